@@ -1,0 +1,55 @@
+// The base framework's module table: one entry per unit that owns state, in start order.
+#include "SysModules.h"
+
+#include "SysKernel.h"
+
+void TModuleSequence::Initialize() {
+    if (FStarted) {
+        return;
+    }
+    FStarted = true;
+    try {
+        for (FDone = 0; FDone < FCount; ++FDone) {
+            if (FSteps[FDone].Initialize) {
+                FSteps[FDone].Initialize();
+            }
+        }
+    } catch (...) {
+        Finalize();
+        throw;
+    }
+}
+
+void TModuleSequence::Finalize() {
+    while (FDone > 0) {
+        --FDone;
+        if (FSteps[FDone].Finalize) {
+            try {
+                FSteps[FDone].Finalize();
+            } catch (...) {
+                // finalisation goes on for the remaining modules
+            }
+        }
+    }
+    FStarted = false;
+}
+
+namespace {
+const TModuleStep SysSteps[] = {
+    {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+};
+TModuleSequence& SysSequence() {
+    static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeSysModules() {
+    SysSequence().Initialize();
+}
+void FinalizeSysModules() {
+    SysSequence().Finalize();
+}
+bool SysModulesInitialized() {
+    return SysSequence().Initialized();
+}

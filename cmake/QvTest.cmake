@@ -1,0 +1,31 @@
+# qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [LOCALE_TOO])
+# Every test case runs with its own HOME and XDG folders below the build tree, so that
+# no test sees the user's settings or another test's files.
+function(qv_add_test target)
+    cmake_parse_arguments(QT "LOCALE_TOO" "" "SOURCES;LIBS;ENV" ${ARGN})
+    add_executable(${target} ${QT_SOURCES})
+    target_link_libraries(${target} PRIVATE ${QT_LIBS} qv_testmain)
+    target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
+    set(_home "${CMAKE_BINARY_DIR}/testhome/${target}")
+    set(_env
+        "HOME=${_home}/home"
+        "XDG_CONFIG_HOME=${_home}/config"
+        "XDG_DATA_HOME=${_home}/data"
+        "XDG_CACHE_HOME=${_home}/cache"
+        "XDG_STATE_HOME=${_home}/state"
+        "XDG_RUNTIME_DIR=${_home}/runtime"
+        "QV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
+        "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+        ${QT_ENV})
+    gtest_discover_tests(${target}
+        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+        PROPERTIES ENVIRONMENT "${_env}"
+        DISCOVERY_TIMEOUT 60)
+    if(QT_LOCALE_TOO)
+        gtest_discover_tests(${target}
+            WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+            TEST_SUFFIX ".de_DE"
+            PROPERTIES ENVIRONMENT "${_env};LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8"
+            DISCOVERY_TIMEOUT 60)
+    endif()
+endfunction()
