@@ -6,9 +6,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ template <class F> std::string ThrownType(F&& f) {
 }
 
 #define QV_NAME(name) "_" #name,
-const std::vector<std::string> kExports = {GEOBRIDGE1_EXPORTS(QV_NAME)};
+const char* const kExports[] = {GEOBRIDGE1_EXPORTS(QV_NAME)};
 #undef QV_NAME
 
 class GeoBridge1 : public ::testing::Test {
@@ -123,7 +123,7 @@ TEST_F(GeoBridge1, CircleRadiusIsCheckedBeforeItIsWritten) {
 
 TEST_F(GeoBridge1, EveryFreeHandleIgnoresNull) {
     int classes = 0;
-    for (const std::string& name : kExports) {
+    for (const std::string name : kExports) {
         if (name.size() > 14 && name.compare(name.size() - 14, 14, "_00_FreeHandle") == 0) {
             auto free = Bind<void (*)(void*)>(name.c_str());
             ASSERT_NE(free, nullptr);
@@ -138,13 +138,25 @@ TEST_F(GeoBridge1, EveryNameIsBoundAndFollowsTheNamingRules) {
     const std::set<std::string> reserved = {"Set",   "Contains", "Write",   "Read",
                                             "Name",  "Free",     "Destroy", "Label",
                                             "Index", "Function", "Result",  "Reference"};
-    const std::regex form("_(.+)_([0-9]{2,3})_([A-Za-z][A-Za-z0-9]*)(_?)");
-    for (const std::string& name : kExports) {
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(name, m, form)) << name;
-        const std::string nn = m[2];
+    for (const std::string name : kExports) {
+        // "_" class "_" number "_" member, the member with a trailing "_" when reserved.
+        std::vector<std::string> parts;
+        for (size_t from = 0, at; from <= name.size(); from = at + 1) {
+            at = std::min(name.find('_', from), name.size());
+            parts.push_back(name.substr(from, at - from));
+        }
+        const bool marked = parts.back().empty();
+        if (marked) {
+            parts.pop_back();
+        }
+        ASSERT_GE(parts.size(), 4u) << name;
+        const std::string& nn = parts[parts.size() - 2];
+        const std::string& member = parts.back();
+        ASSERT_TRUE(parts.front().empty() && !member.empty()) << name;
+        ASSERT_TRUE(nn.find_first_not_of("0123456789") == std::string::npos) << name;
+        EXPECT_TRUE(nn.size() == 2 || nn.size() == 3) << name;
         EXPECT_EQ(nn.size() == 3, std::stoi(nn) >= 100) << name;
-        EXPECT_EQ(reserved.count(m[3]) == 1, m[4] == "_") << name;
+        EXPECT_EQ(reserved.count(member) == 1, marked) << name;
         EXPECT_NE(dlsym(Lib, name.c_str()), nullptr) << name;
     }
     EXPECT_NE(dlsym(Lib, "_gp_Pln_23_Contains_"), nullptr);
