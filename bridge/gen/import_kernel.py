@@ -8,7 +8,9 @@
 # stand. Rows whose member cannot be matched, or whose result kind differs from the expected
 # one, are reported and left for a hand-written adapter.
 #
-#   python3 bridge/gen/import_kernel.py bridge/tables/GeoBridge1.tsv [--include DIR]
+#   python3 bridge/gen/import_kernel.py bridge/tables/GeoBridge1.tsv [--include DIR] [--check]
+#
+# With --check the table is not written; the tool fails when a row would change.
 
 import argparse
 import json
@@ -202,11 +204,13 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("table")
     ap.add_argument("--include", default="/usr/include/opencascade")
+    ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
     header, rows = bridgetable.read_rows(args.table)
     classes = {r["class"] for r in rows}
     records, enums = dump_declarations(classes, args.include)
     problems = 0
+    changed = 0
     for r in rows:
         if r["adapter"]:
             continue
@@ -217,6 +221,7 @@ def main():
                   "" if r["hint"] == "-" else r["hint"], e), file=sys.stderr)
             problems += 1
             continue
+        before = dict(r)
         r["form"] = form
         r["result"] = result
         r["params"] = bridgetable.format_params(params)
@@ -225,9 +230,19 @@ def main():
             print("%s %s %s: %s" % (r["class"], r["nn"], r["member"], r["note"]), file=sys.stderr)
             problems += 1
         bridgetable.complete(r)
+        if r != before:
+            changed += 1
+            if args.check:
+                print("%s %s %s: the table says %s, the headers %s" % (
+                    r["class"], r["nn"], r["member"], before["cproto"], r["cproto"]),
+                    file=sys.stderr)
+    if args.check:
+        print("%d rows, %d differ from the headers, %d to look at" % (len(rows), changed, problems))
+        return 1 if changed or problems else 0
     bridgetable.write_rows(args.table, header, rows)
     print("%d rows, %d to look at" % (len(rows), problems))
+    return 0
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
