@@ -3,6 +3,7 @@
 
 #include "SysKernel.h"
 #include "SysRtti.h"
+#include "SysClassMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -39,6 +40,7 @@ namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

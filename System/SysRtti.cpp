@@ -9,20 +9,8 @@
 
 namespace {
 
-// TODO(kernel merge): use SameText/CompareText of RtlStrings.h once it is on main.
-char FoldAscii(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
 int CompareNoCase(std::string_view a, std::string_view b) {
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        unsigned char x = static_cast<unsigned char>(FoldAscii(a[i]));
-        unsigned char y = static_cast<unsigned char>(FoldAscii(b[i]));
-        if (x != y) {
-            return x < y ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    return RttiCompareNames(a, b);
 }
 bool SameNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && CompareNoCase(a, b) == 0;
@@ -84,6 +72,19 @@ const char* const KindNames[] = {
 std::unique_ptr<TSysRtti> GRtti;
 
 } // namespace
+
+int RttiCompareNames(std::string_view a, std::string_view b) {
+    auto fold = [](char c) {
+        return static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
+    };
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (fold(a[i]) != fold(b[i])) {
+            return fold(a[i]) < fold(b[i]) ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
 
 std::string TypeKindName(TTypeKind kind) {
     auto i = static_cast<size_t>(kind);
