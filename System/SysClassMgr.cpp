@@ -1,16 +1,14 @@
 // Class registry: the sorted list of registered modules and the lookups through it.
 #include "SysClassMgr.h"
 
+#include "RtlStrings.h"
+
 #include <algorithm>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
 
 namespace {
-
-int CompareUnitNames(std::string_view a, std::string_view b) {
-    return RttiCompareNames(a, b);
-}
 
 struct TUnits {
     std::shared_mutex Lock;
@@ -30,8 +28,8 @@ void TSysClassMgrBase::RegisterUnit(std::string_view name) {
     std::unique_lock lock(u.Lock);
     auto it = std::lower_bound(
         u.Names.begin(), u.Names.end(), name,
-        [](const std::string& a, std::string_view b) { return CompareUnitNames(a, b) < 0; });
-    if (it == u.Names.end() || CompareUnitNames(*it, name) != 0) {
+        [](const std::string& a, std::string_view b) { return CompareText(a, b) < 0; });
+    if (it == u.Names.end() || CompareText(*it, name) != 0) {
         u.Names.insert(it, std::string(name));
     }
 }

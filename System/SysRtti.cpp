@@ -1,6 +1,8 @@
 // Reflection registry: type descriptors, values, lookups by name and the structure dump.
 #include "SysRtti.h"
 
+#include "RtlStrings.h"
+
 #include <charconv>
 #include <fstream>
 #include <map>
@@ -9,37 +11,13 @@
 
 namespace {
 
-int CompareNoCase(std::string_view a, std::string_view b) {
-    return RttiCompareNames(a, b);
-}
-bool SameNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && CompareNoCase(a, b) == 0;
-}
-bool ContainsNoCase(std::string_view s, std::string_view sub) {
-    for (size_t i = 0; i + sub.size() <= s.size(); ++i) {
-        if (SameNoCase(s.substr(i, sub.size()), sub)) {
-            return true;
-        }
-    }
-    return false;
-}
-struct TNoCaseLess {
-    using is_transparent = void;
-    bool operator()(std::string_view a, std::string_view b) const {
-        return CompareNoCase(a, b) < 0;
-    }
-};
-
-// TODO(format merge): the number text of the program's formatter ("%g").
 std::string FloatText(double v) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof(buf), v);
-    return std::string(buf, res.ptr);
+    return SafeFormat("%g", {v});
 }
 
 struct TRegistry {
     std::shared_mutex Lock;
-    std::map<std::string, const TRttiType*, TNoCaseLess> Types;
+    std::map<std::string, const TRttiType*, TTextLess> Types;
 };
 TRegistry& Registry() {
     static TRegistry* registry = new TRegistry();
@@ -73,19 +51,6 @@ std::unique_ptr<TSysRtti> GRtti;
 
 } // namespace
 
-int RttiCompareNames(std::string_view a, std::string_view b) {
-    auto fold = [](char c) {
-        return static_cast<unsigned char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-    };
-    size_t n = std::min(a.size(), b.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (fold(a[i]) != fold(b[i])) {
-            return fold(a[i]) < fold(b[i]) ? -1 : 1;
-        }
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 std::string TypeKindName(TTypeKind kind) {
     auto i = static_cast<size_t>(kind);
     return i < std::size(KindNames) ? KindNames[i] : "tkUnknown";
@@ -106,7 +71,7 @@ bool TObject::InheritsFrom(const TRttiClass* cls) const {
 }
 bool TObject::InheritsFromClassName(std::string_view name) const {
     for (const TRttiClass* c = ClassType(); c; c = c->ClassParent()) {
-        if (SameNoCase(c->Name(), name)) {
+        if (SameText(c->Name(), name)) {
             return true;
         }
     }
@@ -297,7 +262,7 @@ TRttiEnumerationType::TRttiEnumerationType(std::string unitName, std::string nam
       FNames(std::move(names)) {}
 int TRttiEnumerationType::IndexOf(std::string_view name) const {
     for (size_t i = 0; i < FNames.size(); ++i) {
-        if (SameNoCase(FNames[i], name)) {
+        if (SameText(FNames[i], name)) {
             return static_cast<int>(i);
         }
     }
@@ -434,7 +399,7 @@ std::vector<const TRttiField*> TRttiStructuredType::GetFields() const {
 }
 const TRttiField* TRttiStructuredType::GetField(std::string_view name) const {
     for (auto* f : GetFields()) {
-        if (SameNoCase(f->Name(), name)) {
+        if (SameText(f->Name(), name)) {
             return f;
         }
     }
@@ -485,7 +450,7 @@ std::vector<const TRttiMethod*> TRttiClass::GetMethods() const {
 const TRttiMethod* TRttiClass::GetMethod(std::string_view name) const {
     for (const TRttiClass* c = this; c; c = c->FParent) {
         for (auto& m : c->FMethods) {
-            if (SameNoCase(m->Name(), name)) {
+            if (SameText(m->Name(), name)) {
                 return m.get();
             }
         }
@@ -779,7 +744,7 @@ void TSysRTTIDump::AddType(const TRttiStructuredType* type, const void* instance
         }
         if (cls && FMode != mDeclaredFields) {
             for (auto& m : cls->GetDeclaredMethods()) {
-                if (FMode == mDeclared || ContainsNoCase(m->Name(), "xml")) {
+                if (FMode == mDeclared || ContainsText(m->Name(), "xml")) {
                     methods.push_back(m.get());
                 }
             }

@@ -356,10 +356,6 @@ private:
     std::vector<std::unique_ptr<TRttiMethod>> FMethods;
 };
 
-// Names of modules, types and methods compared without regard to case (<0, 0, >0).
-// TODO(kernel merge): forward to CompareText of RtlStrings.h.
-int RttiCompareNames(std::string_view a, std::string_view b);
-
 // ---- the registry ------------------------------------------------------------------------------
 
 // Adds a type under its qualified name (a name registered twice keeps the first type).

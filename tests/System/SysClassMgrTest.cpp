@@ -1,6 +1,7 @@
 // Tests of the class registry: module list, short-name lookups and inherited attributes.
 #include <gtest/gtest.h>
 
+#include "RtlStrings.h"
 #include "SysClassMgr.h"
 
 namespace {
@@ -65,12 +66,11 @@ TEST_F(ClassMgrTest, ModuleNamesAreSortedWithoutDuplicates) {
     auto units = TSysClassMgr<>::RegisteredUnits();
     auto base = std::find(units.begin(), units.end(), "QvBase");
     ASSERT_NE(base, units.end());
-    EXPECT_EQ(
-        std::count_if(units.begin(), units.end(),
-                      [](const std::string& u) { return RttiCompareNames(u, "qvbase") == 0; }),
-        1);
+    EXPECT_EQ(std::count_if(units.begin(), units.end(),
+                            [](const std::string& u) { return CompareText(u, "qvbase") == 0; }),
+              1);
     EXPECT_TRUE(std::is_sorted(units.begin(), units.end(),
-                               [](auto& a, auto& b) { return RttiCompareNames(a, b) < 0; }));
+                               [](auto& a, auto& b) { return CompareText(a, b) < 0; }));
 }
 
 TEST_F(ClassMgrTest, ShortNamesThroughTheRegisteredModules) {
