@@ -2,6 +2,8 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysRtti.h"
+#include "SysClassMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -37,6 +39,8 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
