@@ -1,10 +1,15 @@
-# qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [LOCALE_TOO])
+# qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [MAIN <lib>] [LOCALE_TOO])
+# MAIN names the library with the test main (qv_testmain unless given; GUI tests take
+# qv_guitestmain, which runs the tests inside a Qt application).
 # Every test case runs with its own HOME and XDG folders below the build tree, so that
 # no test sees the user's settings or another test's files.
 function(qv_add_test target)
-    cmake_parse_arguments(QT "LOCALE_TOO" "" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(QT "LOCALE_TOO" "MAIN" "SOURCES;LIBS;ENV" ${ARGN})
+    if(NOT QT_MAIN)
+        set(QT_MAIN qv_testmain)
+    endif()
     add_executable(${target} ${QT_SOURCES})
-    target_link_libraries(${target} PRIVATE ${QT_LIBS} qv_testmain)
+    target_link_libraries(${target} PRIVATE ${QT_LIBS} ${QT_MAIN})
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
     set(_home "${CMAKE_BINARY_DIR}/testhome/${target}")
     set(_env
