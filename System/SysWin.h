@@ -2,6 +2,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "SysVarRec.h"
 
 // Fixed array of N doubles; vectors index 0 = X, 1 = Y, 2 = Z, 3 = W.
 template <int N> struct TDoubleArray {
@@ -38,3 +43,9 @@ struct TCircle2D {
     double R;    // radius
     bool operator==(const TCircle2D&) const = default;
 };
+
+// ---- Formatting ----
+
+// Format of Fmt with Args; a bad directive or a missing argument raises an Exception whose
+// message names the format, the argument count, the error and every argument.
+std::string SafeFormat(std::string_view Fmt, TVarRecs Args);
