@@ -2,6 +2,7 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -37,6 +38,7 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
