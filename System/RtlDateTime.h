@@ -6,15 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "SysBase.h"
+#include "SysVarRec.h" // EConvertError
 
 using TDateTime = double;
-
-class EConvertError : public Exception {
-public:
-    using Exception::Exception;
-    std::string ClassName() const override { return "EConvertError"; }
-};
 
 inline constexpr double MSecsPerDay = 86400000.0;
 inline constexpr double OneHour = 1.0 / 24.0;

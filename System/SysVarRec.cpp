@@ -156,24 +156,6 @@ std::string SignedText(const TVarRec& Arg) {
     return IntText(Arg.VInt64);
 }
 
-void AppendUtf8(std::string& S, char32_t C) {
-    if (C < 0x80) {
-        S += static_cast<char>(C);
-    } else if (C < 0x800) {
-        S += static_cast<char>(0xC0 | (C >> 6));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        S += static_cast<char>(0xE0 | (C >> 12));
-        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        S += static_cast<char>(0xF0 | (C >> 18));
-        S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    }
-}
-
 std::string CharText(const TVarRec& Arg) {
     std::string s;
     if (Arg.VType == TVarRec::vtChar) {
@@ -415,6 +397,24 @@ private:
 };
 
 } // namespace
+
+void AppendUtf8(std::string& S, char32_t C) {
+    if (C < 0x80) {
+        S += static_cast<char>(C);
+    } else if (C < 0x800) {
+        S += static_cast<char>(0xC0 | (C >> 6));
+        S += static_cast<char>(0x80 | (C & 0x3F));
+    } else if (C < 0x10000) {
+        S += static_cast<char>(0xE0 | (C >> 12));
+        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        S += static_cast<char>(0x80 | (C & 0x3F));
+    } else {
+        S += static_cast<char>(0xF0 | (C >> 18));
+        S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
+        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
+        S += static_cast<char>(0x80 | (C & 0x3F));
+    }
+}
 
 std::string DemangledTypeName(const std::type_info& Info) {
     int status = 0;

@@ -19,6 +19,9 @@ public:
     std::string ClassName() const override { return "EConvertError"; }
 };
 
+// Appends the UTF-8 form of one code point.
+void AppendUtf8(std::string& S, char32_t C);
+
 // Readable name of a C++ type, used when an object carries no class name of its own.
 std::string DemangledTypeName(const std::type_info& Info);
 
