@@ -47,24 +47,34 @@ template <class T> T ReadRaw(TStream& s) {
     return value;
 }
 
-// The whole-number ranges with a one-byte payload: tag for positive, tag for negative, base.
-struct TByteRange {
+// The tagged forms with a payload: the tag of the positive and of the negative value, the
+// payload width, and the base added to a whole payload (fixed-point payloads are value * 1024).
+struct TPayloadForm {
     std::uint8_t Pos, Neg;
+    int Bytes;
+    bool Fixed;
     std::int32_t Base;
+    std::int64_t Limit() const { return Base + (std::int64_t{1} << (8 * Bytes)) - 1; }
 };
-constexpr TByteRange kByteRanges[] = {
-    {123, 133, 101}, {122, 134, 357}, {121, 135, 613}, {120, 136, 869}};
+constexpr TPayloadForm kForms[] = {{123, 133, 1, false, 101},    {122, 134, 1, false, 357},
+                                   {121, 135, 1, false, 613},    {120, 136, 1, false, 869},
+                                   {119, 137, 2, false, 1125},   {118, 138, 2, false, 66661},
+                                   {117, 139, 3, false, 132197}, {124, 132, 2, true, 0},
+                                   {125, 131, 3, true, 0},       {116, 140, 4, true, 0}};
+constexpr int kOneByteForms = 4;
+constexpr int kWholeForms = 7;
 
-// Writes |n| <= 1124 (n not 180 or 270); false when n does not fit these forms.
-bool WriteSmallWhole(TStream& s, std::int64_t n) {
+// Writes N with the whole-number forms up to MaxForms; false when N is beyond them.
+bool WriteWhole(TStream& s, std::int64_t n, int maxForms) {
     std::int64_t m = n < 0 ? -n : n;
     if (m <= 100) {
         WriteTagged(s, static_cast<std::uint8_t>(static_cast<std::int8_t>(n)), 0, 0);
         return true;
     }
-    for (const TByteRange& r : kByteRanges) {
-        if (m <= r.Base + 255) {
-            WriteTagged(s, n < 0 ? r.Neg : r.Pos, static_cast<std::uint32_t>(m - r.Base), 1);
+    for (int i = 0; i < maxForms; ++i) {
+        const TPayloadForm& f = kForms[i];
+        if (m <= f.Limit()) {
+            WriteTagged(s, n < 0 ? f.Neg : f.Pos, static_cast<std::uint32_t>(m - f.Base), f.Bytes);
             return true;
         }
     }
@@ -121,7 +131,7 @@ void WriteCompactSingle(TStream& s, float value) {
     }
     const bool negative = a < 0;
     const std::uint32_t d = negative ? -static_cast<std::uint32_t>(a) : a;
-    if (d % 1024 == 0 && WriteSmallWhole(s, a / 1024)) {
+    if (d % 1024 == 0 && WriteWhole(s, a / 1024, kOneByteForms)) {
         return;
     }
     if (d <= 65534) {
@@ -142,19 +152,7 @@ void WriteCompactInt(TStream& s, std::int32_t value) {
         WriteTagged(s, 155, 0, 0);
         return;
     }
-    if (WriteSmallWhole(s, value)) {
-        return;
-    }
-    // 64 bits, so that the magnitude of the smallest integer fits.
-    const std::int64_t m = value < 0 ? -static_cast<std::int64_t>(value) : value;
-    const bool negative = value < 0;
-    if (m <= 66660) {
-        WriteTagged(s, negative ? 137 : 119, static_cast<std::uint32_t>(m - 1125), 2);
-    } else if (m <= 132196) {
-        WriteTagged(s, negative ? 138 : 118, static_cast<std::uint32_t>(m - 66661), 2);
-    } else if (m <= 16909412) {
-        WriteTagged(s, negative ? 139 : 117, static_cast<std::uint32_t>(m - 132197), 3);
-    } else {
+    if (!WriteWhole(s, value, kWholeForms)) {
         WriteTagged(s, 154, 0, 0);
         WriteFixed(s, value);
     }
@@ -168,48 +166,21 @@ float ReadCompactSingle(TStream& s) {
     if (tag >= 156) {
         return static_cast<float>(tag - 256);
     }
-    auto whole = [&](int sign, std::int32_t base, int bytes) {
-        return static_cast<float>(sign * (base + static_cast<std::int64_t>(ReadPayload(s, bytes))));
-    };
-    auto fixed = [&](int sign, int bytes) {
-        double magnitude = ReadPayload(s, bytes) / 1024.0;
-        return static_cast<float>(RoundToDecimals(sign * magnitude, 3));
-    };
+    for (const TPayloadForm& f : kForms) {
+        if (tag == f.Pos || tag == f.Neg) {
+            const int sign = tag == f.Pos ? 1 : -1;
+            const std::int64_t payload = ReadPayload(s, f.Bytes);
+            if (f.Fixed) {
+                return static_cast<float>(RoundToDecimals(sign * (payload / 1024.0), 3));
+            }
+            return static_cast<float>(sign * (f.Base + payload));
+        }
+    }
     switch (tag) {
     case 101:
         return 180;
     case 155:
         return 270;
-    case 123:
-    case 133:
-        return whole(tag == 123 ? 1 : -1, 101, 1);
-    case 122:
-    case 134:
-        return whole(tag == 122 ? 1 : -1, 357, 1);
-    case 121:
-    case 135:
-        return whole(tag == 121 ? 1 : -1, 613, 1);
-    case 120:
-    case 136:
-        return whole(tag == 120 ? 1 : -1, 869, 1);
-    case 119:
-    case 137:
-        return whole(tag == 119 ? 1 : -1, 1125, 2);
-    case 118:
-    case 138:
-        return whole(tag == 118 ? 1 : -1, 66661, 2);
-    case 117:
-    case 139:
-        return whole(tag == 117 ? 1 : -1, 132197, 3);
-    case 124:
-    case 132:
-        return fixed(tag == 124 ? 1 : -1, 2);
-    case 125:
-    case 131:
-        return fixed(tag == 125 ? 1 : -1, 3);
-    case 116:
-    case 140:
-        return fixed(tag == 116 ? 1 : -1, 4);
     case 154:
         return static_cast<float>(ReadRaw<std::int32_t>(s));
     case 102:
