@@ -3,6 +3,9 @@
 
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "SysRtti.h"
+#include "SysClassMgr.h"
+#include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -39,6 +42,9 @@ namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
+    {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
