@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+#include "SysRtti.h"
+#include "SysWin.Scan.h"
+
+QV_RTTI_CLASS(SysGeom3D, TMatrixStack) {}
+
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
@@ -772,6 +777,11 @@ std::string VectorToText3D(const TVector3D& V, std::string_view Prefix, bool Wit
         r += FormatFloatAligned(RoundToGrid(V[i], Step, 0, 0), IntWidth, 3, WithSign, true);
     }
     return r;
+}
+
+TVector3D ReadVector3D(const std::string& Params, const std::string& Name) {
+    return {ScanFloat(Name + "X", Params, 0), ScanFloat(Name + "Y", Params, 0),
+            ScanFloat(Name + "Z", Params, 0)};
 }
 
 // ---- TMatrixStack ----

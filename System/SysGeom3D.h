@@ -212,6 +212,9 @@ public:
 std::string VectorToText3D(const TVector3D& V, std::string_view Prefix, bool WithSign, int IntWidth,
                            double Step);
 
+// The option-text values Name + "X", "Y", "Z" ("." as decimal separator), 0 for a missing one.
+TVector3D ReadVector3D(const std::string& Params, const std::string& Name);
+
 // ---- Matrix stack ----
 
 class TMatrixStack : public TObject {

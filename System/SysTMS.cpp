@@ -3,6 +3,11 @@
 
 #include <cmath>
 
+#include "SysRtti.h"
+
+QV_RTTI_CLASS(SysTMS, TTransformItem) {}
+QV_RTTI_CLASS(SysTMS, TTransformSeq) {}
+
 namespace {
 
 struct TTransTypeInfo {

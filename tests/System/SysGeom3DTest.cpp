@@ -230,6 +230,11 @@ TEST(VectorText, GridSignWidth) {
     EXPECT_EQ(VectorToText3D({1.5, 10, 0}, "", false, 3, 0), "X  1.5   Y 10     Z  0    ");
 }
 
+TEST(VectorText, ReadFromOptionText) {
+    EXPECT_EQ(ReadVector3D("PX=1.5 PZ=-2 QY=7", "P"), Vector3D(1.5, 0, -2));
+    EXPECT_EQ(ReadVector3D("", "P"), ZeroVector3D);
+}
+
 TEST(MatrixStack, PushSetPop) {
     TMatrixStack s;
     EXPECT_FALSE(s.Valid());
