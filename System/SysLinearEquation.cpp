@@ -113,6 +113,31 @@ int TLinEquation::ChoosePivotRow(int I) const {
     return row;
 }
 
+void TLinEquation::EliminateBelow(int I, int J) {
+    double e = LocalA[J][I] / LocalA[I][I];
+    for (int k = I; k < FDim; ++k) {
+        LocalA[J][k] -= e * LocalA[I][k];
+    }
+    LocalB[J] -= e * LocalB[I];
+}
+
+bool TLinEquation::PivotRows(int I, TLEMatrix* Companion) {
+    int d = ChoosePivotRow(I);
+    if (LocalA[d][I] == 0) {
+        LastError = "Singular matrix!";
+        return false;
+    }
+    if (d != I) {
+        std::swap(LocalA[I], LocalA[d]);
+        if (Companion) {
+            std::swap((*Companion)[I], (*Companion)[d]);
+        } else {
+            std::swap(LocalB[I], LocalB[d]);
+        }
+    }
+    return true;
+}
+
 bool TLinEquation::NaiveGauss() {
     return Solve([this] {
         int n = FDim;
@@ -122,11 +147,7 @@ bool TLinEquation::NaiveGauss() {
                     LastError = "Pivot must be not 0!";
                     return false;
                 }
-                double e = LocalA[j][i] / LocalA[i][i];
-                for (int k = i; k < n; ++k) {
-                    LocalA[j][k] -= e * LocalA[i][k];
-                }
-                LocalB[j] -= e * LocalB[i];
+                EliminateBelow(i, j);
             }
         }
         BackSubstitute();
@@ -138,21 +159,11 @@ bool TLinEquation::PivotingGauss() {
     return Solve([this] {
         int n = FDim;
         for (int i = 0; i < n - 1; ++i) {
-            int d = ChoosePivotRow(i);
-            if (LocalA[d][i] == 0) {
-                LastError = "Singular matrix!";
+            if (!PivotRows(i, nullptr)) {
                 return false;
             }
-            if (d != i) {
-                std::swap(LocalA[i], LocalA[d]);
-                std::swap(LocalB[i], LocalB[d]);
-            }
             for (int j = i + 1; j < n; ++j) {
-                double e = LocalA[j][i] / LocalA[i][i];
-                for (int k = i; k < n; ++k) {
-                    LocalA[j][k] -= e * LocalA[i][k];
-                }
-                LocalB[j] -= e * LocalB[i];
+                EliminateBelow(i, j);
             }
         }
         BackSubstitute();
@@ -212,14 +223,8 @@ bool TLinEquation::NaiveGaussJordan() {
 bool TLinEquation::PivotingGaussJordan() {
     return Solve([this] {
         for (int i = 0; i < FDim; ++i) {
-            int d = ChoosePivotRow(i);
-            if (LocalA[d][i] == 0) {
-                LastError = "Singular matrix!";
+            if (!PivotRows(i, nullptr)) {
                 return false;
-            }
-            if (d != i) {
-                std::swap(LocalA[i], LocalA[d]);
-                std::swap(LocalB[i], LocalB[d]);
             }
             JordanStep(LocalA, &LocalB, nullptr, i);
         }
@@ -235,14 +240,8 @@ bool TLinEquation::InverseMatrix() {
             TempM[i][i] = 1;
         }
         for (int i = 0; i < n; ++i) {
-            int d = ChoosePivotRow(i);
-            if (LocalA[d][i] == 0) {
-                LastError = "Singular matrix!";
+            if (!PivotRows(i, &TempM)) {
                 return false;
-            }
-            if (d != i) {
-                std::swap(LocalA[i], LocalA[d]);
-                std::swap(TempM[i], TempM[d]);
             }
             JordanStep(LocalA, nullptr, &TempM, i);
         }

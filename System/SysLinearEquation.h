@@ -49,6 +49,11 @@ private:
     template <typename TMethod> bool Solve(TMethod Method);
     void BackSubstitute();
     int ChoosePivotRow(int I) const;
+    // Row J minus the multiple of row I that clears column I.
+    void EliminateBelow(int I, int J);
+    // Brings the pivot row of column I up (with the right side, or with Companion's rows);
+    // false for a zero pivot.
+    bool PivotRows(int I, TLEMatrix* Companion);
     bool AcceptSolution(double MinValue, double MaxValue);
 
     int FInUseCount = 0;
