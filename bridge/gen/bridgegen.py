@@ -34,15 +34,42 @@ def kernel_arg(cat, ktype, name):
         return "*static_cast<const %s*>(%s)" % (ktype, name)
     if cat == "obj":
         return "*static_cast<%s*>(%s)" % (ktype, name)
+    if cat == "chandle":
+        return "*static_cast<const %s*>(%s)" % (handle(ktype), name)
+    if cat == "handle":
+        return "*static_cast<%s*>(%s)" % (handle(ktype), name)
     return name
+
+
+def handle(cls):
+    return "opencascade::handle<%s>" % cls
+
+
+# Cells are read as handles of the transient base, so that any family's functions work on
+# any transient object.
+ANY_CELL = "static_cast<const opencascade::handle<Standard_Transient>*>(cell)"
+FAMILY_BODY = {
+    "hcreate": "return new opencascade::handle<{0}>(static_cast<{0}*>(object));",
+    "hfree": "delete static_cast<opencascade::handle<Standard_Transient>*>(cell);",
+    "hisnull": "return %s->IsNull() ? 1 : 0;" % ANY_CELL,
+    "hisclass": ("const opencascade::handle<Standard_Transient>& h = *%s;\n"
+                 "    return !h.IsNull() && h->IsKind(STANDARD_TYPE({0})) ? 1 : 0;" % ANY_CELL),
+    "hasclass": "return new opencascade::handle<{0}>(opencascade::handle<{0}>::DownCast(*%s));"
+                % ANY_CELL,
+    "hget": "return static_cast<{0}*>(%s->get());" % ANY_CELL,
+}
 
 
 def body(row):
     cls = row["class"]
     form = row["form"]
     result = row["result"]
-    args = [kernel_arg(*p) for p in bt.parse_params(row["params"])]
-    adapter = row["adapter"]
+    params = bt.parse_params(row["params"])
+    # A _Create variant's handle parameter is a local handle; its Boolean goes to a byte.
+    args = [kernel_arg(*p) for p in params if p[0] != "createbyte"]
+    adapter = row["adapter"] if row["adapter"] != "result" else ""
+    if form in bt.FAMILY:
+        return FAMILY_BODY[form].format(cls)
     if form == "free":
         return "delete static_cast<%s*>(self);" % cls
     if form == "copy":
@@ -50,6 +77,8 @@ def body(row):
     if form == "ctor" and not adapter:
         return "return new %s(%s);" % (cls, ", ".join(args))
     member = bt.kernel_name(row["member"])
+    if member.endswith("_Create"):
+        member = bt.kernel_name(member[: -len("_Create")])
     if form in ("method", "cmethod"):
         self_type = ("const %s" if form == "cmethod" else "%s") % cls
         if adapter:
@@ -61,6 +90,14 @@ def body(row):
         call = "%s(%s)" % (adapter or "%s::%s" % (cls, member), ", ".join(args))
     if form == "ctor":
         return "return new %s(%s);" % (cls, call)
+    cells = [p for p in params if p[0] == "createcell"]
+    if cells:
+        _, ctype, cname = cells[0]
+        byte = [p[2] for p in params if p[0] == "createbyte"]
+        lines = ["%s %s;" % (handle(ctype), cname),
+                 "*%s = %s ? 1 : 0;" % (byte[0], call) if byte else "%s;" % call,
+                 "return new %s(%s);" % (handle(ctype), cname)]
+        return "\n    ".join(lines)
     kind, _, rcls = result.partition(":")
     if result == "none":
         return "%s;" % call
@@ -70,6 +107,10 @@ def body(row):
         return "return static_cast<int32_t>(%s);" % call
     if kind == "new":
         return "return new %s(%s);" % (rcls, call)
+    if kind == "newcell":
+        return "return new %s(%s);" % (handle(rcls), call)
+    if kind == "cellref":
+        return "return const_cast<%s*>(&%s);" % (handle(rcls), call)
     if kind in ("ref", "cref") or result.endswith("ref"):
         return "return &%s;" % call
     return "return %s;" % call
@@ -78,7 +119,7 @@ def body(row):
 def types_used(row):
     names = {row["class"]}
     for cat, ktype, _ in bt.parse_params(row["params"]):
-        if cat in ("cobj", "obj", "enum"):
+        if cat in ("cobj", "obj", "enum", "chandle", "handle", "createcell"):
             names.add(ktype)
     kind, _, rcls = row["result"].partition(":")
     if rcls:

@@ -31,6 +31,7 @@ SCALARS = {
     "Standard_Character": "char",
     "Standard_ExtCharacter": "wchar",
 }
+INCLUDE = ["/usr/include/opencascade"]
 HINT_NAMES = {"real": "Real", "sreal": "ShortReal", "int": "Integer", "bool": "Boolean"}
 
 
@@ -82,8 +83,12 @@ def public_members(rec):
         if name.startswith("operator"):
             continue
         ftype = m["type"]["qualType"]
-        params = [(p.get("name") or "arg%d" % i, p["type"]["qualType"])
-                  for i, p in enumerate(x for x in m.get("inner", []) if x["kind"] == "ParmVarDecl")]
+        parms = [x for x in m.get("inner", []) if x["kind"] == "ParmVarDecl"]
+        params = [(p.get("name") or "arg%d" % i, p["type"]["qualType"]) for i, p in enumerate(parms)]
+        # Trailing parameters whose default the kernel computes by a call are not taken.
+        while parms and computed_default(parms[-1]):
+            parms.pop()
+            params.pop()
         members.append({
             "ctor": kind == "CXXConstructorDecl",
             "name": name,
@@ -93,6 +98,37 @@ def public_members(rec):
             "params": params,
         })
     return members
+
+
+def computed_default(parm):
+    if not parm.get("init"):
+        return False
+    stack = list(parm.get("inner", []))
+    while stack:
+        n = stack.pop()
+        if n.get("kind") in ("CallExpr", "CXXMemberCallExpr", "CXXConstructExpr",
+                             "CXXTemporaryObjectExpr"):
+            return True
+        stack.extend(n.get("inner", []))
+    return False
+
+
+_enum_cache = {}
+
+
+def is_enum(name, include_dir):
+    """Kernel enumerations live in a header of their own name."""
+    if name not in _enum_cache:
+        path = os.path.join(include_dir, name + ".hxx")
+        found = False
+        if os.path.exists(path):
+            with open(path, encoding="latin-1") as f:
+                found = re.search(r"\benum\s+%s\b" % re.escape(name), f.read()) is not None
+        _enum_cache[name] = found
+    return _enum_cache[name]
+
+
+HANDLE = re.compile(r"^opencascade::handle<(\w+)>$")
 
 
 def plain(t):
@@ -111,9 +147,16 @@ def param_category(qual, enums):
     if base in SCALARS:
         cat = SCALARS[base]
         return (cat + "out" if is_ref and not is_const else cat), base
-    if base in enums:
+    h = HANDLE.match(base)
+    if h:
+        if not is_ref:
+            raise ValueError("handle by value")
+        return ("chandle" if is_const else "handle"), h.group(1)
+    if "*" in base or "<" in base:
+        raise ValueError("no form at the boundary for parameter type '%s'" % qual)
+    if base in enums or is_enum(base, INCLUDE[0]):
         if is_ref and not is_const:
-            return "enumout", base
+            raise ValueError("enumeration by reference")
         return "enum", base
     if base == "Standard_CString":
         return "text", base
@@ -134,10 +177,15 @@ def result_category(ret, enums):
         if is_ref:
             return ("c" if is_const else "") + SCALARS[base] + "ref"
         return SCALARS[base]
-    if base in enums:
-        return "enum:" + base
+    h = HANDLE.match(base)
+    if h:
+        return ("cellref:" if is_ref else "newcell:") + h.group(1)
     if base in ("Standard_CString", "Standard_ExtString"):
         return "text"
+    if "*" in base or "<" in base:
+        raise ValueError("no form at the boundary for result type '%s'" % ret)
+    if base in enums or is_enum(base, INCLUDE[0]):
+        return "enum:" + base
     if is_ref:
         return ("cref:" if is_const else "ref:") + base
     return "new:" + base
@@ -152,6 +200,10 @@ def hint_of(cats):
             out.append(HINT_NAMES[cat])
         elif cat == "obj":
             out.append(base + "&")
+        elif cat == "chandle":
+            out.append("Handle(%s)" % base)
+        elif cat == "handle":
+            out.append("Handle(%s)&" % base)
         else:
             out.append(base)
     return "(" + ", ".join(out) + ")"
@@ -160,6 +212,10 @@ def hint_of(cats):
 def resolve(row, members, enums):
     cls = row["class"]
     kname = bridgetable.kernel_name(row["member"])
+    if row["form"] in bridgetable.FAMILY:
+        return row["form"], "", [], ""
+    if row["member"].endswith("_Create"):
+        return resolve_create(row, members, enums)
     if row["member"] in ("Copy", "FreeHandle") and row["nn"] == "00":
         form = "copy" if row["member"] == "Copy" else "free"
         return form, ("new:" + cls if form == "copy" else "none"), [], ""
@@ -169,6 +225,8 @@ def resolve(row, members, enums):
     for m in cands:
         try:
             cats = [param_category(q, enums) + (n,) for n, q in m["params"]]
+            if not m["ctor"]:
+                result_category(m["ret"], enums)
         except ValueError:
             continue
         typed.append((m, cats))
@@ -191,12 +249,32 @@ def resolve(row, members, enums):
     return form, result, params, ""
 
 
+def resolve_create(row, members, enums):
+    """A _Create variant: the member's one Handle(T)& parameter becomes the returned cell."""
+    base = dict(row, member=row["member"][: -len("_Create")])
+    form, result, params, _ = resolve(base, members, enums)
+    cells = [p for p in params if p[0] == "handle"]
+    if len(cells) != 1 or result not in ("bool", "none"):
+        raise LookupError("no _Create variant: needs one Handle(T)& and a Boolean or no result")
+    out = []
+    for cat, ktype, name in params:
+        if cat == "handle":
+            if result == "bool":
+                out.append(("createbyte", "Standard_Boolean", "theResult"))
+            out.append(("createcell", ktype, name))
+        else:
+            out.append((cat, ktype, name))
+    return form, "newcell:" + cells[0][1], out, ""
+
+
 def expected_ok(expect, result):
-    is_ref = result.startswith(("ref:", "cref:")) or result.endswith("ref")
+    is_ref = result.startswith(("ref:", "cref:", "cellref:")) or result.endswith("ref")
     if expect == "ref":
         return result.startswith(("ref:", "cref:"))
     if expect == "sref":
         return result in ("realref", "crealref")
+    if expect == "cell":
+        return result.startswith("newcell:")
     return not is_ref
 
 
@@ -206,6 +284,7 @@ def main():
     ap.add_argument("--include", default="/usr/include/opencascade")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
+    INCLUDE[0] = args.include
     header, rows = bridgetable.read_rows(args.table)
     classes = {r["class"] for r in rows}
     records, enums = dump_declarations(classes, args.include)
@@ -223,7 +302,7 @@ def main():
             continue
         before = dict(r)
         r["form"] = form
-        r["result"] = result
+        r["result"] = result or r["result"]
         r["params"] = bridgetable.format_params(params)
         if not expected_ok(r["expect"], result):
             r["note"] = "kernel result %s differs from expected %s" % (result, r["expect"])
