@@ -2,6 +2,7 @@
 # Generates a bridge library from its table, and checks a built library against it.
 #
 #   bridgegen.py generate --table T --lib GeoBridge1 --out DIR --chunks N [--adapters H]
+#                         [--kernel-include DIR]
 #       writes DIR/<lib>_<k>.cpp (the export definitions, split into N sources),
 #       DIR/<lib>.map (a linker version script exporting exactly the table's names),
 #       DIR/<lib>.h (the C prototypes for the program side) and DIR/<lib>.exports (the names).
@@ -160,8 +161,12 @@ def generate(args):
         includes = sorted(set().union(*(types_used(r) for r in crow))) if crow else []
         out = [banner, "// Exports of %s: %s.\n" % (lib, ", ".join(chunk) or "none"),
                "#include <cstdint>\n"]
+        if args.kernel_include:
+            # Types that the installed kernel lacks come from the adapters.
+            includes = [t for t in includes
+                        if os.path.exists(os.path.join(args.kernel_include, t + ".hxx"))]
         out += ["#include <%s.hxx>\n" % t for t in includes]
-        if args.adapters and crow and any(r["adapter"] for r in crow):
+        if args.adapters and crow:
             out.append('#include "%s"\n' % os.path.basename(args.adapters))
         out.append('\n#define QV_BRIDGE_EXPORT extern "C" __attribute__((visibility("default")))\n')
         for r in crow:
@@ -229,6 +234,7 @@ def main():
     g.add_argument("--out", required=True)
     g.add_argument("--chunks", type=int, default=1)
     g.add_argument("--adapters")
+    g.add_argument("--kernel-include")
     c = sub.add_parser("census")
     c.add_argument("--table", required=True)
     c.add_argument("--lib", required=True)

@@ -41,8 +41,10 @@ def dump_declarations(classes, include_dir):
         src = os.path.join(tmp, "all.cpp")
         with open(src, "w") as f:
             for c in sorted(classes):
-                f.write("#include <%s.hxx>\n" % c)
-        prefixes = sorted({c.split("_")[0] + "_" for c in classes})
+                # A class that the installed kernel lacks is reported row by row below.
+                if os.path.exists(os.path.join(include_dir, c + ".hxx")):
+                    f.write("#include <%s.hxx>\n" % c)
+        prefixes = sorted({c.split("_")[0] for c in classes})
         objs = []
         for prefix in prefixes:
             out = subprocess.run(
@@ -151,6 +153,8 @@ def param_category(qual, enums):
     if h:
         if not is_ref:
             raise ValueError("handle by value")
+        if re.match(r"TCol\w*_HArray", h.group(1)):
+            raise ValueError("handle of a kernel array class")
         return ("chandle" if is_const else "handle"), h.group(1)
     if "*" in base or "<" in base:
         raise ValueError("no form at the boundary for parameter type '%s'" % qual)
@@ -275,6 +279,8 @@ def expected_ok(expect, result):
         return result in ("realref", "crealref")
     if expect == "cell":
         return result.startswith("newcell:")
+    if expect == "bcell":
+        return result.startswith("cellref:")
     return not is_ref
 
 
