@@ -2,6 +2,9 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysRtti.h"
+#include "SysClassMgr.h"
+#include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -37,6 +40,9 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

@@ -1,0 +1,756 @@
+// The root object class, the string list and the stream family that the framework builds on.
+#include "RtlClasses.h"
+#include "SysRtti.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Moves bytes through read or write until all are done, the end is reached or an error occurs.
+template <typename Op, typename Ptr> int64_t TransferAll(Op op, int fd, Ptr p, int64_t count) {
+    int64_t done = 0;
+    while (done < count) {
+        ssize_t n = op(fd, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += n;
+    }
+    return done;
+}
+
+std::string ErrnoText(int code) {
+    char buf[256];
+    return std::string(strerror_r(code, buf, sizeof buf));
+}
+} // namespace
+
+// ---- string list -----------------------------------------------------------------------------
+
+QV_RTTI_CLASS(Classes, TStringList) {}
+QV_RTTI_CLASS(Classes, TStream) {}
+QV_RTTI_CLASS(Classes, TFileStream) {}
+QV_RTTI_CLASS(Classes, TMemoryStream) {}
+
+TStringList::TStringList(const TStringList& other) : TObject() {
+    Assign(other);
+}
+
+TStringList& TStringList::operator=(const TStringList& other) {
+    if (this != &other) {
+        Assign(other);
+    }
+    return *this;
+}
+
+TStringList::~TStringList() {
+    OnChange = nullptr;
+    Clear();
+}
+
+void TStringList::CheckIndex(int index) const {
+    if (index < 0 || index >= Count()) {
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    }
+}
+
+void TStringList::FreeObject(TObject* obj) const {
+    if (FOwnsObjects) {
+        delete obj;
+    }
+}
+
+void TStringList::Changed() {
+    if (FUpdateCount == 0 && OnChange) {
+        OnChange(*this);
+    }
+}
+
+void TStringList::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0) {
+        Changed();
+    }
+}
+
+const std::string& TStringList::Strings(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)].S;
+}
+
+void TStringList::SetStrings(int index, const std::string& s) {
+    if (FSorted) {
+        throw EListError("Operation not allowed on sorted list");
+    }
+    CheckIndex(index);
+    FItems[static_cast<size_t>(index)].S = s;
+    Changed();
+}
+
+TObject* TStringList::Objects(int index) const {
+    CheckIndex(index);
+    return FItems[static_cast<size_t>(index)].Obj;
+}
+
+void TStringList::SetObject(int index, TObject* obj) {
+    CheckIndex(index);
+    TObject*& slot = FItems[static_cast<size_t>(index)].Obj;
+    if (slot != obj) {
+        FreeObject(slot);
+        slot = obj;
+    }
+    Changed();
+}
+
+int TStringList::AddObject(const std::string& s, TObject* obj) {
+    int index = Count();
+    if (FSorted && Find(s, index)) {
+        if (FDuplicates == TDuplicates::dupIgnore) {
+            // The list does not take the object, so an owning list must not leak it.
+            if (obj != FItems[static_cast<size_t>(index)].Obj) {
+                FreeObject(obj);
+            }
+            return index;
+        }
+        if (FDuplicates == TDuplicates::dupError) {
+            FreeObject(obj);
+            throw EListError("String list does not allow duplicates");
+        }
+    }
+    FItems.insert(FItems.begin() + index, TItem{s, obj});
+    Changed();
+    return index;
+}
+
+void TStringList::InsertObject(int index, const std::string& s, TObject* obj) {
+    if (FSorted) {
+        throw EListError("Operation not allowed on sorted list");
+    }
+    if (index < 0 || index > Count()) {
+        throw EListError("List index out of bounds (" + IntToStr(index) + ")");
+    }
+    FItems.insert(FItems.begin() + index, TItem{s, obj});
+    Changed();
+}
+
+void TStringList::Delete(int index) {
+    CheckIndex(index);
+    TObject* obj = FItems[static_cast<size_t>(index)].Obj;
+    FItems.erase(FItems.begin() + index);
+    FreeObject(obj);
+    Changed();
+}
+
+void TStringList::Clear() {
+    if (FItems.empty()) {
+        return;
+    }
+    std::vector<TItem> items;
+    items.swap(FItems);
+    for (auto& item : items) {
+        FreeObject(item.Obj);
+    }
+    Changed();
+}
+
+TObject* TStringList::ExtractObject(int index) {
+    CheckIndex(index);
+    TObject* obj = FItems[static_cast<size_t>(index)].Obj;
+    FItems[static_cast<size_t>(index)].Obj = nullptr;
+    return obj;
+}
+
+void TStringList::Exchange(int a, int b) {
+    if (FSorted) {
+        throw EListError("Operation not allowed on sorted list");
+    }
+    CheckIndex(a);
+    CheckIndex(b);
+    std::swap(FItems[static_cast<size_t>(a)], FItems[static_cast<size_t>(b)]);
+    Changed();
+}
+
+void TStringList::Move(int from, int to) {
+    if (from == to) {
+        return;
+    }
+    if (FSorted) {
+        throw EListError("Operation not allowed on sorted list");
+    }
+    CheckIndex(from);
+    CheckIndex(to);
+    TItem item = std::move(FItems[static_cast<size_t>(from)]);
+    FItems.erase(FItems.begin() + from);
+    FItems.insert(FItems.begin() + to, std::move(item));
+    Changed();
+}
+
+void TStringList::AddStrings(const TStringList& other) {
+    BeginUpdate();
+    for (const auto& item : other.FItems) {
+        AddObject(item.S, FOwnsObjects ? nullptr : item.Obj);
+    }
+    EndUpdate();
+}
+
+void TStringList::Assign(const TStringList& other) {
+    if (this == &other) {
+        return;
+    }
+    BeginUpdate();
+    Clear();
+    NameValueSeparator = other.NameValueSeparator;
+    Delimiter = other.Delimiter;
+    QuoteChar = other.QuoteChar;
+    StrictDelimiter = other.StrictDelimiter;
+    LineBreak = other.LineBreak;
+    FCaseSensitive = other.FCaseSensitive;
+    FDuplicates = other.FDuplicates;
+    FSorted = false;
+    for (const auto& item : other.FItems) {
+        // An object owned by the source stays the source's; an owning copy gets none.
+        FItems.push_back(TItem{item.S, FOwnsObjects ? nullptr : item.Obj});
+    }
+    FSorted = other.FSorted;
+    EndUpdate();
+}
+
+bool TStringList::Equals(const TStringList& other) const {
+    if (Count() != other.Count()) {
+        return false;
+    }
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (FItems[i].S != other.FItems[i].S) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int TStringList::CompareStrings(std::string_view a, std::string_view b) const {
+    return FCaseSensitive ? CompareStr(a, b) : CompareText(a, b);
+}
+
+int TStringList::IndexOf(std::string_view s) const {
+    if (FSorted) {
+        int index;
+        return Find(s, index) ? index : -1;
+    }
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (CompareStrings(FItems[i].S, s) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int TStringList::IndexOfObject(const TObject* obj) const {
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        if (FItems[i].Obj == obj) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool TStringList::Find(std::string_view s, int& index) const {
+    // Lower bound, so that among equal lines the first is found.
+    int lo = 0, hi = Count();
+    while (lo < hi) {
+        int mid = (lo + hi) / 2;
+        if (CompareStrings(FItems[static_cast<size_t>(mid)].S, s) < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid;
+        }
+    }
+    index = lo;
+    return lo < Count() && CompareStrings(FItems[static_cast<size_t>(lo)].S, s) == 0;
+}
+
+void TStringList::Sort() {
+    std::stable_sort(FItems.begin(), FItems.end(), [this](const TItem& a, const TItem& b) {
+        return CompareStrings(a.S, b.S) < 0;
+    });
+    Changed();
+}
+
+void TStringList::CustomSort(const std::function<int(const TStringList&, int, int)>& compare) {
+    // The comparer sees indices into the list, so sort a permutation and apply it.
+    std::vector<int> order(FItems.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        order[i] = static_cast<int>(i);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return compare(*this, a, b) < 0; });
+    std::vector<TItem> sorted;
+    sorted.reserve(FItems.size());
+    for (int i : order) {
+        sorted.push_back(std::move(FItems[static_cast<size_t>(i)]));
+    }
+    FItems.swap(sorted);
+    Changed();
+}
+
+void TStringList::SetSorted(bool value) {
+    if (value != FSorted) {
+        if (value) {
+            Sort();
+        }
+        FSorted = value;
+    }
+}
+
+void TStringList::SetCaseSensitive(bool value) {
+    if (value != FCaseSensitive) {
+        FCaseSensitive = value;
+        if (FSorted) {
+            Sort();
+        }
+    }
+}
+
+std::string TStringList::Names(int index) const {
+    const std::string& s = Strings(index);
+    size_t p = s.find(NameValueSeparator);
+    return p == std::string::npos ? std::string() : s.substr(0, p);
+}
+
+std::string TStringList::ValueFromIndex(int index) const {
+    if (index < 0) {
+        return std::string();
+    }
+    const std::string& s = Strings(index);
+    size_t p = s.find(NameValueSeparator);
+    return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
+
+void TStringList::SetValueFromIndex(int index, const std::string& value) {
+    if (value.empty()) {
+        if (index >= 0) {
+            Delete(index);
+        }
+        return;
+    }
+    if (index < 0) {
+        Add(std::string(1, NameValueSeparator) + value);
+        return;
+    }
+    std::string name = Names(index);
+    if (FSorted) {
+        TObject* obj = FItems[static_cast<size_t>(index)].Obj;
+        FItems.erase(FItems.begin() + index);
+        AddObject(name + NameValueSeparator + value, obj);
+    } else {
+        SetStrings(index, name + NameValueSeparator + value);
+    }
+}
+
+int TStringList::IndexOfName(std::string_view name) const {
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const std::string& s = FItems[i].S;
+        size_t p = s.find(NameValueSeparator);
+        if (p != std::string::npos && CompareStrings(std::string_view(s).substr(0, p), name) == 0) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string TStringList::Values(std::string_view name) const {
+    return ValueFromIndex(IndexOfName(name));
+}
+
+void TStringList::SetValues(std::string_view name, const std::string& value) {
+    int index = IndexOfName(name);
+    if (value.empty()) {
+        if (index >= 0) {
+            Delete(index);
+        }
+    } else if (index < 0) {
+        Add(std::string(name) + NameValueSeparator + value);
+    } else {
+        SetValueFromIndex(index, value);
+    }
+}
+
+std::string TStringList::DelimitedText() const {
+    if (Count() == 1 && FItems[0].S.empty()) {
+        return std::string(2, QuoteChar);
+    }
+    std::string out;
+    for (size_t i = 0; i < FItems.size(); ++i) {
+        const std::string& s = FItems[i].S;
+        bool quote = false;
+        for (char c : s) {
+            if (c == QuoteChar || c == Delimiter ||
+                (!StrictDelimiter && static_cast<unsigned char>(c) <= ' ')) {
+                quote = true;
+                break;
+            }
+        }
+        if (i > 0) {
+            out += Delimiter;
+        }
+        out += quote ? QuotedStr(s, QuoteChar) : s;
+    }
+    return out;
+}
+
+void TStringList::SetDelimitedText(std::string_view text) {
+    auto isBlank = [&](size_t p) {
+        return !StrictDelimiter && p < text.size() && static_cast<unsigned char>(text[p]) >= 1 &&
+               static_cast<unsigned char>(text[p]) <= ' ';
+    };
+    BeginUpdate();
+    Clear();
+    size_t p = 0;
+    while (isBlank(p)) {
+        ++p;
+    }
+    while (p < text.size()) {
+        std::string s;
+        if (text[p] == QuoteChar) {
+            ++p;
+            while (p < text.size()) {
+                if (text[p] == QuoteChar) {
+                    if (p + 1 < text.size() && text[p + 1] == QuoteChar) {
+                        s += QuoteChar;
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                s += text[p++];
+            }
+        } else {
+            size_t start = p;
+            while (p < text.size() && text[p] != Delimiter &&
+                   (StrictDelimiter || static_cast<unsigned char>(text[p]) > ' ')) {
+                ++p;
+            }
+            s.assign(text.substr(start, p - start));
+        }
+        Add(s);
+        while (isBlank(p)) {
+            ++p;
+        }
+        if (p < text.size() && text[p] == Delimiter) {
+            if (p + 1 == text.size()) {
+                Add(std::string());
+            }
+            do {
+                ++p;
+            } while (isBlank(p));
+        }
+    }
+    EndUpdate();
+}
+
+std::string TStringList::CommaText() const {
+    TStringList copy;
+    copy.Delimiter = ',';
+    copy.QuoteChar = '"';
+    for (const auto& item : FItems) {
+        copy.FItems.push_back(TItem{item.S, nullptr});
+    }
+    return copy.DelimitedText();
+}
+
+void TStringList::SetCommaText(std::string_view text) {
+    char d = Delimiter, q = QuoteChar;
+    bool strict = StrictDelimiter;
+    Delimiter = ',';
+    QuoteChar = '"';
+    StrictDelimiter = false;
+    SetDelimitedText(text);
+    Delimiter = d;
+    QuoteChar = q;
+    StrictDelimiter = strict;
+}
+
+std::string TStringList::Text() const {
+    std::string out;
+    for (const auto& item : FItems) {
+        out += item.S;
+        out += LineBreak;
+    }
+    return out;
+}
+
+void TStringList::SetText(std::string_view text) {
+    BeginUpdate();
+    Clear();
+    size_t p = 0;
+    while (p < text.size()) {
+        size_t start = p;
+        while (p < text.size() && text[p] != '\r' && text[p] != '\n') {
+            ++p;
+        }
+        Add(std::string(text.substr(start, p - start)));
+        if (p < text.size() && text[p] == '\r') {
+            ++p;
+        }
+        if (p < text.size() && text[p] == '\n') {
+            ++p;
+        }
+    }
+    EndUpdate();
+}
+
+void TStringList::LoadFromFile(const std::string& fileName) {
+    SetText(DecodeText(LoadFileBytes(fileName), TTextEncoding::Utf8));
+}
+
+void TStringList::SaveToFile(const std::string& fileName, TTextEncoding encoding,
+                             bool withBom) const {
+    SaveFileBytesAtomic(fileName, EncodeText(Text(), encoding, withBom));
+}
+
+// ---- streams ---------------------------------------------------------------------------------
+
+int64_t TStream::Size() {
+    int64_t pos = Seek(0, TSeekOrigin::soCurrent);
+    int64_t size = Seek(0, TSeekOrigin::soEnd);
+    Seek(pos, TSeekOrigin::soBeginning);
+    return size;
+}
+
+void TStream::ReadBuffer(void* buffer, int64_t count) {
+    if (count != 0 && Read(buffer, count) != count) {
+        throw EReadError("Stream read error");
+    }
+}
+
+void TStream::WriteBuffer(const void* buffer, int64_t count) {
+    if (count != 0 && Write(buffer, count) != count) {
+        throw EWriteError("Stream write error");
+    }
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    int64_t done = 0;
+    std::vector<char> buf(static_cast<size_t>(std::min<int64_t>(count, 1 << 20)) + 1);
+    while (done < count) {
+        int64_t n = std::min<int64_t>(count - done, static_cast<int64_t>(buf.size()));
+        source.ReadBuffer(buf.data(), n);
+        WriteBuffer(buf.data(), n);
+        done += n;
+    }
+    return done;
+}
+
+std::string TStream::ReadRest() {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        int64_t n = Read(buf, sizeof buf);
+        if (n <= 0) {
+            break;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    return out;
+}
+
+TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName(fileName) {
+    if ((mode & 0xFF00) == fmCreate) {
+        FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (FHandle < 0) {
+            throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrnoText(errno));
+        }
+        return;
+    }
+    int flags = O_CLOEXEC;
+    switch (mode & 0x3) {
+    case fmOpenWrite:
+        flags |= O_WRONLY;
+        break;
+    case fmOpenReadWrite:
+        flags |= O_RDWR;
+        break;
+    default:
+        flags |= O_RDONLY;
+        break;
+    }
+    FHandle = ::open(fileName.c_str(), flags);
+    if (FHandle >= 0) {
+        struct stat st;
+        if (fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(FHandle);
+            FHandle = -1;
+            errno = EISDIR;
+        }
+    }
+    if (FHandle < 0) {
+        throw EFOpenError("Cannot open file \"" + fileName + "\". " + ErrnoText(errno));
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (FHandle >= 0) {
+        ::close(FHandle);
+    }
+}
+
+int64_t TFileStream::Read(void* buffer, int64_t count) {
+    return TransferAll(::read, FHandle, static_cast<char*>(buffer), count);
+}
+
+int64_t TFileStream::Write(const void* buffer, int64_t count) {
+    return TransferAll(::write, FHandle, static_cast<const char*>(buffer), count);
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                 : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                    : SEEK_END;
+    off_t r = ::lseek(FHandle, static_cast<off_t>(offset), whence);
+    return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+void TFileStream::SetSize(int64_t newSize) {
+    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) {
+        throw EWriteError("Stream write error");
+    }
+    if (Position() > newSize) {
+        SetPosition(newSize);
+    }
+}
+
+void TFileStream::Flush() {
+    if (::fsync(FHandle) != 0) {
+        throw EWriteError("Stream write error");
+    }
+}
+
+int64_t TMemoryStream::Read(void* buffer, int64_t count) {
+    int64_t size = Size();
+    if (count <= 0 || FPosition >= size) {
+        return 0;
+    }
+    int64_t n = std::min(count, size - FPosition);
+    std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
+    if (count <= 0) {
+        return 0;
+    }
+    if (FPosition + count > Size()) {
+        FData.resize(static_cast<size_t>(FPosition + count));
+    }
+    std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+    FPosition += count;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+    int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                   : origin == TSeekOrigin::soCurrent ? FPosition
+                                                      : Size();
+    int64_t pos = base + offset;
+    FPosition = pos < 0 ? 0 : pos;
+    return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t newSize) {
+    FData.resize(static_cast<size_t>(std::max<int64_t>(newSize, 0)));
+    if (FPosition > Size()) {
+        FPosition = Size();
+    }
+}
+
+void TMemoryStream::Clear() {
+    FData.clear();
+    FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& source) {
+    source.SetPosition(0);
+    int64_t size = source.Size();
+    FData.resize(static_cast<size_t>(size));
+    source.ReadBuffer(FData.data(), size);
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& target) const {
+    target.WriteBuffer(FData.data(), static_cast<int64_t>(FData.size()));
+}
+
+void TMemoryStream::LoadFromFile(const std::string& fileName) {
+    std::string bytes = LoadFileBytes(fileName);
+    FData.assign(bytes.begin(), bytes.end());
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& fileName) const {
+    SaveFileBytesAtomic(
+        fileName, std::string_view(reinterpret_cast<const char*>(FData.data()), FData.size()));
+}
+
+// ---- whole files -----------------------------------------------------------------------------
+
+std::string LoadFileBytes(const std::string& fileName) {
+    TFileStream fs(fileName, fmOpenRead | fmShareDenyNone);
+    return fs.ReadRest();
+}
+
+bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
+    try {
+        bytes = LoadFileBytes(fileName);
+        return true;
+    } catch (const EStreamError&) {
+        bytes.clear();
+        return false;
+    }
+}
+
+void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes) {
+    static std::atomic<unsigned> counter{0};
+    // The temporary name carries the process id and a counter, so it never meets a user's file
+    // or a parallel save.
+    std::string temp = fileName + ".~" + IntToStr(getpid()) + "-" + IntToStr(++counter) + ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrnoText(errno));
+    }
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) == 0) {
+        // Keep the target's permissions for the replacement.
+        (void)::fchmod(fd, st.st_mode & 07777);
+    }
+    int err = 0;
+    errno = 0;
+    if (TransferAll(::write, fd, bytes.data(), static_cast<int64_t>(bytes.size())) !=
+        static_cast<int64_t>(bytes.size())) {
+        err = errno != 0 ? errno : ENOSPC;
+    }
+    if (err == 0 && ::fsync(fd) != 0) {
+        err = errno;
+    }
+    if (::close(fd) != 0 && err == 0) {
+        err = errno;
+    }
+    if (err == 0 && ::rename(temp.c_str(), fileName.c_str()) != 0) {
+        err = errno;
+    }
+    if (err != 0) {
+        ::unlink(temp.c_str());
+        throw EWriteError("Cannot write file \"" + fileName + "\". " + ErrnoText(err));
+    }
+}
