@@ -29,6 +29,8 @@ def kernel_arg(cat, ktype, name):
         return "static_cast<%s>(%s)" % (ktype, name)
     if cat in ("realout", "srealout", "intout"):
         return "*%s" % name
+    if cat == "enumout":
+        return "*reinterpret_cast<%s*>(%s)" % (ktype, name)
     if cat == "boolout":
         return "*reinterpret_cast<Standard_Boolean*>(%s)" % name
     if cat == "cobj":
@@ -68,7 +70,7 @@ def body(row):
     params = bt.parse_params(row["params"])
     # A _Create variant's handle parameter is a local handle; its Boolean goes to a byte.
     args = [kernel_arg(*p) for p in params if p[0] != "createbyte"]
-    adapter = row["adapter"] if row["adapter"] != "result" else ""
+    adapter = row["adapter"] if row["adapter"] not in bt.ADAPTER_KEYWORDS else ""
     if form in bt.FAMILY:
         return FAMILY_BODY[form].format(cls)
     if form == "free":
@@ -112,6 +114,10 @@ def body(row):
         return "return new %s(%s);" % (handle(rcls), call)
     if kind == "cellref":
         return "return const_cast<%s*>(&%s);" % (handle(rcls), call)
+    if result in ("boolref", "cboolref"):
+        # The kernel's Boolean is one byte holding 0 or 1.
+        return "return reinterpret_cast<%s*>(&%s);" % (
+            "const uint8_t" if result == "cboolref" else "uint8_t", call)
     if kind in ("ref", "cref") or result.endswith("ref"):
         return "return &%s;" % call
     return "return %s;" % call
@@ -169,6 +175,10 @@ def generate(args):
         if args.adapters and crow:
             out.append('#include "%s"\n' % os.path.basename(args.adapters))
         out.append('\n#define QV_BRIDGE_EXPORT extern "C" __attribute__((visibility("default")))\n')
+        # Enumerations written through an int32_t pointer must be as wide.
+        for e in sorted({p[1] for r in crow for p in bt.parse_params(r["params"])
+                         if p[0] == "enumout"}):
+            out.append('static_assert(sizeof(%s) == sizeof(int32_t), "%s");\n' % (e, e))
         for r in crow:
             proto = r["cproto"].replace(r["export"] + "(", c_name(r["export"]) + "(", 1)
             out.append("\nQV_BRIDGE_EXPORT %s __asm__(\"%s\");\n" % (proto, r["export"]))

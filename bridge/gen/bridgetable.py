@@ -6,7 +6,9 @@
 # follow from both. Where the installed kernel differs from what an export promises, note says
 # how, and adapter names the hand-written function that stands in for the kernel member, or is
 # "result" when the export only converts the kernel's result to the form of the result column
-# (a reference copied into a new object, say).
+# (a reference copied into a new object, say), or "default" when the export leaves trailing
+# parameters that the installed kernel added to their defaults.
+ADAPTER_KEYWORDS = ("result", "default")
 
 import re
 
@@ -32,6 +34,7 @@ PARAM_C = {
     "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t", "char": "char",
     "wchar": "char16_t", "enum": "int32_t", "text": "const char*",
     "realout": "double*", "srealout": "float*", "intout": "int32_t*", "boolout": "uint8_t*",
+    "enumout": "int32_t*",
     "cobj": "const void*", "obj": "void*",
     # handle cells: const Handle(T)& and Handle(T)&
     "chandle": "const void*", "handle": "void*",
@@ -44,6 +47,7 @@ RESULT_C = {
     "char": "char", "wchar": "char16_t", "text": "const char*",
     "crealref": "const double*", "realref": "double*",
     "cintref": "const int32_t*", "intref": "int32_t*",
+    "cboolref": "const uint8_t*", "boolref": "uint8_t*",
 }
 
 

@@ -32,6 +32,8 @@ SCALARS = {
     "Standard_ExtCharacter": "wchar",
 }
 INCLUDE = ["/usr/include/opencascade"]
+DEFAULTED = "default"
+DEFAULTED_NOTE = "the installed kernel adds trailing parameters, which keep their defaults"
 HINT_NAMES = {"real": "Real", "sreal": "ShortReal", "int": "Integer", "bool": "Boolean"}
 
 
@@ -91,6 +93,7 @@ def public_members(rec):
         while parms and computed_default(parms[-1]):
             parms.pop()
             params.pop()
+        defaults = [bool(p.get("init")) for p in parms]
         members.append({
             "ctor": kind == "CXXConstructorDecl",
             "name": name,
@@ -98,6 +101,10 @@ def public_members(rec):
             "const": ftype.rstrip().endswith(") const"),
             "ret": ftype[:ftype.index("(")].strip(),
             "params": params,
+            "defaults": defaults,
+            # Members with two or more Handle(T)& parameters have no export.
+            "handle_outs": sum(1 for _, q in params
+                               if HANDLE_OUT.match(q.replace(" &", "&").strip())),
         })
     return members
 
@@ -131,6 +138,7 @@ def is_enum(name, include_dir):
 
 
 HANDLE = re.compile(r"^opencascade::handle<(\w+)>$")
+HANDLE_OUT = re.compile(r"^opencascade::handle<\w+>&$")
 
 
 def plain(t):
@@ -160,7 +168,7 @@ def param_category(qual, enums):
         raise ValueError("no form at the boundary for parameter type '%s'" % qual)
     if base in enums or is_enum(base, INCLUDE[0]):
         if is_ref and not is_const:
-            raise ValueError("enumeration by reference")
+            return "enumout", base
         return "enum", base
     if base == "Standard_CString":
         return "text", base
@@ -217,46 +225,67 @@ def resolve(row, members, enums):
     cls = row["class"]
     kname = bridgetable.kernel_name(row["member"])
     if row["form"] in bridgetable.FAMILY:
-        return row["form"], "", [], ""
+        return row["form"], "", [], False
     if row["member"].endswith("_Create"):
         return resolve_create(row, members, enums)
+    if row["member"] == "CreateHandle" and row["nn"] == "00":
+        # The implicit default constructor of a class that declares none.
+        return "ctor", "new:" + cls, [], False
     if row["member"] in ("Copy", "FreeHandle") and row["nn"] == "00":
         form = "copy" if row["member"] == "Copy" else "free"
-        return form, ("new:" + cls if form == "copy" else "none"), [], ""
+        return form, ("new:" + cls if form == "copy" else "none"), [], False
     want_ctor = kname == "CreateHandle"
     cands = [m for m in members if (m["ctor"] if want_ctor else (not m["ctor"] and m["name"] == kname))]
     typed = []
     for m in cands:
+        if m["handle_outs"] >= 2:
+            continue
         try:
-            cats = [param_category(q, enums) + (n,) for n, q in m["params"]]
             if not m["ctor"]:
                 result_category(m["ret"], enums)
         except ValueError:
             continue
-        typed.append((m, cats))
+        forms = list(forms_of(m, enums))
+        if row["hint"] == "-":
+            forms = forms[:1]
+        typed += [(m, cats, trimmed) for cats, trimmed in forms]
     if row["hint"] != "-":
         want = row["hint"].replace(" ", "")
-        typed = [(m, c) for m, c in typed if hint_of([(a, b) for a, b, _ in c]).replace(" ", "") == want]
+        typed = [t for t in typed if hint_of([(a, b) for a, b, _ in t[1]]).replace(" ", "") == want]
     if len(typed) > 1:
-        consts = [(m, c) for m, c in typed if m["const"]]
+        consts = [t for t in typed if t[0]["const"]]
         if len(consts) == 1:
             typed = consts
     if len(typed) != 1:
         raise LookupError("%d kernel members match" % len(typed))
-    m, cats = typed[0]
+    m, cats, trimmed = typed[0]
     if m["ctor"]:
         form, result = "ctor", "new:" + cls
     else:
         form = "static" if m["static"] else ("cmethod" if m["const"] else "method")
         result = result_category(m["ret"], enums)
-    params = [(cat, base, name) for cat, base, name in cats]
-    return form, result, params, ""
+    return form, result, cats, trimmed
+
+
+def forms_of(member, enums):
+    """The parameter lists an export of the member can take, longest first: all parameters,
+    then shorter lists that leave trailing parameters to the defaults the kernel gives them
+    (parameters that newer kernels added, or that have no form at the boundary)."""
+    params = member["params"]
+    for k in range(len(params), -1, -1):
+        if k < len(params) and not member["defaults"][k]:
+            break
+        try:
+            cats = [param_category(q, enums) + (n,) for n, q in params[:k]]
+        except ValueError:
+            continue
+        yield cats, k < len(params)
 
 
 def resolve_create(row, members, enums):
     """A _Create variant: the member's one Handle(T)& parameter becomes the returned cell."""
     base = dict(row, member=row["member"][: -len("_Create")])
-    form, result, params, _ = resolve(base, members, enums)
+    form, result, params, trimmed = resolve(base, members, enums)
     cells = [p for p in params if p[0] == "handle"]
     if len(cells) != 1 or result not in ("bool", "none"):
         raise LookupError("no _Create variant: needs one Handle(T)& and a Boolean or no result")
@@ -268,10 +297,12 @@ def resolve_create(row, members, enums):
             out.append(("createcell", ktype, name))
         else:
             out.append((cat, ktype, name))
-    return form, "newcell:" + cells[0][1], out, ""
+    return form, "newcell:" + cells[0][1], out, trimmed
 
 
 def expected_ok(expect, result):
+    if expect == "?":
+        return True
     is_ref = result.startswith(("ref:", "cref:", "cellref:")) or result.endswith("ref")
     if expect == "ref":
         return result.startswith(("ref:", "cref:"))
@@ -297,10 +328,10 @@ def main():
     problems = 0
     changed = 0
     for r in rows:
-        if r["adapter"]:
+        if r["adapter"] and r["adapter"] != DEFAULTED:
             continue
         try:
-            form, result, params, _ = resolve(r, records.get(r["class"], []), enums)
+            form, result, params, trimmed = resolve(r, records.get(r["class"], []), enums)
         except LookupError as e:
             print("%s %s %s%s: %s" % (r["class"], r["nn"], r["member"],
                   "" if r["hint"] == "-" else r["hint"], e), file=sys.stderr)
@@ -310,6 +341,8 @@ def main():
         r["form"] = form
         r["result"] = result or r["result"]
         r["params"] = bridgetable.format_params(params)
+        r["adapter"] = DEFAULTED if trimmed else ""
+        r["note"] = DEFAULTED_NOTE if trimmed else ""
         if not expected_ok(r["expect"], result):
             r["note"] = "kernel result %s differs from expected %s" % (result, r["expect"])
             print("%s %s %s: %s" % (r["class"], r["nn"], r["member"], r["note"]), file=sys.stderr)
