@@ -4,6 +4,7 @@
 #include "SysKernel.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
+#include "SysVersion.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -41,6 +42,7 @@ const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
