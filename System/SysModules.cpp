@@ -5,6 +5,7 @@
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
+#include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -43,6 +44,7 @@ const TModuleStep SysSteps[] = {
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

@@ -1,0 +1,74 @@
+// Tests of the string-list helpers.
+#include <gtest/gtest.h>
+
+#include "SysHelper.h"
+
+TEST(StringListHelpers, AddBannerPadsToTheWidth) {
+    TStringList l;
+    EXPECT_EQ(AddBanner(l, "Abc", 0), 2);
+    ASSERT_EQ(l.Count(), 3);
+    EXPECT_EQ(l[0], "-----------");
+    EXPECT_EQ(l[1], "--- Abc ---");
+    EXPECT_EQ(l[2], "-----------");
+
+    TStringList w;
+    AddBanner(w, "Abc", 20);
+    EXPECT_EQ(w[1], "--- Abc" + std::string(9, ' ') + " ---");
+    EXPECT_EQ(w[1].size(), 20u);
+    EXPECT_EQ(w[0], std::string(20, '-'));
+}
+
+TEST(StringListHelpers, LinesAndCleanUp) {
+    TStringList l;
+    EXPECT_EQ(AddFmt(l, "%s=%d", {"a", 5}), 0);
+    AddDashLine(l, 0);
+    AddChars(l, '=', 3);
+    l.Add("  \t ");
+    EXPECT_EQ(l[0], "a=5");
+    EXPECT_EQ(l[1], "");
+    EXPECT_EQ(LastString(l), "  \t ");
+    DeleteBlankLines(l);
+    ASSERT_EQ(l.Count(), 2);
+    EXPECT_EQ(LastString(l), "===");
+    EXPECT_THROW(LastString(TStringList()), Exception);
+}
+
+TEST(StringListHelpers, ReverseKeepsTheMiddleLine) {
+    TStringList l;
+    l.SetCommaText("a,b,c");
+    Reverse(l);
+    EXPECT_EQ(l.CommaText(), "c,b,a");
+}
+
+TEST(StringListHelpers, TryGetValue) {
+    TStringList l;
+    l.Add("Name=Wert");
+    std::string v = "old";
+    EXPECT_TRUE(TryGetValue(l, "name", v));
+    EXPECT_EQ(v, "Wert");
+    EXPECT_FALSE(TryGetValue(l, "Missing", v));
+    EXPECT_EQ(v, "");
+    EXPECT_TRUE(HasName(l, "Name"));
+}
+
+namespace {
+class TBase : public TObject {
+    QV_CLASS(TBase, TObject)
+};
+class TDerived : public TBase {
+    QV_CLASS(TDerived, TBase)
+};
+} // namespace
+
+TEST(StringListHelpers, DeleteObjectsOfClassTakesDerivedToo) {
+    TStringList l(true);
+    l.AddObject("base", new TBase);
+    l.AddObject("plain", new TObject);
+    l.AddObject("derived", new TDerived);
+    l.Add("none");
+    DeleteObjectsOfClass(l, TBase::StaticClass());
+    EXPECT_EQ(l.CommaText(), "plain,none");
+    FreeObjects(l);
+    EXPECT_EQ(l.Objects(0), nullptr);
+    EXPECT_EQ(l.Count(), 2);
+}
