@@ -215,58 +215,48 @@ void TSysXMLDocument::SetGroupItem(const std::string& groupName, const std::stri
                                    double value) {
     SetGroupItem(groupName, [&](TSysXMLDocument& d) { d.SetItem(itemName, value); });
 }
-void TSysXMLDocument::SetGroupItem(const std::string& groupName, const TSetItemsProc& saveAttr) {
-    CreateGroup(groupName);
+void TSysXMLDocument::RunAndCloseGroup(const TSetItemsProc& proc) {
     try {
-        saveAttr(*this);
+        proc(*this);
     } catch (...) {
         CloseGroup();
         throw;
     }
     CloseGroup();
 }
+void TSysXMLDocument::SetGroupItem(const std::string& groupName, const TSetItemsProc& saveAttr) {
+    CreateGroup(groupName);
+    RunAndCloseGroup(saveAttr);
+}
 void TSysXMLDocument::GetGroupItem(const std::string& groupName, const TGetItemsProc& loadAttr) {
     OpenGroup(groupName);
-    try {
-        loadAttr(*this);
-    } catch (...) {
-        CloseGroup();
-        throw;
-    }
-    CloseGroup();
+    RunAndCloseGroup(loadAttr);
 }
 bool TSysXMLDocument::TryGetGroup(const std::string& groupName, const TGetItemsProc& loadAttr) {
     if (!TryOpenGroup(groupName)) {
         return false;
     }
-    try {
-        loadAttr(*this);
-    } catch (...) {
-        CloseGroup();
-        throw;
-    }
-    CloseGroup();
+    RunAndCloseGroup(loadAttr);
     return true;
+}
+template <class T>
+bool TSysXMLDocument::TryReadGroupItem(const std::string& groupName, const std::string& itemName,
+                                       T& res) {
+    res = T();
+    if (!TryOpenGroup(groupName)) {
+        return false;
+    }
+    bool ok = TryGetItem(itemName, res);
+    CloseGroup();
+    return ok;
 }
 bool TSysXMLDocument::TryGetGroupItem(const std::string& groupName, const std::string& itemName,
                                       std::string& res) {
-    res.clear();
-    if (!TryOpenGroup(groupName)) {
-        return false;
-    }
-    bool ok = TryGetItem(itemName, res);
-    CloseGroup();
-    return ok;
+    return TryReadGroupItem(groupName, itemName, res);
 }
 bool TSysXMLDocument::TryGetGroupItem(const std::string& groupName, const std::string& itemName,
                                       double& res) {
-    res = 0;
-    if (!TryOpenGroup(groupName)) {
-        return false;
-    }
-    bool ok = TryGetItem(itemName, res);
-    CloseGroup();
-    return ok;
+    return TryReadGroupItem(groupName, itemName, res);
 }
 void TSysXMLDocument::GetGroupItem(const std::string& groupName, const std::string& itemName,
                                    std::string& res, const std::string& def) {

@@ -300,6 +300,9 @@ protected:
 
 private:
     [[noreturn]] void RaiseMissingItem(const char* operation, const std::string& itemName);
+    void RunAndCloseGroup(const TSetItemsProc& proc);
+    template <class T>
+    bool TryReadGroupItem(const std::string& groupName, const std::string& itemName, T& res);
     template <class T>
     void GetItemOrRaise(const char* operation, const std::string& itemName, T& res);
     [[noreturn]] void RaiseMissingGroupItem(const char* operation, const std::string& groupName,
