@@ -54,6 +54,8 @@ TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
         connect(l, &QListWidget::itemChanged, this, click);
     } else if (auto* g = dynamic_cast<TRadioGroup*>(control)) {
         g->Changed = click;
+    } else {
+        FMouseClicks = true; // panels, labels, pictures
     }
     control->installEventFilter(this);
 }
@@ -63,6 +65,12 @@ bool TControlEvents::eventFilter(QObject* watched, QEvent* event) {
         OnShow(watched);
     } else if (event->type() == QEvent::Hide) {
         OnHide(watched);
+    } else if (FMouseClicks && event->type() == QEvent::MouseButtonRelease && OnClick) {
+        OnClick(watched);
+        return true; // the click is this control's, not its parent's
+    } else if (FMouseClicks && event->type() == QEvent::MouseButtonDblClick && OnDblClick) {
+        OnDblClick(watched);
+        return true;
     }
     return false;
 }

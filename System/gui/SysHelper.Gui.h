@@ -32,7 +32,8 @@ using TTabChangingEvent = TEvent<void(QObject* Sender, bool& AllowChange)>;
 // The event properties of one control, created on first use and wired once to the control's
 // signals: OnChange (texts, values, item index, active page), OnClick (check boxes, buttons,
 // radio groups, item check states), OnChanging (page controls, asked before a page change),
-// OnShow and OnHide (pages).
+// OnShow and OnHide (pages), and for plain panels and labels OnClick and OnDblClick from
+// the mouse.
 class TControlEvents : public QObject {
 public:
     explicit TControlEvents(QWidget* control);
@@ -41,9 +42,13 @@ public:
     TTabChangingEvent OnChanging;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
+    TNotifyEvent OnDblClick;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool FMouseClicks = false;
 };
 
 TControlEvents& ControlEvents(QWidget* control);
