@@ -10,33 +10,21 @@
 
 QV_RTTI_CLASS(SysXML.Fast, TSysXMLDocFast) {}
 
-namespace {
-constexpr size_t WriterBufferSize = 4096;
-}
-
 // ---- writer ----------------------------------------------------------------------------------
 
 void TSysXMLDocFast::TWriter::Init(TStream& stream, TWriteMode mode) {
-    QV_ASSERT_MSG(FStream == nullptr && FMode == wmNone, "TWriter.Init: already initialised");
-    FStream = &stream;
+    QV_ASSERT_MSG(FWriter == nullptr && FMode == wmNone, "TWriter.Init: already initialised");
+    FWriter = std::make_unique<TFileStreamWriterUTF8>(stream);
     FMode = mode;
-    if (stream.Position() == 0) {
-        Write(std::string(Utf8Bom));
-    }
 }
 
 void TSysXMLDocFast::TWriter::Write(const std::string& text) {
-    FBuffer += text;
-    FSize += static_cast<int64_t>(text.size());
-    if (FBuffer.size() >= WriterBufferSize) {
-        FStream->WriteString(FBuffer);
-        FBuffer.clear();
-    }
+    FWriter->Write(text);
 }
 
 std::string TSysXMLDocFast::TWriter::SeparatorAndIndent() const {
     std::string s;
-    if (FSize > 3) {
+    if (FWriter->Size() > 3) {
         s = FMode == wmString ? " " : "\r\n";
     }
     if (FMode == wmIndent && Level() > 1) {
@@ -54,7 +42,7 @@ std::string TSysXMLDocFast::TWriter::GetPath() const {
 }
 
 void TSysXMLDocFast::TWriter::CreateGroup(const std::string& name) {
-    QV_ASSERT_MSG(FStream != nullptr, "TWriter.CreateGroup: no output bound");
+    QV_ASSERT_MSG(FWriter != nullptr, "TWriter.CreateGroup: no output bound");
     if (Level() > 0 && FCurrItem.SubGroupCount == 0) {
         Write(">");
     }
@@ -91,15 +79,8 @@ void TSysXMLDocFast::TWriter::CloseGroup() {
 }
 
 void TSysXMLDocFast::TWriter::Fini() {
-    if (!FStream) {
-        return;
-    }
-    if (!FBuffer.empty()) {
-        FStream->WriteString(FBuffer);
-        FBuffer.clear();
-    }
-    if (auto* file = dynamic_cast<TFileStream*>(FStream)) {
-        file->Flush();
+    if (FWriter) {
+        FWriter->Flush();
     }
 }
 

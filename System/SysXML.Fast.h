@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SysStream.h"
 #include "SysXML.Base.h"
 
 class TSysXMLDocFast : public TSysXMLDocument {
@@ -46,9 +47,7 @@ public:
         std::string GetPath() const;
         std::string SeparatorAndIndent() const;
 
-        TStream* FStream = nullptr;
-        std::string FBuffer;
-        int64_t FSize = 0;
+        std::unique_ptr<TFileStreamWriterUTF8> FWriter;
         TWriteMode FMode = wmNone;
         TItem FCurrItem;
         std::vector<TItem> FItemStack;
