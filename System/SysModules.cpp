@@ -5,6 +5,7 @@
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
+#include "SysXML.h"
 #include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
@@ -44,6 +45,7 @@ const TModuleStep SysSteps[] = {
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
