@@ -5,6 +5,8 @@
 #include "SysWinDirs.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
+#include "SysVersion.h"
+#include "SysXML.h"
 #include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
@@ -44,6 +46,8 @@ const TModuleStep SysSteps[] = {
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {
