@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -12,15 +13,14 @@
 
 #include "SysBase.h"
 
+class TStringList;
+
 // Raised by Format for a directive that does not fit its argument, or a missing argument.
 class EConvertError : public Exception {
 public:
     using Exception::Exception;
     std::string ClassName() const override { return "EConvertError"; }
 };
-
-// Appends the UTF-8 form of one code point.
-void AppendUtf8(std::string& S, char32_t C);
 
 // Readable name of a C++ type, used when an object carries no class name of its own.
 std::string DemangledTypeName(const std::type_info& Info);
@@ -154,6 +154,8 @@ private:
 
 // The text of one argument; Quote goes before and after characters and texts.
 std::string VarRecToText(const TVarRec& Arg, std::string_view Quote = "");
+// A new list with the text of every argument, one line each.
+std::unique_ptr<TStringList> VarRecsToList(TVarRecs Args);
 // The texts of all arguments, each line ended by CR LF.
 std::string VarRecsToLines(TVarRecs Args);
 

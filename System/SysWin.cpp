@@ -7,6 +7,10 @@
 #include <limits>
 #include <mutex>
 
+#include "RtlClasses.h"
+#include "RtlDateTime.h"
+#include "RtlStrings.h"
+
 std::string SafeFormat(std::string_view Fmt, TVarRecs Args) {
     try {
         return Format(Fmt, Args);
@@ -21,29 +25,10 @@ namespace {
 
 constexpr char32_t NoBreakSpace = 0xA0;
 
-// Decodes the code point at byte I and moves I past it; a stray byte stands for itself.
-char32_t DecodeAt(std::string_view S, std::size_t& I) {
-    unsigned char c = static_cast<unsigned char>(S[I++]);
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra == 0 || I + extra > S.size()) {
-        return c;
-    }
-    char32_t r = c & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        unsigned char n = static_cast<unsigned char>(S[I]);
-        if ((n & 0xC0) != 0x80) {
-            return c;
-        }
-        r = (r << 6) | (n & 0x3F);
-        ++I;
-    }
-    return r;
-}
-
 std::u32string Decode(std::string_view S) {
     std::u32string r;
     for (std::size_t i = 0; i < S.size();) {
-        r += DecodeAt(S, i);
+        r += NextCodePoint(S, i);
     }
     return r;
 }
@@ -72,16 +57,9 @@ bool IsWhite(char C) {
     return static_cast<unsigned char>(C) <= ' ';
 }
 
-std::string TrimWhite(std::string_view S) {
-    std::size_t b = 0;
-    std::size_t e = S.size();
-    while (b < e && IsWhite(S[b])) {
-        ++b;
-    }
-    while (e > b && IsWhite(S[e - 1])) {
-        --e;
-    }
-    return std::string(S.substr(b, e - b));
+bool IsIntegerText(std::string_view S) {
+    int v;
+    return TryStrToInt(S, v);
 }
 
 constexpr double DecimalFactors[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
@@ -735,7 +713,7 @@ char32_t CharAt(std::string_view S, int I) {
     }
     std::size_t pos = 0;
     for (int k = 1; pos < S.size(); ++k) {
-        char32_t c = DecodeAt(S, pos);
+        char32_t c = NextCodePoint(S, pos);
         if (k == I) {
             return c;
         }
@@ -754,7 +732,7 @@ char32_t LastChar(std::string_view S) {
            S.size() - start < 4) {
         --start;
     }
-    return DecodeAt(S, start);
+    return NextCodePoint(S, start);
 }
 
 // ---- Padding and trimming ----
@@ -783,7 +761,7 @@ void TrimLeftBlanks(std::string& S) {
     std::size_t i = 0;
     while (i < S.size()) {
         std::size_t next = i;
-        if (!IsBlank(DecodeAt(S, next))) {
+        if (!IsBlank(NextCodePoint(S, next))) {
             break;
         }
         i = next;
@@ -859,7 +837,7 @@ std::string ConcatWithSeparator(std::string_view A, std::string_view Sep, std::s
     if (A.empty()) {
         return std::string(B);
     }
-    if (B.empty() && TrimWhite(Sep).empty()) {
+    if (B.empty() && Trim(Sep).empty()) {
         return std::string(A);
     }
     std::string r(A);
@@ -920,7 +898,7 @@ std::string ScanToken(std::string_view S, std::size_t Start, char D, std::size_t
     auto passSkip = [&](std::size_t& p) {
         while (p < S.size()) {
             std::size_t q = p;
-            if (!isSkip(DecodeAt(S, q))) {
+            if (!isSkip(NextCodePoint(S, q))) {
                 break;
             }
             p = q;
@@ -1003,8 +981,8 @@ bool SplitAtFirst(std::string_view S, std::string_view Sep, std::string& Left, s
 bool SplitAtFirstTrim(std::string_view S, std::string_view Sep, std::string& Left,
                       std::string& Right) {
     bool found = SplitAtFirst(S, Sep, Left, Right);
-    Left = TrimWhite(Left);
-    Right = TrimWhite(Right);
+    Left = Trim(Left);
+    Right = Trim(Right);
     return found;
 }
 bool SplitAtLast(std::string_view S, std::string_view Sep, std::string& Left, std::string& Right) {
@@ -1022,21 +1000,10 @@ bool SplitInThree(std::string_view S, std::string_view Sep1, std::string_view Se
 
 // ---- Quoting and joining ----
 
-std::string QuotedText(std::string_view S, char Quote) {
-    std::string r(1, Quote);
-    for (char c : S) {
-        r += c;
-        if (c == Quote) {
-            r += c;
-        }
-    }
-    r += Quote;
-    return r;
-}
 std::string QuoteIfNeeded(std::string_view S, char Quote, char Other) {
     if (Quote != 0 && S.find(Quote) == std::string_view::npos &&
         (Other == 0 || S.find(Other) == std::string_view::npos)) {
-        return QuotedText(S, Quote);
+        return QuotedStr(S, Quote);
     }
     return std::string(S);
 }
@@ -1044,49 +1011,18 @@ std::string DequoteText(std::string_view S) {
     if (S.empty() || (S[0] != '"' && S[0] != '\'')) {
         return std::string(S);
     }
-    char q = S[0];
-    std::string r;
-    for (std::size_t i = 1; i < S.size(); ++i) {
-        if (S[i] == q) {
-            if (i + 1 < S.size() && S[i + 1] == q) {
-                r += q;
-                ++i;
-                continue;
-            }
-            break;
-        }
-        r += S[i];
-    }
     // The platform's rule: an empty dequoted text gives the text itself back.
+    std::string r = DequotedStr(S, S[0]);
     return r.empty() ? std::string(S) : r;
 }
 
 namespace {
 
-bool IsIntegerText(std::string_view S) {
-    std::size_t i = (!S.empty() && (S[0] == '-' || S[0] == '+')) ? 1 : 0;
-    if (i == S.size()) {
-        return false;
-    }
-    std::int64_t v = 0;
-    for (; i < S.size(); ++i) {
-        if (S[i] < '0' || S[i] > '9') {
-            return false;
-        }
-        v = v * 10 + (S[i] - '0');
-        if (v > 2147483648LL) {
-            return false;
-        }
-    }
-    return v <= 2147483647LL || S[0] == '-';
-}
-
-} // namespace
-
-std::string JoinDelimitedText(const std::vector<std::string>& List, char Delimiter, char Quote,
-                              bool ForceQuote, char Escape) {
+template <typename TList>
+std::string JoinItems(const TList& List, int Count, char Delimiter, char Quote, bool ForceQuote,
+                      char Escape) {
     std::string r;
-    for (std::size_t k = 0; k < List.size(); ++k) {
+    for (int k = 0; k < Count; ++k) {
         std::string item;
         if (Escape != 0) {
             for (char c : List[k]) {
@@ -1109,7 +1045,7 @@ std::string JoinDelimitedText(const std::vector<std::string>& List, char Delimit
             item = List[k];
         }
         if (Quote != 0 && !item.empty() && (ForceQuote || !IsIntegerText(item))) {
-            item = QuotedText(item, Quote);
+            item = QuotedStr(item, Quote);
         }
         if (k > 0) {
             r += Delimiter;
@@ -1117,6 +1053,17 @@ std::string JoinDelimitedText(const std::vector<std::string>& List, char Delimit
         r += item;
     }
     return r;
+}
+
+} // namespace
+
+std::string JoinDelimitedText(const std::vector<std::string>& List, char Delimiter, char Quote,
+                              bool ForceQuote, char Escape) {
+    return JoinItems(List, static_cast<int>(List.size()), Delimiter, Quote, ForceQuote, Escape);
+}
+std::string JoinDelimitedText(const TStringList& List, char Delimiter, char Quote, bool ForceQuote,
+                              char Escape) {
+    return JoinItems(List, List.Count(), Delimiter, Quote, ForceQuote, Escape);
 }
 
 // ---- Text scrambler ----
@@ -1172,4 +1119,153 @@ std::string ScrambleKey() {
 void SetScrambleKey(std::string Key) {
     std::lock_guard<std::mutex> lock(ScrambleKeyLock());
     ScrambleKeyValue() = std::move(Key);
+}
+
+// ---- Case ----
+
+std::string UpperText(std::string_view S) {
+    return UpperCase(S);
+}
+char32_t UpCaseChar(char32_t C) {
+    return FoldCase(C);
+}
+char32_t UpperChar(char32_t C) {
+    return FoldCase(C);
+}
+bool StartsWithText(std::string_view Prefix, std::string_view S) {
+    return StartsText(Prefix, S);
+}
+std::string ReplacePrefixText(std::string_view Prefix, std::string_view S,
+                              std::string_view NewPrefix) {
+    if (!StartsText(Prefix, S)) {
+        return std::string(S);
+    }
+    return std::string(NewPrefix) + std::string(S.substr(Prefix.size()));
+}
+
+// ---- Text streams ----
+
+bool IsTextStream(TStream& Stream) {
+    std::int64_t start = Stream.Position();
+    char buf[1024];
+    std::int64_t n = Stream.Read(buf, sizeof(buf));
+    Stream.SetPosition(start);
+    if (n <= 0) {
+        return false;
+    }
+    std::int64_t text = 0;
+    for (std::int64_t i = 0; i < n; ++i) {
+        char c = buf[i];
+        text += c == '\t' || c == '\n' || c == '\r' || c == ' ' || c == '!' || c == '+' ||
+                c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == ':' ||
+                c == ';' || c == '?' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+    return text * 10 >= n * 9;
+}
+
+// ---- ISO 8601 date-time ----
+
+std::string DateTimeToISOText(TDateTime DT) {
+    int y, mo, d, h, mi, sec, ms;
+    DecodeDateTime(DT, y, mo, d, h, mi, sec, ms);
+    std::string r = Format("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.%.3d", {y, mo, d, h, mi, sec, ms});
+    int offset = LocalUtcOffsetMinutes(DT);
+    if (offset == 0) {
+        return r + "Z";
+    }
+    int a = std::abs(offset);
+    return r + Format("%s%.2d:%.2d", {offset < 0 ? "-" : "+", a / 60, a % 60});
+}
+
+namespace {
+
+bool ReadDigits(std::string_view S, std::size_t& I, int Count, int& Value) {
+    Value = 0;
+    for (int k = 0; k < Count; ++k, ++I) {
+        if (I >= S.size() || S[I] < '0' || S[I] > '9') {
+            return false;
+        }
+        Value = Value * 10 + (S[I] - '0');
+    }
+    return true;
+}
+
+bool ReadLiteral(std::string_view S, std::size_t& I, char C) {
+    if (I < S.size() && S[I] == C) {
+        ++I;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool TryISOTextToDateTime(std::string_view S, TDateTime& DT) {
+    DT = 0;
+    if (S.size() <= 10 || S[10] != 'T') {
+        return false;
+    }
+    std::size_t i = 0;
+    int y, mo, d, h, mi, sec = 0, ms = 0;
+    if (!ReadDigits(S, i, 4, y) || !ReadLiteral(S, i, '-') || !ReadDigits(S, i, 2, mo) ||
+        !ReadLiteral(S, i, '-') || !ReadDigits(S, i, 2, d) || !ReadLiteral(S, i, 'T') ||
+        !ReadDigits(S, i, 2, h) || !ReadLiteral(S, i, ':') || !ReadDigits(S, i, 2, mi)) {
+        return false;
+    }
+    if (ReadLiteral(S, i, ':')) {
+        if (!ReadDigits(S, i, 2, sec)) {
+            return false;
+        }
+        if (ReadLiteral(S, i, '.') || ReadLiteral(S, i, ',')) {
+            int scale = 100;
+            bool any = false;
+            while (i < S.size() && S[i] >= '0' && S[i] <= '9') {
+                ms += (S[i] - '0') * scale;
+                scale /= 10;
+                any = true;
+                ++i;
+            }
+            if (!any) {
+                return false;
+            }
+        }
+    }
+    TDateTime value;
+    TDateTime time;
+    if (!TryEncodeDate(y, mo, d, value) || !TryEncodeTime(h, mi, sec, ms, time)) {
+        return false;
+    }
+    value += time;
+    if (i == S.size()) {
+        DT = value;
+        return true;
+    }
+    int offset = 0;
+    if (S[i] == 'Z') {
+        ++i;
+    } else if (S[i] == '+' || S[i] == '-') {
+        int sign = S[i] == '-' ? -1 : 1;
+        ++i;
+        int oh, om = 0;
+        if (!ReadDigits(S, i, 2, oh)) {
+            return false;
+        }
+        if (i < S.size()) {
+            ReadLiteral(S, i, ':');
+            if (!ReadDigits(S, i, 2, om)) {
+                return false;
+            }
+        }
+        offset = sign * (oh * 60 + om);
+    } else {
+        return false;
+    }
+    if (i != S.size()) {
+        return false;
+    }
+    // The text's own zone decides; the value becomes local time.
+    double fraction = value * 86400.0 - std::floor(value * 86400.0);
+    std::int64_t unix = DateTimeToUnix(value, false) - offset * 60;
+    DT = UnixToDateTime(unix, true) + fraction / 86400.0;
+    return true;
 }

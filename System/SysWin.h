@@ -11,6 +11,10 @@
 
 #include "SysVarRec.h"
 
+class TStringList;
+class TStream;
+using TDateTime = double;
+
 // Fixed array of N doubles; vectors index 0 = X, 1 = Y, 2 = Z, 3 = W.
 template <int N> struct TDoubleArray {
     double V[N];
@@ -206,6 +210,16 @@ char32_t CharAt(std::string_view S, int I);
 char32_t FirstChar(std::string_view S);
 char32_t LastChar(std::string_view S);
 
+// ---- Case (ASCII and Latin-1 letters, the same on every machine) ----
+
+std::string UpperText(std::string_view S);
+char32_t UpCaseChar(char32_t C);
+char32_t UpperChar(char32_t C);
+bool StartsWithText(std::string_view Prefix, std::string_view S);
+// NewPrefix and the rest of S when S starts with Prefix (ignoring case), else S.
+std::string ReplacePrefixText(std::string_view Prefix, std::string_view S,
+                              std::string_view NewPrefix);
+
 // ---- Padding and trimming (a blank is " " or the no-break space U+00A0) ----
 
 void PadRightWith(std::string& S, int MinLen, char32_t C);
@@ -257,8 +271,6 @@ bool SplitInThree(std::string_view S, std::string_view Sep1, std::string_view Se
 
 // ---- Quoting and joining ----
 
-// Quote at both ends, inner quotes doubled.
-std::string QuotedText(std::string_view S, char Quote);
 // S quoted when it holds neither Quote nor Other.
 std::string QuoteIfNeeded(std::string_view S, char Quote, char Other);
 std::string DequoteText(std::string_view S);
@@ -266,6 +278,20 @@ std::string DequoteText(std::string_view S);
 // are not integer texts (or all with ForceQuote) quoted; empty items stay empty.
 std::string JoinDelimitedText(const std::vector<std::string>& List, char Delimiter, char Quote,
                               bool ForceQuote, char Escape);
+std::string JoinDelimitedText(const TStringList& List, char Delimiter, char Quote, bool ForceQuote,
+                              char Escape);
+
+// True when at least 90 % of the first 1024 bytes are plain text characters; the stream
+// position is put back.
+bool IsTextStream(TStream& Stream);
+
+// ---- ISO 8601 date-time ----
+
+// yyyy-mm-ddThh:nn:ss.zzz and the local zone's offset ("+01:00"), or "Z" for UTC.
+std::string DateTimeToISOText(TDateTime DT);
+// The text's zone offset (or "Z") is honoured and the value turned into local time; a text
+// without one is taken as local time.
+bool TryISOTextToDateTime(std::string_view S, TDateTime& DT);
 
 // ---- Text scrambler (obfuscation of stored passwords, no encryption) ----
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "RtlClasses.h"
+#include "RtlDateTime.h"
 #include "SysWin.h"
 
 namespace {
@@ -315,8 +317,9 @@ TEST(TextHelpers, QuotingAndJoining) {
     EXPECT_EQ(JoinDelimitedText({"1", "-2"}, ',', '\'', true, 0), "'1','-2'");
     EXPECT_EQ(JoinDelimitedText({"a\tb\r\nc\\", "say \"x\""}, ';', '"', false, '\\'),
               "\"a\\tb\\nc\\\\\";\"say \"\"x\"\"\"");
-    EXPECT_EQ(JoinDelimitedText({}, ';', '"', false, 0), "");
-    EXPECT_EQ(JoinDelimitedText({"9999999999"}, ';', '"', false, 0), "\"9999999999\"");
+    EXPECT_EQ(JoinDelimitedText(std::vector<std::string>{}, ';', '"', false, 0), "");
+    EXPECT_EQ(JoinDelimitedText(std::vector<std::string>{"9999999999"}, ';', '"', false, 0),
+              "\"9999999999\"");
 }
 
 TEST(TextHelpers, ScramblerRoundTrip) {
@@ -335,4 +338,54 @@ TEST(TextHelpers, ScramblerRoundTrip) {
     EXPECT_NE(ScrambleText("abc", "k1"), ScrambleText("abc", "k2"));
     EXPECT_EQ(UnscrambleText("x", "k"), "");
     EXPECT_EQ(ScrambleKey().size(), 6u);
+}
+
+TEST(TextHelpers, StringListsAndCase) {
+    TStringList list;
+    list.Add("1");
+    list.Add("a b");
+    list.Add("");
+    EXPECT_EQ(JoinDelimitedText(list, ';', '"', false, 0), "1;\"a b\";");
+    auto args = VarRecsToList({"x", 2, 1.5});
+    ASSERT_EQ(args->Count(), 3);
+    EXPECT_EQ((*args)[2], "1.500");
+    EXPECT_EQ(UpperText("abc ä"), "ABC Ä");
+    EXPECT_TRUE(StartsWithText("ÄB", "äbc"));
+    EXPECT_EQ(ReplacePrefixText("$(app)", "$(APP)/x", "/opt"), "/opt/x");
+    EXPECT_EQ(ReplacePrefixText("$(app)", "other", "/opt"), "other");
+}
+
+TEST(TextHelpers, TextStreamDetection) {
+    const std::pair<std::string, bool> cases[] = {
+        {"solid cube\n facet normal 0 0 1\n", true},
+        {std::string(""), false},
+        {std::string(80, '\0') + "abc", false},
+        {std::string(95, 'a') + std::string(5, '\x01'), true},
+        {std::string(89, 'a') + std::string(11, '\x01'), false},
+    };
+    for (const auto& [bytes, text] : cases) {
+        TMemoryStream stream(bytes);
+        stream.SetPosition(bytes.empty() ? 0 : 1);
+        stream.SetPosition(0);
+        EXPECT_EQ(IsTextStream(stream), text) << bytes.size();
+        EXPECT_EQ(stream.Position(), 0);
+    }
+}
+
+TEST(DateTimeText, IsoRoundTripAndRejects) {
+    TDateTime dt = EncodeDateTime(2024, 3, 9, 14, 5, 7, 250);
+    std::string text = DateTimeToISOText(dt);
+    EXPECT_EQ(text.substr(0, 23), "2024-03-09T14:05:07.250");
+    TDateTime back = 0;
+    ASSERT_TRUE(TryISOTextToDateTime(text, back)) << text;
+    EXPECT_NEAR(back, dt, 1e-8);
+    ASSERT_TRUE(TryISOTextToDateTime("2024-03-09T14:05", back));
+    EXPECT_NEAR(back, EncodeDateTime(2024, 3, 9, 14, 5, 0, 0), 1e-8);
+    ASSERT_TRUE(TryISOTextToDateTime("2024-03-09T14:05:07Z", back));
+    EXPECT_EQ(DateTimeToISOText(back).substr(0, 16).size(), 16u);
+    for (const char* bad : {"2024-03-09", "2024-03-09 14:05", "2024-13-09T14:05",
+                            "2024-03-09T25:00", "2024-03-09T14:05:07+1x", "abcdefghijkl"}) {
+        EXPECT_FALSE(TryISOTextToDateTime(bad, back)) << bad;
+        EXPECT_EQ(back, 0);
+    }
 }
