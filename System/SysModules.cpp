@@ -3,6 +3,7 @@
 
 #include "SysKernel.h"
 #include "SysLanguageMgr.h"
+#include "SysWinDirs.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -39,6 +40,7 @@ namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
