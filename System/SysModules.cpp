@@ -4,6 +4,9 @@
 #include "SysKernel.h"
 #include "SysLanguageMgr.h"
 #include "SysWinDirs.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysThread.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -41,6 +44,9 @@ const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
