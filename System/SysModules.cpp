@@ -8,6 +8,9 @@
 #include "SysVersion.h"
 #include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysThread.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -49,6 +52,9 @@ const TModuleStep SysSteps[] = {
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
