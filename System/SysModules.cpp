@@ -2,6 +2,7 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysWinDirs.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysLanguageMgr.h"
@@ -40,6 +41,7 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
