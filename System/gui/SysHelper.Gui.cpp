@@ -52,6 +52,8 @@ TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
         }
     } else if (auto* l = qobject_cast<QListWidget*>(control)) {
         connect(l, &QListWidget::itemChanged, this, click);
+    } else if (auto* menu = qobject_cast<QMenu*>(control)) {
+        connect(menu, &QMenu::aboutToShow, this, [this, control] { OnPopup(control); });
     } else if (auto* g = dynamic_cast<TRadioGroup*>(control)) {
         g->Changed = click;
     } else {

@@ -33,7 +33,7 @@ using TTabChangingEvent = TEvent<void(QObject* Sender, bool& AllowChange)>;
 // signals: OnChange (texts, values, item index, active page), OnClick (check boxes, buttons,
 // radio groups, item check states), OnChanging (page controls, asked before a page change),
 // OnShow and OnHide (pages), and for plain panels and labels OnClick and OnDblClick from
-// the mouse.
+// the mouse; OnPopup (menus, before they show).
 class TControlEvents : public QObject {
 public:
     explicit TControlEvents(QWidget* control);
@@ -43,6 +43,7 @@ public:
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
     TNotifyEvent OnDblClick;
+    TNotifyEvent OnPopup;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
