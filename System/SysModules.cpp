@@ -2,6 +2,8 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysRtti.h"
+#include "SysClassMgr.h"
 #include "SysLanguageMgr.h"
 
 void TModuleSequence::Initialize() {
@@ -38,6 +40,8 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {

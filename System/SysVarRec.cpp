@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cxxabi.h>
 
+#include "RtlClasses.h"
+#include "RtlStrings.h"
+
 namespace {
 
 // Directive widths and precisions above this are refused: formats may come from files.
@@ -144,34 +147,11 @@ std::string UnsignedText(std::uint64_t V, unsigned Base) {
     return s;
 }
 
-std::string IntText(std::int64_t V) {
-    return V < 0 ? "-" + UnsignedText(0 - static_cast<std::uint64_t>(V), 10)
-                 : UnsignedText(static_cast<std::uint64_t>(V), 10);
-}
-
 std::string SignedText(const TVarRec& Arg) {
     if (Arg.IsUnsigned()) {
         return UnsignedText(static_cast<std::uint64_t>(Arg.VInt64), 10);
     }
-    return IntText(Arg.VInt64);
-}
-
-void AppendUtf8(std::string& S, char32_t C) {
-    if (C < 0x80) {
-        S += static_cast<char>(C);
-    } else if (C < 0x800) {
-        S += static_cast<char>(0xC0 | (C >> 6));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    } else if (C < 0x10000) {
-        S += static_cast<char>(0xE0 | (C >> 12));
-        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    } else {
-        S += static_cast<char>(0xF0 | (C >> 18));
-        S += static_cast<char>(0x80 | ((C >> 12) & 0x3F));
-        S += static_cast<char>(0x80 | ((C >> 6) & 0x3F));
-        S += static_cast<char>(0x80 | (C & 0x3F));
-    }
+    return IntToStr(Arg.VInt64);
 }
 
 std::string CharText(const TVarRec& Arg) {
@@ -459,7 +439,15 @@ std::string VarRecToText(const TVarRec& Arg, std::string_view Quote) {
     case TVarRec::vtClass:
         return Arg.Text();
     }
-    return "<unkown VType=" + IntText(Arg.VType) + ">";
+    return "<unkown VType=" + IntToStr(Arg.VType) + ">";
+}
+
+std::unique_ptr<TStringList> VarRecsToList(TVarRecs Args) {
+    auto list = std::make_unique<TStringList>();
+    for (const TVarRec& a : Args) {
+        list->Add(VarRecToText(a));
+    }
+    return list;
 }
 
 std::string VarRecsToLines(TVarRecs Args) {
@@ -497,7 +485,7 @@ std::string GeneralNumberText(double Value, int Precision) {
             s.append(x.D, 1, std::string::npos);
         }
         s += 'E';
-        s += IntText(x.Point - 1);
+        s += IntToStr(x.Point - 1);
         return s;
     }
     int fracDigits = std::max(0, static_cast<int>(x.D.size()) - x.Point);
@@ -520,6 +508,6 @@ std::string ScientificNumberText(double Value, int Precision) {
         }
     }
     int exp = x.D.empty() ? 0 : x.Point - 1;
-    std::string e = IntText(exp < 0 ? -exp : exp);
+    std::string e = IntToStr(exp < 0 ? -exp : exp);
     return s + (exp < 0 ? "E-" : "E+") + std::string(e.size() < 3 ? 3 - e.size() : 0, '0') + e;
 }

@@ -4,6 +4,7 @@
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "SysBase.h"
+
+class TStringList;
 
 // Raised by Format for a directive that does not fit its argument, or a missing argument.
 class EConvertError : public Exception {
@@ -151,6 +154,8 @@ private:
 
 // The text of one argument; Quote goes before and after characters and texts.
 std::string VarRecToText(const TVarRec& Arg, std::string_view Quote = "");
+// A new list with the text of every argument, one line each.
+std::unique_ptr<TStringList> VarRecsToList(TVarRecs Args);
 // The texts of all arguments, each line ended by CR LF.
 std::string VarRecsToLines(TVarRecs Args);
 

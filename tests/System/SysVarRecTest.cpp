@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "RtlClasses.h"
 #include "SysWin.h"
 
 namespace {
@@ -103,6 +104,8 @@ TEST(VarRecToText, EveryKind) {
         EXPECT_EQ(VarRecToText(arg, "'"), expected);
     }
     EXPECT_NE(VarRecToText(&plain).find("TPlain"), std::string::npos);
+    TMemoryStream stream;
+    EXPECT_EQ(VarRecToText(&stream), "TMemoryStream");
     EXPECT_EQ(VarRecToText("x"), "x");
     EXPECT_EQ(VarRecToText(&local).substr(0, 1), "$");
 }
