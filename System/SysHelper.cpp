@@ -49,22 +49,11 @@ void FreeObjects(TStringList& list) {
     }
 }
 
-namespace {
-bool InheritsFrom(const TClassInfo* info, const TClassInfo* cls) {
-    for (; info; info = info->Parent) {
-        if (info == cls) {
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
-void DeleteObjectsOfClass(TStringList& list, const TClassInfo* cls) {
+void DeleteObjectsOfClass(TStringList& list, const TRttiClass* cls) {
     list.BeginUpdate();
     for (int i = list.Count() - 1; i >= 0; --i) {
         TObject* obj = list.Objects(i);
-        if (obj && InheritsFrom(obj->ClassType(), cls)) {
+        if (obj && obj->InheritsFrom(cls)) {
             list.Delete(i);
         }
     }

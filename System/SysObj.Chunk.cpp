@@ -6,6 +6,9 @@
 #include <cstring>
 
 #include "RtlStrings.h"
+#include "SysRtti.h"
+
+QV_RTTI_CLASS(SysObj, TChunk) {}
 
 static_assert(std::endian::native == std::endian::little, "chunk streams are little-endian");
 
