@@ -22,7 +22,7 @@ const char* const EventsName = "qvControlEvents";
 const char* const AnchorsProperty = "qvAnchors";
 } // namespace
 
-TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
+TEventProperties::TEventProperties(QWidget* control) : QObject(control) {
     setObjectName(EventsName);
     auto change = [this, control] { OnChange(control); };
     auto click = [this, control] { OnClick(control); };
@@ -62,7 +62,7 @@ TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
     control->installEventFilter(this);
 }
 
-bool TControlEvents::eventFilter(QObject* watched, QEvent* event) {
+bool TEventProperties::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show) {
         OnShow(watched);
     } else if (event->type() == QEvent::Hide) {
@@ -77,16 +77,16 @@ bool TControlEvents::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-TControlEvents& ControlEvents(QWidget* control) {
+TEventProperties& EventsOf(QWidget* control) {
     QV_ASSERT(control != nullptr);
     for (QObject* child : control->children()) {
         if (child->objectName() == EventsName) {
-            if (auto* e = dynamic_cast<TControlEvents*>(child)) {
+            if (auto* e = dynamic_cast<TEventProperties*>(child)) {
                 return *e;
             }
         }
     }
-    return *new TControlEvents(control);
+    return *new TEventProperties(control);
 }
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
@@ -202,7 +202,7 @@ void SetPositionSilent(QSlider* bar, int position) {
     Muted(OnChange(bar), [&] { bar->setValue(position); });
 }
 void SetActivePageIndexSilent(QTabWidget* pages, int index) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     TEventMute<TTabChangingEvent> muteChanging(ev.OnChanging);
     Muted(ev.OnChange, [&] { pages->setCurrentIndex(index); });
 }
@@ -329,7 +329,7 @@ void PopupBelow(QMenu* menu, const QWidget* control) {
 }
 
 bool ChangePage(QTabWidget* pages, QWidget* page) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     bool allow = true;
     ev.OnChanging(pages, allow);
     if (!allow) {
@@ -344,17 +344,17 @@ bool ChangePage(QTabWidget* pages, QWidget* page) {
 }
 
 void SetTabStateSilent(QTabWidget* pages, QWidget* page, int mode, bool muteShowHide) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     TEventMute<TTabChangingEvent> m1(ev.OnChanging);
     TEventMute<TNotifyEvent> m2(ev.OnChange);
-    auto& pe = ControlEvents(page);
+    auto& pe = EventsOf(page);
     TNotifyEvent::THandler show, hide;
     if (muteShowHide) {
         show = pe.OnShow.Take();
         hide = pe.OnHide.Take();
     }
     struct TRestore {
-        TControlEvents& E;
+        TEventProperties& E;
         TNotifyEvent::THandler& S;
         TNotifyEvent::THandler& H;
         bool On;

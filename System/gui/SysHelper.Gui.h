@@ -34,9 +34,9 @@ using TTabChangingEvent = TEvent<void(QObject* Sender, bool& AllowChange)>;
 // radio groups, item check states), OnChanging (page controls, asked before a page change),
 // OnShow and OnHide (pages), and for plain panels and labels OnClick and OnDblClick from
 // the mouse; OnPopup (menus, before they show).
-class TControlEvents : public QObject {
+class TEventProperties : public QObject {
 public:
-    explicit TControlEvents(QWidget* control);
+    explicit TEventProperties(QWidget* control);
     TNotifyEvent OnChange;
     TNotifyEvent OnClick;
     TTabChangingEvent OnChanging;
@@ -52,12 +52,12 @@ private:
     bool FMouseClicks = false;
 };
 
-TControlEvents& ControlEvents(QWidget* control);
+TEventProperties& EventsOf(QWidget* control);
 inline TNotifyEvent& OnChange(QWidget* c) {
-    return ControlEvents(c).OnChange;
+    return EventsOf(c).OnChange;
 }
 inline TNotifyEvent& OnClick(QWidget* c) {
-    return ControlEvents(c).OnClick;
+    return EventsOf(c).OnClick;
 }
 
 // A group of exclusive radio buttons with an item index (-1: none).
@@ -69,7 +69,7 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     QAbstractButton* Button(int index) const;
-    std::function<void()> Changed; // wired to OnClick by TControlEvents
+    std::function<void()> Changed; // wired to OnClick by TEventProperties
 
 private:
     std::vector<QAbstractButton*> FButtons;

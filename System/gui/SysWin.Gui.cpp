@@ -44,9 +44,9 @@ void SetCaptionFmt(QAction* item, const std::string& fmt, TVarRecs args) {
 }
 
 void MoveItemsTo(QMenu* menu, QMenu* target, int index) {
-    auto& source = ControlEvents(menu).OnPopup;
+    auto& source = EventsOf(menu).OnPopup;
     if (source) {
-        auto& dest = ControlEvents(target).OnPopup;
+        auto& dest = EventsOf(target).OnPopup;
         QV_ASSERT_MSG(!dest, "OnPopUp " + StdStr(target->objectName()) +
                                  " wird überdefiniert von " + StdStr(menu->objectName()));
         dest = source.Take();

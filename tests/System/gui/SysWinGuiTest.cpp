@@ -55,16 +55,16 @@ TEST(Menus, CaptionsAndMovedItemsWithTheirPopupHandler) {
     auto* a2 = source.addAction("B");
     auto* t1 = target.addAction("T");
     int popups = 0;
-    ControlEvents(&source).OnPopup = [&](QObject*) { ++popups; };
+    EventsOf(&source).OnPopup = [&](QObject*) { ++popups; };
     MoveItemsTo(&source, &target, 0);
     EXPECT_TRUE(source.actions().isEmpty());
     EXPECT_EQ(target.actions(), (QList<QAction*>{a1, a2, t1}));
-    EXPECT_TRUE(ControlEvents(&target).OnPopup);
-    EXPECT_FALSE(ControlEvents(&source).OnPopup);
+    EXPECT_TRUE(EventsOf(&target).OnPopup);
+    EXPECT_FALSE(EventsOf(&source).OnPopup);
 
     QMenu third;
     third.setObjectName("pmThird");
-    ControlEvents(&third).OnPopup = [](QObject*) {};
+    EventsOf(&third).OnPopup = [](QObject*) {};
     try {
         MoveItemsTo(&third, &target, -1);
         FAIL() << "no assertion";
