@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRadioButton>
@@ -63,6 +64,30 @@ TEventProperties::TEventProperties(QWidget* control) : QObject(control) {
 }
 
 bool TEventProperties::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        OnEnter(watched);
+        break;
+    case QEvent::FocusOut:
+        OnExit(watched);
+        break;
+    case QEvent::WindowActivate:
+        OnActivate(watched);
+        break;
+    case QEvent::WindowDeactivate:
+        OnDeactivate(watched);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint p = m->position().toPoint();
+        (event->type() == QEvent::MouseButtonPress ? OnMouseDown : OnMouseUp)(
+            watched, m->button(), m->modifiers(), p.x(), p.y());
+        break;
+    }
+    default:
+        break;
+    }
     if (event->type() == QEvent::Show) {
         OnShow(watched);
     } else if (event->type() == QEvent::Hide) {

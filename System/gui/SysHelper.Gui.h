@@ -28,12 +28,15 @@
 
 using TNotifyEvent = TEvent<void(QObject* Sender)>;
 using TTabChangingEvent = TEvent<void(QObject* Sender, bool& AllowChange)>;
+using TMouseEvent = TEvent<void(QObject* Sender, Qt::MouseButton Button,
+                                Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 // The event properties of one control, created on first use and wired once to the control's
 // signals: OnChange (texts, values, item index, active page), OnClick (check boxes, buttons,
 // radio groups, item check states), OnChanging (page controls, asked before a page change),
 // OnShow and OnHide (pages), and for plain panels and labels OnClick and OnDblClick from
-// the mouse; OnPopup (menus, before they show).
+// the mouse; OnPopup (menus, before they show); OnEnter/OnExit (focus), OnMouseDown/OnMouseUp,
+// and OnActivate/OnDeactivate of windows.
 class TEventProperties : public QObject {
 public:
     explicit TEventProperties(QWidget* control);
@@ -44,6 +47,12 @@ public:
     TNotifyEvent OnHide;
     TNotifyEvent OnDblClick;
     TNotifyEvent OnPopup;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

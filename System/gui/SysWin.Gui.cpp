@@ -301,7 +301,8 @@ void SetWindowBoundsRect(THWnd h, const QRect& r) {
     if (r.right() < r.left() || r.bottom() < r.top()) {
         h->move(r.topLeft()); // an inverted rectangle moves without sizing
     } else {
-        h->setGeometry(r);
+        h->move(r.topLeft()); // the outer edge goes to the point, as for window rectangles
+        h->resize(r.size());
     }
     h->raise();
     h->activateWindow();
