@@ -310,3 +310,8 @@ private:
 
 // Which parts of a stored window position are applied.
 QV_ENUM(TFormMode, fmSilent, fmPos, fmSize, fmPosSize)
+
+// The memory manager's start-up step; the C++ run time needs none, so it does nothing.
+struct TSysFastMM5 {
+    static void Initialize(const std::string& exeName) {}
+};
