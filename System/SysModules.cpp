@@ -3,6 +3,9 @@
 
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "SysWin.Files.h"
+#include "SysWin.Tools.h"
+#include "SysObj.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysLanguageMgr.h"
@@ -42,6 +45,9 @@ namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
+    {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
+    {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
+    {"SysObj", SysObjInitialize, SysObjFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
