@@ -1,6 +1,8 @@
 // Tests of the shared numeric routines.
 #include <gtest/gtest.h>
 
+#include "GeomTestSupport.h"
+
 #include <cmath>
 #include <thread>
 
@@ -8,12 +10,6 @@
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-
-void ExpectNearVector(const TVector3D& A, const TVector3D& B, double Eps = 1e-12) {
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(A[i], B[i], Eps) << "component " << i;
-    }
-}
 } // namespace
 
 TEST(SinCos, TablesAreSharedAndClosed) {
