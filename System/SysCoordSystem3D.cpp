@@ -3,10 +3,11 @@
 #include "SysCoordSystem3D.h"
 
 #include <cmath>
-#include <mutex>
 
 #include "SysHNF3D.h"
+#include "SysLogger.h"
 #include "SysMath.h"
+#include "SysXML.Base.h"
 
 const TCoordSystem3D NullCoordSystem3D{};
 const TCoordSystem3D WorldCoordSystem3D{ZeroVector3D, UnitX3D, UnitY3D, UnitZ3D};
@@ -14,24 +15,6 @@ const TCoordSystem3D WorldCoordSystem3D{ZeroVector3D, UnitX3D, UnitY3D, UnitZ3D}
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-std::mutex LogLock;
-TCoordSystemLog LogSink;
-
-void Log(const std::string& Text) {
-    TCoordSystemLog sink;
-    {
-        std::lock_guard<std::mutex> guard(LogLock);
-        sink = LogSink;
-    }
-    if (sink) {
-        sink(Text);
-    }
-}
-
-std::string ExceptionText(const Exception& E) {
-    return SafeFormat("%s=\"%s\"", {E.ClassName(), E.Message()});
-}
 
 [[noreturn]] void Fail(const char* Code) {
     throw TCoordSystem3D::eMinor(Code);
@@ -93,11 +76,6 @@ TMatrix DoCoordSystemToMatrix(const TCoordSystem3D& CS, bool IgnoreOrtho) {
 }
 
 } // namespace
-
-void SetCoordSystemLog(TCoordSystemLog Sink) {
-    std::lock_guard<std::mutex> guard(LogLock);
-    LogSink = std::move(Sink);
-}
 
 void TCoordSystem3D::Init(const TVector3D& _P, const TVector3D& _U, const TVector3D& _V,
                           const TVector3D& _W) {
@@ -176,14 +154,14 @@ TMatrix TCoordSystem3D::ToMatrix(const TCoordSystem3D& _CS, bool _IgnoreOrtho) {
     try {
         r = DoCoordSystemToMatrix(_CS, _IgnoreOrtho);
     } catch (const eMinor& e) {
-        Log(ExceptionText(e));
+        GlobalLogger().Add(e);
         try {
             r = MultiplyMatrix(
                 DoCoordSystemToMatrix(_CS.CreateTransformed(TCreateMatrix::TXYZ(1, 1, 1)),
                                       _IgnoreOrtho),
                 TCreateMatrix::TXYZ(-1, -1, -1));
         } catch (const eMinor& e2) {
-            Log(ExceptionText(e2));
+            GlobalLogger().Add(e2);
             // A system whose Y axis falls onto the U-V normal converts once it is turned.
             TVector3D diagonal{1, 1, 1};
             try {
@@ -192,12 +170,25 @@ TMatrix TCoordSystem3D::ToMatrix(const TCoordSystem3D& _CS, bool _IgnoreOrtho) {
                         _CS.CreateTransformed(RotationMatrixRad(diagonal, Pi / 2)), _IgnoreOrtho),
                     RotationMatrixRad(diagonal, -Pi / 2));
             } catch (const Exception& e3) {
-                Log("DoCoordSystemToMatrix finaly failed " + ExceptionText(e3));
+                GlobalLogger().Add("DoCoordSystemToMatrix finaly failed", {}, e3);
                 throw eSevere("DoCoordSystemToMatrix finaly failed");
             }
         }
     }
     return MultiplyMatrix(r, t);
+}
+
+void TCoordSystem3D::SaveToXML(TSysXMLDocument& Doc) const {
+    Doc.SetItem("P", FP);
+    Doc.SetItem("U", FU);
+    Doc.SetItem("V", FV);
+    Doc.SetItem("W", FW);
+}
+void TCoordSystem3D::LoadFromXML(TSysXMLDocument& Doc) {
+    Doc.GetItem("P", FP);
+    Doc.GetItem("U", FU);
+    Doc.GetItem("V", FV);
+    Doc.GetItem("W", FW);
 }
 
 // ---- Local coordinates and conversions ----

@@ -2,10 +2,11 @@
 // coordinates.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "SysGeom3D.h"
+
+class TSysXMLDocument;
 
 struct TCoordSystem3D {
     QV_EXCEPTIONS(TCoordSystem3D);
@@ -45,14 +46,13 @@ struct TCoordSystem3D {
     // The placement mapping X, Y, Z onto U, V, W (their lengths as scales) and the origin onto
     // P. Failed conversions are logged and retried; raises eSevere when all fail.
     static TMatrix ToMatrix(const TCoordSystem3D& _CS, bool _IgnoreOrtho);
+    // Items "P", "U", "V", "W" (each with the suffixes X, Y, Z) of the current group; a missing
+    // item raises the document's own failure.
+    void SaveToXML(TSysXMLDocument& Doc) const;
+    void LoadFromXML(TSysXMLDocument& Doc);
 
     bool operator==(const TCoordSystem3D&) const = default;
 };
-
-// Receives the entries the conversions log; until the logger is wired in, nothing.
-// TODO: route through the program's logger once it exists.
-using TCoordSystemLog = std::function<void(const std::string&)>;
-void SetCoordSystemLog(TCoordSystemLog Log);
 
 // The null system and the world system.
 extern const TCoordSystem3D NullCoordSystem3D;

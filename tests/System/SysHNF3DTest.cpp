@@ -7,6 +7,7 @@
 
 #include "SysCoordSystem3D.h"
 #include "SysHNF3D.h"
+#include "SysLogger.h"
 
 namespace {
 
@@ -14,9 +15,10 @@ namespace {
 class TLogCapture {
 public:
     TLogCapture() {
-        SetCoordSystemLog([this](const std::string& s) { Entries.push_back(s); });
+        GlobalLogger().SetOnAddItem(
+            [this](const TLogItem& Item) { Entries.push_back(Item.Msg()); });
     }
-    ~TLogCapture() { SetCoordSystemLog(nullptr); }
+    ~TLogCapture() { GlobalLogger().SetOnAddItem(nullptr); }
     std::vector<std::string> Entries;
 };
 
@@ -157,4 +159,20 @@ TEST(CoordSystem, RecordOperationsAndLocalCoords) {
     TCoordSystem3D::ScaleCS(sum, 0.5);
     EXPECT_EQ(sum, WorldCoordSystem3D);
     EXPECT_TRUE(NullCoordSystem3D.IsEqual(TCoordSystem3D()));
+}
+
+TEST(CoordSystem, XmlRoundTrip) {
+    TCoordSystem3D cs = TCoordSystem3D::Create({1, 2, 3}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 0.5});
+    TCoordSystem3D back;
+    std::string text = XmlRoundTrip(
+        "CS", [&](TSysXMLDocument& d) { cs.SaveToXML(d); },
+        [&](TSysXMLDocument& d) { back.LoadFromXML(d); });
+    EXPECT_EQ(back, cs);
+    for (const char* item : {"PX=\"1\"", "UY=\"1\"", "VX=\"-1\"", "WZ=\"0.5\""}) {
+        EXPECT_NE(text.find(item), std::string::npos) << text;
+    }
+    EXPECT_THROW(XmlRoundTrip(
+                     "CS", [&](TSysXMLDocument& d) { d.SetItem("P", cs.FP); },
+                     [&](TSysXMLDocument& d) { back.LoadFromXML(d); }),
+                 TSysXMLDocument::eMinor);
 }

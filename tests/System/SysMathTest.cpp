@@ -77,6 +77,33 @@ TEST(Statistics, OneTwoThree) {
     EXPECT_EQ(empty.SDev1(), 0);
 }
 
+TEST(Statistics, XmlRoundTrip) {
+    TStatistics s;
+    for (double v : {1.0, 2.5, -3.25}) {
+        s.Add(v);
+    }
+    TStatistics back;
+    std::string text = XmlRoundTrip(
+        "Stat", [&](TSysXMLDocument& d) { s.SaveToXML(d); },
+        [&](TSysXMLDocument& d) { back.LoadFromXML(d); });
+    EXPECT_EQ(text, "<Stat N=\"3\" Min=\"-3.25\" Max=\"2.5\" Sum1=\"0.25\" Sum2=\"17.8125\" />");
+    EXPECT_EQ(back.Stat().InfoFloat(), s.Stat().InfoFloat());
+    TSysPointStatRec box, boxBack;
+    box.Add(1, 2, 3);
+    box.Add(-1, 0.5, 7);
+    text = XmlRoundTrip(
+        "Box", [&](TSysXMLDocument& d) { box.SaveToXML(d); },
+        [&](TSysXMLDocument& d) { boxBack.LoadFromXML(d); });
+    EXPECT_NE(text.find("<XStat N=\"2\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<ZStat "), std::string::npos) << text;
+    EXPECT_EQ(boxBack.MinVector(), box.MinVector());
+    EXPECT_EQ(boxBack.MeanVector(), box.MeanVector());
+    EXPECT_THROW(XmlRoundTrip(
+                     "Stat", [&](TSysXMLDocument& d) { d.SetItem("N", 1); },
+                     [&](TSysXMLDocument& d) { back.LoadFromXML(d); }),
+                 TSysXMLDocument::eMinor);
+}
+
 TEST(Statistics, PointBoxDistanceAndVolume) {
     TSysPointStatRec box;
     box.Add(0, 0, 0);
