@@ -237,4 +237,68 @@ TEST_F(GeoBridge3, ShapeIsWrittenToTheNativeFile) {
     G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box);
 }
 
+TEST_F(GeoBridge3, CommonOfTwoBoxesHasTheOverlapVolume) {
+    void* box1 = G3(BRepPrimAPI_MakeBox_01_CreateHandle)(2, 2, 2);
+    void* corner = G1(gp_Pnt_03_CreateHandle)(1, 1, 1);
+    void* box2 = G3(BRepPrimAPI_MakeBox_02_CreateHandle)(corner, 2, 2, 2);
+    const void* solid1 = G3(BRepPrimAPI_MakeBox_09_Solid)(box1);
+    void* common =
+        G3(BRepAlgoAPI_Common_04_CreateHandle)(solid1, G3(BRepPrimAPI_MakeBox_09_Solid)(box2));
+    ASSERT_EQ(G3(BRepBuilderAPI_Command_02_IsDone)(common), 1);
+    void* props = G1(GProp_GProps_01_CreateHandle)();
+    G3(BRepGProp_04_VolumeProperties)(G3(BRepAlgoAPI_Algo_01_Shape)(common), props, 0, 0, 0);
+    EXPECT_NEAR(G1(GProp_GProps_04_Mass)(props), 1, 1e-9);
+    G1(GProp_GProps_00_FreeHandle)(props);
+    // The operation copies its arguments into a list of its own.
+    EXPECT_NE(G3(BRepAlgoAPI_BooleanOperation_03_Shape1)(common), solid1);
+    G3(BRepAlgoAPI_Common_00_FreeHandle)(common);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box2);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box1);
+    G1(gp_Pnt_00_FreeHandle)(corner);
+}
+
+TEST_F(GeoBridge3, BooleanArgumentsAndOperation) {
+    auto shape1 = G3(BRepAlgoAPI_BooleanOperation_03_Shape1);
+    void* empty = G3(BRepAlgoAPI_Cut_01_CreateHandle)();
+    EXPECT_EQ(ThrownType([&] { shape1(empty); }), "Standard_NoSuchObject");
+    G3(BRepAlgoAPI_BooleanOperation_07_SetOperation)(empty, 1); // BOPAlgo_FUSE
+    EXPECT_EQ(G3(BRepAlgoAPI_BooleanOperation_08_Operation)(empty), 1);
+    G3(BRepAlgoAPI_Cut_00_FreeHandle)(empty);
+
+    void* box1 = G3(BRepPrimAPI_MakeBox_01_CreateHandle)(2, 2, 2);
+    void* box2 = G3(BRepPrimAPI_MakeBox_01_CreateHandle)(1, 1, 1);
+    void* cut = G3(BRepAlgoAPI_Cut_04_CreateHandle)(G3(BRepPrimAPI_MakeBox_09_Solid)(box1),
+                                                    G3(BRepPrimAPI_MakeBox_09_Solid)(box2));
+    const void* first = shape1(cut);
+    ASSERT_NE(first, nullptr);
+    // Setting the arguments from the operation's own list keeps them.
+    G3(BRepAlgoAPI_BuilderAlgo_04_SetArguments)(cut, G3(BRepAlgoAPI_BuilderAlgo_05_Arguments)(cut));
+    EXPECT_EQ(shape1(cut), first);
+    G3(BRepAlgoAPI_Cut_00_FreeHandle)(cut);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box2);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box1);
+}
+
+TEST_F(GeoBridge3, FilletSurfaceIsANewCell) {
+    void* box = G3(BRepPrimAPI_MakeBox_01_CreateHandle)(2, 2, 2);
+    const void* solid = G3(BRepPrimAPI_MakeBox_09_Solid)(box);
+    // BRepPrim_XMin and BRepPrim_YMin: the vertical edge through the origin.
+    const void* edge = G3(BRepPrim_GWedge_25_Edge)(G3(BRepPrimAPI_MakeBox_05_Wedge)(box), 0, 2);
+    void* fillet = G3(BRepFilletAPI_MakeFillet_01_CreateHandle)(solid, 0); // ChFi3d_Rational
+    G3(BRepFilletAPI_MakeFillet_05_Add)(fillet, 0.5, edge);
+    G3(BRepBuilderAPI_MakeShape_01_Build)(fillet);
+    ASSERT_EQ(G3(BRepBuilderAPI_Command_02_IsDone)(fillet), 1);
+    auto computed = G3(BRepFilletAPI_MakeFillet_51_ComputedSurface);
+    void* first = computed(fillet, 1, 1);
+    void* second = computed(fillet, 1, 1);
+    ASSERT_NE(first, second);
+    EXPECT_EQ(G2(Handle_Geom_Surface_00_IsNull)(first), 0);
+    void* surface = G2(Handle_Geom_Surface_00_Surface)(first);
+    G2(Handle_Geom_Surface_00_FreeHandle)(first);
+    EXPECT_EQ(G2(Handle_Geom_Surface_00_Surface)(second), surface);
+    G2(Handle_Geom_Surface_00_FreeHandle)(second);
+    G3(BRepFilletAPI_MakeFillet_00_FreeHandle)(fillet);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box);
+}
+
 } // namespace
