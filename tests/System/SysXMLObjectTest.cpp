@@ -349,3 +349,21 @@ TEST_F(XmlManager, PlainRootFiles) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(XmlObjects, ReflectionDumpWritesTheDeclaredFields) {
+    TItemPlus item;
+    item.FScale = 0.5;
+    item.FPos = {1, 2, 3};
+    EXPECT_EQ(WriteString([&](TDoc& d) {
+                  d.CreateGroup("Root");
+                  d.SaveByRtti("Dump", &item);
+                  d.CloseGroup();
+              }),
+              "<Root> <Dump QualifiedName=\"XmlTest.TItemPlus\" Scale=\"0.5\" Ref=\"nil\" "
+              "On=\"False\"> <Pos Record=\"SysWin.TVector3D\" X=\"1\" Y=\"2\" Z=\"3\" /> </Dump> "
+              "</Root>");
+}
+
+} // namespace
