@@ -1,5 +1,6 @@
 // The root object class, the string list and the stream family that the framework builds on.
 #include "RtlClasses.h"
+#include "SysRtti.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,6 +34,11 @@ std::string ErrnoText(int code) {
 } // namespace
 
 // ---- string list -----------------------------------------------------------------------------
+
+QV_RTTI_CLASS(Classes, TStringList) {}
+QV_RTTI_CLASS(Classes, TStream) {}
+QV_RTTI_CLASS(Classes, TFileStream) {}
+QV_RTTI_CLASS(Classes, TMemoryStream) {}
 
 TStringList::TStringList(const TStringList& other) : TObject() {
     Assign(other);

@@ -9,38 +9,7 @@
 
 #include "RtlStrings.h"
 #include "SysBase.h"
-
-// ---- root object class -----------------------------------------------------------------------
-
-// Name and parent of a class; the chain ends at TObject, whose parent is null.
-struct TClassInfo {
-    const char* Name;
-    const TClassInfo* Parent;
-};
-
-// Gives a class its own class information. Classes without it report their nearest ancestor's.
-#define QV_CLASS(TName, TParent)                                                                   \
-public:                                                                                            \
-    static const ::TClassInfo* StaticClass() {                                                     \
-        static const ::TClassInfo info{#TName, TParent::StaticClass()};                            \
-        return &info;                                                                              \
-    }                                                                                              \
-    const ::TClassInfo* ClassType() const override {                                               \
-        return StaticClass();                                                                      \
-    }                                                                                              \
-                                                                                                   \
-private:
-
-class TObject {
-public:
-    virtual ~TObject() = default;
-    static const TClassInfo* StaticClass() {
-        static const TClassInfo info{"TObject", nullptr};
-        return &info;
-    }
-    virtual const TClassInfo* ClassType() const { return StaticClass(); }
-    std::string ClassName() const { return ClassType()->Name; }
-};
+#include "SysRtti.Base.h" // TObject and QV_CLASS
 
 // ---- errors ----------------------------------------------------------------------------------
 

@@ -49,22 +49,11 @@ void FreeObjects(TStringList& list) {
     }
 }
 
-namespace {
-bool InheritsFrom(const TClassInfo* info, const TClassInfo* cls) {
-    for (; info; info = info->Parent) {
-        if (info == cls) {
-            return true;
-        }
-    }
-    return false;
-}
-} // namespace
-
-void DeleteObjectsOfClass(TStringList& list, const TClassInfo* cls) {
+void DeleteObjectsOfClass(TStringList& list, const TRttiClass* cls) {
     list.BeginUpdate();
     for (int i = list.Count() - 1; i >= 0; --i) {
         TObject* obj = list.Objects(i);
-        if (obj && InheritsFrom(obj->ClassType(), cls)) {
+        if (obj && obj->InheritsFrom(cls)) {
             list.Delete(i);
         }
     }
@@ -107,8 +96,11 @@ std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
 }
 
-std::string ExceptionToText(const std::exception& e) {
+std::string ExceptionClassName(const std::exception& e) {
     const auto* own = dynamic_cast<const Exception*>(&e);
-    return SafeFormat("%s=\"%s\"",
-                      {own ? own->ClassName() : std::string("Exception"), std::string(e.what())});
+    return own ? own->ClassName() : std::string("Exception");
+}
+
+std::string ExceptionToText(const std::exception& e) {
+    return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
 }

@@ -23,11 +23,13 @@ const std::string& LastString(const TStringList& list);
 // Frees every line's object and clears the reference; the lines stay.
 void FreeObjects(TStringList& list);
 // Deletes every line whose object is of the class or derives from it.
-void DeleteObjectsOfClass(TStringList& list, const TClassInfo* cls);
+void DeleteObjectsOfClass(TStringList& list, const TRttiClass* cls);
 void DeleteBlankLines(TStringList& list);
 void Reverse(TStringList& list);
 bool TryGetValue(const TStringList& list, std::string_view name, std::string& value);
 bool HasName(const TStringList& list, std::string_view name);
 std::string StringListText(const TStringList* list);
+// The program's class name of an exception ("Exception" for foreign ones).
+std::string ExceptionClassName(const std::exception& e);
 // ClassName="message"
 std::string ExceptionToText(const std::exception& e);

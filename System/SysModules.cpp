@@ -2,8 +2,12 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
-#include "SysLanguageMgr.h"
 #include "SysWinDirs.h"
+#include "SysRtti.h"
+#include "SysClassMgr.h"
+#include "SysVersion.h"
+#include "SysXML.h"
+#include "SysLanguageMgr.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
@@ -42,8 +46,12 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
-    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
+    {"SysRtti", SysRttiInitialize, SysRttiFinalize},
+    {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
+    {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
     {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
     {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
     {"SysThread", SysThreadInitialize, SysThreadFinalize},

@@ -13,6 +13,8 @@ packages=(
     # geometry kernel (bridge libraries only)
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
     libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev
+    # bridge library generator
+    python3
     # GUI
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev
     libgl1-mesa-dri libegl-mesa0

@@ -1,11 +1,66 @@
 // The GUI modules' start table, run after the core's modules.
 #include "SysGuiApp.Gui.h"
 
+#include <array>
+
+#include <QApplication>
+#include <QPalette>
+
+#include "SysColors.h"
 #include "SysModules.h"
 
 namespace {
+
+// System colours come from the application palette, taken once at start.
+void InstallPaletteColors() {
+    const QPalette pal = QApplication::palette();
+    auto c = [&](QPalette::ColorGroup g, QPalette::ColorRole r) {
+        const QColor q = pal.color(g, r);
+        return RGBToColor(q.red(), q.green(), q.blue());
+    };
+    const auto A = QPalette::Active;
+    const auto I = QPalette::Inactive;
+    const auto D = QPalette::Disabled;
+    std::array<TColor, 31> table{};
+    for (int i = 0; i < 31; ++i) {
+        table[i] = ColorToRGB(clSystemColor | static_cast<TColor>(i)); // the defaults
+    }
+    table[1] = c(A, QPalette::Dark);
+    table[2] = c(A, QPalette::Highlight);
+    table[4] = c(A, QPalette::Window);
+    table[5] = c(A, QPalette::Base);
+    table[6] = c(A, QPalette::Shadow);
+    table[7] = c(A, QPalette::WindowText);
+    table[8] = c(A, QPalette::Text);
+    table[9] = c(A, QPalette::HighlightedText);
+    table[12] = c(A, QPalette::Mid);
+    table[13] = c(A, QPalette::Highlight);
+    table[14] = c(A, QPalette::HighlightedText);
+    table[15] = c(A, QPalette::Button);
+    table[16] = c(A, QPalette::Dark);
+    table[17] = c(D, QPalette::Text);
+    table[18] = c(A, QPalette::ButtonText);
+    table[19] = c(I, QPalette::WindowText);
+    table[20] = c(A, QPalette::Light);
+    table[21] = c(A, QPalette::Shadow);
+    table[22] = c(A, QPalette::Midlight);
+    table[23] = c(A, QPalette::ToolTipText);
+    table[24] = c(A, QPalette::ToolTipBase);
+    table[26] = c(A, QPalette::Link);
+    table[29] = c(A, QPalette::Highlight);
+    table[30] = c(A, QPalette::Window);
+    SetSysColorResolver([table](int index) { return index < 31 ? table[index] : 0; });
+}
+
+void SysGuiAppInitialize() {
+    InstallPaletteColors();
+}
+void SysGuiAppFinalize() {
+    SetSysColorResolver(nullptr);
+}
+
 const TModuleStep GuiSteps[] = {
-    {"SysGuiApp", nullptr, nullptr},
+    {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

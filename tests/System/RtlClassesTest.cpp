@@ -3,6 +3,7 @@
 
 #include "QvTestSupport.h"
 #include "RtlClasses.h"
+#include "SysRtti.h"
 
 #include <filesystem>
 
@@ -195,6 +196,6 @@ TEST(SaveFileBytesAtomic, FailureKeepsOldFileAndLeavesNoTemporary) {
 TEST(TObject, ClassInfoChain) {
     TStringList sl;
     EXPECT_EQ(sl.ClassName(), "TStringList");
-    EXPECT_STREQ(sl.ClassType()->Parent->Name, "TObject");
-    EXPECT_EQ(sl.ClassType()->Parent->Parent, nullptr);
+    EXPECT_EQ(sl.ClassType()->ClassParent()->Name(), "TObject");
+    EXPECT_EQ(sl.ClassType()->ClassParent()->ClassParent(), nullptr);
 }

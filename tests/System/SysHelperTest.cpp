@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SysHelper.h"
+#include "SysRtti.h"
 
 TEST(StringListHelpers, AddBannerPadsToTheWidth) {
     TStringList l;
@@ -58,6 +59,8 @@ class TBase : public TObject {
 class TDerived : public TBase {
     QV_CLASS(TDerived, TBase)
 };
+QV_RTTI_CLASS(SysHelperTest, TBase) {}
+QV_RTTI_CLASS(SysHelperTest, TDerived) {}
 } // namespace
 
 TEST(StringListHelpers, DeleteObjectsOfClassTakesDerivedToo) {
