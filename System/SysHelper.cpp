@@ -96,11 +96,6 @@ std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
 }
 
-std::string ExceptionClassName(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return own ? own->ClassName() : std::string("Exception");
-}
-
 std::string ExceptionToText(const std::exception& e) {
     return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
 }
