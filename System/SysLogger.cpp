@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "RtlStrings.h"
+#include "SysWinDirs.h"
 
 namespace {
 
@@ -316,6 +317,27 @@ std::size_t TSysLogger::PendingCount() const {
 TSysLogger& GlobalLogger() {
     QV_ASSERT_MSG(GLogger, "GlobalLogger");
     return *GLogger;
+}
+
+TLogHeader StartupLogHeader(const std::string& Version, const std::string& Params) {
+    TStringList decided;
+    TSysWinDirs::DumpToList(decided);
+    TLogHeader h;
+    h.Executable = ExeFileName();
+    h.Version = Version;
+    h.Params = Params;
+    h.RunMode = decided.Values("RunMode");
+    h.AppGroup = decided.Values("AppGroup");
+    h.AppName = decided.Values("AppName");
+    h.AppBinDir = decided.Values("AppBinDir");
+    h.AppResDir = decided.Values("AppResDir");
+    h.AppDataDir = decided.Values("AppDataDir");
+    h.AppTempDir = decided.Values("AppTempDir");
+    h.AppUserDir = decided.Values("AppUserDir");
+    h.AppRootDir = decided.Values("AppRootDir");
+    h.AppSettingsName = decided.Values("AppSettingsName");
+    h.AppVolumeId = static_cast<std::uint32_t>(StrToInt64Def(decided.Values("AppVolumeId"), 0));
+    return h;
 }
 
 std::string StartupLogFileName(const std::string& DataDir, TDateTime When) {
