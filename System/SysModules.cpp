@@ -2,9 +2,15 @@
 #include "SysModules.h"
 
 #include "SysKernel.h"
+#include "SysWinDirs.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
+#include "SysVersion.h"
+#include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysThread.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -40,9 +46,15 @@ void TModuleSequence::Finalize() {
 namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
+    {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

@@ -3,10 +3,26 @@
 
 #include "QvVersion.h"
 #include "SysModules.h"
+#include "SysWinDirs.h"
 
-int main(int argc, char** argv) {
+int main() {
     InitializeSysModules();
-    std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
+    int exitCode = 0;
+    try {
+        std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+        DeleteFolderContents(AppTempDir(), false);
+        TStringList report;
+        TSysWinDirs::DumpToList(report);
+        for (int i = 0; i < report.Count(); ++i) {
+            std::cout << report.Names(i) << ": " << report.ValueFromIndex(i) << "\n";
+        }
+    } catch (const TSysWinDirs::eRefused&) {
+        exitCode = TSysWinDirs::eRefused::ExitCode;
+    } catch (const Exception& e) {
+        std::cerr << e.ClassName() << ": " << e.what() << "\n";
+        exitCode = 1;
+    }
     FinalizeSysModules();
-    return 0;
+    return exitCode;
 }

@@ -1,0 +1,369 @@
+// Run mode, application folders on the XDG base directories, and the instance number held by
+// a lock file.
+#include "SysWinDirs.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include "SysUiHook.h"
+
+namespace {
+struct TState {
+    TRunMode RunMode = TSysWinDirs::rmNone;
+    std::string AppGroup, AppName, AppBinDir, AppResDir, AppDataDir, AppTempDir, AppUserDir,
+        AppRootDir, AppSettingsName;
+    uint32_t AppVolumeId = 0;
+    int InstanceNumber = 0;
+    int LockHandle = -1;
+};
+TState G;
+std::string GProgramFiles = "/opt";
+
+// An XDG variable when it holds an absolute path, else the default below the home folder.
+std::string XdgFolder(const char* var, const char* homeDefault) {
+    std::string v = TSysEnvironment::GetVars(var);
+    if (IsAbsolutePath(v)) {
+        return ExcludeTrailingPathDelimiter(v);
+    }
+    return JoinPath(TSysEnvironment::GetVars("HOME"), homeDefault);
+}
+
+std::string ParentOf(const std::string& dir) {
+    return ExtractFileDir(ExcludeTrailingPathDelimiter(dir));
+}
+
+bool IsUnderProgramFiles(const std::string& binDir) {
+    std::string bin = IncludeTrailingPathDelimiter(binDir);
+    return StartsText(IncludeTrailingPathDelimiter(ProgramFilesFolder()), bin) ||
+           StartsText("/usr/", bin);
+}
+
+// Takes the lock file of one instance number; -1 when another process holds it.
+int TryLockInstance(const std::string& name) {
+    std::string file = JoinPath(TSysWinDirs::LockFolder(), name + ".lock");
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return -1;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void TryTakeInstanceNumber(const std::string& group, const std::string& name, int maxInstance) {
+    for (int i = 1;; ++i) {
+        std::string mutexName = Format("%s-%s-%.2d", {group, name, i});
+        int fd = TryLockInstance(mutexName);
+        if (fd >= 0) {
+            G.InstanceNumber = i;
+            G.LockHandle = fd;
+            return;
+        }
+        if (maxInstance > 0 && i >= maxInstance) {
+            return;
+        }
+        if (i >= 99) {
+            QV_ASSERT_MSG(false, "Keine Instanznummer frei: " + mutexName);
+            return;
+        }
+    }
+}
+
+const std::string& Checked(const std::string& value) {
+    QV_ASSERT(!value.empty());
+    return value;
+}
+
+std::string CheckedAndCreated(const std::string& value) {
+    QV_ASSERT(!value.empty());
+    if (!value.empty() && !FolderExists(value)) {
+        ForceFolderPath(value);
+    }
+    return value;
+}
+} // namespace
+
+void SysWinDirsInitialize() {
+    G = TState();
+    G.AppBinDir = ExeFolder();
+}
+
+void SysWinDirsFinalize() {
+    TSysWinDirs::Release();
+}
+
+void TSysWinDirs::Release() {
+    if (G.LockHandle >= 0) {
+        ::close(G.LockHandle);
+    }
+    std::string bin = G.AppBinDir;
+    G = TState();
+    G.AppBinDir = bin;
+}
+
+void TSysWinDirs::SetBinDir(const std::string& dir) {
+    G.AppBinDir = ExcludeTrailingPathDelimiter(dir);
+}
+
+void TSysWinDirs::SetProgramFilesFolder(const std::string& dir) {
+    GProgramFiles = ExcludeTrailingPathDelimiter(dir);
+}
+
+std::string TSysWinDirs::LockFolder() {
+    std::string runtime = TSysEnvironment::GetVars("XDG_RUNTIME_DIR");
+    if (IsAbsolutePath(runtime) && FolderExists(runtime)) {
+        return ExcludeTrailingPathDelimiter(runtime);
+    }
+    return "/tmp";
+}
+
+void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
+                       const std::string& prjName, int maxInstance) {
+    // A repeated Init (tests) starts from a clean state with the same executable folder.
+    Release();
+    if (G.AppBinDir.empty()) {
+        G.AppBinDir = ExeFolder();
+    }
+    G.AppGroup = Trim(appGroup);
+    G.AppName = Trim(appName);
+    if (G.AppName.empty()) {
+        G.AppName = ExeBaseName();
+    }
+    if (G.AppGroup.empty()) {
+        ShowTopMostMessage("missing application group", "TSysWinDirs.Init", MB_OK);
+        UiHook().Terminate();
+    }
+    if (Trim(appName).empty()) {
+        ShowTopMostMessage("missing application name", "TSysWinDirs.Init", MB_OK);
+        UiHook().Terminate();
+    }
+
+    const std::string& bin = G.AppBinDir;
+    std::string root;
+    if (IsUnderProgramFiles(bin)) {
+        if (FolderExists(JoinPath(ParentOf(bin), "Resources"))) {
+            G.RunMode = rmWinLocal;
+            root = ParentOf(bin);
+        } else {
+            G.RunMode = rmWindows;
+        }
+    } else {
+        std::string prj = (prjName.empty() ? G.AppName : prjName) + ".prj";
+        std::string a = ExpandFileName(JoinPath(bin, prj));
+        std::string b = ExpandPath3(bin, "..", prj);
+        std::string c = ExpandPath4(bin, "..", "packages", prj);
+        std::string d = ExpandPath4(bin, "../..", "packages", prj);
+        if (SameText(ExtractFileName(bin), "Binaries")) {
+            G.RunMode = rmPortable;
+            root = ParentOf(bin);
+        } else if (FileExists(a)) {
+            G.RunMode = rmDevBinary;
+            root = bin;
+        } else if (FileExists(b) || FileExists(c)) {
+            G.RunMode = rmDevPackage;
+            root = ParentOf(bin);
+        } else if (FileExists(d)) {
+            G.RunMode = rmDevPackage;
+            root = ParentOf(ParentOf(bin));
+        } else {
+            G.RunMode = rmStandalone;
+        }
+    }
+
+    if (!root.empty()) {
+        G.AppResDir = JoinPath(root, "Resources");
+        G.AppDataDir = JoinPath(root, "AppData");
+        G.AppTempDir = JoinPath(root, "Temp");
+        G.AppUserDir = JoinPath(root, "UserData");
+        G.AppRootDir = root;
+    } else {
+        G.AppResDir = JoinPath3(CommonAppDataFolder(), G.AppGroup, G.AppName);
+        G.AppDataDir = JoinPath3(RoamingAppDataFolder(), G.AppGroup, G.AppName);
+        G.AppTempDir = JoinPath3(LocalAppDataFolder(), G.AppGroup, G.AppName);
+        G.AppUserDir = JoinPath3(PersonalFolder(), G.AppGroup, G.AppName);
+        G.AppRootDir = bin;
+    }
+
+    // Under a debugger every start shares number 0 and the temporary folder.
+    if (!DebuggerAttached()) {
+        TryTakeInstanceNumber(appGroup, appName, maxInstance);
+        if (G.InstanceNumber == 0) {
+            std::string text = maxInstance < 2
+                                   ? std::string("Bereits eine weitere Instanz geöffnet")
+                                   : Format("Bereits %d weitere Instanzen geöffnet", {maxInstance});
+            ShowTopMostMessage(text, "TSysWinDirs.Init", MB_OK | MB_ICONERROR);
+            throw eRefused(text);
+        }
+    }
+    if (G.InstanceNumber > 1) {
+        G.AppTempDir = Format("%s-%d", {G.AppTempDir, G.InstanceNumber});
+    }
+    G.AppVolumeId = GetExecuteVolumeId();
+    G.AppSettingsName = JoinPath(G.AppDataDir, ExeBaseName() + ".ini");
+    if (FolderExists(G.AppTempDir)) {
+        DeleteFilesInFolder(G.AppTempDir);
+    }
+}
+
+void TSysWinDirs::DumpToList(TStringList& list) {
+    list.Add(std::string("RunMode=") + TEnum<TRunMode>::Name(G.RunMode));
+    list.Add(std::string("InstanceNumber=") + IntToStr(G.InstanceNumber));
+    list.Add(std::string("AppGroup=") + G.AppGroup);
+    list.Add(std::string("AppName=") + G.AppName);
+    list.Add(std::string("AppRootDir=") + G.AppRootDir);
+    list.Add(std::string("AppBinDir=") + G.AppBinDir);
+    list.Add(std::string("AppResDir=") + G.AppResDir);
+    list.Add(std::string("AppDataDir=") + G.AppDataDir);
+    list.Add(std::string("AppTempDir=") + G.AppTempDir);
+    list.Add(std::string("AppUserDir=") + G.AppUserDir);
+    list.Add(std::string("AppSettingsName=") + G.AppSettingsName);
+    list.Add(std::string("AppVolumeId=") + IntToStr(G.AppVolumeId));
+}
+
+uint32_t TSysWinDirs::GetVolumeSerialNumber(const std::string& rootName) {
+    struct statvfs st;
+    if (rootName.empty() || ::statvfs(rootName.c_str(), &st) != 0) {
+        return 0;
+    }
+    return static_cast<uint32_t>(st.f_fsid);
+}
+
+uint32_t TSysWinDirs::GetExecuteVolumeId() {
+    return GetVolumeSerialNumber(G.AppBinDir);
+}
+
+void TSysWinDirs::DumpCSIDL() {
+    TStringList sl;
+    for (int n = 0; n < 64; ++n) {
+        std::string path;
+        try {
+            path = GetSpecialFolder(n);
+        } catch (const EAssertionFailed&) {
+        }
+        if (!path.empty()) {
+            sl.Add(Format("%2d ($%2x)\t%s", {n, n, path}));
+        } else {
+            sl.Add(Format("%2d ($%2x)\tError $%x = %s", {n, n, EINVAL, SystemErrorText(EINVAL)}));
+        }
+    }
+    sl.SaveToFile(JoinPath(AppTempDir(), "CSIDL.txt"));
+}
+
+std::string GetSpecialFolder(int csidl) {
+    switch (csidl) {
+    case CSIDL_DESKTOP:
+        return JoinPath(TSysEnvironment::GetVars("HOME"), "Desktop");
+    case CSIDL_PERSONAL:
+        return PersonalFolder();
+    case CSIDL_APPDATA:
+        return RoamingAppDataFolder();
+    case CSIDL_LOCAL_APPDATA:
+        return LocalAppDataFolder();
+    case CSIDL_COMMON_APPDATA:
+        return CommonAppDataFolder();
+    case CSIDL_PROGRAM_FILES:
+        return ProgramFilesFolder();
+    case CSIDL_PROFILE:
+        return TSysEnvironment::GetVars("HOME");
+    default:
+        QV_ASSERT_MSG(
+            false, Format("%d ($%-2x): %s", {csidl, csidl, "The CSIDL in nFolder is not valid"}));
+        return std::string();
+    }
+}
+
+std::string ProgramFilesFolder() {
+    return GProgramFiles;
+}
+
+std::string CommonAppDataFolder() {
+    std::string dirs = TSysEnvironment::GetVars("XDG_DATA_DIRS");
+    std::string first = dirs.substr(0, dirs.find(':'));
+    return IsAbsolutePath(first) ? ExcludeTrailingPathDelimiter(first) : "/usr/local/share";
+}
+
+std::string RoamingAppDataFolder() {
+    return XdgFolder("XDG_DATA_HOME", ".local/share");
+}
+
+std::string LocalAppDataFolder() {
+    return XdgFolder("XDG_CACHE_HOME", ".cache");
+}
+
+std::string PersonalFolder() {
+    return XdgFolder("XDG_DOCUMENTS_DIR", "Documents");
+}
+
+std::string ExeFileName() {
+    return ProcessExeFileName();
+}
+
+std::string ExeBaseName() {
+    return FileBaseName(ExeFileName());
+}
+
+std::string ExeFolder() {
+    return ExtractFileDir(ExeFileName());
+}
+
+std::string AppGroup() {
+    return G.AppGroup;
+}
+
+std::string AppName() {
+    return G.AppName;
+}
+
+std::string AppRootDir() {
+    return Checked(G.AppRootDir);
+}
+
+std::string AppBinDir() {
+    return Checked(G.AppBinDir);
+}
+
+std::string AppResDir() {
+    QV_ASSERT(!G.AppResDir.empty());
+    QV_ASSERT_MSG(FolderExists(G.AppResDir), G.AppResDir);
+    return G.AppResDir;
+}
+
+std::string AppDataDir() {
+    return CheckedAndCreated(G.AppDataDir);
+}
+
+std::string AppTempDir() {
+    if (G.AppTempDir.empty()) {
+        throw eSysWinDirs("AppTempDir nicht initialisiert");
+    }
+    return CheckedAndCreated(G.AppTempDir);
+}
+
+std::string AppUserDir() {
+    return CheckedAndCreated(G.AppUserDir);
+}
+
+std::string AppSettingsName() {
+    return Checked(G.AppSettingsName);
+}
+
+TRunMode AppRunMode() {
+    return G.RunMode;
+}
+
+std::string AppRunModeName() {
+    return TEnum<TRunMode>::Name(G.RunMode);
+}
+
+uint32_t AppVolumeId() {
+    return G.AppVolumeId;
+}
+
+int AppInstanceNumber() {
+    return G.InstanceNumber;
+}

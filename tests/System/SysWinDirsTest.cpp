@@ -1,0 +1,208 @@
+// Tests of the run mode, the application folders and the instance numbers.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "QvTestSupport.h"
+#include "SysUiHook.h"
+#include "SysWinDirs.h"
+
+namespace {
+// Each test decides from its own tree and starts from an undecided state.
+class SysWinDirsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Lock files of their own, so parallel test runs never see each other's numbers.
+        ForceFolderPath(Tmp / "run");
+        setenv("XDG_RUNTIME_DIR", (Tmp / "run").c_str(), 1);
+        SysWinDirsInitialize();
+        TSysWinDirs::SetProgramFilesFolder(Tmp / "opt");
+    }
+    void TearDown() override {
+        TSysWinDirs::Release();
+        TSysWinDirs::SetProgramFilesFolder("/opt");
+    }
+    void InitAt(const std::string& bin, int maxInstance = 2) {
+        ForceFolderPath(bin);
+        TSysWinDirs::SetBinDir(bin);
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", maxInstance);
+    }
+    TTempFolder Tmp;
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+};
+
+// A start in a child process: it reports its instance number and temporary folder (or
+// "refused") through a pipe, then holds its number until told to end.
+struct TChildStart {
+    pid_t Pid = -1;
+    int ToChild = -1;
+    std::string Report;
+
+    TChildStart(const std::string& bin, const std::string& lockDir) {
+        int up[2], down[2];
+        if (pipe(up) != 0 || pipe(down) != 0) {
+            throw std::runtime_error("pipe");
+        }
+        Pid = fork();
+        if (Pid == 0) {
+            // Only this start's own pipe ends stay open, so the other starts see their ends.
+            for (int fd = 3; fd < 1024; ++fd) {
+                if (fd != up[1] && fd != down[0]) {
+                    close(fd);
+                }
+            }
+            std::string report;
+            try {
+                setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
+                SysWinDirsInitialize();
+                TSysWinDirs::SetBinDir(bin);
+                TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+                report = std::to_string(AppInstanceNumber()) + " " + AppTempDir();
+            } catch (const TSysWinDirs::eRefused& e) {
+                report = std::string("refused ") + e.what();
+            } catch (const std::exception& e) {
+                report = std::string("error ") + e.what();
+            }
+            report += "\n";
+            (void)!write(up[1], report.data(), report.size());
+            char c;
+            (void)!read(down[0], &c, 1);
+            _exit(report.rfind("refused", 0) == 0 ? TSysWinDirs::eRefused::ExitCode : 0);
+        }
+        close(up[1]);
+        close(down[0]);
+        ToChild = down[1];
+        char c;
+        while (read(up[0], &c, 1) == 1 && c != '\n') {
+            Report += c;
+        }
+        close(up[0]);
+    }
+    int Finish() {
+        close(ToChild);
+        int status = 0;
+        waitpid(Pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+} // namespace
+
+TEST_F(SysWinDirsTest, RunModeFromFolderLayout) {
+    struct Case {
+        std::string Bin;
+        std::vector<std::string> Files; // made before Init; a trailing "/" makes a folder
+        TRunMode Mode;
+        std::string Root; // empty: the XDG folders
+    };
+    const std::string t = Tmp.Path();
+    const Case cases[] = {
+        {t + "/opt/Halvor/Qv-Tessaro/bin",
+         {t + "/opt/Halvor/Qv-Tessaro/Resources/"},
+         TSysWinDirs::rmWinLocal,
+         t + "/opt/Halvor/Qv-Tessaro"},
+        {t + "/opt/Other/bin", {}, TSysWinDirs::rmWindows, ""},
+        {t + "/Tool/Binaries",
+         {t + "/Tool/Binaries/QvTessaro.prj"},
+         TSysWinDirs::rmPortable,
+         t + "/Tool"},
+        {t + "/dev1/bin",
+         {t + "/dev1/bin/QvTessaro.prj"},
+         TSysWinDirs::rmDevBinary,
+         t + "/dev1/bin"},
+        {t + "/src/bin", {t + "/src/QvTessaro.prj"}, TSysWinDirs::rmDevPackage, t + "/src"},
+        {t + "/d2/src/bin",
+         {t + "/d2/packages/QvTessaro.prj"},
+         TSysWinDirs::rmDevPackage,
+         t + "/d2"},
+        {t + "/plain/bin", {}, TSysWinDirs::rmStandalone, ""},
+    };
+    for (const auto& c : cases) {
+        for (const auto& f : c.Files) {
+            if (f.back() == '/') {
+                ForceFolderPath(f);
+            } else {
+                WriteTextFile(f, "");
+            }
+        }
+        InitAt(c.Bin);
+        EXPECT_EQ(AppRunModeName(), TEnum<TRunMode>::Name(c.Mode)) << c.Bin;
+        if (c.Root.empty()) {
+            EXPECT_EQ(AppRootDir(), c.Bin);
+            EXPECT_EQ(AppDataDir(), std::string(getenv("XDG_DATA_HOME")) + "/Halvor/Qv-Tessaro");
+            EXPECT_EQ(AppTempDir(), std::string(getenv("XDG_CACHE_HOME")) + "/Halvor/Qv-Tessaro");
+        } else {
+            EXPECT_EQ(AppRootDir(), c.Root) << c.Bin;
+            EXPECT_EQ(AppDataDir(), c.Root + "/AppData");
+            EXPECT_EQ(AppTempDir(), c.Root + "/Temp");
+            EXPECT_EQ(AppUserDir(), c.Root + "/UserData");
+        }
+        EXPECT_EQ(AppSettingsName(), AppDataDir() + "/" + ExeBaseName() + ".ini");
+        EXPECT_EQ(AppInstanceNumber(), 1);
+    }
+}
+
+TEST_F(SysWinDirsTest, FoldersBeforeInitAndTempCleanup) {
+    try {
+        AppTempDir();
+        FAIL() << "no exception";
+    } catch (const eSysWinDirs& e) {
+        EXPECT_STREQ(e.what(), "AppTempDir nicht initialisiert");
+    }
+    EXPECT_THROW(AppDataDir(), EAssertionFailed);
+    EXPECT_EQ(AppRunMode(), TSysWinDirs::rmNone);
+
+    const std::string bin = Tmp / "Tool/Binaries";
+    WriteTextFile(Tmp / "Tool/Temp/old.txt", "x");
+    WriteTextFile(Tmp / "Tool/Temp/ro.txt", "x");
+    WriteTextFile(Tmp / "Tool/Temp/sub/keep.txt", "x");
+    chmod((Tmp / "Tool/Temp/ro.txt").c_str(), 0444);
+    InitAt(bin);
+    EXPECT_FALSE(FileExists(Tmp / "Tool/Temp/old.txt"));
+    EXPECT_TRUE(FileExists(Tmp / "Tool/Temp/ro.txt"));
+    EXPECT_TRUE(FileExists(Tmp / "Tool/Temp/sub/keep.txt"));
+    EXPECT_THROW(AppResDir(), EAssertionFailed); // "Resources" does not exist
+    chmod((Tmp / "Tool/Temp/ro.txt").c_str(), 0644);
+}
+
+TEST_F(SysWinDirsTest, ConcurrentStartsTakeNumbersAndThirdIsRefused) {
+    const std::string bin = Tmp / "Tool/Binaries";
+    const std::string locks = Tmp / "run";
+    ForceFolderPath(bin);
+    auto first = std::make_unique<TChildStart>(bin, locks);
+    TChildStart second(bin, locks);
+    TChildStart third(bin, locks);
+    EXPECT_EQ(first->Report, "1 " + Tmp / "Tool/Temp");
+    EXPECT_EQ(second.Report, "2 " + Tmp / "Tool/Temp-2");
+    EXPECT_EQ(third.Report, "refused Bereits 2 weitere Instanzen geöffnet");
+    EXPECT_EQ(third.Finish(), TSysWinDirs::eRefused::ExitCode);
+
+    EXPECT_EQ(first->Finish(), 0);
+    first.reset();
+    TChildStart again(bin, locks);
+    EXPECT_EQ(again.Report, "1 " + Tmp / "Tool/Temp");
+    EXPECT_EQ(again.Finish(), 0);
+    EXPECT_EQ(second.Finish(), 0);
+}
+
+TEST_F(SysWinDirsTest, RefusalMessageForOneInstanceAndMissingNames) {
+    const std::string bin = Tmp / "Tool/Binaries";
+    TChildStart holder(bin, Tmp / "run");
+    ASSERT_EQ(holder.Report.substr(0, 2), "1 ");
+    TSysWinDirs::SetBinDir(bin);
+    EXPECT_THROW(TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 1), TSysWinDirs::eRefused);
+    ASSERT_FALSE(Hook.Shown.empty());
+    EXPECT_EQ(Hook.Shown.back().Text, "Bereits eine weitere Instanz geöffnet");
+    EXPECT_EQ(Hook.Shown.back().Caption, "TSysWinDirs.Init");
+    holder.Finish();
+
+    Hook.Shown.clear();
+    InitAt(bin);
+    TSysWinDirs::Init(" ", "", "", 2);
+    ASSERT_EQ(Hook.Shown.size(), 2u);
+    EXPECT_EQ(Hook.Shown[0].Text, "missing application group");
+    EXPECT_EQ(Hook.Shown[1].Text, "missing application name");
+    EXPECT_TRUE(Hook.IsTerminating());
+    EXPECT_EQ(AppName(), ExeBaseName());
+}
