@@ -1,6 +1,7 @@
 // String-list helpers.
 #include "SysHelper.h"
 
+#include "SysLogger.h"
 #include "SysWin.h"
 
 int AddFmt(TStringList& list, std::string_view fmt, TVarRecs args) {
@@ -94,11 +95,6 @@ bool HasName(const TStringList& list, std::string_view name) {
 
 std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
-}
-
-std::string ExceptionClassName(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return own ? own->ClassName() : std::string("Exception");
 }
 
 std::string ExceptionToText(const std::exception& e) {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "SysHelper.h"
+#include "SysLogger.h"
 #include "SysWin.h"
 
 const char* MessageBoxTitle(TMessageBoxType mbt) {
@@ -125,7 +126,8 @@ void FatalError(const std::string& msg, const std::exception& e) {
     if (UiHook().IsTerminating()) {
         return;
     }
-    ShowError(SafeFormat(EscapePercent(msg) + "\r%s=%s", {ExceptionClassName(e), std::string(e.what())}));
+    ShowError(
+        SafeFormat(EscapePercent(msg) + "\r%s=%s", {ExceptionClassName(e), std::string(e.what())}));
     UiHook().Terminate();
 }
 
