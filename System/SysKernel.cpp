@@ -139,7 +139,8 @@ std::string ProcessExeFileName() {
 std::string SystemErrorText(int code) {
     char buf[512];
     std::string text = strerror_r(code, buf, sizeof buf);
-    if (text.empty() || text.rfind("Unknown error", 0) == 0) {
+    // The unknown-code text is translated under other locales; the code's name is not.
+    if (text.empty() || strerrorname_np(code) == nullptr) {
         return "Error=" + IntToStr(code);
     }
     return text;
@@ -523,36 +524,6 @@ bool DeleteFolderContents(const std::string& dir, bool removeRoot) {
         return ::rmdir(ExcludeTrailingPathDelimiter(dir).c_str()) == 0;
     }
     return allFoldersRemoved;
-}
-
-// ---- class names -----------------------------------------------------------------------------
-
-std::string ObjectClassName(const TObject* obj) {
-    return obj ? obj->ClassName() : "nil";
-}
-
-bool ObjectInheritsFromClassName(const TObject* obj, std::string_view name) {
-    for (const TClassInfo* c = obj ? obj->ClassType() : nullptr; c; c = c->Parent) {
-        if (SameText(c->Name, name)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::string ClassAndParentsText(const TClassInfo* cls) {
-    std::string out;
-    for (const TClassInfo* c = cls; c; c = c->Parent) {
-        if (!out.empty()) {
-            out += ';';
-        }
-        out += c->Name;
-    }
-    return out;
-}
-
-std::string ObjectClassAndParentsText(const TObject* obj) {
-    return obj ? ClassAndParentsText(obj->ClassType()) : "nil";
 }
 
 // ---- threads and time ------------------------------------------------------------------------

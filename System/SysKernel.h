@@ -130,12 +130,7 @@ bool DeleteFilesInFolder(const std::string& dir);
 // read-only entries stay) and Dir itself when asked.
 bool DeleteFolderContents(const std::string& dir, bool removeRoot);
 
-// ---- class names -----------------------------------------------------------------------------
-
-std::string ObjectClassName(const TObject* obj);
-bool ObjectInheritsFromClassName(const TObject* obj, std::string_view name);
-std::string ClassAndParentsText(const TClassInfo* cls);
-std::string ObjectClassAndParentsText(const TObject* obj);
+// The class-name operations live with the reflection registry (SysRtti.Base.h).
 
 // ---- threads and time ------------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 
 #include "QvTestSupport.h"
 #include "SysKernel.h"
+#include "SysRtti.h"
 #include "SysUiHook.h"
 
 namespace {
@@ -32,6 +33,8 @@ struct TBase : TObject {
 struct TDerived : TBase {
     QV_CLASS(TDerived, TBase)
 };
+QV_RTTI_CLASS(SysKernelTest, TBase) {}
+QV_RTTI_CLASS(SysKernelTest, TDerived) {}
 } // namespace
 
 TEST(AssertionHandler, MessageNamesModuleAndLine) {
