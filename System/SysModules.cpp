@@ -6,6 +6,7 @@
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -45,6 +46,9 @@ const TModuleStep SysSteps[] = {
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
+    {"SysBroadcast", nullptr, SysBroadcastFinalize},
+    {"SysIAComm", nullptr, FreeExternalCommunicator},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
