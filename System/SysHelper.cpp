@@ -96,8 +96,11 @@ std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
 }
 
-std::string ExceptionToText(const std::exception& e) {
+std::string ExceptionClassName(const std::exception& e) {
     const auto* own = dynamic_cast<const Exception*>(&e);
-    return SafeFormat("%s=\"%s\"",
-                      {own ? own->ClassName() : std::string("Exception"), std::string(e.what())});
+    return own ? own->ClassName() : std::string("Exception");
+}
+
+std::string ExceptionToText(const std::exception& e) {
+    return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
 }

@@ -137,9 +137,9 @@ std::string ProcessExeFileName() {
 // ---- system messages and application state ---------------------------------------------------
 
 std::string SystemErrorText(int code) {
+    // The text is in the user's language, so an unknown code is told by its missing name.
     char buf[512];
     std::string text = strerror_r(code, buf, sizeof buf);
-    // The unknown-code text is translated under other locales; the code's name is not.
     if (text.empty() || strerrorname_np(code) == nullptr) {
         return "Error=" + IntToStr(code);
     }

@@ -130,7 +130,8 @@ bool DeleteFilesInFolder(const std::string& dir);
 // read-only entries stay) and Dir itself when asked.
 bool DeleteFolderContents(const std::string& dir, bool removeRoot);
 
-// The class-name operations live with the reflection registry (SysRtti.Base.h).
+// The class-name operations (ObjectClassName, ClassAndParentsText, ...) live with the root
+// class in SysRtti.Base.h.
 
 // ---- threads and time ------------------------------------------------------------------------
 

@@ -5,7 +5,12 @@
 #include "SysWinDirs.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
+#include "SysVersion.h"
+#include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysThread.h"
 #include "SysIAComm.h"
 
 void TModuleSequence::Initialize() {
@@ -45,7 +50,12 @@ const TModuleStep SysSteps[] = {
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
     {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
     {"SysBroadcast", nullptr, SysBroadcastFinalize},
     {"SysIAComm", nullptr, FreeExternalCommunicator},

@@ -8,7 +8,6 @@
 
 #include "QvTestSupport.h"
 #include "SysKernel.h"
-#include "SysRtti.h"
 #include "SysUiHook.h"
 
 namespace {
@@ -27,14 +26,6 @@ QV_ENUM(TSingle, sgOnly)
 QV_ENUM(TGapped, gpA = 1, gpB)
 enum TUndeclared { udA, udB };
 
-struct TBase : TObject {
-    QV_CLASS(TBase, TObject)
-};
-struct TDerived : TBase {
-    QV_CLASS(TDerived, TBase)
-};
-QV_RTTI_CLASS(SysKernelTest, TBase) {}
-QV_RTTI_CLASS(SysKernelTest, TDerived) {}
 } // namespace
 
 TEST(AssertionHandler, MessageNamesModuleAndLine) {
@@ -166,17 +157,6 @@ TEST(KernelFiles, DeleteNeverFollowsLinksAndRefusesRelative) {
 
     EXPECT_THROW(DeleteFolderContents("work", true), EAssertionFailed);
     EXPECT_THROW(DeleteFilesInFolder("relative/dir"), EAssertionFailed);
-}
-
-TEST(KernelClassNames, ObjectsAndChains) {
-    TDerived d;
-    EXPECT_EQ(ObjectClassName(&d), "TDerived");
-    EXPECT_EQ(ObjectClassName(nullptr), "nil");
-    EXPECT_EQ(ClassAndParentsText(TDerived::StaticClass()), "TDerived;TBase;TObject");
-    EXPECT_EQ(ObjectClassAndParentsText(nullptr), "nil");
-    EXPECT_TRUE(ObjectInheritsFromClassName(&d, "tbase"));
-    EXPECT_FALSE(ObjectInheritsFromClassName(&d, "TStringList"));
-    EXPECT_FALSE(ObjectInheritsFromClassName(nullptr, "TObject"));
 }
 
 TEST(KernelLock, ReentrantOnOneThreadExclusiveAcrossThreads) {
