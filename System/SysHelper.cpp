@@ -96,10 +96,7 @@ std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
 }
 
-std::string ExceptionClassName(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return own ? own->ClassName() : std::string("Exception");
-}
+// ExceptionClassName is defined with the logger (SysLogger.cpp).
 
 std::string ExceptionToText(const std::exception& e) {
     return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});

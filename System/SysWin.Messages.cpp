@@ -125,7 +125,8 @@ void FatalError(const std::string& msg, const std::exception& e) {
     if (UiHook().IsTerminating()) {
         return;
     }
-    ShowError(SafeFormat(EscapePercent(msg) + "\r%s=%s", {ExceptionClassName(e), std::string(e.what())}));
+    ShowError(
+        SafeFormat(EscapePercent(msg) + "\r%s=%s", {ExceptionClassName(e), std::string(e.what())}));
     UiHook().Terminate();
 }
 
