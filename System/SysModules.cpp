@@ -8,10 +8,12 @@
 #include "SysVersion.h"
 #include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
-#include "SysIAComm.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -56,6 +58,8 @@ const TModuleStep SysSteps[] = {
     {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
     {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
     {"SysThread", SysThreadInitialize, SysThreadFinalize},
+    {"SysTicket", SysTicketInitialize, SysTicketFinalize},
+    {"SysJobScheduler", nullptr, SysJobSchedulerFinalize},
     {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
     {"SysBroadcast", nullptr, SysBroadcastFinalize},
     {"SysIAComm", nullptr, FreeExternalCommunicator},
