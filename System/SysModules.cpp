@@ -11,6 +11,9 @@
 #include "SysVersion.h"
 #include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
@@ -61,6 +64,14 @@ const TModuleStep SysSteps[] = {
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
+    {"SysTicket", SysTicketInitialize, SysTicketFinalize},
+    {"SysJobScheduler", nullptr, SysJobSchedulerFinalize},
+    {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
+    {"SysBroadcast", nullptr, SysBroadcastFinalize},
+    {"SysIAComm", nullptr, FreeExternalCommunicator},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
