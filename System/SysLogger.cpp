@@ -76,13 +76,6 @@ std::string TLogItem::AsString() const {
            EscapeLineBreaks(FMsg);
 }
 
-std::string ExceptionClassName(const std::exception& E) {
-    if (const auto* own = dynamic_cast<const Exception*>(&E)) {
-        return own->ClassName();
-    }
-    return DemangledTypeName(typeid(E));
-}
-
 TSysLogger::TSysLogger() = default;
 
 TSysLogger::~TSysLogger() {
