@@ -97,7 +97,5 @@ std::string StringListText(const TStringList* list) {
 }
 
 std::string ExceptionToText(const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    return SafeFormat("%s=\"%s\"",
-                      {own ? own->ClassName() : std::string("Exception"), std::string(e.what())});
+    return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
 }

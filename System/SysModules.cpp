@@ -8,7 +8,12 @@
 #include "SysObj.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
+#include "SysVersion.h"
+#include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysThread.h"
 
 void TModuleSequence::Initialize() {
     if (FStarted) {
@@ -45,11 +50,16 @@ namespace {
 const TModuleStep SysSteps[] = {
     {"SysKernel", SysKernelInitialize, SysKernelFinalize},
     {"SysWinDirs", SysWinDirsInitialize, SysWinDirsFinalize},
+    {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
+    {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
+    {"SysThread", SysThreadInitialize, SysThreadFinalize},
     {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
     {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
     {"SysObj", SysObjInitialize, SysObjFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
+    {"SysVersion", SysVersionInitialize, SysVersionFinalize},
+    {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
 };
 TModuleSequence& SysSequence() {

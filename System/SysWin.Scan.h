@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "SysKernel.h"
+
 // A set of character codes 0..255 (Latin-1); a character above 255 is in no set.
 class TScanCharSet {
 public:
@@ -78,4 +80,12 @@ std::uint32_t ScanCardinal(const std::string& Item, const std::string& Source,
 // A signed integer value (sign allowed), Default when absent, empty or not a number.
 int ScanInteger(const std::string& Item, const std::string& Source, int Default);
 
-// TODO(kernel merge): TryScanEnum over TEnum<T>::TryGetValue
+template <typename T>
+bool TScan::TryScanEnum(const std::string& Source, const std::string& Item, T& Value) {
+    std::string text;
+    if (!TryScanString(Item, Source, TextChars(), text)) {
+        Value = TEnum<T>::First();
+        return false;
+    }
+    return TEnum<T>::TryGetValue(text, Value);
+}

@@ -52,6 +52,21 @@ struct TCircle2D {
     bool operator==(const TCircle2D&) const = default;
 };
 
+// Fixed values of the geometry.
+inline constexpr TVector2D ZeroVector2D{0, 0};
+inline constexpr TVector3D ZeroVector3D{0, 0, 0};
+inline constexpr TVector4D ZeroVector4D{0, 0, 0, 0};
+inline constexpr TVertex3D ZeroVertex3D{{0, 0, 0}, {0, 0, 0}};
+inline constexpr TVector3D UnitX3D{1, 0, 0};
+inline constexpr TVector3D UnitY3D{0, 1, 0};
+inline constexpr TVector3D UnitZ3D{0, 0, 1};
+inline constexpr TVector3D UnitNegX3D{-1, 0, 0};
+inline constexpr TVector3D UnitNegY3D{0, -1, 0};
+inline constexpr TVector3D UnitNegZ3D{0, 0, -1};
+inline constexpr TMatrix ZeroMatrix{};
+inline constexpr TMatrix IdentityMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// arcLeft turns counter-clockwise (angles increasing), arcRight clockwise.
 enum TArcDir { arcNone, arcLeft, arcRight };
 enum TxBool { xNone, xLeft, xRight, xBoth };
 enum TInitState { sCreated, sInitialized, sFinalized };

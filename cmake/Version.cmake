@@ -9,4 +9,9 @@ if(GIT_FOUND)
         set(QV_GIT_HASH "${_hash}")
     endif()
 endif()
+# The build number is the last of the four numbers of the program's file version. Files and
+# caches record it and refuse data of builds below their thresholds (the highest such threshold
+# in the program is 12267), so it must stay above all of them; raise it with every release.
+set(QV_BUILD_NUMBER 13000 CACHE STRING "Build number, the last number of the file version")
+set(QV_FILE_VERSION "${PROJECT_VERSION}.${QV_BUILD_NUMBER}")
 configure_file("${CMAKE_SOURCE_DIR}/cmake/QvVersion.h.in" "${CMAKE_BINARY_DIR}/generated/QvVersion.h" @ONLY)

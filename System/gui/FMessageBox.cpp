@@ -31,16 +31,15 @@ constexpr int MinH = 175;
 
 struct TTypeInfo {
     TColor Panel;
-    const char* Title;
     QStyle::StandardPixmap Icon;
 };
 
 const TTypeInfo Types[] = {
-    {RGBToColor(0xA6, 0xCA, 0xF0), "Information", QStyle::SP_MessageBoxInformation},
-    {RGBToColor(0xF8, 0xE9, 0x92), "Warnung", QStyle::SP_MessageBoxWarning},
-    {RGBToColor(0xFF, 0xE7, 0x5B), "Bestätigung", QStyle::SP_MessageBoxQuestion},
-    {RGBToColor(0xFF, 0xE7, 0x5B), "Bestätigung", QStyle::SP_MessageBoxQuestion},
-    {RGBToColor(0xFF, 0x80, 0x40), "Fehler", QStyle::SP_MessageBoxCritical},
+    {RGBToColor(0xA6, 0xCA, 0xF0), QStyle::SP_MessageBoxInformation},
+    {RGBToColor(0xF8, 0xE9, 0x92), QStyle::SP_MessageBoxWarning},
+    {RGBToColor(0xFF, 0xE7, 0x5B), QStyle::SP_MessageBoxQuestion},
+    {RGBToColor(0xFF, 0xE7, 0x5B), QStyle::SP_MessageBoxQuestion},
+    {RGBToColor(0xFF, 0x80, 0x40), QStyle::SP_MessageBoxCritical},
 };
 
 void SetBackground(QWidget* w, TColor color, QPalette::ColorRole role) {
@@ -143,7 +142,7 @@ void TMessageBoxForm::LayoutButtons() {
 }
 
 void TMessageBoxForm::Prepare(TMessageBoxType mbt, const std::string& msg,
-                              const std::vector<std::string>& captions) {
+                              const std::vector<std::string>& captions, const std::string& title) {
     // Size to the message.
     MBoxMemo->clear();
     resize(minimumSize());
@@ -212,7 +211,7 @@ void TMessageBoxForm::Prepare(TMessageBoxType mbt, const std::string& msg,
     SetBackground(HintPanel, info.Panel, QPalette::Window);
     SetBackground(MBoxMemo, info.Panel, QPalette::Base);
     SetBackground(MBoxHint, info.Panel, QPalette::Base);
-    setWindowTitle(QStr(TranslateText(info.Title)));
+    setWindowTitle(QStr(TranslateText(title.empty() ? MessageBoxTitle(mbt) : title)));
     TBitmap icon(48, 48);
     icon.Fill(clWhite);
     {
@@ -224,9 +223,9 @@ void TMessageBoxForm::Prepare(TMessageBoxType mbt, const std::string& msg,
 }
 
 int TMessageBoxForm::Execute(TMessageBoxType mbt, const std::string& msg,
-                             const std::vector<std::string>& captions) {
+                             const std::vector<std::string>& captions, const std::string& title) {
     TMessageBoxForm form;
-    form.Prepare(mbt, msg, captions);
+    form.Prepare(mbt, msg, captions, title);
     return form.exec();
 }
 

@@ -20,14 +20,15 @@ public:
     // Shows a new message box modally; the result of the pressed button (2 when the window
     // is closed otherwise). Captions: the hint, then the captions of the visible buttons in
     // the order OK, Yes, No, abort. Msg and hint are shown as given; title and button
-    // captions are translated.
+    // captions are translated. A title given replaces the type's title.
     static int Execute(TMessageBoxType mbt, const std::string& msg,
-                       const std::vector<std::string>& captions = {});
+                       const std::vector<std::string>& captions = {},
+                       const std::string& title = {});
 
     // Sizes, fills and colours the box for a message (everything Execute does before it
     // shows the box).
     void Prepare(TMessageBoxType mbt, const std::string& msg,
-                 const std::vector<std::string>& captions);
+                 const std::vector<std::string>& captions, const std::string& title = {});
     static TColor PanelColor(TMessageBoxType mbt);
 
     QFrame* MessagePanel;

@@ -158,6 +158,30 @@ QByteArray TBitmapJPEG::SaveBitmapToData() const {
     return Encode(FImage, "bmp", -1);
 }
 
+void TBitmapJPEG::LoadFromStream(TStream& s) {
+    const int64_t start = s.Position();
+    const std::string rest = s.ReadRest();
+    const QByteArray data(rest.data(), static_cast<qsizetype>(rest.size()));
+    qsizetype pos = 0;
+    try {
+        LoadFromData(data, pos);
+    } catch (...) {
+        s.SetPosition(start);
+        throw;
+    }
+    s.SetPosition(start + pos);
+}
+
+void TBitmapJPEG::SaveToStream(TStream& s) const {
+    const QByteArray data = SaveToData();
+    s.WriteBuffer(data.constData(), data.size());
+}
+
+void TBitmapJPEG::SaveBitmapToStream(TStream& s) const {
+    const QByteArray data = SaveBitmapToData();
+    s.WriteBuffer(data.constData(), data.size());
+}
+
 qsizetype TBitmapJPEG::Size() const {
     return SaveToData().size();
 }

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "RtlClasses.h"
 #include "SysBase.h"
 #include "SysColors.h"
 
@@ -52,6 +53,10 @@ public:
     void LoadFromData(const QByteArray& data);
     QByteArray SaveToData() const;
     QByteArray SaveBitmapToData() const;
+    // The same on streams: loading leaves the stream behind the picture read.
+    void LoadFromStream(TStream& s);
+    void SaveToStream(TStream& s) const;
+    void SaveBitmapToStream(TStream& s) const;
     // Bytes SaveToData would write; the AsJpeg form measures with Compressed set to AsJpeg.
     qsizetype Size() const;
     qsizetype Size(bool asJpeg);

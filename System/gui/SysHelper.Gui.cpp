@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QDoubleSpinBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QRadioButton>
@@ -22,7 +23,7 @@ const char* const EventsName = "qvControlEvents";
 const char* const AnchorsProperty = "qvAnchors";
 } // namespace
 
-TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
+TEventProperties::TEventProperties(QWidget* control) : QObject(control) {
     setObjectName(EventsName);
     auto change = [this, control] { OnChange(control); };
     auto click = [this, control] { OnClick(control); };
@@ -52,6 +53,8 @@ TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
         }
     } else if (auto* l = qobject_cast<QListWidget*>(control)) {
         connect(l, &QListWidget::itemChanged, this, click);
+    } else if (auto* menu = qobject_cast<QMenu*>(control)) {
+        connect(menu, &QMenu::aboutToShow, this, [this, control] { OnPopup(control); });
     } else if (auto* g = dynamic_cast<TRadioGroup*>(control)) {
         g->Changed = click;
     } else {
@@ -60,7 +63,31 @@ TControlEvents::TControlEvents(QWidget* control) : QObject(control) {
     control->installEventFilter(this);
 }
 
-bool TControlEvents::eventFilter(QObject* watched, QEvent* event) {
+bool TEventProperties::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        OnEnter(watched);
+        break;
+    case QEvent::FocusOut:
+        OnExit(watched);
+        break;
+    case QEvent::WindowActivate:
+        OnActivate(watched);
+        break;
+    case QEvent::WindowDeactivate:
+        OnDeactivate(watched);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
+        auto* m = static_cast<QMouseEvent*>(event);
+        const QPoint p = m->position().toPoint();
+        (event->type() == QEvent::MouseButtonPress ? OnMouseDown : OnMouseUp)(
+            watched, m->button(), m->modifiers(), p.x(), p.y());
+        break;
+    }
+    default:
+        break;
+    }
     if (event->type() == QEvent::Show) {
         OnShow(watched);
     } else if (event->type() == QEvent::Hide) {
@@ -75,16 +102,16 @@ bool TControlEvents::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-TControlEvents& ControlEvents(QWidget* control) {
+TEventProperties& EventsOf(QWidget* control) {
     QV_ASSERT(control != nullptr);
     for (QObject* child : control->children()) {
         if (child->objectName() == EventsName) {
-            if (auto* e = dynamic_cast<TControlEvents*>(child)) {
+            if (auto* e = dynamic_cast<TEventProperties*>(child)) {
                 return *e;
             }
         }
     }
-    return *new TControlEvents(control);
+    return *new TEventProperties(control);
 }
 
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent) {
@@ -200,7 +227,7 @@ void SetPositionSilent(QSlider* bar, int position) {
     Muted(OnChange(bar), [&] { bar->setValue(position); });
 }
 void SetActivePageIndexSilent(QTabWidget* pages, int index) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     TEventMute<TTabChangingEvent> muteChanging(ev.OnChanging);
     Muted(ev.OnChange, [&] { pages->setCurrentIndex(index); });
 }
@@ -327,7 +354,7 @@ void PopupBelow(QMenu* menu, const QWidget* control) {
 }
 
 bool ChangePage(QTabWidget* pages, QWidget* page) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     bool allow = true;
     ev.OnChanging(pages, allow);
     if (!allow) {
@@ -342,17 +369,17 @@ bool ChangePage(QTabWidget* pages, QWidget* page) {
 }
 
 void SetTabStateSilent(QTabWidget* pages, QWidget* page, int mode, bool muteShowHide) {
-    auto& ev = ControlEvents(pages);
+    auto& ev = EventsOf(pages);
     TEventMute<TTabChangingEvent> m1(ev.OnChanging);
     TEventMute<TNotifyEvent> m2(ev.OnChange);
-    auto& pe = ControlEvents(page);
+    auto& pe = EventsOf(page);
     TNotifyEvent::THandler show, hide;
     if (muteShowHide) {
         show = pe.OnShow.Take();
         hide = pe.OnHide.Take();
     }
     struct TRestore {
-        TControlEvents& E;
+        TEventProperties& E;
         TNotifyEvent::THandler& S;
         TNotifyEvent::THandler& H;
         bool On;

@@ -28,21 +28,31 @@
 
 using TNotifyEvent = TEvent<void(QObject* Sender)>;
 using TTabChangingEvent = TEvent<void(QObject* Sender, bool& AllowChange)>;
+using TMouseEvent = TEvent<void(QObject* Sender, Qt::MouseButton Button,
+                                Qt::KeyboardModifiers Shift, int X, int Y)>;
 
 // The event properties of one control, created on first use and wired once to the control's
 // signals: OnChange (texts, values, item index, active page), OnClick (check boxes, buttons,
 // radio groups, item check states), OnChanging (page controls, asked before a page change),
 // OnShow and OnHide (pages), and for plain panels and labels OnClick and OnDblClick from
-// the mouse.
-class TControlEvents : public QObject {
+// the mouse; OnPopup (menus, before they show); OnEnter/OnExit (focus), OnMouseDown/OnMouseUp,
+// and OnActivate/OnDeactivate of windows.
+class TEventProperties : public QObject {
 public:
-    explicit TControlEvents(QWidget* control);
+    explicit TEventProperties(QWidget* control);
     TNotifyEvent OnChange;
     TNotifyEvent OnClick;
     TTabChangingEvent OnChanging;
     TNotifyEvent OnShow;
     TNotifyEvent OnHide;
     TNotifyEvent OnDblClick;
+    TNotifyEvent OnPopup;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,12 +61,12 @@ private:
     bool FMouseClicks = false;
 };
 
-TControlEvents& ControlEvents(QWidget* control);
+TEventProperties& EventsOf(QWidget* control);
 inline TNotifyEvent& OnChange(QWidget* c) {
-    return ControlEvents(c).OnChange;
+    return EventsOf(c).OnChange;
 }
 inline TNotifyEvent& OnClick(QWidget* c) {
-    return ControlEvents(c).OnClick;
+    return EventsOf(c).OnClick;
 }
 
 // A group of exclusive radio buttons with an item index (-1: none).
@@ -68,7 +78,7 @@ public:
     int ItemIndex() const;
     void SetItemIndex(int index);
     QAbstractButton* Button(int index) const;
-    std::function<void()> Changed; // wired to OnClick by TControlEvents
+    std::function<void()> Changed; // wired to OnClick by TEventProperties
 
 private:
     std::vector<QAbstractButton*> FButtons;

@@ -9,7 +9,7 @@
 
 #include "RtlStrings.h"
 #include "SysGuiApp.Gui.h"
-#include "SysWin.Messages.h"
+#include "FMessageBox.h"
 
 namespace {
 int StyleIdx = 0;
@@ -53,7 +53,7 @@ std::string TSysStyle::CurrentStyleName() {
 void TSysStyle::SelectStyle(const std::string& name) {
     StyleList();
     if (!ApplyStyle(name)) {
-        ShowError(TranslateFormat("Stil \"%s\" ist nicht verfügbar", {name}));
+        ShowMessageBox(mbtError, TranslateFormat("Stil \"%s\" ist nicht verfügbar", {name}));
     }
 }
 

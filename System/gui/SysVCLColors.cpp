@@ -62,8 +62,8 @@ TImage* TColorHelper::CreateImageOnPanel(QFrame* panel) {
     image->setGeometry(
         panel->rect().adjusted(ImageMargin, ImageMargin, -ImageMargin, -ImageMargin));
     image->setProperty("qvMargin", ImageMargin);
-    auto& pe = ControlEvents(panel);
-    auto& ie = ControlEvents(image);
+    auto& pe = EventsOf(panel);
+    auto& ie = EventsOf(image);
     ie.OnClick = pe.OnClick.Handler();
     ie.OnDblClick = pe.OnDblClick.Handler();
     image->show();

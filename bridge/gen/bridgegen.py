@@ -2,6 +2,7 @@
 # Generates a bridge library from its table, and checks a built library against it.
 #
 #   bridgegen.py generate --table T --lib GeoBridge1 --out DIR --chunks N [--adapters H]
+#                         [--kernel-include DIR]
 #       writes DIR/<lib>_<k>.cpp (the export definitions, split into N sources),
 #       DIR/<lib>.map (a linker version script exporting exactly the table's names),
 #       DIR/<lib>.h (the C prototypes for the program side) and DIR/<lib>.exports (the names).
@@ -28,21 +29,50 @@ def kernel_arg(cat, ktype, name):
         return "static_cast<%s>(%s)" % (ktype, name)
     if cat in ("realout", "srealout", "intout"):
         return "*%s" % name
+    if cat == "enumout":
+        return "*reinterpret_cast<%s*>(%s)" % (ktype, name)
     if cat == "boolout":
         return "*reinterpret_cast<Standard_Boolean*>(%s)" % name
     if cat == "cobj":
         return "*static_cast<const %s*>(%s)" % (ktype, name)
     if cat == "obj":
         return "*static_cast<%s*>(%s)" % (ktype, name)
+    if cat == "chandle":
+        return "*static_cast<const %s*>(%s)" % (handle(ktype), name)
+    if cat == "handle":
+        return "*static_cast<%s*>(%s)" % (handle(ktype), name)
     return name
+
+
+def handle(cls):
+    return "opencascade::handle<%s>" % cls
+
+
+# Cells are read as handles of the transient base, so that any family's functions work on
+# any transient object.
+ANY_CELL = "static_cast<const opencascade::handle<Standard_Transient>*>(cell)"
+FAMILY_BODY = {
+    "hcreate": "return new opencascade::handle<{0}>(static_cast<{0}*>(object));",
+    "hfree": "delete static_cast<opencascade::handle<Standard_Transient>*>(cell);",
+    "hisnull": "return %s->IsNull() ? 1 : 0;" % ANY_CELL,
+    "hisclass": ("const opencascade::handle<Standard_Transient>& h = *%s;\n"
+                 "    return !h.IsNull() && h->IsKind(STANDARD_TYPE({0})) ? 1 : 0;" % ANY_CELL),
+    "hasclass": "return new opencascade::handle<{0}>(opencascade::handle<{0}>::DownCast(*%s));"
+                % ANY_CELL,
+    "hget": "return static_cast<{0}*>(%s->get());" % ANY_CELL,
+}
 
 
 def body(row):
     cls = row["class"]
     form = row["form"]
     result = row["result"]
-    args = [kernel_arg(*p) for p in bt.parse_params(row["params"])]
-    adapter = row["adapter"]
+    params = bt.parse_params(row["params"])
+    # A _Create variant's handle parameter is a local handle; its Boolean goes to a byte.
+    args = [kernel_arg(*p) for p in params if p[0] != "createbyte"]
+    adapter = row["adapter"] if row["adapter"] not in bt.ADAPTER_KEYWORDS else ""
+    if form in bt.FAMILY:
+        return FAMILY_BODY[form].format(cls)
     if form == "free":
         return "delete static_cast<%s*>(self);" % cls
     if form == "copy":
@@ -50,6 +80,8 @@ def body(row):
     if form == "ctor" and not adapter:
         return "return new %s(%s);" % (cls, ", ".join(args))
     member = bt.kernel_name(row["member"])
+    if member.endswith("_Create"):
+        member = bt.kernel_name(member[: -len("_Create")])
     if form in ("method", "cmethod"):
         self_type = ("const %s" if form == "cmethod" else "%s") % cls
         if adapter:
@@ -61,6 +93,14 @@ def body(row):
         call = "%s(%s)" % (adapter or "%s::%s" % (cls, member), ", ".join(args))
     if form == "ctor":
         return "return new %s(%s);" % (cls, call)
+    cells = [p for p in params if p[0] == "createcell"]
+    if cells:
+        _, ctype, cname = cells[0]
+        byte = [p[2] for p in params if p[0] == "createbyte"]
+        lines = ["%s %s;" % (handle(ctype), cname),
+                 "*%s = %s ? 1 : 0;" % (byte[0], call) if byte else "%s;" % call,
+                 "return new %s(%s);" % (handle(ctype), cname)]
+        return "\n    ".join(lines)
     kind, _, rcls = result.partition(":")
     if result == "none":
         return "%s;" % call
@@ -70,6 +110,14 @@ def body(row):
         return "return static_cast<int32_t>(%s);" % call
     if kind == "new":
         return "return new %s(%s);" % (rcls, call)
+    if kind == "newcell":
+        return "return new %s(%s);" % (handle(rcls), call)
+    if kind == "cellref":
+        return "return const_cast<%s*>(&%s);" % (handle(rcls), call)
+    if result in ("boolref", "cboolref"):
+        # The kernel's Boolean is one byte holding 0 or 1.
+        return "return reinterpret_cast<%s*>(&%s);" % (
+            "const uint8_t" if result == "cboolref" else "uint8_t", call)
     if kind in ("ref", "cref") or result.endswith("ref"):
         return "return &%s;" % call
     return "return %s;" % call
@@ -78,7 +126,7 @@ def body(row):
 def types_used(row):
     names = {row["class"]}
     for cat, ktype, _ in bt.parse_params(row["params"]):
-        if cat in ("cobj", "obj", "enum"):
+        if cat in ("cobj", "obj", "enum", "chandle", "handle", "createcell"):
             names.add(ktype)
     kind, _, rcls = row["result"].partition(":")
     if rcls:
@@ -119,10 +167,18 @@ def generate(args):
         includes = sorted(set().union(*(types_used(r) for r in crow))) if crow else []
         out = [banner, "// Exports of %s: %s.\n" % (lib, ", ".join(chunk) or "none"),
                "#include <cstdint>\n"]
+        if args.kernel_include:
+            # Types that the installed kernel lacks come from the adapters.
+            includes = [t for t in includes
+                        if os.path.exists(os.path.join(args.kernel_include, t + ".hxx"))]
         out += ["#include <%s.hxx>\n" % t for t in includes]
-        if args.adapters and crow and any(r["adapter"] for r in crow):
+        if args.adapters and crow:
             out.append('#include "%s"\n' % os.path.basename(args.adapters))
         out.append('\n#define QV_BRIDGE_EXPORT extern "C" __attribute__((visibility("default")))\n')
+        # Enumerations written through an int32_t pointer must be as wide.
+        for e in sorted({p[1] for r in crow for p in bt.parse_params(r["params"])
+                         if p[0] == "enumout"}):
+            out.append('static_assert(sizeof(%s) == sizeof(int32_t), "%s");\n' % (e, e))
         for r in crow:
             proto = r["cproto"].replace(r["export"] + "(", c_name(r["export"]) + "(", 1)
             out.append("\nQV_BRIDGE_EXPORT %s __asm__(\"%s\");\n" % (proto, r["export"]))
@@ -188,6 +244,7 @@ def main():
     g.add_argument("--out", required=True)
     g.add_argument("--chunks", type=int, default=1)
     g.add_argument("--adapters")
+    g.add_argument("--kernel-include")
     c = sub.add_parser("census")
     c.add_argument("--table", required=True)
     c.add_argument("--lib", required=True)

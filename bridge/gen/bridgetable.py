@@ -3,8 +3,12 @@
 # A table is a tab-separated file, one row per export, with the columns of COLUMNS. The key
 # columns (class, kind, nn, member, hint, expect) are written by hand from the member lists;
 # the kernel columns (form, result, params) come from the kernel headers; export and cproto
-# follow from both; adapter names a hand-written function that stands in for the kernel member
-# where the installed kernel differs from what the export promises.
+# follow from both. Where the installed kernel differs from what an export promises, note says
+# how, and adapter names the hand-written function that stands in for the kernel member, or is
+# "result" when the export only converts the kernel's result to the form of the result column
+# (a reference copied into a new object, say), or "default" when the export leaves trailing
+# parameters that the installed kernel added to their defaults.
+ADAPTER_KEYWORDS = ("result", "default")
 
 import re
 
@@ -12,6 +16,15 @@ COLUMNS = ["class", "kind", "nn", "member", "hint", "expect", "export", "form", 
            "params", "cproto", "adapter", "note"]
 KINDS = ("value", "transient", "static", "collection")
 FORMS = ("ctor", "method", "cmethod", "static", "copy", "free")
+# The six functions of a transient class's handle family, with their C forms.
+FAMILY = {
+    "hcreate": ("void*", "void* object"),
+    "hfree": ("void", "void* cell"),
+    "hisnull": ("uint8_t", "const void* cell"),
+    "hisclass": ("uint8_t", "const void* cell"),
+    "hasclass": ("void*", "const void* cell"),
+    "hget": ("void*", "const void* cell"),
+}
 
 # Member names that the program's language reserves; their exports carry a trailing "_".
 RESERVED = ("Set", "Contains", "Write", "Read", "Name", "Free", "Destroy", "Label", "Index",
@@ -21,13 +34,20 @@ PARAM_C = {
     "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t", "char": "char",
     "wchar": "char16_t", "enum": "int32_t", "text": "const char*",
     "realout": "double*", "srealout": "float*", "intout": "int32_t*", "boolout": "uint8_t*",
+    "enumout": "int32_t*",
     "cobj": "const void*", "obj": "void*",
+    # handle cells: const Handle(T)& and Handle(T)&
+    "chandle": "const void*", "handle": "void*",
+    # _Create variants: the byte that receives a Boolean result, and the handle parameter
+    # that becomes the returned cell (no C parameter)
+    "createbyte": "uint8_t*", "createcell": None,
 }
 RESULT_C = {
     "none": "void", "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t",
     "char": "char", "wchar": "char16_t", "text": "const char*",
     "crealref": "const double*", "realref": "double*",
     "cintref": "const int32_t*", "intref": "int32_t*",
+    "cboolref": "const uint8_t*", "boolref": "uint8_t*",
 }
 
 
@@ -61,9 +81,13 @@ def check_number(nn):
         raise TableError("member number '%s': two digits below 100, three from 100" % nn)
 
 
-def export_name(cls, nn, member):
+def export_name(cls, nn, member, form=""):
     check_number(nn)
     check_member_name(member)
+    if form in FAMILY:
+        if nn != "00":
+            raise TableError("handle family functions are numbered 00")
+        return "_Handle_%s_00_%s" % (cls, member)
     return "_%s_%s_%s" % (cls, nn, member)
 
 
@@ -102,7 +126,7 @@ def parse_params(text):
     out = []
     for item in text.split(", "):
         parts = item.split(":")
-        if len(parts) != 3 or parts[0] not in PARAM_C:
+        if len(parts) != 3 or parts[0] not in PARAM_C or not parts[1]:
             raise TableError("malformed parameter '%s'" % item)
         out.append(tuple(parts))
     return out
@@ -114,7 +138,7 @@ def result_c(result):
     kind, _, cls = result.partition(":")
     if kind == "enum" and cls:
         return "int32_t"
-    if kind in ("new", "ref") and cls:
+    if kind in ("new", "ref", "newcell", "cellref") and cls:
         return "void*"
     if kind == "cref" and cls:
         return "const void*"
@@ -125,6 +149,8 @@ def prototype(row):
     """The C prototype of a row's export, from its form, result and parameters."""
     args = []
     form = row["form"]
+    if form in FAMILY:
+        return "%s %s(%s)" % (FAMILY[form][0], row["export"], FAMILY[form][1])
     if form not in FORMS:
         raise TableError("unknown call form '%s'" % form)
     if form in ("cmethod", "copy"):
@@ -132,12 +158,13 @@ def prototype(row):
     elif form in ("method", "free"):
         args.append("void* self")
     for cat, _, name in parse_params(row["params"]):
-        args.append("%s %s" % (PARAM_C[cat], name))
+        if PARAM_C[cat]:
+            args.append("%s %s" % (PARAM_C[cat], name))
     return "%s %s(%s)" % (result_c(row["result"]), row["export"], ", ".join(args) or "void")
 
 
 def complete(row):
-    row["export"] = export_name(row["class"], row["nn"], row["member"])
+    row["export"] = export_name(row["class"], row["nn"], row["member"], row["form"])
     row["cproto"] = prototype(row)
 
 
@@ -149,7 +176,7 @@ def check(rows):
         try:
             if r["kind"] not in KINDS:
                 raise TableError("unknown class kind '%s'" % r["kind"])
-            if r["export"] != export_name(r["class"], r["nn"], r["member"]):
+            if r["export"] != export_name(r["class"], r["nn"], r["member"], r["form"]):
                 raise TableError("export name '%s' does not follow from class, number and member"
                                  % r["export"])
             if r["cproto"] != prototype(r):

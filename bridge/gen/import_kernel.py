@@ -31,6 +31,9 @@ SCALARS = {
     "Standard_Character": "char",
     "Standard_ExtCharacter": "wchar",
 }
+INCLUDE = ["/usr/include/opencascade"]
+DEFAULTED = "default"
+DEFAULTED_NOTE = "the installed kernel adds trailing parameters, which keep their defaults"
 HINT_NAMES = {"real": "Real", "sreal": "ShortReal", "int": "Integer", "bool": "Boolean"}
 
 
@@ -40,8 +43,10 @@ def dump_declarations(classes, include_dir):
         src = os.path.join(tmp, "all.cpp")
         with open(src, "w") as f:
             for c in sorted(classes):
-                f.write("#include <%s.hxx>\n" % c)
-        prefixes = sorted({c.split("_")[0] + "_" for c in classes})
+                # A class that the installed kernel lacks is reported row by row below.
+                if os.path.exists(os.path.join(include_dir, c + ".hxx")):
+                    f.write("#include <%s.hxx>\n" % c)
+        prefixes = sorted({c.split("_")[0] for c in classes})
         objs = []
         for prefix in prefixes:
             out = subprocess.run(
@@ -82,8 +87,13 @@ def public_members(rec):
         if name.startswith("operator"):
             continue
         ftype = m["type"]["qualType"]
-        params = [(p.get("name") or "arg%d" % i, p["type"]["qualType"])
-                  for i, p in enumerate(x for x in m.get("inner", []) if x["kind"] == "ParmVarDecl")]
+        parms = [x for x in m.get("inner", []) if x["kind"] == "ParmVarDecl"]
+        params = [(p.get("name") or "arg%d" % i, p["type"]["qualType"]) for i, p in enumerate(parms)]
+        # Trailing parameters whose default the kernel computes by a call are not taken.
+        while parms and computed_default(parms[-1]):
+            parms.pop()
+            params.pop()
+        defaults = [bool(p.get("init")) for p in parms]
         members.append({
             "ctor": kind == "CXXConstructorDecl",
             "name": name,
@@ -91,8 +101,44 @@ def public_members(rec):
             "const": ftype.rstrip().endswith(") const"),
             "ret": ftype[:ftype.index("(")].strip(),
             "params": params,
+            "defaults": defaults,
+            # Members with two or more Handle(T)& parameters have no export.
+            "handle_outs": sum(1 for _, q in params
+                               if HANDLE_OUT.match(q.replace(" &", "&").strip())),
         })
     return members
+
+
+def computed_default(parm):
+    if not parm.get("init"):
+        return False
+    stack = list(parm.get("inner", []))
+    while stack:
+        n = stack.pop()
+        if n.get("kind") in ("CallExpr", "CXXMemberCallExpr", "CXXConstructExpr",
+                             "CXXTemporaryObjectExpr"):
+            return True
+        stack.extend(n.get("inner", []))
+    return False
+
+
+_enum_cache = {}
+
+
+def is_enum(name, include_dir):
+    """Kernel enumerations live in a header of their own name."""
+    if name not in _enum_cache:
+        path = os.path.join(include_dir, name + ".hxx")
+        found = False
+        if os.path.exists(path):
+            with open(path, encoding="latin-1") as f:
+                found = re.search(r"\benum\s+%s\b" % re.escape(name), f.read()) is not None
+        _enum_cache[name] = found
+    return _enum_cache[name]
+
+
+HANDLE = re.compile(r"^opencascade::handle<(\w+)>$")
+HANDLE_OUT = re.compile(r"^opencascade::handle<\w+>&$")
 
 
 def plain(t):
@@ -111,7 +157,16 @@ def param_category(qual, enums):
     if base in SCALARS:
         cat = SCALARS[base]
         return (cat + "out" if is_ref and not is_const else cat), base
-    if base in enums:
+    h = HANDLE.match(base)
+    if h:
+        if not is_ref:
+            raise ValueError("handle by value")
+        if re.match(r"TCol\w*_HArray", h.group(1)):
+            raise ValueError("handle of a kernel array class")
+        return ("chandle" if is_const else "handle"), h.group(1)
+    if "*" in base or "<" in base:
+        raise ValueError("no form at the boundary for parameter type '%s'" % qual)
+    if base in enums or is_enum(base, INCLUDE[0]):
         if is_ref and not is_const:
             return "enumout", base
         return "enum", base
@@ -134,10 +189,15 @@ def result_category(ret, enums):
         if is_ref:
             return ("c" if is_const else "") + SCALARS[base] + "ref"
         return SCALARS[base]
-    if base in enums:
-        return "enum:" + base
+    h = HANDLE.match(base)
+    if h:
+        return ("cellref:" if is_ref else "newcell:") + h.group(1)
     if base in ("Standard_CString", "Standard_ExtString"):
         return "text"
+    if "*" in base or "<" in base:
+        raise ValueError("no form at the boundary for result type '%s'" % ret)
+    if base in enums or is_enum(base, INCLUDE[0]):
+        return "enum:" + base
     if is_ref:
         return ("cref:" if is_const else "ref:") + base
     return "new:" + base
@@ -152,6 +212,10 @@ def hint_of(cats):
             out.append(HINT_NAMES[cat])
         elif cat == "obj":
             out.append(base + "&")
+        elif cat == "chandle":
+            out.append("Handle(%s)" % base)
+        elif cat == "handle":
+            out.append("Handle(%s)&" % base)
         else:
             out.append(base)
     return "(" + ", ".join(out) + ")"
@@ -160,43 +224,94 @@ def hint_of(cats):
 def resolve(row, members, enums):
     cls = row["class"]
     kname = bridgetable.kernel_name(row["member"])
+    if row["form"] in bridgetable.FAMILY:
+        return row["form"], "", [], False
+    if row["member"].endswith("_Create"):
+        return resolve_create(row, members, enums)
+    if row["member"] == "CreateHandle" and row["nn"] == "00":
+        # The implicit default constructor of a class that declares none.
+        return "ctor", "new:" + cls, [], False
     if row["member"] in ("Copy", "FreeHandle") and row["nn"] == "00":
         form = "copy" if row["member"] == "Copy" else "free"
-        return form, ("new:" + cls if form == "copy" else "none"), [], ""
+        return form, ("new:" + cls if form == "copy" else "none"), [], False
     want_ctor = kname == "CreateHandle"
     cands = [m for m in members if (m["ctor"] if want_ctor else (not m["ctor"] and m["name"] == kname))]
     typed = []
     for m in cands:
+        if m["handle_outs"] >= 2:
+            continue
         try:
-            cats = [param_category(q, enums) + (n,) for n, q in m["params"]]
+            if not m["ctor"]:
+                result_category(m["ret"], enums)
         except ValueError:
             continue
-        typed.append((m, cats))
+        forms = list(forms_of(m, enums))
+        if row["hint"] == "-":
+            forms = forms[:1]
+        typed += [(m, cats, trimmed) for cats, trimmed in forms]
     if row["hint"] != "-":
         want = row["hint"].replace(" ", "")
-        typed = [(m, c) for m, c in typed if hint_of([(a, b) for a, b, _ in c]).replace(" ", "") == want]
+        typed = [t for t in typed if hint_of([(a, b) for a, b, _ in t[1]]).replace(" ", "") == want]
     if len(typed) > 1:
-        consts = [(m, c) for m, c in typed if m["const"]]
+        consts = [t for t in typed if t[0]["const"]]
         if len(consts) == 1:
             typed = consts
     if len(typed) != 1:
         raise LookupError("%d kernel members match" % len(typed))
-    m, cats = typed[0]
+    m, cats, trimmed = typed[0]
     if m["ctor"]:
         form, result = "ctor", "new:" + cls
     else:
         form = "static" if m["static"] else ("cmethod" if m["const"] else "method")
         result = result_category(m["ret"], enums)
-    params = [(cat, base, name) for cat, base, name in cats]
-    return form, result, params, ""
+    return form, result, cats, trimmed
+
+
+def forms_of(member, enums):
+    """The parameter lists an export of the member can take, longest first: all parameters,
+    then shorter lists that leave trailing parameters to the defaults the kernel gives them
+    (parameters that newer kernels added, or that have no form at the boundary)."""
+    params = member["params"]
+    for k in range(len(params), -1, -1):
+        if k < len(params) and not member["defaults"][k]:
+            break
+        try:
+            cats = [param_category(q, enums) + (n,) for n, q in params[:k]]
+        except ValueError:
+            continue
+        yield cats, k < len(params)
+
+
+def resolve_create(row, members, enums):
+    """A _Create variant: the member's one Handle(T)& parameter becomes the returned cell."""
+    base = dict(row, member=row["member"][: -len("_Create")])
+    form, result, params, trimmed = resolve(base, members, enums)
+    cells = [p for p in params if p[0] == "handle"]
+    if len(cells) != 1 or result not in ("bool", "none"):
+        raise LookupError("no _Create variant: needs one Handle(T)& and a Boolean or no result")
+    out = []
+    for cat, ktype, name in params:
+        if cat == "handle":
+            if result == "bool":
+                out.append(("createbyte", "Standard_Boolean", "theResult"))
+            out.append(("createcell", ktype, name))
+        else:
+            out.append((cat, ktype, name))
+    return form, "newcell:" + cells[0][1], out, trimmed
 
 
 def expected_ok(expect, result):
-    is_ref = result.startswith(("ref:", "cref:")) or result.endswith("ref")
+    if expect == "?":
+        return True
+    is_ref = result.startswith(("ref:", "cref:", "cellref:")) or result.endswith("ref")
     if expect == "ref":
         return result.startswith(("ref:", "cref:"))
     if expect == "sref":
         return result in ("realref", "crealref")
+    if expect == "cell":
+        return result.startswith("newcell:")
+    if expect == "bcell":
+        return result.startswith("cellref:")
     return not is_ref
 
 
@@ -206,16 +321,17 @@ def main():
     ap.add_argument("--include", default="/usr/include/opencascade")
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args()
+    INCLUDE[0] = args.include
     header, rows = bridgetable.read_rows(args.table)
     classes = {r["class"] for r in rows}
     records, enums = dump_declarations(classes, args.include)
     problems = 0
     changed = 0
     for r in rows:
-        if r["adapter"]:
+        if r["adapter"] and r["adapter"] != DEFAULTED:
             continue
         try:
-            form, result, params, _ = resolve(r, records.get(r["class"], []), enums)
+            form, result, params, trimmed = resolve(r, records.get(r["class"], []), enums)
         except LookupError as e:
             print("%s %s %s%s: %s" % (r["class"], r["nn"], r["member"],
                   "" if r["hint"] == "-" else r["hint"], e), file=sys.stderr)
@@ -223,8 +339,10 @@ def main():
             continue
         before = dict(r)
         r["form"] = form
-        r["result"] = result
+        r["result"] = result or r["result"]
         r["params"] = bridgetable.format_params(params)
+        r["adapter"] = DEFAULTED if trimmed else ""
+        r["note"] = DEFAULTED_NOTE if trimmed else ""
         if not expected_ok(r["expect"], result):
             r["note"] = "kernel result %s differs from expected %s" % (result, r["expect"])
             print("%s %s %s: %s" % (r["class"], r["nn"], r["member"], r["note"]), file=sys.stderr)

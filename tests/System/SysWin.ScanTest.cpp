@@ -5,6 +5,8 @@
 
 namespace {
 
+QV_ENUM(TScanTestKind, skNone, skBolted, skWelded)
+
 struct TFloatCase {
     const char* Item;
     const char* Source;
@@ -145,6 +147,17 @@ TEST(TScan, SpecialNumbersAndItemWithValue) {
     EXPECT_EQ(ScanItemWithValue("L=", "L=5 B=3"), "L=5");
     EXPECT_EQ(ScanItemWithValue("Q=", "L=5", "7"), "Q=7");
     EXPECT_EQ(ScanItemWithValue("Q=", "L=5"), "");
+}
+
+TEST(TScan, EnumValuesByName) {
+    TScanTestKind kind = skWelded;
+    EXPECT_TRUE(TScan::TryScanEnum("L=5 Kind=SKBOLTED", "Kind=", kind));
+    EXPECT_EQ(kind, skBolted);
+    EXPECT_FALSE(TScan::TryScanEnum("L=5 Kind=skGlued", "Kind=", kind));
+    EXPECT_EQ(kind, skNone);
+    kind = skWelded;
+    EXPECT_FALSE(TScan::TryScanEnum("L=5", "Kind=", kind));
+    EXPECT_EQ(kind, skNone);
 }
 
 } // namespace

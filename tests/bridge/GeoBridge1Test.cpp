@@ -1,43 +1,17 @@
 // Tests of GeoBridge1 through its exported names only, as the program binds them: the library
 // is opened with dlopen and every entry is looked up with dlsym; the kernel is not linked.
-#include <gtest/gtest.h>
-
-#include <cxxabi.h>
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "BridgeTestSupport.h"
 #include "GeoBridge1.h"
 
 namespace {
 
-std::string DllFolder() {
-    std::vector<char> buf(4096);
-    ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
-    std::string exe(buf.data(), n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/')) + "/dll";
-}
-
-// The class of the exception that f raises, as the C++ ABI names it; empty when none.
-template <class F> std::string ThrownType(F&& f) {
-    try {
-        f();
-    } catch (...) {
-        const std::type_info* t = abi::__cxa_current_exception_type();
-        int status = 0;
-        char* name = abi::__cxa_demangle(t->name(), nullptr, nullptr, &status);
-        std::string result = status == 0 && name ? name : t->name();
-        std::free(name);
-        return result;
-    }
-    return "";
-}
+using qvtest::ThrownType;
 
 #define QV_NAME(name) "_" #name,
 const char* const kExports[] = {GEOBRIDGE1_EXPORTS(QV_NAME)};
@@ -45,18 +19,10 @@ const char* const kExports[] = {GEOBRIDGE1_EXPORTS(QV_NAME)};
 
 class GeoBridge1 : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        Lib = dlopen((DllFolder() + "/GeoBridge1.so").c_str(), RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(Lib, nullptr) << dlerror();
-    }
-    // The six libraries stay loaded until the process ends, as in the program.
+    static void SetUpTestSuite() { Lib = qvtest::OpenBridge("GeoBridge1.so"); }
     static void* Lib;
 
-    template <class T> static T Bind(const char* name) {
-        void* p = Lib ? dlsym(Lib, name) : nullptr;
-        EXPECT_NE(p, nullptr) << "missing export " << name;
-        return reinterpret_cast<T>(p);
-    }
+    template <class T> static T Bind(const char* name) { return qvtest::BindExport<T>(Lib, name); }
 };
 void* GeoBridge1::Lib = nullptr;
 

@@ -35,6 +35,16 @@ class NamingRules(unittest.TestCase):
             with self.subTest(member=member):
                 self.assertEqual(bt.export_name(cls, nn, member), want)
 
+    def test_handle_family_names(self):
+        self.assertEqual(bt.export_name("Geom_Curve", "00", "IsNull", "hisnull"),
+                         "_Handle_Geom_Curve_00_IsNull")
+        self.assertEqual(bt.export_name("Law_Function", "00", "Function_", "hget"),
+                         "_Handle_Law_Function_00_Function_")
+        with self.assertRaises(bt.TableError):
+            bt.export_name("Geom_Curve", "01", "IsNull", "hisnull")
+        with self.assertRaises(bt.TableError):
+            bt.export_name("Law_Function", "00", "Function", "hget")
+
     def test_refused_names(self):
         cases = [
             ("099", "X"),        # three digits only from 100
@@ -83,6 +93,16 @@ class Tables(unittest.TestCase):
         self.assertEqual(r["cproto"], "void _gp_Trsf_17_SetForm(void* self, int32_t theP)")
         r = row("gp_Pnt", "01", "CreateHandle", "ctor", "new:gp_Pnt")
         self.assertEqual(r["cproto"], "void* _gp_Pnt_01_CreateHandle(void)")
+
+    def test_create_variant_takes_a_result_byte_in_place_of_the_handle(self):
+        r = row("Geom_OffsetSurface", "33", "UOsculatingSurface_Create", "cmethod",
+                "newcell:Geom_BSplineSurface",
+                "real:Standard_Real:U, boolout:Standard_Boolean:IsOpposite, "
+                "createbyte:Standard_Boolean:theResult, createcell:Geom_BSplineSurface:S")
+        self.assertEqual(r["cproto"], "void* _Geom_OffsetSurface_33_UOsculatingSurface_Create("
+                         "const void* self, double U, uint8_t* IsOpposite, uint8_t* theResult)")
+        r = row("Geom_Curve", "00", "IsClass", "hisclass", "")
+        self.assertEqual(r["cproto"], "uint8_t _Handle_Geom_Curve_00_IsClass(const void* cell)")
 
 
 class Generate(unittest.TestCase):

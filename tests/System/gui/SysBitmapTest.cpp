@@ -86,3 +86,18 @@ TEST(Bitmap, ReplaceCornerColor) {
     EXPECT_EQ(b.Pixel(2, 2), clYellow);
     EXPECT_EQ(b.Pixel(1, 1), clBlack);
 }
+
+TEST(BitmapJPEG, StreamsLeaveThePositionBehindThePicture) {
+    TBitmapJPEG src = Checker();
+    src.SetCompressed(false);
+    TMemoryStream stream;
+    stream.WriteString("head");
+    src.SaveToStream(stream);
+    stream.WriteString("tail");
+    stream.SetPosition(4);
+    TBitmapJPEG back;
+    back.LoadFromStream(stream);
+    EXPECT_FALSE(back.Compressed());
+    EXPECT_EQ(back.Pixel(7, 2), clRed);
+    EXPECT_EQ(stream.ReadRest(), "tail");
+}

@@ -5,7 +5,7 @@
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
 
-TEST(ControlEvents, SilentSettersFireNothingAndKeepTheHandler) {
+TEST(EventProperties, SilentSettersFireNothingAndKeepTheHandler) {
     QWidget form;
     auto* edit = new QLineEdit(&form);
     auto* box = new QCheckBox(&form);
@@ -45,7 +45,7 @@ TEST(ControlEvents, SilentSettersFireNothingAndKeepTheHandler) {
     EXPECT_EQ(fired, 6);
 }
 
-TEST(ControlEvents, HandlerComesBackWhenTheSetterRaises) {
+TEST(EventProperties, HandlerComesBackWhenTheSetterRaises) {
     QLineEdit edit;
     int fired = 0;
     OnChange(&edit) = [&](QObject*) { ++fired; };
@@ -69,7 +69,7 @@ TEST(PageControl, ChangePageAsksTheChangingHandler) {
     auto* p1 = new QWidget;
     pages.addTab(p0, "A");
     pages.addTab(p1, "B");
-    auto& ev = ControlEvents(&pages);
+    auto& ev = EventsOf(&pages);
     bool allow = false;
     int changes = 0;
     ev.OnChanging = [&](QObject*, bool& a) { a = allow; };

@@ -1,0 +1,351 @@
+// The streaming XML document: a writer that emits the text while groups and items are written,
+// and a reader that walks the elements of its input forward only.
+#include "SysXML.Fast.h"
+
+#include <algorithm>
+
+#include <pugixml.hpp>
+
+#include "RtlStrings.h"
+
+QV_RTTI_CLASS(SysXML.Fast, TSysXMLDocFast) {}
+
+// ---- writer ----------------------------------------------------------------------------------
+
+void TSysXMLDocFast::TWriter::Init(TStream& stream, TWriteMode mode) {
+    QV_ASSERT_MSG(FWriter == nullptr && FMode == wmNone, "TWriter.Init: already initialised");
+    FWriter = std::make_unique<TFileStreamWriterUTF8>(stream);
+    FMode = mode;
+}
+
+void TSysXMLDocFast::TWriter::Write(const std::string& text) {
+    FWriter->Write(text);
+}
+
+std::string TSysXMLDocFast::TWriter::SeparatorAndIndent() const {
+    std::string s;
+    if (FWriter->Size() > 3) {
+        s = FMode == wmString ? " " : "\r\n";
+    }
+    if (FMode == wmIndent && Level() > 1) {
+        s.append(static_cast<size_t>(Level() - 1), '\t');
+    }
+    return s;
+}
+
+std::string TSysXMLDocFast::TWriter::GetPath() const {
+    std::string path;
+    for (auto& item : FItemStack) {
+        path = ConcatWithSeparator(path, ".", item.Name);
+    }
+    return ConcatWithSeparator(path, ".", FCurrItem.Name);
+}
+
+void TSysXMLDocFast::TWriter::CreateGroup(const std::string& name) {
+    QV_ASSERT_MSG(FWriter != nullptr, "TWriter.CreateGroup: no output bound");
+    if (Level() > 0 && FCurrItem.SubGroupCount == 0) {
+        Write(">");
+    }
+    ++FCurrItem.SubGroupCount;
+    FItemStack.push_back(FCurrItem);
+    FAttrNames.clear();
+    FCurrItem = TItem{name, 0};
+    Write(SeparatorAndIndent() + "<" + name);
+}
+
+void TSysXMLDocFast::TWriter::AddAttr(const std::string& name, const std::string& value) {
+    if (FCurrItem.SubGroupCount > 0) {
+        throw TSysXMLDocFast::eMinor(
+            SafeFormat("%s: Attribut %s nach Untergruppe (n)", {GetPath(), name}));
+    }
+    auto it = std::lower_bound(FAttrNames.begin(), FAttrNames.end(), name);
+    if (it != FAttrNames.end() && *it == name) {
+        throw TSysXMLDocFast::eMinor(SafeFormat("%s: doppeltes Attribut %s", {GetPath(), name}));
+    }
+    FAttrNames.insert(it, name);
+    Write(" " + name + "=\"" + Escape(value) + "\"");
+}
+
+void TSysXMLDocFast::TWriter::CloseGroup() {
+    QV_ASSERT_MSG(!FItemStack.empty(), "TWriter.CloseGroup: no open group");
+    if (FCurrItem.SubGroupCount > 0) {
+        Write(SeparatorAndIndent() + "</" + FCurrItem.Name + ">");
+    } else {
+        Write(" />");
+    }
+    FCurrItem = FItemStack.back();
+    FItemStack.pop_back();
+    FAttrNames.clear();
+}
+
+void TSysXMLDocFast::TWriter::Fini() {
+    if (FWriter) {
+        FWriter->Flush();
+    }
+}
+
+// Line breaks and tabs are written as references so that they survive reading, which turns
+// literal white space into blanks; other control characters too, so the text stays readable.
+std::string TSysXMLDocFast::TWriter::Escape(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char ch : value) {
+        auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            if (c < 0x20) {
+                out += "&#" + std::to_string(c) + ";";
+            } else {
+                out += ch;
+            }
+        }
+    }
+    return out;
+}
+
+// ---- reader ----------------------------------------------------------------------------------
+
+void TSysXMLDocFast::TReader::Init(TStream& stream) {
+    stream.SetPosition(0);
+    std::string bytes = stream.ReadRest();
+    pugi::xml_document doc;
+    pugi::xml_parse_result result =
+        doc.load_buffer(bytes.data(), bytes.size(),
+                        pugi::parse_default | pugi::parse_wconv_attribute, pugi::encoding_auto);
+    if (!result) {
+        throw TSysXMLDocFast::eMinor(
+            SafeFormat("XML-Fehler: %s (Position %d)", {result.description(), result.offset}));
+    }
+    FItems.clear();
+    FItemStack.clear();
+    FNext = 0;
+    // the elements as the sequence of their tags, without recursion (deep files are no risk)
+    struct TStep {
+        pugi::xml_node Node;
+        bool Closing;
+    };
+    std::vector<TStep> todo;
+    for (pugi::xml_node n = doc.last_child(); n; n = n.previous_sibling()) {
+        if (n.type() == pugi::node_element) {
+            todo.push_back({n, false});
+        }
+    }
+    while (!todo.empty()) {
+        TStep step = todo.back();
+        todo.pop_back();
+        if (step.Closing) {
+            FItems.push_back({step.Node.name(), TTag::tagClose, {}});
+            continue;
+        }
+        bool hasChildren = false;
+        for (pugi::xml_node c = step.Node.first_child(); c; c = c.next_sibling()) {
+            if (c.type() == pugi::node_element) {
+                hasChildren = true;
+                break;
+            }
+        }
+        TItem item{step.Node.name(), hasChildren ? TTag::tagOpen : TTag::tagOpenClose, {}};
+        for (pugi::xml_attribute a : step.Node.attributes()) {
+            if (!item.AttrDict.emplace(a.name(), a.value()).second) {
+                throw TSysXMLDocFast::eMinor(
+                    SafeFormat("%s: doppeltes Attribut %s", {item.Name, a.name()}));
+            }
+        }
+        FItems.push_back(std::move(item));
+        if (hasChildren) {
+            todo.push_back({step.Node, true});
+            for (pugi::xml_node c = step.Node.last_child(); c; c = c.previous_sibling()) {
+                if (c.type() == pugi::node_element) {
+                    todo.push_back({c, false});
+                }
+            }
+        }
+    }
+}
+
+bool TSysXMLDocFast::TReader::TryOpenGroup(const std::string& name) {
+    const TItem* next = NextItem();
+    if (!next || next->Name != name || next->Tag == TTag::tagClose) {
+        return false;
+    }
+    FItemStack.push_back(FNext);
+    if (FItemStack.size() == 1 && next->Tag == TTag::tagOpenClose) {
+        FNext = FItems.size(); // an empty root: nothing follows
+    } else {
+        ++FNext;
+    }
+    return true;
+}
+
+bool TSysXMLDocFast::TReader::TryGetAttribute(const std::string& name, std::string& value) const {
+    value.clear();
+    if (FItemStack.empty()) {
+        return false;
+    }
+    const auto& dict = FItems[FItemStack.back()].AttrDict;
+    auto it = dict.find(name);
+    if (it == dict.end()) {
+        return false;
+    }
+    value = it->second;
+    return true;
+}
+
+void TSysXMLDocFast::TReader::CloseGroup() {
+    QV_ASSERT_MSG(!FItemStack.empty(), "TReader.CloseGroup: no open group");
+    const TItem& current = FItems[FItemStack.back()];
+    if (current.Tag == TTag::tagOpenClose) {
+        FItemStack.pop_back();
+        return;
+    }
+    while (NextItem() && NextItem()->Tag != TTag::tagClose) {
+        SkipNextGroup();
+    }
+    const TItem* next = NextItem();
+    QV_ASSERT_MSG(next && next->Name == current.Name,
+                  "hätte SkipNextGroup eigentlich erledigen sollen !!");
+    FItemStack.pop_back();
+    ++FNext;
+}
+
+void TSysXMLDocFast::TReader::SkipNextGroup() {
+    const TItem* next = NextItem();
+    QV_ASSERT_MSG(next && next->Tag != TTag::tagClose, "SkipNextGroup");
+    if (next->Tag == TTag::tagOpen) {
+        TryOpenGroup(next->Name);
+        CloseGroup();
+    } else {
+        ++FNext;
+    }
+}
+
+// ---- enumeration -----------------------------------------------------------------------------
+
+namespace {
+
+class TFastEnumerator : public TSysXMLDocument::TEnumerator {
+public:
+    TFastEnumerator(std::unique_ptr<TSysXMLDocument::TEnumFactory> factory, TSysXMLDocument& doc,
+                    std::string groupName, TSysXMLDocFast::TReader* reader)
+        : TEnumerator(std::move(factory), doc, std::move(groupName)), FReader(reader) {}
+
+protected:
+    bool DoMoveNext() override {
+        if (!FReader) {
+            return false;
+        }
+        // the document's group stack follows the reader
+        if (FIdx > 0) {
+            FDoc->CloseGroup();
+        }
+        bool ok = FDoc->TryOpenGroup(FGroupName);
+        ++FIdx;
+        return ok;
+    }
+
+private:
+    TSysXMLDocFast::TReader* FReader;
+};
+
+class TFastEnumFactory : public TSysXMLDocument::TEnumFactory {
+public:
+    TFastEnumFactory(TSysXMLDocument& doc, std::string groupName, TSysXMLDocFast::TReader* reader)
+        : TEnumFactory(doc, std::move(groupName)), FReader(reader) {}
+    std::unique_ptr<TSysXMLDocument::TEnumerator> GetEnumerator() override {
+        return std::make_unique<TFastEnumerator>(nullptr, *FDoc, FGroupName, FReader);
+    }
+
+private:
+    TSysXMLDocFast::TReader* FReader;
+};
+
+} // namespace
+
+// ---- document --------------------------------------------------------------------------------
+
+TSysXMLDocFast::TSysXMLDocFast(TMode mode, std::string externalPath, TRefHashtable* refs)
+    : TSysXMLDocument(mode, std::move(externalPath), refs) {
+    CreateParts();
+}
+
+TSysXMLDocFast::TSysXMLDocFast(const TSysXMLDocument& doc) : TSysXMLDocument(doc) {
+    CreateParts();
+}
+
+void TSysXMLDocFast::CreateParts() {
+    if (IsWriteOnly()) {
+        FWriter = std::make_unique<TWriter>();
+    } else if (Mode() == mReadOnly || Mode() == mResolveReferences) {
+        FReader = std::make_unique<TReader>();
+    } else {
+        throw eSevere(SafeFormat("%s: mode %s not supported",
+                                 {GetClassName(), TValue::From(Mode()).ToString()}));
+    }
+}
+
+std::unique_ptr<TSysXMLDocument> TSysXMLDocFast::CreateSubDocument() const {
+    return std::make_unique<TSysXMLDocFast>(static_cast<const TSysXMLDocument&>(*this));
+}
+
+void TSysXMLDocFast::DoConnect() {
+    QV_ASSERT_MSG(FWriter != nullptr, "Connect: not a writing document");
+    FWriter->Init(*OwnerStream(), WriteMode());
+}
+void TSysXMLDocFast::DoDisconnect() {
+    if (FWriter) {
+        FWriter->Fini();
+    }
+}
+void TSysXMLDocFast::DoCreateGroup(const std::string& name) {
+    QV_ASSERT_MSG(FWriter != nullptr, "CreateGroup: not a writing document");
+    FWriter->CreateGroup(name);
+}
+bool TSysXMLDocFast::DoTryOpenGroup(const std::string& name) {
+    return FReader && FReader->TryOpenGroup(name);
+}
+void TSysXMLDocFast::DoCloseGroup() {
+    if (FReader) {
+        FReader->CloseGroup();
+    } else {
+        FWriter->CloseGroup();
+    }
+}
+bool TSysXMLDocFast::HasOpenGroup() {
+    // a reading document reports its open group, so that SetItem names the read-only state
+    return FReader ? FReader->Level() > 0 : FWriter->Level() > 0;
+}
+void TSysXMLDocFast::DoSetItem(const std::string& name, const std::string& value) {
+    FWriter->AddAttr(name, value);
+}
+bool TSysXMLDocFast::DoTryGetItem(const std::string& name, std::string& value) {
+    value.clear();
+    return FReader && FReader->TryGetAttribute(name, value);
+}
+void TSysXMLDocFast::DoSave() {
+    QV_ASSERT_MSG(WriteMode() != wmNone && OwnerStream() != nullptr, "DoSave: no output bound");
+}
+void TSysXMLDocFast::DoLoad(TStream& stream) {
+    QV_ASSERT_MSG(FReader != nullptr, "Load: not a reading document");
+    FReader->Init(stream);
+}
+std::unique_ptr<TSysXMLDocument::TEnumFactory>
+TSysXMLDocFast::GetGroupsIntern(const std::string& groupName) {
+    return std::make_unique<TFastEnumFactory>(*this, groupName, FReader.get());
+}
+std::unique_ptr<TSysXMLDocument::TEnumerator>
+TSysXMLDocFast::DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
+                                  const std::string& groupName) {
+    return std::make_unique<TFastEnumerator>(std::move(factory), *this, groupName, FReader.get());
+}

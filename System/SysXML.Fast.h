@@ -1,0 +1,105 @@
+// The streaming XML document: a writer that emits the text while groups and items are written,
+// and a reader that walks the elements of its input forward only.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SysStream.h"
+#include "SysXML.Base.h"
+
+class TSysXMLDocFast : public TSysXMLDocument {
+    QV_CLASS(TSysXMLDocFast, TSysXMLDocument)
+public:
+    // The document's own errors, caught as the base document's as well.
+    class eMinor : public TSysXMLDocument::eMinor {
+    public:
+        using TSysXMLDocument::eMinor::eMinor;
+        std::string ClassName() const override { return "TSysXMLDocFast.eMinor"; }
+    };
+    class eSevere : public TSysXMLDocument::eSevere {
+    public:
+        using TSysXMLDocument::eSevere::eSevere;
+        std::string ClassName() const override { return "TSysXMLDocFast.eSevere"; }
+    };
+
+    // Writes the program's byte layout: BOM, no declaration, items as attributes.
+    class TWriter {
+    public:
+        void Init(TStream& stream, TWriteMode mode);
+        void CreateGroup(const std::string& name);
+        void AddAttr(const std::string& name, const std::string& value);
+        void CloseGroup();
+        void Fini();
+        int Level() const { return static_cast<int>(FItemStack.size()); }
+        TWriteMode Mode() const { return FMode; }
+        // Value with the characters XML cannot hold literally as references.
+        static std::string Escape(const std::string& value);
+
+    private:
+        struct TItem {
+            std::string Name;
+            int SubGroupCount = 0;
+        };
+        void Write(const std::string& text);
+        std::string GetPath() const;
+        std::string SeparatorAndIndent() const;
+
+        std::unique_ptr<TFileStreamWriterUTF8> FWriter;
+        TWriteMode FMode = wmNone;
+        TItem FCurrItem;
+        std::vector<TItem> FItemStack;
+        std::vector<std::string> FAttrNames;
+    };
+
+    // Walks the elements of a parsed input as the sequence of its tags.
+    class TReader {
+    public:
+        enum class TTag { tagOpen, tagOpenClose, tagClose };
+        struct TItem {
+            std::string Name;
+            TTag Tag;
+            std::map<std::string, std::string> AttrDict;
+        };
+        void Init(TStream& stream);
+        bool TryOpenGroup(const std::string& name);
+        bool TryGetAttribute(const std::string& name, std::string& value) const;
+        void CloseGroup();
+        int Level() const { return static_cast<int>(FItemStack.size()); }
+
+    private:
+        const TItem* NextItem() const { return FNext < FItems.size() ? &FItems[FNext] : nullptr; }
+        void SkipNextGroup();
+
+        std::vector<TItem> FItems;
+        size_t FNext = 0;
+        std::vector<size_t> FItemStack;
+    };
+
+    explicit TSysXMLDocFast(TMode mode, std::string externalPath = {},
+                            TRefHashtable* refs = nullptr);
+    explicit TSysXMLDocFast(const TSysXMLDocument& doc);
+    std::unique_ptr<TSysXMLDocument> CreateSubDocument() const override;
+
+protected:
+    void DoConnect() override;
+    void DoDisconnect() override;
+    void DoCreateGroup(const std::string& name) override;
+    bool DoTryOpenGroup(const std::string& name) override;
+    void DoCloseGroup() override;
+    bool HasOpenGroup() override;
+    void DoSetItem(const std::string& name, const std::string& value) override;
+    bool DoTryGetItem(const std::string& name, std::string& value) override;
+    void DoSave() override;
+    void DoLoad(TStream& stream) override;
+    std::unique_ptr<TEnumFactory> GetGroupsIntern(const std::string& groupName) override;
+    std::unique_ptr<TEnumerator> DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
+                                                   const std::string& groupName) override;
+
+private:
+    void CreateParts();
+    std::unique_ptr<TWriter> FWriter;
+    std::unique_ptr<TReader> FReader;
+};

@@ -1,0 +1,103 @@
+// The UI hook's Qt side.
+#include "SysUiHook.Gui.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "FMessageBox.h"
+
+TQtUiHook::~TQtUiHook() = default;
+
+int TQtUiHook::ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
+                              const std::vector<std::string>& captions) {
+    return TMessageBoxForm::Execute(mbt, msg, captions);
+}
+
+int TQtUiHook::ShowMessage(const std::string& text, const std::string& caption, unsigned flags) {
+    TMessageBoxType mbt = mbtInfo;
+    switch (flags & 0xF) {
+    case MB_YESNO:
+        mbt = mbtQuestion;
+        break;
+    case MB_YESNOCANCEL:
+        mbt = mbtQuestionAbort;
+        break;
+    default:
+        switch (flags & 0xF0) {
+        case MB_ICONERROR:
+            mbt = mbtError;
+            break;
+        case MB_ICONWARNING:
+            mbt = mbtWarning;
+            break;
+        default:
+            mbt = mbtInfo;
+            break;
+        }
+    }
+    return TMessageBoxForm::Execute(mbt, text, {}, caption);
+}
+
+bool TQtUiHook::AskYesNo(const std::string& text, const std::string& caption) {
+    return ShowMessage(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TQtUiHook::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
+
+void TQtUiHook::Terminate() {
+    FTerminating = true;
+    if (auto* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+bool TQtUiHook::IsTerminating() const {
+    return FTerminating;
+}
+
+int TQtUiHook::StartTimer(int intervalMs, std::function<void()> onTimer) {
+    const int id = FNextId++;
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(intervalMs);
+    QObject::connect(timer.get(), &QTimer::timeout, [cb = std::move(onTimer)] { cb(); });
+    timer->start();
+    FQtTimers.emplace(id, std::move(timer));
+    return id;
+}
+
+void TQtUiHook::StopTimer(int id) {
+    auto it = FQtTimers.find(id);
+    if (it == FQtTimers.end()) {
+        return;
+    }
+    // A timer may stop itself from its own callback: it goes once the event is done.
+    QTimer* timer = it->second.release();
+    timer->stop();
+    timer->deleteLater();
+    FQtTimers.erase(it);
+}
+
+namespace {
+std::unique_ptr<TQtUiHook>& HookInstance() {
+    static std::unique_ptr<TQtUiHook> hook;
+    return hook;
+}
+} // namespace
+
+TQtUiHook& QtUiHook() {
+    if (!HookInstance()) {
+        HookInstance() = std::make_unique<TQtUiHook>();
+    }
+    return *HookInstance();
+}
+
+void InstallQtUiHook() {
+    SetUiHook(&QtUiHook());
+}
+
+void UninstallQtUiHook() {
+    SetUiHook(nullptr);
+    HookInstance().reset();
+}

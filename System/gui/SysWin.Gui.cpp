@@ -1,0 +1,357 @@
+// Window shortcuts: menus, form positions, cursor, keyboard and window utilities.
+#include "SysWin.Gui.h"
+
+#include <algorithm>
+#include <climits>
+#include <map>
+
+#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QPixmap>
+#include <QScreen>
+
+#include "SysGuiApp.Gui.h"
+#include "SysHelper.Gui.h"
+#include "SysWin.Messages.h"
+#include "SysWin.h"
+
+void SetMenuItemHeader(QAction* item, const std::string& caption) {
+    item->setText(QStr(TranslateText(caption)));
+    item->setEnabled(false);
+    item->setVisible(!caption.empty());
+}
+
+void SetMenuItemCaption(QAction* item, bool enabled, const std::string& caption) {
+    item->setText(QStr(TranslateText(caption)));
+    item->setEnabled(enabled);
+    item->setVisible(true);
+}
+
+void SetMenuItemCaptionFmt(QAction* item, bool enabled, const std::string& fmt, TVarRecs args) {
+    item->setText(QStr(TranslateFormat(fmt, args)));
+    item->setEnabled(enabled);
+    item->setVisible(true);
+}
+
+void SetCaptionText(QAction* item, const std::string& caption) {
+    SetMenuItemCaption(item, true, caption);
+}
+
+void SetCaptionFmt(QAction* item, const std::string& fmt, TVarRecs args) {
+    SetMenuItemCaptionFmt(item, true, fmt, args);
+}
+
+void MoveItemsTo(QMenu* menu, QMenu* target, int index) {
+    auto& source = EventsOf(menu).OnPopup;
+    if (source) {
+        auto& dest = EventsOf(target).OnPopup;
+        QV_ASSERT_MSG(!dest, "OnPopUp " + StdStr(target->objectName()) +
+                                 " wird überdefiniert von " + StdStr(menu->objectName()));
+        dest = source.Take();
+    }
+    const QList<QAction*> items = menu->actions();
+    const QList<QAction*> existing = target->actions();
+    QAction* before = index >= 0 && index < existing.size() ? existing[index] : nullptr;
+    for (QAction* a : items) {
+        menu->removeAction(a);
+        target->insertAction(before, a);
+    }
+}
+
+namespace {
+// Squared distance between two rectangles (0 when they overlap).
+long long Distance(const QRect& a, const QRect& b) {
+    const long long dx = std::max({0, b.left() - a.right(), a.left() - b.right()});
+    const long long dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
+    return dx * dx + dy * dy;
+}
+} // namespace
+
+void EnsureFormOnMonitor(QWidget* form, int margin) {
+    const QRect bounds = form->frameGeometry();
+    const QRect r = bounds.adjusted(margin, margin, -margin, -margin);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) {
+        return;
+    }
+    QRect m = screens.front()->geometry();
+    for (QScreen* s : screens) {
+        if (Distance(r, s->geometry()) < Distance(r, m)) {
+            m = s->geometry();
+        }
+    }
+    if (r.intersects(m)) {
+        return;
+    }
+    QPoint p = bounds.topLeft();
+    if (r.right() < m.left()) {
+        p.setX(m.left() + margin);
+    } else if (r.left() > m.right()) {
+        p.setX(m.left() + m.width() - margin);
+    }
+    if (r.bottom() < m.top()) {
+        p.setY(m.top() + margin);
+    } else if (r.top() > m.bottom()) {
+        p.setY(m.top() + m.height() - margin);
+    }
+    form->move(p);
+}
+
+QWidget* ParentFormOf(QWidget* control) {
+    return control ? control->window() : nullptr;
+}
+
+const QRect EmptyStartRect(QPoint(INT_MAX, INT_MAX), QPoint(-INT_MAX, -INT_MAX));
+
+QRect ChildControlsBounds(const QWidget* panel) {
+    std::vector<QWidget*> children;
+    for (QObject* o : panel->children()) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) {
+            children.push_back(w);
+        }
+    }
+    if (children.empty()) {
+        return panel->rect();
+    }
+    int left = INT_MAX, top = INT_MAX, right = -INT_MAX, bottom = -INT_MAX;
+    for (QWidget* w : children) {
+        if (panel->layout() && panel->layout()->indexOf(w) >= 0) {
+            continue; // placed by the layout
+        }
+        left = std::min(left, w->x());
+        top = std::min(top, w->y());
+        right = std::max(right, ControlRight(w));
+        bottom = std::max(bottom, ControlBottom(w));
+    }
+    if (left == INT_MAX) {
+        return EmptyStartRect;
+    }
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+namespace {
+int CurrentCursor = crDefault;
+std::map<int, QCursor>& CursorSlots() {
+    static std::map<int, QCursor> table;
+    return table;
+}
+
+QCursor ToQCursor(int c) {
+    auto it = CursorSlots().find(c);
+    if (it != CursorSlots().end()) {
+        return it->second;
+    }
+    switch (c) {
+    case crNone:
+        return Qt::BlankCursor;
+    case crCross:
+        return Qt::CrossCursor;
+    case crIBeam:
+        return Qt::IBeamCursor;
+    case crSizeNESW:
+        return Qt::SizeBDiagCursor;
+    case crSizeNS:
+    case crVSplit:
+        return Qt::SizeVerCursor;
+    case crSizeNWSE:
+        return Qt::SizeFDiagCursor;
+    case crSizeWE:
+    case crHSplit:
+        return Qt::SizeHorCursor;
+    case crUpArrow:
+        return Qt::UpArrowCursor;
+    case crHourGlass:
+    case crSQLWait:
+        return Qt::WaitCursor;
+    case crDrag:
+    case crMultiDrag:
+        return Qt::DragMoveCursor;
+    case crNoDrop:
+    case crNo:
+        return Qt::ForbiddenCursor;
+    case crAppStart:
+        return Qt::BusyCursor;
+    case crHelp:
+        return Qt::WhatsThisCursor;
+    case crHandPoint:
+        return Qt::PointingHandCursor;
+    case crSizeAll:
+        return Qt::SizeAllCursor;
+    default:
+        return Qt::ArrowCursor;
+    }
+}
+} // namespace
+
+int ScreenCursor() {
+    return CurrentCursor;
+}
+
+int SetScreenCursor(int cursor) {
+    const int previous = CurrentCursor;
+    CurrentCursor = cursor;
+    if (QGuiApplication::overrideCursor()) {
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (cursor != crDefault) {
+        QGuiApplication::setOverrideCursor(ToQCursor(cursor));
+    }
+    QV_ASSERT_MSG(cursor != crSQLWait, "SetScreenCursor: crSQLWait");
+    return previous == crSQLWait ? crDefault : previous;
+}
+
+int RegisterCursorFile(const std::string& fileName) {
+    QPixmap pic;
+    if (!pic.load(QStr(fileName))) {
+        return 0;
+    }
+    auto& table = CursorSlots();
+    int index = 1;
+    while (table.count(index)) {
+        ++index;
+    }
+    table.emplace(index, QCursor(pic));
+    return index;
+}
+
+bool IsKeyDown(int vk) {
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    const Qt::MouseButtons buttons = QGuiApplication::mouseButtons();
+    switch (vk) {
+    case VK_SHIFT:
+        return mods & Qt::ShiftModifier;
+    case VK_CONTROL:
+        return mods & Qt::ControlModifier;
+    case VK_MENU:
+        return mods & Qt::AltModifier;
+    case VK_LBUTTON:
+        return buttons & Qt::LeftButton;
+    case VK_RBUTTON:
+        return buttons & Qt::RightButton;
+    case VK_MBUTTON:
+        return buttons & Qt::MiddleButton;
+    default:
+        return false;
+    }
+}
+
+void FilterNumberKey(char& key, bool integerOnly, bool allowNegative) {
+    const bool control = key == 1 || key == 3 || key == 8 || key == 22 || key == 24;
+    const bool allowed = (key >= '0' && key <= '9') || key == ',' || key == '-' || key == '.';
+    if (!control && !allowed) {
+        key = 0;
+    } else if (integerOnly && (key == ',' || key == '.')) {
+        key = 0;
+    } else if (key == ',') {
+        key = '.';
+    }
+    if (!allowNegative && key == '-') {
+        key = 0;
+    }
+}
+
+void ForceForegroundWindow(THWnd h) {
+    if (h->isMinimized()) {
+        h->showNormal();
+    }
+    h->raise();
+    h->activateWindow();
+}
+
+std::string GetWindowTextOf(THWnd h) {
+    return StdStr(h->windowTitle());
+}
+
+void SetWindowTextOf(THWnd h, const std::string& s) {
+    h->setWindowTitle(QStr(s));
+}
+
+std::string GetWindowClassText(THWnd h) {
+    return std::string(h->metaObject()->className()).substr(0, 128);
+}
+
+std::string WindowHandleText(THWnd h) {
+    return SafeFormat("%.8x", {static_cast<int64_t>(reinterpret_cast<quintptr>(h) & 0xFFFFFFFF)});
+}
+
+std::string WindowCaptionText(THWnd h) {
+    return "[" + WindowHandleText(h) + "] " + GetWindowClassText(h) + "=" + GetWindowTextOf(h);
+}
+
+std::string WindowInfoText(THWnd h) {
+    auto value = [](std::string s) {
+        for (char& c : s) {
+            if (static_cast<unsigned char>(c) <= ' ') {
+                c = '_';
+            }
+        }
+        return s;
+    };
+    const QRect g = h->geometry(); // relative to the parent window
+    return value(GetWindowClassText(h)) + "=" + value(GetWindowTextOf(h)) +
+           " Left=" + std::to_string(g.left()) + " Top=" + std::to_string(g.top()) +
+           " Width=" + std::to_string(g.right() - g.left() + 1) +
+           " Height=" + std::to_string(g.bottom() - g.top() + 1) +
+           " Visible=" + (h->isVisible() ? "1" : "0") + " Handle=" + WindowHandleText(h);
+}
+
+void SetWindowBoundsRect(THWnd h, const QRect& r) {
+    if (r.right() < r.left() || r.bottom() < r.top()) {
+        h->move(r.topLeft()); // an inverted rectangle moves without sizing
+    } else {
+        h->move(r.topLeft()); // the outer edge goes to the point, as for window rectangles
+        h->resize(r.size());
+    }
+    h->raise();
+    h->activateWindow();
+}
+
+void EnumTopLevelWindows(THWndArray& list) {
+    list.clear();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        list.push_back(w);
+    }
+}
+
+namespace {
+THWndArray Siblings(THWnd h) {
+    THWndArray result;
+    if (QWidget* p = h->parentWidget(); p && !h->isWindow()) {
+        for (QObject* o : p->children()) {
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) {
+                result.push_back(w);
+            }
+        }
+    } else {
+        EnumTopLevelWindows(result);
+    }
+    return result;
+}
+THWnd Neighbour(THWnd h, int step) {
+    const THWndArray list = Siblings(h);
+    auto it = std::find(list.begin(), list.end(), h);
+    if (it == list.end()) {
+        return nullptr;
+    }
+    const auto i = (it - list.begin()) + step;
+    return i >= 0 && i < static_cast<long>(list.size()) ? list[i] : nullptr;
+}
+} // namespace
+
+THWnd GetNextWindowOf(THWnd h) {
+    return Neighbour(h, 1);
+}
+
+THWnd GetPrevWindowOf(THWnd h) {
+    return Neighbour(h, -1);
+}
+
+THWnd GetOwnerWindowOf(THWnd h) {
+    return h->isWindow() ? h->parentWidget() : nullptr;
+}
+
+THWnd GetParentWindowOf(THWnd h) {
+    return h->isWindow() ? nullptr : h->parentWidget();
+}

@@ -1,0 +1,96 @@
+// Window shortcuts: menu captions, forms kept on a visible monitor, the screen cursor,
+// keyboard filters for number fields and window utilities for diagnostics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QMenu>
+#include <QRect>
+#include <QWidget>
+
+#include "SysVarRec.h"
+
+// Menus.
+void SetMenuItemHeader(QAction* item, const std::string& caption);
+void SetMenuItemCaption(QAction* item, bool enabled, const std::string& caption);
+void SetMenuItemCaptionFmt(QAction* item, bool enabled, const std::string& fmt, TVarRecs args);
+void SetCaptionText(QAction* item, const std::string& caption);
+void SetCaptionFmt(QAction* item, const std::string& fmt, TVarRecs args);
+// Moves every item of Menu into Target at Index (< 0: at the end), keeping their order; the
+// OnPopup handler goes along (an assertion fails when Target has one already).
+void MoveItemsTo(QMenu* menu, QMenu* target, int index);
+
+// Forms and positions.
+// Brings a form that lies outside every monitor back by Margin pixels.
+void EnsureFormOnMonitor(QWidget* form, int margin);
+QWidget* ParentFormOf(QWidget* control);
+// The smallest rectangle holding the child controls not placed by the panel's layout; the
+// client rectangle without children; the empty start rectangle when all are laid out.
+QRect ChildControlsBounds(const QWidget* panel);
+extern const QRect EmptyStartRect;
+
+// Screen cursor: the cursor kinds of the program.
+enum TCursor : int {
+    crDefault = 0,
+    crNone = -1,
+    crArrow = -2,
+    crCross = -3,
+    crIBeam = -4,
+    crSizeNESW = -6,
+    crSizeNS = -7,
+    crSizeNWSE = -8,
+    crSizeWE = -9,
+    crUpArrow = -10,
+    crHourGlass = -11,
+    crDrag = -12,
+    crNoDrop = -13,
+    crHSplit = -14,
+    crVSplit = -15,
+    crMultiDrag = -16,
+    crSQLWait = -17,
+    crNo = -18,
+    crAppStart = -19,
+    crHelp = -20,
+    crHandPoint = -21,
+    crSizeAll = -22,
+};
+// Sets the screen cursor and returns the previous one (crSQLWait is refused by an
+// assertion, set all the same, and given back as crDefault).
+int SetScreenCursor(int cursor);
+int ScreenCursor();
+// Loads a cursor picture into the lowest free slot from 1 up; 0 when it cannot be loaded.
+int RegisterCursorFile(const std::string& fileName);
+
+// Keyboard.
+enum : int {
+    VK_LBUTTON = 1,
+    VK_RBUTTON = 2,
+    VK_MBUTTON = 4,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12
+};
+// True while the key is down: mouse buttons and the modifier keys can be asked.
+bool IsKeyDown(int vk);
+// Key-press filter of number fields: digits, ",", "-", "." and Ctrl+A/C/V/X and Backspace
+// pass; anything else becomes #0.
+void FilterNumberKey(char& key, bool integerOnly, bool allowNegative);
+
+// Window utilities for diagnostics; a window is named by its widget.
+using THWnd = QWidget*;
+using THWndArray = std::vector<THWnd>;
+void ForceForegroundWindow(THWnd h);
+std::string GetWindowTextOf(THWnd h);
+void SetWindowTextOf(THWnd h, const std::string& s);
+std::string GetWindowClassText(THWnd h);
+std::string WindowHandleText(THWnd h);
+std::string WindowCaptionText(THWnd h);
+std::string WindowInfoText(THWnd h);
+void SetWindowBoundsRect(THWnd h, const QRect& r);
+void EnumTopLevelWindows(THWndArray& list);
+THWnd GetNextWindowOf(THWnd h);
+THWnd GetPrevWindowOf(THWnd h);
+THWnd GetOwnerWindowOf(THWnd h);
+THWnd GetParentWindowOf(THWnd h);

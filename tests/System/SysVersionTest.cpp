@@ -1,0 +1,65 @@
+// Tests of the version texts and the update bookkeeping.
+#include <gtest/gtest.h>
+
+#include "QvVersion.h"
+#include "SysVersion.h"
+
+namespace {
+
+TEST(FileVersionInfo, VersionTexts) {
+    struct TCase {
+        const char* FileVersion;
+        const char* V3;
+        const char* V1;
+        const char* Fixed3;
+        int Build;
+        const char* BuildText;
+    };
+    const TCase cases[] = {
+        {"2.1.5.3215", "2.1.5", "2", "2.1.05", 3215, "3.215"},
+        {"2.1.15.4", "2.1.15", "2", "2.1.15", 4, "0.004"},
+        {" 7 ", "7", "7", "7", 7, "0.007"},
+        {"1.2.x", "1.2.x", "1", "1.2.0x", 0, "0.000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.FileVersion);
+        TFileVersionInfo info("x", {{"FileVersion", c.FileVersion}});
+        EXPECT_EQ(info.FileVersion(3), c.V3);
+        EXPECT_EQ(info.FileVersion(1), c.V1);
+        EXPECT_EQ(info.FileVersion(0), "");
+        EXPECT_EQ(info.FileVersion3(), c.Fixed3);
+        EXPECT_EQ(info.BuildNumber(), c.Build);
+        EXPECT_EQ(info.BuildNumberAsString(), c.BuildText);
+    }
+    TFileVersionInfo info("x", {{"FileVersion", "2.1.5.3215"}});
+    EXPECT_EQ(info.FileVersion(-1), "2.1.5.3215");
+}
+
+TEST(FileVersionInfo, FilesWithoutVersionInformation) {
+    TFileVersionInfo none("/bin/sh");
+    EXPECT_FALSE(none.HasVersionInfo());
+    EXPECT_EQ(none.Value("ProductName"), "");
+    EXPECT_EQ(none.FileVersion3(), "");
+    EXPECT_EQ(none.BuildNumber(), 0);
+    EXPECT_EQ(none.BuildNumberAsString(), "0.000");
+}
+
+TEST(FileVersionInfo, RevisionIdFromTheTrailingDigits) {
+    EXPECT_EQ(TFileVersionInfo::StringToRevisionId("rev12"), 12);
+    EXPECT_EQ(TFileVersionInfo::StringToRevisionId("2.1.5.3215"), 3215);
+    EXPECT_EQ(TFileVersionInfo::StringToRevisionId("12a"), 0);
+    EXPECT_EQ(TFileVersionInfo::StringToRevisionId(""), 0);
+    EXPECT_EQ(TFileVersionInfo::StringToRevisionId("x99999999999999999999"), 0);
+}
+
+TEST(FileVersionInfo, TheRunningProgramCarriesTheBuildVersion) {
+    TFileVersionInfo& app = GetAppVersionInfo();
+    EXPECT_EQ(app.Value("FileVersion"), QV_FILE_VERSION);
+    EXPECT_EQ(app.BuildNumber(), QV_BUILD_NUMBER);
+    // data files of older builds are refused below these revisions
+    EXPECT_GT(app.BuildNumber(), 12267);
+    EXPECT_EQ(VersionWithRevision(),
+              app.FileVersion3() + " rev." + std::to_string(QV_BUILD_NUMBER));
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// Tests of docking, dialog placement, event switches, view parents and the change timer.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "SysObj.Gui.h"
+#include "SysTimerTools.Gui.h"
+
+TEST(DockedWindows, PlacedBesideThePlaceholder) {
+    QWidget main;
+    main.resize(600, 500);
+    main.show();
+    auto* holder = new QWidget(&main);
+    holder->setGeometry(200, 300, 100, 50);
+    holder->show();
+    QWidget docked;
+    docked.resize(80, 10);
+    TDockedWindows dw(&main);
+    dw.Add(&docked, alRight, holder);
+    EXPECT_EQ(docked.parentWidget(), &main);
+    EXPECT_EQ(docked.geometry(), QRect(300, 300, 80, 50));
+    holder->move(10, 20); // follows its placeholder
+    EXPECT_EQ(docked.geometry(), QRect(110, 20, 80, 50));
+
+    QWidget over;
+    dw.Add(&over, alClient, holder);
+    EXPECT_EQ(over.geometry(), QRect(10, 20, 100, 50));
+    dw.Delete(&over);
+    EXPECT_EQ(over.parentWidget(), nullptr);
+    EXPECT_EQ(dw.Count(), 1);
+}
+
+TEST(DockedWindows, OnlyTheNewestListReactsToTheOwnersState) {
+    QWidget m1, m2, a, b;
+    TDockedWindows first(&m1);
+    TDockedWindows second(&m2);
+    first.Add(&a, alClient, nullptr);
+    second.Add(&b, alClient, nullptr);
+    first.ShowWindow(false);
+    second.ShowWindow(false);
+    EXPECT_FALSE(a.isHidden());
+    EXPECT_TRUE(b.isHidden());
+}
+
+TEST(DialogPlacement, OpensAtThePlaceWithItsOwnSize) {
+    QDialog dialog;
+    dialog.resize(222, 111);
+    QPoint seen;
+    QSize size;
+    QTimer::singleShot(0, [&] {
+        seen = dialog.pos();
+        size = dialog.size();
+        dialog.accept();
+    });
+    EXPECT_TRUE(ExecuteDialogAt(&dialog, 100, 200, 0, 0));
+    EXPECT_EQ(seen, QPoint(100, 200));
+    EXPECT_EQ(size, QSize(222, 111));
+}
+
+TEST(ControlEventsList, DisableSwitchesAllHandlersOffUntilTheMatchingEnable) {
+    QWidget form;
+    auto* panel = new QWidget(&form);
+    auto* edit = new QLineEdit(panel);
+    auto* box = new QCheckBox(&form);
+    int fired = 0;
+    OnChange(edit) = [&](QObject*) { ++fired; };
+    OnClick(box) = [&](QObject*) { ++fired; };
+    TControlEventsList list(&form);
+    EXPECT_EQ(list.Count(), 3);
+    list.Disable();
+    list.Disable();
+    EXPECT_FALSE(list.Enabled());
+    edit->setText("a");
+    box->setChecked(true);
+    list.Enable();
+    box->setChecked(false);
+    EXPECT_EQ(fired, 0);
+    list.Enable();
+    EXPECT_TRUE(list.Enabled());
+    edit->setText("b");
+    box->setChecked(true);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST(ViewParent, TabPageForwardsShowToTheClientForm) {
+    QWidget form;
+    auto* client = new QWidget(&form);
+    std::vector<std::string> calls;
+    EventsOf(&form).OnShow = [&](QObject*) { calls.push_back("show"); };
+    EventsOf(&form).OnActivate = [&](QObject*) { calls.push_back("activate"); };
+    QTabWidget tabs;
+    auto* a = new QWidget;
+    auto* b = new QWidget;
+    tabs.addTab(a, "A");
+    tabs.addTab(b, "B");
+    int aShows = 0;
+    EventsOf(a).OnShow = [&](QObject*) { ++aShows; };
+    TSysViewParent vp(client);
+    vp.Assign(a);
+    EXPECT_EQ(client->parentWidget(), a);
+    vp.Assign(b);
+    EventsOf(a).OnShow(a); // A has its own handler again
+    EXPECT_EQ(aShows, 1);
+    EXPECT_TRUE(calls.empty());
+    EventsOf(b).OnShow(b);
+    EXPECT_EQ(calls, (std::vector<std::string>{"show", "activate"}));
+    vp.Assign(nullptr);
+    EXPECT_EQ(client->parentWidget(), &form);
+
+    QWidget visible;
+    visible.show();
+    EXPECT_THROW(vp.Assign(&visible), EAssertionFailed);
+}
+
+TEST(OnChangeTimer, FiresOnceAfterTheLastOfThreeChanges) {
+    QLineEdit edit;
+    int calls = 0;
+    qint64 at = 0;
+    QElapsedTimer clock;
+    clock.start();
+    TSysOnChangeTimer timer(&edit, 150, [&](QObject* sender) {
+        EXPECT_EQ(sender, &edit);
+        ++calls;
+        at = clock.elapsed();
+        edit.setText("by the handler"); // does not restart the delay
+    });
+    timer.Enable();
+    qint64 last = 0;
+    for (int i = 0; i < 3; ++i) {
+        edit.setText(QString::number(i));
+        last = clock.elapsed();
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 60) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 500) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    EXPECT_EQ(calls, 1);
+    EXPECT_GE(at - last, 150);
+}
