@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "SysFindFiles.h"
+#include "SysLogger.h"
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -60,8 +61,9 @@ void LoadListOnce(TStringList& list, const std::string& name) {
     list.TStringList::LoadFromFile(name);
 }
 
-// TODO(logger): entries go to GlobalLogger() as information once the logger unit is merged.
-void LogFileInfo(const std::string&) {}
+void LogFileInfo(const std::string& text) {
+    GlobalLogger().Info(text);
+}
 
 std::string FolderFileForced(const std::string& folder, const std::string& name, bool force) {
     std::string path = CombinePath(folder, name);
@@ -246,9 +248,7 @@ bool TrySaveTextToFileFmt(const std::string& name, std::string_view fmt, TVarRec
 }
 
 bool TrySaveExceptionText(const std::string& name, const std::exception& e) {
-    const auto* own = dynamic_cast<const Exception*>(&e);
-    std::string cls = own ? own->ClassName() : DemangledTypeName(typeid(e));
-    return TrySaveTextToFileFmt(name, "%s: %s", {cls, std::string(e.what())});
+    return TrySaveTextToFileFmt(name, "%s: %s", {ExceptionClassName(e), std::string(e.what())});
 }
 
 void WriteBufferToFile(const void* buffer, int64_t size, const std::string& name) {

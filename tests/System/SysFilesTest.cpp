@@ -10,6 +10,7 @@
 
 #include "QvTestSupport.h"
 #include "SysFindFiles.h"
+#include "SysLogger.h"
 #include "SysUiHook.h"
 #include "SysWin.Files.h"
 
@@ -224,7 +225,14 @@ TEST_F(FileRetryTest, SaveOntoLockedFileIsRetriedThenReported) {
     EXPECT_EQ(SaveToFileSilent(sl, name), name);
     EXPECT_EQ(ReadTextFile(name), "new\r\n");
     // A name the file system refuses fails on the copy too: finally failed, reported.
+    std::vector<std::string> log;
+    GlobalLogger().SetOnAddItem([&](const TLogItem& item) { log.push_back(item.Msg()); });
     EXPECT_EQ(SaveToFileSilent(sl, Tmp / std::string(250, 'n')), "");
+    GlobalLogger().SetOnAddItem(nullptr);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].rfind("SaveToFileSilent (\"", 0), 0u);
+    EXPECT_EQ(log[1].rfind("SaveToFileSilent retry with \"", 0), 0u);
+    EXPECT_EQ(log[2], "SaveToFileSilent finally failed");
 }
 
 TEST_F(FileRetryTest, LoadRetriesOnlyExistingFiles) {
