@@ -3,11 +3,17 @@
 
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "SysWin.Files.h"
+#include "SysWin.Tools.h"
+#include "SysObj.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
 #include "SysXML.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
@@ -50,11 +56,19 @@ const TModuleStep SysSteps[] = {
     {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
     {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
     {"SysThread", SysThreadInitialize, SysThreadFinalize},
+    {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
+    {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
+    {"SysObj", SysObjInitialize, SysObjFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysTicket", SysTicketInitialize, SysTicketFinalize},
+    {"SysJobScheduler", nullptr, SysJobSchedulerFinalize},
+    {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
+    {"SysBroadcast", nullptr, SysBroadcastFinalize},
+    {"SysIAComm", nullptr, FreeExternalCommunicator},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

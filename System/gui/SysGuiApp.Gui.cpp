@@ -7,6 +7,7 @@
 #include <QPalette>
 
 #include "SysColors.h"
+#include "SysLogForm.h"
 #include "SysModules.h"
 
 namespace {
@@ -61,6 +62,7 @@ void SysGuiAppFinalize() {
 
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
+    {"SysLogForm", nullptr, SysLogFormFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
