@@ -95,7 +95,7 @@ TVector4D BisectorPlane(const TVector3D& A, const TVector3D& B) {
 }
 bool IntersectThreePlanes(const TVector4D& H1, const TVector4D& H2, const TVector4D& H3,
                           TVector3D& Q) {
-    thread_local TLinEquationCell cell = nullptr;
+    thread_local TLinEquationCell cell;
     TLinEquation& e = GetThreadLinEquation(3, cell);
     const TVector4D* planes[] = {&H1, &H2, &H3};
     for (int i = 0; i < 3; ++i) {

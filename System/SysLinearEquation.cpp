@@ -434,14 +434,18 @@ bool TLinEquation::SolveBest(const TLEVector& RS, TLEVector& Res) {
 }
 
 TLinEquation& GetThreadLinEquation(int Dim, TLinEquationCell& Cell) {
-    if (!Cell) {
+    TSysThreadOwnedThreadVarList& owned = ThreadOwnedObjects();
+    if (Cell.Obj && !(Cell.Index < owned.Count() && owned.Items(Cell.Index) == Cell.Obj)) {
+        Cell = {}; // the registry was freed and made anew since
+    }
+    if (!Cell.Obj) {
         auto e = std::make_unique<TLinEquation>();
         e->SetDim(Dim);
-        Cell = e.get();
-        ThreadOwnedObjects().Add(std::move(e));
+        Cell = {e.get(), owned.Count()};
+        owned.Add(std::move(e));
     } else {
-        QV_ASSERT_MSG(Cell->Dim() == Dim, "GetThreadLinEquation: other dimension");
-        QV_ASSERT_MSG(Cell->InUseCount() == 0, "GetThreadLinEquation: in use");
+        QV_ASSERT_MSG(Cell.Obj->Dim() == Dim, "GetThreadLinEquation: other dimension");
+        QV_ASSERT_MSG(Cell.Obj->InUseCount() == 0, "GetThreadLinEquation: in use");
     }
-    return *Cell;
+    return *Cell.Obj;
 }

@@ -418,7 +418,7 @@ int LineLineClosestPoints(const TVector3D& P1, const TVector3D& D1, const TVecto
 
 bool SolveVectorSystem3D(const TVector3D& A, const TVector3D& B, const TVector3D& C,
                          const TVector3D& V, TVector3D& X, double MinValue, double MaxValue) {
-    thread_local TLinEquationCell cell = nullptr;
+    thread_local TLinEquationCell cell;
     TLinEquation& e = GetThreadLinEquation(3, cell);
     for (int i = 0; i < 3; ++i) {
         e.A()[i][0] = A[i];

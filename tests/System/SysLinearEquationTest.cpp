@@ -127,7 +127,7 @@ TEST(LinEquation, DimensionAndClear) {
 }
 
 TEST(LinEquation, OneSolverPerThreadAndCell) {
-    thread_local TLinEquationCell cell = nullptr;
+    thread_local TLinEquationCell cell;
     TLinEquation* mine = &GetThreadLinEquation(3, cell);
     EXPECT_EQ(&GetThreadLinEquation(3, cell), mine);
     EXPECT_EQ(mine->Dim(), 3);
@@ -149,4 +149,16 @@ TEST(LinEquation, OneSolverPerThreadAndCell) {
     std::thread unregistered(
         [&] { EXPECT_THROW(GetThreadLinEquation(3, cell), EAssertionFailed); });
     unregistered.join();
+}
+
+TEST(LinEquation, RenewedRegistryGivesAFreshSolver) {
+    thread_local TLinEquationCell cell;
+    TLinEquation& first = GetThreadLinEquation(2, cell);
+    first.A() = {{2, 0}, {0, 4}};
+    first.B() = {2, 4};
+    SysThreadFinalize(); // frees the solver with the thread's objects
+    SysThreadInitialize();
+    TLinEquation& second = GetThreadLinEquation(2, cell);
+    EXPECT_EQ(ThreadOwnedObjects().Items(cell.Index), &second);
+    EXPECT_EQ(second.B(), (TLEVector{0, 0}));
 }
