@@ -7,6 +7,7 @@
 #include "SysClassMgr.h"
 #include "SysVersion.h"
 #include "SysXML.h"
+#include "FLanguageManager.h"
 #include "SysLanguageMgr.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
@@ -55,6 +56,7 @@ const TModuleStep SysSteps[] = {
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"FLanguageManager", FLanguageManagerInitialize, FLanguageManagerFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
