@@ -10,6 +10,7 @@
 #include "SysClassMgr.h"
 #include "SysVersion.h"
 #include "SysXML.h"
+#include "FLanguageManager.h"
 #include "SysLanguageMgr.h"
 #include "SysIAComm.h"
 #include "SysJobScheduler.h"
@@ -69,6 +70,7 @@ const TModuleStep SysSteps[] = {
     {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
     {"SysBroadcast", nullptr, SysBroadcastFinalize},
     {"SysIAComm", nullptr, FreeExternalCommunicator},
+    {"FLanguageManager", FLanguageManagerInitialize, FLanguageManagerFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));
