@@ -96,8 +96,6 @@ std::string StringListText(const TStringList* list) {
     return list ? list->Text() : std::string();
 }
 
-// ExceptionClassName is defined with the logger (SysLogger.cpp).
-
 std::string ExceptionToText(const std::exception& e) {
     return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
 }

@@ -29,7 +29,5 @@ void Reverse(TStringList& list);
 bool TryGetValue(const TStringList& list, std::string_view name, std::string& value);
 bool HasName(const TStringList& list, std::string_view name);
 std::string StringListText(const TStringList* list);
-// The program's class name of an exception ("Exception" for foreign ones).
-std::string ExceptionClassName(const std::exception& e);
 // ClassName="message"
 std::string ExceptionToText(const std::exception& e);

@@ -77,14 +77,6 @@ std::string TLogItem::AsString() const {
            EscapeLineBreaks(FMsg);
 }
 
-std::string ExceptionClassName(const std::exception& E) {
-    if (const auto* own = dynamic_cast<const Exception*>(&E)) {
-        return own->ClassName();
-    }
-    // Errors of the C++ library read as the base class, as message texts expect.
-    return "Exception";
-}
-
 TSysLogger::TSysLogger() = default;
 
 TSysLogger::~TSysLogger() {

@@ -53,9 +53,6 @@ private:
     std::string FMsg;
 };
 
-// The class name of an exception as messages show it ("TSysIniFile.eMinor").
-std::string ExceptionClassName(const std::exception& E);
-
 class TSysLogger {
 public:
     QV_EXCEPTIONS(TSysLogger);

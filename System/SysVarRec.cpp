@@ -511,3 +511,10 @@ std::string ScientificNumberText(double Value, int Precision) {
     std::string e = IntToStr(exp < 0 ? -exp : exp);
     return s + (exp < 0 ? "E-" : "E+") + std::string(e.size() < 3 ? 3 - e.size() : 0, '0') + e;
 }
+
+std::string ExceptionClassName(const std::exception& E) {
+    if (const auto* own = dynamic_cast<const Exception*>(&E)) {
+        return own->ClassName();
+    }
+    return DemangledTypeName(typeid(E));
+}

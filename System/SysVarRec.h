@@ -24,6 +24,9 @@ public:
 
 // Readable name of a C++ type, used when an object carries no class name of its own.
 std::string DemangledTypeName(const std::type_info& Info);
+// The class name of an exception: the program's own name for its exceptions, else the
+// demangled type name.
+std::string ExceptionClassName(const std::exception& E);
 
 // One formatting argument. Converts implicitly from the usual values, so that calls read
 // SafeFormat("%s=%d", {Name, 5}).
