@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysModules.h"
 
@@ -61,6 +62,7 @@ void SysGuiAppFinalize() {
 
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
+    {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
