@@ -3,9 +3,14 @@
 #include "SysHelpTools.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "RtlStrings.h"
+#include "SysBroadcast.h"
+#include "SysExecute.h"
 #include "SysIAComm.h"
+#include "SysUiHook.h"
+#include "SysWinDirs.h"
 #include "SysWin.h"
 
 namespace {
@@ -141,6 +146,33 @@ void HelpControlAtPoint(std::int64_t wParam, int& x, int& y) {
 
 // ---- THelpRequests --------------------------------------------------------------------------
 
+namespace {
+// Starts a sibling program from the program folder, without waiting; false when missing.
+bool StartSibling(const std::string& name, const std::string& parameter) {
+    const std::string path = AppBinDir() + "/" + name;
+    if (access(path.c_str(), X_OK) != 0) {
+        return false;
+    }
+    TSysExecute exec;
+    return exec.Execute(std::vector<std::string>{path, parameter});
+}
+} // namespace
+
+THelpRequests::THelpRequests() {
+    StartViewer = [] { return StartSibling("Leitfaden.exe", AppName()); };
+}
+
+THelpRequests::~THelpRequests() {
+    StopPolling();
+}
+
+void THelpRequests::StopPolling() {
+    if (FPollTimer != 0) {
+        UiHook().StopTimer(FPollTimer);
+        FPollTimer = 0;
+    }
+}
+
 void THelpRequests::HelpShow(const std::string& key, TWindowHandle window) {
     FHelpKeyString = key;
     FActiveWindowHandle = window;
@@ -149,11 +181,15 @@ void THelpRequests::HelpShow(const std::string& key, TWindowHandle window) {
         return;
     }
     FWaiting = StartViewer && StartViewer();
+    if (FWaiting && FPollTimer == 0) {
+        FPollTimer = UiHook().StartTimer(1000, [this] { PollViewer(); });
+    }
 }
 
 void THelpRequests::PollViewer() {
     if (FWaiting && IAActive(applHelp)) {
         FWaiting = false;
+        StopPolling();
         SendRequest();
     }
 }
@@ -176,4 +212,62 @@ void THelpRequests::ComponentShot() {
     }
     // Answered also when no form owns the component, so the viewer does not wait.
     IASendCommand(applHelp, WM_HelpComponentShotDone, 0, 0);
+}
+
+// ---- TDirevovuClient ------------------------------------------------------------------------
+
+TDirevovuClient::TDirevovuClient()
+    : FBroadcast(MessageBus().RegisterWindowMessage("WM_DirevovuBroadcast")) {
+    FCaption = SafeFormat("waiting for broadcast %4x", {FBroadcast});
+    FClientWindow = MessageBus().CreateWindow([this](TMessage& msg) {
+        if (msg.message == WM_ShotRequest) {
+            const bool active = IsActive && IsActive();
+            if (active && TakeShot) {
+                TakeShot(0);
+            }
+            msg.Result = active ? 1 : 0;
+        }
+    });
+    FHook = std::make_unique<TApplicationOnMessageClient>(
+        [this](TMessage& msg, bool& handled) { HandleBroadcast(msg, handled); });
+}
+
+TDirevovuClient::~TDirevovuClient() {
+    FHook.reset();
+    if (MessageBusExists()) {
+        if (FServerHandle != 0) {
+            MessageBus().PostMessage(FServerHandle, FServerMessage,
+                                     static_cast<std::int64_t>(FClientWindow), 0);
+        }
+        MessageBus().DestroyWindow(FClientWindow);
+    }
+}
+
+void TDirevovuClient::HandleBroadcast(TMessage& msg, bool& handled) {
+    if (msg.message != FBroadcast) {
+        return;
+    }
+    handled = true;
+    const auto server = static_cast<TWindowHandle>(msg.wParam);
+    if (server == 0) {
+        FServerHandle = 0;
+        FServerMessage = 0;
+        FCaption = "DirevovuServer down";
+    } else if (server != FServerHandle) {
+        FServerHandle = server;
+        FServerMessage = static_cast<std::uint32_t>(msg.lParam);
+        FCaption = ExeFileName();
+        MessageBus().PostMessage(FServerHandle, FServerMessage,
+                                 static_cast<std::int64_t>(FClientWindow), WM_ShotRequest);
+    }
+}
+
+void TDirevovuClient::OpenServer() {
+    StartSibling("Rororore.ziz", "/NoShow");
+}
+
+void TDirevovuClient::CloseServer() {
+    if (FServerHandle != 0) {
+        MessageBus().PostMessage(FServerHandle, FServerMessage, 0, 0);
+    }
 }

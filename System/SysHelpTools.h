@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -81,7 +82,13 @@ void HelpControlAtPoint(std::int64_t wParam, int& x, int& y);
 // Help requests and component shots towards the help viewer.
 class THelpRequests {
 public:
-    // Starts the help viewer when it is not running; false when it is missing.
+    THelpRequests();
+    ~THelpRequests();
+    THelpRequests(const THelpRequests&) = delete;
+    THelpRequests& operator=(const THelpRequests&) = delete;
+
+    // Starts the help viewer when it is not running; false when it is missing. The default
+    // starts "Leitfaden.exe" from the program folder with the program's name.
     std::function<bool()> StartViewer;
     // Shoots and sends the window (0: the foreground window).
     std::function<void(TWindowHandle window)> ShootWindow;
@@ -104,7 +111,44 @@ public:
 private:
     void SendRequest();
 
+    void StopPolling();
+
     std::string FHelpKeyString;
     TWindowHandle FActiveWindowHandle = 0;
     bool FWaiting = false;
+    int FPollTimer = 0;
+};
+
+// The client of the screenshot server: registers with every server that announces itself
+// and takes a shot when the server asks.
+class TDirevovuClient {
+public:
+    TDirevovuClient();
+    ~TDirevovuClient();
+    TDirevovuClient(const TDirevovuClient&) = delete;
+    TDirevovuClient& operator=(const TDirevovuClient&) = delete;
+
+    // Takes the shot of a window (0: the foreground window); set by the help form.
+    std::function<void(TWindowHandle window)> TakeShot;
+    // True while this program is the active application.
+    std::function<bool()> IsActive;
+
+    // Starts "Rororore.ziz" from the program folder when it is there.
+    void OpenServer();
+    void CloseServer();
+    TWindowHandle ClientWindow() const { return FClientWindow; }
+    TWindowHandle ServerHandle() const { return FServerHandle; }
+    std::uint32_t ServerMessage() const { return FServerMessage; }
+    std::uint32_t BroadcastMessage() const { return FBroadcast; }
+    const std::string& Caption() const { return FCaption; }
+
+private:
+    void HandleBroadcast(TMessage& msg, bool& handled);
+
+    std::uint32_t FBroadcast = 0;
+    TWindowHandle FClientWindow = 0;
+    TWindowHandle FServerHandle = 0;
+    std::uint32_t FServerMessage = 0;
+    std::string FCaption;
+    std::unique_ptr<class TApplicationOnMessageClient> FHook;
 };

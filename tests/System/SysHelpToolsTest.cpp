@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SysHelpTools.h"
+#include "SysBroadcast.h"
 #include "SysIAComm.h"
 
 namespace {
@@ -94,4 +95,43 @@ TEST(HelpDump, ControlAtScreenPoint) {
     HelpControlAtPoint((315 << 16) | 115, x, y);
     EXPECT_EQ(x, 115);
     EXPECT_EQ(y, 315);
+}
+
+TEST(DirevovuClient, RegistersOncePerServerAndAnswersShotRequests) {
+    TDirevovuClient client;
+    std::vector<std::int64_t> registrations;
+    const std::uint32_t serverMessage = WM_USER + 77;
+    TWindowHandle server = MessageBus().CreateWindow([&](TMessage& msg) {
+        if (msg.message == serverMessage) {
+            EXPECT_EQ(static_cast<TWindowHandle>(msg.wParam), client.ClientWindow());
+            registrations.push_back(msg.lParam);
+        }
+    });
+    TMessage broadcast;
+    broadcast.hwnd = MessageBus().ApplicationWindow();
+    broadcast.message = client.BroadcastMessage();
+    broadcast.wParam = static_cast<std::int64_t>(server);
+    broadcast.lParam = serverMessage;
+    EXPECT_TRUE(ApplicationHandleMessage(broadcast));
+    EXPECT_TRUE(ApplicationHandleMessage(broadcast));
+    MessageBus().ProcessIncoming(100);
+    EXPECT_EQ(registrations, std::vector<std::int64_t>{WM_ShotRequest});
+    EXPECT_EQ(client.ServerHandle(), server);
+
+    int shots = 0;
+    client.TakeShot = [&](TWindowHandle window) {
+        EXPECT_EQ(window, 0u);
+        ++shots;
+    };
+    client.IsActive = [] { return false; };
+    EXPECT_EQ(MessageBus().SendMessage(client.ClientWindow(), WM_ShotRequest, 0, 0), 0);
+    client.IsActive = [] { return true; };
+    EXPECT_EQ(MessageBus().SendMessage(client.ClientWindow(), WM_ShotRequest, 0, 0), 1);
+    EXPECT_EQ(shots, 1);
+
+    broadcast.wParam = 0;
+    EXPECT_TRUE(ApplicationHandleMessage(broadcast));
+    EXPECT_EQ(client.ServerHandle(), 0u);
+    EXPECT_EQ(client.Caption(), "DirevovuServer down");
+    MessageBus().DestroyWindow(server);
 }
