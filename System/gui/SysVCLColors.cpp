@@ -122,8 +122,14 @@ bool TColorHelper::CleanMenuCaption(std::string& caption) {
 
 void TColorHelper::Initialize(const QFont& activeFont) {
     KeptFont() = activeFont;
+    std::string resDir;
+    try {
+        resDir = AppResDir();
+    } catch (const EAssertionFailed&) {
+        return; // no resources folder: no file exists
+    }
     for (const char* name : {"images/Diverse/MIRadio.bmp", "images/Diverse/MIChecked.bmp"}) {
-        const std::string file = JoinPath(AppResDir(), name);
+        const std::string file = JoinPath(resDir, name);
         QImage image;
         if (FileExists(file) && image.load(QStr(file))) {
             MenuImageList().push_back(image.scaled(10, 16));
