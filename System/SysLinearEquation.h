@@ -71,6 +71,7 @@ private:
 std::string LinEquationLastError();
 
 // A calling module's per-thread solver: declare "thread_local TLinEquationCell Cell;".
-using TLinEquationCell = std::unique_ptr<TLinEquation>;
-// The solver of this thread and cell, created on first use with Dim.
+using TLinEquationCell = TLinEquation*;
+// The solver of this thread and cell, created on first use with Dim and owned by the thread's
+// entry in the thread registry (the thread must be registered).
 TLinEquation& GetThreadLinEquation(int Dim, TLinEquationCell& Cell);

@@ -3,6 +3,9 @@
 
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "SysWin.Files.h"
+#include "SysWin.Tools.h"
+#include "SysObj.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
@@ -53,6 +56,9 @@ const TModuleStep SysSteps[] = {
     {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
     {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
     {"SysThread", SysThreadInitialize, SysThreadFinalize},
+    {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
+    {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
+    {"SysObj", SysObjInitialize, SysObjFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},

@@ -8,6 +8,7 @@
 
 #include "SysBroadcast.Gui.h"
 #include "SysColors.h"
+#include "SysLogForm.h"
 #include "SysModules.h"
 
 namespace {
@@ -63,6 +64,7 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
+    {"SysLogForm", nullptr, SysLogFormFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

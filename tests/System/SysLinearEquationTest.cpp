@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "SysLinearEquation.h"
+#include "SysThread.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST(LinEquation, DimensionAndClear) {
 }
 
 TEST(LinEquation, OneSolverPerThreadAndCell) {
-    thread_local TLinEquationCell cell;
+    thread_local TLinEquationCell cell = nullptr;
     TLinEquation* mine = &GetThreadLinEquation(3, cell);
     EXPECT_EQ(&GetThreadLinEquation(3, cell), mine);
     EXPECT_EQ(mine->Dim(), 3);
@@ -134,13 +135,18 @@ TEST(LinEquation, OneSolverPerThreadAndCell) {
     TLinEquation* other = nullptr;
     std::string otherError = "unset";
     std::thread t([&] {
+        SysThreadTable().Register(std::this_thread::get_id());
         other = &GetThreadLinEquation(3, cell);
         SetSystem(*other, {{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, {1, 2, 4});
         other->PivotingGauss();
         otherError = LinEquationLastError();
+        SysThreadTable().Unregister(std::this_thread::get_id());
     });
     t.join();
     EXPECT_NE(other, mine);
     EXPECT_EQ(otherError, "Singular matrix!");
     EXPECT_EQ(LinEquationLastError(), ""); // the other thread's failure is not ours
+    std::thread unregistered(
+        [&] { EXPECT_THROW(GetThreadLinEquation(3, cell), EAssertionFailed); });
+    unregistered.join();
 }
