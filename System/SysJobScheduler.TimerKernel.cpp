@@ -13,15 +13,16 @@ void TJobSchedulerTimerKernel::StartExecute() {
     if (FTimer != 0) {
         return;
     }
-    FHook = &UiHook();
-    FTimer = FHook->StartTimer(Interval(), [this] { Tick(); });
+    FTimer = UiHook().StartTimer(Interval(), [this] { Tick(); });
 }
 
 void TJobSchedulerTimerKernel::StopExecute() {
     FDoStopTimer = true;
     // During a pass the timer is stopped when the pass ends.
     if (FTimer != 0 && !FOnTimerBusy) {
-        FHook->StopTimer(FTimer);
+        // The hook in use now: the one that started the timer may be gone at program end
+        // (its timers went with it).
+        UiHook().StopTimer(FTimer);
         FTimer = 0;
     }
 }

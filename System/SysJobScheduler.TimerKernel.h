@@ -3,8 +3,6 @@
 
 #include "SysJobScheduler.Base.h"
 
-class TUiHook;
-
 class TJobSchedulerTimerKernel : public TJobSchedulerKernel {
 public:
     ~TJobSchedulerTimerKernel() override;
@@ -17,7 +15,6 @@ public:
 private:
     void Tick();
 
-    TUiHook* FHook = nullptr; // the hook whose timer runs, so that it is stopped there
     int FTimer = 0;
     bool FDoStopTimer = false;
     bool FOnTimerBusy = false;
