@@ -37,6 +37,7 @@ struct THelpControl {
     bool Maximized = false;
     int HelpContext = 0;
     TWindowHandle Handle = 0;
+    const void* Source = nullptr; // the GUI object the snapshot was made from
     std::vector<THelpControl> Children;
 };
 
