@@ -8,7 +8,7 @@
 
 #include "QvTestSupport.h"
 #include "SysWin.Files.h"
-#include "SysZip.h"
+#include "SysZipWriter.h"
 
 namespace {
 // Writes an archive with the given entries as stored; Link marks an entry as a Unix link.

@@ -1,4 +1,4 @@
-// Zip archives on libzip: reading, listing and safe extraction, and packing a whole folder.
+// Reading zip archives on libzip: listing, safe extraction, single entries and dates.
 // Failed operations are results with an error text "%s: %s", not exceptions.
 #pragma once
 
@@ -13,13 +13,10 @@ public:
     std::string ClassName() const override { return "eSysZipReader"; }
 };
 
-class eSysZipWriter : public Exception {
-public:
-    using Exception::Exception;
-    std::string ClassName() const override { return "eSysZipWriter"; }
-};
-
 struct zip;
+
+// libzip's text for an error code.
+std::string ZipErrorText(int code);
 
 // An entry name made safe for extraction: "\" becomes "/"; false for names that are absolute,
 // carry a drive letter or a ".." step (they would leave the target folder).
@@ -64,33 +61,3 @@ private:
 // for its folder: 1 for the file, 2 for the entry, 0 when neither exists.
 int TryOpenFileOrZipEntry(const std::string& path, std::unique_ptr<TStream>& stream);
 int TryGetFileOrZipEntryDate(const std::string& path, TDateTime& dateTime);
-
-class TSysZipWriter {
-public:
-    TSysZipWriter() = default;
-    ~TSysZipWriter();
-    TSysZipWriter(const TSysZipWriter&) = delete;
-    TSysZipWriter& operator=(const TSysZipWriter&) = delete;
-
-    bool Error() const { return !FErrorText.empty(); }
-    const std::string& LastError() const { return FErrorText; }
-
-    bool Open(const std::string& fileName);
-    // Adds every file below RootDir with its path relative to RootDir; folders too.
-    void AddAllFiles(const std::string& rootDir);
-    bool AddFile(const std::string& sourceFn, const std::string& rootDir);
-    void Close();
-    // Packs WorkDir into FileName. The archive is written beside it under a temporary name and
-    // replaces FileName only when complete; a failure raises eSysZipWriter and leaves
-    // FileName untouched.
-    static void SaveToFile(const std::string& fileName, const std::string& workDir);
-
-private:
-    void AddTree(const std::string& rootDir, const std::string& dir);
-    void SetError(const std::exception& e);
-
-    std::string FErrorText;
-    zip* FZip = nullptr;
-    std::string FFileName;
-    int FCount = 0;
-};
