@@ -21,7 +21,7 @@ std::unique_ptr<TSysProjectManager> GProjectManager;
 bool IsEmptyZipFile(const std::string& fileName) {
     std::string bytes;
     return FileSizeOrMinus(fileName) == 22 && TryLoadFileBytes(fileName, bytes) &&
-           bytes.compare(0, 4, std::string("PK\x05\x06", 4)) == 0;
+           bytes.compare(0, 4, EmptyZipArchive.substr(0, 4)) == 0;
 }
 
 int CountFiles(const std::string& dir) {

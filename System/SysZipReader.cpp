@@ -13,6 +13,8 @@
 #include "SysWin.Files.h"
 #include "SysWin.h"
 
+const std::string_view EmptyZipArchive("PK\x05\x06\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 22);
+
 std::string ZipErrorText(int code) {
     zip_error_t err;
     zip_error_init_with_code(&err, code);
@@ -245,11 +247,11 @@ bool TSysZipReader::ExtractToStream(const std::string& sourceFn, TStream& dest) 
     }
 }
 
-TStringList* TSysZipReader::CreateList(bool files, bool dirs) const {
+TStringList* CreateZipEntryList(zip* archive, bool files, bool dirs) {
     auto* list = new TStringList();
-    zip_int64_t n = FZip ? zip_get_num_entries(FZip, 0) : 0;
+    zip_int64_t n = archive ? zip_get_num_entries(archive, 0) : 0;
     for (zip_int64_t i = 0; i < n; ++i) {
-        const char* stored = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
+        const char* stored = zip_get_name(archive, static_cast<zip_uint64_t>(i), 0);
         if (!stored) {
             continue;
         }
@@ -260,6 +262,10 @@ TStringList* TSysZipReader::CreateList(bool files, bool dirs) const {
         }
     }
     return list;
+}
+
+TStringList* TSysZipReader::CreateList(bool files, bool dirs) const {
+    return CreateZipEntryList(FZip, files, dirs);
 }
 
 TStringList* TSysZipReader::CreateFileList() const {

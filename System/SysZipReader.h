@@ -17,6 +17,12 @@ struct zip;
 
 // libzip's text for an error code.
 std::string ZipErrorText(int code);
+// The empty archive: the end-of-central-directory record alone, 22 bytes (libzip itself writes
+// no file for an archive without entries).
+extern const std::string_view EmptyZipArchive;
+// The stored names ("/" for a backslash) of the file items, the folder items or both, in archive
+// order; owned by the caller.
+TStringList* CreateZipEntryList(zip* archive, bool files, bool dirs);
 
 // An entry name made safe for extraction: "\" becomes "/"; false for names that are absolute,
 // carry a drive letter or a ".." step (they would leave the target folder).

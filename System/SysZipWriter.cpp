@@ -10,12 +10,6 @@
 #include "SysWin.Files.h"
 #include "SysWin.h"
 
-namespace {
-// The empty archive: the end-of-central-directory record alone (libzip writes no file for an
-// archive without entries).
-const char EmptyZip[22] = {'P', 'K', 5, 6};
-} // namespace
-
 // ---- writer ----------------------------------------------------------------------------------
 
 TSysZipWriter::~TSysZipWriter() {
@@ -112,7 +106,7 @@ void TSysZipWriter::Close() {
         if (FCount == 0) {
             zip_discard(FZip);
             FZip = nullptr;
-            SaveFileBytesAtomic(FFileName, std::string_view(EmptyZip, sizeof EmptyZip));
+            SaveFileBytesAtomic(FFileName, EmptyZipArchive);
             return;
         }
         if (zip_close(FZip) != 0) {

@@ -8,6 +8,7 @@
 
 #include "QvTestSupport.h"
 #include "SysWin.Files.h"
+#include "SysZipDir.h"
 #include "SysZipWriter.h"
 
 namespace {
@@ -138,4 +139,48 @@ TEST(TSysZip, EmptyArchiveAndFailuresLeaveTheTargetAlone) {
     EXPECT_EQ(TryOpenFileOrZipEntry(tmp / "Parts/B.wrl", stream), 0);
     TDateTime dt;
     EXPECT_EQ(TryGetFileOrZipEntryDate(tmp / "Parts/A.wrl", dt), 2);
+}
+
+TEST(TSysZipDir, ArchiveUsedLikeAFolder) {
+    TTempFolder tmp;
+    const std::string file = tmp / "cache.zip";
+    {
+        TSysZipDir dir(TSysZipDir::mReadWriteDeleteEmpty);
+        dir.Open(file);
+        EXPECT_EQ(FileSizeOrMinus(file), 22);
+        EXPECT_TRUE(TSysZipDir::IsZipFile(file));
+        EXPECT_FALSE(TSysZipReader::IsZipFile(file)); // no entry to read
+    }
+    EXPECT_FALSE(FileExists(file)); // an empty archive goes with the object
+    {
+        TSysZipDir dir(TSysZipDir::mReadWrite);
+        dir.Open(file);
+    }
+    EXPECT_EQ(FileSizeOrMinus(file), 22);
+
+    TSysZipDir dir(TSysZipDir::mReadWriteDeleteEmpty);
+    dir.Open(file);
+    TMemoryStream first("one"), second("two");
+    dir.AddFromStream("a\\b.txt", first);
+    EXPECT_EQ(dir.State(), TSysZipDir::sWrite);
+    dir.AddFromStream("a/b.txt", second);
+    EXPECT_TRUE(dir.FileExists("a\\b.txt"));
+    EXPECT_TRUE(dir.FileExists("a/b.txt"));
+    TMemoryStream out;
+    dir.ExtractToStream("a/b.txt", out); // written, then reopened for reading
+    EXPECT_EQ(dir.State(), TSysZipDir::sRead);
+    EXPECT_EQ(out.DataString(), "two");
+    std::unique_ptr<TStringList> files(dir.CreateFileList());
+    EXPECT_EQ(files->CommaText(), "a/b.txt");
+
+    EXPECT_THROW(dir.ExtractToStream("none.txt", out), eSysZipDirMinor);
+    EXPECT_FALSE(dir.TryExtractToFile("none.txt", tmp / "x"));
+    EXPECT_EQ(dir.LastError(), "eSysZipDirMinor: no file \"none.txt\"");
+    EXPECT_TRUE(dir.Delete("a/b.txt"));
+    EXPECT_FALSE(dir.Delete("a/b.txt"));
+    dir.Close();
+    EXPECT_EQ(FileSizeOrMinus(file), 22); // the last entry gone: an empty archive again
+
+    WriteTextFile(tmp / "abc", "PK\x05");
+    EXPECT_FALSE(TSysZipDir::IsZipFile(tmp / "abc"));
 }
