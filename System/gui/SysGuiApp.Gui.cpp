@@ -6,7 +6,9 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "SysBroadcast.Gui.h"
 #include "SysColors.h"
+#include "SysLogForm.h"
 #include "SysModules.h"
 
 namespace {
@@ -61,6 +63,8 @@ void SysGuiAppFinalize() {
 
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
+    {"SysLogForm", nullptr, SysLogFormFinalize},
+    {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
