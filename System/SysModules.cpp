@@ -6,6 +6,7 @@
 #include "SysWin.Files.h"
 #include "SysWin.Tools.h"
 #include "SysObj.h"
+#include "SysProject.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
@@ -60,6 +61,7 @@ const TModuleStep SysSteps[] = {
     {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
     {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
     {"SysObj", SysObjInitialize, SysObjFinalize},
+    {"SysProject", SysProjectInitialize, SysProjectFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},

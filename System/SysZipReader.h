@@ -1,0 +1,69 @@
+// Reading zip archives on libzip: listing, safe extraction, single entries and dates.
+// Failed operations are results with an error text "%s: %s", not exceptions.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "SysKernel.h"
+
+class eSysZipReader : public Exception {
+public:
+    using Exception::Exception;
+    std::string ClassName() const override { return "eSysZipReader"; }
+};
+
+struct zip;
+
+// libzip's text for an error code.
+std::string ZipErrorText(int code);
+// The empty archive: the end-of-central-directory record alone, 22 bytes (libzip itself writes
+// no file for an archive without entries).
+extern const std::string_view EmptyZipArchive;
+// The stored names ("/" for a backslash) of the file items, the folder items or both, in archive
+// order; owned by the caller.
+TStringList* CreateZipEntryList(zip* archive, bool files, bool dirs);
+
+// An entry name made safe for extraction: "\" becomes "/"; false for names that are absolute,
+// carry a drive letter or a ".." step (they would leave the target folder).
+bool TrySafeZipEntryName(std::string_view stored, std::string& name);
+
+class TSysZipReader {
+public:
+    TSysZipReader() = default;
+    ~TSysZipReader();
+    TSysZipReader(const TSysZipReader&) = delete;
+    TSysZipReader& operator=(const TSysZipReader&) = delete;
+
+    bool Error() const { return !FErrorText.empty(); }
+    const std::string& LastError() const { return FErrorText; }
+
+    bool Open(const std::string& fileName);
+    void Close();
+    // Extracts every entry below RootDir. Nothing is extracted when an entry would leave the
+    // folder (see TrySafeZipEntryName) or is a link: eSysZipReader is raised instead.
+    void ExtractAllFiles(const std::string& rootDir);
+    bool ExtractDateTime(const std::string& sourceFn, TDateTime& res);
+    bool ExtractToFile(const std::string& sourceFn, const std::string& destFn);
+    bool ExtractToStream(const std::string& sourceFn, TStream& dest);
+    // Stored names (with "/" for "\") in archive order; owned by the caller.
+    TStringList* CreateFileList() const;
+    TStringList* CreateDirList() const;
+    TStringList* CreateFileAndDirList() const;
+    static bool IsZipFile(const std::string& fileName);
+
+private:
+    int64_t FindEntry(const std::string& name) const;
+    void CheckOpen() const;
+    std::string ReadEntry(int64_t index) const;
+    TStringList* CreateList(bool files, bool dirs) const;
+    void SetError(const std::exception& e);
+
+    std::string FErrorText;
+    zip* FZip = nullptr;
+};
+
+// Stream of a file, or of the entry of the same name in the archive "<folder>.zip" that stands
+// for its folder: 1 for the file, 2 for the entry, 0 when neither exists.
+int TryOpenFileOrZipEntry(const std::string& path, std::unique_ptr<TStream>& stream);
+int TryGetFileOrZipEntryDate(const std::string& path, TDateTime& dateTime);
