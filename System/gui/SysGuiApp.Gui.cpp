@@ -1,6 +1,8 @@
 // The GUI modules' start table, run after the core's modules.
 #include "SysGuiApp.Gui.h"
 
+#include "FLanguageManager.Gui.h"
+
 #include <array>
 
 #include <QApplication>
@@ -61,6 +63,7 @@ void SysGuiAppFinalize() {
 
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
+    {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
