@@ -112,15 +112,11 @@ void TStringList::SetObject(int index, TObject* obj) {
 int TStringList::AddObject(const std::string& s, TObject* obj) {
     int index = Count();
     if (FSorted && Find(s, index)) {
+        // A line that is not added takes no object: the caller keeps it.
         if (FDuplicates == TDuplicates::dupIgnore) {
-            // The list does not take the object, so an owning list must not leak it.
-            if (obj != FItems[static_cast<size_t>(index)].Obj) {
-                FreeObject(obj);
-            }
             return index;
         }
         if (FDuplicates == TDuplicates::dupError) {
-            FreeObject(obj);
             throw EListError("String list does not allow duplicates");
         }
     }

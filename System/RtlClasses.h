@@ -131,10 +131,11 @@ public:
     void SetText(std::string_view text);
 
     // Reads a file (a BOM decides its encoding, else UTF-8 when valid, else Windows-1252).
-    void LoadFromFile(const std::string& fileName);
+    virtual void LoadFromFile(const std::string& fileName);
     // Writes the text atomically in the encoding (UTF-8 without BOM by default).
-    void SaveToFile(const std::string& fileName, TTextEncoding encoding = TTextEncoding::Utf8,
-                    bool withBom = false) const;
+    virtual void SaveToFile(const std::string& fileName,
+                            TTextEncoding encoding = TTextEncoding::Utf8,
+                            bool withBom = false) const;
 
     void BeginUpdate() { ++FUpdateCount; }
     void EndUpdate();

@@ -1,6 +1,7 @@
 // String-list helpers.
 #include "SysHelper.h"
 
+#include "SysLogger.h"
 #include "SysWin.h"
 
 int AddFmt(TStringList& list, std::string_view fmt, TVarRecs args) {

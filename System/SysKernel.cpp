@@ -341,6 +341,15 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
     return IncludeTrailingPathDelimiter(dir) + std::string(name);
 }
 
+std::string JoinPathFmt(std::string_view dir, std::string_view fmt, TVarRecs args) {
+    return IncludeTrailingPathDelimiter(dir) + Format(fmt, args);
+}
+
+std::string JoinPath3Fmt(std::string_view dir, std::string_view sub, std::string_view fmt,
+                         TVarRecs args) {
+    return JoinPath3(dir, sub, Format(fmt, args));
+}
+
 std::string JoinPath3(std::string_view dir, std::string_view sub, std::string_view name) {
     return IncludeTrailingPathDelimiter(dir) + IncludeTrailingPathDelimiter(sub) +
            std::string(name);

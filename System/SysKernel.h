@@ -97,8 +97,12 @@ std::string ExcludeTrailingPathDelimiter(std::string_view path);
 std::string NormalizePathDelimiters(std::string_view path);
 // Name alone when Dir is empty, else Dir with trailing delimiter and Name.
 std::string JoinPath(std::string_view dir, std::string_view name);
+// Dir with trailing delimiter and Format(Fmt, Args); no empty-folder rule.
+std::string JoinPathFmt(std::string_view dir, std::string_view fmt, TVarRecs args);
 // Dir and Sub each with trailing delimiter, then Name (no empty-folder rule).
 std::string JoinPath3(std::string_view dir, std::string_view sub, std::string_view name);
+std::string JoinPath3Fmt(std::string_view dir, std::string_view sub, std::string_view fmt,
+                         TVarRecs args);
 // The joined path made absolute with "." and ".." resolved (without following links).
 std::string ExpandPath3(std::string_view dir, std::string_view sub, std::string_view name);
 std::string ExpandPath4(std::string_view dir, std::string_view sub1, std::string_view sub2,
@@ -310,3 +314,8 @@ private:
 
 // Which parts of a stored window position are applied.
 QV_ENUM(TFormMode, fmSilent, fmPos, fmSize, fmPosSize)
+
+// The memory manager's start-up step; the C++ run time needs none, so it does nothing.
+struct TSysFastMM5 {
+    static void Initialize(const std::string& exeName) {}
+};

@@ -270,16 +270,23 @@ void TSysLogger::WriteItems(const TLogItem::TList& Items, TLogCategory Cat) {
     std::fprintf(stderr, "TSysLogger: cannot write %s\n", TargetFileName(Cat).c_str());
 }
 
+// The phases belong to one thread, but any thread reads them while it records an entry; the
+// lock keeps a reader from meeting the stack in the middle of a change.
 void TSysLogger::PushActive(bool Active) {
+    std::lock_guard<std::mutex> lock(FCSection);
     FActiveStack.push_back(Active);
 }
 
 void TSysLogger::PopActive() {
-    if (FActiveStack.empty()) {
-        return;
+    bool was = false;
+    {
+        std::lock_guard<std::mutex> lock(FCSection);
+        if (FActiveStack.empty()) {
+            return;
+        }
+        was = FActiveStack.back();
+        FActiveStack.pop_back();
     }
-    const bool was = FActiveStack.back();
-    FActiveStack.pop_back();
     if (was) {
         Flush();
     }
@@ -288,9 +295,17 @@ void TSysLogger::PopActive() {
 void TSysLogger::SetActive(bool Value) {
     if (Value) {
         PushActive(true);
-    } else if (!FActiveStack.empty()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FCSection);
+    if (!FActiveStack.empty()) {
         FActiveStack.pop_back();
     }
+}
+
+bool TSysLogger::Active() const {
+    std::lock_guard<std::mutex> lock(FCSection);
+    return FActiveStack.empty() || FActiveStack.back();
 }
 
 TSysLogger::TOnAddItem TSysLogger::OnAddItem() const {

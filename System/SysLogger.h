@@ -112,7 +112,7 @@ public:
 
     void PushActive(bool Active);
     void PopActive();
-    bool Active() const { return FActiveStack.empty() || FActiveStack.back(); }
+    bool Active() const;
     // true pushes an active phase, false ends the innermost phase.
     void SetActive(bool Value);
     bool Enabled() const { return FEnabled; }

@@ -3,12 +3,18 @@
 
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "SysWin.Files.h"
+#include "SysWin.Tools.h"
+#include "SysObj.h"
 #include "SysRtti.h"
 #include "SysClassMgr.h"
 #include "SysVersion.h"
 #include "SysXML.h"
 #include "FLanguageManager.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
@@ -51,11 +57,19 @@ const TModuleStep SysSteps[] = {
     {"SysLogger", SysLoggerInitialize, SysLoggerFinalize},
     {"SysRegistry", SysRegistryInitialize, SysRegistryFinalize},
     {"SysThread", SysThreadInitialize, SysThreadFinalize},
+    {"SysWin.Files", SysWinFilesInitialize, SysWinFilesFinalize},
+    {"SysWin.Tools", SysWinToolsInitialize, SysWinToolsFinalize},
+    {"SysObj", SysObjInitialize, SysObjFinalize},
     {"SysRtti", SysRttiInitialize, SysRttiFinalize},
     {"SysClassMgr", SysClassMgrInitialize, SysClassMgrFinalize},
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysTicket", SysTicketInitialize, SysTicketFinalize},
+    {"SysJobScheduler", nullptr, SysJobSchedulerFinalize},
+    {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
+    {"SysBroadcast", nullptr, SysBroadcastFinalize},
+    {"SysIAComm", nullptr, FreeExternalCommunicator},
     {"FLanguageManager", FLanguageManagerInitialize, FLanguageManagerFinalize},
 };
 TModuleSequence& SysSequence() {

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "SysHelper.h"
+#include "SysLogger.h"
 #include "SysWin.h"
 
 const char* MessageBoxTitle(TMessageBoxType mbt) {

@@ -357,10 +357,11 @@ TRunMode AppRunMode() {
 }
 
 std::string AppRunModeName() {
-    return TEnum<TRunMode>::Name(G.RunMode);
+    return TEnum<TRunMode>::ShortName(G.RunMode);
 }
 
 uint32_t AppVolumeId() {
+    QV_ASSERT(G.AppVolumeId != 0);
     return G.AppVolumeId;
 }
 

@@ -90,6 +90,8 @@ std::string AppTempDir();
 std::string AppUserDir();
 std::string AppSettingsName();
 TRunMode AppRunMode();
+// The run mode's name without its prefix ("Windows" for rmWindows).
 std::string AppRunModeName();
+// An assertion fails while it is 0.
 uint32_t AppVolumeId();
 int AppInstanceNumber();

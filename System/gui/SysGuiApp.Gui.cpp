@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "SysBroadcast.Gui.h"
 #include "SysColors.h"
+#include "SysLogForm.h"
 #include "SysModules.h"
 
 namespace {
@@ -64,6 +66,8 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
+    {"SysLogForm", nullptr, SysLogFormFinalize},
+    {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

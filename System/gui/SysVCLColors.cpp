@@ -6,6 +6,8 @@
 
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
+#include "SysKernel.h"
+#include "SysWinDirs.h"
 
 namespace {
 constexpr int ImageMargin = 3; // the designer's default margins
@@ -116,6 +118,23 @@ void TColorHelper::RemoveLabelFromEdit(QWidget* control) {
 
 bool TColorHelper::CleanMenuCaption(std::string& caption) {
     return caption != "-";
+}
+
+void TColorHelper::Initialize(const QFont& activeFont) {
+    KeptFont() = activeFont;
+    std::string resDir;
+    try {
+        resDir = AppResDir();
+    } catch (const EAssertionFailed&) {
+        return; // no resources folder: no file exists
+    }
+    for (const char* name : {"images/Diverse/MIRadio.bmp", "images/Diverse/MIChecked.bmp"}) {
+        const std::string file = JoinPath(resDir, name);
+        QImage image;
+        if (FileExists(file) && image.load(QStr(file))) {
+            MenuImageList().push_back(image.scaled(10, 16));
+        }
+    }
 }
 
 const std::vector<QImage>& TColorHelper::MenuImages() {

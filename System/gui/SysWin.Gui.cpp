@@ -14,6 +14,7 @@
 
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
+#include "SysRegistry.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -58,6 +59,26 @@ void MoveItemsTo(QMenu* menu, QMenu* target, int index) {
         menu->removeAction(a);
         target->insertAction(before, a);
     }
+}
+
+namespace {
+void RestoreWith(QWidget* form, const std::string& section, TFormMode mode) {
+    ReadFormPosition(AppSettings(), form, section, mode);
+    EnsureFormOnMonitor(form, 50);
+}
+} // namespace
+
+void RestorePosSize(QWidget* form, const std::string& section) {
+    RestoreWith(form, section, fmPosSize);
+}
+void RestorePos(QWidget* form, const std::string& section) {
+    RestoreWith(form, section, fmPos);
+}
+void RestoreSize(QWidget* form, const std::string& section) {
+    RestoreWith(form, section, fmSize);
+}
+void SaveFormPosition(QWidget* form, const std::string& section) {
+    WriteFormPosition(AppSettings(), form, section);
 }
 
 namespace {
@@ -250,6 +271,38 @@ void FilterNumberKey(char& key, bool integerOnly, bool allowNegative) {
     if (!allowNegative && key == '-') {
         key = 0;
     }
+}
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl) {
+    TShiftState s = 0;
+    auto set = [&](TShiftStateHelper::TItem i, bool on) {
+        if (on) {
+            s |= 1u << i;
+        }
+    };
+    set(TShiftStateHelper::_ssShift, mods & Qt::ShiftModifier);
+    set(TShiftStateHelper::_ssAlt, mods & Qt::AltModifier);
+    set(TShiftStateHelper::_ssCtrl, mods & Qt::ControlModifier);
+    set(TShiftStateHelper::_ssLeft, buttons & Qt::LeftButton);
+    set(TShiftStateHelper::_ssRight, buttons & Qt::RightButton);
+    set(TShiftStateHelper::_ssMiddle, buttons & Qt::MiddleButton);
+    set(TShiftStateHelper::_ssDouble, dbl);
+    set(TShiftStateHelper::_ssCommand, mods & Qt::MetaModifier);
+    return s;
+}
+
+std::string ShiftStateToStr(TShiftState s) {
+    std::string out;
+    for (int i = 0; i < TEnum<TShiftStateHelper::TItem>::Count(); ++i) {
+        if (s & (1u << i)) {
+            out += (out.empty() ? "" : ", ") + TEnum<TShiftStateHelper::TItem>::Name(i);
+        }
+    }
+    return out;
+}
+
+std::string MouseButtonToStr(TMouseButton b) {
+    return TEnum<TMouseButton>::Name(b);
 }
 
 void ForceForegroundWindow(THWnd h) {

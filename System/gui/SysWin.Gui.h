@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include "SysKernel.h"
 #include "SysVarRec.h"
 
 // Menus.
@@ -21,6 +22,13 @@ void SetCaptionFmt(QAction* item, const std::string& fmt, TVarRecs args);
 // Moves every item of Menu into Target at Index (< 0: at the end), keeping their order; the
 // OnPopup handler goes along (an assertion fails when Target has one already).
 void MoveItemsTo(QMenu* menu, QMenu* target, int index);
+
+// Forms and positions, kept in the settings store (AppSettings); afterwards the form is
+// brought back onto a monitor.
+void RestorePosSize(QWidget* form, const std::string& section);
+void RestorePos(QWidget* form, const std::string& section);
+void RestoreSize(QWidget* form, const std::string& section);
+void SaveFormPosition(QWidget* form, const std::string& section);
 
 // Forms and positions.
 // Brings a form that lies outside every monitor back by Margin pixels.
@@ -77,6 +85,18 @@ bool IsKeyDown(int vk);
 // Key-press filter of number fields: digits, ",", "-", "." and Ctrl+A/C/V/X and Backspace
 // pass; anything else becomes #0.
 void FilterNumberKey(char& key, bool integerOnly, bool allowNegative);
+
+// Names of shift-state members and mouse buttons, as the enumeration helper names them.
+struct TShiftStateHelper {
+    QV_NESTED_ENUM(TShiftStateHelper, TItem, _ssShift, _ssAlt, _ssCtrl, _ssLeft, _ssRight,
+                   _ssMiddle, _ssDouble, _ssTouch, _ssPen, _ssCommand, _ssHorizontal)
+};
+using TShiftState = unsigned; // one bit per TItem
+TShiftState ShiftStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl = false);
+// The member names joined with ", "; empty for an empty set.
+std::string ShiftStateToStr(TShiftState s);
+QV_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
+std::string MouseButtonToStr(TMouseButton b);
 
 // Window utilities for diagnostics; a window is named by its widget.
 using THWnd = QWidget*;

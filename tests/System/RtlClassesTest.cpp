@@ -73,11 +73,14 @@ TEST(TStringList, OwnedObjectsFreedOnceAndMovesKeepThem) {
     }
     EXPECT_EQ(deleted, 4);
 
-    // A sorted owning list that ignores a duplicate frees the object it did not take.
+    // A sorted owning list that ignores a duplicate does not take its object.
     TStringList sorted(true);
     sorted.SetSorted(true);
     sorted.AddObject("x", new TCounted(deleted));
-    sorted.AddObject("X", new TCounted(deleted));
+    auto* rejected = new TCounted(deleted);
+    sorted.AddObject("X", rejected);
+    EXPECT_EQ(sorted.IndexOfObject(rejected), -1);
+    delete rejected;
     EXPECT_EQ(deleted, 5);
     sorted.Clear();
     EXPECT_EQ(deleted, 6);

@@ -127,7 +127,7 @@ TEST_F(SysWinDirsTest, RunModeFromFolderLayout) {
             }
         }
         InitAt(c.Bin);
-        EXPECT_EQ(AppRunModeName(), TEnum<TRunMode>::Name(c.Mode)) << c.Bin;
+        EXPECT_EQ(AppRunModeName(), TEnum<TRunMode>::ShortName(c.Mode)) << c.Bin;
         if (c.Root.empty()) {
             EXPECT_EQ(AppRootDir(), c.Bin);
             EXPECT_EQ(AppDataDir(), std::string(getenv("XDG_DATA_HOME")) + "/Halvor/Qv-Tessaro");

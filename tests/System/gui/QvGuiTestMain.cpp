@@ -1,5 +1,6 @@
 // Test main of the GUI tests: a Qt application around the test run (offscreen unless the
-// environment names a platform), with the framework's modules started as in the program.
+// environment names a platform), with the framework's modules, folders and settings store
+// started as in the program.
 #include <cstdlib>
 #include <cstring>
 
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "SysModules.h"
+#include "SysRegistry.h"
+#include "SysWinDirs.h"
 #include "SysGuiApp.Gui.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +26,10 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InitializeSysModules();
+    // Folders and settings as the program has them at start; many test processes run at
+    // once, so each may take an instance number.
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 99);
+    SetRegistryMode(rkIniFile);
     InitializeSysGuiModules();
     int rc = RUN_ALL_TESTS();
     FinalizeSysGuiModules();

@@ -48,3 +48,9 @@ TEST(ColorHelper, RolesAndMenuCaptions) {
     const QColor base = QApplication::palette().color(QPalette::Base);
     EXPECT_EQ(ColorToRGB(clWindow), RGBToColor(base.red(), base.green(), base.blue()));
 }
+
+TEST(ColorHelper, InitializeLoadsTheMenuImagesThatExist) {
+    TColorHelper::Initialize(QFont("Arial"));
+    EXPECT_EQ(TColorHelper::ActiveFont().family(), "Arial");
+    EXPECT_TRUE(TColorHelper::MenuImages().empty()); // no resources folder in the test
+}

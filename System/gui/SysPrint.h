@@ -1,0 +1,125 @@
+// PDF printouts: pages of a standard or a given size on which bitmaps and texts are placed
+// in millimetres, and the page layouts for one view or the four views of a model.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QImage>
+#include <QRect>
+
+#include "SysBase.h"
+#include "SysBitmap.h"
+#include "SysVarRec.h"
+
+// Paper-size codes: 0 the document's default, 8 A3, 9 A4, 256 a size in millimetres.
+enum : std::uint16_t { DMPAPER_DEFAULT = 0, DMPAPER_A3 = 8, DMPAPER_A4 = 9, DMPAPER_USER = 256 };
+
+class eSysPrint : public EMinorBase {
+public:
+    using EMinorBase::EMinorBase;
+    std::string ClassName() const override { return "eSysPrint"; }
+};
+
+class TSysPrintPageParams {
+public:
+    TSysPrintPageParams(std::uint16_t paperSize, bool landscape, std::string title,
+                        std::string caption)
+        : FPaperSize(paperSize), FLandscape(landscape), FTitle(std::move(title)),
+          FCaption(std::move(caption)) {}
+    std::uint16_t PaperSize() const { return FPaperSize; }
+    bool Landscape() const { return FLandscape; }
+    const std::string& Title() const { return FTitle; }
+    const std::string& Caption() const { return FCaption; }
+
+private:
+    std::uint16_t FPaperSize;
+    bool FLandscape;
+    std::string FTitle;
+    std::string FCaption;
+};
+
+// Renders the four pictures of a page (perspective, along X, Y and Z) into JPEG files.
+using TGetPrintBitmaps =
+    std::function<void(const TSysPrintPageParams& params, const std::string& p,
+                       const std::string& x, const std::string& y, const std::string& z)>;
+
+class TSysPdfDocument {
+public:
+    TSysPdfDocument(const std::string& tempDir, int dotsPerInch, std::uint16_t paperSize);
+    virtual ~TSysPdfDocument();
+
+    void NextPage(std::uint16_t paperSize, bool landscape);
+    void NextPage(int paperWidthMM, int paperHeightMM, bool landscape);
+    int Dots(double millimeter) const;
+    void DrawBitmap(double leftMM, double topMM, double widthMM, double heightMM,
+                    const TBitmap& bmp);
+    void DrawBitmap(const QRect& rectMM, const TBitmap& bmp); // left, top, right, bottom
+    void DrawText(double leftMM, double topMM, const std::string& text);
+    void DrawText(double leftMM, double topMM, std::string_view fmt, TVarRecs args);
+    // Writes TempDir/Name.pdf with every page begun so far; a failed save asks whether to try
+    // again. True when the file was written.
+    bool Execute(const std::string& name);
+
+    const std::string& TempDir() const { return FTempDir; }
+    int CurrPage() const { return FCurrPage; }
+    const std::string& Title() const { return FTitle; }
+    void SetTitle(const std::string& title) { FTitle = title; }
+    int DotsPerInch() const { return FDotsPerInch; }
+    int PaperWidthMM() const { return FPaperWidthMM; }
+    int PaperHeightMM() const { return FPaperHeightMM; }
+    bool Landscape() const { return FLandscape; }
+    // The size of a page in PDF points (portrait width and height before the orientation).
+    QSize PagePoints(int page) const;
+
+protected:
+    struct TOp {
+        QRect Rect;   // dots
+        QImage Image; // null for a text
+        QString Text;
+    };
+    struct TPage {
+        QSize Points;
+        bool Landscape;
+        std::vector<TOp> Ops;
+    };
+    void BeginPage(std::uint16_t code, int widthMM, int heightMM, bool landscape);
+    TPage& Current();
+    std::vector<TPage> FPages;
+
+private:
+    bool WriteFile(const std::string& fileName) const;
+    std::string FTempDir;
+    int FCurrPage = 0;
+    std::string FTitle;
+    int FDotsPerInch;
+    std::uint16_t FPapersize;
+    int FPaperWidthMM = 0;
+    int FPaperHeightMM = 0;
+    bool FLandscape = false;
+};
+
+class TSysPdfForOpenGLViews : public TSysPdfDocument {
+public:
+    TSysPdfForOpenGLViews(const std::string& tempDir, std::uint16_t paperSize,
+                          TGetPrintBitmaps getBitmaps);
+
+    static bool ExecuteSingleBitmap(const TSysPrintPageParams& params, const std::string& fileName);
+    static bool ExecuteQuadBitmap(const TSysPrintPageParams& params, TGetPrintBitmaps getBitmaps);
+    static bool ExecuteMultiQuadBitmap(const std::vector<const TSysPrintPageParams*>& source,
+                                       TGetPrintBitmaps getBitmaps);
+    // Tables cannot be printed: raises eSysPrint instead of reporting an empty success.
+    static void ExecuteStringGrid(const TSysPrintPageParams& params);
+
+    // Begins a page for Params and lays out its tiles from that page's own size.
+    void BeginViewPage(const TSysPrintPageParams& params, bool quad);
+    void PrepareSeite(const TSysPrintPageParams& params);
+    // The tile rectangles in dots, [column][row].
+    QRect Pos[2][2];
+
+private:
+    void Tile(int col, int row, const std::string& fileName);
+    TGetPrintBitmaps FGetBitmaps;
+};
