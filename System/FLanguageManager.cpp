@@ -17,6 +17,7 @@ const std::string MiddleDot = "\xC2\xB7"; // U+00B7, a blank as the editor shows
 std::string GDictionaryFileName;
 bool GAllowChanges = false;
 std::unique_ptr<TLanguageManager> GManager;
+std::function<void()> GFormTranslation;
 
 bool IsWhiteSpace(char32_t c) {
     return (c >= 9 && c <= 13) || c == 32 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -346,8 +347,8 @@ void TLanguageManager::SetLanguage(TLanguage value) {
 }
 
 void TLanguageManager::LanguageOrDictionaryChanged() {
-    if (FRetranslate) {
-        FRetranslate();
+    if (GFormTranslation) {
+        GFormTranslation();
     }
     if (FAfterChanged) {
         FAfterChanged(*this);
@@ -370,6 +371,9 @@ TLanguage TLanguageManagerInterface::Language() {
     return GManager ? GManager->Language() : lmEnglish;
 }
 
+void SetFormTranslation(std::function<void()> translate) {
+    GFormTranslation = std::move(translate);
+}
 void SetDictionaryFileName(const std::string& fileName) {
     GDictionaryFileName = fileName;
 }

@@ -130,15 +130,10 @@ public:
     void LanguageOrDictionaryChanged();
     // Saves the dictionary when changes are allowed and exist (mrYes), else mrNo; asks nothing.
     int AskSaveDictionary();
-    // Called at every re-translation before AfterChanged (the form translation registers here).
-    void SetRetranslate(std::function<void()> retranslate) {
-        FRetranslate = std::move(retranslate);
-    }
 
 private:
     TLanguageDictionary FDictionary;
     TNotifyEvent FAfterChanged;
-    std::function<void()> FRetranslate;
 };
 
 // The translation hook installed for every module while the language manager module runs.
@@ -148,6 +143,9 @@ public:
     TLanguage Language() override;
 };
 
+// The translation of the registered windows, run at every re-translation before AfterChanged
+// (installed by the window side).
+void SetFormTranslation(std::function<void()> translate);
 void SetDictionaryFileName(const std::string& fileName);
 const std::string& DictionaryFileName();
 TLanguageManager* GetLanguageManager();
