@@ -503,7 +503,11 @@ void TStringList::SetText(std::string_view text) {
 }
 
 void TStringList::LoadFromFile(const std::string& fileName) {
-    SetText(DecodeText(LoadFileBytes(fileName), TTextEncoding::Utf8));
+    LoadFromFileEncoded(fileName, TTextEncoding::Utf8);
+}
+
+void TStringList::LoadFromFileEncoded(const std::string& fileName, TTextEncoding fallback) {
+    SetText(DecodeText(LoadFileBytes(fileName), fallback));
 }
 
 void TStringList::SaveToFile(const std::string& fileName, TTextEncoding encoding,

@@ -132,6 +132,8 @@ public:
 
     // Reads a file (a BOM decides its encoding, else UTF-8 when valid, else Windows-1252).
     virtual void LoadFromFile(const std::string& fileName);
+    // The same with the encoding assumed for a file without BOM.
+    void LoadFromFileEncoded(const std::string& fileName, TTextEncoding fallback);
     // Writes the text atomically in the encoding (UTF-8 without BOM by default).
     virtual void SaveToFile(const std::string& fileName,
                             TTextEncoding encoding = TTextEncoding::Utf8,

@@ -47,18 +47,18 @@ std::string AlternativeName(const std::string& name) {
     }
 }
 
-void SaveListOnce(const TStringList& list, const std::string& name) {
+void SaveListOnce(const TStringList& list, const std::string& name, TTextEncoding encoding) {
     if (IsFileLockedByOther(name, true)) {
         throw EFCreateError("Cannot create file \"" + name + "\". " + SystemErrorText(EWOULDBLOCK));
     }
-    list.TStringList::SaveToFile(name);
+    list.TStringList::SaveToFile(name, encoding);
 }
 
-void LoadListOnce(TStringList& list, const std::string& name) {
+void LoadListOnce(TStringList& list, const std::string& name, TTextEncoding fallback) {
     if (IsFileLockedByOther(name, false)) {
         throw EFOpenError("Cannot open file \"" + name + "\". " + SystemErrorText(EWOULDBLOCK));
     }
-    list.TStringList::LoadFromFile(name);
+    list.LoadFromFileEncoded(name, fallback);
 }
 
 void LogFileInfo(const std::string& text) {
@@ -563,11 +563,11 @@ void SortAndRemoveDuplicates(TStringList& list) {
     }
 }
 
-void LoadFromFileRetry(TStringList& list, const std::string& name) {
+void LoadFromFileRetry(TStringList& list, const std::string& name, TTextEncoding fallback) {
     int attempt = 0;
     for (;;) {
         try {
-            LoadListOnce(list, name);
+            LoadListOnce(list, name, fallback);
             return;
         } catch (const std::exception& e) {
             ++attempt;
@@ -586,11 +586,11 @@ void LoadFromFileRetry(TStringList& list, const std::string& name) {
     }
 }
 
-void LoadFromFileSilent(TStringList& list, const std::string& name) {
+void LoadFromFileSilent(TStringList& list, const std::string& name, TTextEncoding fallback) {
     int attempt = 0;
     for (;;) {
         try {
-            LoadListOnce(list, name);
+            LoadListOnce(list, name, fallback);
             return;
         } catch (const std::exception&) {
             ++attempt;
@@ -606,12 +606,13 @@ namespace {
 // Runs save attempts; after each failure OnFailure says whether to go on, possibly with
 // another target. Returns the name saved to, empty when given up.
 template <typename F>
-std::string SaveWithRetries(const TStringList& list, const std::string& name, F onFailure) {
+std::string SaveWithRetries(const TStringList& list, const std::string& name,
+                            TTextEncoding encoding, F onFailure) {
     std::string target = name;
     int attempt = 0;
     for (;;) {
         try {
-            SaveListOnce(list, target);
+            SaveListOnce(list, target, encoding);
             return target;
         } catch (const std::exception& e) {
             if (!onFailure(e, ++attempt, target)) {
@@ -622,9 +623,10 @@ std::string SaveWithRetries(const TStringList& list, const std::string& name, F 
 }
 } // namespace
 
-std::string SaveToFileRetry(const TStringList& list, const std::string& name) {
+std::string SaveToFileRetry(const TStringList& list, const std::string& name,
+                            TTextEncoding encoding) {
     return SaveWithRetries(
-        list, name, [&](const std::exception& e, int attempt, std::string& target) {
+        list, name, encoding, [&](const std::exception& e, int attempt, std::string& target) {
             if (attempt < FileRetryCount) {
                 WaitBeforeRetry(attempt);
                 return true;
@@ -647,9 +649,10 @@ std::string SaveToFileRetry(const TStringList& list, const std::string& name) {
         });
 }
 
-std::string SaveToFileSilent(const TStringList& list, const std::string& name) {
+std::string SaveToFileSilent(const TStringList& list, const std::string& name,
+                             TTextEncoding encoding) {
     return SaveWithRetries(
-        list, name, [&](const std::exception& e, int attempt, std::string& target) {
+        list, name, encoding, [&](const std::exception& e, int attempt, std::string& target) {
             if (attempt == 1) {
                 LogFileInfo(SafeFormat("SaveToFileSilent (\"%s\") failed (%s)",
                                        {name, std::string(e.what())}));

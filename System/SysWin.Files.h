@@ -136,17 +136,21 @@ void SortAndRemoveDuplicates(TStringList& list);
 extern int FileRetryCount;
 extern int FileRetryWaitMs;
 
-// Loads with retries; a missing file raises at once, after the attempts the user is asked
-// whether to go on trying.
-void LoadFromFileRetry(TStringList& list, const std::string& name);
+// Loads with retries (Fallback: the encoding of a file without BOM); a missing file raises at once,
+// after the attempts the user is asked whether to go on trying.
+void LoadFromFileRetry(TStringList& list, const std::string& name,
+                       TTextEncoding fallback = TTextEncoding::Utf8);
 // The same without questions; the last failure raises.
-void LoadFromFileSilent(TStringList& list, const std::string& name);
+void LoadFromFileSilent(TStringList& list, const std::string& name,
+                        TTextEncoding fallback = TTextEncoding::Utf8);
 // Saves atomically with retries, asking the user after the attempts whether to retry or to
 // save under "Name.k". Returns where the list was saved, empty when it was not saved.
-std::string SaveToFileRetry(const TStringList& list, const std::string& name);
+std::string SaveToFileRetry(const TStringList& list, const std::string& name,
+                            TTextEncoding encoding = TTextEncoding::Utf8);
 // The same without questions; never raises. Returns where the list was saved, empty when the
 // save finally failed.
-std::string SaveToFileSilent(const TStringList& list, const std::string& name);
+std::string SaveToFileSilent(const TStringList& list, const std::string& name,
+                             TTextEncoding encoding = TTextEncoding::Utf8);
 
 // A file another process holds an exclusive lock on (flock) is not written over.
 bool IsFileLockedByOther(const std::string& name, bool forWriting);

@@ -1,0 +1,784 @@
+// The program's ini document: named sections of lines held in memory, typed reads and writes,
+// and the text form (sorted sections, tab-indented lines, CR LF, Windows-1252 on disk).
+#include "SysIniFile.h"
+
+#include <algorithm>
+
+#include "SysLogger.h"
+#include "SysRtti.h"
+#include "SysWin.Files.h"
+#include "SysWinDirs.h"
+
+QV_RTTI_CLASS(SysIniFile, TSysIniFile) {}
+
+namespace {
+// The name part of an entry line, or false for a line without "=".
+bool LineName(const std::string& line, std::string_view& name) {
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+        return false;
+    }
+    name = std::string_view(line).substr(0, eq);
+    return true;
+}
+
+int FindEntryLine(const std::vector<std::string>& lines, std::string_view entry) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view name;
+        if (LineName(lines[i], name) && SameText(name, entry)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::vector<std::string> LinesOf(const TStringList& list) {
+    std::vector<std::string> out;
+    for (const auto& item : list) {
+        out.push_back(item.S);
+    }
+    return out;
+}
+
+std::vector<std::string> SplitWhite(std::string_view s) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') {
+            ++i;
+        }
+        size_t start = i;
+        while (i < s.size() && static_cast<unsigned char>(s[i]) > ' ') {
+            ++i;
+        }
+        if (i > start) {
+            out.emplace_back(s.substr(start, i - start));
+        }
+    }
+    return out;
+}
+} // namespace
+
+// ---- creation and files ----------------------------------------------------------------------
+
+TSysIniFile::TSysIniFile() = default;
+
+TSysIniFile::TSysIniFile(const std::string& name, TMode mode) : FFilename(name), FMode(mode) {
+    if (FFilename.empty()) {
+        return;
+    }
+    if (FileExists(FFilename)) {
+        LoadFromFile(FFilename);
+    } else if (FMode == iReadWrite) {
+        ForceFileFolder(FFilename);
+        TryCreateFile(FFilename);
+    }
+}
+
+TSysIniFile::~TSysIniFile() {
+    try {
+        Save();
+    } catch (const std::exception& e) {
+        // Nothing may escape a destructor; the loss is at least recorded.
+        GlobalLogger().Error("TSysIniFile: " + FFilename, e);
+    }
+}
+
+void TSysIniFile::Read(const std::string& fileName, const TExec& exec) {
+    TSysIniFile ini(fileName, iReadOnly);
+    exec(ini);
+}
+
+void TSysIniFile::Write(const std::string& fileName, const TExec& exec) {
+    TSysIniFile ini(fileName, iReadWrite);
+    exec(ini);
+    ini.Save();
+}
+
+std::unique_ptr<TSysIniFile> TSysIniFile::CreateAppIniFile(TMode mode) {
+    return std::make_unique<TSysIniFile>(AppSettingsName(), mode);
+}
+
+void TSysIniFile::Save() {
+    if (FFilename.empty() || !FChanged) {
+        return;
+    }
+    QV_ASSERT_MSG(WriteAllowed(), "TSysIniFile.Save: " + FFilename);
+    SaveToFile(FFilename);
+}
+
+void TSysIniFile::SaveToFile(const std::string& fileName) {
+    TStringList list;
+    BuildText(list);
+    if (SaveToFileRetry(list, fileName, TTextEncoding::Ansi).empty()) {
+        throw eMinor("TSysIniFile.SaveToFile: \"" + fileName + "\" nicht gespeichert");
+    }
+    FChanged = false;
+}
+
+void TSysIniFile::SaveToStream(TStream& stream) {
+    TStringList list;
+    BuildText(list);
+    stream.WriteString(EncodeText(list.Text(), TTextEncoding::Ansi));
+    FChanged = false;
+}
+
+void TSysIniFile::SaveToStrings(TStringList& list) {
+    list.BeginUpdate();
+    BuildText(list);
+    list.EndUpdate();
+    FChanged = false;
+}
+
+void TSysIniFile::LoadFromFile(const std::string& fileName) {
+    TStringList list;
+    LoadFromFileRetry(list, fileName, TTextEncoding::Ansi);
+    LoadFromStrings(list);
+}
+
+void TSysIniFile::LoadFromStream(TStream& stream) {
+    TStringList list;
+    list.SetText(DecodeText(stream.ReadRest(), TTextEncoding::Ansi));
+    LoadFromStrings(list);
+}
+
+void TSysIniFile::LoadFromStrings(const TStringList& list) {
+    Clear(true);
+    Parse(list);
+}
+
+void TSysIniFile::AddNewSectionsFromStrings(const TStringList& list) {
+    DropCache();
+    size_t before = FSections.size();
+    Parse(list);
+    if (FSections.size() != before) {
+        FChanged = true;
+    }
+}
+
+void TSysIniFile::Clear(bool validAfterClear) {
+    DropCache();
+    FSections.clear();
+    if (validAfterClear) {
+        FChanged = false;
+    }
+}
+
+TStringList* TSysIniFile::CreateStringlist() const {
+    auto* list = new TStringList();
+    BuildText(*list);
+    return list;
+}
+
+void TSysIniFile::Parse(const TStringList& lines) {
+    std::vector<std::string>* target = nullptr; // null while a header is sought
+    std::vector<std::string> discard;
+    bool inSection = false;
+    for (const auto& item : lines) {
+        const std::string& raw = item.S;
+        if (inSection) {
+            std::string t = TrimLeft(TrimBlanks(raw));
+            if (t.empty()) {
+                continue;
+            }
+            if (t[0] != '[') {
+                target->push_back(t);
+                continue;
+            }
+            inSection = false; // the line is examined again as a header
+        }
+        if (raw.empty() || raw[0] != '[') {
+            continue;
+        }
+        size_t close = raw.find(']');
+        std::string name =
+            raw.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+        TSection* existing = FindSection(name);
+        if (existing || name.empty()) {
+            // The first occurrence of a section wins; later lines of it are dropped.
+            discard.clear();
+            target = &discard;
+        } else {
+            auto section = std::make_unique<TSection>();
+            section->Name = name;
+            auto pos =
+                std::lower_bound(FSections.begin(), FSections.end(), name,
+                                 [](const std::unique_ptr<TSection>& s, const std::string& n) {
+                                     return CompareText(s->Name, n) < 0;
+                                 });
+            target = &(*FSections.insert(pos, std::move(section)))->Lines;
+        }
+        inSection = true;
+    }
+}
+
+void TSysIniFile::BuildText(TStringList& list) const {
+    list.Clear();
+    for (const auto& section : FSections) {
+        if (section->Lines.empty()) {
+            continue;
+        }
+        list.Add("[" + section->Name + "]");
+        for (const auto& line : section->Lines) {
+            list.Add(FTabFormated ? "\t" + line : line);
+        }
+    }
+}
+
+// ---- sections --------------------------------------------------------------------------------
+
+TSysIniFile::TSection* TSysIniFile::FindSection(std::string_view name) const {
+    auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
+                                [](const std::unique_ptr<TSection>& s, std::string_view n) {
+                                    return CompareText(s->Name, n) < 0;
+                                });
+    return pos != FSections.end() && SameText((*pos)->Name, name) ? pos->get() : nullptr;
+}
+
+TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
+    if (FCurrSection && SameText(FCurrSectionName, name)) {
+        return FCurrSection;
+    }
+    if (name.empty()) {
+        return nullptr;
+    }
+    TSection* found = FindSection(name);
+    if (!found && FMode == iReadWrite) {
+        auto section = std::make_unique<TSection>();
+        section->Name = std::string(name);
+        auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
+                                    [](const std::unique_ptr<TSection>& s, std::string_view n) {
+                                        return CompareText(s->Name, n) < 0;
+                                    });
+        found = FSections.insert(pos, std::move(section))->get();
+    }
+    FCurrSection = found;
+    FCurrSectionName = std::string(name);
+    return found;
+}
+
+void TSysIniFile::DropCache() {
+    FCurrSection = nullptr;
+    FCurrSectionName.clear();
+}
+
+bool TSysIniFile::SectionExists(std::string_view section) const {
+    return FindSection(Trim(section)) != nullptr;
+}
+
+bool TSysIniFile::EntryExists(std::string_view section, std::string_view entry) {
+    TSection* s = FindSection(Trim(section));
+    return s && FindEntryLine(s->Lines, Trim(entry)) >= 0;
+}
+
+bool TSysIniFile::DeleteEntry(std::string_view section, std::string_view entry) {
+    TSection* s = FindSection(Trim(section));
+    if (!s) {
+        return false;
+    }
+    int i = FindEntryLine(s->Lines, Trim(entry));
+    if (i >= 0) {
+        s->Lines.erase(s->Lines.begin() + i);
+        FChanged = true;
+    }
+    return true;
+}
+
+void TSysIniFile::EraseSection(std::string_view section) {
+    DropCache();
+    TSection* s = FindSection(Trim(section));
+    if (!s) {
+        return;
+    }
+    FSections.erase(std::find_if(FSections.begin(), FSections.end(),
+                                 [s](const std::unique_ptr<TSection>& p) { return p.get() == s; }));
+    FChanged = true;
+}
+
+void TSysIniFile::EraseSectionFamily(std::string_view prefix) {
+    DropCache();
+    auto pos = std::lower_bound(FSections.begin(), FSections.end(), prefix,
+                                [](const std::unique_ptr<TSection>& s, std::string_view n) {
+                                    return CompareText(s->Name, n) < 0;
+                                });
+    auto end = pos;
+    while (end != FSections.end() && StartsText(prefix, (*end)->Name)) {
+        ++end;
+    }
+    if (end != pos) {
+        FSections.erase(pos, end);
+        FChanged = true;
+    }
+}
+
+TStringList* TSysIniFile::CreateSectionlist() const {
+    auto* list = new TStringList();
+    for (const auto& s : FSections) {
+        list->Add(s->Name);
+    }
+    return list;
+}
+
+std::string TSysIniFile::ReadSection(std::string_view section) {
+    TSection* s = SelectSection(TrimBlanks(section));
+    std::string out;
+    if (s) {
+        for (const auto& line : s->Lines) {
+            out += line + "\r\n";
+        }
+    }
+    return out;
+}
+
+void TSysIniFile::WriteSection(std::string_view section, std::string_view text) {
+    TStringList list;
+    list.SetText(text);
+    WriteSectionValues(section, list);
+}
+
+void TSysIniFile::ReadSectionValues(std::string_view section, TStringList& strings) {
+    TSection* s = SelectSection(TrimBlanks(section));
+    strings.BeginUpdate();
+    strings.Clear();
+    if (s) {
+        for (const auto& line : s->Lines) {
+            strings.Add(line);
+        }
+    }
+    strings.EndUpdate();
+}
+
+void TSysIniFile::WriteSectionValues(std::string_view section, const TStringList& strings) {
+    QV_ASSERT_MSG(WriteAllowed(), "TSysIniFile.WriteSectionValues: " + FFilename);
+    TSection* s = SelectSection(TrimBlanks(section));
+    QV_ASSERT_MSG(s != nullptr, "TSysIniFile.WriteSectionValues: " + FFilename);
+    if (s) {
+        s->Lines = LinesOf(strings);
+        FChanged = true;
+    }
+}
+
+void TSysIniFile::LoadSectionFromStrings(std::string_view section, const TStringList& list) {
+    TSection* s = SelectSection(section);
+    if (s) {
+        s->Lines = LinesOf(list);
+        FChanged = true;
+    }
+}
+
+void TSysIniFile::SaveSectionToStrings(std::string_view section, TStringList& list) {
+    ReadSectionValues(section, list);
+}
+
+std::string TSysIniFile::CreateNextSection(std::string_view section) {
+    int n = ReadInteger(section, "N") + 1;
+    WriteInteger(section, "N", n);
+    return std::string(section) + IntToStr(n);
+}
+
+// ---- strings ---------------------------------------------------------------------------------
+
+bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry, std::string& value) {
+    TSection* s = SelectSection(section);
+    if (!s) {
+        return false;
+    }
+    int i = FindEntryLine(s->Lines, entry);
+    if (i < 0) {
+        return false;
+    }
+    const std::string& line = s->Lines[static_cast<size_t>(i)];
+    value = Trim(std::string_view(line).substr(line.find('=') + 1));
+    return true;
+}
+
+std::string TSysIniFile::ReadTrimmed(std::string_view section, std::string_view entry,
+                                     const std::string& def, bool& found) {
+    std::string sec = Trim(section), ent = Trim(entry);
+    std::string value;
+    found = TryReadRaw(sec, ent, value);
+    if (found) {
+        return value;
+    }
+    // Without the section the default comes back as given, without the entry trimmed.
+    std::string result = FindSection(sec) ? Trim(def) : def;
+    if (FCreateMissingEntries) {
+        WriteString(sec, ent, result);
+    }
+    return result;
+}
+
+std::string TSysIniFile::ReadString(std::string_view section, std::string_view entry) {
+    bool found;
+    return ReadTrimmed(section, entry, "", found);
+}
+
+void TSysIniFile::ReadString(std::string_view section, std::string_view entry, std::string& value,
+                             const std::string& def) {
+    bool found;
+    value = ReadTrimmed(section, entry, def, found);
+}
+
+std::string TSysIniFile::ReadStringDef(std::string_view section, std::string_view entry,
+                                       const std::string& def) {
+    bool found;
+    return Trim(ReadTrimmed(section, entry, def, found));
+}
+
+void TSysIniFile::CheckWrite(std::string_view section) const {
+    QV_ASSERT_MSG(WriteAllowed(), "TSysIniFile: schreibgeschützt (" + FFilename + ")");
+    QV_ASSERT_MSG(!section.empty(), "Leere Sektion nicht erlaubt (" + FFilename + ")");
+}
+
+void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
+                            const std::string& value) {
+    std::string sec = Trim(section), ent = Trim(entry);
+    CheckWrite(sec);
+    TSection* s = SelectSection(sec);
+    if (!s) {
+        return;
+    }
+    std::string line = ent + "=" + value;
+    int i = FindEntryLine(s->Lines, ent);
+    if (i >= 0) {
+        s->Lines[static_cast<size_t>(i)] = line;
+    } else {
+        s->Lines.push_back(line);
+    }
+    FChanged = true;
+}
+
+void TSysIniFile::WriteString(std::string_view section, std::string_view entry,
+                              std::string_view value) {
+    QV_ASSERT_MSG(!Trim(entry).empty(),
+                  "Leerer Eintrag nicht erlaubt [" + Trim(section) + "] (" + FFilename + ")");
+    WriteLine(section, entry, Trim(value));
+}
+
+void TSysIniFile::WriteNonEmptyString(std::string_view section, std::string_view entry,
+                                      std::string_view value) {
+    if (!Trim(value).empty()) {
+        WriteString(section, entry, value);
+    }
+}
+
+void TSysIniFile::WriteQuotedString(std::string_view section, std::string_view entry,
+                                    std::string_view value) {
+    WriteLine(section, entry, QuotedStr(Trim(value), '\''));
+}
+
+// ---- typed entries ---------------------------------------------------------------------------
+
+bool TSysIniFile::ReadBoolDef(std::string_view section, std::string_view entry, bool def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    if (!found) {
+        return def;
+    }
+    int64_t n;
+    if (TryStrToInt64(v, n)) {
+        return n == 0 ? false : (n == 1 ? true : def);
+    }
+    if (SameText(v, "True")) {
+        return true;
+    }
+    if (SameText(v, "False")) {
+        return false;
+    }
+    return def;
+}
+
+void TSysIniFile::WriteBool(std::string_view section, std::string_view entry, bool value) {
+    WriteLine(section, entry, value ? "True" : "False");
+}
+
+bool TSysIniFile::ReadWriteBool(std::string_view section, std::string_view entry, bool def) {
+    if (ReadString(section, entry).empty()) {
+        WriteBool(section, entry, def);
+        return def;
+    }
+    return ReadBoolDef(section, entry, def);
+}
+
+int TSysIniFile::ReadIntegerDef(std::string_view section, std::string_view entry, int def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    int n;
+    return found && TryStrToInt(v, n) ? n : def;
+}
+
+void TSysIniFile::WriteInteger(std::string_view section, std::string_view entry, int value,
+                               bool hex) {
+    WriteLine(section, entry, hex ? "$" + IntToHex(static_cast<uint32_t>(value)) : IntToStr(value));
+}
+
+uint32_t TSysIniFile::ReadCardinalDef(std::string_view section, std::string_view entry,
+                                      uint32_t def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    int64_t n;
+    return found && TryStrToInt64(v, n) ? static_cast<uint32_t>(n) : def;
+}
+
+void TSysIniFile::WriteCardinal(std::string_view section, std::string_view entry, uint32_t value,
+                                bool hex) {
+    WriteLine(section, entry, hex ? "$" + IntToHex(value) : IntToStr(value));
+}
+
+int64_t TSysIniFile::ReadInt64Def(std::string_view section, std::string_view entry, int64_t def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    int64_t n;
+    return found && TryStrToInt64(v, n) ? n : def;
+}
+
+void TSysIniFile::WriteInt64(std::string_view section, std::string_view entry, int64_t value,
+                             bool hex) {
+    WriteLine(section, entry, hex ? "$" + IntToHex(static_cast<uint64_t>(value)) : IntToStr(value));
+}
+
+double TSysIniFile::ReadValueDef(std::string_view section, std::string_view entry, double def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    return found ? StrToFloatAuto(v, def) : def;
+}
+
+void TSysIniFile::WriteValue(std::string_view section, std::string_view entry, double value) {
+    WriteLine(section, entry, FloatToStrAligned(value, 0, 3));
+}
+
+TDateTime TSysIniFile::ReadDateTimeDef(std::string_view section, std::string_view entry,
+                                       TDateTime def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    return found ? StrToFloatDotNoExpDef(v, def) : def;
+}
+
+void TSysIniFile::WriteDateTime(std::string_view section, std::string_view entry, TDateTime value) {
+    WriteLine(section, entry, FloatToStrAligned(value, 0, 8));
+}
+
+TDateTime TSysIniFile::ReadDateStrDef(std::string_view section, std::string_view entry,
+                                      TDateTime def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    TDateTime d;
+    return found && TryStrToDate(v, d) ? d : def;
+}
+
+void TSysIniFile::WriteDateStr(std::string_view section, std::string_view entry, TDateTime value) {
+    WriteLine(section, entry, DateToStr(value));
+}
+
+TDateTime TSysIniFile::ReadTimeStrDef(std::string_view section, std::string_view entry,
+                                      TDateTime def) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    TDateTime t;
+    return found && TryStrToTime(v, t) ? t : def;
+}
+
+void TSysIniFile::WriteTimeStr(std::string_view section, std::string_view entry, TDateTime value) {
+    WriteLine(section, entry, TimeToStr(value));
+}
+
+template <size_t N>
+void TSysIniFile::ReadNumbers(std::string_view section, std::string_view entry, double (&out)[N]) {
+    bool found;
+    std::string v = ReadTrimmed(section, entry, "", found);
+    if (!found) {
+        return;
+    }
+    std::vector<std::string> tokens = SplitWhite(v);
+    for (size_t i = 0; i < N && i < tokens.size(); ++i) {
+        out[i] = StrToFloatDotDef(tokens[i], false, 0);
+    }
+}
+
+void TSysIniFile::WriteNumbers(std::string_view section, std::string_view entry, const double* v,
+                               size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) {
+            text += ' ';
+        }
+        text += FloatToStrAligned(v[i], 0, 3);
+    }
+    WriteLine(section, entry, text);
+}
+
+TVector2D TSysIniFile::ReadVector2DDef(std::string_view section, std::string_view entry,
+                                       const TVector2D& def) {
+    TVector2D r = def;
+    ReadNumbers(section, entry, r.V);
+    return r;
+}
+
+void TSysIniFile::WriteVector2D(std::string_view section, std::string_view entry,
+                                const TVector2D& value) {
+    WriteNumbers(section, entry, value.V, 2);
+}
+
+TVector3D TSysIniFile::ReadVector3DDef(std::string_view section, std::string_view entry,
+                                       const TVector3D& def) {
+    TVector3D r = def;
+    ReadNumbers(section, entry, r.V);
+    return r;
+}
+
+void TSysIniFile::WriteVector3D(std::string_view section, std::string_view entry,
+                                const TVector3D& value) {
+    WriteNumbers(section, entry, value.V, 3);
+}
+
+TVertex3D TSysIniFile::ReadVertex3DDef(std::string_view section, std::string_view entry,
+                                       const TVertex3D& def) {
+    double v[6] = {def.P[0], def.P[1], def.P[2], def.N[0], def.N[1], def.N[2]};
+    ReadNumbers(section, entry, v);
+    return TVertex3D{TVector3D{v[0], v[1], v[2]}, TVector3D{v[3], v[4], v[5]}};
+}
+
+void TSysIniFile::WriteVertex3D(std::string_view section, std::string_view entry,
+                                const TVertex3D& value) {
+    double v[6] = {value.P[0], value.P[1], value.P[2], value.N[0], value.N[1], value.N[2]};
+    WriteNumbers(section, entry, v, 6);
+}
+
+TVector4D TSysIniFile::ReadVector4D(std::string_view section, std::string_view entry,
+                                    const TVector4D& def) {
+    std::string v = ReadString(section, entry);
+    return v.empty() ? def : Vector4DFromText(v);
+}
+
+void TSysIniFile::WriteVector4D(std::string_view section, std::string_view entry,
+                                const TVector4D& value) {
+    if (value == TVector4D{0, 0, 0, 0}) {
+        WriteLine(section, entry, "");
+    } else {
+        WriteNumbers(section, entry, value.V, 4);
+    }
+}
+
+TMatrix TSysIniFile::ReadMatrix(std::string_view section, std::string_view entry,
+                                const TMatrix& def) {
+    // Stored column by column: element k of the text is element (k % 4) * 4 + k / 4.
+    double ordered[16];
+    for (int k = 0; k < 16; ++k) {
+        ordered[k] = def[static_cast<size_t>((k % 4) * 4 + k / 4)];
+    }
+    ReadNumbers(section, entry, ordered);
+    TMatrix m;
+    for (int k = 0; k < 16; ++k) {
+        m[static_cast<size_t>((k % 4) * 4 + k / 4)] = ordered[k];
+    }
+    return m;
+}
+
+void TSysIniFile::WriteMatrix(std::string_view section, std::string_view entry,
+                              const TMatrix& value) {
+    if (value == IdentityMatrix) {
+        WriteLine(section, entry, "");
+        return;
+    }
+    double ordered[16];
+    for (int k = 0; k < 16; ++k) {
+        ordered[k] = value[static_cast<size_t>((k % 4) * 4 + k / 4)];
+    }
+    WriteNumbers(section, entry, ordered, 16);
+}
+
+// ---- lists -----------------------------------------------------------------------------------
+
+int TSysIniFile::ItemCount(std::string_view section, std::string_view entry) {
+    // A count read from the file is held to what the section can hold, so that a damaged
+    // count cannot make a reader loop or allocate without end.
+    int n = ReadInteger(section, entry);
+    TSection* s = FindSection(Trim(section));
+    int lines = s ? static_cast<int>(s->Lines.size()) : 0;
+    return std::clamp(n, 0, lines);
+}
+
+void TSysIniFile::WriteStringList(std::string_view section, std::string_view entry,
+                                  const TStringList& value) {
+    std::string e = Trim(entry);
+    WriteInteger(section, e, value.Count());
+    for (int i = 0; i < value.Count(); ++i) {
+        WriteString(section, e + IntToStr(i), value[i]);
+    }
+    for (int i = value.Count(); EntryExists(section, e + IntToStr(i)); ++i) {
+        DeleteEntry(section, e + IntToStr(i));
+    }
+}
+
+void TSysIniFile::ReadStringList(std::string_view section, std::string_view entry,
+                                 TStringList& value) {
+    std::string e = Trim(entry);
+    value.BeginUpdate();
+    value.Clear();
+    int n = ItemCount(section, e);
+    for (int i = 0; i < n; ++i) {
+        value.Add(ReadString(section, e + IntToStr(i)));
+    }
+    value.EndUpdate();
+}
+
+void TSysIniFile::DeleteStringList(std::string_view section, std::string_view entry) {
+    std::string e = Trim(entry);
+    DeleteEntry(section, e);
+    for (int i = 0; EntryExists(section, e + IntToStr(i)); ++i) {
+        DeleteEntry(section, e + IntToStr(i));
+    }
+}
+
+void TSysIniFile::WriteStringList(std::string_view section, const TStringList& value) {
+    EraseSection(section);
+    WriteInteger(section, "N", value.Count());
+    for (int i = 0; i < value.Count(); ++i) {
+        WriteString(section, IntToStr(i), value[i]);
+    }
+}
+
+void TSysIniFile::ReadStringList(std::string_view section, TStringList& value) {
+    value.BeginUpdate();
+    value.Clear();
+    int n = ItemCount(section, "N");
+    for (int i = 0; i < n; ++i) {
+        value.Add(ReadString(section, IntToStr(i)));
+    }
+    value.EndUpdate();
+}
+
+void TSysIniFile::WriteVector3DArray(std::string_view section, const std::vector<TVector3D>& arr) {
+    EraseSection(section);
+    WriteInteger(section, "N", static_cast<int>(arr.size()));
+    for (size_t i = 0; i < arr.size(); ++i) {
+        WriteVector3D(section, IntToStr(static_cast<int64_t>(i)), arr[i]);
+    }
+}
+
+void TSysIniFile::ReadVector3DArray(std::string_view section, std::vector<TVector3D>& arr) {
+    int n = ItemCount(section, "N");
+    arr.assign(static_cast<size_t>(n), TVector3D{0, 0, 0});
+    for (int i = 0; i < n; ++i) {
+        arr[static_cast<size_t>(i)] = ReadVector3D(section, IntToStr(i));
+    }
+}
+
+void TSysIniFile::WriteVector3DArray(std::string_view section, std::string_view entry,
+                                     const std::vector<TVector3D>& arr) {
+    std::string e = Trim(entry);
+    WriteInteger(section, e, static_cast<int>(arr.size()));
+    for (size_t i = 0; i < arr.size(); ++i) {
+        WriteVector3D(section, e + IntToStr(static_cast<int64_t>(i)), arr[i]);
+    }
+}
+
+void TSysIniFile::ReadVector3DArray(std::string_view section, std::string_view entry,
+                                    std::vector<TVector3D>& arr) {
+    std::string e = Trim(entry);
+    int n = ItemCount(section, e);
+    arr.assign(static_cast<size_t>(n), TVector3D{0, 0, 0});
+    for (int i = 0; i < n; ++i) {
+        arr[static_cast<size_t>(i)] = ReadVector3D(section, e + IntToStr(i));
+    }
+}

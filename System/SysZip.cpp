@@ -1,0 +1,472 @@
+// Zip archives on libzip: reading, listing and safe extraction, and packing a whole folder.
+// Failed operations are results with an error text "%s: %s", not exceptions.
+#include "SysZip.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zip.h>
+
+#include "SysFindFiles.h"
+#include "SysWin.Files.h"
+#include "SysWin.h"
+
+namespace {
+std::string ZipErrorText(int code) {
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    std::string text = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    return text;
+}
+
+// A link stored by a Unix packer: its mode sits in the high half of the external attributes.
+bool IsLinkEntry(zip_t* z, zip_uint64_t index) {
+    zip_uint8_t opsys;
+    zip_uint32_t attributes;
+    if (zip_file_get_external_attributes(z, index, 0, &opsys, &attributes) != 0) {
+        return false;
+    }
+    return opsys == ZIP_OPSYS_UNIX && S_ISLNK((attributes >> 16) & 0xFFFF);
+}
+
+// True when a folder on the way from Root to Path is a link (extraction would follow it).
+bool PassesLink(const std::string& root, const std::string& relative) {
+    std::string path = ExcludeTrailingPathDelimiter(root);
+    size_t start = 0;
+    for (;;) {
+        size_t slash = relative.find('/', start);
+        if (slash == std::string::npos) {
+            break;
+        }
+        path += "/" + relative.substr(start, slash - start);
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            return true;
+        }
+        start = slash + 1;
+    }
+    struct stat st;
+    return ::lstat(JoinPath(root, relative).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The empty archive: the end-of-central-directory record alone (libzip writes no file for an
+// archive without entries).
+const char EmptyZip[22] = {'P', 'K', 5, 6};
+} // namespace
+
+bool TrySafeZipEntryName(std::string_view stored, std::string& name) {
+    name = NormalizePathDelimiters(stored);
+    if (name.empty() || name[0] == '/') {
+        return false;
+    }
+    if (name.size() >= 2 && name[1] == ':' &&
+        ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'))) {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t slash = name.find('/', start);
+        std::string_view part = std::string_view(name).substr(
+            start, slash == std::string::npos ? std::string::npos : slash - start);
+        if (part == "..") {
+            return false;
+        }
+        if (slash == std::string::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+// ---- reader ----------------------------------------------------------------------------------
+
+TSysZipReader::~TSysZipReader() {
+    Close();
+}
+
+void TSysZipReader::SetError(const std::exception& e) {
+    FErrorText = SafeFormat("%s: %s", {ExceptionClassName(e), std::string(e.what())});
+}
+
+void TSysZipReader::CheckOpen() const {
+    if (!FZip) {
+        throw eSysZipReader("no archive open");
+    }
+}
+
+bool TSysZipReader::Open(const std::string& fileName) {
+    FErrorText.clear();
+    Close();
+    try {
+        int code = 0;
+        FZip = zip_open(fileName.c_str(), ZIP_RDONLY, &code);
+        if (!FZip) {
+            throw eSysZipReader(fileName + ": " + ZipErrorText(code));
+        }
+        return true;
+    } catch (const Exception& e) {
+        SetError(e);
+        return false;
+    }
+}
+
+void TSysZipReader::Close() {
+    FErrorText.clear();
+    if (FZip) {
+        zip_discard(FZip);
+        FZip = nullptr;
+    }
+}
+
+int64_t TSysZipReader::FindEntry(const std::string& name) const {
+    if (!FZip) {
+        return -1;
+    }
+    zip_int64_t n = zip_get_num_entries(FZip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* stored = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
+        if (stored && SameText(NormalizePathDelimiters(stored), NormalizePathDelimiters(name))) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+std::string TSysZipReader::ReadEntry(int64_t index) const {
+    auto i = static_cast<zip_uint64_t>(index);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, i, 0, &st) != 0) {
+        throw eSysZipReader(zip_strerror(FZip));
+    }
+    const char* name = st.name ? st.name : "?";
+    // A method libzip cannot unpack fails here, as an error of this entry.
+    zip_file_t* f = zip_fopen_index(FZip, i, 0);
+    if (!f) {
+        throw eSysZipReader(std::string(name) + ": " + zip_strerror(FZip));
+    }
+    std::string data;
+    char buf[65536];
+    for (;;) {
+        zip_int64_t n = zip_fread(f, buf, sizeof buf);
+        if (n < 0) {
+            std::string err = zip_file_strerror(f);
+            zip_fclose(f);
+            throw eSysZipReader(std::string(name) + ": " + err);
+        }
+        if (n == 0) {
+            break;
+        }
+        data.append(buf, static_cast<size_t>(n));
+    }
+    zip_fclose(f);
+    return data;
+}
+
+void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
+    CheckOpen();
+    zip_int64_t n = zip_get_num_entries(FZip, 0);
+    std::vector<std::string> names(static_cast<size_t>(n));
+    // Every name is checked before anything is written, so a crafted archive leaves nothing.
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* stored = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
+        std::string name;
+        if (!stored || !TrySafeZipEntryName(stored, name) ||
+            IsLinkEntry(FZip, static_cast<zip_uint64_t>(i))) {
+            throw eSysZipReader("unsafe entry (" + std::string(stored ? stored : "?") + ")");
+        }
+        names[static_cast<size_t>(i)] = name;
+    }
+    ForceFolders(rootDir);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const std::string& name = names[static_cast<size_t>(i)];
+        if (PassesLink(rootDir, name)) {
+            throw eSysZipReader("unsafe entry (" + name + ")");
+        }
+        std::string target = JoinPath(rootDir, name);
+        if (name.back() == '/') {
+            ForceFolders(target);
+            continue;
+        }
+        std::string data = ReadEntry(i);
+        ForceFileFolder(target);
+        SaveFileBytesAtomic(target, data);
+        zip_stat_t st;
+        if (zip_stat_index(FZip, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+            (st.valid & ZIP_STAT_MTIME)) {
+            struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
+            ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+        }
+    }
+}
+
+bool TSysZipReader::ExtractDateTime(const std::string& sourceFn, TDateTime& res) {
+    FErrorText.clear();
+    int64_t i = FindEntry(sourceFn);
+    zip_stat_t st;
+    if (i < 0 || zip_stat_index(FZip, static_cast<zip_uint64_t>(i), 0, &st) != 0) {
+        return false;
+    }
+    res = UnixToDateTime(st.mtime, true);
+    return true;
+}
+
+bool TSysZipReader::ExtractToFile(const std::string& sourceFn, const std::string& destFn) {
+    FErrorText.clear();
+    try {
+        int64_t i = FindEntry(sourceFn);
+        if (i < 0) {
+            ::unlink(destFn.c_str());
+            throw eSysZipReader("file not found (" + sourceFn + ")");
+        }
+        SaveFileBytesAtomic(destFn, ReadEntry(i));
+        return true;
+    } catch (const Exception& e) {
+        SetError(e);
+        return false;
+    }
+}
+
+bool TSysZipReader::ExtractToStream(const std::string& sourceFn, TStream& dest) {
+    FErrorText.clear();
+    dest.SetSize(0);
+    try {
+        int64_t i = FindEntry(sourceFn);
+        if (i < 0) {
+            FErrorText = "file not found (" + sourceFn + ")";
+            return false;
+        }
+        dest.WriteString(ReadEntry(i));
+        return true;
+    } catch (const Exception& e) {
+        SetError(e);
+        return false;
+    }
+}
+
+TStringList* TSysZipReader::CreateList(bool files, bool dirs) const {
+    auto* list = new TStringList();
+    zip_int64_t n = FZip ? zip_get_num_entries(FZip, 0) : 0;
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* stored = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
+        if (!stored) {
+            continue;
+        }
+        std::string name = NormalizePathDelimiters(stored);
+        bool dir = !name.empty() && name.back() == '/';
+        if ((dir && dirs) || (!dir && files)) {
+            list->Add(name);
+        }
+    }
+    return list;
+}
+
+TStringList* TSysZipReader::CreateFileList() const {
+    return CreateList(true, false);
+}
+
+TStringList* TSysZipReader::CreateDirList() const {
+    return CreateList(false, true);
+}
+
+TStringList* TSysZipReader::CreateFileAndDirList() const {
+    return CreateList(true, true);
+}
+
+bool TSysZipReader::IsZipFile(const std::string& fileName) {
+    std::string bytes;
+    try {
+        TFileStream fs(fileName, fmOpenRead | fmShareDenyNone);
+        bytes.resize(8);
+        if (fs.Read(bytes.data(), 8) != 8) {
+            return false;
+        }
+    } catch (const Exception&) {
+        return false;
+    }
+    const std::string local("PK\x03\x04", 4);
+    return bytes.compare(0, 4, local) == 0 ||
+           (bytes.compare(0, 4, "PK00") == 0 && bytes.compare(4, 4, local) == 0);
+}
+
+int TryOpenFileOrZipEntry(const std::string& path, std::unique_ptr<TStream>& stream) {
+    stream.reset();
+    try {
+        if (FileExists(path)) {
+            stream = std::make_unique<TFileStream>(path, fmOpenRead | fmShareDenyNone);
+            return 1;
+        }
+        TSysZipReader zip;
+        auto mem = std::make_unique<TMemoryStream>();
+        if (zip.Open(ExtractFileDir(path) + ".zip") &&
+            zip.ExtractToStream(ExtractFileName(path), *mem) && !zip.Error()) {
+            mem->SetPosition(0);
+            stream = std::move(mem);
+            return 2;
+        }
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
+
+int TryGetFileOrZipEntryDate(const std::string& path, TDateTime& dateTime) {
+    dateTime = 0;
+    if (FileExists(path)) {
+        dateTime = FileDateTime(path);
+        return 1;
+    }
+    TSysZipReader zip;
+    if (zip.Open(ExtractFileDir(path) + ".zip") &&
+        zip.ExtractDateTime(ExtractFileName(path), dateTime)) {
+        return 2;
+    }
+    return 0;
+}
+
+// ---- writer ----------------------------------------------------------------------------------
+
+TSysZipWriter::~TSysZipWriter() {
+    if (FZip) {
+        zip_discard(FZip);
+    }
+}
+
+void TSysZipWriter::SetError(const std::exception& e) {
+    FErrorText = SafeFormat("%s: %s", {ExceptionClassName(e), std::string(e.what())});
+}
+
+bool TSysZipWriter::Open(const std::string& fileName) {
+    FErrorText.clear();
+    try {
+        if (FZip) {
+            zip_discard(FZip);
+            FZip = nullptr;
+        }
+        int code = 0;
+        FZip = zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!FZip) {
+            throw eSysZipWriter(fileName + ": " + ZipErrorText(code));
+        }
+        FFileName = fileName;
+        FCount = 0;
+        return true;
+    } catch (const Exception& e) {
+        SetError(e);
+        return false;
+    }
+}
+
+void TSysZipWriter::AddTree(const std::string& rootDir, const std::string& dir) {
+    for (const auto& item : TSysFindFiles::GetEnumerator(
+             std::make_unique<TSysFindFiles>(IncludeTrailingPathDelimiter(dir) + "*"))) {
+        std::string relative =
+            ExtractRelativePathTo(item.FileName, IncludeTrailingPathDelimiter(rootDir));
+        if (item.IsDirectory()) {
+            if (item.SearchRec->Link) {
+                continue; // a linked folder is not packed, so nothing outside the tree goes in
+            }
+            if (zip_dir_add(FZip, relative.c_str(), ZIP_FL_ENC_UTF_8) < 0) {
+                throw eSysZipWriter(relative + ": " + zip_strerror(FZip));
+            }
+            ++FCount;
+            AddTree(rootDir, item.FileName);
+            continue;
+        }
+        AddFile(item.FileName, rootDir);
+        if (Error()) {
+            throw eSysZipWriter(FErrorText);
+        }
+    }
+}
+
+void TSysZipWriter::AddAllFiles(const std::string& rootDir) {
+    if (!FZip) {
+        throw eSysZipWriter("no archive open");
+    }
+    AddTree(rootDir, rootDir);
+}
+
+bool TSysZipWriter::AddFile(const std::string& sourceFn, const std::string& rootDir) {
+    FErrorText.clear();
+    try {
+        if (!FZip) {
+            throw eSysZipWriter("no archive open");
+        }
+        std::string relative =
+            ExtractRelativePathTo(sourceFn, IncludeTrailingPathDelimiter(rootDir));
+        zip_source_t* src = zip_source_file(FZip, sourceFn.c_str(), 0, -1);
+        if (!src) {
+            throw eSysZipWriter(sourceFn + ": " + zip_strerror(FZip));
+        }
+        if (zip_file_add(FZip, relative.c_str(), src, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            throw eSysZipWriter(sourceFn + ": " + zip_strerror(FZip));
+        }
+        ++FCount;
+        return true;
+    } catch (const Exception& e) {
+        SetError(e);
+        return false;
+    }
+}
+
+void TSysZipWriter::Close() {
+    FErrorText.clear();
+    if (!FZip) {
+        return;
+    }
+    try {
+        if (FCount == 0) {
+            zip_discard(FZip);
+            FZip = nullptr;
+            SaveFileBytesAtomic(FFileName, std::string_view(EmptyZip, sizeof EmptyZip));
+            return;
+        }
+        if (zip_close(FZip) != 0) {
+            std::string err = zip_strerror(FZip);
+            zip_discard(FZip);
+            FZip = nullptr;
+            throw eSysZipWriter(FFileName + ": " + err);
+        }
+        FZip = nullptr;
+    } catch (const Exception& e) {
+        SetError(e);
+    }
+}
+
+void TSysZipWriter::SaveToFile(const std::string& fileName, const std::string& workDir) {
+    if (!FolderExists(workDir) || workDir.empty()) {
+        throw eSysZipWriter("no dir \"" + workDir + "\"");
+    }
+    static std::atomic<unsigned> counter{0};
+    // A name of our own beside the target, never one of the user's files.
+    std::string temp =
+        fileName + ".~" + IntToStr(getpid()) + "-" + IntToStr(++counter) + ".zip.tmp";
+    std::string error;
+    {
+        TSysZipWriter writer;
+        if (!writer.Open(temp)) {
+            throw eSysZipWriter(writer.LastError());
+        }
+        try {
+            writer.AddAllFiles(workDir);
+        } catch (const std::exception& e) {
+            error = SafeFormat("%s: %s", {ExceptionClassName(e), std::string(e.what())});
+        }
+        if (error.empty()) {
+            writer.Close();
+            error = writer.LastError();
+        }
+    }
+    if (error.empty() && ::rename(temp.c_str(), fileName.c_str()) != 0) {
+        error = "cannot rename \"" + temp + "\" to \"" + fileName + "\"";
+    }
+    if (!error.empty()) {
+        ::unlink(temp.c_str());
+        throw eSysZipWriter(error);
+    }
+}

@@ -1,0 +1,197 @@
+// Tests of the ini document: its text form byte for byte, typed entries and change tracking.
+#include <gtest/gtest.h>
+
+#include "QvTestSupport.h"
+#include "SysIniFile.h"
+
+namespace {
+QV_ENUM(TIniTestKind, ikNone, ikLine, ikArc)
+
+std::string RoundTrip(const std::string& input) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "a.ini", input);
+    {
+        TSysIniFile ini(tmp / "a.ini", TSysIniFile::iReadWrite);
+        ini.SaveToFile(tmp / "b.ini");
+    }
+    return ReadTextFile(tmp / "b.ini");
+}
+} // namespace
+
+TEST(TSysIniFile, TextFormRoundTrip) {
+    struct Case {
+        const char* Input;
+        const char* Output;
+    };
+    const Case cases[] = {
+        // sorted without regard to case, tab-indented, CR LF, lines as read
+        {"[B]\nx=1\n[a]\ny = 2\n", "[a]\r\n\ty = 2\r\n[B]\r\n\tx=1\r\n"},
+        // lines before the first header, blank lines and indents go; comments stay
+        {"junk\r\n[s]\r\n\r\n   \tk=v  \r\n;note\r\n", "[s]\r\n\tk=v\r\n\t;note\r\n"},
+        // a repeated section keeps its first lines; an indented header ends a section and
+        // its lines are lost up to the next header in column 1
+        {"[s]\na=1\n[S]\nb=2\n  [t]\nc=3\n[u]\nd=4\n", "[s]\r\n\ta=1\r\n[u]\r\n\td=4\r\n"},
+        // a header without closing bracket; an empty section is not written
+        {"[abc\nk=1\n[empty]\n", "[abc]\r\n\tk=1\r\n"},
+        // Windows-1252 umlauts, and a UTF-8 file with BOM written back without one
+        {"[s]\nk=Gr\xFC\xDF"
+         "e\n",
+         "[s]\r\n\tk=Gr\xFC\xDF"
+         "e\r\n"},
+        {"\xEF\xBB\xBF[s]\nk=\xC3\xA4\n", "[s]\r\n\tk=\xE4\r\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RoundTrip(c.Input), c.Output) << c.Input;
+    }
+}
+
+TEST(TSysIniFile, EntriesAreFoundByTheirExactNamePart) {
+    TSysIniFile ini;
+    TStringList src;
+    src.SetText("[a]\ny = 2\nk=a=b\nd=1\nd=2\n[Frame]\n");
+    ini.LoadFromStrings(src);
+    EXPECT_EQ(ini.ReadString("a", "y"), ""); // the name part is "y "
+    EXPECT_EQ(ini.ReadString("A", "K"), "a=b");
+    EXPECT_EQ(ini.ReadString("a", "d"), "1");
+    ini.WriteString("a", "d", "3");
+    EXPECT_EQ(ini.ReadSection("a"), "y = 2\r\nk=a=b\r\nd=3\r\nd=2\r\n");
+    EXPECT_EQ(ini.CreateNextSection("Frame"), "Frame1");
+    EXPECT_EQ(ini.CreateNextSection("Frame"), "Frame2");
+
+    EXPECT_FALSE(ini.SectionExists("New"));
+    EXPECT_EQ(ini.ReadStringDef("New", "x", " d "), "d");
+    EXPECT_TRUE(ini.SectionExists("New")); // read-write reads create the section
+    TStringList out;
+    ini.SaveToStrings(out);
+    EXPECT_EQ(out.IndexOf("[New]"), -1);
+    EXPECT_THROW(ini.WriteString("", "x", "1"), EAssertionFailed);
+    EXPECT_THROW(ini.WriteString("a", " ", "1"), EAssertionFailed);
+}
+
+TEST(TSysIniFile, TypedValues) {
+    TSysIniFile ini;
+    ini.WriteInteger("t", "hex", -1, true);
+    EXPECT_EQ(ini.ReadString("t", "hex"), "$FFFFFFFF");
+    EXPECT_EQ(ini.ReadInteger("t", "hex"), -1);
+    struct IntCase {
+        const char* Text;
+        int Value;
+    };
+    for (const IntCase& c : {IntCase{"$FF", 255}, IntCase{"0x10", 16}, IntCase{"12", 12},
+                             IntCase{"1.5", 7}, IntCase{"", 7}}) {
+        ini.WriteString("t", "i", c.Text);
+        EXPECT_EQ(ini.ReadIntegerDef("t", "i", 7), c.Value) << c.Text;
+    }
+    struct BoolCase {
+        const char* Text;
+        bool Value;
+    };
+    for (const BoolCase& c :
+         {BoolCase{"2", true}, BoolCase{"TRUE", true}, BoolCase{"1", true}, BoolCase{"0", false},
+          BoolCase{"false", false}, BoolCase{"ja", true}}) {
+        ini.WriteString("t", "b", c.Text);
+        EXPECT_EQ(ini.ReadBoolDef("t", "b", true), c.Value) << c.Text;
+    }
+    ini.WriteBool("t", "b", false);
+    EXPECT_EQ(ini.ReadString("t", "b"), "False");
+
+    struct ValueCase {
+        double In;
+        const char* Text;
+    };
+    for (const ValueCase& c :
+         {ValueCase{2.0, "2"}, ValueCase{-0.0004, "0"}, ValueCase{1.23456, "1.235"}}) {
+        ini.WriteValue("t", "v", c.In);
+        EXPECT_EQ(ini.ReadString("t", "v"), c.Text);
+    }
+    ini.WriteString("t", "v", "1,5");
+    EXPECT_EQ(ini.ReadValue("t", "v"), 1.5);
+    ini.WriteString("t", "v", "abc");
+    EXPECT_EQ(ini.ReadValueDef("t", "v", 9), 9);
+    EXPECT_EQ(ini.ReadDateTimeDef("t", "v", 3), 3);
+    EXPECT_EQ(ini.ReadDateTimeDef("t", "none", 4), 4);
+
+    ini.WriteString("t", "vec", "1 x");
+    EXPECT_EQ(ini.ReadVector3D("t", "vec"), (TVector3D{1, 0, 0}));
+    EXPECT_EQ(ini.ReadVector3DDef("t", "vec", TVector3D{5, 6, 9}), (TVector3D{1, 0, 9}));
+    ini.WriteVector4D("t", "v4", TVector4D{0, 0, 0, 0});
+    EXPECT_EQ(ini.ReadString("t", "v4"), "");
+    EXPECT_TRUE(ini.EntryExists("t", "v4"));
+    ini.WriteString("t", "v4", "1 2");
+    EXPECT_EQ(ini.ReadVector4D("t", "v4"), (TVector4D{1, 2, 0, 1}));
+    ini.WriteMatrix("t", "m", IdentityMatrix);
+    EXPECT_EQ(ini.ReadString("t", "m"), "");
+    EXPECT_EQ(ini.ReadMatrix("t", "m"), IdentityMatrix);
+    TMatrix moved = IdentityMatrix;
+    moved[12] = 5; // a translation is the fourth number of the text
+    ini.WriteMatrix("t", "m", moved);
+    EXPECT_EQ(ini.ReadString("t", "m"), "1 0 0 5 0 1 0 0 0 0 1 0 0 0 0 1");
+    EXPECT_EQ(ini.ReadMatrix("t", "m"), moved);
+
+    ini.WriteEnum("t", "e", ikArc);
+    EXPECT_EQ(ini.ReadString("t", "e"), "ikArc");
+    struct EnumCase {
+        const char* Text;
+        TIniTestKind Value;
+    };
+    for (const EnumCase& c : {EnumCase{"", ikLine}, EnumCase{"2", ikArc}, EnumCase{"7", ikLine},
+                              EnumCase{"IKNONE", ikNone}, EnumCase{"bogus", ikLine}}) {
+        ini.WriteString("t", "e", c.Text);
+        EXPECT_EQ(ini.ReadEnum("t", "e", ikLine), c.Value) << c.Text;
+    }
+    ini.WriteEnum("t", "e", ikNone, true);
+    EXPECT_FALSE(ini.EntryExists("t", "e"));
+}
+
+TEST(TSysIniFile, ListsLeaveNoStaleLinesAndCountsAreBounded) {
+    TSysIniFile ini;
+    TStringList five, three, back;
+    five.SetText("a\nb\nc\nd\ne");
+    three.SetText("x\ny\nz");
+    ini.WriteStringList("s", "L", five);
+    ini.WriteStringList("s", "L", three);
+    EXPECT_FALSE(ini.EntryExists("s", "L3"));
+    EXPECT_FALSE(ini.EntryExists("s", "L4"));
+    ini.ReadStringList("s", "L", back);
+    EXPECT_EQ(back.Text(), three.Text());
+    ini.WriteString("s", "L", "2000000000"); // a damaged count
+    ini.ReadStringList("s", "L", back);
+    EXPECT_LE(back.Count(), 5);
+    std::vector<TVector3D> arr{{1, 2, 3}, {4, 5, 6}};
+    ini.WriteVector3DArray("va", arr);
+    std::vector<TVector3D> got;
+    ini.ReadVector3DArray("va", got);
+    EXPECT_EQ(got, arr);
+}
+
+TEST(TSysIniFile, EveryChangeIsSavedWhenFreed) {
+    TTempFolder tmp;
+    const std::string name = tmp / "c.ini";
+    WriteTextFile(name, "[a]\nk=1\nj=2\n[b]\nx=1\n[b2]\ny=1\n");
+    {
+        TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        EXPECT_TRUE(ini.DeleteEntry("a", "k"));
+        EXPECT_TRUE(ini.DeleteEntry("a", "missing"));
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\r\n\tj=2\r\n[b]\r\n\tx=1\r\n[b2]\r\n\ty=1\r\n");
+    {
+        TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        ini.EraseSectionFamily("B");
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\r\n\tj=2\r\n");
+    {
+        TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        ini.WriteSection("z", "q=1\nr=2");
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\r\n\tj=2\r\n[z]\r\n\tq=1\r\n\tr=2\r\n");
+    {
+        TSysIniFile ro(name, TSysIniFile::iReadOnly);
+        EXPECT_EQ(ro.ReadStringDef("New", "x", "d"), "d");
+        EXPECT_FALSE(ro.SectionExists("New"));
+        EXPECT_THROW(ro.WriteString("a", "j", "3"), EAssertionFailed);
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\r\n\tj=2\r\n[z]\r\n\tq=1\r\n\tr=2\r\n");
+    // A missing file is created in read-write mode, with its folder.
+    { TSysIniFile created(tmp / "new/d.ini", TSysIniFile::iReadWrite); }
+    EXPECT_TRUE(FileExists(tmp / "new/d.ini"));
+}

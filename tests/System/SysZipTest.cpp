@@ -1,0 +1,141 @@
+// Tests of the zip reader and writer: safe extraction, the empty archive, folder packing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include "QvTestSupport.h"
+#include "SysWin.Files.h"
+#include "SysZip.h"
+
+namespace {
+// Writes an archive with the given entries as stored; Link marks an entry as a Unix link.
+struct TCraftedEntry {
+    std::string Name, Data;
+    bool Link = false;
+};
+
+void WriteCraftedZip(const std::string& fileName, const std::vector<TCraftedEntry>& entries) {
+    int err = 0;
+    zip_t* z = zip_open(fileName.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    ASSERT_NE(z, nullptr);
+    for (const auto& e : entries) {
+        zip_source_t* src = zip_source_buffer(z, e.Data.data(), e.Data.size(), 0);
+        zip_int64_t idx = zip_file_add(z, e.Name.c_str(), src, ZIP_FL_ENC_RAW);
+        ASSERT_GE(idx, 0) << e.Name;
+        if (e.Link) {
+            zip_file_set_external_attributes(z, static_cast<zip_uint64_t>(idx), 0, ZIP_OPSYS_UNIX,
+                                             (S_IFLNK | 0777u) << 16);
+        }
+    }
+    ASSERT_EQ(zip_close(z), 0);
+}
+} // namespace
+
+TEST(TSysZip, EntryNamesThatLeaveTheFolderAreRefused) {
+    struct Case {
+        const char* Name;
+        bool Safe;
+        const char* Normalised;
+    };
+    for (const Case& c :
+         {Case{"a/b.txt", true, "a/b.txt"}, Case{"a\\b.txt", true, "a/b.txt"},
+          Case{"../evil", false, ""}, Case{"a/../../x", false, ""}, Case{"a\\..\\x", false, ""},
+          Case{"/abs", false, ""}, Case{"C:\\x", false, ""}, Case{"a..b/c", true, "a..b/c"}}) {
+        std::string name;
+        EXPECT_EQ(TrySafeZipEntryName(c.Name, name), c.Safe) << c.Name;
+        if (c.Safe) {
+            EXPECT_EQ(name, c.Normalised);
+        }
+    }
+}
+
+TEST(TSysZip, CraftedArchiveExtractsNothingOutsideItsFolder) {
+    TTempFolder tmp;
+    const std::string root = tmp / "work/root";
+    for (const auto& bad : std::vector<TCraftedEntry>{{"../evil", "x"},
+                                                      {"/abs", "x"},
+                                                      {"link", "/etc/passwd", true},
+                                                      {"sub\\..\\..\\evil2", "x"}}) {
+        WriteCraftedZip(tmp / "bad.zip", {{"good.txt", "ok"}, bad});
+        TSysZipReader reader;
+        ASSERT_TRUE(reader.Open(tmp / "bad.zip")) << reader.LastError();
+        try {
+            reader.ExtractAllFiles(root);
+            FAIL() << bad.Name;
+        } catch (const eSysZipReader& e) {
+            EXPECT_NE(std::string(e.what()).find("unsafe entry"), std::string::npos);
+        }
+        EXPECT_FALSE(FileExists(root + "/good.txt")) << bad.Name;
+    }
+    EXPECT_FALSE(FileExists(tmp / "work/evil"));
+    EXPECT_FALSE(FileExists(tmp / "evil"));
+    EXPECT_FALSE(FileExists(tmp / "work/evil2"));
+}
+
+TEST(TSysZip, PackAndReadBackAFolder) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "w/qvx-main.ini", "[a]\r\n\tk=1\r\n");
+    WriteTextFile(tmp / "w/sub/part.stl", "solid");
+    ForceFolderPath(tmp / "w/empty");
+    TSysZipWriter::SaveToFile(tmp / "p.qvx", tmp / "w");
+    EXPECT_TRUE(TSysZipReader::IsZipFile(tmp / "p.qvx"));
+    EXPECT_FALSE(FileExists(tmp / "p.zip")); // no temporary name that a user's file could have
+
+    TSysZipReader reader;
+    ASSERT_TRUE(reader.Open(tmp / "p.qvx"));
+    std::unique_ptr<TStringList> files(reader.CreateFileList());
+    files->SetSorted(true);
+    EXPECT_EQ(files->CommaText(), "qvx-main.ini,sub/part.stl");
+    std::unique_ptr<TStringList> dirs(reader.CreateDirList());
+    EXPECT_GE(dirs->IndexOf("empty/"), 0);
+    reader.ExtractAllFiles(tmp / "out");
+    EXPECT_EQ(ReadTextFile(tmp / "out/sub/part.stl"), "solid");
+    EXPECT_TRUE(FolderExists(tmp / "out/empty"));
+
+    TMemoryStream ms;
+    ms.WriteString("stale");
+    EXPECT_FALSE(reader.ExtractToStream("missing.txt", ms));
+    EXPECT_EQ(ms.Size(), 0);
+    EXPECT_EQ(reader.LastError(), "file not found (missing.txt)");
+    WriteTextFile(tmp / "dest.txt", "old");
+    EXPECT_FALSE(reader.ExtractToFile("missing.txt", tmp / "dest.txt"));
+    EXPECT_FALSE(FileExists(tmp / "dest.txt"));
+    EXPECT_EQ(reader.LastError(), "eSysZipReader: file not found (missing.txt)");
+    EXPECT_TRUE(reader.ExtractToFile("SUB\\part.stl", tmp / "dest.txt"));
+    TDateTime dt = 0;
+    EXPECT_TRUE(reader.ExtractDateTime("qvx-main.ini", dt));
+    EXPECT_GT(dt, 0);
+}
+
+TEST(TSysZip, EmptyArchiveAndFailuresLeaveTheTargetAlone) {
+    TTempFolder tmp;
+    ForceFolderPath(tmp / "empty");
+    TSysZipWriter::SaveToFile(tmp / "e.zip", tmp / "empty");
+    EXPECT_EQ(FileSizeOrMinus(tmp / "e.zip"), 22);
+    EXPECT_FALSE(TSysZipReader::IsZipFile(tmp / "e.zip"));
+    TSysZipReader reader;
+    EXPECT_TRUE(reader.Open(tmp / "e.zip"));
+    WriteTextFile(tmp / "t.txt", "PK not really");
+    EXPECT_FALSE(TSysZipReader::IsZipFile(tmp / "t.txt"));
+    EXPECT_FALSE(TSysZipReader::IsZipFile(tmp / "missing"));
+    EXPECT_FALSE(reader.Open(tmp / "t.txt"));
+    EXPECT_EQ(reader.LastError().rfind("eSysZipReader: ", 0), 0u);
+
+    WriteTextFile(tmp / "keep.qvx", "old");
+    EXPECT_THROW(TSysZipWriter::SaveToFile(tmp / "keep.qvx", tmp / "nodir"), eSysZipWriter);
+    EXPECT_EQ(ReadTextFile(tmp / "keep.qvx"), "old");
+
+    // An archive that stands for its folder gives the entry of a missing file.
+    WriteTextFile(tmp / "Parts/A.wrl", "#VRML");
+    TSysZipWriter::SaveToFile(tmp / "Parts.zip", tmp / "Parts");
+    std::filesystem::remove_all(tmp / "Parts");
+    std::unique_ptr<TStream> stream;
+    EXPECT_EQ(TryOpenFileOrZipEntry(tmp / "Parts/A.wrl", stream), 2);
+    EXPECT_EQ(stream->ReadRest(), "#VRML");
+    EXPECT_EQ(TryOpenFileOrZipEntry(tmp / "Parts/B.wrl", stream), 0);
+    TDateTime dt;
+    EXPECT_EQ(TryGetFileOrZipEntryDate(tmp / "Parts/A.wrl", dt), 2);
+}
