@@ -27,12 +27,6 @@ bool IsNamed(const QObject* c) {
 std::string EntryOf(const std::string& entry, const QObject* c) {
     return entry.empty() ? NameOf(c) : entry;
 }
-int StateNumber(Qt::CheckState s) {
-    return s == Qt::Checked ? 1 : (s == Qt::PartiallyChecked ? 2 : 0);
-}
-Qt::CheckState StateOf(int v) {
-    return v == 1 ? Qt::Checked : (v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
-}
 bool TryInt(const std::string& s, int& v) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -67,15 +61,15 @@ std::string ControlSection(const std::string& section, const QWidget* c) {
 
 void ReadCheckBox(TSysIniFile& ini, const std::string& section, const std::string& entry,
                   QCheckBox* cb) {
-    PutState(cb, StateOf(ini.ReadIntegerDef(section, EntryOf(entry, cb),
-                                            StateNumber(cb->checkState()))));
+    PutState(cb, CheckStateOf(ini.ReadIntegerDef(section, EntryOf(entry, cb),
+                                                 CheckStateNumber(cb->checkState()))));
 }
 void ReadCheckBox(TSysIniFile& ini, const std::string& section, QCheckBox* cb) {
     ReadCheckBox(ini, section, std::string(), cb);
 }
 void WriteCheckBox(TSysIniFile& ini, const std::string& section, const std::string& entry,
                    QCheckBox* cb) {
-    ini.WriteInteger(section, EntryOf(entry, cb), StateNumber(cb->checkState()));
+    ini.WriteInteger(section, EntryOf(entry, cb), CheckStateNumber(cb->checkState()));
 }
 void WriteCheckBox(TSysIniFile& ini, const std::string& section, QCheckBox* cb) {
     WriteCheckBox(ini, section, std::string(), cb);
@@ -117,7 +111,7 @@ void WriteCheckListBox(TSysIniFile& ini, const std::string& section, const std::
                        QListWidget* clb) {
     std::string v;
     for (int i = 0; i < clb->count(); ++i) {
-        v += static_cast<char>('0' + StateNumber(clb->item(i)->checkState()));
+        v += static_cast<char>('0' + CheckStateNumber(clb->item(i)->checkState()));
     }
     ini.WriteString(section, EntryOf(entry, clb), v);
 }
