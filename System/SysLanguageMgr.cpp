@@ -2,6 +2,7 @@
 #include "SysLanguageMgr.h"
 
 #include "SysBase.h"
+#include "SysLogger.h"
 
 namespace {
 std::unique_ptr<TLanguageManagerInterfaceKernel> GHook;
@@ -12,6 +13,15 @@ std::string TLanguageManagerInterfaceKernel::Translate(const std::string& S, TVa
     try {
         return Format(text, Args);
     } catch (const Exception& e) {
+        // a translation whose directives do not fit the arguments gives way to the original
+        if (text != S) {
+            try {
+                std::string result = Format(S, Args);
+                GlobalLogger().Warn("Translate: " + e.Message());
+                return result;
+            } catch (const Exception&) {
+            }
+        }
         std::string result = text + "\rFormat (...";
         for (const TVarRec& arg : Args) {
             result += ", " + VarRecToText(arg);

@@ -4,9 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "SysKernel.h"
 #include "SysVarRec.h"
 
-enum TLanguage { lmNative, lmGerman, lmEnglish, lmUserDefined };
+QV_ENUM(TLanguage, lmNative, lmGerman, lmEnglish, lmUserDefined)
 
 // Does nothing until the language manager installs its own subclass.
 class TLanguageManagerInterfaceKernel {

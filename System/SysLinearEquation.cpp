@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "SysRtti.h"
+#include "SysThread.h"
 
 QV_RTTI_CLASS(SysLinearEquation, TLinEquation) {}
 
@@ -433,13 +434,18 @@ bool TLinEquation::SolveBest(const TLEVector& RS, TLEVector& Res) {
 }
 
 TLinEquation& GetThreadLinEquation(int Dim, TLinEquationCell& Cell) {
-    // TODO: hand the object to the thread's owned objects once the thread registry exists.
-    if (!Cell) {
-        Cell = std::make_unique<TLinEquation>();
-        Cell->SetDim(Dim);
-    } else {
-        QV_ASSERT_MSG(Cell->Dim() == Dim, "GetThreadLinEquation: other dimension");
-        QV_ASSERT_MSG(Cell->InUseCount() == 0, "GetThreadLinEquation: in use");
+    TSysThreadOwnedThreadVarList& owned = ThreadOwnedObjects();
+    if (Cell.Obj && !(Cell.Index < owned.Count() && owned.Items(Cell.Index) == Cell.Obj)) {
+        Cell = {}; // the registry was freed and made anew since
     }
-    return *Cell;
+    if (!Cell.Obj) {
+        auto e = std::make_unique<TLinEquation>();
+        e->SetDim(Dim);
+        Cell = {e.get(), owned.Count()};
+        owned.Add(std::move(e));
+    } else {
+        QV_ASSERT_MSG(Cell.Obj->Dim() == Dim, "GetThreadLinEquation: other dimension");
+        QV_ASSERT_MSG(Cell.Obj->InUseCount() == 0, "GetThreadLinEquation: in use");
+    }
+    return *Cell.Obj;
 }

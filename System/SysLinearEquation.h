@@ -70,7 +70,13 @@ private:
 // The reason of the calling thread's last failed solve; empty after a success.
 std::string LinEquationLastError();
 
-// A calling module's per-thread solver: declare "thread_local TLinEquationCell Cell;".
-using TLinEquationCell = std::unique_ptr<TLinEquation>;
-// The solver of this thread and cell, created on first use with Dim.
+// A calling module's per-thread solver: declare "thread_local TLinEquationCell Cell;". It
+// remembers where the thread's object list keeps the solver, so that a renewed registry is
+// noticed instead of a freed solver being used.
+struct TLinEquationCell {
+    TLinEquation* Obj = nullptr;
+    int Index = -1;
+};
+// The solver of this thread and cell, created on first use with Dim and owned by the thread's
+// entry in the thread registry (the thread must be registered).
 TLinEquation& GetThreadLinEquation(int Dim, TLinEquationCell& Cell);

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "RtlStrings.h"
+#include "SysWinDirs.h"
 
 namespace {
 
@@ -269,16 +270,23 @@ void TSysLogger::WriteItems(const TLogItem::TList& Items, TLogCategory Cat) {
     std::fprintf(stderr, "TSysLogger: cannot write %s\n", TargetFileName(Cat).c_str());
 }
 
+// The phases belong to one thread, but any thread reads them while it records an entry; the
+// lock keeps a reader from meeting the stack in the middle of a change.
 void TSysLogger::PushActive(bool Active) {
+    std::lock_guard<std::mutex> lock(FCSection);
     FActiveStack.push_back(Active);
 }
 
 void TSysLogger::PopActive() {
-    if (FActiveStack.empty()) {
-        return;
+    bool was = false;
+    {
+        std::lock_guard<std::mutex> lock(FCSection);
+        if (FActiveStack.empty()) {
+            return;
+        }
+        was = FActiveStack.back();
+        FActiveStack.pop_back();
     }
-    const bool was = FActiveStack.back();
-    FActiveStack.pop_back();
     if (was) {
         Flush();
     }
@@ -287,9 +295,17 @@ void TSysLogger::PopActive() {
 void TSysLogger::SetActive(bool Value) {
     if (Value) {
         PushActive(true);
-    } else if (!FActiveStack.empty()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FCSection);
+    if (!FActiveStack.empty()) {
         FActiveStack.pop_back();
     }
+}
+
+bool TSysLogger::Active() const {
+    std::lock_guard<std::mutex> lock(FCSection);
+    return FActiveStack.empty() || FActiveStack.back();
 }
 
 TSysLogger::TOnAddItem TSysLogger::OnAddItem() const {
@@ -316,6 +332,27 @@ std::size_t TSysLogger::PendingCount() const {
 TSysLogger& GlobalLogger() {
     QV_ASSERT_MSG(GLogger, "GlobalLogger");
     return *GLogger;
+}
+
+TLogHeader StartupLogHeader(const std::string& Version, const std::string& Params) {
+    TStringList decided;
+    TSysWinDirs::DumpToList(decided);
+    TLogHeader h;
+    h.Executable = ExeFileName();
+    h.Version = Version;
+    h.Params = Params;
+    h.RunMode = decided.Values("RunMode");
+    h.AppGroup = decided.Values("AppGroup");
+    h.AppName = decided.Values("AppName");
+    h.AppBinDir = decided.Values("AppBinDir");
+    h.AppResDir = decided.Values("AppResDir");
+    h.AppDataDir = decided.Values("AppDataDir");
+    h.AppTempDir = decided.Values("AppTempDir");
+    h.AppUserDir = decided.Values("AppUserDir");
+    h.AppRootDir = decided.Values("AppRootDir");
+    h.AppSettingsName = decided.Values("AppSettingsName");
+    h.AppVolumeId = static_cast<std::uint32_t>(StrToInt64Def(decided.Values("AppVolumeId"), 0));
+    return h;
 }
 
 std::string StartupLogFileName(const std::string& DataDir, TDateTime When) {

@@ -112,7 +112,7 @@ public:
 
     void PushActive(bool Active);
     void PopActive();
-    bool Active() const { return FActiveStack.empty() || FActiveStack.back(); }
+    bool Active() const;
     // true pushes an active phase, false ends the innermost phase.
     void SetActive(bool Value);
     bool Enabled() const { return FEnabled; }
@@ -178,6 +178,8 @@ struct TLogHeader {
     std::uint32_t AppVolumeId = 0;
 };
 
+// The header values of this run, from the decided folders and run mode.
+TLogHeader StartupLogHeader(const std::string& Version, const std::string& Params);
 // "log <date>/<hh-nn>.log.txt" in DataDir: one folder per day, one file per start.
 std::string StartupLogFileName(const std::string& DataDir, TDateTime When);
 // Sets the log file of the run, records the header entries and flushes.

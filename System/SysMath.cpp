@@ -9,6 +9,7 @@
 
 #include "SysLinearEquation.h"
 #include "SysRtti.h"
+#include "SysXML.Base.h"
 
 QV_RTTI_CLASS(SysMath, TStatistics) {}
 QV_RTTI_CLASS(SysMath, TPickObjectResult) {}
@@ -159,6 +160,21 @@ std::string TStatRec::InfoMinMax() const {
     return SafeFormat("n=%d r=[%s..%s]", {FN, FloatToStrDec3(FMin), FloatToStrDec3(FMax)});
 }
 
+void TStatRec::SaveToXML(TSysXMLDocument& Doc) const {
+    Doc.SetItem("N", FN);
+    Doc.SetItem("Min", FMin);
+    Doc.SetItem("Max", FMax);
+    Doc.SetItem("Sum1", FSum1);
+    Doc.SetItem("Sum2", FSum2);
+}
+void TStatRec::LoadFromXML(TSysXMLDocument& Doc) {
+    Doc.GetItem("N", FN);
+    Doc.GetItem("Min", FMin);
+    Doc.GetItem("Max", FMax);
+    Doc.GetItem("Sum1", FSum1);
+    Doc.GetItem("Sum2", FSum2);
+}
+
 // ---- TStatistics ----
 
 double TStatistics::AbsMax() const {
@@ -221,6 +237,31 @@ double TSysPointStatRec::NonFlatVolume(double MinHeightMulti) const {
         ls = lz, la = lx, lb = ly;
     }
     return std::max(ls, (la + lb) * MinHeightMulti) * la * lb;
+}
+
+namespace {
+
+struct TAxisGroup {
+    const char* Name;
+    TStatRec TSysPointStatRec::*Stat;
+};
+constexpr TAxisGroup AxisGroups[] = {{"XStat", &TSysPointStatRec::FXStat},
+                                     {"YStat", &TSysPointStatRec::FYStat},
+                                     {"ZStat", &TSysPointStatRec::FZStat}};
+
+} // namespace
+
+void TSysPointStatRec::SaveToXML(TSysXMLDocument& Doc) const {
+    for (const TAxisGroup& g : AxisGroups) {
+        const TStatRec& stat = this->*g.Stat;
+        Doc.SetGroupItem(g.Name, [&stat](TSysXMLDocument& D) { stat.SaveToXML(D); });
+    }
+}
+void TSysPointStatRec::LoadFromXML(TSysXMLDocument& Doc) {
+    for (const TAxisGroup& g : AxisGroups) {
+        TStatRec& stat = this->*g.Stat;
+        Doc.GetGroupItem(g.Name, [&stat](TSysXMLDocument& D) { stat.LoadFromXML(D); });
+    }
 }
 
 // ---- TIntervalMap ----

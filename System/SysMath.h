@@ -9,6 +9,8 @@
 #include "RtlClasses.h"
 #include "SysGeom3D.h"
 
+class TSysXMLDocument;
+
 // ---- Sine tables ----
 
 class TSinCos {
@@ -65,6 +67,9 @@ struct TStatRec {
     std::string InfoRadToDeg() const;
     std::string InfoFloat() const;
     std::string InfoMinMax() const;
+    // Items "N", "Min", "Max", "Sum1", "Sum2" of the current group.
+    void SaveToXML(TSysXMLDocument& Doc) const;
+    void LoadFromXML(TSysXMLDocument& Doc);
 };
 
 class TStatistics : public TObject {
@@ -99,6 +104,8 @@ public:
     std::string InfoMicro() const { return FStat.InfoMicro(); }
     std::string InfoPercent() const { return FStat.InfoPercent(); }
     const TStatRec& Stat() const { return FStat; }
+    void SaveToXML(TSysXMLDocument& Doc) const { FStat.SaveToXML(Doc); }
+    void LoadFromXML(TSysXMLDocument& Doc) { FStat.LoadFromXML(Doc); }
 
 private:
     TStatRec FStat;
@@ -122,6 +129,9 @@ struct TSysPointStatRec {
     double Distance(const TVector3D& P3) const;
     // The box volume with its smallest extent raised to MinHeightMulti times the other two.
     double NonFlatVolume(double MinHeightMulti) const;
+    // One group per axis: "XStat", "YStat", "ZStat".
+    void SaveToXML(TSysXMLDocument& Doc) const;
+    void LoadFromXML(TSysXMLDocument& Doc);
 };
 
 // ---- Interval map ----

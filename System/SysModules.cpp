@@ -10,7 +10,11 @@
 #include "SysClassMgr.h"
 #include "SysVersion.h"
 #include "SysXML.h"
+#include "FLanguageManager.h"
 #include "SysLanguageMgr.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysThread.h"
@@ -61,6 +65,12 @@ const TModuleStep SysSteps[] = {
     {"SysVersion", SysVersionInitialize, SysVersionFinalize},
     {"SysXML", SysXMLInitialize, SysXMLFinalize},
     {"SysLanguageMgr", SysLanguageMgrInitialize, SysLanguageMgrFinalize},
+    {"SysTicket", SysTicketInitialize, SysTicketFinalize},
+    {"SysJobScheduler", nullptr, SysJobSchedulerFinalize},
+    {"SysMessageBus", nullptr, [] { SetMessageBus(nullptr); }},
+    {"SysBroadcast", nullptr, SysBroadcastFinalize},
+    {"SysIAComm", nullptr, FreeExternalCommunicator},
+    {"FLanguageManager", FLanguageManagerInitialize, FLanguageManagerFinalize},
 };
 TModuleSequence& SysSequence() {
     static TModuleSequence seq(SysSteps, static_cast<int>(sizeof(SysSteps) / sizeof(SysSteps[0])));

@@ -406,8 +406,19 @@ bool TSysRegistry::CheckRegistryMigration(const std::string& IniFileName) {
     if (answer != IDYES) {
         return false;
     }
+    // Copied beside the target and renamed, so that a failed copy leaves no half file.
     fs::create_directories(fs::path(IniFileName).parent_path(), ec);
-    return fs::copy_file(candidate, IniFileName, fs::copy_options::skip_existing, ec) && !ec;
+    const std::string temp = IniFileName + ".migrating";
+    bool copied = fs::copy_file(candidate, temp, fs::copy_options::overwrite_existing, ec) && !ec &&
+                  !fs::exists(IniFileName);
+    if (copied) {
+        fs::rename(temp, IniFileName, ec);
+        copied = !ec;
+    }
+    if (!copied) {
+        fs::remove(temp, ec);
+    }
+    return copied;
 }
 
 void ChooseRegistryMode(TRunMode RunMode) {

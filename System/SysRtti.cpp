@@ -494,39 +494,12 @@ const TRttiClassRefType* RttiClassRefType() {
     return t;
 }
 
-std::vector<std::string> RttiSplitEnumNames(const char* names) {
-    std::vector<std::string> result;
-    std::string_view s(names);
-    while (!s.empty()) {
-        size_t comma = s.find(',');
-        std::string_view part = s.substr(0, comma);
-        while (!part.empty() && (part.front() == ' ' || part.front() == '\n')) {
-            part.remove_prefix(1);
-        }
-        while (!part.empty() && (part.back() == ' ' || part.back() == '\n')) {
-            part.remove_suffix(1);
-        }
-        // scoped values are written with their type ("TMode::mAll")
-        if (size_t colon = part.rfind("::"); colon != std::string_view::npos) {
-            part.remove_prefix(colon + 2);
-        }
-        result.emplace_back(part);
-        if (comma == std::string_view::npos) {
-            break;
-        }
-        s.remove_prefix(comma + 1);
-    }
-    return result;
-}
-const TRttiEnumerationType* RttiMakeEnumType(const char* unitName, const char* name,
-                                             const char* names, size_t count) {
-    std::string typeName(name);
-    for (size_t p; (p = typeName.find("::")) != std::string::npos;) {
-        typeName.replace(p, 2, ".");
-    }
-    auto list = RttiSplitEnumNames(names);
-    QV_ASSERT_MSG(list.size() == count, typeName + ": names and values disagree");
-    auto* t = new TRttiEnumerationType(unitName, typeName, std::move(list));
+const TRttiEnumerationType* RttiEnumType(const TEnumInfo& info) {
+    QV_ASSERT_MSG(info.Regular, info.TypeName + ": regular enumeration required");
+    size_t dot = info.TypeName.rfind('.');
+    std::string unit = dot == std::string::npos ? std::string() : info.TypeName.substr(0, dot);
+    std::string name = dot == std::string::npos ? info.TypeName : info.TypeName.substr(dot + 1);
+    auto* t = new TRttiEnumerationType(unit, name, info.Names);
     RegisterRttiType(t);
     return t;
 }

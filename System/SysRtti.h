@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "SysBase.h"
+#include "SysKernel.h"
 #include "SysRtti.Base.h"
 #include "SysWin.h"
 
@@ -447,25 +448,16 @@ template <> struct TRttiTypeOf<std::string> {
     static std::string FromValue(const TValue& v) { return v.AsString(); }
 };
 
-// Enumerations name their values once with QV_RTTI_ENUM (at global scope, after the type):
-//   QV_RTTI_ENUM(SysLogger, TLogCategory, lcNone, lcInfo, lcHint, lcWarn, lcError)
-template <class E> struct TRttiEnumInfo;
-std::vector<std::string> RttiSplitEnumNames(const char* names);
-const TRttiEnumerationType* RttiMakeEnumType(const char* unitName, const char* name,
-                                             const char* names, size_t count);
-
-#define QV_RTTI_ENUM(Unit, Enum, ...)                                                              \
-    template <> struct TRttiEnumInfo<Enum> {                                                       \
-        static const TRttiEnumerationType* Type() {                                                \
-            static const TRttiEnumerationType* t = RttiMakeEnumType(                               \
-                #Unit, #Enum, #__VA_ARGS__, std::initializer_list<Enum>{__VA_ARGS__}.size());      \
-            return t;                                                                              \
-        }                                                                                          \
-    };
+// Enumerations are reflected through their QV_ENUM / QV_NESTED_ENUM declaration (SysKernel),
+// the same names that TEnum<T> uses.
+const TRttiEnumerationType* RttiEnumType(const TEnumInfo& info);
 
 template <class E>
-requires(std::is_enum_v<E>&& requires { TRttiEnumInfo<E>::Type(); }) struct TRttiTypeOf<E> {
-    static const TRttiType* Type() { return TRttiEnumInfo<E>::Type(); }
+requires(std::is_enum_v<E>&& requires(E* p) { QvEnumInfo(p); }) struct TRttiTypeOf<E> {
+    static const TRttiType* Type() {
+        static const TRttiEnumerationType* t = RttiEnumType(QvEnumInfo(static_cast<E*>(nullptr)));
+        return t;
+    }
     static TValue ToValue(const E& v) {
         return TValue::FromOrdinal(Type(), static_cast<int64_t>(v));
     }

@@ -516,5 +516,6 @@ std::string ExceptionClassName(const std::exception& E) {
     if (const auto* own = dynamic_cast<const Exception*>(&E)) {
         return own->ClassName();
     }
-    return DemangledTypeName(typeid(E));
+    // Errors of the C++ library read as the base class, as message texts expect.
+    return "Exception";
 }

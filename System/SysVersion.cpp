@@ -1,12 +1,18 @@
 // Version information of program files and the bookkeeping of data-file updates.
 #include "SysVersion.h"
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 
+#include <fnmatch.h>
+
 #include "QvVersion.h"
 #include "RtlStrings.h"
+#include "SysKernel.h"
+#include "SysRegistry.h"
 #include "SysWin.h"
+#include "SysWinDirs.h"
 
 namespace {
 
@@ -104,6 +110,175 @@ TFileVersionInfo& GetAppVersionInfo() {
 std::string VersionWithRevision() {
     auto& v = GetAppVersionInfo();
     return SafeFormat("%s rev.%d", {v.FileVersion3(), v.BuildNumber()});
+}
+
+// ---- update bookkeeping ----------------------------------------------------------------------
+
+namespace {
+
+const char* const InstallSection = "Install";
+
+// The files directly in Folder whose names match Pattern ("*" and "?").
+std::vector<std::filesystem::path> MatchingFiles(const std::string& folder,
+                                                 const std::string& pattern) {
+    std::vector<std::filesystem::path> result;
+    std::error_code ec;
+    for (auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_regular_file(ec) && !entry.is_symlink(ec) &&
+            fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0) {
+            result.push_back(entry.path());
+        }
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+void SplitMask(const std::string& mask, std::string& folder, std::string& pattern) {
+    std::string m = NormalizePathDelimiters(mask);
+    auto slash = m.rfind('/');
+    folder = slash == std::string::npos ? std::string() : m.substr(0, slash);
+    pattern = slash == std::string::npos ? m : m.substr(slash + 1);
+}
+
+bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::string x, y;
+    return TryLoadFileBytes(a.string(), x) && TryLoadFileBytes(b.string(), y) && x == y;
+}
+
+} // namespace
+
+bool KeepFileInHistory(const std::string& fileName) {
+    namespace fs = std::filesystem;
+    fs::path path(fileName);
+    std::error_code ec;
+    auto time = fs::last_write_time(path, ec);
+    fs::path folder = path.parent_path() / "History";
+    fs::create_directories(folder, ec);
+    if (ec) {
+        return false;
+    }
+    auto since = time - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since.time_since_epoch());
+    std::string stamp = FormatDateTime(".yyyy-mm-dd_hh-nn", UnixToDateTime(seconds.count()));
+    fs::path copy = folder / (path.stem().string() + stamp + path.extension().string());
+    return CopyFileToTarget(fileName, copy.string(), false);
+}
+
+TInstallUpdate::TInstallUpdate(TSysRegistry& settings, const TFileVersionInfo& version,
+                               std::string resDir, std::string dataDir)
+    : FSettings(settings), FVersion(version), FResDir(std::move(resDir)),
+      FDataDir(std::move(dataDir)) {}
+
+TInstallUpdate TInstallUpdate::ForApplication() {
+    return TInstallUpdate(AppSettings(), GetAppVersionInfo(), AppResDir(), AppDataDir());
+}
+
+bool TInstallUpdate::IsUpdateNeeded() const {
+    return FSettings.ReadInteger(InstallSection, "Revision", 0) != FVersion.BuildNumber();
+}
+bool TInstallUpdate::IsUpdatePaused() const {
+    return !FSettings.ReadString(InstallSection, "UpdatePaused", "").empty();
+}
+void TInstallUpdate::BeginUpdate() {
+    FSettings.WriteString(InstallSection, "Version", FVersion.FileVersion(3));
+    FSettings.WriteString(InstallSection, "UpdateStarted", DateTimeToStr(Now()));
+    FSettings.DeleteKey(InstallSection, "UpdatePaused");
+    FSettings.DeleteKey(InstallSection, "UpdateFinished");
+}
+void TInstallUpdate::PauseUpdate() {
+    FSettings.WriteString(InstallSection, "UpdatePaused", DateTimeToStr(Now()));
+}
+void TInstallUpdate::FinishUpdate() {
+    FSettings.DeleteKey(InstallSection, "UpdatePaused");
+    FSettings.WriteString(InstallSection, "UpdateFinished", DateTimeToStr(Now()));
+}
+void TInstallUpdate::StoreRevision() {
+    FSettings.WriteInteger(InstallSection, "Revision", FVersion.BuildNumber());
+}
+
+void TInstallUpdate::InstallFile(const std::string& mask) {
+    std::string folder, pattern;
+    SplitMask(mask, folder, pattern);
+    std::string target = JoinPath(FDataDir, folder);
+    for (auto& source : MatchingFiles(JoinPath(FResDir, folder), pattern)) {
+        std::filesystem::path dest = std::filesystem::path(target) / source.filename();
+        std::error_code ec;
+        if (std::filesystem::exists(dest, ec) && !SameContent(source, dest)) {
+            // the user's own version of the file (a dictionary the editor saved) is kept
+            std::string history =
+                JoinPath(JoinPath(target, "History"), source.stem().string() + "-" +
+                                                          FormatDateTime("yyyymmdd-hhnnss", Now()) +
+                                                          source.extension().string());
+            if (!CopyFileToTarget(dest.string(), history, true)) {
+                return; // never overwrite what could not be kept
+            }
+        }
+        if (!CopyFileToTarget(source.string(), dest.string(), true)) {
+            return; // gives up at the first file that cannot be copied
+        }
+    }
+}
+
+void TInstallUpdate::InstallFolder(const std::string& folder) {
+    std::string sub = NormalizePathDelimiters(folder);
+    ForceFolderPath(JoinPath(FDataDir, sub));
+    InstallFile(JoinPath(sub, "*"));
+}
+
+void TInstallUpdate::UninstallFiles(const std::string& mask) {
+    std::string folder, pattern;
+    SplitMask(mask, folder, pattern);
+    for (auto& file : MatchingFiles(JoinPath(FDataDir, folder), pattern)) {
+        std::error_code ec;
+        auto perms = std::filesystem::status(file, ec).permissions();
+        if ((perms & std::filesystem::perms::owner_write) != std::filesystem::perms::none) {
+            std::filesystem::remove(file, ec);
+        }
+    }
+}
+
+bool TInstallUpdate::Run(const std::string& dictionaryFile) {
+    bool needed = IsUpdateNeeded();
+    if (needed) {
+        BeginUpdate();
+        InstallFile(dictionaryFile);
+        InstallFolder("System");
+        InstallFolder("System/MF");
+        UninstallFiles("System/Freestyle0.*");
+        UninstallFiles("System/Freestyle1.*");
+        PauseUpdate();
+    }
+    StoreRevision();
+    return needed;
+}
+
+bool IsUpdateNeeded() {
+    return TInstallUpdate::ForApplication().IsUpdateNeeded();
+}
+bool IsUpdatePaused() {
+    return TInstallUpdate::ForApplication().IsUpdatePaused();
+}
+void BeginUpdate() {
+    TInstallUpdate::ForApplication().BeginUpdate();
+}
+void PauseUpdate() {
+    TInstallUpdate::ForApplication().PauseUpdate();
+}
+void FinishUpdate() {
+    TInstallUpdate::ForApplication().FinishUpdate();
+}
+void StoreRevision() {
+    TInstallUpdate::ForApplication().StoreRevision();
+}
+void InstallFile(const std::string& mask) {
+    TInstallUpdate::ForApplication().InstallFile(mask);
+}
+void InstallFolder(const std::string& folder) {
+    TInstallUpdate::ForApplication().InstallFolder(folder);
+}
+void UninstallFiles(const std::string& mask) {
+    TInstallUpdate::ForApplication().UninstallFiles(mask);
 }
 
 void SysVersionInitialize() {

@@ -37,6 +37,56 @@ private:
     std::map<std::string, std::string> FValues;
 };
 
+class TSysRegistry;
+
+// Copies the file into the folder "History" beside it, stamped with its modification date
+// ("name.yyyy-mm-dd_hh-nn.ext"); false when the file has no date or the copy failed.
+// TODO(kernel merge): CopyFileToHistory of the file helpers, once they exist.
+bool KeepFileInHistory(const std::string& fileName);
+
+// The bookkeeping of data-file updates in the settings section "Install": a start of another
+// build than the last one copies the installed data files into the data folder again.
+class TInstallUpdate {
+public:
+    TInstallUpdate(TSysRegistry& settings, const TFileVersionInfo& version, std::string resDir,
+                   std::string dataDir);
+    // Over AppSettings, the running program and the application folders.
+    static TInstallUpdate ForApplication();
+
+    bool IsUpdateNeeded() const;
+    bool IsUpdatePaused() const;
+    void BeginUpdate();
+    void PauseUpdate();
+    void FinishUpdate();
+    void StoreRevision();
+    // Copies the files of resources folder + Mask into the data folder. A data file that
+    // differs from the one it is replaced by is kept in the "History" folder beside it first.
+    void InstallFile(const std::string& mask);
+    void InstallFolder(const std::string& folder);
+    void UninstallFiles(const std::string& mask);
+    // The start-up step: when the build changed, the dictionary and the system folders are
+    // installed anew and the update is left paused for the article database; the build number
+    // is stored in every case. True when files were installed.
+    bool Run(const std::string& dictionaryFile);
+
+private:
+    TSysRegistry& FSettings;
+    const TFileVersionInfo& FVersion;
+    std::string FResDir;
+    std::string FDataDir;
+};
+
+// The bookkeeping for the running program (TInstallUpdate::ForApplication).
+bool IsUpdateNeeded();
+bool IsUpdatePaused();
+void BeginUpdate();
+void PauseUpdate();
+void FinishUpdate();
+void StoreRevision();
+void InstallFile(const std::string& mask);
+void InstallFolder(const std::string& folder);
+void UninstallFiles(const std::string& mask);
+
 // The running program's version information.
 TFileVersionInfo& GetAppVersionInfo();
 // "2.1.05 rev.3215"

@@ -10,6 +10,7 @@
 #include "RtlClasses.h"
 #include "RtlDateTime.h"
 #include "RtlStrings.h"
+#include "SysKernel.h"
 
 std::string SafeFormat(std::string_view Fmt, TVarRecs Args) {
     try {
@@ -998,6 +999,17 @@ bool SplitInThree(std::string_view S, std::string_view Sep1, std::string_view Se
     return SplitAtFirst(middle, Sep2, Middle, Right);
 }
 
+void SplitIntoList(std::string_view S, TStringList& List, char Delimiter, char Quote, char Escape,
+                   bool TrimBlanks) {
+    SplitDelimitedText(S, List, Delimiter, Quote, Escape, TrimBlanks);
+}
+std::unique_ptr<TStringList> CreateSplitList(std::string_view S, char Delimiter, char Quote,
+                                             char Escape) {
+    auto list = std::make_unique<TStringList>();
+    SplitIntoList(S, *list, Delimiter, Quote, Escape, true);
+    return list;
+}
+
 // ---- Quoting and joining ----
 
 std::string QuoteIfNeeded(std::string_view S, char Quote, char Other) {
@@ -1141,6 +1153,11 @@ std::string ReplacePrefixText(std::string_view Prefix, std::string_view S,
         return std::string(S);
     }
     return std::string(NewPrefix) + std::string(S.substr(Prefix.size()));
+}
+
+bool TryCutPrefixText(std::string_view Prefix, std::string_view S, std::string& Rest) {
+    Rest.clear();
+    return CutPrefixText(Prefix, S, Rest);
 }
 
 // ---- Text streams ----

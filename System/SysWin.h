@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -234,6 +235,8 @@ bool StartsWithText(std::string_view Prefix, std::string_view S);
 // NewPrefix and the rest of S when S starts with Prefix (ignoring case), else S.
 std::string ReplacePrefixText(std::string_view Prefix, std::string_view S,
                               std::string_view NewPrefix);
+// True and the trimmed rest when S starts with Prefix ignoring case; else false and S.
+bool TryCutPrefixText(std::string_view Prefix, std::string_view S, std::string& Rest);
 
 // ---- Padding and trimming (a blank is " " or the no-break space U+00A0) ----
 
@@ -283,6 +286,12 @@ bool SplitAtFirstTrim(std::string_view S, std::string_view Sep, std::string& Lef
 bool SplitAtLast(std::string_view S, std::string_view Sep, std::string& Left, std::string& Right);
 bool SplitInThree(std::string_view S, std::string_view Sep1, std::string_view Sep2,
                   std::string& Left, std::string& Middle, std::string& Right);
+// The counterpart of JoinDelimitedText.
+void SplitIntoList(std::string_view S, TStringList& List, char Delimiter, char Quote, char Escape,
+                   bool TrimBlanks);
+// A new list, owned by the caller, split with blank trimming.
+std::unique_ptr<TStringList> CreateSplitList(std::string_view S, char Delimiter, char Quote,
+                                             char Escape);
 
 // ---- Quoting and joining ----
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "RtlStrings.h"
+#include "SysKernel.h"
 #include "SysWin.Messages.h"
 
 namespace fs = std::filesystem;
@@ -21,28 +22,6 @@ std::string TXmlCustomAttribute::ToString() const {
 }
 
 namespace {
-
-// TODO(kernel merge): the file helpers of SysWin.Files (CombinePath, ForceFileFolder,
-// ExtractFileBaseName, DeleteFilesByMask).
-std::string CombinePath(const std::string& dir, const std::string& name) {
-    if (dir.empty()) {
-        return name;
-    }
-    return dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-void ForceFileFolder(const std::string& fileName) {
-    fs::path folder = fs::path(fileName).parent_path();
-    if (!folder.empty()) {
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        if (ec) {
-            throw TSysXMLDocument::eMinor("Dir=\"" + folder.string() + "\" Err=" + ec.message());
-        }
-    }
-}
-std::string ExtractFileBaseName(const std::string& fileName) {
-    return fs::path(fileName).stem().string();
-}
 
 // Names read from files become file names in the external folder: plain names only.
 bool IsPlainFileName(std::string_view name) {
@@ -525,17 +504,17 @@ std::string TSysXMLDocument::ExternalFileName(const std::string& name) const {
     if (!IsPlainFileName(name)) {
         throw eMinor(SafeFormat("invalid external name \"%s\"", {name}));
     }
-    return CombinePath(FExternalPath, name + ".xml");
+    return JoinPath(FExternalPath, name + ".xml");
 }
 
 void TSysXMLDocument::WriteSubDocument(const std::string& name, const TSetItemsProc& saveAttr) {
     std::string file = ExternalFileName(name);
-    ForceFileFolder(file);
+    ForceFileFolderPath(file);
     auto sub = CreateSubDocument();
     TMemoryStream stream;
     sub->Connect(stream, wmIndent);
     sub->CreateGroup("Root");
-    sub->SetItem("Node", ExtractFileBaseName(name));
+    sub->SetItem("Node", FileBaseName(name));
     saveAttr(*sub);
     sub->CloseGroup();
     sub->Disconnect();

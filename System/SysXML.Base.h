@@ -20,8 +20,7 @@
 class TXmlCustomAttribute : public TCustomAttribute {
     QV_CLASS(TXmlCustomAttribute, TCustomAttribute)
 public:
-    enum class TKind { xmlItem, xmlYes, xmlNo, xmlRef, xmlInfo, xmlExt };
-    using enum TKind;
+    QV_NESTED_ENUM(TXmlCustomAttribute, TKind, xmlItem, xmlYes, xmlNo, xmlRef, xmlInfo, xmlExt)
 
     TXmlCustomAttribute() = default;
     explicit TXmlCustomAttribute(std::string name) : FName(std::move(name)) {}
@@ -35,27 +34,14 @@ protected:
     std::string FName;
 };
 
-QV_RTTI_ENUM(SysXML.Base, TXmlCustomAttribute::TKind, TXmlCustomAttribute::xmlItem,
-             TXmlCustomAttribute::xmlYes, TXmlCustomAttribute::xmlNo, TXmlCustomAttribute::xmlRef,
-             TXmlCustomAttribute::xmlInfo, TXmlCustomAttribute::xmlExt)
-
 class TSysXMLDocument : public TObject {
     QV_CLASS(TSysXMLDocument, TObject)
 public:
     QV_EXCEPTIONS(TSysXMLDocument);
 
-    enum class TMode {
-        mReadWrite,
-        mReadOnly,
-        mResolveReferences,
-        mResolveReferencesEx,
-        mWriteString,
-        mWriteLines,
-        mWriteIndent
-    };
-    using enum TMode;
-    enum class TWriteMode { wmNone, wmString, wmLines, wmIndent };
-    using enum TWriteMode;
+    QV_NESTED_ENUM(TSysXMLDocument, TMode, mReadWrite, mReadOnly, mResolveReferences,
+                   mResolveReferencesEx, mWriteString, mWriteLines, mWriteIndent)
+    QV_NESTED_ENUM(TSysXMLDocument, TWriteMode, wmNone, wmString, wmLines, wmIndent)
 
     using TGetItemsProc = std::function<void(TSysXMLDocument& doc)>;
     using TSetItemsProc = std::function<void(TSysXMLDocument& doc)>;
@@ -321,11 +307,6 @@ private:
     TRefHashtable* FRefHashtable = nullptr;
     std::string FExternalPath;
 };
-
-QV_RTTI_ENUM(SysXML.Base, TSysXMLDocument::TMode, TSysXMLDocument::mReadWrite,
-             TSysXMLDocument::mReadOnly, TSysXMLDocument::mResolveReferences,
-             TSysXMLDocument::mResolveReferencesEx, TSysXMLDocument::mWriteString,
-             TSysXMLDocument::mWriteLines, TSysXMLDocument::mWriteIndent)
 
 // The number text of XML items: up to 15 significant digits, fixed from 0.0001 to 15 integer
 // digits, else "1E-5" and "1.5E20".

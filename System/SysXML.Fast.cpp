@@ -12,9 +12,42 @@ QV_RTTI_CLASS(SysXML.Fast, TSysXMLDocFast) {}
 
 // ---- writer ----------------------------------------------------------------------------------
 
+class TSysXMLDocFast::TWriter::TBoundStream : public TStream {
+public:
+    explicit TBoundStream(TStream* target) : FTarget(target) {}
+    void Detach() { FTarget = nullptr; }
+    TStream* Target() const { return FTarget; }
+    int64_t Read(void* buffer, int64_t count) override {
+        return FTarget ? FTarget->Read(buffer, count) : 0;
+    }
+    int64_t Write(const void* buffer, int64_t count) override {
+        return FTarget ? FTarget->Write(buffer, count) : count;
+    }
+    int64_t Seek(int64_t offset, TSeekOrigin origin) override {
+        return FTarget ? FTarget->Seek(offset, origin) : 0;
+    }
+    void SetSize(int64_t newSize) override {
+        if (FTarget) {
+            FTarget->SetSize(newSize);
+        }
+    }
+
+private:
+    TStream* FTarget;
+};
+
+TSysXMLDocFast::TWriter::TWriter() = default;
+
+TSysXMLDocFast::TWriter::~TWriter() {
+    if (FBound) {
+        FBound->Detach(); // unflushed text of a writer never disconnected is dropped
+    }
+}
+
 void TSysXMLDocFast::TWriter::Init(TStream& stream, TWriteMode mode) {
     QV_ASSERT_MSG(FWriter == nullptr && FMode == wmNone, "TWriter.Init: already initialised");
-    FWriter = std::make_unique<TFileStreamWriterUTF8>(stream);
+    FBound = std::make_unique<TBoundStream>(&stream);
+    FWriter = std::make_unique<TFileStreamWriterUTF8>(*FBound);
     FMode = mode;
 }
 
@@ -81,6 +114,9 @@ void TSysXMLDocFast::TWriter::CloseGroup() {
 void TSysXMLDocFast::TWriter::Fini() {
     if (FWriter) {
         FWriter->Flush();
+        if (auto* file = dynamic_cast<TFileStream*>(FBound->Target())) {
+            file->Flush();
+        }
     }
 }
 

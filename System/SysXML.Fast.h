@@ -28,6 +28,8 @@ public:
     // Writes the program's byte layout: BOM, no declaration, items as attributes.
     class TWriter {
     public:
+        TWriter();
+        ~TWriter();
         void Init(TStream& stream, TWriteMode mode);
         void CreateGroup(const std::string& name);
         void AddAttr(const std::string& name, const std::string& value);
@@ -47,6 +49,10 @@ public:
         std::string GetPath() const;
         std::string SeparatorAndIndent() const;
 
+        class TBoundStream;
+        // The bound stream seen through a link that is cut when the writer goes, so that a
+        // document freed without Disconnect never writes into a stream that is gone.
+        std::unique_ptr<TBoundStream> FBound;
         std::unique_ptr<TFileStreamWriterUTF8> FWriter;
         TWriteMode FMode = wmNone;
         TItem FCurrItem;

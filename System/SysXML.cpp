@@ -6,6 +6,7 @@
 
 #include "RtlStrings.h"
 #include "SysVersion.h"
+#include "SysWinDirs.h"
 
 namespace fs = std::filesystem;
 
@@ -15,15 +16,7 @@ namespace {
 
 std::unique_ptr<TSysXmlDocumentManager> GManager;
 
-// TODO(kernel merge): AppGroup and AppName of SysWinDirs.
-std::string ApplicationGroup() {
-    return "Halvor";
-}
-std::string ApplicationName() {
-    return "Qv-Tessaro";
-}
-
-// TODO(kernel merge): FileDateTime and SplitFileName of the file helpers.
+// TODO(kernel merge): FileDateTime of the file helpers.
 TDateTime FileDateTimeOf(const std::string& fileName) {
     std::error_code ec;
     auto time = fs::last_write_time(fileName, ec);
@@ -60,8 +53,8 @@ void TSysXmlDocumentManager::SetErrorText(const Exception& e) {
 void TSysXmlDocumentManager::SaveApplicationInfoToXML(TSysXMLDocument& doc) {
     TFileVersionInfo& version = GetAppVersionInfo();
     doc.SetGroupItem("Application", [&](TSysXMLDocument& d) {
-        d.SetItem("Group", ApplicationGroup());
-        d.SetItem("Name", ApplicationName());
+        d.SetItem("Group", AppGroup());
+        d.SetItem("Name", AppName());
         d.SetItem("File", version.FileName());
         d.SetItem("Version", version.FileVersion3());
         d.SetItem("Revision", version.BuildNumber());

@@ -22,18 +22,9 @@ class TSysXmlDocumentManager {
 public:
     QV_EXCEPTIONS(TSysXmlDocumentManager);
 
-    enum class TResult {
-        resNone,
-        resOk,
-        resNoFileError,
-        resLoadFileError,
-        resLoadXmlError,
-        resLoadDataError,
-        resSaveFileError,
-        resSaveXmlError,
-        resSaveDataError
-    };
-    using enum TResult;
+    QV_NESTED_ENUM(TSysXmlDocumentManager, TResult, resNone, resOk, resNoFileError,
+                   resLoadFileError, resLoadXmlError, resLoadDataError, resSaveFileError,
+                   resSaveXmlError, resSaveDataError)
     // Files of older revisions are refused.
     static constexpr int MinRevision = 3200;
 
@@ -62,12 +53,6 @@ private:
     TResult FResult = resNone;
     std::string FErrorText;
 };
-
-QV_RTTI_ENUM(SysXML, TSysXmlDocumentManager::TResult, TSysXmlDocumentManager::resNone,
-             TSysXmlDocumentManager::resOk, TSysXmlDocumentManager::resNoFileError,
-             TSysXmlDocumentManager::resLoadFileError, TSysXmlDocumentManager::resLoadXmlError,
-             TSysXmlDocumentManager::resLoadDataError, TSysXmlDocumentManager::resSaveFileError,
-             TSysXmlDocumentManager::resSaveXmlError, TSysXmlDocumentManager::resSaveDataError)
 
 TSysXmlDocumentManager& XmlDocumentManager();
 

@@ -2,7 +2,9 @@
 #include <iostream>
 
 #include "QvVersion.h"
+#include "SysLogger.h"
 #include "SysModules.h"
+#include "SysRegistry.h"
 #include "SysWinDirs.h"
 
 int main() {
@@ -11,7 +13,10 @@ int main() {
     try {
         std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
         TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+        StartLogFile(GlobalLogger(), StartupLogFileName(AppDataDir(), Now()),
+                     StartupLogHeader(QV_VERSION_TEXT, ""));
         DeleteFolderContents(AppTempDir(), false);
+        ChooseRegistryMode(AppRunMode());
         TStringList report;
         TSysWinDirs::DumpToList(report);
         for (int i = 0; i < report.Count(); ++i) {

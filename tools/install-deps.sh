@@ -15,6 +15,8 @@ packages=(
     libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev
     # bridge library generator
     python3
+    # the kernel's CMake package refers to its visualisation toolkits
+    libocct-visualization-dev
     # GUI
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev
     libgl1-mesa-dri libegl-mesa0

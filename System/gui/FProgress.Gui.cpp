@@ -106,7 +106,11 @@ void TProgressForm::RunModal(const std::function<void()>& Start) {
         } catch (...) {
             // the run's error leaves ShowModal once the loop has ended
             FRunError = std::current_exception();
-            done(QDialog::Rejected);
+        }
+        // A run that returned without ending the loop (a list callback that only
+        // cancelled) must not leave the window waiting.
+        if (isVisible()) {
+            EndModal();
         }
     });
     exec();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysLogForm.h"
 #include "SysModules.h"
@@ -63,6 +64,7 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"SysLogForm", nullptr, SysLogFormFinalize},
+    {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

@@ -32,6 +32,13 @@ SCALARS = {
     "Standard_ExtCharacter": "wchar",
 }
 INCLUDE = ["/usr/include/opencascade"]
+# Hints name collections by their instance names in the bridges; the headers by typedefs.
+COLLECTION_NAMES = {
+    "NCollection_List_Obj_TopoDS_Shape": "TopTools_ListOfShape",
+    "NCollection_Array1_Obj_gp_Pnt2d": "TColgp_Array1OfPnt2d",
+    "NCollection_DataMap_Obj_TopoDS_Shape_TopoDS_Shape_TopTools_ShapeMapHasher":
+        "TopTools_DataMapOfShapeShape",
+}
 DEFAULTED = "default"
 DEFAULTED_NOTE = "the installed kernel adds trailing parameters, which keep their defaults"
 HINT_NAMES = {"real": "Real", "sreal": "ShortReal", "int": "Integer", "bool": "Boolean"}
@@ -246,11 +253,18 @@ def resolve(row, members, enums):
         except ValueError:
             continue
         forms = list(forms_of(m, enums))
+        if row.get("create_hint"):
+            # A _Create variant's hint leaves out the handle parameter.
+            forms = [(c, t) for c, t in forms
+                     if hint_of([(a, b) for a, b, _ in c if a != "handle"]).replace(" ", "")
+                     == row["create_hint"].replace(" ", "")]
         if row["hint"] == "-":
             forms = forms[:1]
         typed += [(m, cats, trimmed) for cats, trimmed in forms]
     if row["hint"] != "-":
         want = row["hint"].replace(" ", "")
+        for instance, kernel in COLLECTION_NAMES.items():
+            want = re.sub(r"\b%s\b" % instance, kernel, want)
         typed = [t for t in typed if hint_of([(a, b) for a, b, _ in t[1]]).replace(" ", "") == want]
     if len(typed) > 1:
         consts = [t for t in typed if t[0]["const"]]
@@ -285,6 +299,8 @@ def forms_of(member, enums):
 def resolve_create(row, members, enums):
     """A _Create variant: the member's one Handle(T)& parameter becomes the returned cell."""
     base = dict(row, member=row["member"][: -len("_Create")])
+    if row["hint"] != "-":
+        base.update(hint="-", create_hint=row["hint"])
     form, result, params, trimmed = resolve(base, members, enums)
     cells = [p for p in params if p[0] == "handle"]
     if len(cells) != 1 or result not in ("bool", "none"):
@@ -303,6 +319,8 @@ def resolve_create(row, members, enums):
 def expected_ok(expect, result):
     if expect == "?":
         return True
+    if expect == "new":
+        return result.startswith("new:")
     is_ref = result.startswith(("ref:", "cref:", "cellref:")) or result.endswith("ref")
     if expect == "ref":
         return result.startswith(("ref:", "cref:"))

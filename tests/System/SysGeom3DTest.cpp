@@ -1,6 +1,8 @@
 // Tests of the 3D vector and matrix arithmetic and the matrix stack.
 #include <gtest/gtest.h>
 
+#include "GeomTestSupport.h"
+
 #include <cmath>
 #include <limits>
 
@@ -9,18 +11,6 @@
 namespace {
 
 constexpr double Pi = 3.14159265358979323846;
-
-void ExpectNearVector(const TVector3D& A, const TVector3D& B, double Eps = 1e-12) {
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(A[i], B[i], Eps) << "component " << i;
-    }
-}
-
-void ExpectNearMatrix(const TMatrix& A, const TMatrix& B, double Eps = 1e-9) {
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(A[i], B[i], Eps) << "entry " << i;
-    }
-}
 
 } // namespace
 

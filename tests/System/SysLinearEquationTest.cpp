@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "SysLinearEquation.h"
+#include "SysThread.h"
 
 namespace {
 
@@ -134,13 +135,30 @@ TEST(LinEquation, OneSolverPerThreadAndCell) {
     TLinEquation* other = nullptr;
     std::string otherError = "unset";
     std::thread t([&] {
+        SysThreadTable().Register(std::this_thread::get_id());
         other = &GetThreadLinEquation(3, cell);
         SetSystem(*other, {{1, 2, 3}, {2, 4, 6}, {3, 6, 9}}, {1, 2, 4});
         other->PivotingGauss();
         otherError = LinEquationLastError();
+        SysThreadTable().Unregister(std::this_thread::get_id());
     });
     t.join();
     EXPECT_NE(other, mine);
     EXPECT_EQ(otherError, "Singular matrix!");
     EXPECT_EQ(LinEquationLastError(), ""); // the other thread's failure is not ours
+    std::thread unregistered(
+        [&] { EXPECT_THROW(GetThreadLinEquation(3, cell), EAssertionFailed); });
+    unregistered.join();
+}
+
+TEST(LinEquation, RenewedRegistryGivesAFreshSolver) {
+    thread_local TLinEquationCell cell;
+    TLinEquation& first = GetThreadLinEquation(2, cell);
+    first.A() = {{2, 0}, {0, 4}};
+    first.B() = {2, 4};
+    SysThreadFinalize(); // frees the solver with the thread's objects
+    SysThreadInitialize();
+    TLinEquation& second = GetThreadLinEquation(2, cell);
+    EXPECT_EQ(ThreadOwnedObjects().Items(cell.Index), &second);
+    EXPECT_EQ(second.B(), (TLEVector{0, 0}));
 }

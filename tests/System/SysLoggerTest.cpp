@@ -148,9 +148,12 @@ TEST_F(LoggerTest, ConcurrentWorkersAndFlushesLoseNoEntry) {
             }
         });
     }
+    // active phases come and go on the GUI thread while the workers record
     for (int i = 0; i < 50; ++i) {
+        logger.PushActive(true);
         logger.Flush();
         std::this_thread::yield();
+        logger.PopActive();
     }
     for (auto& w : workers) {
         w.join();

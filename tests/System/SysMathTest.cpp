@@ -1,6 +1,8 @@
 // Tests of the shared numeric routines.
 #include <gtest/gtest.h>
 
+#include "GeomTestSupport.h"
+
 #include <cmath>
 #include <thread>
 
@@ -8,12 +10,6 @@
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;
-
-void ExpectNearVector(const TVector3D& A, const TVector3D& B, double Eps = 1e-12) {
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_NEAR(A[i], B[i], Eps) << "component " << i;
-    }
-}
 } // namespace
 
 TEST(SinCos, TablesAreSharedAndClosed) {
@@ -79,6 +75,33 @@ TEST(Statistics, OneTwoThree) {
     TStatRec empty;
     EXPECT_EQ(empty.Mean(), 0);
     EXPECT_EQ(empty.SDev1(), 0);
+}
+
+TEST(Statistics, XmlRoundTrip) {
+    TStatistics s;
+    for (double v : {1.0, 2.5, -3.25}) {
+        s.Add(v);
+    }
+    TStatistics back;
+    std::string text = XmlRoundTrip(
+        "Stat", [&](TSysXMLDocument& d) { s.SaveToXML(d); },
+        [&](TSysXMLDocument& d) { back.LoadFromXML(d); });
+    EXPECT_EQ(text, "<Stat N=\"3\" Min=\"-3.25\" Max=\"2.5\" Sum1=\"0.25\" Sum2=\"17.8125\" />");
+    EXPECT_EQ(back.Stat().InfoFloat(), s.Stat().InfoFloat());
+    TSysPointStatRec box, boxBack;
+    box.Add(1, 2, 3);
+    box.Add(-1, 0.5, 7);
+    text = XmlRoundTrip(
+        "Box", [&](TSysXMLDocument& d) { box.SaveToXML(d); },
+        [&](TSysXMLDocument& d) { boxBack.LoadFromXML(d); });
+    EXPECT_NE(text.find("<XStat N=\"2\""), std::string::npos) << text;
+    EXPECT_NE(text.find("<ZStat "), std::string::npos) << text;
+    EXPECT_EQ(boxBack.MinVector(), box.MinVector());
+    EXPECT_EQ(boxBack.MeanVector(), box.MeanVector());
+    EXPECT_THROW(XmlRoundTrip(
+                     "Stat", [&](TSysXMLDocument& d) { d.SetItem("N", 1); },
+                     [&](TSysXMLDocument& d) { back.LoadFromXML(d); }),
+                 TSysXMLDocument::eMinor);
 }
 
 TEST(Statistics, PointBoxDistanceAndVolume) {

@@ -4,11 +4,7 @@
 #include "SysRtti.h"
 
 namespace {
-enum TShade { shNone, shLight, shDark };
-}
-QV_RTTI_ENUM(RttiTest, TShade, shNone, shLight, shDark)
-
-namespace {
+QV_ENUM(TShade, shNone, shLight, shDark)
 
 class TMarkAttribute : public TCustomAttribute {
     QV_CLASS(TMarkAttribute, TCustomAttribute)
@@ -125,7 +121,7 @@ TEST_F(RttiTest, ClassesAreFoundByQualifiedNameAndCreated) {
     EXPECT_EQ(TSysRtti::GetClass("rttitest.TLEAF"), cls);
     EXPECT_EQ(TSysRtti::GetClass("TLeaf"), nullptr);
     EXPECT_EQ(TSysRtti::GetClass("RttiTest.TNothing"), nullptr);
-    EXPECT_THROW(TSysRtti::GetClass("RttiTest.TShade"), EInvalidCast);
+    EXPECT_THROW(TSysRtti::GetClass("SysRttiTest.TShade"), EInvalidCast);
 
     std::unique_ptr<TObject> obj = cls->Create();
     ASSERT_NE(dynamic_cast<TLeaf*>(obj.get()), nullptr);
@@ -277,7 +273,7 @@ TEST_F(RttiTest, ArraysAndLists) {
 
 TEST_F(RttiTest, EnumerationValuesByName) {
     const TRttiType* shade = RttiTypeOf<TShade>();
-    EXPECT_EQ(shade->QualifiedName(), "RttiTest.TShade");
+    EXPECT_EQ(shade->QualifiedName(), "SysRttiTest.TShade");
     EXPECT_EQ(TSysRtti::GetEnumValue(shade, "SHDARK").AsType<TShade>(), shDark);
     EXPECT_EQ(TSysRtti::GetEnumValue(shade, "shnone").AsOrdinal(), 0);
     EXPECT_THROW(TSysRtti::GetEnumValue(shade, "shBogus"), EAssertionFailed);

@@ -1,17 +1,13 @@
 // Tests of the transformation sequences.
 #include <gtest/gtest.h>
 
+#include "GeomTestSupport.h"
+
 #include <cmath>
 
 #include "SysTMS.h"
 
 namespace {
-
-void ExpectNearMatrix(const TMatrix& A, const TMatrix& B, double Eps = 1e-9) {
-    for (int i = 0; i < 16; ++i) {
-        EXPECT_NEAR(A[i], B[i], Eps) << "entry " << i;
-    }
-}
 
 std::string Optimized(std::string_view S) {
     TTransformSeq seq(S);

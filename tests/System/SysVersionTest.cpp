@@ -1,7 +1,11 @@
 // Tests of the version texts and the update bookkeeping.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "QvTestSupport.h"
 #include "QvVersion.h"
+#include "SysRegistry.h"
 #include "SysVersion.h"
 
 namespace {
@@ -60,6 +64,71 @@ TEST(FileVersionInfo, TheRunningProgramCarriesTheBuildVersion) {
     EXPECT_GT(app.BuildNumber(), 12267);
     EXPECT_EQ(VersionWithRevision(),
               app.FileVersion3() + " rev." + std::to_string(QV_BUILD_NUMBER));
+}
+
+} // namespace
+
+namespace {
+
+class InstallUpdate : public ::testing::Test {
+protected:
+    TTempFolder Tmp;
+    TSysRegistry Settings{"\\Software\\Halvor\\Qv-Tessaro", rkIniFile, Tmp / "Registry.ini"};
+    std::string Res = Tmp / "res";
+    std::string Data = Tmp / "data";
+    void SetUp() override {
+        WriteTextFile(Res + "/Qv-Tessaro.csv", "dictionary");
+        WriteTextFile(Res + "/System/a.txt", "a");
+        WriteTextFile(Res + "/System/MF/b.txt", "b");
+        WriteTextFile(Data + "/System/Freestyle0.dat", "old");
+        WriteTextFile(Data + "/System/Freestyle2.dat", "keep");
+    }
+    bool Start(const char* fileVersion) {
+        TFileVersionInfo version("x", {{"FileVersion", fileVersion}});
+        return TInstallUpdate(Settings, version, Res, Data).Run("Qv-Tessaro.csv");
+    }
+};
+
+TEST_F(InstallUpdate, RunsOncePerBuild) {
+    EXPECT_TRUE(Start("2.1.5.3215"));
+    EXPECT_EQ(ReadTextFile(Data + "/Qv-Tessaro.csv"), "dictionary");
+    EXPECT_EQ(ReadTextFile(Data + "/System/a.txt"), "a");
+    EXPECT_EQ(ReadTextFile(Data + "/System/MF/b.txt"), "b");
+    EXPECT_FALSE(std::filesystem::exists(Data + "/System/Freestyle0.dat"));
+    EXPECT_TRUE(std::filesystem::exists(Data + "/System/Freestyle2.dat"));
+    EXPECT_EQ(Settings.ReadInteger("Install", "Revision", 0), 3215);
+    EXPECT_EQ(Settings.ReadString("Install", "Version", ""), "2.1.5");
+    EXPECT_NE(Settings.ReadString("Install", "UpdateStarted", ""), "");
+
+    TFileVersionInfo version("x", {{"FileVersion", "2.1.5.3215"}});
+    TInstallUpdate update(Settings, version, Res, Data);
+    EXPECT_TRUE(update.IsUpdatePaused());
+    update.FinishUpdate();
+    EXPECT_FALSE(update.IsUpdatePaused());
+    EXPECT_NE(Settings.ReadString("Install", "UpdateFinished", ""), "");
+
+    WriteTextFile(Data + "/System/a.txt", "changed");
+    EXPECT_FALSE(Start("2.1.5.3215"));
+    EXPECT_EQ(ReadTextFile(Data + "/System/a.txt"), "changed");
+    // another build, an older one too, runs it again
+    EXPECT_TRUE(Start("2.1.4.3100"));
+    EXPECT_EQ(Settings.ReadInteger("Install", "Revision", 0), 3100);
+    EXPECT_FALSE(Settings.ValueExists("Install", "UpdateFinished"));
+    EXPECT_TRUE(Start("2.1.5.3215"));
+}
+
+TEST_F(InstallUpdate, ChangedDataFilesAreKeptBeforeTheyAreReplaced) {
+    WriteTextFile(Data + "/Qv-Tessaro.csv", "the user's own entries");
+    WriteTextFile(Data + "/System/a.txt", "a");
+    EXPECT_TRUE(Start("2.1.5.3215"));
+    EXPECT_EQ(ReadTextFile(Data + "/Qv-Tessaro.csv"), "dictionary");
+    std::vector<std::string> kept;
+    for (auto& e : std::filesystem::directory_iterator(Data + "/History")) {
+        kept.push_back(ReadTextFile(e.path().string()));
+    }
+    EXPECT_EQ(kept, std::vector<std::string>{"the user's own entries"});
+    // an unchanged file needs no copy
+    EXPECT_FALSE(std::filesystem::exists(Data + "/System/History"));
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "SysBase.h"
-#include "SysLogger.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -66,7 +65,7 @@ TEST(MessageShortcuts, MessageBoxHookGetsHintAndCaptions) {
     ShowErrorWithExceptionTexts("m", {}, EProbe("z"));
     EXPECT_EQ(hook.Captions, (std::vector<std::string>{"TProbe.eMinor=\"z\""}));
     ShowExceptionMessage(std::runtime_error("fremd"));
-    EXPECT_EQ(hook.Msg, "std::runtime_error=\"fremd\"");
+    EXPECT_EQ(hook.Msg, "Exception=\"fremd\"");
     EXPECT_EQ(AskYesNoFmt("%s?", {"Speichern"}), 7);
     EXPECT_EQ(hook.Type, mbtQuestion);
     EXPECT_EQ(hook.Msg, "Speichern?");

@@ -355,6 +355,22 @@ TEST(TextHelpers, StringListsAndCase) {
     EXPECT_EQ(ReplacePrefixText("$(app)", "other", "/opt"), "other");
 }
 
+TEST(TextHelpers, SplitJoinAndPrefixForwarders) {
+    auto list = CreateSplitList(" 1 ;\"a;b\"; x ", ';', '"', 0);
+    ASSERT_EQ(list->Count(), 3);
+    EXPECT_EQ((*list)[1], "a;b");
+    EXPECT_EQ((*list)[2], "x");
+    EXPECT_EQ(JoinDelimitedText(*list, ';', '"', false, 0), "1;\"a;b\";\"x\"");
+    TStringList again;
+    SplitIntoList(JoinDelimitedText(*list, ';', '"', false, 0), again, ';', '"', 0, true);
+    EXPECT_EQ(again.Text(), list->Text());
+    std::string rest = "old";
+    EXPECT_TRUE(TryCutPrefixText("dupmax=", "DupMax= 12 ", rest));
+    EXPECT_EQ(rest, "12");
+    EXPECT_FALSE(TryCutPrefixText("x", "abc", rest));
+    EXPECT_EQ(rest, "abc");
+}
+
 TEST(TextHelpers, TextStreamDetection) {
     const std::pair<std::string, bool> cases[] = {
         {"solid cube\n facet normal 0 0 1\n", true},

@@ -5,14 +5,11 @@
 
 #include "QvTestSupport.h"
 #include "SysVersion.h"
+#include "SysWinDirs.h"
 #include "SysXML.h"
 
 namespace {
-enum TGrade { grLow, grHigh };
-}
-QV_RTTI_ENUM(XmlTest, TGrade, grLow, grHigh)
-
-namespace {
+QV_ENUM(TGrade, grLow, grHigh)
 
 using TDoc = TSysXMLDocument;
 using TManager = TSysXmlDocumentManager;
@@ -141,7 +138,7 @@ TEST_F(XmlObjects, FieldsWrittenByClassAndReadBack) {
 }
 
 TEST_F(XmlObjects, ClassesFromFilesMustBeRegisteredAndOfTheBase) {
-    const char* classes[] = {"XmlTest.TOutsider", "XmlTest.TNowhere", "XmlTest.TGrade",
+    const char* classes[] = {"XmlTest.TOutsider", "XmlTest.TNowhere", "SysXMLObjectTest.TGrade",
                              "System.TObject"};
     for (const char* cls : classes) {
         SCOPED_TRACE(cls);
@@ -217,7 +214,8 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
     })) << Manager().ErrorText();
     EXPECT_FALSE(std::filesystem::exists(file));
     std::string text = ReadTextFile(FTmp / "store.xml");
-    EXPECT_NE(text.find("<Application Group=\"Halvor\" Name=\"Qv-Tessaro\""), std::string::npos);
+    EXPECT_NE(text.find("<Application Group=\"" + AppGroup() + "\" Name=\"" + AppName() + "\""),
+              std::string::npos);
     EXPECT_NE(text.find("Revision=\"" + std::to_string(GetAppVersionInfo().BuildNumber())),
               std::string::npos);
     EXPECT_NE(text.find("<BlobItem idx=\"1\" Class=\"TBlob\" External=\"Blob-12\" info=\"b2\" />"),
@@ -346,6 +344,24 @@ TEST_F(XmlManager, PlainRootFiles) {
     EXPECT_EQ(v, "x");
     WriteTextFile(file, "<Other/>");
     EXPECT_THROW(LoadXmlFile([](TDoc&) {}, file), TDoc::eMinor);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(XmlObjects, ReflectionDumpWritesTheDeclaredFields) {
+    TItemPlus item;
+    item.FScale = 0.5;
+    item.FPos = {1, 2, 3};
+    EXPECT_EQ(WriteString([&](TDoc& d) {
+                  d.CreateGroup("Root");
+                  d.SaveByRtti("Dump", &item);
+                  d.CloseGroup();
+              }),
+              "<Root> <Dump QualifiedName=\"XmlTest.TItemPlus\" Scale=\"0.5\" Ref=\"nil\" "
+              "On=\"False\"> <Pos Record=\"SysWin.TVector3D\" X=\"1\" Y=\"2\" Z=\"3\" /> </Dump> "
+              "</Root>");
 }
 
 } // namespace

@@ -45,4 +45,17 @@ TEST(TProgressForm, ModalRunEndsItsLoopAndEscapeAsks) {
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST(TProgressForm, ListCallbackThatOnlyCancelsEndsTheLoop) {
+    TProgressJobList list;
+    TProgressForm form("Liste", "Job", 0, 0, true);
+    const int result =
+        form.Progress().ShowModal(list, TProgressListExecuter([](TProgress& P, TProgressJobList&) {
+                                      P.Cancel();
+                                      return 7;
+                                  }));
+    EXPECT_EQ(result, 7);
+    EXPECT_TRUE(form.Progress().Canceled());
+    EXPECT_FALSE(form.isVisible());
+}
+
 } // namespace

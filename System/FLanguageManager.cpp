@@ -1,0 +1,399 @@
+// The language manager: the dictionary of the program's texts with its file, the lookup for the
+// current language, and the translation hook it installs for every module.
+#include "FLanguageManager.h"
+
+#include <mutex>
+
+#include "RtlStrings.h"
+#include "SysVersion.h"
+#include "SysWin.Messages.h"
+#include "SysWin.h"
+
+namespace {
+
+const std::string Pilcrow = "\xC2\xB6";   // U+00B6, a stored line break
+const std::string MiddleDot = "\xC2\xB7"; // U+00B7, a blank as the editor shows it
+
+std::string GDictionaryFileName;
+bool GAllowChanges = false;
+std::unique_ptr<TLanguageManager> GManager;
+
+bool IsWhiteSpace(char32_t c) {
+    return (c >= 9 && c <= 13) || c == 32 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+std::string TrimWhiteSpace(const std::string& s) {
+    size_t pos = 0, start = std::string::npos, end = 0;
+    while (pos < s.size()) {
+        size_t at = pos;
+        char32_t c = NextCodePoint(s, pos);
+        if (!IsWhiteSpace(c)) {
+            if (start == std::string::npos) {
+                start = at;
+            }
+            end = pos;
+        }
+    }
+    return start == std::string::npos ? std::string() : s.substr(start, end - start);
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            lines.push_back(line);
+            line.clear();
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> SplitFields(const std::string& line, char separator, char quote) {
+    TStringList parts;
+    SplitDelimitedText(line, parts, separator, quote, 0, true);
+    std::vector<std::string> fields;
+    for (int i = 0; i < parts.Count(); ++i) {
+        fields.push_back(TrimWhiteSpace(parts[i]));
+    }
+    return fields;
+}
+
+} // namespace
+
+// ---- entries ---------------------------------------------------------------------------------
+
+void TLMDictionaryEntry::SetStatus(TLMDEState value) {
+    if (value != FStatus) {
+        FStatus = value;
+        FOwner->Invalidate();
+    }
+}
+
+std::string TLMDictionaryEntry::Text() const {
+    std::vector<std::string> items = FItems;
+    items[0] = std::to_string(static_cast<int>(FStatus));
+    return JoinDelimitedText(items, FOwner->Separator(), FOwner->Quote(), false, 0);
+}
+
+void TLMDictionaryEntry::SetText(const std::string& line) {
+    FItems = SplitFields(line, FOwner->Separator(), FOwner->Quote());
+    int state = 0;
+    if (FItems.empty()) {
+        FItems.push_back("");
+    } else if (!TryStrToInt(FItems[0], state) || state < 0 || state > deGrayed) {
+        state = 0;
+    }
+    FStatus = static_cast<TLMDEState>(state);
+}
+
+std::string TLMDictionaryEntry::ViewItems(TLanguage l) const {
+    size_t i = static_cast<size_t>(l) + 1;
+    return i < FItems.size() ? FItems[i] : std::string();
+}
+
+void TLMDictionaryEntry::StoreItem(TLanguage l, const std::string& value) {
+    size_t i = static_cast<size_t>(l) + 1;
+    if (FItems.size() <= i) {
+        FItems.resize(i + 1);
+    }
+    if (FItems[i] != value) {
+        FItems[i] = value;
+        FOwner->Invalidate();
+    }
+}
+
+void TLMDictionaryEntry::SetViewItems(TLanguage l, const std::string& value) {
+    StoreItem(l, value);
+}
+
+std::string TLMDictionaryEntry::TransItems(TLanguage l) const {
+    return StringReplace(ViewItems(l), Pilcrow, "\r");
+}
+
+void TLMDictionaryEntry::SetTransItems(TLanguage l, const std::string& value) {
+    StoreItem(l, StringReplace(StringReplace(value, "\n", ""), "\r", Pilcrow));
+}
+
+std::string TLMDictionaryEntry::EditItems(TLanguage l) const {
+    return StringReplace(ViewItems(l), Pilcrow, Pilcrow + "\r");
+}
+
+void TLMDictionaryEntry::SetEditItems(TLanguage l, const std::string& value) {
+    std::string v = StringReplace(StringReplace(value, "\n", ""), "\r", "");
+    StoreItem(l, StringReplace(v, MiddleDot, " "));
+}
+
+bool TLMDictionaryEntry::HasTranslation() const {
+    for (TLanguage l : {lmGerman, lmEnglish, lmUserDefined}) {
+        if (!ViewItems(l).empty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string TLMDictionaryEntry::GetKeyStr(const std::string& s) {
+    std::string t = TrimWhiteSpace(s);
+    std::string key;
+    bool inSpace = false;
+    size_t pos = 0;
+    while (pos < t.size()) {
+        size_t at = pos;
+        char32_t c = NextCodePoint(t, pos);
+        if (IsWhiteSpace(c)) {
+            inSpace = true;
+            continue;
+        }
+        if (inSpace) {
+            key += ' ';
+            inSpace = false;
+        }
+        key.append(t, at, pos - at);
+    }
+    return key;
+}
+
+bool TLMDictionaryEntry::Relevant(const std::string& key) {
+    int letters = 0;
+    for (char c : key) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) {
+            if (++letters >= 2) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// ---- dictionary ------------------------------------------------------------------------------
+
+TLanguageDictionary::~TLanguageDictionary() = default;
+
+void TLanguageDictionary::Initialize(const std::string& fileName, bool allowChanges) {
+    QV_ASSERT_MSG(SameText(ExtractFileExt(fileName), ".csv"), "dictionary file " + fileName);
+    QV_ASSERT_MSG(FFileName.empty(), "dictionary initialised twice");
+    FFileName = fileName;
+    FAllowChanges = allowChanges;
+    LoadDictionary();
+}
+
+void TLanguageDictionary::Finalize() {
+    SaveDictionary();
+    Clear();
+    FFileName.clear();
+}
+
+void TLanguageDictionary::Clear() {
+    std::lock_guard lock(FCSection);
+    FCurrId = 0;
+    FActive = false;
+    FDict.clear();
+    FList.clear();
+    FLanguages.clear();
+}
+
+std::string TLanguageDictionary::GetLanguageNames(int l) const {
+    size_t i = static_cast<size_t>(l) + 1;
+    return i < FLanguages.size() ? FLanguages[i] : std::string();
+}
+
+void TLanguageDictionary::ParseHeader(const std::string& line) {
+    FQuote = (!line.empty() && (line[0] == '"' || line[0] == '\'')) ? line[0] : '"';
+    size_t sep = line.find_first_of("\t,;");
+    if (sep == std::string::npos) {
+        throw Exception("invalid dictionary file");
+    }
+    FSeparator = line[sep];
+    FLanguages = SplitFields(line, FSeparator, FQuote);
+}
+
+void TLanguageDictionary::LoadDictionary() {
+    std::lock_guard lock(FCSection);
+    Clear();
+    try {
+        std::vector<std::string> lines = SplitLines(DecodeText(LoadFileBytes(FFileName)));
+        if (!lines.empty()) {
+            ParseHeader(lines[0]);
+        }
+        if (LanguageCount() >= 2) {
+            for (size_t i = 1; i < lines.size(); ++i) {
+                auto entry = std::make_unique<TLMDictionaryEntry>(this, NextId());
+                entry->SetText(lines[i]);
+                std::string key = entry->Key();
+                // a short word (one umlaut word) stays when somebody translated it
+                bool keep =
+                    TLMDictionaryEntry::Relevant(key) || (!key.empty() && entry->HasTranslation());
+                if (keep && FDict.find(key) == FDict.end()) {
+                    FDict[key] = entry.get();
+                    FList.push_back(std::move(entry));
+                }
+            }
+        }
+        FActive = true;
+        FChanged = false;
+    } catch (const Exception& e) {
+        Clear();
+        ShowExceptionMessage(e);
+        throw;
+    }
+}
+
+bool TLanguageDictionary::SaveDictionary() {
+    if (!FActive || !FAllowChanges || FSeparator == 0) {
+        return false;
+    }
+    try {
+        std::string text = JoinDelimitedText(FLanguages, FSeparator, FQuote, true, 0) + "\r\n";
+        {
+            std::lock_guard lock(FCSection);
+            for (auto& entry : FList) {
+                text += entry->Text() + "\r\n";
+            }
+        }
+        if (FileExists(FFileName)) {
+            KeepFileInHistory(FFileName);
+        }
+        SaveFileBytesAtomic(FFileName, Utf8ToWin1252(text));
+        FChanged = false;
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::string TLanguageDictionary::Translate(const std::string& value) {
+    std::string t = TrimWhiteSpace(value);
+    std::lock_guard lock(FCSection);
+    if (!FActive) {
+        return t;
+    }
+    std::string key = TLMDictionaryEntry::GetKeyStr(t);
+    auto it = FDict.find(key);
+    if (it != FDict.end()) {
+        TLMDictionaryEntry* entry = it->second;
+        if (entry->Status() == deUnchecked) {
+            entry->SetStatus(deChecked);
+        }
+        if (FLanguage == lmNative) {
+            return t;
+        }
+        for (int l = FLanguage; l >= lmGerman; --l) {
+            std::string s = entry->TransItems(static_cast<TLanguage>(l));
+            if (!s.empty()) {
+                return s;
+            }
+        }
+        return t;
+    }
+    if (!TLMDictionaryEntry::Relevant(key)) {
+        return t;
+    }
+    auto entry = std::make_unique<TLMDictionaryEntry>(this, NextId());
+    entry->SetTransItems(lmNative, t);
+    FDict[key] = entry.get();
+    FList.push_back(std::move(entry));
+    Invalidate();
+    return t;
+}
+
+void TLanguageDictionary::Delete(TLMDictionaryEntry* entry) {
+    std::lock_guard lock(FCSection);
+    auto it = FDict.find(entry->Key());
+    if (it == FDict.end()) {
+        return;
+    }
+    QV_ASSERT_MSG(it->second == entry, "Delete: the key belongs to another entry");
+    FDict.erase(it);
+    for (auto i = FList.begin(); i != FList.end(); ++i) {
+        if (i->get() == entry) {
+            FList.erase(i);
+            break;
+        }
+    }
+    Invalidate();
+}
+
+// ---- manager ---------------------------------------------------------------------------------
+
+void TLanguageManager::Initialize(const std::string& languageName, bool allowChanges,
+                                  TNotifyEvent afterChanged) {
+    if (!GManager) {
+        GManager = std::make_unique<TLanguageManager>();
+    }
+    GAllowChanges = allowChanges;
+    QV_ASSERT_MSG(FileExists(GDictionaryFileName), "dictionary file " + GDictionaryFileName);
+    GManager->FDictionary.Initialize(GDictionaryFileName, allowChanges);
+    GManager->FAfterChanged = nullptr;
+    GManager->SetLanguage(TEnum<TLanguage>::Value(languageName, lmEnglish));
+    GManager->FAfterChanged = std::move(afterChanged);
+}
+
+void TLanguageManager::SetLanguage(TLanguage value) {
+    FDictionary.SetLanguage(value);
+    LanguageOrDictionaryChanged();
+}
+
+void TLanguageManager::LanguageOrDictionaryChanged() {
+    if (FRetranslate) {
+        FRetranslate();
+    }
+    if (FAfterChanged) {
+        FAfterChanged(*this);
+    }
+}
+
+int TLanguageManager::AskSaveDictionary() {
+    if (GAllowChanges && FDictionary.Changed()) {
+        FDictionary.SaveDictionary();
+        return mrYes;
+    }
+    return mrNo;
+}
+
+std::string TLanguageManagerInterface::Translate(const std::string& s) {
+    return GManager ? GManager->Dictionary().Translate(s) : s;
+}
+
+TLanguage TLanguageManagerInterface::Language() {
+    return GManager ? GManager->Language() : lmEnglish;
+}
+
+void SetDictionaryFileName(const std::string& fileName) {
+    GDictionaryFileName = fileName;
+}
+const std::string& DictionaryFileName() {
+    return GDictionaryFileName;
+}
+TLanguageManager* GetLanguageManager() {
+    return GManager.get();
+}
+bool LanguageManagerExists() {
+    return GManager != nullptr;
+}
+bool LanguageChangesAllowed() {
+    return GAllowChanges;
+}
+
+void FLanguageManagerInitialize() {
+    TLanguageManagerInterfaceKernel::RegisterAsGlobal(
+        std::make_unique<TLanguageManagerInterface>());
+}
+
+void FLanguageManagerFinalize() {
+    GDictionaryFileName.clear();
+    GManager.reset();
+    TLanguageManagerInterfaceKernel::RegisterAsGlobal(
+        std::make_unique<TLanguageManagerInterfaceKernel>());
+}
