@@ -173,6 +173,14 @@ template <class F> void Muted(TNotifyEvent& event, F&& set) {
 }
 } // namespace
 
+int CheckStateNumber(Qt::CheckState s) {
+    return s == Qt::Checked ? 1 : (s == Qt::PartiallyChecked ? 2 : 0);
+}
+
+Qt::CheckState CheckStateOf(int v) {
+    return v == 1 ? Qt::Checked : (v == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
 void PutText(QLineEdit* edit, const std::string& text) {
     Muted(OnChange(edit), [&] { edit->setText(QStr(text)); });
 }

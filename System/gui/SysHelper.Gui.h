@@ -84,6 +84,10 @@ private:
     std::vector<QAbstractButton*> FButtons;
 };
 
+// Check states as stored numbers: 0 unchecked, 1 checked, 2 grayed (any other: unchecked).
+int CheckStateNumber(Qt::CheckState s);
+Qt::CheckState CheckStateOf(int v);
+
 // Setting values without firing the control's event; the handler is restored also on error.
 void PutText(QLineEdit* edit, const std::string& text);
 void PutText(QPlainTextEdit* edit, const std::string& text);

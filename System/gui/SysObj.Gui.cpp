@@ -10,6 +10,8 @@
 
 #include "SysGuiApp.Gui.h"
 #include "SysLanguageMgr.h"
+#include "SysObj.h"
+#include "SysWin.h"
 #include "SysWin.Gui.h"
 
 namespace {
@@ -305,4 +307,60 @@ void TSysViewParent::Assign(QWidget* value) {
     } else {
         QV_ASSERT_MSG(!value->isVisible(), "TSysViewParent.Assign: view parent is visible");
     }
+}
+
+std::string TSysFont::StyleAsString() const {
+    std::string s;
+    if (Font.bold()) {
+        s += 'B';
+    }
+    if (Font.italic()) {
+        s += 'I';
+    }
+    if (Font.underline()) {
+        s += 'U';
+    }
+    if (Font.strikeOut()) {
+        s += 'S';
+    }
+    return s;
+}
+
+void TSysFont::SetStyleAsString(const std::string& value) {
+    auto has = [&](char c) { return value.find(c) != std::string::npos; };
+    Font.setBold(has('B'));
+    Font.setItalic(has('I'));
+    Font.setUnderline(has('U'));
+    Font.setStrikeOut(has('S'));
+}
+
+std::string TSysFont::Text() const {
+    return SafeFormat(
+        "\"%s\" /Size=%d /Color=$%x /Style=%s",
+        {StdStr(Font.family()), Font.pointSize(), static_cast<int64_t>(Color), StyleAsString()});
+}
+
+void TSysFont::SetText(const std::string& text) {
+    const TOptions options(text);
+    Font.setFamily(QStr(options.Header()));
+    TColor color;
+    if (TryStringToColor(options.AsString("Color"), color)) {
+        Color = color;
+    }
+    const int size = options.AsInteger("Size", Font.pointSize());
+    if (size > 0) {
+        Font.setPointSize(size);
+    }
+    SetStyleAsString(options.AsString("Style", StyleAsString()));
+}
+
+std::string FontToText(const QFont& font, TColor color) {
+    return TSysFont(font, color).Text();
+}
+
+void SetFontText(QFont& font, TColor& color, const std::string& text) {
+    TSysFont f(font, color);
+    f.SetText(text);
+    font = f.Font;
+    color = f.Color;
 }

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include <QDialog>
+#include <QFont>
 #include <QPointer>
 #include <QWidget>
 
 #include "SysBase.h"
+#include "SysColors.h"
 #include "SysHelper.Gui.h"
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
@@ -112,3 +114,24 @@ private:
 
 // The page widget's tab control, when the widget is a tab page.
 QTabWidget* TabControlOfPage(QWidget* page);
+
+// A font with its colour as one line of text, the form in which fonts are kept in settings
+// and ini files: "Name" /Size=10 /Color=$0 /Style=BI.
+class TSysFont {
+public:
+    TSysFont() = default;
+    TSysFont(const QFont& font, TColor color) : Font(font), Color(color) {}
+    std::string Text() const;
+    // Name from the header, then colour, size and style where the text has them.
+    void SetText(const std::string& text);
+    // The letters of the set styles in the order B, I, U, S.
+    std::string StyleAsString() const;
+    // Clears the style, then sets each of B, I, U, S found (upper case only).
+    void SetStyleAsString(const std::string& value);
+
+    QFont Font;
+    TColor Color = clWindowText;
+};
+
+std::string FontToText(const QFont& font, TColor color);
+void SetFontText(QFont& font, TColor& color, const std::string& text);

@@ -62,22 +62,20 @@ namespace {
 std::string EntryOf(const std::string& entry, const QWidget* control) {
     return entry.empty() ? StdStr(control->objectName()) : entry;
 }
-int StateNumber(Qt::CheckState s) {
-    return s == Qt::Checked ? 1 : (s == Qt::PartiallyChecked ? 2 : 0);
-}
 } // namespace
 
 void ReadCheckBox(TSysRegistry& reg, const std::string& section, const std::string& entry,
                   QCheckBox* box) {
-    const int v = reg.ReadInteger(section, EntryOf(entry, box), StateNumber(box->checkState()));
-    PutState(box, v == 1 ? Qt::Checked : (v == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+    const int v =
+        reg.ReadInteger(section, EntryOf(entry, box), CheckStateNumber(box->checkState()));
+    PutState(box, CheckStateOf(v));
 }
 void ReadCheckBox(TSysRegistry& reg, const std::string& section, QCheckBox* box) {
     ReadCheckBox(reg, section, std::string(), box);
 }
 void WriteCheckBox(TSysRegistry& reg, const std::string& section, const std::string& entry,
                    QCheckBox* box) {
-    reg.WriteInteger(section, EntryOf(entry, box), StateNumber(box->checkState()));
+    reg.WriteInteger(section, EntryOf(entry, box), CheckStateNumber(box->checkState()));
 }
 void WriteCheckBox(TSysRegistry& reg, const std::string& section, QCheckBox* box) {
     WriteCheckBox(reg, section, std::string(), box);

@@ -144,3 +144,35 @@ TEST(OnChangeTimer, FiresOnceAfterTheLastOfThreeChanges) {
     EXPECT_EQ(calls, 1);
     EXPECT_GE(at - last, 150);
 }
+
+TEST(SysFont, TextFormBothWays) {
+    QFont tahoma("Tahoma");
+    tahoma.setPointSize(10);
+    tahoma.setBold(true);
+    tahoma.setItalic(true);
+    const std::string text = FontToText(tahoma, clBlack);
+    EXPECT_EQ(text, "\"Tahoma\" /Size=10 /Color=$0 /Style=BI");
+    QFont back;
+    TColor color = clRed;
+    SetFontText(back, color, text);
+    EXPECT_EQ(back.family(), "Tahoma");
+    EXPECT_EQ(back.pointSize(), 10);
+    EXPECT_TRUE(back.bold() && back.italic() && !back.underline());
+    EXPECT_EQ(color, clBlack);
+    EXPECT_EQ(FontToText(QFont("Arial", 8), clWindowText),
+              "\"Arial\" /Size=8 /Color=$FF000008 /Style=");
+}
+
+TEST(SysFont, OnlyUpperCaseStyleLettersCount) {
+    TSysFont f(QFont("Arial", 9, QFont::Bold), clBlue);
+    f.SetText("\"Tahoma\" /Size=4 /Color=$FF000008 /Style=''");
+    EXPECT_EQ(f.StyleAsString(), "");
+    EXPECT_EQ(f.Font.pointSize(), 4);
+    EXPECT_EQ(f.Color, clWindowText);
+    f.SetText("Courier /Style=bu");
+    EXPECT_EQ(f.Font.family(), "Courier");
+    EXPECT_EQ(f.StyleAsString(), "");
+    EXPECT_EQ(f.Font.pointSize(), 4); // no size given: kept
+    f.SetStyleAsString("xSxU");
+    EXPECT_EQ(f.StyleAsString(), "US");
+}
