@@ -678,3 +678,101 @@ void SysWinFilesInitialize() {
 void SysWinFilesFinalize() {
     ClearPathMacros();
 }
+
+// ---- text files ------------------------------------------------------------------------------
+
+int TTextFile::Open(const std::string& name, bool write) {
+    Close();
+    errno = 0;
+    FFile = std::fopen(name.c_str(), write ? "wb" : "rb");
+    if (!FFile) {
+        return errno != 0 ? errno : EIO;
+    }
+    FWriting = write;
+    return 0;
+}
+
+void TTextFile::Close() {
+    if (FFile) {
+        std::fclose(FFile);
+        FFile = nullptr;
+    }
+    FWriting = false;
+}
+
+bool TTextFile::Eof() {
+    if (!FFile || FWriting) {
+        return true;
+    }
+    int c = std::fgetc(FFile);
+    if (c == EOF) {
+        return true;
+    }
+    std::ungetc(c, FFile);
+    return false;
+}
+
+bool TTextFile::ReadLn(std::string& line) {
+    line.clear();
+    if (Eof()) {
+        return false;
+    }
+    std::string bytes;
+    for (int c = std::fgetc(FFile); c != EOF; c = std::fgetc(FFile)) {
+        if (c == '\n') {
+            break;
+        }
+        if (c == '\r') {
+            int next = std::fgetc(FFile);
+            if (next != '\n' && next != EOF) {
+                std::ungetc(next, FFile);
+            }
+            break;
+        }
+        bytes.push_back(static_cast<char>(c));
+    }
+    line = Win1252ToUtf8(bytes);
+    return true;
+}
+
+void TTextFile::Write(std::string_view text) {
+    if (!FFile || !FWriting) {
+        throw EWriteError("text file not open for writing");
+    }
+    std::string bytes = Utf8ToWin1252(text);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size()) {
+        throw EWriteError("write error");
+    }
+}
+
+void TTextFile::WriteLn(std::string_view text) {
+    Write(text);
+    Write("\r\n");
+}
+
+int OpenTextFileRead(TTextFile& f, const std::string& name) {
+    return f.Open(name, false);
+}
+
+int CreateTextFile(TTextFile& f, const std::string& name) {
+    return f.Open(name, true);
+}
+
+// ---- file dialog -----------------------------------------------------------------------------
+
+namespace {
+TPickFileNameProc& PickFileNameProc() {
+    static TPickFileNameProc proc;
+    return proc;
+}
+} // namespace
+
+void SetPickFileNameProc(TPickFileNameProc proc) {
+    PickFileNameProc() = std::move(proc);
+}
+
+bool PickFileName(const std::string& name, std::string& chosen) {
+    chosen = name;
+    const TPickFileNameProc& proc = PickFileNameProc();
+    return proc ? proc(name, chosen) : false;
+}

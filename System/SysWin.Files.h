@@ -3,6 +3,8 @@
 // string lists that load and save with retries.
 #pragma once
 
+#include <cstdio>
+#include <functional>
 #include <string>
 
 #include "SysKernel.h"
@@ -98,6 +100,51 @@ std::string FileDateText(const std::string& name, const std::string& fmt);
 int SetFileAge(const std::string& path, uint32_t age);
 // Equal within Tol (at least about 2 s); with AllowHourShift also one hour apart.
 bool IsSameFileTime(TDateTime a, TDateTime b, double tol, bool allowHourShift);
+
+// ---- text files ------------------------------------------------------------------------------
+
+// A text file read or written line by line: Windows-1252 bytes in the file, UTF-8 in the
+// program; lines end at CR LF, LF or CR when read and with CR LF when written.
+class TTextFile {
+public:
+    TTextFile() = default;
+    ~TTextFile() { Close(); }
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
+
+    bool IsOpen() const { return FFile != nullptr; }
+    // False at the end of the file (or when it is not open for reading).
+    bool ReadLn(std::string& line);
+    bool Eof();
+    // Both raise EWriteError when the file is not open for writing or the write fails.
+    void Write(std::string_view text);
+    void WriteLn(std::string_view text = {});
+    void Close();
+
+private:
+    friend int OpenTextFileRead(TTextFile& f, const std::string& name);
+    friend int CreateTextFile(TTextFile& f, const std::string& name);
+    int Open(const std::string& name, bool write);
+    std::FILE* FFile = nullptr;
+    bool FWriting = false;
+};
+
+// Both close a file that is open first; the result is 0 or the system's error number.
+int OpenTextFileRead(TTextFile& f, const std::string& name);
+int CreateTextFile(TTextFile& f, const std::string& name);
+inline bool IsTextFileEof(TTextFile& f) {
+    return f.Eof();
+}
+
+// ---- file dialog -----------------------------------------------------------------------------
+
+// Shows an open-file dialog in Name's folder with Name's file name chosen; true when the user
+// confirms. Chosen is the dialog's file name either way. Without a GUI no dialog can be shown:
+// the result is false and Chosen is Name.
+bool PickFileName(const std::string& name, std::string& chosen);
+using TPickFileNameProc = std::function<bool(const std::string& name, std::string& chosen)>;
+// The GUI installs its dialog here; nullptr puts the headless form back.
+void SetPickFileNameProc(TPickFileNameProc proc);
 // Opens the document with the desktop's program for it; false with an error message.
 bool ShellOpen(const std::string& file, const std::string& params);
 std::string GetLoginUserName();

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "SysJobScheduler.h"
 #include "SysRtti.h"
 #include "SysUiHook.h"
 #include "SysWin.h"
@@ -322,6 +323,14 @@ void DelayWithMessages(int msec) {
             break;
         }
     }
+}
+
+TJobItem* ExecuteDelayed(TJobNotifyEvent proc, int waitMSec, void* data) {
+    QV_ASSERT_MSG(static_cast<bool>(proc), "ExecuteDelayed without a method");
+    TJobItem* job =
+        JobScheduler().AddJob(data, [proc = std::move(proc)](TJobItem* item) { proc(item); });
+    job->ExecuteOnce(waitMSec);
+    return job;
 }
 
 void SysWinToolsInitialize() {

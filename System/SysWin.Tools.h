@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SysJobScheduler.Base.h"
 #include "SysKernel.h"
 #include "SysRtti.Base.h"
 
@@ -109,6 +110,10 @@ void DebugNop();
 
 // Waits about MSec milliseconds while pending messages are handled.
 void DelayWithMessages(int msec);
+
+// Calls Proc once, about WaitMSec from now, from the program's job scheduler; Proc gets the job,
+// whose Data() is the given data.
+TJobItem* ExecuteDelayed(TJobNotifyEvent proc, int waitMSec, void* data = nullptr);
 
 void SysWinToolsInitialize();
 void SysWinToolsFinalize();

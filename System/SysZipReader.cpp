@@ -264,6 +264,43 @@ TStringList* CreateZipEntryList(zip* archive, bool files, bool dirs) {
     return list;
 }
 
+int64_t TSysZipReader::ItemCount() const {
+    return FZip ? zip_get_num_entries(FZip, 0) : 0;
+}
+
+bool TSysZipReader::TEnum::MoveNext() {
+    // Stays past the end, so that a closed or shrunk archive ends the walk for good.
+    if (FCurr < FList->ItemCount()) {
+        ++FCurr;
+    }
+    return FCurr < FList->ItemCount();
+}
+
+TZipItem TSysZipReader::TEnum::Current() const {
+    QV_ASSERT_MSG(FCurr >= 0 && FCurr < FList->ItemCount(), "zip enumerator has no current item");
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FList->FZip, static_cast<zip_uint64_t>(FCurr), 0, &st) != 0) {
+        throw eSysZipReader(ZipErrorText(zip_error_code_zip(zip_get_error(FList->FZip))));
+    }
+    TZipItem item;
+    item.Index = FCurr;
+    if (st.valid & ZIP_STAT_NAME) {
+        item.FileName = NormalizePathDelimiters(st.name);
+    }
+    item.IsDirectory = !item.FileName.empty() && item.FileName.back() == '/';
+    if (st.valid & ZIP_STAT_SIZE) {
+        item.UncompressedSize = static_cast<int64_t>(st.size);
+    }
+    if (st.valid & ZIP_STAT_COMP_SIZE) {
+        item.CompressedSize = static_cast<int64_t>(st.comp_size);
+    }
+    if (st.valid & ZIP_STAT_MTIME) {
+        item.LastModified = UnixToDateTime(st.mtime, true);
+    }
+    return item;
+}
+
 TStringList* TSysZipReader::CreateList(bool files, bool dirs) const {
     return CreateZipEntryList(FZip, files, dirs);
 }

@@ -28,8 +28,40 @@ TStringList* CreateZipEntryList(zip* archive, bool files, bool dirs);
 // carry a drive letter or a ".." step (they would leave the target folder).
 bool TrySafeZipEntryName(std::string_view stored, std::string& name);
 
+// One item of an open archive.
+struct TZipItem {
+    int64_t Index = -1;
+    std::string FileName; // stored name, "/" for "\"
+    bool IsDirectory = false;
+    int64_t UncompressedSize = 0;
+    int64_t CompressedSize = 0;
+    TDateTime LastModified = 0;
+};
+
 class TSysZipReader {
 public:
+    // Walks the items in archive order; valid while the reader stays open.
+    class TEnum {
+    public:
+        explicit TEnum(const TSysZipReader& list) : FList(&list) {}
+        bool MoveNext();
+        TZipItem Current() const;
+        // Range-for support: each comparison with the end moves on.
+        struct TEnd {};
+        struct TIter {
+            TEnum* E;
+            bool operator!=(TEnd) { return E->MoveNext(); }
+            void operator++() {}
+            TZipItem operator*() const { return E->Current(); }
+        };
+        TIter begin() { return TIter{this}; }
+        TEnd end() { return {}; }
+
+    private:
+        const TSysZipReader* FList;
+        int64_t FCurr = -1;
+    };
+
     TSysZipReader() = default;
     ~TSysZipReader();
     TSysZipReader(const TSysZipReader&) = delete;
@@ -50,6 +82,8 @@ public:
     TStringList* CreateFileList() const;
     TStringList* CreateDirList() const;
     TStringList* CreateFileAndDirList() const;
+    TEnum GetEnumerator() const { return TEnum(*this); }
+    int64_t ItemCount() const;
     static bool IsZipFile(const std::string& fileName);
 
 private:

@@ -12,6 +12,7 @@
 #include "SysColors.h"
 #include "SysLogForm.h"
 #include "SysModules.h"
+#include "SysWin.Files.Gui.h"
 
 namespace {
 
@@ -68,6 +69,7 @@ const TModuleStep GuiSteps[] = {
     {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
     {"SysLogForm", nullptr, SysLogFormFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
+    {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

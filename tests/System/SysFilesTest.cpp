@@ -266,3 +266,50 @@ TEST(SysWinFiles, SortAndRemoveDuplicatesKeepsFirstWithItsObject) {
     EXPECT_EQ(ReadTextFile(tmp / "e.txt"), "EStringListError: kaputt\r\n");
     EXPECT_FALSE(TrySaveTextToFile(tmp / "no/such/dir/t.txt", "x"));
 }
+
+TEST(SysWinFiles, TextFileLinesRoundTripInAnsiWithAnyLineEnd) {
+    TTempFolder tmp;
+    TTextFile f;
+    ASSERT_EQ(CreateTextFile(f, tmp / "out.txt"), 0);
+    f.WriteLn("Maß 1");
+    f.Write("ende");
+    f.Close();
+    EXPECT_EQ(ReadTextFile(tmp / "out.txt"), "Ma\xDF 1\r\nende");
+    EXPECT_THROW(f.WriteLn("closed"), EWriteError);
+
+    WriteTextFile(tmp / "in.txt", "a\r\nb\nc\r\rd\xE4");
+    ASSERT_EQ(OpenTextFileRead(f, tmp / "in.txt"), 0);
+    std::vector<std::string> lines;
+    std::string line;
+    while (!IsTextFileEof(f)) {
+        ASSERT_TRUE(f.ReadLn(line));
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c", "", "dä"}));
+    EXPECT_FALSE(f.ReadLn(line));
+    EXPECT_EQ(line, "");
+    EXPECT_THROW(f.Write("x"), EWriteError) << "opened for reading";
+
+    EXPECT_NE(OpenTextFileRead(f, tmp / "missing.txt"), 0);
+    EXPECT_FALSE(f.IsOpen());
+    EXPECT_TRUE(IsTextFileEof(f));
+    EXPECT_NE(CreateTextFile(f, tmp / "no/such/folder/x.txt"), 0);
+}
+
+TEST(SysWinFiles, PickFileNameHeadlessAndThroughTheInstalledDialog) {
+    std::string chosen;
+    EXPECT_FALSE(PickFileName("/data/a.txt", chosen));
+    EXPECT_EQ(chosen, "/data/a.txt");
+    std::string offered;
+    SetPickFileNameProc([&](const std::string& name, std::string& out) {
+        offered = name;
+        out = "/data/b.txt";
+        return true;
+    });
+    EXPECT_TRUE(PickFileName("/data/a.txt", chosen));
+    EXPECT_EQ(offered, "/data/a.txt");
+    EXPECT_EQ(chosen, "/data/b.txt");
+    SetPickFileNameProc(nullptr);
+    EXPECT_FALSE(PickFileName("/data/c.txt", chosen));
+    EXPECT_EQ(chosen, "/data/c.txt");
+}

@@ -1,10 +1,13 @@
 // Tests of integer sequences, object lists, owning string lists, references as text, clone
-// objects and the command-line options.
+// objects, the command-line options and delayed calls.
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "SysJobScheduler.h"
 #include "SysObj.h"
+#include "SysUiHook.h"
+#include "SysWin.Tools.h"
 
 namespace {
 struct TCounted : TObject {
@@ -70,6 +73,35 @@ TEST(TSysStopWatch, LapsAndLevels) {
     EXPECT_LT(sw.ElapsedMSec(), 10);
     sw.Pop();
     EXPECT_THROW(sw.Total(), EAssertionFailed);
+}
+
+TEST(ExecuteDelayed, CallsOnceAfterTheWaitWithJobAndData) {
+    TJobScheduler& app = JobScheduler();
+    app.Initialize(5);
+    app.Execute();
+    int data = 0;
+    int runs = 0;
+    TJobItem* seen = nullptr;
+    void* seenData = nullptr;
+    TJobItem* job = ExecuteDelayed(
+        [&](TJobItem* item) {
+            ++runs;
+            seen = item;
+            seenData = item->Data();
+        },
+        30, &data);
+    UiHook().ProcessMessages();
+    EXPECT_EQ(runs, 0) << "not before the wait";
+    for (int i = 0; i < 200 && runs == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        UiHook().ProcessMessages();
+    }
+    DelayWithMessages(30);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(seen, job);
+    EXPECT_EQ(seenData, &data);
+    EXPECT_EQ(app.ItemCount(), 0) << "a one-shot job leaves the scheduler";
+    app.Finalize();
 }
 
 TEST(TSysStringlist, OwningLinesMovedKeepObjectsAndClearFreesOnce) {

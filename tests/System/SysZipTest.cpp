@@ -111,6 +111,38 @@ TEST(TSysZip, PackAndReadBackAFolder) {
     EXPECT_GT(dt, 0);
 }
 
+TEST(TSysZip, EnumeratorWalksTheItemsInArchiveOrder) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "w/a.txt", "12345");
+    WriteTextFile(tmp / "w/sub/b.txt", "");
+    TSysZipWriter::SaveToFile(tmp / "p.zip", tmp / "w");
+    TSysZipReader reader;
+    EXPECT_FALSE(reader.GetEnumerator().MoveNext()) << "closed reader";
+    ASSERT_TRUE(reader.Open(tmp / "p.zip"));
+    auto e = reader.GetEnumerator();
+    EXPECT_THROW(e.Current(), EAssertionFailed) << "before the first MoveNext";
+
+    std::unique_ptr<TStringList> all(reader.CreateFileAndDirList());
+    std::vector<std::string> names;
+    for (const TZipItem& item : reader.GetEnumerator()) {
+        EXPECT_EQ(item.Index, static_cast<int64_t>(names.size()));
+        names.push_back(item.FileName);
+        EXPECT_EQ(item.IsDirectory, item.FileName.back() == '/');
+        if (item.FileName == "a.txt") {
+            EXPECT_EQ(item.UncompressedSize, 5);
+            EXPECT_GT(item.LastModified, 0);
+        }
+    }
+    ASSERT_EQ(static_cast<int>(names.size()), all->Count());
+    for (int i = 0; i < all->Count(); ++i) {
+        EXPECT_EQ(names[i], all->Strings(i));
+    }
+    while (e.MoveNext()) {
+    }
+    EXPECT_FALSE(e.MoveNext()) << "stays at the end";
+    reader.Close();
+}
+
 TEST(TSysZip, EmptyArchiveAndFailuresLeaveTheTargetAlone) {
     TTempFolder tmp;
     ForceFolderPath(tmp / "empty");

@@ -1,0 +1,5 @@
+// The open-file dialog behind PickFileName.
+#pragma once
+
+void SysWinFilesGuiInitialize();
+void SysWinFilesGuiFinalize();
