@@ -478,7 +478,8 @@ std::string GeneralNumberText(double Value, int Precision) {
         return "0";
     }
     std::string s = x.Neg ? "-" : "";
-    if (x.Point > Precision || x.Point < -4) {
+    // Exponent form from 1E-5 down, as a decimal exponent below -4.
+    if (x.Point > Precision || x.Point - 1 < -4) {
         s += x.D[0];
         if (x.D.size() > 1) {
             s += '.';

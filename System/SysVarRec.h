@@ -172,8 +172,8 @@ std::string Format(std::string_view Fmt, TVarRecs Args);
 // Fixed point with Decimals digits after the point (rounded half away from zero on the
 // value's 17 significant digits), "-" for a negative value whose text is not all zeros.
 std::string FixedNumberText(double Value, int Decimals);
-// Shortest text with at most Precision significant digits; exponent form ("1.5E-7", "1E20")
-// for values below 1e-5 or with more integer digits than Precision.
+// Shortest text with at most Precision significant digits; exponent form ("1E-5", "1E20")
+// for magnitudes below 0.0001 or with more integer digits than Precision.
 std::string GeneralNumberText(double Value, int Precision);
 // Exponent form with Precision significant digits and an exponent of at least three digits.
 std::string ScientificNumberText(double Value, int Precision);

@@ -2,7 +2,6 @@
 // its value forms, references, external sub-documents and the reflection dump.
 #include "SysXML.Base.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -65,44 +64,6 @@ std::string IdentityText(const void* p) {
 }
 
 } // namespace
-
-std::string XmlFloatText(double value) {
-    if (value == 0 || !std::isfinite(value)) {
-        return value == 0 ? "0" : SafeFormat("%g", {value});
-    }
-    // 15 significant digits, then the digits without trailing zeros and the decimal exponent
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof(buf), value, std::chars_format::scientific, 14);
-    std::string text(buf, res.ptr);
-    bool negative = text[0] == '-';
-    if (negative) {
-        text.erase(0, 1);
-    }
-    size_t e = text.find('e');
-    int exponent = std::atoi(text.c_str() + e + 1);
-    std::string digits = text.substr(0, 1) + text.substr(2, e - 2);
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
-    }
-    std::string out = negative ? "-" : "";
-    if (exponent < -4 || exponent >= 15) {
-        out += digits.substr(0, 1);
-        if (digits.size() > 1) {
-            out += "." + digits.substr(1);
-        }
-        out += "E" + std::string(exponent < 0 ? "-" : "") + std::to_string(std::abs(exponent));
-    } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
-    } else {
-        size_t intDigits = static_cast<size_t>(exponent) + 1;
-        if (digits.size() <= intDigits) {
-            out += digits + std::string(intDigits - digits.size(), '0');
-        } else {
-            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
-        }
-    }
-    return out;
-}
 
 // ---- construction ----------------------------------------------------------------------------
 
@@ -333,7 +294,7 @@ void TSysXMLDocument::SetItem(const std::string& itemName, bool value) {
     SetItem(itemName, BoolToText(value));
 }
 void TSysXMLDocument::SetItem(const std::string& itemName, double value) {
-    SetItem(itemName, XmlFloatText(value));
+    SetItem(itemName, GeneralNumberText(value, 15));
 }
 void TSysXMLDocument::SetItem(const std::string& itemName, const TVector3D& value) {
     SetItem(itemName + "X", value[0]);
@@ -758,7 +719,7 @@ void TSysXMLDocument::SaveObjectFields(const std::string& fieldName, const TObje
 void TSysXMLDocument::SaveValue(const std::string& name, const TValue& v, int depth) {
     switch (v.Kind()) {
     case TTypeKind::tkFloat:
-        SetItem(name, XmlFloatText(v.AsExtended()));
+        SetItem(name, v.AsExtended());
         return;
     case TTypeKind::tkClass:
         if (!v.AsObject()) {

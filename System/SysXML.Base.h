@@ -307,7 +307,3 @@ private:
     TRefHashtable* FRefHashtable = nullptr;
     std::string FExternalPath;
 };
-
-// The number text of XML items: up to 15 significant digits, fixed from 0.0001 to 15 integer
-// digits, else "1E-5" and "1.5E20".
-std::string XmlFloatText(double value);

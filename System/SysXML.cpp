@@ -231,8 +231,9 @@ void WriteRttiField(TSysXMLDocument& doc, const TRttiField* field, void* instanc
             for (int i = 0; i < array->TotalElementCount(); ++i) {
                 TValue v = array->GetElement(field->Address(instance), i);
                 AppendWithSeparator(text, ";",
-                                    v.Kind() == TTypeKind::tkFloat ? XmlFloatText(v.AsExtended())
-                                                                   : v.ToString());
+                                    v.Kind() == TTypeKind::tkFloat
+                                        ? GeneralNumberText(v.AsExtended(), 15)
+                                        : v.ToString());
             }
             doc.SetItem(name, text);
             return;
