@@ -33,21 +33,11 @@ public:
     };
 
     // Owns its finder: destroying the enumerator ends the walk.
-    class TEnumerator {
+    class TEnumerator : public TMoveNextRange<TEnumerator> {
     public:
         explicit TEnumerator(std::unique_ptr<TSysFindFiles> parent) : FParent(std::move(parent)) {}
         bool MoveNext() { return FParent->FindNextAccepted(); }
         TItem Current() const;
-        // Range-for support: each comparison with the end moves on.
-        struct TEnd {};
-        struct TIter {
-            TEnumerator* E;
-            bool operator!=(TEnd) { return E->MoveNext(); }
-            void operator++() {}
-            TItem operator*() const { return E->Current(); }
-        };
-        TIter begin() { return TIter{this}; }
-        TEnd end() { return {}; }
 
     private:
         std::unique_ptr<TSysFindFiles> FParent;

@@ -319,3 +319,17 @@ QV_ENUM(TFormMode, fmSilent, fmPos, fmSize, fmPosSize)
 struct TSysFastMM5 {
     static void Initialize(const std::string& exeName) {}
 };
+
+// Range-for over an enumerator with MoveNext/Current: each comparison with the end moves on.
+template <class TEnumerator> class TMoveNextRange {
+public:
+    struct TEnd {};
+    struct TIter {
+        TEnumerator* E;
+        bool operator!=(TEnd) { return E->MoveNext(); }
+        void operator++() {}
+        auto operator*() const { return E->Current(); }
+    };
+    TIter begin() { return TIter{static_cast<TEnumerator*>(this)}; }
+    TEnd end() { return {}; }
+};

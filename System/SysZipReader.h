@@ -41,21 +41,11 @@ struct TZipItem {
 class TSysZipReader {
 public:
     // Walks the items in archive order; valid while the reader stays open.
-    class TEnum {
+    class TEnum : public TMoveNextRange<TEnum> {
     public:
         explicit TEnum(const TSysZipReader& list) : FList(&list) {}
         bool MoveNext();
         TZipItem Current() const;
-        // Range-for support: each comparison with the end moves on.
-        struct TEnd {};
-        struct TIter {
-            TEnum* E;
-            bool operator!=(TEnd) { return E->MoveNext(); }
-            void operator++() {}
-            TZipItem operator*() const { return E->Current(); }
-        };
-        TIter begin() { return TIter{this}; }
-        TEnd end() { return {}; }
 
     private:
         const TSysZipReader* FList;
