@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "FDirevovuClient.h"
 #include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysLogForm.h"
@@ -70,6 +71,7 @@ const TModuleStep GuiSteps[] = {
     {"SysLogForm", nullptr, SysLogFormFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
     {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},
+    {"FDirevovuClient", nullptr, DirevovuClientFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));

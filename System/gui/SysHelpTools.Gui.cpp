@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "SysGuiApp.Gui.h"
@@ -90,6 +91,75 @@ QWidget* HelpWidgetOfHandle(TWindowHandle handle) {
     return nullptr;
 }
 
+namespace {
+// Ties a control to its popup menu; lives as the control's child, so it goes with it.
+class TPopupMenuLink : public QObject {
+public:
+    TPopupMenuLink(QWidget* control, QMenu* menu) : QObject(control), Menu(menu) {
+        setObjectName(kName);
+        connect(control, &QWidget::customContextMenuRequested, this, [control, this](QPoint at) {
+            if (Menu) {
+                Menu->popup(control->mapToGlobal(at));
+            }
+        });
+    }
+    static constexpr const char* kName = "qv_PopupMenuLink";
+    QPointer<QMenu> Menu;
+};
+
+TPopupMenuLink* PopupMenuLinkOf(const QWidget* control) {
+    // Found by its name: the link is a plain object without a meta-object of its own.
+    return static_cast<TPopupMenuLink*>(
+        control->findChild<QObject*>(TPopupMenuLink::kName, Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
+void SetPopupMenu(QWidget* control, QMenu* menu) {
+    delete PopupMenuLinkOf(control);
+    if (menu) {
+        new TPopupMenuLink(control, menu);
+        control->setContextMenuPolicy(Qt::CustomContextMenu);
+    } else {
+        control->setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+}
+
+QMenu* PopupMenuOf(const QWidget* control) {
+    if (auto* button = qobject_cast<const QToolButton*>(control); button && button->menu()) {
+        return button->menu();
+    }
+    const TPopupMenuLink* link = PopupMenuLinkOf(control);
+    return link ? link->Menu.data() : nullptr;
+}
+
+THelpTreeNode HelpWindowTree(QWidget* window) {
+    THelpTreeNode node{WindowInfoText(window), {}};
+    for (QObject* child : window->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow()) {
+            node.Children.push_back(HelpWindowTree(w));
+        }
+    }
+    return node;
+}
+
+namespace {
+void FillTreeItem(QTreeWidgetItem* parent, const THelpTreeNode& node) {
+    auto* item = new QTreeWidgetItem(parent, QStringList{QStr(node.Text)});
+    for (const THelpTreeNode& child : node.Children) {
+        FillTreeItem(item, child);
+    }
+}
+} // namespace
+
+void FillHelpTreeView(QTreeWidget* view, const std::vector<THelpTreeNode>& roots) {
+    view->clear();
+    for (const THelpTreeNode& root : roots) {
+        FillTreeItem(view->invisibleRootItem(), root);
+    }
+    view->expandAll();
+}
+
 THelpControl HelpControlFromWidget(QWidget* widget) {
     THelpControl c;
     c.Source = widget;
@@ -114,8 +184,8 @@ THelpControl HelpControlFromWidget(QWidget* widget) {
     c.Visible = widget->isVisible();
     c.Maximized = widget->isMaximized();
     c.HelpContext = widget->property("HelpContext").toInt();
-    if (auto* button = qobject_cast<QToolButton*>(widget); button && button->menu()) {
-        c.PopupMenu = StdStr(button->menu()->objectName());
+    if (const QMenu* menu = PopupMenuOf(widget)) {
+        c.PopupMenu = StdStr(menu->objectName());
     }
     if (c.IsWindowControl) {
         c.Handle = HelpWindowHandleOf(widget);
