@@ -273,7 +273,9 @@ std::int64_t AnswerHelpControlAt(QWidget* form, const TMessage& msg, THelpReques
     const THelpControl snapshot = HelpControlFromWidget(form);
     const THelpControl* found = SearchControlAtScreenPosition(snapshot, x, y);
     if (found && (msg.lParam & 1)) {
-        requests.HelpShow(found->OwnerName + " " + found->Name, HelpWindowHandleOf(form));
+        auto* control = static_cast<QWidget*>(const_cast<void*>(found->Source));
+        requests.HelpShow(found->OwnerName + " " + found->Name,
+                          HelpWindowHandleOf(ParentFormOf(control)));
     }
     return HelpControlAtAnswer(found);
 }
@@ -464,7 +466,7 @@ void THelpPickMode::Finish(int x, int y) {
     FDW = nullptr;
     if (local) {
         FRequests.HelpShow(OwnerNameOf(local) + " " + StdStr(local->objectName()),
-                           HelpWindowHandleOf(local->window()));
+                           HelpWindowHandleOf(ParentFormOf(local)));
     }
 }
 
