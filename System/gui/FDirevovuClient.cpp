@@ -5,12 +5,7 @@
 #include <algorithm>
 
 #include <QApplication>
-#include <QColorDialog>
-#include <QFileDialog>
-#include <QFontDialog>
 #include <QHBoxLayout>
-#include <QInputDialog>
-#include <QMenu>
 #include <QSplitter>
 #include <QTreeWidget>
 
@@ -25,30 +20,6 @@
 
 namespace {
 QPointer<TDirevovuClientForm> GClientForm;
-
-bool IsCommonDialog(const QWidget* w) {
-    return qobject_cast<const QFileDialog*>(w) || qobject_cast<const QColorDialog*>(w) ||
-           qobject_cast<const QFontDialog*>(w) || qobject_cast<const QInputDialog*>(w);
-}
-
-// Forms are the program's own top-level windows; popups and common dialogs are components.
-bool IsForm(const QWidget* w) {
-    return w->isWindow() && !qobject_cast<const QMenu*>(w) && w->windowType() != Qt::Popup &&
-           w->windowType() != Qt::ToolTip && !IsCommonDialog(w);
-}
-
-// The form a popup, dialog or control belongs to: up the owner chain to the first form.
-QWidget* OwnerFormOf(QWidget* w) {
-    QWidget* p = w->isWindow() ? w->parentWidget() : w;
-    while (p) {
-        QWidget* window = p->window();
-        if (IsForm(window)) {
-            return window;
-        }
-        p = window->parentWidget();
-    }
-    return nullptr;
-}
 
 // The window the user sees in front: an open popup menu before the active window.
 QWidget* ForegroundWindow() {
@@ -105,21 +76,22 @@ void TDirevovuClientForm::GetActiveWindowData(TWindowHandle destHandle) {
     std::string caption = "[" + FWClass + "] " + FWText;
     FBitmap = window->grab().toImage();
 
-    if (IsForm(window)) {
-        FForm = window;
-        caption = "TForm=" + StdStr(window->objectName()) + " " + caption;
-    } else if (QWidget* master = OwnerFormOf(window)) {
+    if (QWidget* form = FindFormByHandle(window)) {
+        FForm = form;
+        caption = "TForm=" + StdStr(form->objectName()) + " " + caption;
+    } else if (QWidget* master = FindFormBelow(window)) {
         FMasterForm = master;
         FWMasterHandle = HelpWindowHandleOf(master);
         caption = "TMasterForm=" + StdStr(master->objectName()) + " " + caption;
     }
-    // Every window of the program belongs to a component: the form or control itself, the
-    // popup menu or the dialog.
-    FComponent = window;
-    if (IsCommonDialog(window)) {
-        FDialog = static_cast<QDialog*>(window);
+    if (QWidget* component = FindAppComponentByHandle(window)) {
+        FComponent = component;
+        if (IsCommonDialog(component)) {
+            FDialog = qobject_cast<QDialog*>(component);
+        }
+        caption =
+            GetWindowClassText(component) + "=" + StdStr(component->objectName()) + "|" + caption;
     }
-    caption = GetWindowClassText(window) + "=" + StdStr(window->objectName()) + "|" + caption;
     FClient.SetCaption(caption);
 
     TreeView1->clear();

@@ -3,6 +3,7 @@
 #include "SysHelpTools.Gui.h"
 
 #include <map>
+#include <memory>
 
 #include <QApplication>
 #include <QBuffer>
@@ -132,15 +133,19 @@ QMenu* PopupMenuOf(const QWidget* control) {
     return link ? link->Menu.data() : nullptr;
 }
 
-THelpTreeNode HelpWindowTree(QWidget* window) {
-    THelpTreeNode node{WindowInfoText(window), {}};
-    for (QObject* child : window->children()) {
-        auto* w = qobject_cast<QWidget*>(child);
-        if (w && !w->isWindow()) {
-            node.Children.push_back(HelpWindowTree(w));
-        }
+namespace {
+THelpTreeNode NodeOfItem(const QTreeWidgetItem* item) {
+    THelpTreeNode node{StdStr(item->text(0)), {}};
+    for (int i = 0; i < item->childCount(); ++i) {
+        node.Children.push_back(NodeOfItem(item->child(i)));
     }
     return node;
+}
+} // namespace
+
+THelpTreeNode HelpWindowTree(QWidget* window) {
+    const std::unique_ptr<QTreeWidget> tree(BuildWindowTree(window, WindowInfoText, nullptr));
+    return NodeOfItem(tree->topLevelItem(0));
 }
 
 namespace {

@@ -84,7 +84,7 @@ TEST_F(TClientFormTest, ShotsGoToTheHandlerOfWhatTheyShow) {
     Popup->popup(QPoint(50, 50));
     EXPECT_EQ(Shoot(Popup), "component pmTools FMain");
     Popup->close();
-    EXPECT_EQ(Shoot(Edit), "component eName FMain");
+    EXPECT_EQ(Shoot(Edit), "component eName -") << "no form below a control";
 
     // Without a form handler a form is a component; only a window handler left takes it all.
     Client.OnFormShot = nullptr;
