@@ -83,6 +83,11 @@ TWindowHandle BindHelpWindow(QWidget* widget, TMessageBus::TWindowProc proc) {
     return handle;
 }
 
+TWindowHandle ParentFormBusHandle(QWidget* control) {
+    QWidget* form = ParentFormHandle(control);
+    return form ? HelpWindowHandleOf(form) : 0;
+}
+
 QWidget* HelpWidgetOfHandle(TWindowHandle handle) {
     for (const auto& [widget, h] : Handles()) {
         if (h == handle) {
@@ -279,8 +284,7 @@ std::int64_t AnswerHelpControlAt(QWidget* form, const TMessage& msg, THelpReques
     const THelpControl* found = SearchControlAtScreenPosition(snapshot, x, y);
     if (found && (msg.lParam & 1)) {
         auto* control = static_cast<QWidget*>(const_cast<void*>(found->Source));
-        requests.HelpShow(found->OwnerName + " " + found->Name,
-                          HelpWindowHandleOf(ParentFormOf(control)));
+        requests.HelpShow(found->OwnerName + " " + found->Name, ParentFormBusHandle(control));
     }
     return HelpControlAtAnswer(found);
 }
@@ -471,7 +475,7 @@ void THelpPickMode::Finish(int x, int y) {
     FDW = nullptr;
     if (local) {
         FRequests.HelpShow(OwnerNameOf(local) + " " + StdStr(local->objectName()),
-                           HelpWindowHandleOf(ParentFormOf(local)));
+                           ParentFormBusHandle(local));
     }
 }
 

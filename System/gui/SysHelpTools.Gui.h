@@ -22,6 +22,8 @@ class TDockedWindows;
 TWindowHandle HelpWindowHandleOf(QWidget* widget);
 // Gives the widget a bus window of its own that answers with Proc (help-aware forms).
 TWindowHandle BindHelpWindow(QWidget* widget, TMessageBus::TWindowProc proc);
+// The bus handle of the control's form; 0 when it is on none.
+TWindowHandle ParentFormBusHandle(QWidget* control);
 // The widget a bus handle stands for; none for a foreign or unknown handle.
 QWidget* HelpWidgetOfHandle(TWindowHandle handle);
 // A control's own popup menu, opened through the context-menu request; none removes it.
