@@ -30,7 +30,8 @@ QWidget* ForegroundWindow() {
 }
 } // namespace
 
-TDirevovuClientForm::TDirevovuClientForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+TDirevovuClientForm::TDirevovuClientForm(QWidget* parent)
+    : TFormPositions<QWidget>(parent, Qt::Window) {
     setObjectName("DirevovuClientForm");
     setWindowTitle("Direvovu active");
     setWindowFlag(Qt::WindowStaysOnTopHint);

@@ -12,13 +12,14 @@
 #include <QRect>
 #include <QWidget>
 
+#include "SysFormPositions.Gui.h"
 #include "SysHelpTools.h"
 
 class QSplitter;
 class TImage;
 class QTreeWidget;
 
-class TDirevovuClientForm : public QWidget {
+class TDirevovuClientForm : public TFormPositions<QWidget> {
 public:
     using TFormShotProcedure = std::function<void(const QImage& bm, QWidget* fm)>;
     using TDialogShotProcedure =

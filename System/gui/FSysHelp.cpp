@@ -54,7 +54,8 @@ TSysHelpForm* SysHelpForm() {
 }
 
 TSysHelpForm::TSysHelpForm(QWidget* parent)
-    : QWidget(parent, Qt::Window), Drag(Requests), Pick(Requests), MenuShot(nullptr, nullptr) {
+    : TFormPositions<QWidget>(parent, Qt::Window), Drag(Requests), Pick(Requests),
+      MenuShot(nullptr, nullptr) {
     setObjectName("SysHelpForm");
     setWindowTitle("HelpShot");
     MM = new QMenuBar(this);
@@ -276,7 +277,7 @@ void TSysHelpForm::Preview() {
 }
 
 void TSysHelpForm::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    TFormPositions<QWidget>::resizeEvent(event);
     if (!B.isNull()) {
         Preview();
     }
@@ -284,7 +285,7 @@ void TSysHelpForm::resizeEvent(QResizeEvent* event) {
 
 // ---- THelpClientForm ------------------------------------------------------------------------
 
-THelpClientForm::THelpClientForm(QWidget* parent) : QWidget(parent) {
+THelpClientForm::THelpClientForm(QWidget* parent) : TFormPositions<QWidget>(parent) {
     FHelpHandle = BindHelpWindow(this, [this](TMessage& msg) {
         TSysHelpForm* help = SysHelpForm();
         if (msg.message == WM_HelpComponentShot && help) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SysFormPositions.Gui.h"
 #include "SysHelpTools.Gui.h"
 
 class QDialog;
@@ -20,7 +21,7 @@ class QTimer;
 class QTreeWidget;
 class TDockedWindows;
 
-class TSysHelpForm : public QWidget {
+class TSysHelpForm : public TFormPositions<QWidget> {
 public:
     explicit TSysHelpForm(QWidget* parent = nullptr);
     ~TSysHelpForm() override;
@@ -89,7 +90,7 @@ TSysHelpForm* SysHelpForm();
 
 // Base of the help-aware forms: answers the help viewer's and the help form's questions about
 // its controls.
-class THelpClientForm : public QWidget {
+class THelpClientForm : public TFormPositions<QWidget> {
 public:
     explicit THelpClientForm(QWidget* parent = nullptr);
     TWindowHandle HelpHandle() const { return FHelpHandle; }

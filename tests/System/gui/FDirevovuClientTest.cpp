@@ -118,3 +118,14 @@ TEST_F(TClientFormTest, PaintsTheShotAndPrintsItWhenNoHandlerIsSet) {
     Client.GetActiveWindowData(HelpWindowHandleOf(&Form));
     EXPECT_NE(Client.LastHardCopy(), pdf) << "a new file for every shot";
 }
+
+TEST_F(TClientFormTest, KeepsItsPlaceInTheSettings) {
+    Client.setGeometry(120, 130, 300, 200);
+    Client.SavePosSize("DirevovuClient");
+    Client.setGeometry(10, 10, 500, 400);
+    Client.LoadPos("DirevovuClient");
+    EXPECT_EQ(Client.pos(), QPoint(120, 130));
+    EXPECT_EQ(Client.size(), QSize(500, 400)) << "the position only";
+    Client.LoadSize("DirevovuClient");
+    EXPECT_EQ(Client.size(), QSize(300, 200));
+}
