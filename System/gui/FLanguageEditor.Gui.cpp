@@ -15,19 +15,18 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStyle>
 #include <QTableWidget>
 #include <QTextBlock>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "RtlStrings.h"
 #include "SysHelper.Gui.h"
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
-#include "SysWin.Tools.h"
 #include "SysWin.h"
 
 namespace {
@@ -503,14 +502,8 @@ bool TLanguageEditorForm::eventFilter(QObject* watched, QEvent* event) {
             FKey = MiddleDot.toStdString();
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             FKey = Pilcrow.toStdString();
-            QPointer<QPlainTextEdit> guard(memo);
-            ExecuteDelayed(
-                [this, guard](TJobItem*) {
-                    if (guard) {
-                        RelayoutMemo(guard);
-                    }
-                },
-                50);
+            // a Qt timer bound to the memo: it never fires into a memo that is gone
+            QTimer::singleShot(50, memo, [this, memo] { RelayoutMemo(memo); });
         }
         if (!FKey.empty()) {
             memo->insertPlainText(QStr(FKey));

@@ -94,8 +94,8 @@ TLanguageFormTranslationItem::TLanguageFormTranslationItem() : FId(++GNextItemId
 
 // ---- texts -----------------------------------------------------------------------------------
 
-TLanguageFormText::TLanguageFormText(QObject* control, const char* slot, const TGet& get,
-                                     TSet set, const QString& name)
+TLanguageFormText::TLanguageFormText(QObject* control, const char* slot, const TGet& get, TSet set,
+                                     const QString& name)
     : FControl(control), FSlot(SlotProperty(slot, -1)), FSet(std::move(set)) {
     std::string text = NativeOf(control, FSlot, Trim(Str(get())));
     if (name.isEmpty() || text != Str(name)) {
@@ -616,9 +616,9 @@ void TranslateDialogWindow(QWidget* w) {
 }
 
 void VisitDialog(QWidget* w, int level, std::vector<std::string>& lines) {
-    lines.push_back(SafeFormat("%s%s='%s'", {std::string(2 * level, ' '),
-                                             std::string(w->metaObject()->className()),
-                                             Str(WindowText(w))}));
+    lines.push_back(
+        SafeFormat("%s%s='%s'", {std::string(2 * level, ' '),
+                                 std::string(w->metaObject()->className()), Str(WindowText(w))}));
     TranslateDialogWindow(w);
     for (QObject* child : w->children()) {
         if (auto* c = qobject_cast<QWidget*>(child)) {
