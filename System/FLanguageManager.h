@@ -2,6 +2,7 @@
 // current language, and the translation hook it installs for every module.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,7 +108,7 @@ private:
     bool FActive = false;
     TLanguage FLanguage = lmEnglish;
     std::vector<std::string> FLanguages;
-    bool FChanged = false;
+    std::atomic<bool> FChanged = false; // set by Translate on any thread
     bool FAllowChanges = false;
     char FSeparator = 0;
     char FQuote = 0;

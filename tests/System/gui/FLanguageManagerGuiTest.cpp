@@ -1,6 +1,7 @@
 // Tests of the form translation: items per control, language switches, combo boxes, Qt texts.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "FLanguageEditor.Gui.h"
 #include "FLanguageManager.Gui.h"
 #include "FLanguageManager.h"
 #include "QvTestSupport.h"
@@ -49,7 +51,11 @@ protected:
         }
     }
     void SetUp() override { GetLanguageManager()->SetLanguage(lmNative); }
-    void TearDown() override { LanguageFormRegistry().Finalize(); }
+    // other suites' windows must not meet a translated language through the form check
+    void TearDown() override {
+        LanguageFormRegistry().Finalize();
+        GetLanguageManager()->SetLanguage(lmNative);
+    }
 };
 
 TEST_F(FormTranslation, OnlyRealTextsBecomeItems) {
@@ -61,15 +67,17 @@ TEST_F(FormTranslation, OnlyRealTextsBecomeItems) {
     label->setObjectName("lbFile");
     auto* button = new QPushButton("Schließen", &form);
     button->setToolTip("Hinweis Text");
+    auto* menuItem = new QAction("Rot", &form);
     TLanguageFormEntry* entry = LanguageFormRegistry().Add(&form);
-    // title, label, button caption and hint; nothing for the label showing its own name
-    EXPECT_EQ(entry->ItemCount(), 4);
+    // title, label, button caption and hint, menu item; nothing for the label showing its name
+    EXPECT_EQ(entry->ItemCount(), 5);
     GetLanguageManager()->SetLanguage(lmEnglish);
     EXPECT_EQ(form.windowTitle(), "Window title");
     EXPECT_EQ(label->text(), "File");
     EXPECT_EQ(named->text(), "lbName");
     EXPECT_EQ(button->text(), "Close");
     EXPECT_EQ(button->toolTip(), "Hint text");
+    EXPECT_EQ(menuItem->text(), "Red");
 }
 
 TEST_F(FormTranslation, SwitchingTwiceEqualsSwitchingOnce) {
@@ -290,6 +298,26 @@ TEST_F(FormTranslation, CommonDialogIsWalkedAndRecorded) {
     std::string file = JoinPath(AppTempDir(), "CommonDialog.txt");
     ASSERT_TRUE(FileExists(file));
     EXPECT_NE(ReadTextFile(file).find("QMessageBox='Fenster Titel'"), std::string::npos);
+}
+
+TEST_F(FormTranslation, ClosingTheManagersEditorSavesAndUnregistersTheForms) {
+    QDialog form;
+    LanguageFormRegistry().Add(&form);
+    TLanguageEditorForm* editor = LanguageEditorForm();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor, LanguageEditorForm());
+    EXPECT_TRUE(editor->windowFlags() & Qt::WindowStaysOnTopHint);
+    TLanguageDictionary& dict = GetLanguageManager()->Dictionary();
+    TranslateText("Ein Text nur für diesen Test");
+    ASSERT_TRUE(dict.Changed());
+    editor->show();
+    EXPECT_EQ(editor->CurrCount(), static_cast<int>(dict.List().size()));
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(dict.Changed());
+    EXPECT_NE(Win1252ToUtf8(ReadTextFile(dict.FileName())).find("Ein Text nur für diesen Test"),
+              std::string::npos);
+    EXPECT_EQ(LanguageFormRegistry().FormEntryCount(), 0);
 }
 
 } // namespace
