@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "FDirevovuClient.h"
 #include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysLogForm.h"
@@ -76,6 +77,7 @@ const TModuleStep GuiSteps[] = {
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
     {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},
     {"SysWin.Gui", SysWinGuiInitialize, SysWinGuiFinalize},
+    {"FDirevovuClient", nullptr, DirevovuClientFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
