@@ -1,6 +1,7 @@
 // The GUI modules' start table, run after the core's modules.
 #include "SysGuiApp.Gui.h"
 
+#include "FLanguageEditor.Gui.h"
 #include "FLanguageManager.Gui.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QPalette>
 
+#include "FDirevovuClient.h"
 #include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysLogForm.h"
@@ -70,10 +72,12 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
+    {"FLanguageEditor.Gui", nullptr, FLanguageEditorGuiFinalize},
     {"SysLogForm", nullptr, SysLogFormFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
     {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},
     {"SysWin.Gui", SysWinGuiInitialize, SysWinGuiFinalize},
+    {"FDirevovuClient", nullptr, DirevovuClientFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
