@@ -1,6 +1,7 @@
 // String-list helpers.
 #include "SysHelper.h"
 
+#include "RtlStrings.h"
 #include "SysLogger.h"
 #include "SysWin.h"
 
@@ -33,7 +34,8 @@ void InsertDashLine(TStringList& list, int index, int count) {
 }
 
 int AddBanner(TStringList& list, const std::string& title, int width) {
-    const int len = static_cast<int>(title.size());
+    // Widths count characters as the line is shown, not bytes of the UTF-8 text.
+    const int len = static_cast<int>(Utf16Length(title));
     width = std::max(width, len + 8);
     AddDashLine(list, width);
     list.Add("--- " + title + std::string(width - len - 8, ' ') + " ---");
@@ -99,4 +101,12 @@ std::string StringListText(const TStringList* list) {
 
 std::string ExceptionToText(const std::exception& e) {
     return SafeFormat("%s=\"%s\"", {ExceptionClassName(e), std::string(e.what())});
+}
+
+std::unique_ptr<TFileStream> FileStreamCreateMode(const std::string& fileName, std::uint16_t mode) {
+    return std::make_unique<TFileStream>(fileName, mode);
+}
+
+std::unique_ptr<TFileStream> FileStreamCreateShared(const std::string& fileName, unsigned share) {
+    return std::make_unique<TFileStream>(fileName, fmCreate | (share & 0xFF));
 }

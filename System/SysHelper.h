@@ -2,7 +2,9 @@
 // name lookups, and the text of an exception.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <memory>
 #include <string>
 
 #include "RtlClasses.h"
@@ -31,3 +33,8 @@ bool HasName(const TStringList& list, std::string_view name);
 std::string StringListText(const TStringList* list);
 // ClassName="message"
 std::string ExceptionToText(const std::exception& e);
+
+// File streams by open mode: CreateMode opens with the 16-bit mode as given; CreateShared
+// creates or truncates the file, the share bits (low byte of Share) joined to the create mode.
+std::unique_ptr<TFileStream> FileStreamCreateMode(const std::string& fileName, std::uint16_t mode);
+std::unique_ptr<TFileStream> FileStreamCreateShared(const std::string& fileName, unsigned share);

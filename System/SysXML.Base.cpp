@@ -126,6 +126,15 @@ void TSysXMLDocument::OpenGroup(const std::string& groupName) {
     }
     throw eMinor(SafeFormat("group \"%s.%s\" not found", {CurrPath(), groupName}));
 }
+void TSysXMLDocument::CreateGroup(std::string_view fmt, TVarRecs args) {
+    CreateGroup(SafeFormat(fmt, args));
+}
+bool TSysXMLDocument::TryOpenGroup(std::string_view fmt, TVarRecs args) {
+    return TryOpenGroup(SafeFormat(fmt, args));
+}
+void TSysXMLDocument::OpenGroup(std::string_view fmt, TVarRecs args) {
+    OpenGroup(SafeFormat(fmt, args));
+}
 void TSysXMLDocument::CloseGroup() {
     QV_ASSERT_MSG(!FGroupStack.empty(), "CloseGroup without open group");
     DoCloseGroup();
@@ -154,6 +163,10 @@ void TSysXMLDocument::SetGroupItem(const std::string& groupName, const std::stri
 void TSysXMLDocument::SetGroupItem(const std::string& groupName, const std::string& itemName,
                                    double value) {
     SetGroupItem(groupName, [&](TSysXMLDocument& d) { d.SetItem(itemName, value); });
+}
+void TSysXMLDocument::SetGroupItem(const std::string& groupName, const std::string& itemName,
+                                   std::string_view fmt, TVarRecs args) {
+    SetGroupItem(groupName, itemName, SafeFormat(fmt, args));
 }
 void TSysXMLDocument::RunAndCloseGroup(const TSetItemsProc& proc) {
     try {
@@ -386,6 +399,13 @@ bool TSysXMLDocument::TryGetItemDateTime(const std::string& itemName, TDateTime&
     return false;
 }
 
+bool TSysXMLDocument::TryGetItemPointer(const std::string& itemName, void*& res) {
+    TObject* obj = nullptr;
+    bool ok = TryGetItem(itemName, obj);
+    res = obj;
+    return ok;
+}
+
 template <class T>
 void TSysXMLDocument::GetItemOrRaise(const char* operation, const std::string& itemName, T& res) {
     if (!TryGetItem(itemName, res)) {
@@ -413,6 +433,11 @@ void TSysXMLDocument::GetItem(const std::string& itemName, TObject*& res) {
 void TSysXMLDocument::GetItemDateTime(const std::string& itemName, TDateTime& res) {
     if (!TryGetItemDateTime(itemName, res)) {
         RaiseMissingItem("GetItemDateTime", itemName);
+    }
+}
+void TSysXMLDocument::GetItemPointer(const std::string& itemName, void*& res) {
+    if (!TryGetItemPointer(itemName, res)) {
+        RaiseMissingItem("GetItemPointer", itemName);
     }
 }
 std::string TSysXMLDocument::GetItemString(const std::string& itemName) {
@@ -498,6 +523,14 @@ void TSysXMLDocument::SetExternalGroup(const std::string& groupName, const std::
     }
     SetGroupItem(groupName, "External", fileName);
     SetExternalDoc(fileName, saveAttr);
+}
+void TSysXMLDocument::SetExternalItem(std::string_view fileFmt, TVarRecs args,
+                                      const TSetItemsProc& saveAttr) {
+    SetExternalItem(SafeFormat(fileFmt, args), saveAttr);
+}
+void TSysXMLDocument::SetExternalGroup(const std::string& groupName, std::string_view fileFmt,
+                                       TVarRecs args, const TSetItemsProc& saveAttr) {
+    SetExternalGroup(groupName, SafeFormat(fileFmt, args), saveAttr);
 }
 void TSysXMLDocument::SetExternalDoc(const std::string& fileName, const TSetItemsProc& saveAttr) {
     WriteSubDocument(fileName, saveAttr);
@@ -605,8 +638,43 @@ void TSysXMLDocument::Disconnect() {
     FOwnerStream = nullptr;
     FWriteMode = wmNone;
 }
+namespace {
+std::string WithoutBom(std::string text) {
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
+        text.erase(0, 3);
+    }
+    return text;
+}
+} // namespace
+
+void TSysXMLDocument::SaveBound(TStream& stream, TWriteMode writeMode) {
+    Connect(stream, writeMode);
+    try {
+        DoSave();
+    } catch (...) {
+        Disconnect();
+        throw;
+    }
+    Disconnect();
+}
+void TSysXMLDocument::SaveToFile(const std::string& fileName) {
+    TMemoryStream stream;
+    SaveBound(stream, wmIndent);
+    SaveFileBytesAtomic(fileName, stream.DataString());
+}
 void TSysXMLDocument::SaveToStream() {
     DoSave();
+}
+void TSysXMLDocument::SaveToStrings(TStringList& list) {
+    list.Clear();
+    TMemoryStream stream;
+    SaveBound(stream, wmLines);
+    list.SetText(WithoutBom(stream.DataString()));
+}
+void TSysXMLDocument::SaveToString(std::string& text) {
+    TMemoryStream stream;
+    SaveBound(stream, wmString);
+    text = WithoutBom(stream.DataString());
 }
 void TSysXMLDocument::LoadFromFile(const std::string& fileName) {
     TMemoryStream stream(LoadFileBytes(fileName));
@@ -660,6 +728,35 @@ void TSysXMLDocument::SaveByRtti(const std::string& fieldName, const TObject* ob
     const TXmlCustomAttribute* attr = nullptr;
     TryGetAttribute(obj, attr);
     SaveRtti(fieldName, obj, attr);
+}
+
+void TSysXMLDocument::LoadRtti(const std::string& fieldName, const TObject* obj,
+                               const TXmlCustomAttribute* attr) {
+    (void)fieldName;
+    QV_ASSERT_MSG(!attr || attr->Kind() == TXmlCustomAttribute::xmlItem ||
+                      attr->Kind() == TXmlCustomAttribute::xmlRef,
+                  "LoadRtti: kind " + TValue::From(attr->Kind()).ToString());
+    if (!obj) {
+        return;
+    }
+    for (auto& f : obj->ClassType()->GetDeclaredFields()) {
+        const TXmlCustomAttribute* fieldAttr = nullptr;
+        if (TSysRtti::TryGetAttribute(f.get(), fieldAttr)) {
+            QV_ASSERT_MSG(fieldAttr->Kind() != TXmlCustomAttribute::xmlItem &&
+                              fieldAttr->Kind() != TXmlCustomAttribute::xmlExt,
+                          "LoadRtti: field " + f->Name() + " of kind " +
+                              TValue::From(fieldAttr->Kind()).ToString());
+        }
+    }
+}
+
+bool TSysXMLDocument::TryLoadByRtti(const std::string& fieldName, const TObject* obj) {
+    const TXmlCustomAttribute* attr = nullptr;
+    if (!TryGetAttribute(obj, attr)) {
+        return false;
+    }
+    LoadRtti(fieldName, obj, attr);
+    return true;
 }
 
 namespace {

@@ -69,6 +69,7 @@ public:
     bool IsReadOnly() const;
     bool IsWriteOnly() const;
     bool DoResolveRefs() const;
+    bool Empty() { return GetEmpty(); }
     // A new empty document of the same class, sharing mode, external folder and references.
     virtual std::unique_ptr<TSysXMLDocument> CreateSubDocument() const = 0;
 
@@ -76,6 +77,10 @@ public:
     void CreateGroup(const std::string& groupName);
     bool TryOpenGroup(const std::string& groupName);
     void OpenGroup(const std::string& groupName);
+    // The same with the name made by SafeFormat.
+    void CreateGroup(std::string_view fmt, TVarRecs args);
+    bool TryOpenGroup(std::string_view fmt, TVarRecs args);
+    void OpenGroup(std::string_view fmt, TVarRecs args);
     void CloseGroup();
     void PushLevel();
     void PopLevel();
@@ -84,6 +89,8 @@ public:
     void SetGroupItem(const std::string& groupName, const std::string& itemName,
                       const std::string& value);
     void SetGroupItem(const std::string& groupName, const std::string& itemName, double value);
+    void SetGroupItem(const std::string& groupName, const std::string& itemName,
+                      std::string_view fmt, TVarRecs args);
     void SetGroupItem(const std::string& groupName, const TSetItemsProc& saveAttr);
     void GetGroupItem(const std::string& groupName, const TGetItemsProc& loadAttr);
     bool TryGetGroup(const std::string& groupName, const TGetItemsProc& loadAttr);
@@ -128,6 +135,7 @@ public:
     // The object loaded for the stored identity (through the reference table only).
     bool TryGetItem(const std::string& itemName, TObject*& res);
     bool TryGetItemDateTime(const std::string& itemName, TDateTime& res);
+    bool TryGetItemPointer(const std::string& itemName, void*& res);
     // The stored identity of an object or pointer item (0 for "nil" and when missing).
     bool TryGetItemIdentity(const std::string& itemName, uint64_t& res);
 
@@ -143,6 +151,7 @@ public:
     void GetItem(const std::string& itemName, TVector3D& res);
     void GetItem(const std::string& itemName, TObject*& res);
     void GetItemDateTime(const std::string& itemName, TDateTime& res);
+    void GetItemPointer(const std::string& itemName, void*& res);
     std::string GetItemString(const std::string& itemName);
     std::string GetItemString(const std::string& itemName, const std::string& def);
 
@@ -182,6 +191,10 @@ public:
     void SetExternalItem(const std::string& fileName, const TSetItemsProc& saveAttr);
     void SetExternalGroup(const std::string& groupName, const std::string& fileName,
                           const TSetItemsProc& saveAttr);
+    // The same with the file name made by SafeFormat.
+    void SetExternalItem(std::string_view fileFmt, TVarRecs args, const TSetItemsProc& saveAttr);
+    void SetExternalGroup(const std::string& groupName, std::string_view fileFmt, TVarRecs args,
+                          const TSetItemsProc& saveAttr);
     void SetExternalDoc(const std::string& fileName, const TSetItemsProc& saveAttr);
     // Item's data through one of its reflected methods that takes the document.
     void SetExternalItem(TObject* item, const TRttiMethod* saveAttr);
@@ -197,7 +210,12 @@ public:
     // ---- output and input ----
     void Connect(TStream& stream, TWriteMode writeMode);
     void Disconnect();
+    // The file is replaced only once the whole text is there.
+    void SaveToFile(const std::string& fileName);
     void SaveToStream();
+    // The text without the byte-order mark that starts a file.
+    void SaveToStrings(TStringList& list);
+    void SaveToString(std::string& text);
     void LoadFromFile(const std::string& fileName);
     void LoadFromStream(TStream& stream);
     void LoadFromStrings(const TStringList& list);
@@ -208,6 +226,11 @@ public:
     void SaveRtti(const std::string& fieldName, const TObject* obj,
                   const TXmlCustomAttribute* attr);
     void SaveByRtti(const std::string& fieldName, const TObject* obj);
+    // Reads nothing back: checks the XML attributes of Obj's declared fields.
+    void LoadRtti(const std::string& fieldName, const TObject* obj,
+                  const TXmlCustomAttribute* attr);
+    // True when Obj's class carries an XML attribute and so went through LoadRtti.
+    bool TryLoadByRtti(const std::string& fieldName, const TObject* obj);
 
     // Item and group names derived from field names.
     static std::string GetXmlFieldName(std::string_view fieldName);
@@ -270,6 +293,7 @@ public:
     };
 
 protected:
+    virtual bool GetEmpty() = 0;
     virtual void DoConnect() = 0;
     virtual void DoDisconnect() = 0;
     virtual void DoCreateGroup(const std::string& name) = 0;
@@ -285,6 +309,7 @@ protected:
                                                            const std::string& groupName) = 0;
 
 private:
+    void SaveBound(TStream& stream, TWriteMode writeMode);
     [[noreturn]] void RaiseMissingItem(const char* operation, const std::string& itemName);
     void RunAndCloseGroup(const TSetItemsProc& proc);
     template <class T>

@@ -45,18 +45,30 @@ TSysXMLDocFast::TWriter::~TWriter() {
 }
 
 void TSysXMLDocFast::TWriter::Init(TStream& stream, TWriteMode mode) {
-    QV_ASSERT_MSG(FWriter == nullptr && FMode == wmNone, "TWriter.Init: already initialised");
+    QV_ASSERT_MSG(!FInitialised, "TWriter.Init: already initialised");
+    FInitialised = true;
     FBound = std::make_unique<TBoundStream>(&stream);
     FWriter = std::make_unique<TFileStreamWriterUTF8>(*FBound);
     FMode = mode;
 }
 
+void TSysXMLDocFast::TWriter::InitRecording() {
+    QV_ASSERT_MSG(!FInitialised, "TWriter.Init: already initialised");
+    FInitialised = true;
+    FRecording = true;
+}
+
 void TSysXMLDocFast::TWriter::Write(const std::string& text) {
-    FWriter->Write(text);
+    if (FWriter) {
+        FWriter->Write(text);
+    }
 }
 
 std::string TSysXMLDocFast::TWriter::SeparatorAndIndent() const {
     std::string s;
+    if (!FWriter) {
+        return s;
+    }
     if (FWriter->Size() > 3) {
         s = FMode == wmString ? " " : "\r\n";
     }
@@ -75,7 +87,7 @@ std::string TSysXMLDocFast::TWriter::GetPath() const {
 }
 
 void TSysXMLDocFast::TWriter::CreateGroup(const std::string& name) {
-    QV_ASSERT_MSG(FWriter != nullptr, "TWriter.CreateGroup: no output bound");
+    QV_ASSERT_MSG(FWriter != nullptr || FRecording, "TWriter.CreateGroup: no output bound");
     if (Level() > 0 && FCurrItem.SubGroupCount == 0) {
         Write(">");
     }
@@ -84,6 +96,9 @@ void TSysXMLDocFast::TWriter::CreateGroup(const std::string& name) {
     FAttrNames.clear();
     FCurrItem = TItem{name, 0};
     Write(SeparatorAndIndent() + "<" + name);
+    if (FRecording) {
+        FSteps.push_back({TStepKind::skGroup, name, {}});
+    }
 }
 
 void TSysXMLDocFast::TWriter::AddAttr(const std::string& name, const std::string& value) {
@@ -97,6 +112,9 @@ void TSysXMLDocFast::TWriter::AddAttr(const std::string& name, const std::string
     }
     FAttrNames.insert(it, name);
     Write(" " + name + "=\"" + Escape(value) + "\"");
+    if (FRecording) {
+        FSteps.push_back({TStepKind::skAttr, name, value});
+    }
 }
 
 void TSysXMLDocFast::TWriter::CloseGroup() {
@@ -109,15 +127,43 @@ void TSysXMLDocFast::TWriter::CloseGroup() {
     FCurrItem = FItemStack.back();
     FItemStack.pop_back();
     FAttrNames.clear();
+    if (FRecording) {
+        FSteps.push_back({TStepKind::skClose, {}, {}});
+    }
 }
 
+// After Fini the stream may go: the writer is bound once in its life.
 void TSysXMLDocFast::TWriter::Fini() {
     if (FWriter) {
         FWriter->Flush();
         if (auto* file = dynamic_cast<TFileStream*>(FBound->Target())) {
             file->Flush();
         }
+        FWriter.reset();
+        FBound->Detach();
     }
+}
+
+void TSysXMLDocFast::TWriter::WriteRecorded(TStream& stream, TWriteMode mode) const {
+    TWriter out;
+    out.Init(stream, mode);
+    for (const TStep& step : FSteps) {
+        switch (step.Kind) {
+        case TStepKind::skGroup:
+            out.CreateGroup(step.Name);
+            break;
+        case TStepKind::skAttr:
+            out.AddAttr(step.Name, step.Value);
+            break;
+        case TStepKind::skClose:
+            out.CloseGroup();
+            break;
+        }
+    }
+    while (out.Level() > 0) {
+        out.CloseGroup();
+    }
+    out.Fini();
 }
 
 // Line breaks and tabs are written as references so that they survive reading, which turns
@@ -284,6 +330,8 @@ protected:
         }
         // the document's group stack follows the reader
         if (FIdx > 0) {
+            QV_ASSERT_MSG(FDoc->CurrName() == FGroupName,
+                          "MoveNext: " + FDoc->CurrPath() + " is open instead of " + FGroupName);
             FDoc->CloseGroup();
         }
         bool ok = FDoc->TryOpenGroup(FGroupName);
@@ -335,17 +383,29 @@ std::unique_ptr<TSysXMLDocument> TSysXMLDocFast::CreateSubDocument() const {
     return std::make_unique<TSysXMLDocFast>(static_cast<const TSysXMLDocument&>(*this));
 }
 
+bool TSysXMLDocFast::GetEmpty() {
+    QV_ASSERT_MSG(false, "TSysXMLDocFast.Empty: not supported");
+    return FReader || FWriter;
+}
+
+// A document built before an output is bound keeps its steps and writes them on each save;
+// one bound first writes as it goes.
 void TSysXMLDocFast::DoConnect() {
     QV_ASSERT_MSG(FWriter != nullptr, "Connect: not a writing document");
-    FWriter->Init(*OwnerStream(), WriteMode());
+    if (!FWriter->Recording()) {
+        FWriter->Init(*OwnerStream(), WriteMode());
+    }
 }
 void TSysXMLDocFast::DoDisconnect() {
-    if (FWriter) {
+    if (FWriter && !FWriter->Recording()) {
         FWriter->Fini();
     }
 }
 void TSysXMLDocFast::DoCreateGroup(const std::string& name) {
     QV_ASSERT_MSG(FWriter != nullptr, "CreateGroup: not a writing document");
+    if (!FWriter->Initialised()) {
+        FWriter->InitRecording();
+    }
     FWriter->CreateGroup(name);
 }
 bool TSysXMLDocFast::DoTryOpenGroup(const std::string& name) {
@@ -371,6 +431,9 @@ bool TSysXMLDocFast::DoTryGetItem(const std::string& name, std::string& value) {
 }
 void TSysXMLDocFast::DoSave() {
     QV_ASSERT_MSG(WriteMode() != wmNone && OwnerStream() != nullptr, "DoSave: no output bound");
+    if (FWriter && FWriter->Recording()) {
+        FWriter->WriteRecorded(*OwnerStream(), WriteMode());
+    }
 }
 void TSysXMLDocFast::DoLoad(TStream& stream) {
     QV_ASSERT_MSG(FReader != nullptr, "Load: not a reading document");

@@ -25,12 +25,18 @@ public:
         std::string ClassName() const override { return "TSysXMLDocFast.eSevere"; }
     };
 
-    // Writes the program's byte layout: BOM, no declaration, items as attributes.
+    // Writes the program's byte layout: BOM, no declaration, items as attributes. Bound to a
+    // stream it writes as it goes; started without one it keeps the steps for WriteRecorded.
     class TWriter {
     public:
         TWriter();
         ~TWriter();
         void Init(TStream& stream, TWriteMode mode);
+        void InitRecording();
+        bool Initialised() const { return FInitialised; }
+        bool Recording() const { return FRecording; }
+        // The recorded steps as text into Stream, with the groups still open closed there.
+        void WriteRecorded(TStream& stream, TWriteMode mode) const;
         void CreateGroup(const std::string& name);
         void AddAttr(const std::string& name, const std::string& value);
         void CloseGroup();
@@ -45,6 +51,12 @@ public:
             std::string Name;
             int SubGroupCount = 0;
         };
+        enum class TStepKind { skGroup, skAttr, skClose };
+        struct TStep {
+            TStepKind Kind;
+            std::string Name;
+            std::string Value;
+        };
         void Write(const std::string& text);
         std::string GetPath() const;
         std::string SeparatorAndIndent() const;
@@ -58,6 +70,9 @@ public:
         TItem FCurrItem;
         std::vector<TItem> FItemStack;
         std::vector<std::string> FAttrNames;
+        bool FInitialised = false;
+        bool FRecording = false;
+        std::vector<TStep> FSteps;
     };
 
     // Walks the elements of a parsed input as the sequence of its tags.
@@ -90,6 +105,8 @@ public:
     std::unique_ptr<TSysXMLDocument> CreateSubDocument() const override;
 
 protected:
+    // Not supported by the streaming document (fails an assertion).
+    bool GetEmpty() override;
     void DoConnect() override;
     void DoDisconnect() override;
     void DoCreateGroup(const std::string& name) override;

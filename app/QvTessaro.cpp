@@ -16,7 +16,10 @@ int main(int argc, char** argv) {
     // Without a display the core's headless answers stay in place.
     std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
     InitializeSysModules();
-    if (app) {
+    // On the offscreen platform nobody could answer a box, so questions keep the headless
+    // answers there instead of waiting for ever.
+    const bool qtHook = app && QGuiApplication::platformName() != "offscreen";
+    if (qtHook) {
         InstallQtUiHook(); // questions of the start-up steps already need it
     }
     bool guiModules = false;
@@ -50,7 +53,7 @@ int main(int argc, char** argv) {
     if (guiModules) {
         FinalizeSysGuiModules();
     }
-    if (app) {
+    if (qtHook) {
         UninstallQtUiHook();
     }
     FinalizeSysModules();

@@ -1,6 +1,7 @@
 // The GUI modules' start table, run after the core's modules.
 #include "SysGuiApp.Gui.h"
 
+#include "FLanguageEditor.Gui.h"
 #include "FLanguageManager.Gui.h"
 
 #include <array>
@@ -71,6 +72,7 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
+    {"FLanguageEditor.Gui", nullptr, FLanguageEditorGuiFinalize},
     {"SysLogForm", nullptr, SysLogFormFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
     {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},

@@ -1,6 +1,7 @@
 // Tests of the string-list helpers.
 #include <gtest/gtest.h>
 
+#include "QvTestSupport.h"
 #include "SysHelper.h"
 #include "SysRtti.h"
 
@@ -17,6 +18,11 @@ TEST(StringListHelpers, AddBannerPadsToTheWidth) {
     EXPECT_EQ(w[1], "--- Abc" + std::string(9, ' ') + " ---");
     EXPECT_EQ(w[1].size(), 20u);
     EXPECT_EQ(w[0], std::string(20, '-'));
+
+    TStringList u; // umlauts count as one character each
+    AddBanner(u, "Größe", 0);
+    EXPECT_EQ(u[0], std::string(13, '-'));
+    EXPECT_EQ(u[1], "--- Größe ---");
 }
 
 TEST(StringListHelpers, LinesAndCleanUp) {
@@ -74,4 +80,19 @@ TEST(StringListHelpers, DeleteObjectsOfClassTakesDerivedToo) {
     FreeObjects(l);
     EXPECT_EQ(l.Objects(0), nullptr);
     EXPECT_EQ(l.Count(), 2);
+}
+
+TEST(FileStreams, SharedCreateTruncatesAndModeOpensAsGiven) {
+    TTempFolder dir;
+    const std::string file = dir / "daten.bin";
+    WriteTextFile(file, "alter Inhalt");
+    {
+        auto created = FileStreamCreateShared(file, fmShareDenyWrite | 0x100); // high bits dropped
+        EXPECT_EQ(created->Size(), 0);
+        created->Write("neu", 3);
+    }
+    auto read = FileStreamCreateMode(file, fmOpenRead | fmShareDenyNone);
+    EXPECT_EQ(read->Size(), 3);
+    EXPECT_THROW(read->WriteBuffer("x", 1), Exception); // opened for reading only
+    EXPECT_THROW(FileStreamCreateMode(dir / "fehlt.bin", fmOpenRead), Exception);
 }

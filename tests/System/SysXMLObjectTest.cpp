@@ -82,10 +82,31 @@ QV_RTTI_CLASS(XmlTest, TBlob) {
     QV_METHOD(GetExternalInfo);
 }
 
+// Classes marked for the reflection dump, one with a field that must not be read back.
+class TTagged : public TObject {
+    QV_CLASS(TTagged, TObject)
+public:
+    int FPlain = 0;
+};
+class TTaggedExt : public TObject {
+    QV_CLASS(TTaggedExt, TObject)
+public:
+    int FBlob = 0;
+};
+QV_RTTI_CLASS(XmlTest, TTagged) {
+    QV_CLASS_ATTRIBUTE(TXmlCustomAttribute("t"));
+    QV_FIELD(FPlain);
+}
+QV_RTTI_CLASS(XmlTest, TTaggedExt) {
+    QV_CLASS_ATTRIBUTE(TXmlCustomAttribute("t"));
+    QV_FIELD(FBlob, xmlExternalAttribute());
+}
+
 class XmlObjects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        RegisterRttiTypes<TItemBase, TItemPlus, TOutsider, TPart, TBlob, TGrade>();
+        RegisterRttiTypes<TItemBase, TItemPlus, TOutsider, TPart, TBlob, TGrade, TTagged,
+                          TTaggedExt>();
     }
     static std::string WriteString(const std::function<void(TDoc&)>& build) {
         TSysXMLDocFast doc(TDoc::mWriteString);
@@ -207,10 +228,15 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
         b->FLabel = "b" + std::to_string(i);
         blobs.push_back(std::move(b));
     }
+    TItemPlus plus;
+    plus.FCount = 7;
+    plus.FPos = {0, 0, 1};
     std::string file = FTmp / "store.txt";
     ASSERT_TRUE(Manager().TrySaveXMLDocument("TStore", file, [&](TDoc& d) {
         parts.SaveToXML(d, "Part");
         blobs.SaveToXML(d, "Blob");
+        TSysXmlObject<TItemBase>::SaveToXML(d, "Obj", plus);
+        d.SetExternalGroup("Params", "P%d", {1}, [](TDoc& g) { g.SetItem("v", "42"); });
     })) << Manager().ErrorText();
     EXPECT_FALSE(std::filesystem::exists(file));
     std::string text = ReadTextFile(FTmp / "store.xml");
@@ -228,9 +254,13 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
     TSysXMLObjectList<TPart> parts2;
     TSysXMLObjectList<TBlob> blobs2;
     parts2.push_back(std::make_unique<TPart>());
+    std::unique_ptr<TItemBase> obj;
+    std::string params;
     ASSERT_TRUE(Manager().TryLoadXMLDocument("TStore", file, [&](TDoc& d) {
         parts2.LoadFromXML(d, "Part");
         blobs2.LoadFromXML(d, "Blob");
+        TSysXmlObject<TItemBase>::LoadFromXML(d, "Obj", obj);
+        d.GetExternalGroup("Params", [&](TDoc& g) { params = g.GetItemString("v"); });
     })) << Manager().ErrorText();
     EXPECT_EQ(Manager().Result(), TManager::resOk);
     ASSERT_EQ(parts2.size(), 2u);
@@ -238,6 +268,12 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
     ASSERT_EQ(blobs2.size(), 2u);
     EXPECT_EQ(blobs2[0]->FId, 11);
     EXPECT_EQ(blobs2[1]->FLabel, "b2");
+    auto* plus2 = dynamic_cast<TItemPlus*>(obj.get());
+    ASSERT_NE(plus2, nullptr);
+    EXPECT_EQ(plus2->FCount, 7);
+    EXPECT_EQ(plus2->FPos, (TVector3D{0, 0, 1}));
+    EXPECT_EQ(params, "42");
+    EXPECT_EQ(ReadTextFile(FTmp / "store/P1.xml"), "\xEF\xBB\xBF<Root Node=\"P1\" v=\"42\" />");
 }
 
 TEST_F(XmlManager, ListGroupsMissingOrEmpty) {
@@ -362,6 +398,24 @@ TEST_F(XmlObjects, ReflectionDumpWritesTheDeclaredFields) {
               "<Root> <Dump QualifiedName=\"XmlTest.TItemPlus\" Scale=\"0.5\" Ref=\"nil\" "
               "On=\"False\"> <Pos Record=\"SysWin.TVector3D\" X=\"1\" Y=\"2\" Z=\"3\" /> </Dump> "
               "</Root>");
+}
+
+TEST_F(XmlObjects, ReflectionDumpKindsOfAttributes) {
+    TBlob blob;
+    std::string text;
+    EXPECT_THROW(text = WriteString([&](TDoc& d) {
+                     d.CreateGroup("Root");
+                     d.SaveByRtti("Dump", &blob); // kept external: not for the dump
+                 }),
+                 EAssertionFailed);
+    TItemPlus plain;
+    TSysXMLDocFast doc(TDoc::mReadOnly);
+    EXPECT_FALSE(doc.TryLoadByRtti("Dump", &plain));
+    TTagged tagged;
+    EXPECT_TRUE(doc.TryLoadByRtti("Dump", &tagged));
+    TTaggedExt taggedExt;
+    EXPECT_THROW(doc.TryLoadByRtti("Dump", &taggedExt), EAssertionFailed);
+    EXPECT_THROW(doc.TryLoadByRtti("Dump", &blob), EAssertionFailed);
 }
 
 } // namespace

@@ -64,11 +64,12 @@ TEST(XmlWriter, ItemFormsAndNumberTexts) {
         d.SetItem("On", true);
         d.SetItem("N", -12);
         d.SetItem("Small", 0.00001);
+        d.SetItem("Big", 1.5e20);
         d.SetItem("Ref", static_cast<const TObject*>(nullptr));
         d.CloseGroup();
     });
     EXPECT_EQ(text, Bom + "<Root PosX=\"1\" PosY=\"2.5\" PosZ=\"-3\" On=\"True\" N=\"-12\" "
-                          "Small=\"1E-5\" Ref=\"nil\" />");
+                          "Small=\"1E-5\" Big=\"1.5E20\" Ref=\"nil\" />");
 }
 
 TEST(XmlWriter, RefusesItemsAfterChildrenAndTwice) {
@@ -103,6 +104,58 @@ TEST(XmlWriter, RefusesItemsAfterChildrenAndTwice) {
     EXPECT_THROW(doc.SetItem("x", "1"), TDoc::eMinor); // no group
     doc.CreateGroup("Root");
     EXPECT_THROW(doc.SetItem("", "1"), TDoc::eMinor);
+}
+
+// A document built before any output is bound is written out whole by each save.
+TEST(XmlWriter, BuiltFirstAndSavedInEachForm) {
+    TTempFolder tmp;
+    TSysXMLDocFast doc(TDoc::mWriteIndent);
+    AppExample(doc);
+    std::string text;
+    doc.SaveToString(text);
+    EXPECT_EQ(text, "<Root> <Application Group=\"g\" Name=\"n\" /> <List count=\"0\" /> </Root>");
+    doc.SaveToFile(tmp / "a.xml");
+    EXPECT_EQ(ReadTextFile(tmp / "a.xml"), Bom + "<Root>\r\n\t<Application Group=\"g\" "
+                                                 "Name=\"n\" />\r\n\t<List count=\"0\" "
+                                                 "/>\r\n</Root>");
+    TStringList lines;
+    lines.Add("old");
+    doc.SaveToStrings(lines);
+    ASSERT_EQ(lines.Count(), 4);
+    EXPECT_EQ(lines[0], "<Root>");
+    EXPECT_EQ(lines[2], "<List count=\"0\" />");
+
+    // the writer's rules hold while building; groups still open are closed in the output
+    TSysXMLDocFast open(TDoc::mWriteIndent);
+    open.CreateGroup("Root");
+    open.SetItem("a", "1");
+    open.CreateGroup("Item%d", {3});
+    open.SetItem("b", 2.5);
+    EXPECT_THROW(open.SetItem("b", "x"), TSysXMLDocFast::eMinor);
+    open.CloseGroup();
+    EXPECT_THROW(open.SetItem("c", "1"), TSysXMLDocFast::eMinor);
+    open.SaveToString(text);
+    EXPECT_EQ(text, "<Root a=\"1\"> <Item3 b=\"2.5\" /> </Root>");
+    EXPECT_EQ(open.Level(), 1);
+    auto back = std::make_unique<TSysXMLDocFast>(TDoc::mReadOnly);
+    back->LoadFromString(text);
+    back->OpenGroup("Root");
+    EXPECT_EQ(back->GetGroupItemString("Item3", "b"), "2.5");
+
+    // a document bound first writes as it goes and cannot be bound again
+    TSysXMLDocFast streamed(TDoc::mWriteIndent);
+    TMemoryStream stream;
+    streamed.Connect(stream, TDoc::wmIndent);
+    streamed.SetGroupItem("Root");
+    streamed.Disconnect();
+    EXPECT_EQ(stream.DataString(), Bom + "<Root />");
+    EXPECT_THROW(streamed.SaveToString(text), EAssertionFailed);
+    EXPECT_THROW(streamed.CreateGroup("Root"), EAssertionFailed);
+}
+
+TEST(XmlDocument, EmptyIsNotSupported) {
+    EXPECT_THROW(TSysXMLDocFast(TDoc::mWriteIndent).Empty(), EAssertionFailed);
+    EXPECT_THROW(TSysXMLDocFast(TDoc::mReadOnly).Empty(), EAssertionFailed);
 }
 
 TEST(XmlWriter, ValuesSurviveARoundTrip) {
@@ -178,6 +231,12 @@ TEST(XmlReader, MissingGroupsNameThePath) {
         EXPECT_STREQ(e.what(), "SkipGroupItem: Root.X fehlt");
     }
     EXPECT_FALSE(Read("<Root/>")->TryOpenGroup("root"));
+    try {
+        doc->SetItem("x", "1");
+        FAIL();
+    } catch (const TDoc::eMinor& e) {
+        EXPECT_STREQ(e.what(), "Root.SetItem (x, 1): Dokument ist ReadOnly");
+    }
 }
 
 TEST(XmlReader, EmptyRootAndForeignParts) {
@@ -272,6 +331,9 @@ TEST(XmlReferences, ResolvedOnlyThroughTheTable) {
     EXPECT_EQ(obj, &target);
     EXPECT_FALSE(doc->TryGetItem("n", obj));
     EXPECT_EQ(obj, nullptr);
+    void* p = nullptr;
+    doc->GetItemPointer("a", p);
+    EXPECT_EQ(p, &target);
     try {
         doc->TryGetItem("b", obj);
         FAIL();
