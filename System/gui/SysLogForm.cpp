@@ -19,7 +19,7 @@ TSysLogForm*& FormInstance() {
 }
 } // namespace
 
-TSysLogForm::TSysLogForm() : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TSysLogForm::TSysLogForm() : TFormPositions<QWidget>(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setWindowTitle("Sys-Logging");
     setGeometry(10, 10, 600, 300);
     LogMemo = new QListWidget(this);
@@ -127,22 +127,6 @@ void TSysLogForm::hideEvent(QHideEvent* event) {
     Attach(false);
     SavePosSize("");
     QWidget::hideEvent(event);
-}
-
-void TSysLogForm::SavePosSize(const std::string& section) {
-    SaveFormPosition(this, section);
-}
-void TSysLogForm::LoadPosSize(const std::string& section) {
-    RestorePosSize(this, section);
-}
-void TSysLogForm::LoadPos(const std::string& section) {
-    RestorePos(this, section);
-}
-void TSysLogForm::LoadSize(const std::string& section) {
-    RestoreSize(this, section);
-}
-void TSysLogForm::ForceInsideDesktop(QWidget* form, int minOverlap) {
-    EnsureFormOnMonitor(form, minOverlap);
 }
 
 TSysLogForm& GlobalLogForm() {

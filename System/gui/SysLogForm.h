@@ -7,9 +7,10 @@
 #include <QListWidget>
 #include <QWidget>
 
+#include "SysFormPositions.Gui.h"
 #include "SysLogger.h"
 
-class TSysLogForm : public QWidget {
+class TSysLogForm : public TFormPositions<QWidget> {
 public:
     TSysLogForm();
     ~TSysLogForm() override;
@@ -25,12 +26,6 @@ public:
     void AddToLogForm(const TLogItem& item);
     // Adds a line with its category, keeping at most 1000 older lines.
     void AddToLogForm(const std::string& s, TLogCategory cat);
-
-    void SavePosSize(const std::string& section);
-    void LoadPosSize(const std::string& section);
-    void LoadPos(const std::string& section);
-    void LoadSize(const std::string& section);
-    static void ForceInsideDesktop(QWidget* form, int minOverlap);
 
     QListWidget* LogMemo;
 
