@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "RtlStrings.h"
-#include "SysVersion.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -17,7 +17,7 @@ const std::string MiddleDot = "\xC2\xB7"; // U+00B7, a blank as the editor shows
 std::string GDictionaryFileName;
 bool GAllowChanges = false;
 std::unique_ptr<TLanguageManager> GManager;
-std::function<void()> GFormTranslation;
+TLanguageFormHost* GFormHost = nullptr;
 
 bool IsWhiteSpace(char32_t c) {
     return (c >= 9 && c <= 13) || c == 32 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
@@ -264,7 +264,7 @@ bool TLanguageDictionary::SaveDictionary() {
             }
         }
         if (FileExists(FFileName)) {
-            KeepFileInHistory(FFileName);
+            CopyFileToHistory(FFileName);
         }
         SaveFileBytesAtomic(FFileName, Utf8ToWin1252(text));
         FChanged = false;
@@ -332,6 +332,7 @@ void TLanguageManager::Initialize(const std::string& languageName, bool allowCha
                                   TNotifyEvent afterChanged) {
     if (!GManager) {
         GManager = std::make_unique<TLanguageManager>();
+        GManager->SetAutoTranslate(true);
     }
     GAllowChanges = allowChanges;
     QV_ASSERT_MSG(FileExists(GDictionaryFileName), "dictionary file " + GDictionaryFileName);
@@ -347,8 +348,8 @@ void TLanguageManager::SetLanguage(TLanguage value) {
 }
 
 void TLanguageManager::LanguageOrDictionaryChanged() {
-    if (GFormTranslation) {
-        GFormTranslation();
+    if (GFormHost) {
+        GFormHost->TranslateForms();
     }
     if (FAfterChanged) {
         FAfterChanged(*this);
@@ -363,6 +364,25 @@ int TLanguageManager::AskSaveDictionary() {
     return mrNo;
 }
 
+void TLanguageManager::Finalize() {
+    if (GFormHost) {
+        GFormHost->Finalize();
+    }
+}
+
+void TLanguageManager::SetAutoTranslate(bool value) {
+    FAutoTranslate = value;
+    if (GFormHost) {
+        GFormHost->SetAutoTranslate(value);
+    }
+}
+
+void TLanguageManager::NotifyTranslate(TLanguageManagerWindowType windowType) {
+    if (GFormHost) {
+        GFormHost->NotifyTranslate(windowType);
+    }
+}
+
 std::string TLanguageManagerInterface::Translate(const std::string& s) {
     return GManager ? GManager->Dictionary().Translate(s) : s;
 }
@@ -371,8 +391,26 @@ TLanguage TLanguageManagerInterface::Language() {
     return GManager ? GManager->Language() : lmEnglish;
 }
 
-void SetFormTranslation(std::function<void()> translate) {
-    GFormTranslation = std::move(translate);
+void TLanguageManagerInterface::NotifyTranslateMessageBox() {
+    if (GManager) {
+        GManager->NotifyTranslate(wtMessageBox);
+    }
+}
+
+void TLanguageManagerInterface::NotifyTranslateCommonDialog() {
+    if (GManager) {
+        GManager->NotifyTranslate(wtCommonDialog);
+    }
+}
+
+void SetLanguageFormHost(TLanguageFormHost* host) {
+    GFormHost = host;
+    if (GFormHost && GManager) {
+        GFormHost->SetAutoTranslate(GManager->AutoTranslate());
+    }
+}
+TLanguageFormHost* LanguageFormHost() {
+    return GFormHost;
 }
 void SetDictionaryFileName(const std::string& fileName) {
     GDictionaryFileName = fileName;
@@ -397,6 +435,9 @@ void FLanguageManagerInitialize() {
 
 void FLanguageManagerFinalize() {
     GDictionaryFileName.clear();
+    if (GManager) {
+        GManager->Finalize();
+    }
     GManager.reset();
     TLanguageManagerInterfaceKernel::RegisterAsGlobal(
         std::make_unique<TLanguageManagerInterfaceKernel>());

@@ -2,6 +2,7 @@
 // current language, and the translation hook it installs for every module.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -107,10 +108,27 @@ private:
     bool FActive = false;
     TLanguage FLanguage = lmEnglish;
     std::vector<std::string> FLanguages;
-    bool FChanged = false;
+    std::atomic<bool> FChanged = false; // set by Translate on any thread
     bool FAllowChanges = false;
     char FSeparator = 0;
     char FQuote = 0;
+};
+
+enum TLanguageManagerWindowType { wtMessageBox, wtCommonDialog };
+
+// The window side of the manager: the registry of translated forms and the translation of
+// dialogs that are no forms of the program. The GUI installs it.
+class TLanguageFormHost {
+public:
+    virtual ~TLanguageFormHost() = default;
+    // Translates every registered form in the order of registration.
+    virtual void TranslateForms() = 0;
+    // Unregisters every form, the last registered first.
+    virtual void Finalize() = 0;
+    // Switches the periodic check for new open forms.
+    virtual void SetAutoTranslate(bool value) = 0;
+    // A dialog of that kind opens right now; its texts are translated shortly after.
+    virtual void NotifyTranslate(TLanguageManagerWindowType windowType) = 0;
 };
 
 // The one manager of the program; forms and the translation editor build on it.
@@ -130,10 +148,17 @@ public:
     void LanguageOrDictionaryChanged();
     // Saves the dictionary when changes are allowed and exist (mrYes), else mrNo; asks nothing.
     int AskSaveDictionary();
+    // Unregisters every registered form; the form check registers the open ones again.
+    void Finalize();
+    bool AutoTranslate() const { return FAutoTranslate; }
+    void SetAutoTranslate(bool value);
+    void NotifyTranslate(TLanguageManagerWindowType windowType);
+    const TNotifyEvent& AfterChanged() const { return FAfterChanged; }
 
 private:
     TLanguageDictionary FDictionary;
     TNotifyEvent FAfterChanged;
+    bool FAutoTranslate = true;
 };
 
 // The translation hook installed for every module while the language manager module runs.
@@ -141,11 +166,13 @@ class TLanguageManagerInterface : public TLanguageManagerInterfaceKernel {
 public:
     std::string Translate(const std::string& s) override;
     TLanguage Language() override;
+    void NotifyTranslateMessageBox() override;
+    void NotifyTranslateCommonDialog() override;
 };
 
-// The translation of the registered windows, run at every re-translation before AfterChanged
-// (installed by the window side).
-void SetFormTranslation(std::function<void()> translate);
+// The caller keeps ownership; nullptr when the window side ends.
+void SetLanguageFormHost(TLanguageFormHost* host);
+TLanguageFormHost* LanguageFormHost();
 void SetDictionaryFileName(const std::string& fileName);
 const std::string& DictionaryFileName();
 TLanguageManager* GetLanguageManager();

@@ -9,6 +9,7 @@
 #include "SysBroadcast.h"
 #include "SysExecute.h"
 #include "SysIAComm.h"
+#include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "SysWinDirs.h"
 #include "SysWin.h"
@@ -118,6 +119,26 @@ std::vector<THelpTreeNode> DumpFormTree(const THelpControl& form,
     return roots;
 }
 
+std::vector<THelpTreeNode> DumpDialogTree(THelpTreeNode windowTree, const std::string& className,
+                                          const std::string& name, int helpContext) {
+    // The help context follows the window text directly: saved trees have it so.
+    windowTree.Text = className + "=" + name + " " + windowTree.Text;
+    if (helpContext != 0) {
+        windowTree.Text += "XHCon=" + std::to_string(helpContext);
+    }
+    return {std::move(windowTree)};
+}
+
+std::vector<THelpTreeNode> DumpComponentTree(THelpTreeNode windowTree, const std::string& className,
+                                             const std::string& name) {
+    windowTree.Text = className + "=" + name + windowTree.Text;
+    return {std::move(windowTree)};
+}
+
+int DevelopHelp() {
+    return AppSettings().ReadInteger("Project", "DevelopHelp", 0);
+}
+
 std::string HelpTreeText(const std::vector<THelpTreeNode>& roots) {
     std::string text;
     for (const THelpTreeNode& root : roots) {
@@ -218,7 +239,7 @@ void THelpRequests::ComponentShot() {
 
 TDirevovuClient::TDirevovuClient()
     : FBroadcast(MessageBus().RegisterWindowMessage("WM_DirevovuBroadcast")) {
-    FCaption = SafeFormat("waiting for broadcast %4x", {FBroadcast});
+    SetCaption(SafeFormat("waiting for broadcast %4x", {FBroadcast}));
     FClientWindow = MessageBus().CreateWindow([this](TMessage& msg) {
         if (msg.message == WM_ShotRequest) {
             const bool active = IsActive && IsActive();
@@ -252,13 +273,20 @@ void TDirevovuClient::HandleBroadcast(TMessage& msg, bool& handled) {
     if (server == 0) {
         FServerHandle = 0;
         FServerMessage = 0;
-        FCaption = "DirevovuServer down";
+        SetCaption("DirevovuServer down");
     } else if (server != FServerHandle) {
         FServerHandle = server;
         FServerMessage = static_cast<std::uint32_t>(msg.lParam);
-        FCaption = ExeFileName();
+        SetCaption(ExeFileName());
         MessageBus().PostMessage(FServerHandle, FServerMessage,
                                  static_cast<std::int64_t>(FClientWindow), WM_ShotRequest);
+    }
+}
+
+void TDirevovuClient::SetCaption(std::string caption) {
+    FCaption = std::move(caption);
+    if (OnCaptionChange) {
+        OnCaptionChange();
     }
 }
 

@@ -70,8 +70,18 @@ std::string HelpMenuLine(const THelpMenuEntry& entry);
 std::vector<THelpTreeNode> DumpFormTree(const THelpControl& form,
                                         const std::vector<THelpOwnerForm>& forms, int developHelp,
                                         std::vector<std::string>& ownerNames);
+// Dialog dump: the dialog's window tree under a root line of its class, name and the root
+// window's text, with its help context when that is not 0.
+std::vector<THelpTreeNode> DumpDialogTree(THelpTreeNode windowTree, const std::string& className,
+                                          const std::string& name, int helpContext);
+// Component dump: the component's window tree under a root line of its class and name.
+std::vector<THelpTreeNode> DumpComponentTree(THelpTreeNode windowTree, const std::string& className,
+                                             const std::string& name);
 // One line per node, a tab per level above it, CR LF; Windows-1252 bytes, nothing for no node.
 std::string HelpTreeText(const std::vector<THelpTreeNode>& roots);
+// The setting "DevelopHelp" of section "Project": 1 names controls under a help drag, 2 shows
+// every dump and the popup menus of controls, exactly 2 also the preview.
+int DevelopHelp();
 
 // The deepest, last visible control whose client rectangle holds the screen point.
 const THelpControl* SearchControlAtScreenPosition(const THelpControl& owner, int x, int y);
@@ -142,6 +152,9 @@ public:
     std::uint32_t ServerMessage() const { return FServerMessage; }
     std::uint32_t BroadcastMessage() const { return FBroadcast; }
     const std::string& Caption() const { return FCaption; }
+    void SetCaption(std::string caption);
+    // Called whenever the caption changes.
+    std::function<void()> OnCaptionChange;
 
 private:
     void HandleBroadcast(TMessage& msg, bool& handled);

@@ -1,6 +1,7 @@
 // Translation and message shortcuts.
 #include "SysWin.Messages.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "SysHelper.h"
@@ -123,9 +124,15 @@ std::string EscapePercent(const std::string& s) {
 } // namespace
 
 void FatalError(const std::string& msg, const std::exception& e) {
-    if (UiHook().IsTerminating()) {
+    // A second fatal error while the first box is open (from a timer, say) shows nothing
+    // either: the application is as good as terminating.
+    static std::atomic<bool> showing = false;
+    if (UiHook().IsTerminating() || showing.exchange(true)) {
         return;
     }
+    struct TReset {
+        ~TReset() { showing = false; }
+    } reset;
     ShowError(
         SafeFormat(EscapePercent(msg) + "\r%s=%s", {ExceptionClassName(e), std::string(e.what())}));
     UiHook().Terminate();

@@ -362,6 +362,10 @@ int CountDifferingComponents(const TVector3D& A, const TVector3D& B, double Eps)
 TxBool MakeXBool(bool Left, bool Right) {
     return Left ? (Right ? xBoth : xLeft) : (Right ? xRight : xNone);
 }
+
+std::string XBoolToStr(TxBool X) {
+    return TEnum<TxBool>::Name(X);
+}
 void SwapVector3D(TVector3D& A, TVector3D& B) {
     std::swap(A, B);
 }

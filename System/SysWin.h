@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "SysKernel.h"
 #include "SysVarRec.h"
 
 class TStringList;
@@ -69,7 +70,7 @@ inline constexpr TMatrix IdentityMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0
 
 // arcLeft turns counter-clockwise (angles increasing), arcRight clockwise.
 enum TArcDir { arcNone, arcLeft, arcRight };
-enum TxBool { xNone, xLeft, xRight, xBoth };
+QV_ENUM(TxBool, xNone, xLeft, xRight, xBoth)
 enum TInitState { sCreated, sInitialized, sFinalized };
 using TVectorToVectorFunction = std::function<TVector3D(const TVector3D&)>;
 
@@ -158,6 +159,8 @@ bool SameVector3D(const TVector3D& A, const TVector3D& B, double Eps = DefaultEp
 bool IsUnitVector3D(const TVector3D& V, double Eps = DefaultEps);
 int CountDifferingComponents(const TVector3D& A, const TVector3D& B, double Eps = DefaultEps);
 TxBool MakeXBool(bool Left, bool Right);
+// The enumeration name of X ("xNone", "xLeft", ...).
+std::string XBoolToStr(TxBool X);
 void SwapVector3D(TVector3D& A, TVector3D& B);
 void SwapDouble(double& A, double& B);
 

@@ -1,14 +1,25 @@
 // The program's main block: module start, the start-up steps, module end.
 #include <iostream>
+#include <memory>
+
+#include <QApplication>
 
 #include "QvVersion.h"
+#include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
+#include "SysUiHook.Gui.h"
 #include "SysWinDirs.h"
 
-int main() {
+int main(int argc, char** argv) {
+    // Without a display the core's headless answers stay in place.
+    std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
     InitializeSysModules();
+    if (app) {
+        InstallQtUiHook(); // questions of the start-up steps already need it
+    }
+    bool guiModules = false;
     int exitCode = 0;
     try {
         std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
@@ -17,6 +28,14 @@ int main() {
                      StartupLogHeader(QV_VERSION_TEXT, ""));
         DeleteFolderContents(AppTempDir(), false);
         ChooseRegistryMode(AppRunMode());
+        if (app) {
+            InitializeSysGuiModules();
+            guiModules = true;
+        }
+        const std::string ui =
+            app ? "Qt (" + QGuiApplication::platformName().toStdString() + ")" : "headless";
+        GlobalLogger().Add(lcInfo, "UI: " + ui);
+        std::cout << "UI: " << ui << "\n";
         TStringList report;
         TSysWinDirs::DumpToList(report);
         for (int i = 0; i < report.Count(); ++i) {
@@ -27,6 +46,12 @@ int main() {
     } catch (const Exception& e) {
         std::cerr << e.ClassName() << ": " << e.what() << "\n";
         exitCode = 1;
+    }
+    if (guiModules) {
+        FinalizeSysGuiModules();
+    }
+    if (app) {
+        UninstallQtUiHook();
     }
     FinalizeSysModules();
     return exitCode;

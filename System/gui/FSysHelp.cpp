@@ -4,6 +4,7 @@
 #include "FSysHelp.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "FDirevovuClient.h"
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
 #include "SysIAComm.h"
@@ -27,14 +29,6 @@
 
 namespace {
 TSysHelpForm* GHelpForm = nullptr;
-
-// Keeps the screenshot client alive until the application goes.
-class TDirevovuHolder : public QObject {
-public:
-    explicit TDirevovuHolder(QObject* parent) : QObject(parent) {}
-    TDirevovuClient Client;
-};
-QPointer<TDirevovuHolder> GDirevovu;
 
 // The preview: the shot stretched from (5, 5) to the box's size on white.
 class TPaintBox : public QWidget {
@@ -53,21 +47,10 @@ protected:
 private:
     const QImage& FImage;
 };
-
-void FillTree(QTreeWidgetItem* parent, const THelpTreeNode& node) {
-    auto* item = new QTreeWidgetItem(parent, QStringList{QStr(node.Text)});
-    for (const THelpTreeNode& child : node.Children) {
-        FillTree(item, child);
-    }
-}
 } // namespace
 
 TSysHelpForm* SysHelpForm() {
     return GHelpForm;
-}
-
-TDirevovuClient* DirevovuClient() {
-    return GDirevovu ? &GDirevovu->Client : nullptr;
 }
 
 TSysHelpForm::TSysHelpForm(QWidget* parent)
@@ -114,18 +97,23 @@ TSysHelpForm::TSysHelpForm(QWidget* parent)
     QObject::connect(bSaveJPG, &QPushButton::clicked, this, [this] { SaveWithErrorBox(false); });
     QObject::connect(tmComponentShot, &QTimer::timeout, this, [this] { DoComponentShot(); });
 
-    if (!GDirevovu) {
-        GDirevovu = new TDirevovuHolder(qApp);
-    }
+    TDirevovuClientForm& client = CreateDirevovuClientForm();
     DirevovuPath = CombinePath(AppDataDir(), ExtractFileBaseName(ExeFileName()));
-    // Every shot of our own windows is a form shot.
-    GDirevovu->Client.TakeShot = [](TWindowHandle window) {
-        if (GHelpForm) {
-            GHelpForm->ShootWindow(window);
+    client.OnFormShot = [this](const QImage& bm, QWidget* fm) { ScreenDumpForms(bm, fm); };
+    client.OnWindowShot = [this](const QImage& bm, TWindowHandle h, QWidget* fm) {
+        ScreenDumpUnknown(bm, h, fm);
+    };
+    client.OnDialogShot = [this](const QImage& bm, TWindowHandle h, QDialog* dl, QWidget* fm) {
+        ScreenDumpDialogs(bm, h, dl, fm);
+    };
+    client.OnComponentShot = [this](const QImage& bm, TWindowHandle h, QObject* c, QWidget* fm) {
+        ScreenDumpComponents(bm, h, c, fm);
+    };
+    Requests.ShootWindow = [](TWindowHandle window) {
+        if (TDirevovuClientForm* client = DirevovuClientForm()) {
+            client->GetActiveWindowData(window);
         }
     };
-    GDirevovu->Client.IsActive = [] { return QApplication::activeWindow() != nullptr; };
-    Requests.ShootWindow = [this](TWindowHandle window) { ShootWindow(window); };
     Requests.LanguageOrdinal = [] { return TEnum<TLanguage>::Ord(CurrentLanguage()); };
     Requests.ShootComponent = [this](const std::string& name) {
         std::vector<QWidget*> forms;
@@ -145,35 +133,39 @@ TSysHelpForm::~TSysHelpForm() {
     if (DoCloseServer) {
         CloseServer();
     }
+    // The client outlives this form: its handlers must not call into it any more.
+    if (TDirevovuClientForm* client = DirevovuClientForm()) {
+        client->OnFormShot = nullptr;
+        client->OnWindowShot = nullptr;
+        client->OnDialogShot = nullptr;
+        client->OnComponentShot = nullptr;
+    }
     if (GHelpForm == this) {
         GHelpForm = nullptr;
     }
 }
 
-int TSysHelpForm::DevelopHelp() {
-    return AppSettings().ReadInteger("Project", "DevelopHelp", 0);
-}
-
 void TSysHelpForm::OpenServer() {
-    if (TDirevovuClient* client = DirevovuClient()) {
+    if (TDirevovuClientForm* client = DirevovuClientForm()) {
         client->OpenServer();
     }
     DoCloseServer = true;
 }
 
 void TSysHelpForm::CloseServer() {
-    if (TDirevovuClient* client = DirevovuClient()) {
+    if (TDirevovuClientForm* client = DirevovuClientForm()) {
         client->CloseServer();
     }
     DoCloseServer = false;
 }
 
-void TSysHelpForm::ShootWindow(TWindowHandle window) {
-    QWidget* widget = window != 0 ? HelpWidgetOfHandle(window) : QApplication::activeWindow();
-    if (widget) {
-        widget = widget->window();
-        ScreenDumpForms(widget->grab().toImage(), widget);
+void TSysHelpForm::ShowDump(const std::vector<THelpTreeNode>& tree, const QImage& bm, QWidget* fm) {
+    FillHelpTreeView(CompList, tree);
+    TreeText = HelpTreeText(tree);
+    if (fm) {
+        FName = StdStr(fm->objectName());
     }
+    ShowShot(bm);
 }
 
 void TSysHelpForm::ScreenDumpForms(const QImage& bm, QWidget* fm) {
@@ -184,17 +176,43 @@ void TSysHelpForm::ScreenDumpForms(const QImage& bm, QWidget* fm) {
     std::vector<QWidget*> owners;
     const std::vector<THelpTreeNode> tree = HelpFormTree(fm, develop, owners);
     OwnerList.assign(owners.begin(), owners.end());
-    CompList->clear();
-    for (const THelpTreeNode& root : tree) {
-        FillTree(CompList->invisibleRootItem(), root);
-    }
-    CompList->expandAll();
-    TreeText = HelpTreeText(tree);
     const std::string compList = CombinePath(AppTempDir(), "Complist.txt");
     ForceFileFolderPath(compList);
-    SaveFileBytesAtomic(compList, TreeText);
-    FName = StdStr(fm->objectName());
-    ShowShot(bm);
+    SaveFileBytesAtomic(compList, HelpTreeText(tree));
+    ShowDump(tree, bm, fm);
+}
+
+void TSysHelpForm::ScreenDumpDialogs(const QImage& bm, TWindowHandle h, QDialog* dl, QWidget* fm) {
+    if (DevelopHelp() >= 2) {
+        show();
+    }
+    QWidget* window = HelpWidgetOfHandle(h);
+    THelpTreeNode root = window ? HelpWindowTree(window) : THelpTreeNode{};
+    ShowDump(DumpDialogTree(std::move(root), dl->metaObject()->className(),
+                            StdStr(dl->objectName()), dl->property("HelpContext").toInt()),
+             bm, fm);
+}
+
+void TSysHelpForm::ScreenDumpComponents(const QImage& bm, TWindowHandle h, QObject* c,
+                                        QWidget* fm) {
+    if (DevelopHelp() >= 2) {
+        show();
+    }
+    QWidget* window = HelpWidgetOfHandle(h);
+    THelpTreeNode root = window ? HelpWindowTree(window) : THelpTreeNode{};
+    ShowDump(
+        DumpComponentTree(std::move(root), c->metaObject()->className(), StdStr(c->objectName())),
+        bm, fm);
+}
+
+void TSysHelpForm::ScreenDumpUnknown(const QImage& bm, TWindowHandle h, QWidget* fm) {
+    if (DevelopHelp() >= 2) {
+        show();
+    }
+    QWidget* window = HelpWidgetOfHandle(h);
+    ShowDump(window ? std::vector<THelpTreeNode>{HelpWindowTree(window)}
+                    : std::vector<THelpTreeNode>{},
+             bm, fm);
 }
 
 void TSysHelpForm::ShowShot(const QImage& bm) {

@@ -11,6 +11,7 @@
 
 #include "SysHelpTools.Gui.h"
 
+class QDialog;
 class QLineEdit;
 class QMenu;
 class QMenuBar;
@@ -35,10 +36,12 @@ public:
 
     void OpenServer();
     void CloseServer();
-    // Dumps the form, shows and sends the shot.
+    // The shot handlers of the screenshot client: each dumps the shot's component tree, then
+    // shows and sends the shot. A form dump also keeps the forms that own its controls.
     void ScreenDumpForms(const QImage& bm, QWidget* fm);
-    // Shoots the window of a bus handle (0: the active window) when it is one of ours.
-    void ShootWindow(TWindowHandle window);
+    void ScreenDumpDialogs(const QImage& bm, TWindowHandle h, QDialog* dl, QWidget* fm);
+    void ScreenDumpComponents(const QImage& bm, TWindowHandle h, QObject* c, QWidget* fm);
+    void ScreenDumpUnknown(const QImage& bm, TWindowHandle h, QWidget* fm);
     void ShowShot(const QImage& bm);
     void eFNameChange();
     // "Speichern komplett": picture and tree; "nur Grafik speichern ": the picture only. Raise
@@ -55,8 +58,6 @@ public:
     void HelpEndDrag(QWidget* target) { Drag.HelpEndDrag(target); }
     void BeginDragOver(QWidget* root) { Drag.BeginDragOver(root); }
     void EndDragOver(QWidget* root) { Drag.EndDragOver(root); }
-    // The setting "DevelopHelp" of section "Project".
-    static int DevelopHelp();
 
     std::string FName;
     std::string JName;
@@ -77,6 +78,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void ShowDump(const std::vector<THelpTreeNode>& tree, const QImage& bm, QWidget* fm);
     void DoComponentShot();
     void Preview();
     void SaveWithErrorBox(bool complete);
@@ -84,9 +86,6 @@ private:
 
 // The help form while it exists.
 TSysHelpForm* SysHelpForm();
-// The client of the screenshot server, created with the first help form; it lives as long as
-// the application.
-TDirevovuClient* DirevovuClient();
 
 // Base of the help-aware forms: answers the help viewer's and the help form's questions about
 // its controls.

@@ -1,18 +1,23 @@
 // The GUI modules' start table, run after the core's modules.
 #include "SysGuiApp.Gui.h"
 
+#include "FLanguageEditor.Gui.h"
 #include "FLanguageManager.Gui.h"
 
 #include <array>
+#include <cstdlib>
+#include <vector>
 
 #include <QApplication>
 #include <QPalette>
 
+#include "FDirevovuClient.h"
 #include "SysBroadcast.Gui.h"
 #include "SysColors.h"
 #include "SysLogForm.h"
 #include "SysModules.h"
 #include "SysWin.Files.Gui.h"
+#include "SysWin.Gui.h"
 
 namespace {
 
@@ -67,9 +72,12 @@ void SysGuiAppFinalize() {
 const TModuleStep GuiSteps[] = {
     {"SysGuiApp", SysGuiAppInitialize, SysGuiAppFinalize},
     {"FLanguageManager.Gui", FLanguageManagerGuiInitialize, FLanguageManagerGuiFinalize},
+    {"FLanguageEditor.Gui", nullptr, FLanguageEditorGuiFinalize},
     {"SysLogForm", nullptr, SysLogFormFinalize},
     {"SysBroadcast.Gui", SysBroadcastGuiInitialize, SysBroadcastGuiFinalize},
     {"SysWin.Files.Gui", SysWinFilesGuiInitialize, SysWinFilesGuiFinalize},
+    {"SysWin.Gui", SysWinGuiInitialize, SysWinGuiFinalize},
+    {"FDirevovuClient", nullptr, DirevovuClientFinalize},
 };
 TModuleSequence& GuiSequence() {
     static TModuleSequence seq(GuiSteps, static_cast<int>(sizeof(GuiSteps) / sizeof(GuiSteps[0])));
@@ -82,4 +90,43 @@ void InitializeSysGuiModules() {
 }
 void FinalizeSysGuiModules() {
     GuiSequence().Finalize();
+}
+
+bool DisplayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv) {
+    if (!DisplayAvailable()) {
+        return nullptr;
+    }
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen) {
+        return std::make_unique<QApplication>(argc, argv);
+    }
+    // Qt ends the process when the session's display cannot be reached; with offscreen as
+    // the last choice it starts, and the program goes on without windows. The choice goes in
+    // on the command line so that started programs do not inherit it.
+    static std::vector<char*> args;
+    static char platformOption[] = "-platform";
+    static char waylandList[] = "wayland;xcb;offscreen";
+    static char x11List[] = "xcb;offscreen";
+    static int count = 0;
+    args.assign(argv, argv + argc);
+    args.push_back(platformOption);
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    args.push_back(wayland && *wayland ? waylandList : x11List);
+    args.push_back(nullptr);
+    count = argc + 2;
+    auto app = std::make_unique<QApplication>(count, args.data());
+    if (QGuiApplication::platformName() == "offscreen") {
+        return nullptr;
+    }
+    return app;
 }

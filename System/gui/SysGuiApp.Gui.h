@@ -2,13 +2,23 @@
 // every GUI unit shares (text conversion between the program's UTF-8 and Qt).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include <QString>
 
+class QApplication;
+
 // Runs the GUI modules' initialisation steps (after the core's); needs a Qt application.
 void InitializeSysGuiModules();
 void FinalizeSysGuiModules();
+
+// Whether windows can be shown: a Qt platform named in QT_QPA_PLATFORM, or an X11 or Wayland
+// session (DISPLAY, WAYLAND_DISPLAY).
+bool DisplayAvailable();
+// The program's Qt application; nullptr when there is no display or the session's display
+// cannot be reached, so that the program runs headless. Keeps argc and argv (Qt's rule).
+std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv);
 
 inline QString QStr(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));

@@ -3,6 +3,7 @@
 #include "SysHelpTools.Gui.h"
 
 #include <map>
+#include <memory>
 
 #include <QApplication>
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QPixmap>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "SysGuiApp.Gui.h"
@@ -90,6 +92,79 @@ QWidget* HelpWidgetOfHandle(TWindowHandle handle) {
     return nullptr;
 }
 
+namespace {
+// Ties a control to its popup menu; lives as the control's child, so it goes with it.
+class TPopupMenuLink : public QObject {
+public:
+    TPopupMenuLink(QWidget* control, QMenu* menu) : QObject(control), Menu(menu) {
+        setObjectName(kName);
+        connect(control, &QWidget::customContextMenuRequested, this, [control, this](QPoint at) {
+            if (Menu) {
+                Menu->popup(control->mapToGlobal(at));
+            }
+        });
+    }
+    static constexpr const char* kName = "qv_PopupMenuLink";
+    QPointer<QMenu> Menu;
+};
+
+TPopupMenuLink* PopupMenuLinkOf(const QWidget* control) {
+    // Found by its name: the link is a plain object without a meta-object of its own.
+    return static_cast<TPopupMenuLink*>(
+        control->findChild<QObject*>(TPopupMenuLink::kName, Qt::FindDirectChildrenOnly));
+}
+} // namespace
+
+void SetPopupMenu(QWidget* control, QMenu* menu) {
+    delete PopupMenuLinkOf(control);
+    if (menu) {
+        new TPopupMenuLink(control, menu);
+        control->setContextMenuPolicy(Qt::CustomContextMenu);
+    } else {
+        control->setContextMenuPolicy(Qt::DefaultContextMenu);
+    }
+}
+
+QMenu* PopupMenuOf(const QWidget* control) {
+    if (auto* button = qobject_cast<const QToolButton*>(control); button && button->menu()) {
+        return button->menu();
+    }
+    const TPopupMenuLink* link = PopupMenuLinkOf(control);
+    return link ? link->Menu.data() : nullptr;
+}
+
+namespace {
+THelpTreeNode NodeOfItem(const QTreeWidgetItem* item) {
+    THelpTreeNode node{StdStr(item->text(0)), {}};
+    for (int i = 0; i < item->childCount(); ++i) {
+        node.Children.push_back(NodeOfItem(item->child(i)));
+    }
+    return node;
+}
+} // namespace
+
+THelpTreeNode HelpWindowTree(QWidget* window) {
+    const std::unique_ptr<QTreeWidget> tree(BuildWindowTree(window, WindowInfoText, nullptr));
+    return NodeOfItem(tree->topLevelItem(0));
+}
+
+namespace {
+void FillTreeItem(QTreeWidgetItem* parent, const THelpTreeNode& node) {
+    auto* item = new QTreeWidgetItem(parent, QStringList{QStr(node.Text)});
+    for (const THelpTreeNode& child : node.Children) {
+        FillTreeItem(item, child);
+    }
+}
+} // namespace
+
+void FillHelpTreeView(QTreeWidget* view, const std::vector<THelpTreeNode>& roots) {
+    view->clear();
+    for (const THelpTreeNode& root : roots) {
+        FillTreeItem(view->invisibleRootItem(), root);
+    }
+    view->expandAll();
+}
+
 THelpControl HelpControlFromWidget(QWidget* widget) {
     THelpControl c;
     c.Source = widget;
@@ -114,8 +189,8 @@ THelpControl HelpControlFromWidget(QWidget* widget) {
     c.Visible = widget->isVisible();
     c.Maximized = widget->isMaximized();
     c.HelpContext = widget->property("HelpContext").toInt();
-    if (auto* button = qobject_cast<QToolButton*>(widget); button && button->menu()) {
-        c.PopupMenu = StdStr(button->menu()->objectName());
+    if (const QMenu* menu = PopupMenuOf(widget)) {
+        c.PopupMenu = StdStr(menu->objectName());
     }
     if (c.IsWindowControl) {
         c.Handle = HelpWindowHandleOf(widget);
@@ -203,7 +278,9 @@ std::int64_t AnswerHelpControlAt(QWidget* form, const TMessage& msg, THelpReques
     const THelpControl snapshot = HelpControlFromWidget(form);
     const THelpControl* found = SearchControlAtScreenPosition(snapshot, x, y);
     if (found && (msg.lParam & 1)) {
-        requests.HelpShow(found->OwnerName + " " + found->Name, HelpWindowHandleOf(form));
+        auto* control = static_cast<QWidget*>(const_cast<void*>(found->Source));
+        requests.HelpShow(found->OwnerName + " " + found->Name,
+                          HelpWindowHandleOf(ParentFormOf(control)));
     }
     return HelpControlAtAnswer(found);
 }
@@ -394,7 +471,7 @@ void THelpPickMode::Finish(int x, int y) {
     FDW = nullptr;
     if (local) {
         FRequests.HelpShow(OwnerNameOf(local) + " " + StdStr(local->objectName()),
-                           HelpWindowHandleOf(local->window()));
+                           HelpWindowHandleOf(ParentFormOf(local)));
     }
 }
 

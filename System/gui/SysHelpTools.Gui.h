@@ -14,6 +14,7 @@
 class QImage;
 class QMenu;
 class QMenuBar;
+class QTreeWidget;
 class QWidget;
 class TDockedWindows;
 
@@ -23,6 +24,10 @@ TWindowHandle HelpWindowHandleOf(QWidget* widget);
 TWindowHandle BindHelpWindow(QWidget* widget, TMessageBus::TWindowProc proc);
 // The widget a bus handle stands for; none for a foreign or unknown handle.
 QWidget* HelpWidgetOfHandle(TWindowHandle handle);
+// A control's own popup menu, opened through the context-menu request; none removes it.
+void SetPopupMenu(QWidget* control, QMenu* menu);
+// The control's popup menu, or the drop-down menu of a tool button; none when it has neither.
+QMenu* PopupMenuOf(const QWidget* control);
 // The widget, its geometry and its children as the dumps and picks see them.
 THelpControl HelpControlFromWidget(QWidget* widget);
 // The menus and menu items with sub-items that the form owns.
@@ -34,6 +39,10 @@ std::string HelpFormTreeText(QWidget* form, int developHelp);
 // The form dump; Owners receives the forms that own dumped controls, once each.
 std::vector<THelpTreeNode> HelpFormTree(QWidget* form, int developHelp,
                                         std::vector<QWidget*>& owners);
+// The window and every window inside it, each named by its window information text.
+THelpTreeNode HelpWindowTree(QWidget* window);
+// Shows a component tree in a tree view, every node expanded.
+void FillHelpTreeView(QTreeWidget* view, const std::vector<THelpTreeNode>& roots);
 // The picture as BMP bytes.
 void ImageToBmp(const QImage& image, TMemoryStream& bmp);
 // Sends picture, tree and WM_HelpShotReady to the help viewer.

@@ -9,8 +9,13 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QLabel>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
+#include <QTextEdit>
+#include <QThread>
+#include <QWindow>
 
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
@@ -305,20 +310,84 @@ std::string MouseButtonToStr(TMouseButton b) {
     return TEnum<TMouseButton>::Name(b);
 }
 
+namespace {
+void BringToTop(THWnd h);
+} // namespace
+
 void ForceForegroundWindow(THWnd h) {
     if (h->isMinimized()) {
         h->showNormal();
     }
     h->raise();
     h->activateWindow();
+    BringToTop(h);
 }
 
 std::string GetWindowTextOf(THWnd h) {
+    if (h->isWindow()) {
+        return StdStr(h->windowTitle());
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(h)) {
+        return StdStr(e->text());
+    }
+    if (auto* b = qobject_cast<QAbstractButton*>(h)) {
+        return StdStr(b->text());
+    }
+    if (auto* l = qobject_cast<QLabel*>(h)) {
+        return StdStr(l->text());
+    }
+    if (auto* g = qobject_cast<QGroupBox*>(h)) {
+        return StdStr(g->title());
+    }
+    if (auto* m = qobject_cast<QPlainTextEdit*>(h)) {
+        return StdStr(m->toPlainText());
+    }
+    if (auto* t = qobject_cast<QTextEdit*>(h)) {
+        return StdStr(t->toPlainText());
+    }
     return StdStr(h->windowTitle());
 }
 
 void SetWindowTextOf(THWnd h, const std::string& s) {
-    h->setWindowTitle(QStr(s));
+    const QString text = QStr(s);
+    if (h->isWindow()) {
+        h->setWindowTitle(text);
+    } else if (auto* e = qobject_cast<QLineEdit*>(h)) {
+        e->setText(text);
+    } else if (auto* b = qobject_cast<QAbstractButton*>(h)) {
+        b->setText(text);
+    } else if (auto* l = qobject_cast<QLabel*>(h)) {
+        l->setText(text);
+    } else if (auto* g = qobject_cast<QGroupBox*>(h)) {
+        g->setTitle(text);
+    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h)) {
+        m->setPlainText(text);
+    } else if (auto* t = qobject_cast<QTextEdit*>(h)) {
+        t->setPlainText(text);
+    } else {
+        h->setWindowTitle(text);
+    }
+}
+
+namespace {
+// Runs Call on the window's thread and waits for it, as a sent window message does.
+void OnWindowThread(THWnd h, const std::function<void()>& call) {
+    if (QThread::currentThread() == h->thread()) {
+        call();
+    } else {
+        QMetaObject::invokeMethod(h, call, Qt::BlockingQueuedConnection);
+    }
+}
+} // namespace
+
+std::string WindowTextByMessage(THWnd h) {
+    std::string text;
+    OnWindowThread(h, [&] { text = GetWindowTextOf(h); });
+    return text;
+}
+
+void SetWindowTextByMessage(THWnd h, const std::string& s) {
+    OnWindowThread(h, [&] { SetWindowTextOf(h, s); });
 }
 
 std::string GetWindowClassText(THWnd h) {
@@ -359,12 +428,70 @@ void SetWindowBoundsRect(THWnd h, const QRect& r) {
     }
     h->raise();
     h->activateWindow();
+    BringToTop(h);
+}
+
+namespace {
+// Qt keeps no stacking order of top-level windows, so the program keeps its own: a window
+// goes to the top when it is shown, activated or brought up by these utilities.
+class TStackingOrder : public QObject {
+public:
+    void ToTop(QWidget* w) {
+        FOrder.removeAll(w);
+        FOrder.prepend(w);
+    }
+    std::vector<QWidget*> Windows() {
+        FOrder.removeAll(QPointer<QWidget>());
+        std::vector<QWidget*> result;
+        for (const QPointer<QWidget>& w : FOrder) {
+            if (w->isWindow()) {
+                result.push_back(w);
+            }
+        }
+        return result;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::WindowActivate) &&
+            watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
+            ToTop(static_cast<QWidget*>(watched));
+        }
+        return false;
+    }
+
+private:
+    QList<QPointer<QWidget>> FOrder;
+};
+
+TStackingOrder* StackingOrder = nullptr;
+
+void BringToTop(THWnd h) {
+    if (StackingOrder && h->isWindow()) {
+        StackingOrder->ToTop(h);
+    }
+}
+} // namespace
+
+void SysWinGuiInitialize() {
+    StackingOrder = new TStackingOrder;
+    QCoreApplication::instance()->installEventFilter(StackingOrder);
+}
+
+void SysWinGuiFinalize() {
+    delete StackingOrder; // the event filter goes with it
+    StackingOrder = nullptr;
 }
 
 void EnumTopLevelWindows(THWndArray& list) {
     list.clear();
+    if (StackingOrder) {
+        list = StackingOrder->Windows();
+    }
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        list.push_back(w);
+        if (std::find(list.begin(), list.end(), w) == list.end()) {
+            list.push_back(w); // never shown
+        }
     }
 }
 
@@ -407,4 +534,109 @@ THWnd GetOwnerWindowOf(THWnd h) {
 
 THWnd GetParentWindowOf(THWnd h) {
     return h->isWindow() ? nullptr : h->parentWidget();
+}
+
+bool IsCommonDialog(const QObject* c) {
+    for (const char* cls : {"QFileDialog", "QColorDialog", "QFontDialog", "QAbstractPrintDialog",
+                            "QPageSetupDialog"}) {
+        if (c && c->inherits(cls)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsForm(const QWidget* w) {
+    if (!w || !w->isWindow() || IsCommonDialog(w)) {
+        return false;
+    }
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool IsWindowHandle(THWnd h) {
+    return h && QApplication::allWidgets().contains(h);
+}
+
+THWnd ParentFormHandle(QWidget* control) {
+    QWidget* form = ParentFormOf(control);
+    return IsForm(form) ? form : nullptr;
+}
+
+QWidget* FindFormByHandle(THWnd h) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == h) {
+            return IsForm(w) ? w : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FindFormBelow(THWnd h) {
+    if (!IsWindowHandle(h)) {
+        return nullptr;
+    }
+    for (THWnd w = GetNextWindowOf(h); w; w = GetNextWindowOf(w)) {
+        if (IsForm(w)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FindComponentByHandle(QObject* c, THWnd h) {
+    if (!c || !h) {
+        return nullptr;
+    }
+    if (c == h) {
+        return h;
+    }
+    for (QObject* owned : c->children()) {
+        if (QWidget* found = FindComponentByHandle(owned, h)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+QWidget* FindAppComponentByHandle(THWnd h) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (QWidget* found = FindComponentByHandle(w, h)) {
+            return found;
+        }
+    }
+    return nullptr;
+}
+
+namespace {
+void AddWindowNode(QTreeWidgetItem* parent, THWnd h, const TWindowTextFunc& textOf) {
+    auto* node = new QTreeWidgetItem(parent, QStringList{QStr(textOf(h))});
+    node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<void*>(h)));
+    for (QObject* o : h->children()) {
+        if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow()) {
+            AddWindowNode(node, w, textOf);
+        }
+    }
+}
+} // namespace
+
+QTreeWidget* BuildWindowTree(THWnd h, const TWindowTextFunc& textOf, QTreeWidget* nodes) {
+    if (!nodes) {
+        nodes = new QTreeWidget;
+    }
+    nodes->clear();
+    AddWindowNode(nodes->invisibleRootItem(), h,
+                  textOf ? textOf : TWindowTextFunc(WindowCaptionText));
+    return nodes;
+}
+
+THWnd WindowOfNode(const QTreeWidgetItem* node) {
+    return node ? static_cast<THWnd>(node->data(0, Qt::UserRole).value<void*>()) : nullptr;
 }

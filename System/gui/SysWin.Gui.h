@@ -2,16 +2,22 @@
 // keyboard filters for number fields and window utilities for diagnostics.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <QAction>
 #include <QMenu>
 #include <QRect>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include "SysKernel.h"
 #include "SysVarRec.h"
+
+// Module start and end: the stacking order of the windows is kept from here on.
+void SysWinGuiInitialize();
+void SysWinGuiFinalize();
 
 // Menus.
 void SetMenuItemHeader(QAction* item, const std::string& caption);
@@ -101,16 +107,47 @@ std::string MouseButtonToStr(TMouseButton b);
 // Window utilities for diagnostics; a window is named by its widget.
 using THWnd = QWidget*;
 using THWndArray = std::vector<THWnd>;
+
+// Forms are the program's top-level windows other than popup menus, tool tips and the
+// toolkit's common dialogs (file, colour, font, print).
+bool IsForm(const QWidget* w);
+bool IsCommonDialog(const QObject* c);
+// The window of the control's form; nullptr for none.
+THWnd ParentFormHandle(QWidget* control);
+// These compare handles before they touch a widget, so a handle of a window that is gone
+// gives nullptr.
+QWidget* FindFormByHandle(THWnd h);
+// The first form below H in the stacking order of its level; nullptr when none.
+QWidget* FindFormBelow(THWnd h);
+// C itself when it is H, else the first of the objects C owns (depth first) that is H.
+QWidget* FindComponentByHandle(QObject* c, THWnd h);
+QWidget* FindAppComponentByHandle(THWnd h);
+// True while H names a widget of the program.
+bool IsWindowHandle(THWnd h);
+
 void ForceForegroundWindow(THWnd h);
+// The window's text: a window's title, the text of an edit, button, label or memo, the title
+// of a group box.
 std::string GetWindowTextOf(THWnd h);
 void SetWindowTextOf(THWnd h, const std::string& s);
+// The same from any thread: the call is handed to the window's thread and waited for.
+std::string WindowTextByMessage(THWnd h);
+void SetWindowTextByMessage(THWnd h, const std::string& s);
 std::string GetWindowClassText(THWnd h);
 std::string WindowHandleText(THWnd h);
 std::string WindowCaptionText(THWnd h);
 std::string WindowInfoText(THWnd h);
 void SetWindowBoundsRect(THWnd h, const QRect& r);
+// Top-level windows, the top of the stacking order first.
 void EnumTopLevelWindows(THWndArray& list);
 THWnd GetNextWindowOf(THWnd h);
 THWnd GetPrevWindowOf(THWnd h);
 THWnd GetOwnerWindowOf(THWnd h);
 THWnd GetParentWindowOf(THWnd h);
+
+// Fills Nodes (cleared first; a new tree owned by the caller when nullptr) with H as root and
+// every child window below its parent; node texts from TextOf (WindowCaptionText when
+// empty). Each node carries its window (WindowOfNode).
+using TWindowTextFunc = std::function<std::string(THWnd)>;
+QTreeWidget* BuildWindowTree(THWnd h, const TWindowTextFunc& textOf, QTreeWidget* nodes);
+THWnd WindowOfNode(const QTreeWidgetItem* node);

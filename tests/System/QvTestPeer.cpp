@@ -1,5 +1,5 @@
 // A small sibling program for the tests: prints its arguments, exits with a code, sleeps, or
-// takes part in the inter-program messages.
+// takes part in the inter-program messages as a sibling, a help viewer or a screenshot server.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "SysIAComm.h"
 
@@ -17,11 +18,16 @@ enum : std::uint32_t {
     cmdEchoText = WM_USER + 1,   // send Buffer[wParam] back to group 0
     cmdEchoStream = WM_USER + 2, // send Stream[wParam] back to group 0
     cmdQuit = WM_USER + 3,
-    cmdAdd = WM_USER + 4,       // answers wParam + lParam
-    cmdShotsDone = WM_USER + 5, // answers the number of component shots reported done
-    cmdAskShot = WM_USER + 6,   // as help viewer: asks group 0 for a shot of a component
+    cmdAdd = WM_USER + 4,         // answers wParam + lParam
+    cmdShotsDone = WM_USER + 5,   // answers the number of component shots reported done
+    cmdAskShot = WM_USER + 6,     // as help viewer: asks group 0 for a shot of a component
+    cmdClients = WM_USER + 7,     // as screenshot server: answers the number of clients
+    cmdShotRequest = WM_USER + 8, // as screenshot server: asks the last client for a shot
 };
 constexpr std::uint32_t kHelpComponentShot = 1577, kHelpComponentShotDone = 1578;
+constexpr std::uint32_t kShotRequest = 1025;
+// The number clients send their registrations to.
+constexpr std::uint32_t kServerMessage = WM_USER + 50;
 
 // A sibling program on the bus in Folder: announces itself as Group, answers commands,
 // stores and echoes data blocks, until told to quit (or after a minute).
@@ -71,11 +77,61 @@ int RunSibling(const std::string& folder, int group) {
     SetMessageBus(nullptr);
     return 0;
 }
+
+// A screenshot server on the bus in Folder: announces itself to its clients and as the help
+// screenshot program, keeps the clients that register, asks them for shots, and ends when a
+// client closes it (or after a minute), telling the clients it is going down.
+int RunServer(const std::string& folder) {
+    SetMessageBus(std::make_unique<TMessageBus>(folder));
+    TIAExternalCommunicator& comm = CreateExternalCommunicator();
+    const std::uint32_t broadcast = MessageBus().RegisterWindowMessage("WM_DirevovuBroadcast");
+    std::vector<TWindowHandle> clients;
+    bool quit = false;
+    TWindowHandle main = MessageBus().CreateWindow([&](TMessage& msg) {
+        switch (msg.message) {
+        case kServerMessage: {
+            const auto client = static_cast<TWindowHandle>(msg.wParam);
+            if (client == 0) {
+                quit = msg.lParam == 0;
+            } else if (msg.lParam == kShotRequest) {
+                clients.push_back(client);
+            } else if (msg.lParam == 0) {
+                std::erase(clients, client);
+            }
+            break;
+        }
+        case cmdClients:
+            msg.Result = static_cast<std::int64_t>(clients.size());
+            break;
+        case cmdShotRequest:
+            msg.Result =
+                clients.empty() ? -1 : MessageBus().SendMessage(clients.back(), kShotRequest, 0, 0);
+            break;
+        case cmdQuit:
+            quit = true;
+            break;
+        }
+    });
+    MessageBus().SetMainWindow(main);
+    comm.Execute(applGestalterHelpShot, main);
+    MessageBus().PostBroadcast(broadcast, static_cast<std::int64_t>(main), kServerMessage);
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!quit && std::chrono::steady_clock::now() < end) {
+        MessageBus().ProcessIncoming(50);
+    }
+    MessageBus().PostBroadcast(broadcast, 0, 0);
+    FreeExternalCommunicator();
+    SetMessageBus(nullptr);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: qv_testpeer args FILE ... | exit N | sleep MS | cwd FILE\n");
+        std::fprintf(
+            stderr,
+            "usage: qv_testpeer args FILE ... | exit N | sleep MS | cwd FILE | env FILE NAME | "
+            "sibling FOLDER GROUP | server FOLDER\n");
         return 64;
     }
     const std::string mode = argv[1];
@@ -98,6 +154,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "sibling" && argc >= 4) {
         return RunSibling(argv[2], std::atoi(argv[3]));
+    }
+    if (mode == "server" && argc >= 3) {
+        return RunServer(argv[2]);
     }
     if (mode == "exit" && argc >= 3) {
         return std::atoi(argv[2]);

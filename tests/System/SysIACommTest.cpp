@@ -27,6 +27,8 @@ enum : std::uint32_t {
     cmdAdd = WM_USER + 4,
     cmdShotsDone = WM_USER + 5,
     cmdAskShot = WM_USER + 6,
+    cmdClients = WM_USER + 7,
+    cmdShotRequest = WM_USER + 8,
 };
 
 class InterProgram : public ::testing::Test {
@@ -59,8 +61,9 @@ protected:
         std::filesystem::remove_all(Root);
     }
     pid_t StartPeer(TApplGroup group) {
-        std::vector<std::string> args = {Peer, "sibling", BusFolder,
-                                         std::to_string(TEnum<TApplGroup>::Ord(group))};
+        return Spawn({Peer, "sibling", BusFolder, std::to_string(TEnum<TApplGroup>::Ord(group))});
+    }
+    pid_t Spawn(std::vector<std::string> args) {
         std::vector<char*> argv;
         for (auto& a : args) {
             argv.push_back(a.data());
@@ -178,6 +181,34 @@ TEST_F(InterProgram, ComponentShotOfAnUnknownComponentIsStillAnswered) {
     ASSERT_TRUE(WaitFor([&] { return !asked.empty(); }));
     EXPECT_EQ(asked, "Unbekannt");
     EXPECT_EQ(Comm->SendCommand(applHelp, cmdShotsDone, 0, 0), 1);
+}
+
+TEST_F(InterProgram, ScreenshotServerRegistersItsClientAndAsksForShots) {
+    auto client = std::make_unique<TDirevovuClient>();
+    int shots = 0;
+    client->TakeShot = [&](TWindowHandle window) {
+        EXPECT_EQ(window, 0u) << "the foreground window";
+        ++shots;
+    };
+    Spawn({Peer, "server", BusFolder});
+    ASSERT_TRUE(WaitFor(
+        [&] { return client->ServerHandle() != 0 && Comm->Active(applGestalterHelpShot); }));
+    EXPECT_EQ(client->ServerHandle(), Comm->Handle(applGestalterHelpShot));
+    auto clients = [&] { return Comm->SendCommand(applGestalterHelpShot, cmdClients, 0, 0); };
+    EXPECT_TRUE(WaitFor([&] { return clients() == 1; }));
+
+    client->IsActive = [] { return false; };
+    EXPECT_EQ(Comm->SendCommand(applGestalterHelpShot, cmdShotRequest, 0, 0), 0);
+    client->IsActive = [] { return true; };
+    EXPECT_EQ(Comm->SendCommand(applGestalterHelpShot, cmdShotRequest, 0, 0), 1);
+    EXPECT_EQ(shots, 1);
+
+    // A client that goes unregisters; a server going down is noted by every client.
+    client.reset();
+    EXPECT_TRUE(WaitFor([&] { return clients() == 0; }));
+    client = std::make_unique<TDirevovuClient>();
+    Comm->PostCommand(applGestalterHelpShot, cmdQuit, 0, 0);
+    EXPECT_TRUE(WaitFor([&] { return client->Caption() == "DirevovuServer down"; }));
 }
 
 TEST(HelpRequests, MissingViewerDoesNothing) {

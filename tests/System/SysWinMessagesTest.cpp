@@ -80,3 +80,23 @@ TEST(MessageShortcuts, FatalErrorShowsOnlyOnceAndKeepsPercentSigns) {
     ASSERT_EQ(hook.Shown.size(), 1u);
     EXPECT_EQ(hook.Shown[0].Text, "100% kaputt\rTProbe.eMinor=aus");
 }
+
+namespace {
+// A hook in which a second fatal error arrives while the first box is still open.
+class TReentrantHook : public TRecordingUiHook {
+public:
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned flags) override {
+        const int result = TRecordingUiHook::ShowMessage(text, caption, flags);
+        FatalError("waehrenddessen", EProbe("auch"));
+        return result;
+    }
+};
+} // namespace
+
+TEST(MessageShortcuts, FatalErrorWhileItsBoxIsOpenShowsNoSecondBox) {
+    TReentrantHook hook;
+    TUiHookScope scope(hook);
+    FatalError("zuerst", EProbe("aus"));
+    EXPECT_TRUE(hook.IsTerminating());
+    EXPECT_EQ(hook.Shown.size(), 1u);
+}

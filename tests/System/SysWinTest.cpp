@@ -127,6 +127,8 @@ TEST(Vectors, ConstructionAndTests) {
     EXPECT_TRUE(Vector3DHasNaN({0, NaN, 0}));
     EXPECT_EQ(MakeXBool(false, true), xRight);
     EXPECT_EQ(MakeXBool(true, true), xBoth);
+    EXPECT_EQ(XBoolToStr(xNone), "xNone");
+    EXPECT_EQ(XBoolToStr(MakeXBool(true, false)), "xLeft");
     TInitState st = sCreated;
     SetInitStateInitialized(st);
     EXPECT_TRUE(IsInitStateInitialized(st));

@@ -6,6 +6,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "FDirevovuClient.h"
 #include "FSysHelp.h"
 #include "QvTestSupport.h"
 #include "SysIAComm.h"
@@ -109,6 +111,36 @@ TEST_F(THelpFormTest, FormShotGoesToTheViewerAndIsSavedOnRequest) {
     SaveFileBytesAtomic(CombinePath(temp.Path(), "blocked"), "x");
     Help.DirevovuPath = CombinePath(temp.Path(), "blocked");
     EXPECT_ANY_THROW(Help.SaveComplete());
+}
+
+TEST_F(THelpFormTest, DialogAndComponentShotsAreDumpedAsWindowTrees) {
+    TDirevovuClientForm* client = DirevovuClientForm();
+    ASSERT_NE(client, nullptr);
+    auto* dialog = new QFileDialog(&Form, "Laden");
+    dialog->setObjectName("dlgOpen");
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setProperty("HelpContext", 7);
+    dialog->show();
+    auto firstLine = [](const std::string& text) { return text.substr(0, text.find("\r\n")); };
+
+    client->GetActiveWindowData(HelpWindowHandleOf(dialog));
+    std::string line = firstLine(Received(cdHelpTree));
+    EXPECT_EQ(line.rfind("QFileDialog=dlgOpen QFileDialog=Laden Left=", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with(" Handle=" + WindowHandleText(dialog) + "XHCon=7")) << line;
+    EXPECT_NE(Received(cdHelpTree).find("\r\n\t"), std::string::npos) << "its inner windows";
+    EXPECT_TRUE(GotCommand(WM_HelpShotReady));
+    EXPECT_EQ(Help.FName, "FMain") << "the form below the dialog";
+    delete dialog;
+
+    client->GetActiveWindowData(HelpWindowHandleOf(Edit));
+    line = firstLine(Received(cdHelpTree));
+    EXPECT_EQ(line, "QLineEdit=eName" + WindowInfoText(Edit));
+
+    // A help request shoots through the client: the active form is dumped as a form.
+    Form.activateWindow();
+    QApplication::setActiveWindow(&Form);
+    Help.HelpShow("FMain eName", 0);
+    EXPECT_EQ(Received(cdHelpTree).rfind("FMain=QWidget", 0), 0u) << Received(cdHelpTree);
 }
 
 TEST_F(THelpFormTest, HelpByDragAndDrop) {

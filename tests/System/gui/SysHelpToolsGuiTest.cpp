@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QToolButton>
 #include <QWidget>
 #include <QWindow>
 
@@ -49,6 +52,39 @@ TEST(HelpToolsGui, FormDumpRootLineHintsAndLeftOutControls) {
     EXPECT_EQ(text.find("lName"), std::string::npos);
     EXPECT_EQ(text.find("bHidden"), std::string::npos);
     EXPECT_NE(text.find("NonControls\r\n"), std::string::npos);
+}
+
+TEST(HelpToolsGui, PopupMenusOfControlsInTheDevelopDump) {
+    TSampleForm f;
+    auto* menu = new QMenu(&f.Form);
+    menu->setObjectName("pmEdit");
+    menu->addAction("Ausschneiden");
+    SetPopupMenu(f.Edit, menu);
+    auto* tool = new QToolButton(&f.Form);
+    tool->setObjectName("tbTools");
+    auto* drop = new QMenu(tool);
+    drop->setObjectName("pmTools");
+    tool->setMenu(drop);
+    EXPECT_EQ(PopupMenuOf(f.Edit), menu);
+    EXPECT_EQ(PopupMenuOf(tool), drop);
+    const std::string develop = HelpFormTreeText(&f.Form, 2);
+    EXPECT_NE(develop.find("eName=QLineEdit XOwner=FMain XLeft=5 XTop=5 XWidth=80 XHeight=20 "
+                           "XHint=Rahmen_einstellen XPopupMenu=pmEdit"),
+              std::string::npos)
+        << develop;
+    EXPECT_NE(develop.find("tbTools=QToolButton XOwner=FMain "), std::string::npos);
+    EXPECT_NE(develop.find(" XPopupMenu=pmTools"), std::string::npos);
+    EXPECT_EQ(HelpFormTreeText(&f.Form, 1).find("XPopupMenu"), std::string::npos);
+
+    // The control's context-menu request opens its popup menu.
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(3, 3),
+                              f.Edit->mapToGlobal(QPoint(3, 3)));
+    QApplication::sendEvent(f.Edit, &request);
+    EXPECT_TRUE(menu->isVisible());
+    menu->close();
+    SetPopupMenu(f.Edit, nullptr);
+    EXPECT_EQ(PopupMenuOf(f.Edit), nullptr);
+    EXPECT_EQ(f.Edit->contextMenuPolicy(), Qt::DefaultContextMenu);
 }
 
 TEST(HelpToolsGui, ControlAtAnswersAndGrab) {

@@ -1,5 +1,13 @@
 // Tests of the window shortcuts: monitor placement, menus, cursor, key filter, utilities.
+#include <atomic>
+#include <memory>
+#include <thread>
+
 #include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -113,4 +121,107 @@ TEST(WindowUtilities, InfoTextsAndNeighbours) {
               "QWidget= Left=5 Top=6 Width=70 Height=80 Visible=0 Handle=" + WindowHandleText(a));
     SetWindowBoundsRect(a, QRect(QPoint(1, 2), QPoint(0, 0))); // inverted: moves only
     EXPECT_EQ(a->geometry(), QRect(1, 2, 70, 80));
+}
+
+TEST(WindowUtilities, FormsAndComponentsByHandle) {
+    QWidget form;
+    auto* edit = new QLineEdit(&form);
+    auto* files = new QFileDialog(&form);
+    QWidget other;
+    EXPECT_EQ(FindFormByHandle(&form), &form);
+    EXPECT_EQ(FindFormByHandle(edit), nullptr);  // a control, not a form
+    EXPECT_EQ(FindFormByHandle(files), nullptr); // a common dialog
+    EXPECT_EQ(FindAppComponentByHandle(edit), edit);
+    EXPECT_EQ(FindAppComponentByHandle(files), files);
+    EXPECT_EQ(FindComponentByHandle(&form, edit), edit);
+    EXPECT_EQ(FindComponentByHandle(&other, edit), nullptr);
+    EXPECT_EQ(ParentFormHandle(edit), &form);
+    EXPECT_EQ(ParentFormHandle(nullptr), nullptr);
+    EXPECT_TRUE(IsCommonDialog(files));
+
+    // the handle of a window that is gone names nothing
+    auto* gone = new QWidget;
+    const THWnd stale = gone;
+    delete gone;
+    EXPECT_EQ(FindFormByHandle(stale), nullptr);
+    EXPECT_EQ(FindAppComponentByHandle(stale), nullptr);
+    EXPECT_EQ(FindFormBelow(stale), nullptr);
+    EXPECT_FALSE(IsWindowHandle(stale));
+}
+
+TEST(WindowUtilities, FormBelowFollowsTheStackingOrder) {
+    QWidget lower, upper;
+    lower.show();
+    QCoreApplication::processEvents();
+    upper.show();
+    QCoreApplication::processEvents();
+    QMenu popup;
+    popup.addAction("Eintrag");
+    popup.popup(QPoint(0, 0));
+    QCoreApplication::processEvents();
+    THWndArray windows;
+    EnumTopLevelWindows(windows);
+    ASSERT_GE(windows.size(), 3u);
+    EXPECT_EQ(windows[0], &popup);
+    EXPECT_EQ(FindFormBelow(&popup), &upper); // the popup menu is no form
+    EXPECT_EQ(FindFormBelow(&upper), &lower);
+
+    ForceForegroundWindow(&lower);
+    EXPECT_EQ(GetNextWindowOf(&lower), &popup);
+    EXPECT_EQ(FindFormBelow(&lower), &upper);
+
+    auto* child = new QWidget(&lower); // controls walk their siblings only
+    EXPECT_EQ(FindFormBelow(child), nullptr);
+    popup.close();
+}
+
+TEST(WindowUtilities, WindowTreeHoldsEveryChildOnceWithItsHandle) {
+    QWidget form;
+    form.setWindowTitle("Formular");
+    auto* panel = new QFrame(&form);
+    auto* edit = new QLineEdit("Wert", panel);
+    auto* button = new QPushButton("OK", &form);
+    new QDialog(&form); // a window of its own: not in the tree
+    QTreeWidget tree;
+    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{"alt"}));
+
+    EXPECT_EQ(BuildWindowTree(&form, nullptr, &tree), &tree);
+    ASSERT_EQ(tree.topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree.topLevelItem(0);
+    EXPECT_EQ(root->text(0).toStdString(), WindowCaptionText(&form));
+    EXPECT_EQ(WindowOfNode(root), &form);
+    ASSERT_EQ(root->childCount(), 2);
+    EXPECT_EQ(WindowOfNode(root->child(0)), panel);
+    EXPECT_EQ(WindowOfNode(root->child(1)), button);
+    ASSERT_EQ(root->child(0)->childCount(), 1);
+    EXPECT_EQ(WindowOfNode(root->child(0)->child(0)), edit);
+
+    std::unique_ptr<QTreeWidget> fresh(BuildWindowTree(panel, GetWindowTextOf, nullptr));
+    EXPECT_EQ(fresh->topLevelItem(0)->child(0)->text(0), "Wert");
+}
+
+TEST(WindowUtilities, TextsOfControlsAlsoFromAnotherThread) {
+    QWidget form;
+    form.setWindowTitle("Titel");
+    auto* edit = new QLineEdit("Alt", &form);
+    auto* label = new QLabel("Beschriftung", &form);
+    EXPECT_EQ(GetWindowTextOf(&form), "Titel");
+    EXPECT_EQ(GetWindowTextOf(label), "Beschriftung");
+    EXPECT_EQ(WindowCaptionText(edit), "[" + WindowHandleText(edit) + "] QLineEdit=Alt");
+
+    std::string seen;
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+        seen = WindowTextByMessage(edit);
+        SetWindowTextByMessage(edit, "Neu");
+        done = true;
+    });
+    while (!done) {
+        QCoreApplication::processEvents();
+    }
+    worker.join();
+    EXPECT_EQ(seen, "Alt");
+    EXPECT_EQ(edit->text(), "Neu");
+    SetWindowTextByMessage(&form, "Anders"); // on the window's own thread: at once
+    EXPECT_EQ(form.windowTitle(), "Anders");
 }
