@@ -276,6 +276,19 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
     EXPECT_EQ(ReadTextFile(FTmp / "store/P1.xml"), "\xEF\xBB\xBF<Root Node=\"P1\" v=\"42\" />");
 }
 
+TEST_F(XmlManager, ExternalObjectsNeedTheirName) {
+    TPart part;
+    TSysXMLDocFast doc(TDoc::mWriteIndent, FTmp / "ext");
+    doc.CreateGroup("Root");
+    try {
+        doc.SetExternalItem(&part, TPart::StaticClass()->GetMethod("SaveToXml"));
+        FAIL();
+    } catch (const TDoc::eMinor& e) {
+        EXPECT_STREQ(e.what(), "public TPart.GetExternalName fehlt für SetExternalDoc");
+    }
+    EXPECT_FALSE(std::filesystem::exists(FTmp / "ext"));
+}
+
 TEST_F(XmlManager, ListGroupsMissingOrEmpty) {
     TSysXMLObjectList<TPart> parts;
     parts.push_back(std::make_unique<TPart>());
