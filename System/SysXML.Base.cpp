@@ -762,18 +762,56 @@ bool TSysXMLDocument::TryLoadByRtti(const std::string& fieldName, const TObject*
 namespace {
 constexpr int RttiDumpDepthLimit = 8;
 
+// Values written as items; everything else becomes a group.
 bool IsScalar(const TValue& v) {
     switch (v.Kind()) {
+    case TTypeKind::tkInteger:
+    case TTypeKind::tkChar:
+    case TTypeKind::tkWChar:
+    case TTypeKind::tkEnumeration:
+    case TTypeKind::tkFloat:
+    case TTypeKind::tkString:
+    case TTypeKind::tkLString:
+    case TTypeKind::tkWString:
+    case TTypeKind::tkUString:
+        return true;
     case TTypeKind::tkClass:
         return v.AsObject() == nullptr;
-    case TTypeKind::tkRecord:
-    case TTypeKind::tkArray:
-    case TTypeKind::tkDynArray:
-        return false;
     default:
-        return true;
+        return false;
     }
 }
+
+template <class T> bool IsDescribedBy(const TRttiType* type) {
+    return dynamic_cast<const T*>(type) != nullptr;
+}
+
+// The name of the registry class that describes a type, for the dump (most derived first).
+std::string DescriptorName(const TRttiType* type) {
+    static const std::pair<bool (*)(const TRttiType*), const char*> descriptors[] = {
+        {IsDescribedBy<TRttiEnumerationType>, "TRttiEnumerationType"},
+        {IsDescribedBy<TRttiOrdinalType>, "TRttiOrdinalType"},
+        {IsDescribedBy<TRttiRecordType>, "TRttiRecordType"},
+        {IsDescribedBy<TRttiClass>, "TRttiClass"},
+        {IsDescribedBy<TRttiClassRefType>, "TRttiClassRefType"},
+        {IsDescribedBy<TRttiArrayType>, "TRttiArrayType"},
+        {IsDescribedBy<TRttiDynArrayType>, "TRttiDynArrayType"},
+    };
+    for (auto& [is, name] : descriptors) {
+        if (is(type)) {
+            return name;
+        }
+    }
+    return "TRttiType";
+}
+
+struct TDumpEntry {
+    std::string Name;
+    const TRttiField* Field;
+    TValue Value;
+    std::string ErrorClass; // set when the field could not be written
+    std::string ErrorText;
+};
 } // namespace
 
 // The streaming writer takes no item after a child group, so every group writes its plain
@@ -785,22 +823,40 @@ void TSysXMLDocument::SaveObjectFields(const std::string& fieldName, const TObje
     }
     try {
         SetItem("QualifiedName", obj->QualifiedClassName());
-        std::vector<std::pair<std::string, TValue>> nested;
+        std::vector<TDumpEntry> nested;
         for (auto& f : obj->ClassType()->GetDeclaredFields()) {
-            std::string name = GetXmlFieldName(f->Name());
+            TDumpEntry entry{GetXmlFieldName(f->Name()), f.get(), {}, {}, {}};
             try {
-                TValue v = f->GetValue(obj);
-                if (IsScalar(v)) {
-                    SaveValue(name, v, depth);
-                } else {
-                    nested.emplace_back(name, v);
+                entry.Value = f->GetValue(obj);
+                if (IsScalar(entry.Value)) {
+                    SaveValue(entry.Name, entry.Value, depth);
+                    continue;
                 }
             } catch (const Exception& e) {
-                SetItem(name, e.ClassName() + ": " + e.Message());
+                entry.ErrorClass = e.ClassName();
+                entry.ErrorText = e.Message();
             }
+            nested.push_back(std::move(entry));
         }
-        for (auto& [name, v] : nested) {
-            SaveValue(name, v, depth);
+        for (auto& entry : nested) {
+            if (entry.ErrorClass.empty()) {
+                PushLevel();
+                try {
+                    SaveValue(entry.Name, entry.Value, depth);
+                } catch (const Exception& e) {
+                    entry.ErrorClass = e.ClassName();
+                    entry.ErrorText = e.Message();
+                }
+                PopLevel();
+            }
+            if (!entry.ErrorClass.empty()) {
+                SetGroupItem(entry.Name, [&](TSysXMLDocument& d) {
+                    d.SetItem("FieldType", entry.Field->FieldType()->Name());
+                    d.SetItem("FieldValue",
+                              entry.Value.IsEmpty() ? std::string() : entry.Value.ToString());
+                    d.SetItem(entry.ErrorClass, entry.ErrorText);
+                });
+            }
         }
     } catch (...) {
         if (!fieldName.empty()) {
@@ -814,14 +870,17 @@ void TSysXMLDocument::SaveObjectFields(const std::string& fieldName, const TObje
 }
 
 void TSysXMLDocument::SaveValue(const std::string& name, const TValue& v, int depth) {
-    switch (v.Kind()) {
-    case TTypeKind::tkFloat:
-        SetItem(name, v.AsExtended());
+    if (IsScalar(v)) {
+        if (v.Kind() == TTypeKind::tkFloat) {
+            SetItem(name, v.AsExtended());
+        } else {
+            SetItem(name, v.Kind() == TTypeKind::tkClass ? std::string("nil") : v.ToString());
+        }
         return;
+    }
+    switch (v.Kind()) {
     case TTypeKind::tkClass:
-        if (!v.AsObject()) {
-            SetItem(name, "nil");
-        } else if (depth >= RttiDumpDepthLimit) {
+        if (depth >= RttiDumpDepthLimit) {
             SetGroupItem(name, "DepthLimit", std::to_string(RttiDumpDepthLimit));
         } else {
             SaveObjectFields(name, v.AsObject(), depth + 1);
@@ -829,6 +888,7 @@ void TSysXMLDocument::SaveValue(const std::string& name, const TValue& v, int de
         return;
     case TTypeKind::tkArray:
     case TTypeKind::tkDynArray: {
+        // static arrays, and lists as the walk over their elements
         const void* data = v.GetReferenceToRawData();
         const TRttiType* elementType;
         int count;
@@ -866,17 +926,13 @@ void TSysXMLDocument::SaveValue(const std::string& name, const TValue& v, int de
         CloseGroup();
         return;
     }
-    case TTypeKind::tkRecord: {
-        auto* r = v.TypeInfo()->AsStructured();
-        CreateGroup(name);
-        SetItem("Record", r->QualifiedName());
-        for (auto* f : r->GetFields()) {
-            SaveValue(GetXmlFieldName(f->Name()), f->GetValue(v.GetReferenceToRawData()), depth);
-        }
-        CloseGroup();
-        return;
-    }
     default:
-        SetItem(name, v.ToString());
+        SetGroupItem(name, [&](TSysXMLDocument& d) {
+            d.SetItem("Kind", TypeKindName(v.Kind()));
+            d.SetItem("Type", v.TypeInfo()->Name());
+            d.SetItem("Value", v.ToString());
+            d.SetItem("Size", static_cast<int>(v.TypeInfo()->TypeSize()));
+            d.SetItem("Class", DescriptorName(v.TypeInfo()));
+        });
     }
 }

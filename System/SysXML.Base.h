@@ -113,6 +113,8 @@ public:
     //   for (auto& item : doc.Groups("Item")) { item.Doc().GetItem(...); }
     class TGroupRange;
     TGroupRange Groups(const std::string& groupName);
+    // A factory of such enumerators; its Count and Empty walk (and so consume) the groups.
+    virtual std::unique_ptr<TEnumFactory> GetGroupsIntern(const std::string& groupName) = 0;
 
     // ---- items ----
     void SetItem(const std::string& itemName, const std::string& value);
@@ -304,7 +306,6 @@ protected:
     virtual bool DoTryGetItem(const std::string& name, std::string& value) = 0;
     virtual void DoSave() = 0;
     virtual void DoLoad(TStream& stream) = 0;
-    virtual std::unique_ptr<TEnumFactory> GetGroupsIntern(const std::string& groupName) = 0;
     virtual std::unique_ptr<TEnumerator> DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
                                                            const std::string& groupName) = 0;
 

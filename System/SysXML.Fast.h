@@ -103,6 +103,7 @@ public:
                             TRefHashtable* refs = nullptr);
     explicit TSysXMLDocFast(const TSysXMLDocument& doc);
     std::unique_ptr<TSysXMLDocument> CreateSubDocument() const override;
+    std::unique_ptr<TEnumFactory> GetGroupsIntern(const std::string& groupName) override;
 
 protected:
     // Not supported by the streaming document (fails an assertion).
@@ -117,7 +118,6 @@ protected:
     bool DoTryGetItem(const std::string& name, std::string& value) override;
     void DoSave() override;
     void DoLoad(TStream& stream) override;
-    std::unique_ptr<TEnumFactory> GetGroupsIntern(const std::string& groupName) override;
     std::unique_ptr<TEnumerator> DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
                                                    const std::string& groupName) override;
 

@@ -102,11 +102,27 @@ QV_RTTI_CLASS(XmlTest, TTaggedExt) {
     QV_FIELD(FBlob, xmlExternalAttribute());
 }
 
+// Two fields that give the same item name, an object and a list.
+class TDumpHolder : public TObject {
+    QV_CLASS(TDumpHolder, TObject)
+public:
+    std::string FName;
+    int Name = 0;
+    TItemBase* FInner = nullptr;
+    std::vector<double> FValues;
+};
+QV_RTTI_CLASS(XmlTest, TDumpHolder) {
+    QV_FIELD(FName);
+    QV_FIELD(Name);
+    QV_FIELD(FInner);
+    QV_FIELD(FValues);
+}
+
 class XmlObjects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterRttiTypes<TItemBase, TItemPlus, TOutsider, TPart, TBlob, TGrade, TTagged,
-                          TTaggedExt>();
+                          TTaggedExt, TDumpHolder>();
     }
     static std::string WriteString(const std::function<void(TDoc&)>& build) {
         TSysXMLDocFast doc(TDoc::mWriteString);
@@ -276,6 +292,19 @@ TEST_F(XmlManager, ListsAndObjectsRoundTripWithExternalItems) {
     EXPECT_EQ(ReadTextFile(FTmp / "store/P1.xml"), "\xEF\xBB\xBF<Root Node=\"P1\" v=\"42\" />");
 }
 
+TEST_F(XmlManager, ExternalObjectsNeedTheirName) {
+    TPart part;
+    TSysXMLDocFast doc(TDoc::mWriteIndent, FTmp / "ext");
+    doc.CreateGroup("Root");
+    try {
+        doc.SetExternalItem(&part, TPart::StaticClass()->GetMethod("SaveToXml"));
+        FAIL();
+    } catch (const TDoc::eMinor& e) {
+        EXPECT_STREQ(e.what(), "public TPart.GetExternalName fehlt für SetExternalDoc");
+    }
+    EXPECT_FALSE(std::filesystem::exists(FTmp / "ext"));
+}
+
 TEST_F(XmlManager, ListGroupsMissingOrEmpty) {
     TSysXMLObjectList<TPart> parts;
     parts.push_back(std::make_unique<TPart>());
@@ -395,9 +424,25 @@ TEST_F(XmlObjects, ReflectionDumpWritesTheDeclaredFields) {
                   d.SaveByRtti("Dump", &item);
                   d.CloseGroup();
               }),
-              "<Root> <Dump QualifiedName=\"XmlTest.TItemPlus\" Scale=\"0.5\" Ref=\"nil\" "
-              "On=\"False\"> <Pos Record=\"SysWin.TVector3D\" X=\"1\" Y=\"2\" Z=\"3\" /> </Dump> "
-              "</Root>");
+              "<Root> <Dump QualifiedName=\"XmlTest.TItemPlus\" Scale=\"0.5\" On=\"False\"> <Pos "
+              "Kind=\"tkRecord\" Type=\"TVector3D\" Value=\"(X: 1; Y: 2; Z: 3)\" Size=\"24\" "
+              "Class=\"TRttiRecordType\" /> <Ref Kind=\"tkClassRef\" Type=\"TClass\" Value=\"nil\" "
+              "Size=\"8\" Class=\"TRttiClassRefType\" /> </Dump> </Root>");
+
+    // a field that cannot be written is reported in the dump, the others still go in
+    TDumpHolder holder;
+    holder.FName = "n";
+    holder.Name = 4;
+    TItemBase inner;
+    inner.FCount = 2;
+    holder.FInner = &inner;
+    holder.FValues = {1.5, 2};
+    EXPECT_EQ(WriteString([&](TDoc& d) { d.SaveByRtti("Dump", &holder); }),
+              "<Dump QualifiedName=\"XmlTest.TDumpHolder\" Name=\"n\"> <Name FieldType=\"Integer\" "
+              "FieldValue=\"4\" TSysXMLDocFast.eMinor=\"Dump: doppeltes Attribut Name\" /> <Inner "
+              "QualifiedName=\"XmlTest.TItemBase\" Count=\"2\" Name=\"\" Kind=\"grLow\" "
+              "Link=\"nil\" /> <Values Count=\"2\" Item.QualifiedName=\"Double\" "
+              "ValueKind=\"tkDynArray\" Value=\"1.5;2\" /> </Dump>");
 }
 
 TEST_F(XmlObjects, ReflectionDumpKindsOfAttributes) {

@@ -318,7 +318,46 @@ TEST(XmlReader, GroupsEnumeratedForIn) {
     EXPECT_TRUE(doc->TryOpenGroup("Other"));
 }
 
+TEST(XmlReader, GroupFactoryCountAndEmptyConsume) {
+    const std::string text = "<Root><Item/><Item><Sub/></Item><Other/></Root>";
+    auto doc = Read(text);
+    doc->OpenGroup("Root");
+    EXPECT_EQ(doc->GetGroupsIntern("Item")->Count(), 2);
+    EXPECT_TRUE(doc->GetGroupsIntern("Item")->Empty());
+    EXPECT_TRUE(doc->TryOpenGroup("Other"));
+
+    auto again = Read(text);
+    again->OpenGroup("Root");
+    EXPECT_FALSE(again->GetGroupsIntern("Item")->Empty());
+    EXPECT_EQ(again->CurrPath(), "Root.Item"); // the first one is left open
+}
+
 // ---- references --------------------------------------------------------------------------------
+
+// A writer stores identities; a reader maps them to the objects it made for them.
+TEST(XmlReferences, IdentitiesRoundTrip) {
+    TObject written;
+    std::string text = WriteIndent([&](TDoc& d) {
+        d.CreateGroup("Root");
+        d.SetItem("Id", &written);
+        d.SetItem("Ref", &written);
+        d.CloseGroup();
+    });
+    std::string id = "$" + IntToHex(reinterpret_cast<uintptr_t>(&written), 16);
+    EXPECT_NE(text.find("Id=\"" + id + "\""), std::string::npos);
+    EXPECT_EQ(id.find_first_of("abcdef"), std::string::npos);
+
+    TObject loaded;
+    TSysXMLDocFast doc(TDoc::mResolveReferences);
+    doc.LoadFromString(text);
+    doc.OpenGroup("Root");
+    uint64_t identity = 0;
+    ASSERT_TRUE(doc.TryGetItemIdentity("Id", identity));
+    doc.RegisterReference(identity, &loaded);
+    TObject* ref = nullptr;
+    doc.GetItem("Ref", ref);
+    EXPECT_EQ(ref, &loaded);
+}
 
 TEST(XmlReferences, ResolvedOnlyThroughTheTable) {
     const std::string text = "<Root a=\"$0000000001A2B3C0\" b=\"$00000000DEADBEEF\" n=\"nil\"/>";
