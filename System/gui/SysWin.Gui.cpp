@@ -2,18 +2,21 @@
 #include "SysWin.Gui.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
-#include <QLabel>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
-#include <QTextEdit>
 #include <QThread>
 #include <QWindow>
 
@@ -323,71 +326,95 @@ void ForceForegroundWindow(THWnd h) {
     BringToTop(h);
 }
 
-std::string GetWindowTextOf(THWnd h) {
-    if (h->isWindow()) {
-        return StdStr(h->windowTitle());
-    }
-    if (auto* e = qobject_cast<QLineEdit*>(h)) {
-        return StdStr(e->text());
-    }
-    if (auto* b = qobject_cast<QAbstractButton*>(h)) {
-        return StdStr(b->text());
-    }
-    if (auto* l = qobject_cast<QLabel*>(h)) {
-        return StdStr(l->text());
-    }
-    if (auto* g = qobject_cast<QGroupBox*>(h)) {
-        return StdStr(g->title());
-    }
-    if (auto* m = qobject_cast<QPlainTextEdit*>(h)) {
-        return StdStr(m->toPlainText());
-    }
-    if (auto* t = qobject_cast<QTextEdit*>(h)) {
-        return StdStr(t->toPlainText());
-    }
-    return StdStr(h->windowTitle());
-}
-
-void SetWindowTextOf(THWnd h, const std::string& s) {
-    const QString text = QStr(s);
-    if (h->isWindow()) {
-        h->setWindowTitle(text);
-    } else if (auto* e = qobject_cast<QLineEdit*>(h)) {
-        e->setText(text);
-    } else if (auto* b = qobject_cast<QAbstractButton*>(h)) {
-        b->setText(text);
-    } else if (auto* l = qobject_cast<QLabel*>(h)) {
-        l->setText(text);
-    } else if (auto* g = qobject_cast<QGroupBox*>(h)) {
-        g->setTitle(text);
-    } else if (auto* m = qobject_cast<QPlainTextEdit*>(h)) {
-        m->setPlainText(text);
-    } else if (auto* t = qobject_cast<QTextEdit*>(h)) {
-        t->setPlainText(text);
-    } else {
-        h->setWindowTitle(text);
-    }
-}
-
 namespace {
-// Runs Call on the window's thread and waits for it, as a sent window message does.
-void OnWindowThread(THWnd h, const std::function<void()>& call) {
-    if (QThread::currentThread() == h->thread()) {
-        call();
-    } else {
-        QMetaObject::invokeMethod(h, call, Qt::BlockingQueuedConnection);
+// The property that holds the text a window shows: a window's title, the text of an edit,
+// button, label or memo, the title of a group box.
+const char* WindowTextProperty(THWnd h) {
+    static const std::pair<const char*, const char*> controls[] = {
+        {"QLineEdit", "text"},  {"QAbstractButton", "text"},     {"QLabel", "text"},
+        {"QGroupBox", "title"}, {"QPlainTextEdit", "plainText"}, {"QTextEdit", "plainText"},
+    };
+    if (!h->isWindow()) {
+        for (const auto& [cls, property] : controls) {
+            if (h->inherits(cls)) {
+                return property;
+            }
+        }
     }
+    return "windowTitle";
 }
 } // namespace
 
-std::string WindowTextByMessage(THWnd h) {
+std::string GetWindowTextOf(THWnd h) {
+    return StdStr(h->property(WindowTextProperty(h)).toString());
+}
+
+void SetWindowTextOf(THWnd h, const std::string& s) {
+    h->setProperty(WindowTextProperty(h), QStr(s));
+}
+
+namespace {
+// A call handed to a window's thread. The caller waits at most for the time-out: the window's
+// thread may itself be waiting on the caller. A call that comes after the caller stopped
+// waiting is not run, since what it refers to is gone by then.
+struct TWindowCall {
+    std::mutex Lock;
+    std::condition_variable Done;
+    bool Ran = false;
+    bool Dropped = false;
+    bool Abandoned = false;
+};
+
+// Ends the wait when the queued call goes without being run (its window was destroyed).
+struct TWindowCallGuard {
+    std::shared_ptr<TWindowCall> Call;
+    ~TWindowCallGuard() {
+        std::lock_guard lock(Call->Lock);
+        Call->Dropped = true;
+        Call->Done.notify_all();
+    }
+};
+
+// Runs Call on the window's thread and waits for it, as a sent window message does; false
+// when it did not run.
+bool OnWindowThread(THWnd h, const std::function<void()>& call, int timeoutMs) {
+    if (QThread::currentThread() == h->thread()) {
+        call();
+        return true;
+    }
+    auto state = std::make_shared<TWindowCall>();
+    std::shared_ptr<TWindowCallGuard> guard(new TWindowCallGuard{state});
+    QMetaObject::invokeMethod(
+        h,
+        [guard, call] {
+            TWindowCall& c = *guard->Call;
+            std::lock_guard lock(c.Lock);
+            if (!c.Abandoned) {
+                call();
+                c.Ran = true;
+                c.Done.notify_all();
+            }
+        },
+        Qt::QueuedConnection);
+    guard.reset();
+    std::unique_lock lock(state->Lock);
+    state->Done.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                         [&] { return state->Ran || state->Dropped; });
+    state->Abandoned = true;
+    return state->Ran;
+}
+} // namespace
+
+std::string WindowTextByMessage(THWnd h, int timeoutMs) {
     std::string text;
-    OnWindowThread(h, [&] { text = GetWindowTextOf(h); });
+    OnWindowThread(
+        h, [&] { text = GetWindowTextOf(h); }, timeoutMs);
     return text;
 }
 
-void SetWindowTextByMessage(THWnd h, const std::string& s) {
-    OnWindowThread(h, [&] { SetWindowTextOf(h, s); });
+void SetWindowTextByMessage(THWnd h, const std::string& s, int timeoutMs) {
+    OnWindowThread(
+        h, [&] { SetWindowTextOf(h, s); }, timeoutMs);
 }
 
 std::string GetWindowClassText(THWnd h) {

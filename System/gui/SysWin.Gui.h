@@ -130,9 +130,11 @@ void ForceForegroundWindow(THWnd h);
 // of a group box.
 std::string GetWindowTextOf(THWnd h);
 void SetWindowTextOf(THWnd h, const std::string& s);
-// The same from any thread: the call is handed to the window's thread and waited for.
-std::string WindowTextByMessage(THWnd h);
-void SetWindowTextByMessage(THWnd h, const std::string& s);
+// The same from any thread: the call is handed to the window's thread and waited for, at most
+// TimeoutMs; when the window's thread does not take it in time (it may be waiting on the
+// caller) or the window goes first, the read gives "" and the write does nothing.
+std::string WindowTextByMessage(THWnd h, int timeoutMs = 5000);
+void SetWindowTextByMessage(THWnd h, const std::string& s, int timeoutMs = 5000);
 std::string GetWindowClassText(THWnd h);
 std::string WindowHandleText(THWnd h);
 std::string WindowCaptionText(THWnd h);

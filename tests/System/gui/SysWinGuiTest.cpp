@@ -222,6 +222,18 @@ TEST(WindowUtilities, TextsOfControlsAlsoFromAnotherThread) {
     worker.join();
     EXPECT_EQ(seen, "Alt");
     EXPECT_EQ(edit->text(), "Neu");
+
+    // The window's thread waiting on the caller: the caller gives up instead of hanging, and
+    // the call that arrives late is not run.
+    std::thread blocked([&] {
+        seen = WindowTextByMessage(edit, 50);
+        SetWindowTextByMessage(edit, "Zu spaet", 50);
+    });
+    blocked.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, "");
+    EXPECT_EQ(edit->text(), "Neu");
+
     SetWindowTextByMessage(&form, "Anders"); // on the window's own thread: at once
     EXPECT_EQ(form.windowTitle(), "Anders");
 }
