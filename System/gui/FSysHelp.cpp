@@ -134,14 +134,15 @@ TSysHelpForm::~TSysHelpForm() {
     if (DoCloseServer) {
         CloseServer();
     }
-    // The client outlives this form: its handlers must not call into it any more.
-    if (TDirevovuClientForm* client = DirevovuClientForm()) {
-        client->OnFormShot = nullptr;
-        client->OnWindowShot = nullptr;
-        client->OnDialogShot = nullptr;
-        client->OnComponentShot = nullptr;
-    }
+    // The client outlives this form: its handlers must not call into it any more (unless a
+    // newer help form has put in its own).
     if (GHelpForm == this) {
+        if (TDirevovuClientForm* client = DirevovuClientForm()) {
+            client->OnFormShot = nullptr;
+            client->OnWindowShot = nullptr;
+            client->OnDialogShot = nullptr;
+            client->OnComponentShot = nullptr;
+        }
         GHelpForm = nullptr;
     }
 }

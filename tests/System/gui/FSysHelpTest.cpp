@@ -2,6 +2,8 @@
 // pick mode and menu shots (offscreen, the viewer is a window of the test).
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -141,6 +143,13 @@ TEST_F(THelpFormTest, DialogAndComponentShotsAreDumpedAsWindowTrees) {
     QApplication::setActiveWindow(&Form);
     Help.HelpShow("FMain eName", 0);
     EXPECT_EQ(Received(cdHelpTree).rfind("FMain=QWidget", 0), 0u) << Received(cdHelpTree);
+
+    // An older help form that goes leaves the newer one's handlers in place.
+    auto older = std::make_unique<TSysHelpForm>();
+    auto newer = std::make_unique<TSysHelpForm>();
+    older.reset();
+    client->GetActiveWindowData(HelpWindowHandleOf(&Form));
+    EXPECT_EQ(newer->FName, "FMain");
 }
 
 TEST_F(THelpFormTest, HelpByDragAndDrop) {
