@@ -95,12 +95,12 @@ void TDirevovuClientForm::GetActiveWindowData(TWindowHandle destHandle) {
     }
     FClient.SetCaption(caption);
 
-    TreeView1->clear();
     if (FForm) {
         std::vector<QWidget*> owners;
         FillHelpTreeView(TreeView1, HelpFormTree(FForm, DevelopHelp(), owners));
     } else {
-        FillHelpTreeView(TreeView1, {HelpWindowTree(window)});
+        BuildWindowTree(window, WindowInfoText, TreeView1);
+        TreeView1->expandAll();
     }
     FPicture->SetPicture(FBitmap);
 
