@@ -162,6 +162,9 @@ void TSysHelpForm::CloseServer() {
 }
 
 void TSysHelpForm::ShowDump(const std::vector<THelpTreeNode>& tree, const QImage& bm, QWidget* fm) {
+    if (DevelopHelp() >= 2) {
+        show();
+    }
     FillHelpTreeView(CompList, tree);
     TreeText = HelpTreeText(tree);
     if (fm) {
@@ -170,13 +173,17 @@ void TSysHelpForm::ShowDump(const std::vector<THelpTreeNode>& tree, const QImage
     ShowShot(bm);
 }
 
+namespace {
+// The tree of the shot's window; an empty node when the handle names no window of ours.
+THelpTreeNode ShotWindowTree(TWindowHandle h) {
+    QWidget* window = HelpWidgetOfHandle(h);
+    return window ? HelpWindowTree(window) : THelpTreeNode{};
+}
+} // namespace
+
 void TSysHelpForm::ScreenDumpForms(const QImage& bm, QWidget* fm) {
-    const int develop = DevelopHelp();
-    if (develop >= 2) {
-        show();
-    }
     std::vector<QWidget*> owners;
-    const std::vector<THelpTreeNode> tree = HelpFormTree(fm, develop, owners);
+    const std::vector<THelpTreeNode> tree = HelpFormTree(fm, DevelopHelp(), owners);
     OwnerList.assign(owners.begin(), owners.end());
     const std::string compList = CombinePath(AppTempDir(), "Complist.txt");
     ForceFileFolderPath(compList);
@@ -185,36 +192,24 @@ void TSysHelpForm::ScreenDumpForms(const QImage& bm, QWidget* fm) {
 }
 
 void TSysHelpForm::ScreenDumpDialogs(const QImage& bm, TWindowHandle h, QDialog* dl, QWidget* fm) {
-    if (DevelopHelp() >= 2) {
-        show();
-    }
-    QWidget* window = HelpWidgetOfHandle(h);
-    THelpTreeNode root = window ? HelpWindowTree(window) : THelpTreeNode{};
-    ShowDump(DumpDialogTree(std::move(root), dl->metaObject()->className(),
+    ShowDump(DumpDialogTree(ShotWindowTree(h), dl->metaObject()->className(),
                             StdStr(dl->objectName()), dl->property("HelpContext").toInt()),
              bm, fm);
 }
 
 void TSysHelpForm::ScreenDumpComponents(const QImage& bm, TWindowHandle h, QObject* c,
                                         QWidget* fm) {
-    if (DevelopHelp() >= 2) {
-        show();
-    }
-    QWidget* window = HelpWidgetOfHandle(h);
-    THelpTreeNode root = window ? HelpWindowTree(window) : THelpTreeNode{};
     ShowDump(
-        DumpComponentTree(std::move(root), c->metaObject()->className(), StdStr(c->objectName())),
+        DumpComponentTree(ShotWindowTree(h), c->metaObject()->className(), StdStr(c->objectName())),
         bm, fm);
 }
 
 void TSysHelpForm::ScreenDumpUnknown(const QImage& bm, TWindowHandle h, QWidget* fm) {
-    if (DevelopHelp() >= 2) {
-        show();
+    std::vector<THelpTreeNode> tree;
+    if (HelpWidgetOfHandle(h)) {
+        tree.push_back(ShotWindowTree(h));
     }
-    QWidget* window = HelpWidgetOfHandle(h);
-    ShowDump(window ? std::vector<THelpTreeNode>{HelpWindowTree(window)}
-                    : std::vector<THelpTreeNode>{},
-             bm, fm);
+    ShowDump(tree, bm, fm);
 }
 
 void TSysHelpForm::ShowShot(const QImage& bm) {
