@@ -640,8 +640,8 @@ void TSysXMLDocument::Disconnect() {
 }
 namespace {
 std::string WithoutBom(std::string text) {
-    if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
-        text.erase(0, 3);
+    if (text.starts_with(Utf8Bom)) {
+        text.erase(0, Utf8Bom.size());
     }
     return text;
 }
