@@ -610,12 +610,12 @@ QWidget* FindFormBelow(THWnd h) {
     if (!IsWindowHandle(h)) {
         return nullptr;
     }
-    for (THWnd w = GetNextWindowOf(h); w; w = GetNextWindowOf(w)) {
-        if (IsForm(w)) {
-            return w;
-        }
+    const THWndArray list = Siblings(h);
+    auto below = std::find(list.begin(), list.end(), h);
+    if (below != list.end()) {
+        below = std::find_if(below + 1, list.end(), [](THWnd w) { return IsForm(w); });
     }
-    return nullptr;
+    return below != list.end() ? *below : nullptr;
 }
 
 QWidget* FindComponentByHandle(QObject* c, THWnd h) {
