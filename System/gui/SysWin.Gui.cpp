@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QThread>
+#include <QTreeWidget>
 #include <QWindow>
 
 #include "SysGuiApp.Gui.h"

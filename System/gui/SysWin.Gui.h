@@ -9,11 +9,13 @@
 #include <QAction>
 #include <QMenu>
 #include <QRect>
-#include <QTreeWidget>
 #include <QWidget>
 
 #include "SysKernel.h"
 #include "SysVarRec.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
 
 // Module start and end: the stacking order of the windows is kept from here on.
 void SysWinGuiInitialize();
