@@ -316,15 +316,20 @@ std::string MouseButtonToStr(TMouseButton b) {
 
 namespace {
 void BringToTop(THWnd h);
+
+// Raised, activated and at the top of the program's stacking order.
+void RaiseToTop(THWnd h) {
+    h->raise();
+    h->activateWindow();
+    BringToTop(h);
+}
 } // namespace
 
 void ForceForegroundWindow(THWnd h) {
     if (h->isMinimized()) {
         h->showNormal();
     }
-    h->raise();
-    h->activateWindow();
-    BringToTop(h);
+    RaiseToTop(h);
 }
 
 namespace {
@@ -454,9 +459,7 @@ void SetWindowBoundsRect(THWnd h, const QRect& r) {
         h->move(r.topLeft()); // the outer edge goes to the point, as for window rectangles
         h->resize(r.size());
     }
-    h->raise();
-    h->activateWindow();
-    BringToTop(h);
+    RaiseToTop(h);
 }
 
 namespace {
