@@ -106,7 +106,7 @@ private:
     TCriticalSection FCSection;
     std::string FFileName;
     bool FActive = false;
-    TLanguage FLanguage = lmEnglish;
+    std::atomic<TLanguage> FLanguage = lmEnglish; // read by Translate and Language on any thread
     std::vector<std::string> FLanguages;
     std::atomic<bool> FChanged = false; // set by Translate on any thread
     bool FAllowChanges = false;

@@ -121,6 +121,20 @@ TEST_F(Dictionary, SavingNeedsAllowedChanges) {
     EXPECT_EQ(Saved(), Header + "1;\"Text\";\"Text\"\r\n");
 }
 
+TEST_F(Dictionary, FailedSaveKeepsTheChangeMark) {
+    Load("1;\"Text\";\"Text\"\r\n");
+    Dict.Translate("Noch ein Text");
+    // a folder in the file's place cannot be written over
+    std::filesystem::remove(File);
+    std::filesystem::create_directory(File);
+    EXPECT_FALSE(Dict.SaveDictionary());
+    EXPECT_TRUE(Dict.Changed());
+    std::filesystem::remove(File);
+    EXPECT_TRUE(Dict.SaveDictionary());
+    EXPECT_FALSE(Dict.Changed());
+    EXPECT_NE(Saved().find("Noch ein Text"), std::string::npos);
+}
+
 TEST_F(Dictionary, EntryViewsOfLineBreaksAndBlanks) {
     Load("1;\"Zwei¶Zeilen\"\r\n");
     TLMDictionaryEntry& e = *Dict.List()[0];
