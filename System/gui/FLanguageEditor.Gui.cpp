@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "RtlStrings.h"
+#include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
@@ -35,10 +36,6 @@ const QString Pilcrow = QString::fromUtf8("\xC2\xB6");
 const QString MiddleDot = QString::fromUtf8("\xC2\xB7");
 
 std::unique_ptr<TLanguageEditorForm> GEditor;
-
-QString QStr(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 struct TViewItem {
     const char* Text;
