@@ -416,9 +416,6 @@ void SetLanguageFormHost(TLanguageFormHost* host) {
         GFormHost->SetAutoTranslate(GManager->AutoTranslate());
     }
 }
-TLanguageFormHost* LanguageFormHost() {
-    return GFormHost;
-}
 void SetDictionaryFileName(const std::string& fileName) {
     GDictionaryFileName = fileName;
 }

@@ -172,7 +172,6 @@ public:
 
 // The caller keeps ownership; nullptr when the window side ends.
 void SetLanguageFormHost(TLanguageFormHost* host);
-TLanguageFormHost* LanguageFormHost();
 void SetDictionaryFileName(const std::string& fileName);
 const std::string& DictionaryFileName();
 TLanguageManager* GetLanguageManager();
