@@ -221,9 +221,9 @@ void TLanguageDictionary::ParseHeader(const std::string& line) {
 }
 
 void TLanguageDictionary::LoadDictionary() {
-    std::lock_guard lock(FCSection);
-    Clear();
     try {
+        std::lock_guard lock(FCSection);
+        Clear();
         std::vector<std::string> lines = SplitLines(DecodeText(LoadFileBytes(FFileName)));
         if (!lines.empty()) {
             ParseHeader(lines[0]);
@@ -245,6 +245,8 @@ void TLanguageDictionary::LoadDictionary() {
         FActive = true;
         FChanged = false;
     } catch (const Exception& e) {
+        // the message waits for the user outside the lock, so Translate on other threads
+        // does not wait with it
         Clear();
         ShowExceptionMessage(e);
         throw;
