@@ -221,9 +221,9 @@ void TLanguageDictionary::ParseHeader(const std::string& line) {
 }
 
 void TLanguageDictionary::LoadDictionary() {
-    std::lock_guard lock(FCSection);
-    Clear();
     try {
+        std::lock_guard lock(FCSection);
+        Clear();
         std::vector<std::string> lines = SplitLines(DecodeText(LoadFileBytes(FFileName)));
         if (!lines.empty()) {
             ParseHeader(lines[0]);
@@ -245,6 +245,8 @@ void TLanguageDictionary::LoadDictionary() {
         FActive = true;
         FChanged = false;
     } catch (const Exception& e) {
+        // the message waits for the user outside the lock, so Translate on other threads
+        // does not wait with it
         Clear();
         ShowExceptionMessage(e);
         throw;
@@ -255,21 +257,27 @@ bool TLanguageDictionary::SaveDictionary() {
     if (!FActive || !FAllowChanges || FSeparator == 0) {
         return false;
     }
+    bool wasChanged = false;
     try {
         std::string text = JoinDelimitedText(FLanguages, FSeparator, FQuote, true, 0) + "\r\n";
         {
+            // the mark goes with the text taken: a text another thread adds from now on
+            // marks the dictionary changed again
             std::lock_guard lock(FCSection);
             for (auto& entry : FList) {
                 text += entry->Text() + "\r\n";
             }
+            wasChanged = FChanged.exchange(false);
         }
         if (FileExists(FFileName)) {
             CopyFileToHistory(FFileName);
         }
         SaveFileBytesAtomic(FFileName, Utf8ToWin1252(text));
-        FChanged = false;
         return true;
     } catch (...) {
+        if (wasChanged) {
+            FChanged = true;
+        }
         return false;
     }
 }
@@ -287,10 +295,11 @@ std::string TLanguageDictionary::Translate(const std::string& value) {
         if (entry->Status() == deUnchecked) {
             entry->SetStatus(deChecked);
         }
-        if (FLanguage == lmNative) {
+        const TLanguage language = FLanguage;
+        if (language == lmNative) {
             return t;
         }
-        for (int l = FLanguage; l >= lmGerman; --l) {
+        for (int l = language; l >= lmGerman; --l) {
             std::string s = entry->TransItems(static_cast<TLanguage>(l));
             if (!s.empty()) {
                 return s;
@@ -408,9 +417,6 @@ void SetLanguageFormHost(TLanguageFormHost* host) {
     if (GFormHost && GManager) {
         GFormHost->SetAutoTranslate(GManager->AutoTranslate());
     }
-}
-TLanguageFormHost* LanguageFormHost() {
-    return GFormHost;
 }
 void SetDictionaryFileName(const std::string& fileName) {
     GDictionaryFileName = fileName;

@@ -106,7 +106,7 @@ private:
     TCriticalSection FCSection;
     std::string FFileName;
     bool FActive = false;
-    TLanguage FLanguage = lmEnglish;
+    std::atomic<TLanguage> FLanguage = lmEnglish; // read by Translate and Language on any thread
     std::vector<std::string> FLanguages;
     std::atomic<bool> FChanged = false; // set by Translate on any thread
     bool FAllowChanges = false;
@@ -172,7 +172,6 @@ public:
 
 // The caller keeps ownership; nullptr when the window side ends.
 void SetLanguageFormHost(TLanguageFormHost* host);
-TLanguageFormHost* LanguageFormHost();
 void SetDictionaryFileName(const std::string& fileName);
 const std::string& DictionaryFileName();
 TLanguageManager* GetLanguageManager();

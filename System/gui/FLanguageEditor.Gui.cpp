@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "RtlStrings.h"
+#include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
@@ -35,10 +36,6 @@ const QString Pilcrow = QString::fromUtf8("\xC2\xB6");
 const QString MiddleDot = QString::fromUtf8("\xC2\xB7");
 
 std::unique_ptr<TLanguageEditorForm> GEditor;
-
-QString QStr(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 struct TViewItem {
     const char* Text;
@@ -438,8 +435,9 @@ void TLanguageEditorForm::btnIgnoreClick() {
                 e->SetStatus(deGrayed);
             }
         }
+        // under the lock too: Translate marks entries used from any thread
+        UpdateStatePictures();
     }
-    UpdateStatePictures();
     UpdateCaption();
 }
 
@@ -497,16 +495,16 @@ bool TLanguageEditorForm::eventFilter(QObject* watched, QEvent* event) {
     auto* memo = qobject_cast<QPlainTextEdit*>(watched);
     if (memo && event->type() == QEvent::KeyPress && !memo->isReadOnly()) {
         auto* key = static_cast<QKeyEvent*>(event);
-        FKey.clear();
+        QString replacement;
         if (key->key() == Qt::Key_Space) {
-            FKey = MiddleDot.toStdString();
+            replacement = MiddleDot;
         } else if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            FKey = Pilcrow.toStdString();
+            replacement = Pilcrow;
             // a Qt timer bound to the memo: it never fires into a memo that is gone
             QTimer::singleShot(50, memo, [this, memo] { RelayoutMemo(memo); });
         }
-        if (!FKey.empty()) {
-            memo->insertPlainText(QStr(FKey));
+        if (!replacement.isEmpty()) {
+            memo->insertPlainText(replacement);
             return true;
         }
     }

@@ -103,7 +103,6 @@ private:
     QWidget* FEditPanel;
     QMenu* FVisibleMenu;
     std::array<std::unique_ptr<TLanguageEditProperties>, 4> FEditProps;
-    std::string FKey;       // replacement for the next typed character in a memo; empty = none
     unsigned FStateSet = 0; // bit per TLMDEState; 0 lists all
     TLanguage FPrefLanguage = lmNative;
     std::string FFilter;

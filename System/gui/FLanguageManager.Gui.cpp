@@ -27,6 +27,7 @@
 
 #include "RtlClasses.h"
 #include "RtlStrings.h"
+#include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
@@ -41,12 +42,6 @@ TDictionaryTranslator* GTranslator = nullptr;
 std::mutex GQtTranslationsLock;
 std::set<QString> GQtTranslations;
 
-std::string Str(const QString& s) {
-    return s.toStdString();
-}
-QString QStr(const std::string& s) {
-    return QString::fromStdString(s);
-}
 QString Translated(const std::string& native) {
     return QStr(TranslateText(native));
 }
@@ -58,12 +53,15 @@ QString Translated(const std::string& native) {
 QByteArray SlotProperty(const char* slot, int index) {
     return QByteArray("qvNative:") + slot + (index >= 0 ? QByteArray::number(index) : "");
 }
-std::string NativeOf(const QObject* control, const QByteArray& slot, const std::string& shown) {
-    QStringList memo = control->property(slot.constData()).toStringList();
-    if (memo.size() == 2 && Trim(Str(memo[1])) == shown) {
-        return Str(memo[0]);
+// Memo holds the native text and the translation written; a text shown since is the native one.
+std::string NativeOf(const QStringList& memo, const std::string& shown) {
+    if (memo.size() == 2 && Trim(StdStr(memo[1])) == shown) {
+        return StdStr(memo[0]);
     }
     return shown;
+}
+std::string NativeOf(const QObject* control, const QByteArray& slot, const std::string& shown) {
+    return NativeOf(control->property(slot.constData()).toStringList(), shown);
 }
 void RememberNative(QObject* control, const QByteArray& slot, const std::string& native,
                     const QString& written) {
@@ -73,12 +71,7 @@ void RememberNative(QObject* control, const QByteArray& slot, const std::string&
 // The same for tree nodes, which are no objects: a data role of the node.
 constexpr int NativeRole = Qt::UserRole + 0x5154;
 std::string NativeOf(const QTreeWidgetItem* node) {
-    QStringList memo = node->data(0, NativeRole).toStringList();
-    std::string shown = Trim(Str(node->text(0)));
-    if (memo.size() == 2 && Trim(Str(memo[1])) == shown) {
-        return Str(memo[0]);
-    }
-    return shown;
+    return NativeOf(node->data(0, NativeRole).toStringList(), Trim(StdStr(node->text(0))));
 }
 
 // The tab widget whose page the widget is, else none.
@@ -97,8 +90,8 @@ TLanguageFormTranslationItem::TLanguageFormTranslationItem() : FId(++GNextItemId
 TLanguageFormText::TLanguageFormText(QObject* control, const char* slot, const TGet& get, TSet set,
                                      const QString& name)
     : FControl(control), FSlot(SlotProperty(slot, -1)), FSet(std::move(set)) {
-    std::string text = NativeOf(control, FSlot, Trim(Str(get())));
-    if (name.isEmpty() || text != Str(name)) {
+    std::string text = NativeOf(control, FSlot, Trim(StdStr(get())));
+    if (name.isEmpty() || text != StdStr(name)) {
         FNative = text;
     }
 }
@@ -150,6 +143,16 @@ TLanguageFormText::TSet CaptionSetter(QWidget* w) {
     return [w](const QString& s) { w->setWindowTitle(s); };
 }
 
+// Rewrites a combo box's items: the selection stays and no change event fires.
+void ChangeItemsKeepingSelection(QComboBox* combo, const std::function<void()>& change) {
+    const int index = combo->currentIndex();
+    {
+        const QSignalBlocker block(combo);
+        change();
+    }
+    SetItemIndexSilent(combo, index);
+}
+
 QStringList ComboItems(const QComboBox* combo) {
     QStringList items;
     for (int i = 0; i < combo->count(); ++i) {
@@ -181,7 +184,7 @@ TLanguageFormStrings::TLanguageFormStrings(QObject* control, const QStringList& 
     : FControl(control), FCount(std::move(count)), FSetItem(std::move(setItem)) {
     for (const QString& s : strings) {
         int i = static_cast<int>(FNativeStrings.size());
-        FNativeStrings.push_back(NativeOf(control, SlotProperty("item", i), Trim(Str(s))));
+        FNativeStrings.push_back(NativeOf(control, SlotProperty("item", i), Trim(StdStr(s))));
     }
 }
 
@@ -207,12 +210,7 @@ void TLanguageFormComboBox::DoTranslate() {
     if (!FComboBox) {
         return;
     }
-    int index = FComboBox->currentIndex();
-    {
-        const QSignalBlocker block(FComboBox);
-        TLanguageFormStrings::DoTranslate();
-    }
-    SetItemIndexSilent(FComboBox, index);
+    ChangeItemsKeepingSelection(FComboBox, [this] { TLanguageFormStrings::DoTranslate(); });
 }
 
 // ---- grids -----------------------------------------------------------------------------------
@@ -224,6 +222,42 @@ bool TLanguageFormStringGrid::HasTranslations() const {
                            !FStringGrid->verticalHeader()->isHidden());
 }
 
+namespace {
+
+// One header of a grid: the row of column titles or the column of row titles.
+struct THeaderSide {
+    const char* Slot;
+    int (QTableWidget::*Count)() const;
+    QTableWidgetItem* (QTableWidget::*Item)(int) const;
+};
+const THeaderSide TitleRow{"row", &QTableWidget::columnCount, &QTableWidget::horizontalHeaderItem};
+const THeaderSide TitleCol{"col", &QTableWidget::rowCount, &QTableWidget::verticalHeaderItem};
+
+std::vector<std::string> CollectHeader(const QTableWidget* grid, const THeaderSide& side) {
+    std::vector<std::string> natives;
+    for (int i = 0; i < (grid->*side.Count)(); ++i) {
+        QTableWidgetItem* item = (grid->*side.Item)(i);
+        natives.push_back(
+            item ? NativeOf(grid, SlotProperty(side.Slot, i), Trim(StdStr(item->text())))
+                 : std::string());
+    }
+    return natives;
+}
+
+void WriteHeader(QTableWidget* grid, const THeaderSide& side,
+                 const std::vector<std::string>& natives) {
+    int n = std::min((grid->*side.Count)(), static_cast<int>(natives.size()));
+    for (int i = 0; i < n; ++i) {
+        // a header without item of its own shows Qt's running number, which is no text
+        if (QTableWidgetItem* item = (grid->*side.Item)(i)) {
+            item->setText(Translated(natives[i]));
+            RememberNative(grid, SlotProperty(side.Slot, i), natives[i], item->text());
+        }
+    }
+}
+
+} // namespace
+
 void TLanguageFormStringGrid::DoTranslate() {
     QTableWidget* grid = FStringGrid;
     if (!grid) {
@@ -234,36 +268,17 @@ void TLanguageFormStringGrid::DoTranslate() {
     if (!FInitialized) {
         FInitialized = true;
         if (fixedRow) {
-            for (int c = 0; c < grid->columnCount(); ++c) {
-                QTableWidgetItem* item = grid->horizontalHeaderItem(c);
-                FNativeRow.push_back(
-                    item ? NativeOf(grid, SlotProperty("row", c), Trim(Str(item->text())))
-                         : std::string());
-            }
+            FNativeRow = CollectHeader(grid, TitleRow);
         }
         if (fixedCol) {
-            for (int r = 0; r < grid->rowCount(); ++r) {
-                QTableWidgetItem* item = grid->verticalHeaderItem(r);
-                FNativeCol.push_back(
-                    item ? NativeOf(grid, SlotProperty("col", r), Trim(Str(item->text())))
-                         : std::string());
-            }
+            FNativeCol = CollectHeader(grid, TitleCol);
         }
     }
-    // a header without item of its own shows Qt's running number, which is no text
-    int n = std::min(grid->columnCount(), static_cast<int>(FNativeRow.size()));
-    for (int c = 0; fixedRow && c < n; ++c) {
-        if (QTableWidgetItem* item = grid->horizontalHeaderItem(c)) {
-            item->setText(Translated(FNativeRow[c]));
-            RememberNative(grid, SlotProperty("row", c), FNativeRow[c], item->text());
-        }
+    if (fixedRow) {
+        WriteHeader(grid, TitleRow, FNativeRow);
     }
-    n = std::min(grid->rowCount(), static_cast<int>(FNativeCol.size()));
-    for (int r = 0; fixedCol && r < n; ++r) {
-        if (QTableWidgetItem* item = grid->verticalHeaderItem(r)) {
-            item->setText(Translated(FNativeCol[r]));
-            RememberNative(grid, SlotProperty("col", r), FNativeCol[r], item->text());
-        }
+    if (fixedCol) {
+        WriteHeader(grid, TitleCol, FNativeCol);
     }
 }
 
@@ -454,15 +469,8 @@ TLanguageFormEntry* TLanguageFormRegistry::RegisterForm(QWidget* form, bool tran
 
 TLanguageFormEntry*
 TLanguageFormRegistry::Add(QWidget* form, TLanguageFormEntry::TNotifyEvent onAfterTranslation) {
-    TLanguageFormEntry* entry = nullptr;
-    for (auto& e : FEntries) {
-        if (e->Key() == form) {
-            entry = e.get();
-        }
-    }
-    if (!entry) {
-        entry = RegisterForm(form, false);
-    }
+    const int i = IndexOf(form);
+    TLanguageFormEntry* entry = i >= 0 ? FEntries[i].get() : RegisterForm(form, false);
     entry->SetOnAfterTranslation(std::move(onAfterTranslation));
     return entry;
 }
@@ -490,20 +498,27 @@ void TLanguageFormRegistry::AddClass(const TFormClass& formClass) {
     Unregister(form.get());
 }
 
+int TLanguageFormRegistry::IndexOf(const void* form) const {
+    for (size_t i = 0; i < FEntries.size(); ++i) {
+        if (FEntries[i]->Key() == form) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 bool TLanguageFormRegistry::IsRegistered(const QWidget* form) const {
-    return std::any_of(FEntries.begin(), FEntries.end(),
-                       [form](const auto& e) { return e->Key() == form; });
+    return IndexOf(form) >= 0;
 }
 
 void TLanguageFormRegistry::Unregister(const void* form) {
-    for (auto i = FEntries.begin(); i != FEntries.end(); ++i) {
-        if ((*i)->Key() == form) {
-            // out of the list first: freeing the entry may destroy what calls back here
-            std::unique_ptr<TLanguageFormEntry> entry = std::move(*i);
-            FEntries.erase(i);
-            return;
-        }
+    const int i = IndexOf(form);
+    if (i < 0) {
+        return;
     }
+    // out of the list first: freeing the entry may destroy what calls back here
+    std::unique_ptr<TLanguageFormEntry> entry = std::move(FEntries[i]);
+    FEntries.erase(FEntries.begin() + i);
 }
 
 void TLanguageFormRegistry::Finalize() {
@@ -577,7 +592,7 @@ QString TranslatedShown(const QString& text) {
     if (text.isEmpty() || TDictionaryTranslator::IsQtTranslation(text)) {
         return text;
     }
-    return Translated(Str(text));
+    return Translated(StdStr(text));
 }
 
 QString WindowText(QWidget* w) {
@@ -602,23 +617,20 @@ void TranslateDialogWindow(QWidget* w) {
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
         label->setText(TranslatedShown(label->text()));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        const int index = combo->currentIndex();
-        {
-            const QSignalBlocker block(combo);
+        ChangeItemsKeepingSelection(combo, [combo] {
             for (int i = 0; i < combo->count(); ++i) {
                 combo->setItemText(i, TranslatedShown(combo->itemText(i)));
             }
-        }
-        SetItemIndexSilent(combo, index);
+        });
     } else if (qobject_cast<QDialog*>(w)) {
         w->setWindowTitle(TranslatedShown(w->windowTitle()));
     }
 }
 
 void VisitDialog(QWidget* w, int level, std::vector<std::string>& lines) {
-    lines.push_back(
-        SafeFormat("%s%s='%s'", {std::string(2 * level, ' '),
-                                 std::string(w->metaObject()->className()), Str(WindowText(w))}));
+    lines.push_back(SafeFormat("%s%s='%s'",
+                               {std::string(2 * level, ' '),
+                                std::string(w->metaObject()->className()), StdStr(WindowText(w))}));
     TranslateDialogWindow(w);
     for (QObject* child : w->children()) {
         if (auto* c = qobject_cast<QWidget*>(child)) {
@@ -662,7 +674,7 @@ QString TDictionaryTranslator::translate(const char* context, const char* source
     }
     std::string source = sourceText;
     QString result = Translated(source);
-    if (Str(result) == Trim(source)) {
+    if (StdStr(result) == Trim(source)) {
         return QString();
     }
     std::lock_guard lock(GQtTranslationsLock);

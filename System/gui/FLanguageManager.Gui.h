@@ -221,6 +221,8 @@ public:
 
 private:
     TLanguageFormEntry* RegisterForm(QWidget* form, bool translateNow);
+    // The registered form's place in the list; -1 when it is not registered.
+    int IndexOf(const void* form) const;
 
     std::vector<std::unique_ptr<TLanguageFormEntry>> FEntries;
     QTimer FCheckForms;

@@ -1,12 +1,15 @@
 // Tests of the dictionary: file form, lookup rules, saving and the installed translation hook.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <thread>
 
 #include "FLanguageManager.h"
 #include "QvTestSupport.h"
 #include "RtlStrings.h"
+#include "SysUiHook.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -77,6 +80,29 @@ TEST_F(Dictionary, HeaderWithoutSeparatorIsRefused) {
     EXPECT_TRUE(Dict.List().empty());
 }
 
+// While the error about a broken file waits for the user, other threads still translate.
+TEST_F(Dictionary, LoadErrorIsShownOutsideTheLock) {
+    struct THook : TRecordingUiHook {
+        TLanguageDictionary* Dict = nullptr;
+        std::future<std::string> Pending;
+        bool TranslatedMeanwhile = false;
+        int ShowMessage(const std::string& text, const std::string& caption,
+                        unsigned flags) override {
+            Pending = std::async(std::launch::async, [this] { return Dict->Translate(" Text "); });
+            TranslatedMeanwhile =
+                Pending.wait_for(std::chrono::seconds(2)) == std::future_status::ready;
+            return TRecordingUiHook::ShowMessage(text, caption, flags);
+        }
+    } hook;
+    hook.Dict = &Dict;
+    TUiHookScope scope(hook);
+    WriteTextFile(File, "State Native German\r\n");
+    EXPECT_THROW(Dict.Initialize(File, true), Exception);
+    ASSERT_EQ(hook.Shown.size(), 1u);
+    EXPECT_TRUE(hook.TranslatedMeanwhile);
+    EXPECT_EQ(hook.Pending.get(), "Text");
+}
+
 TEST_F(Dictionary, ShortHeaderLoadsNoEntriesButIsActive) {
     Load("1;\"Alt\";\"Alt\";\"Old\"\r\n", true, "\"State\";\"Native\"\r\n");
     EXPECT_TRUE(Dict.Active());
@@ -119,6 +145,20 @@ TEST_F(Dictionary, SavingNeedsAllowedChanges) {
     EXPECT_TRUE(Dict.Changed());
     EXPECT_FALSE(Dict.SaveDictionary());
     EXPECT_EQ(Saved(), Header + "1;\"Text\";\"Text\"\r\n");
+}
+
+TEST_F(Dictionary, FailedSaveKeepsTheChangeMark) {
+    Load("1;\"Text\";\"Text\"\r\n");
+    Dict.Translate("Noch ein Text");
+    // a folder in the file's place cannot be written over
+    std::filesystem::remove(File);
+    std::filesystem::create_directory(File);
+    EXPECT_FALSE(Dict.SaveDictionary());
+    EXPECT_TRUE(Dict.Changed());
+    std::filesystem::remove(File);
+    EXPECT_TRUE(Dict.SaveDictionary());
+    EXPECT_FALSE(Dict.Changed());
+    EXPECT_NE(Saved().find("Noch ein Text"), std::string::npos);
 }
 
 TEST_F(Dictionary, EntryViewsOfLineBreaksAndBlanks) {
