@@ -377,6 +377,17 @@ TColor BlendColors(float w1, TColor c1, float w2, TColor c2) {
     return RGBToColor(mix(r1, r2), mix(g1, g2), mix(b1, b2));
 }
 
+TColor Gradient3RowColor(TColor top, TColor middle, TColor bottom, int height, int row) {
+    const int u = height * 2 / 3;
+    const int l = height - u;
+    if (row < u) {
+        return BlendColors(static_cast<float>(u - row) / u, top, static_cast<float>(row) / u,
+                           middle);
+    }
+    const int k = row - u;
+    return BlendColors(static_cast<float>(l - k) / l, middle, static_cast<float>(k) / l, bottom);
+}
+
 TColor RandomColor() {
     thread_local std::mt19937 gen{std::random_device{}()};
     std::uniform_int_distribution<int> d(0, 254);

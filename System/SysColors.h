@@ -106,6 +106,9 @@ TColor FloatRGBToColor(float r, float g, float b);
 int SwapRedBlue(int value);
 TColor InvertColor(TColor color);
 TColor BlendColors(float w1, TColor c1, float w2, TColor c2);
+// Row Row (0 = top) of a vertical gradient of Height rows: Top to Middle over the upper two
+// thirds, then Middle to Bottom.
+TColor Gradient3RowColor(TColor top, TColor middle, TColor bottom, int height, int row);
 TColor RandomColor();
 std::string FloatToText3(float v);
 std::string ColorToFloatText(TColor color);

@@ -532,6 +532,31 @@ double TOptions::AsValue(std::string_view name, double def) const {
     return TryStrToFloatAuto(v, d) ? d : def;
 }
 
+void TSysFontParams::SetText(const std::string& Text) {
+    const TOptions options(Text);
+    Name = options.Header();
+    TColor color;
+    if (TryStringToColor(options.AsString("Color"), color)) {
+        Color = color;
+    }
+    const int size = options.AsInteger("Size", Size);
+    if (size > 0) {
+        Size = size;
+    }
+    const std::string style = options.AsString("Style", Style);
+    Style.clear();
+    for (char c : std::string("BIUS")) {
+        if (style.find(c) != std::string::npos) {
+            Style += c;
+        }
+    }
+}
+
+std::string TSysFontParams::Text() const {
+    return SafeFormat("\"%s\" /Size=%d /Color=$%x /Style=%s",
+                      {Name, Size, static_cast<int64_t>(Color), Style});
+}
+
 TOptions& AppOptions() {
     if (!GAppOptions) {
         GAppOptions = std::make_unique<TOptions>(CommandLineTail());

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "SysColors.h"
 #include "SysKernel.h"
 #include "SysRtti.h"
 #include "SysWin.Tools.h"
@@ -174,6 +175,19 @@ private:
     std::string FQuote;
     std::string FHeader;
     std::string FText;
+};
+
+// A font's parts as its text form holds them ("Name" /Size=10 /Color=$0 /Style=BI), the form
+// in which fonts are kept in settings and ini files.
+struct TSysFontParams {
+    std::string Name = "Arial";
+    int Size = 10;
+    TColor Color = 0;
+    std::string Style; // letters B, I, U, S in this order
+    // The name from the header, then colour, size (above 0) and style where the text has them.
+    void SetText(const std::string& Text);
+    std::string Text() const;
+    bool HasStyle(char Letter) const { return Style.find(Letter) != std::string::npos; }
 };
 
 // The options of the command line (created on first use).

@@ -682,6 +682,14 @@ private:
     }                                                                                              \
     void Class::RttiDescribe([[maybe_unused]] ::TRttiClassBuilder<Class>& c)
 
+// The same for a class nested in another; Name is the dotted name ("TOuter.TInner").
+#define QV_RTTI_NESTED_CLASS(Unit, Class, Name)                                                    \
+    const ::TRttiClass* Class::StaticClass() {                                                     \
+        static const ::TRttiClass* const cls = ::TRttiClassBuilder<Class>::Make(#Unit, Name);      \
+        return cls;                                                                                \
+    }                                                                                              \
+    void Class::RttiDescribe([[maybe_unused]] ::TRttiClassBuilder<Class>& c)
+
 // Records: QV_RTTI_RECORD_DECLARE (TRec) in the header at global scope, QV_RTTI_RECORD (Unit,
 // TRec) { QV_FIELD (...); } in the unit.
 template <class R> struct TRttiRecordTraits {

@@ -67,16 +67,9 @@ void TBitmap::FillGradient3(TColor top, TColor middle, TColor bottom, int width,
     if (FImage.isNull()) {
         return;
     }
-    const int u = height * 2 / 3;
-    const int l = height - u;
     QPainter p(&FImage);
-    auto row = [&](int y, TColor c) { p.fillRect(0, y, width, 1, ToQColor(c)); };
-    for (int j = 0; j < u; ++j) {
-        row(j, BlendColors(static_cast<float>(u - j) / u, top, static_cast<float>(j) / u, middle));
-    }
-    for (int k = 0; k < l; ++k) {
-        row(u + k,
-            BlendColors(static_cast<float>(l - k) / l, middle, static_cast<float>(k) / l, bottom));
+    for (int y = 0; y < height; ++y) {
+        p.fillRect(0, y, width, 1, ToQColor(Gradient3RowColor(top, middle, bottom, height, y)));
     }
 }
 

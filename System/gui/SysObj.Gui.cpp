@@ -334,24 +334,23 @@ void TSysFont::SetStyleAsString(const std::string& value) {
     Font.setStrikeOut(has('S'));
 }
 
+TSysFontParams TSysFont::Params() const {
+    return {StdStr(Font.family()), Font.pointSize(), Color, StyleAsString()};
+}
+
 std::string TSysFont::Text() const {
-    return SafeFormat(
-        "\"%s\" /Size=%d /Color=$%x /Style=%s",
-        {StdStr(Font.family()), Font.pointSize(), static_cast<int64_t>(Color), StyleAsString()});
+    return Params().Text();
 }
 
 void TSysFont::SetText(const std::string& text) {
-    const TOptions options(text);
-    Font.setFamily(QStr(options.Header()));
-    TColor color;
-    if (TryStringToColor(options.AsString("Color"), color)) {
-        Color = color;
+    TSysFontParams params = Params();
+    params.SetText(text);
+    Font.setFamily(QStr(params.Name));
+    Color = params.Color;
+    if (params.Size > 0) {
+        Font.setPointSize(params.Size);
     }
-    const int size = options.AsInteger("Size", Font.pointSize());
-    if (size > 0) {
-        Font.setPointSize(size);
-    }
-    SetStyleAsString(options.AsString("Style", StyleAsString()));
+    SetStyleAsString(params.Style);
 }
 
 std::string FontToText(const QFont& font, TColor color) {

@@ -14,6 +14,7 @@
 #include "SysBase.h"
 #include "SysColors.h"
 #include "SysHelper.Gui.h"
+#include "SysObj.h"
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -122,6 +123,7 @@ public:
     TSysFont() = default;
     TSysFont(const QFont& font, TColor color) : Font(font), Color(color) {}
     std::string Text() const;
+    TSysFontParams Params() const;
     // Name from the header, then colour, size and style where the text has them.
     void SetText(const std::string& text);
     // The letters of the set styles in the order B, I, U, S.

@@ -1,0 +1,31 @@
+// The render kernel's module table, in start order.
+#include "OpenGLModules.h"
+
+#include "DrawKernel.h"
+#include "DrawKernelTypes.h"
+#include "SysCompilableGraphicObject.h"
+#include "SysModules.h"
+
+namespace {
+const TModuleStep OpenGLSteps[] = {
+    {"DrawKernelTypes", DrawKernelTypesInitialize, DrawKernelTypesFinalize},
+    {"DrawKernel", DrawKernelInitialize, DrawKernelFinalize},
+    {"SysCompilableGraphicObject", SysCompilableGraphicObjectInitialize,
+     SysCompilableGraphicObjectFinalize},
+};
+TModuleSequence& OpenGLSequence() {
+    static TModuleSequence seq(OpenGLSteps,
+                               static_cast<int>(sizeof(OpenGLSteps) / sizeof(OpenGLSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeOpenGLModules() {
+    OpenGLSequence().Initialize();
+}
+void FinalizeOpenGLModules() {
+    OpenGLSequence().Finalize();
+}
+bool OpenGLModulesInitialized() {
+    return OpenGLSequence().Initialized();
+}
