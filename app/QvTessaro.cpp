@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "DrawKernel.Gui.h"
+#include "OpenGLModules.h"
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     // Without a display the core's headless answers stay in place.
     std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
     InitializeSysModules();
+    InitializeOpenGLModules();
     // On the offscreen platform nobody could answer a box, so questions keep the headless
     // answers there instead of waiting for ever.
     const bool qtHook = app && QGuiApplication::platformName() != "offscreen";
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
         ChooseRegistryMode(AppRunMode());
         if (app) {
             InitializeSysGuiModules();
+            DrawKernelGuiInitialize();
             guiModules = true;
         }
         const std::string ui =
@@ -51,11 +55,13 @@ int main(int argc, char** argv) {
         exitCode = 1;
     }
     if (guiModules) {
+        DrawKernelGuiFinalize();
         FinalizeSysGuiModules();
     }
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeOpenGLModules();
     FinalizeSysModules();
     return exitCode;
 }

@@ -47,6 +47,10 @@ void TQtTextRaster::TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParam
     }
 }
 
+double TWidgetDrawPanel::ScaleFactor() const {
+    return FWidget ? FWidget->devicePixelRatioF() : 1.0;
+}
+
 void DrawKernelGuiInitialize() {
     InstallTextRaster(std::make_unique<TQtTextRaster>());
 }

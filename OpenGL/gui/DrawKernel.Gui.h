@@ -1,7 +1,11 @@
 // The drawing interface's window side: memo texts measured and written with Qt fonts.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
 #include "DrawKernelTypes.h"
+#include "SysObj.Gui.h"
 
 // Text lines measured with QFontMetrics and written with QPainter, the font made from the
 // font text.
@@ -10,6 +14,29 @@ public:
     TPixelPoint TextExtent(const TSysFontParams& Font, const std::string& Text) const override;
     void TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParams& Font,
                  const std::string& Text) const override;
+};
+
+// A widget as the panel a kernel draws into; a widget gone reads as an empty panel.
+class TWidgetDrawPanel : public TDrawPanel {
+public:
+    explicit TWidgetDrawPanel(QWidget* Widget) : FWidget(Widget) {}
+    int ClientWidth() const override { return FWidget ? FWidget->width() : 0; }
+    int ClientHeight() const override { return FWidget ? FWidget->height() : 0; }
+    // The device pixels per logical pixel of the screen that shows the widget.
+    double ScaleFactor() const override;
+    QWidget* Widget() const { return FWidget; }
+
+private:
+    QPointer<QWidget> FWidget;
+};
+
+// The framework's font as a kernel's label font.
+class TSysFontDrawFont : public TDrawFont {
+public:
+    TSysFontDrawFont() = default;
+    explicit TSysFontDrawFont(const TSysFont& Font) : Font(Font) {}
+    std::string FontText() const override { return Font.Text(); }
+    TSysFont Font;
 };
 
 // GUI start: the Qt text raster replaces the core's; the end restores the core's.

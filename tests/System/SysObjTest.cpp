@@ -227,3 +227,19 @@ TEST(TOptions, CommandLineForms) {
     TOptions unterminated("/t=\"abc");
     EXPECT_EQ(unterminated.AsString("t"), "\"abc");
 }
+
+TEST(TSysFontParams, TextFormWithoutAWindowSystem) {
+    TSysFontParams f;
+    f.SetText("\"DejaVu Sans\" /Size=12 /Color=$FF /Style=IB");
+    EXPECT_EQ(f.Name, "DejaVu Sans");
+    EXPECT_EQ(f.Size, 12);
+    EXPECT_EQ(f.Color, 0xFFu);
+    EXPECT_EQ(f.Style, "BI") << "letters in their fixed order";
+    EXPECT_EQ(f.Text(), "\"DejaVu Sans\" /Size=12 /Color=$FF /Style=BI");
+    // What the text leaves out, or gives badly, is kept.
+    f.SetText("Courier /Size=0 /Color=nocolour");
+    EXPECT_EQ(f.Name, "Courier");
+    EXPECT_EQ(f.Size, 12);
+    EXPECT_EQ(f.Color, 0xFFu);
+    EXPECT_EQ(f.Style, "BI");
+}

@@ -1,4 +1,5 @@
 // Memo texts written with real fonts through the Qt text raster.
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "DrawKernel.Gui.h"
@@ -57,4 +58,22 @@ TEST(DrawKernelGui, LargerFontsMeasureWider) {
     const TPixelPoint large = k.glxMemoBitmapSize();
     EXPECT_GT(large.X, small.X * 3 / 2);
     EXPECT_GT(large.Y, small.Y);
+}
+
+TEST(DrawKernelGui, WidgetPanelAndFontAdapters) {
+    auto* w = new QWidget;
+    w->resize(64, 48);
+    TWidgetDrawPanel panel(w);
+    EXPECT_EQ(panel.ClientWidth(), 64);
+    EXPECT_EQ(panel.ClientHeight(), 48);
+    EXPECT_GE(panel.ScaleFactor(), 1.0);
+    TTraceDrawKernel k(&panel);
+    TBitmap24 image;
+    k.glxGetBitmap(image);
+    EXPECT_EQ(k.Text(), "glxGetBitmap(0 0 64 48)");
+    delete w;
+    EXPECT_EQ(panel.ClientWidth(), 0) << "a widget gone is an empty panel";
+
+    TSysFontDrawFont font(TSysFont(QFont("DejaVu Sans", 11), 0xFF));
+    EXPECT_EQ(font.FontText(), "\"DejaVu Sans\" /Size=11 /Color=$FF /Style=");
 }
