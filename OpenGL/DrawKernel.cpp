@@ -7,9 +7,9 @@
 
 #include "DrawKernelDummy.h"
 #include "SysBase.h"
-#include "SysRtti.h"
 #include "SysCompilableGraphicObject.h"
 #include "SysMath.h"
+#include "SysRtti.h"
 #include "SysTubeSeq.h"
 
 QV_RTTI_CLASS(DrawKernel, TDrawKernelLocalViewDirStack) {}
