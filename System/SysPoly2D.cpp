@@ -1100,20 +1100,36 @@ void TPolygon2D::xSaveToStream(TStream& S) const {
     }
 }
 
+namespace {
+// Positions from a stream: beyond this no fixture lies, and the arc rules stay finite.
+constexpr double StreamCoordLimit = 1e9;
+
+TVector2D ReadStreamPoint(TStream& S) {
+    const TVector2D p = ReadVector2D(S);
+    for (double v : p) {
+        if (!(std::fabs(v) <= StreamCoordLimit)) {
+            throw TPolygon2D::eMinor("Polygonstrom: ungültige Koordinate an Position " +
+                                     std::to_string(S.Position() - 16));
+        }
+    }
+    return p;
+}
+} // namespace
+
 void TPolygon2D::xLoadFromStream(TStream& S) {
     const std::int32_t n = ReadInt32(S);
     if (n <= 0) {
         return;
     }
-    Start(ReadVector2D(S), 0.001);
+    Start(ReadStreamPoint(S), 0.001);
     // The count comes from outside: the records end where the stream does.
     for (std::int32_t i = 0; i < n && S.Position() < S.Size(); ++i) {
-        const TVector2D p = ReadVector2D(S);
+        const TVector2D p = ReadStreamPoint(S);
         const std::string kind = ReadCompactString(S);
         if (kind == "E") {
             AddEdge(p);
         } else if (kind == "A") {
-            const TVector2D m = ReadVector2D(S);
+            const TVector2D m = ReadStreamPoint(S);
             const double r = ReadDouble(S);
             AddArc(m, p, r < -1e-6 ? arcRight : r > 1e-6 ? arcLeft : arcNone, 0);
         }

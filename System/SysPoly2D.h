@@ -159,6 +159,7 @@ using TSysPolygon2DWalkAlongCallBack = std::function<void(
 class TPolygon2D : public TObject {
     QV_CLASS(TPolygon2D, TObject)
 public:
+    QV_EXCEPTIONS(TPolygon2D);
     TPolygon2D();
     explicit TPolygon2D(const TVector2D& P1);
     ~TPolygon2D() override;
@@ -248,7 +249,9 @@ public:
 
     // ---- output ----
     void xSaveToStream(TStream& S) const;
-    // Appends what the stream holds; stops at its end whatever count it announces.
+    // Appends what the stream holds; stops at its end whatever count it announces. A record
+    // that cannot be read, or a coordinate that is not a number or lies beyond 1e9, raises
+    // eMinor (what was read before stays).
     void xLoadFromStream(TStream& S);
     void SaveEdgesToStream(TStream& S) const;
     void WriteDXF(TDXFStream& S) const;

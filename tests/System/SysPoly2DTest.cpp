@@ -447,6 +447,18 @@ TEST(Poly2D, StreamFromOutside) {
     TMemoryStream cut(huge.DataString().substr(0, 30));
     TPolygon2D c;
     EXPECT_THROW(c.xLoadFromStream(cut), TSysStream::eMinor);
+    // Coordinates that are no numbers or lie far away are refused; what came before stays.
+    for (double bad : {std::nan(""), 1e300}) {
+        TMemoryStream b;
+        WriteInt32(b, 2);
+        WriteVector2D(b, {0, 0});
+        record(b, {1, 0}, "E");
+        record(b, {bad, 0}, "E");
+        b.SetPosition(0);
+        TPolygon2D q;
+        EXPECT_THROW(q.xLoadFromStream(b), TPolygon2D::eMinor) << bad;
+        EXPECT_EQ(q.Count(), 1) << bad;
+    }
     // Nothing or a negative count: nothing.
     TMemoryStream neg;
     WriteInt32(neg, -5);
