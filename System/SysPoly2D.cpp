@@ -712,8 +712,9 @@ void TPolygon2D::Merge(double MaxDist) {
     if (std::fabs(MaxDist) <= 1e-6 || Count() < 2) {
         return;
     }
+    // The chain is collected in input coordinates, which the copy back scales again.
     TPolygon2D merged;
-    merged.Start(GetVectors(0), FMinDistance);
+    merged.Start(InputPosition(*GetPoints(0)), FMinDistance);
     int a = 0;
     while (a < Count()) {
         const TVector2D anchor = FObjectList[a]->FP1->P();
@@ -732,7 +733,7 @@ void TPolygon2D::Merge(double MaxDist) {
             }
             ++i;
         }
-        merged.AddEdge(FObjectList[i - 1]->FP2->P());
+        merged.AddEdge(InputPosition(*FObjectList[i - 1]->FP2));
         a = i;
     }
     Clear(false);

@@ -9,6 +9,8 @@
 #include <QPaintEvent>
 #include <QPolygon>
 
+#include "SysLogger.h"
+
 namespace {
 
 Qt::PenStyle QtPenStyle(TPenStyle S) {
@@ -372,9 +374,9 @@ void TDrawPaintBoxQt::paintEvent(QPaintEvent*) {
     FCanvas.Begin(this);
     try {
         OnPaint();
-    } catch (...) {
-        FCanvas.End();
-        throw;
+    } catch (const std::exception& e) {
+        // An exception must not run through Qt's event loop; the log keeps it.
+        GlobalLogger().Add("TDrawPaintBoxQt: paint failed", e);
     }
     FCanvas.End();
 }

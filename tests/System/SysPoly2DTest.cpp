@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "DrawTestSupport.h"
+#include "QvTestSupport.h"
 #include "RtlClasses.h"
 #include "SysBase.h"
 #include "SysDXF.h"
@@ -196,6 +196,16 @@ TEST(Poly2D, MergeAndCopies) {
     EXPECT_EQ(line.Count(), 1);
     line.Merge(0.01); // one segment: unchanged
     EXPECT_EQ(line.Count(), 1);
+
+    // Merging keeps the positions of a polygon made with another point size.
+    TPolygon2D sized;
+    sized.SetCreatePointSize(10);
+    sized.Start(0, 0, 0.001);
+    sized.AddEdge(1, 0);
+    sized.AddEdge(2, 0);
+    sized.Merge(0.01);
+    ASSERT_EQ(sized.Count(), 1);
+    EXPECT_EQ(sized.GetVectors(1), Vector2D(20, 0));
 
     auto circle = TPolygon2D::CreateCircle(0, 0, 10, 4);
     TPolygon2D fwd, rev, chords;
@@ -499,13 +509,13 @@ TEST(Poly2D, DXFAndISO) {
 }
 
 TEST(Poly2D, DumpToFile) {
-    const std::string fn = (std::filesystem::temp_directory_path() / "qv_poly2d_dump.txt").string();
+    TTempFolder dir;
+    const std::string fn = dir / "dump.txt";
     auto tri = TPolygon2D::CreateTriangle({0, 0}, {1.5, 0}, {0, 2.25});
     tri->GetObjects(1)->SplitTag = 7;
     tri->DumpToFile(fn, "Dreieck");
     EXPECT_EQ(LoadFileBytes(fn), "Dreieck\r\nN=3\r\n0\t 0\t 0\t \r\n1\t 1.5\t 0\t Tag=7\r\n"
                                  "2\t 0\t 2.25\t \r\n3\t 0\t 0\t \r\n");
-    std::filesystem::remove(fn);
 }
 
 TEST(Poly2D, DrawingDependsOnTheScale) {
