@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "OcdTestSupport.h"
+#include "SysLogger.h"
 #include "SysRtti.h"
 
 namespace {
@@ -174,7 +175,13 @@ TEST(OcdWrapper, AnOwningBaseClassRaisesWhenItsBindingEnds) {
     EXPECT_EQ(base.CppPtr(), 0u);
 }
 
-TEST(OcdWrapper, AReleaseErrorDuringDestructionIsNotThrown) {
+TEST(OcdWrapper, AReleaseErrorDuringDestructionIsLoggedNotThrown) {
+    std::vector<std::string> errors;
+    GlobalLogger().SetOnAddItem([&](const TLogItem& item) {
+        if (item.Cat() == lcError) {
+            errors.push_back(item.Msg());
+        }
+    });
     EXPECT_NO_THROW({
         TFailing w;
         w.CreateInstance(A, true);
@@ -183,6 +190,12 @@ TEST(OcdWrapper, AReleaseErrorDuringDestructionIsNotThrown) {
         auto base = std::make_unique<TOpenCascadeHandleObject>();
         base->CreateInstance(B, true);
     });
+    GlobalLogger().SetOnAddItem(nullptr);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("TFailing"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("kaputt"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("TOpenCascadeHandleObject.OnFinalize"), std::string::npos)
+        << errors[1];
 }
 
 TEST(OcdWrapper, WrappersAreReflectedAndNameTheirExports) {
