@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "DrawKernel.Gui.h"
+#include "OcdModules.h"
 #include "OpenGLModules.h"
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
@@ -13,6 +14,7 @@
 #include "SysRegistry.h"
 #include "SysUiHook.Gui.h"
 #include "SysWinDirs.h"
+#include "ocd.kernel.h"
 
 int main(int argc, char** argv) {
     // Without a display the core's headless answers stay in place.
@@ -34,6 +36,8 @@ int main(int argc, char** argv) {
                      StartupLogHeader(QV_VERSION_TEXT, ""));
         DeleteFolderContents(AppTempDir(), false);
         ChooseRegistryMode(AppRunMode());
+        // The kernel's folders are searched as the run mode allows.
+        InitializeOcdModules();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
@@ -48,6 +52,9 @@ int main(int argc, char** argv) {
         for (int i = 0; i < report.Count(); ++i) {
             std::cout << report.Names(i) << ": " << report.ValueFromIndex(i) << "\n";
         }
+        const std::string bridges = TOpenCascadeDLL::StartReport();
+        GlobalLogger().Add(lcInfo, bridges);
+        std::cout << bridges << "\n";
     } catch (const TSysWinDirs::eRefused&) {
         exitCode = TSysWinDirs::eRefused::ExitCode;
     } catch (const Exception& e) {
@@ -61,6 +68,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeOcdModules();
     FinalizeOpenGLModules();
     FinalizeSysModules();
     return exitCode;

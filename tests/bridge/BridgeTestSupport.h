@@ -14,12 +14,12 @@
 
 namespace qvtest {
 
-// The "dll" folder beside the test binary.
+// The "ocd-dll" folder beside the test binary, where the build puts the bridges.
 inline std::string DllFolder() {
     std::vector<char> buf(4096);
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     std::string exe(buf.data(), n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/')) + "/dll";
+    return exe.substr(0, exe.rfind('/')) + "/ocd-dll";
 }
 
 // Opens a bridge library once; it stays loaded until the process ends, as in the program.
