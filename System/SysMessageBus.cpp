@@ -116,7 +116,7 @@ TMessageBus::TMessageBus(const std::string& folder) : FFolder(folder) {
         throw eMinor("TMessageBus: Ordner \"" + FFolder +
                      "\" nicht anlegbar: " + std::strerror(errno));
     }
-    // The checked folder is held open, and every socket in it is reached through it.
+    // Checked on a descriptor held open, which also reaches the sockets of a deep folder.
     FFolderFd = open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
     if (FFolderFd < 0 || fstat(FFolderFd, &st) != 0 || !S_ISDIR(st.st_mode) ||
