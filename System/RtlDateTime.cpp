@@ -33,7 +33,8 @@ void CivilFromDays(int64_t z, int& year, int& month, int& day) {
 const int64_t UnixEpochDay = 25569; // 1970-01-01 as a date-time value
 
 // Splits a value into its day number and the milliseconds of the day; the time of a value
-// before 1899-12-30 counts backwards from its day, as in the original.
+// before 1899-12-30 counts backwards from its day (-1.25 is 1899-12-29 06:00), so that the
+// fraction is the time of day on either side of day 0.
 void SplitValue(TDateTime value, int64_t& dayNumber, int64_t& msOfDay) {
     double whole = std::trunc(value);
     int64_t ms = std::llround(std::fabs(value - whole) * MSecsPerDay);
@@ -173,13 +174,13 @@ struct TFormatter {
                 }
                 break;
             default:
+                // A literal between an hour and "m" leaves that "m" the minutes ("hh-mm").
                 n = 1;
                 Out += c;
+                hour = lastWasHour;
                 break;
             }
-            if (lc != ' ') {
-                lastWasHour = hour;
-            }
+            lastWasHour = hour;
             i += n;
         }
     }

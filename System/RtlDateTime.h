@@ -50,10 +50,10 @@ inline constexpr char TimeSeparator = ':';
 inline constexpr std::string_view ShortDateFormat = "dd/mm/yyyy";
 inline constexpr std::string_view LongTimeFormat = "hh:nn:ss";
 
-// Formats with the original's directives: d dd ddd dddd ddddd, m mm mmm mmmm (minutes right
-// after an hour), yy yyyy, h hh, n nn, s ss, z zzz, t tt, am/pm, "/" and ":" as the separators
-// above, quoted literals '...' or "...", and "c" for the short date and, unless midnight, the
-// long time.
+// Formats with the directives d dd ddd dddd ddddd, m mm mmm mmmm (m and mm are the minutes
+// after an hour, with only literals between), yy yyyy, h hh, n nn, s ss, z zzz, t tt, am/pm,
+// "/" and ":" as the separators above, quoted literals '...' or "...", and "c" for the short
+// date and, unless midnight, the long time.
 std::string FormatDateTime(std::string_view format, TDateTime value);
 
 // FormatDateTime with "ddddd", "tt" and "c".

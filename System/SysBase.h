@@ -10,7 +10,8 @@ public:
     explicit Exception(std::string message) : FMessage(std::move(message)) {}
     const char* what() const noexcept override { return FMessage.c_str(); }
     const std::string& Message() const noexcept { return FMessage; }
-    // Messages embed the class name, so it reads like the original ("TSysIniFile.eMinor").
+    // Messages embed the class name, with a nested class after its outer one
+    // ("TSysIniFile.eMinor").
     virtual std::string ClassName() const { return "Exception"; }
 
 private:

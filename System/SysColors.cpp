@@ -223,7 +223,7 @@ const TColor DefaultSysColors[31] = {
 std::mutex ResolverLock;
 TSysColorResolver Resolver;
 
-// Round as the original's Round does: halves to the even neighbour.
+// Rounds halves to the even neighbour (2.5 gives 2, 3.5 gives 4).
 int RoundEven(double v) {
     return static_cast<int>(std::nearbyint(v));
 }
@@ -426,7 +426,7 @@ bool TryStringToColor(const std::string& text, TColor& color) {
         color = it->second;
         return true;
     }
-    // A number as the original's integer parser reads it: decimal, "$" or "0x" hexadecimal.
+    // A number: decimal, or hexadecimal after "$" or "0x".
     std::string s = text;
     while (!s.empty() && s.front() == ' ') {
         s.erase(0, 1);

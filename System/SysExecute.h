@@ -24,9 +24,8 @@ public:
     // Exit code of a process ended by the wait callback.
     static constexpr std::uint32_t kTerminatedExitCode = 0xFFFFFFFF;
 
-    // Splits a command line by the quoting rules of the original command lines: blanks and
-    // tabs separate, double quotes group, backslashes escape only before a double quote, and
-    // the program name takes no escapes.
+    // Splits a command line: blanks and tabs separate, double quotes group, backslashes
+    // escape only before a double quote, and the program name takes no escapes.
     static std::vector<std::string> SplitCommandLine(const std::string& cmdLine);
 
     // Starts the command line (never through a shell). True exactly when the exit code is 0.

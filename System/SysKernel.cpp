@@ -42,8 +42,7 @@ bool LStat(const std::string& path, struct stat& st) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// The original skips entries with the read-only attribute; here that is an entry its owner
-// may not write.
+// An entry its owner may not write counts as read-only, and clean-ups leave it in place.
 bool IsReadOnly(const struct stat& st) {
     return !S_ISLNK(st.st_mode) && (st.st_mode & S_IWUSR) == 0;
 }

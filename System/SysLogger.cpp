@@ -356,8 +356,8 @@ TLogHeader StartupLogHeader(const std::string& Version, const std::string& Param
 }
 
 std::string StartupLogFileName(const std::string& DataDir, TDateTime When) {
-    const std::string stamp =
-        FormatDateTime("yyyy-mm-dd", When) + "/" + FormatDateTime("hh-nn", When);
+    // The backslash makes a folder per day holding a file per start.
+    const std::string stamp = NormalizePathDelimiters(FormatDateTime("YYYY-MM-DD\\HH-MM", When));
     return JoinPath(DataDir, SafeFormat("log %s.log.txt", {stamp}));
 }
 

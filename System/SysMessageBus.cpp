@@ -116,40 +116,59 @@ TMessageBus::TMessageBus(const std::string& folder) : FFolder(folder) {
         throw eMinor("TMessageBus: Ordner \"" + FFolder +
                      "\" nicht anlegbar: " + std::strerror(errno));
     }
+    // Checked on a descriptor held open, which also reaches the sockets of a deep folder.
+    FFolderFd = open(FFolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
-    if (lstat(FFolder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 077) != 0) {
+    if (FFolderFd < 0 || fstat(FFolderFd, &st) != 0 || !S_ISDIR(st.st_mode) ||
+        st.st_uid != geteuid() || (st.st_mode & 077) != 0) {
+        if (FFolderFd >= 0) {
+            close(FFolderFd);
+        }
         throw eMinor("TMessageBus: Ordner \"" + FFolder + "\" ist nicht privat");
     }
-    FSocketPath = SocketPath(getpid());
+    FSocketName = SocketName(getpid());
     sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (FSocketPath.size() >= sizeof(addr.sun_path)) {
-        throw eMinor("TMessageBus: Pfad zu lang: " + FSocketPath);
-    }
-    std::strcpy(addr.sun_path, FSocketPath.c_str());
-    unlink(FSocketPath.c_str()); // left by an earlier process of the same id
+    unlinkat(FFolderFd, FSocketName.c_str(), 0); // left by an earlier process of the same id
     FListenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (FListenFd < 0 || bind(FListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+    if (FListenFd < 0 || !SocketAddress(FSocketName, addr) ||
+        bind(FListenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
         listen(FListenFd, 64) != 0) {
         std::string err = std::strerror(errno);
         if (FListenFd >= 0) {
             close(FListenFd);
         }
-        throw eMinor("TMessageBus: Socket \"" + FSocketPath + "\" nicht verfügbar: " + err);
+        close(FFolderFd);
+        throw eMinor("TMessageBus: Socket \"" + FFolder + "/" + FSocketName +
+                     "\" nicht verfügbar: " + err);
     }
     FApplicationWindow = CreateWindow(nullptr);
 }
 
 TMessageBus::~TMessageBus() {
-    if (FListenFd >= 0) {
-        close(FListenFd);
-        unlink(FSocketPath.c_str());
-    }
+    close(FListenFd);
+    unlinkat(FFolderFd, FSocketName.c_str(), 0);
+    close(FFolderFd);
 }
 
-std::string TMessageBus::SocketPath(pid_t pid) const {
-    return FFolder + "/" + std::to_string(pid) + ".sock";
+std::string TMessageBus::SocketName(pid_t pid) {
+    return std::to_string(pid) + ".sock";
+}
+
+bool TMessageBus::SocketAddress(const std::string& name, sockaddr_un& addr) const {
+    addr = sockaddr_un{};
+    addr.sun_family = AF_UNIX;
+    // A socket address holds little more than 100 bytes; a deeper folder is reached through
+    // its open descriptor, whose path is short whatever the folder's.
+    std::string path = FFolder + "/" + name;
+    if (path.size() >= sizeof(addr.sun_path)) {
+        path = "/proc/self/fd/" + std::to_string(FFolderFd) + "/" + name;
+        if (path.size() >= sizeof(addr.sun_path)) {
+            errno = ENAMETOOLONG;
+            return false;
+        }
+    }
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return true;
 }
 
 TWindowHandle TMessageBus::CreateWindow(TWindowProc proc) {
@@ -199,20 +218,18 @@ bool TMessageBus::PeerAccepted(int fd) {
 }
 
 int TMessageBus::Connect(pid_t pid) {
-    const std::string path = SocketPath(pid);
+    const std::string name = SocketName(pid);
     sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(addr.sun_path)) {
+    if (!SocketAddress(name, addr)) {
         return -1;
     }
-    std::strcpy(addr.sun_path, path.c_str());
     int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         return -1;
     }
     if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
         if (errno == ECONNREFUSED && pid != getpid()) {
-            unlink(path.c_str()); // its program has ended
+            unlinkat(FFolderFd, name.c_str(), 0); // its program has ended
         }
         close(fd);
         return -1;
@@ -372,7 +389,12 @@ void TMessageBus::PostBroadcast(std::uint32_t message, std::int64_t wParam, std:
     frame.Name = MessageName(message);
     frame.Header.NameLength = static_cast<std::uint32_t>(frame.Name.size());
     std::vector<pid_t> peers;
-    if (DIR* dir = opendir(FFolder.c_str())) {
+    int listFd = openat(FFolderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = listFd >= 0 ? fdopendir(listFd) : nullptr;
+    if (!dir && listFd >= 0) {
+        close(listFd);
+    }
+    if (dir) {
         while (dirent* entry = readdir(dir)) {
             pid_t pid;
             if (IsSocketFileName(entry->d_name, pid)) {

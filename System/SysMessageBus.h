@@ -11,6 +11,8 @@
 
 #include "SysBase.h"
 
+struct sockaddr_un;
+
 // A window of this or another program: the process id in the high bits, the window's number
 // within its process in the low 24 bits. 0 is no window.
 using TWindowHandle = std::uint64_t;
@@ -114,7 +116,9 @@ public:
 
 private:
     struct TFrame;
-    std::string SocketPath(pid_t pid) const;
+    static std::string SocketName(pid_t pid);
+    // The address of a socket in the folder, false when none fits.
+    bool SocketAddress(const std::string& name, sockaddr_un& addr) const;
     int Connect(pid_t pid);
     bool PeerAccepted(int fd);
     // Sends a frame; with a reply, waits for it (serving incoming messages meanwhile).
@@ -123,8 +127,9 @@ private:
     std::int64_t Deliver(TFrame& frame);
 
     std::string FFolder;
+    int FFolderFd = -1;
     int FListenFd = -1;
-    std::string FSocketPath;
+    std::string FSocketName;
     TWindowHandle FApplicationWindow = 0;
     TWindowHandle FMainWindow = 0;
     std::uint32_t FNextWindow = 1;

@@ -485,19 +485,21 @@ bool TOptions::AsBoolean(std::string_view name, bool def) const {
     if (v == "-") {
         return false;
     }
+    // The Boolean words and numbers first: any non-zero number is true, -1 included; only
+    // what is no number (a hexadecimal "$..." value) falls to the integer rule.
     if (SameText(v, "true")) {
         return true;
     }
     if (SameText(v, "false")) {
         return false;
     }
-    int64_t i;
-    if (TryStrToInt64(v, i)) {
-        return i > 0;
-    }
     double d;
     if (TryStrToFloatAuto(v, d)) {
         return d != 0;
+    }
+    int64_t i;
+    if (TryStrToInt64(v, i)) {
+        return i > 0;
     }
     return def;
 }

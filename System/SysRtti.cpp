@@ -1,10 +1,10 @@
 // Reflection registry: type descriptors, values, lookups by name and the structure dump.
 #include "SysRtti.h"
 
+#include "RtlClasses.h"
 #include "RtlStrings.h"
 
 #include <charconv>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <shared_mutex>
@@ -764,10 +764,9 @@ std::string TSysRTTIDump::Text() const {
 }
 
 void TSysRTTIDump::SaveToFile(const std::string& fileName) const {
-    // TODO(kernel merge): an atomic save through the file helpers.
-    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
-    out << Text();
-    if (!out) {
+    try {
+        SaveFileBytesAtomic(fileName, Text());
+    } catch (const EStreamError&) {
         throw TSysRtti::eMinor("DumpStructure: " + fileName + " kann nicht geschrieben werden");
     }
 }

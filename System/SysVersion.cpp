@@ -148,23 +148,6 @@ bool SameContent(const std::filesystem::path& a, const std::filesystem::path& b)
 
 } // namespace
 
-bool KeepFileInHistory(const std::string& fileName) {
-    namespace fs = std::filesystem;
-    fs::path path(fileName);
-    std::error_code ec;
-    auto time = fs::last_write_time(path, ec);
-    fs::path folder = path.parent_path() / "History";
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return false;
-    }
-    auto since = time - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
-    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since.time_since_epoch());
-    std::string stamp = FormatDateTime(".yyyy-mm-dd_hh-nn", UnixToDateTime(seconds.count()));
-    fs::path copy = folder / (path.stem().string() + stamp + path.extension().string());
-    return CopyFileToTarget(fileName, copy.string(), false);
-}
-
 TInstallUpdate::TInstallUpdate(TSysRegistry& settings, const TFileVersionInfo& version,
                                std::string resDir, std::string dataDir)
     : FSettings(settings), FVersion(version), FResDir(std::move(resDir)),

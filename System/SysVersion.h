@@ -39,11 +39,6 @@ private:
 
 class TSysRegistry;
 
-// Copies the file into the folder "History" beside it, stamped with its modification date
-// ("name.yyyy-mm-dd_hh-nn.ext"); false when the file has no date or the copy failed.
-// TODO(kernel merge): CopyFileToHistory of the file helpers, once they exist.
-bool KeepFileInHistory(const std::string& fileName);
-
 // The bookkeeping of data-file updates in the settings section "Install": a start of another
 // build than the last one copies the installed data files into the data folder again.
 class TInstallUpdate {

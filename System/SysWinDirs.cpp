@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -41,24 +42,34 @@ bool IsUnderProgramFiles(const std::string& binDir) {
            StartsText("/usr/", bin);
 }
 
-// Takes the lock file of one instance number; -1 when another process holds it.
-int TryLockInstance(const std::string& name) {
-    std::string file = JoinPath(TSysWinDirs::LockFolder(), name + ".lock");
-    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+// Takes the lock file of one instance number; -1 when another process holds it. A file that
+// cannot be opened or locked is an error, not a sign of a running instance.
+int TryLockInstance(const std::string& folder, const std::string& name) {
+    std::string file = JoinPath(folder, name + ".lock");
+    int fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        return -1;
+        throw eSysWinDirs("Sperrdatei \"" + file + "\" nicht zu öffnen: " + SystemErrorText(errno));
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int r;
+    do {
+        r = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) {
+        const int err = errno;
         ::close(fd);
-        return -1;
+        if (err == EWOULDBLOCK) {
+            return -1;
+        }
+        throw eSysWinDirs("Sperrdatei \"" + file + "\" nicht zu sperren: " + SystemErrorText(err));
     }
     return fd;
 }
 
 void TryTakeInstanceNumber(const std::string& group, const std::string& name, int maxInstance) {
+    const std::string folder = TSysWinDirs::LockFolder();
     for (int i = 1;; ++i) {
         std::string mutexName = Format("%s-%s-%.2d", {group, name, i});
-        int fd = TryLockInstance(mutexName);
+        int fd = TryLockInstance(folder, mutexName);
         if (fd >= 0) {
             G.InstanceNumber = i;
             G.LockHandle = fd;
@@ -119,7 +130,23 @@ std::string TSysWinDirs::LockFolder() {
     if (IsAbsolutePath(runtime) && FolderExists(runtime)) {
         return ExcludeTrailingPathDelimiter(runtime);
     }
-    return "/tmp";
+    // The shared temporary folder holds other users' files too: ours go into a folder of our
+    // own that nobody else may enter.
+    std::string tmp = TSysEnvironment::GetVars("TMPDIR");
+    if (!IsAbsolutePath(tmp) || !FolderExists(tmp)) {
+        tmp = "/tmp";
+    }
+    std::string folder =
+        JoinPath(ExcludeTrailingPathDelimiter(tmp), "qv-lock-" + std::to_string(::geteuid()));
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        throw eSysWinDirs("Ordner \"" + folder + "\" nicht anlegbar: " + SystemErrorText(errno));
+    }
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & 077) != 0) {
+        throw eSysWinDirs("Ordner \"" + folder + "\" ist nicht privat");
+    }
+    return folder;
 }
 
 void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
@@ -191,7 +218,12 @@ void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
 
     // Under a debugger every start shares number 0 and the temporary folder.
     if (!DebuggerAttached()) {
-        TryTakeInstanceNumber(appGroup, appName, maxInstance);
+        try {
+            TryTakeInstanceNumber(appGroup, appName, maxInstance);
+        } catch (const eSysWinDirs& e) {
+            ShowTopMostMessage(e.what(), "TSysWinDirs.Init", MB_OK | MB_ICONERROR);
+            throw;
+        }
         if (G.InstanceNumber == 0) {
             std::string text = maxInstance < 2
                                    ? std::string("Bereits eine weitere Instanz geöffnet")

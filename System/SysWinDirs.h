@@ -28,7 +28,8 @@ public:
         static constexpr int ExitCode = 2;
     };
 
-    // Decides the run mode and sets the folders and the instance number.
+    // Decides the run mode and sets the folders and the instance number; raises eSysWinDirs
+    // when a lock file cannot be opened.
     static void Init(const std::string& appGroup, const std::string& appName,
                      const std::string& prjName, int maxInstance);
     // Identifier of the file system that holds Path, 0 when it cannot be asked.
@@ -41,7 +42,8 @@ public:
     static void SetBinDir(const std::string& dir);
     // The folder under which installed programs live ("/opt" unless changed).
     static void SetProgramFilesFolder(const std::string& dir);
-    // Folder of the instance lock files: the runtime folder, else the system's temporary one.
+    // Folder of the instance lock files: the runtime folder, else a private folder of this
+    // user in the temporary folder (made when missing; raises when others own or may enter it).
     static std::string LockFolder();
     // The decided values as name=value lines (for the log and the start-up report); folders
     // are listed as decided, whether they exist or not.

@@ -6,6 +6,7 @@
 
 #include "RtlStrings.h"
 #include "SysVersion.h"
+#include "SysWin.Files.h"
 #include "SysWinDirs.h"
 
 namespace fs = std::filesystem;
@@ -15,18 +16,6 @@ QV_RTTI_CLASS(SysXML, xmlExternalAttribute) {}
 namespace {
 
 std::unique_ptr<TSysXmlDocumentManager> GManager;
-
-// TODO(kernel merge): FileDateTime of the file helpers.
-TDateTime FileDateTimeOf(const std::string& fileName) {
-    std::error_code ec;
-    auto time = fs::last_write_time(fileName, ec);
-    if (ec) {
-        return 0;
-    }
-    auto since = time - fs::file_time_type::clock::now() + std::chrono::system_clock::now();
-    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(since.time_since_epoch());
-    return UnixNsToDateTime(ns.count() / 1000000000, static_cast<long>(ns.count() % 1000000000));
-}
 
 // "<folder>/<name>.xml" and the external folder "<folder>/<name>" of a file name.
 void XmlFileNames(const std::string& fileName, std::string& xmlFile, std::string& externalDir) {
@@ -58,7 +47,7 @@ void TSysXmlDocumentManager::SaveApplicationInfoToXML(TSysXMLDocument& doc) {
         d.SetItem("File", version.FileName());
         d.SetItem("Version", version.FileVersion3());
         d.SetItem("Revision", version.BuildNumber());
-        d.SetItem("Date", DateTimeToISOText(FileDateTimeOf(version.FileName())));
+        d.SetItem("Date", DateTimeToISOText(FileDateTime(version.FileName())));
     });
 }
 

@@ -20,6 +20,8 @@ packages=(
     # GUI
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev
     libgl1-mesa-dri libegl-mesa0
+    # Qt platform for Wayland sessions
+    qt6-wayland
     # outputs
     libxlsxwriter-dev
 )

@@ -107,7 +107,7 @@ bool TApplicationMessageFilter::MessageFromEvent(const QEvent* event, TMessage& 
 
 bool TApplicationMessageFilter::eventFilter(QObject* watched, QEvent* event) {
     // Input reaches the window first and is then passed on to its widgets; taking it at the
-    // window sees each event once, as the queue of the original did.
+    // window sees each event once.
     if (!watched->isWindowType()) {
         return false;
     }

@@ -6,6 +6,9 @@
 
 #include <array>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <utility>
 #include <vector>
 
 #include <QApplication>
@@ -102,31 +105,85 @@ bool DisplayAvailable() {
     return false;
 }
 
+namespace {
+// The Qt platforms to try, first to last: QT_QPA_PLATFORM when set, else the session's.
+std::string QtPlatformChoice() {
+    const char* chosen = std::getenv("QT_QPA_PLATFORM");
+    if (chosen && *chosen) {
+        return chosen;
+    }
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return wayland && *wayland ? "wayland;xcb" : "xcb";
+}
+
+// Qt's own reports while the platform starts; passed on only when it does start, since a
+// failed start is told in one line of ours.
+struct TPlatformReport {
+    QtMsgType Type;
+    std::string Category;
+    QString Text;
+};
+QtMessageHandler GPreviousHandler = nullptr;
+std::vector<TPlatformReport> GPlatformReports;
+
+void PassOn(const TPlatformReport& report) {
+    if (GPreviousHandler) {
+        QMessageLogContext context(nullptr, 0, nullptr, report.Category.c_str());
+        GPreviousHandler(report.Type, context, report.Text);
+    } else {
+        std::cerr << report.Text.toStdString() << "\n";
+    }
+}
+
+void CollectPlatformReports(QtMsgType type, const QMessageLogContext& context,
+                            const QString& text) {
+    GPlatformReports.push_back({type, context.category ? context.category : "default", text});
+    if (type == QtFatalMsg) {
+        PassOn(GPlatformReports.back()); // Qt ends the process next
+    }
+}
+
+} // namespace
+
 std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv) {
     if (!DisplayAvailable()) {
         return nullptr;
     }
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    if (chosen && *chosen) {
-        return std::make_unique<QApplication>(argc, argv);
+    static std::string choice;
+    choice = QtPlatformChoice();
+    const bool offscreenChosen = (";" + choice + ";").find(";offscreen;") != std::string::npos;
+    if (!offscreenChosen) {
+        // Qt ends the process when no platform of its list starts; with offscreen as the last
+        // choice it always starts, and the program goes on without windows. The choice goes
+        // in on the command line so that started programs do not inherit it.
+        choice += ";offscreen";
     }
-    // Qt ends the process when the session's display cannot be reached; with offscreen as
-    // the last choice it starts, and the program goes on without windows. The choice goes in
-    // on the command line so that started programs do not inherit it.
     static std::vector<char*> args;
     static char platformOption[] = "-platform";
-    static char waylandList[] = "wayland;xcb;offscreen";
-    static char x11List[] = "xcb;offscreen";
     static int count = 0;
     args.assign(argv, argv + argc);
     args.push_back(platformOption);
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    args.push_back(wayland && *wayland ? waylandList : x11List);
+    args.push_back(choice.data());
     args.push_back(nullptr);
     count = argc + 2;
+
+    GPlatformReports.clear();
+    GPreviousHandler = qInstallMessageHandler(CollectPlatformReports);
     auto app = std::make_unique<QApplication>(count, args.data());
-    if (QGuiApplication::platformName() == "offscreen") {
+    qInstallMessageHandler(GPreviousHandler);
+    if (!offscreenChosen && QGuiApplication::platformName() == "offscreen") {
+        app.reset();
+        // The first report says best why: later ones only add that the plugin did not load.
+        const std::string reason =
+            GPlatformReports.empty() ? std::string() : GPlatformReports.front().Text.toStdString();
+        choice.resize(choice.size() - std::strlen(";offscreen"));
+        std::cerr << "Qt platform \"" << choice << "\" cannot start"
+                  << (reason.empty() ? "" : " (" + reason + ")") << "; running headless\n";
         return nullptr;
     }
+    for (const TPlatformReport& report : GPlatformReports) {
+        PassOn(report);
+    }
+    GPlatformReports.clear();
     return app;
 }

@@ -16,8 +16,9 @@ void FinalizeSysGuiModules();
 // Whether windows can be shown: a Qt platform named in QT_QPA_PLATFORM, or an X11 or Wayland
 // session (DISPLAY, WAYLAND_DISPLAY).
 bool DisplayAvailable();
-// The program's Qt application; nullptr when there is no display or the session's display
-// cannot be reached, so that the program runs headless. Keeps argc and argv (Qt's rule).
+// The program's Qt application; nullptr when there is no display or no platform of the choice
+// starts (said in one line on stderr), so that the program runs headless. Keeps argc and argv
+// (Qt's rule).
 std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv);
 
 inline QString QStr(const std::string& s) {

@@ -28,6 +28,24 @@ TEST(RtlDateTime, FormatDirectives) {
     EXPECT_EQ(FormatDateTime("yyyy-mm-dd hh:mm:ss.zzz", v), "2026-03-05 07:08:09.012");
     EXPECT_EQ(FormatDateTime("d/m/yy h:n", v), "5.3.26 7:8");
     EXPECT_EQ(FormatDateTime("dddd, d. mmmm 'um' hh:nn", v), "Donnerstag, 5. März um 07:08");
+    // "m" after an hour is the minutes, also across literals; any other directive between
+    // makes it the month again.
+    struct Case {
+        const char* Format;
+        const char* Text;
+    };
+    const Case minutes[] = {
+        {"YYYY-MM-DD\\HH-MM", "2026-03-05\\07-08"},
+        {"hh.mm", "07.08"},
+        {"h' Uhr 'm", "7 Uhr 8"},
+        {"hh - mm", "07 - 08"},
+        {"hh-dd-mm", "07-05-03"},
+        {"mm-hh", "03-07"},
+        {"hh-mmm", "07-Mär"},
+    };
+    for (const Case& c : minutes) {
+        EXPECT_EQ(FormatDateTime(c.Format, v), c.Text) << c.Format;
+    }
     EXPECT_EQ(DateTimeToStr(v), "05.03.2026 07:08:09");
     EXPECT_EQ(DateTimeToStr(EncodeDate(2026, 3, 5)), "05.03.2026");
 }

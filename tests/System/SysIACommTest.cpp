@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
+#include "QvTestSupport.h"
 #include "SysHelpTools.h"
 #include "SysIAComm.h"
 #include "SysUiHook.h"
@@ -37,7 +39,8 @@ protected:
         char name[] = "/tmp/qvbus-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
         Root = name;
-        BusFolder = Root + "/bus";
+        BusFolder = Root + BusBelowRoot();
+        std::filesystem::create_directories(std::filesystem::path(BusFolder).parent_path());
         SetMessageBus(std::make_unique<TMessageBus>(BusFolder));
         Comm = &CreateExternalCommunicator();
         Main = MessageBus().CreateWindow([this](TMessage& msg) {
@@ -60,6 +63,7 @@ protected:
         SetMessageBus(nullptr);
         std::filesystem::remove_all(Root);
     }
+    virtual std::string BusBelowRoot() const { return "/bus"; }
     pid_t StartPeer(TApplGroup group) {
         return Spawn({Peer, "sibling", BusFolder, std::to_string(TEnum<TApplGroup>::Ord(group))});
     }
@@ -117,6 +121,71 @@ TEST_F(InterProgram, AnnouncementGrowsTheTableAndAPeerThatEndsIsForgotten) {
     Peers.pop_back();
     EXPECT_FALSE(Comm->Active(applGestalterHelpShot));
     EXPECT_EQ(table.GetHandle(5), 0u);
+}
+
+namespace {
+// A folder so deep that no socket address can name a socket in it.
+std::string DeepFolderName(size_t length) {
+    std::string path;
+    while (path.size() < length) {
+        path += "/" + std::string(std::min<size_t>(40, length - path.size() - 1), 'd');
+    }
+    return path;
+}
+
+class DeepInterProgram : public InterProgram {
+protected:
+    std::string BusBelowRoot() const override { return DeepFolderName(200) + "/bus"; }
+};
+} // namespace
+
+TEST_F(DeepInterProgram, SiblingsTalkThroughABusFolderOfAnyDepth) {
+    ASSERT_GT(BusFolder.size(), 200u);
+    Connect(applHelp);
+    EXPECT_EQ(Comm->SendCommand(applHelp, cmdAdd, 2, 40), 42);
+    EXPECT_TRUE(Comm->SendBuffer(applHelp, cdFilename, "tief"));
+    EXPECT_EQ(Comm->SendCommand(applHelp, cmdEchoText, cdFilename, 0), 1);
+    EXPECT_EQ(Comm->Buffer[cdFilename], "tief");
+}
+
+TEST(MessageBus, DefaultFolderInARuntimeFolderOf200CharactersIsPrivateAndReachable) {
+    TTempFolder tmp;
+    const std::string runtime = tmp.Path() + DeepFolderName(200 - tmp.Path().size());
+    ASSERT_EQ(runtime.size(), 200u);
+    const std::string saved = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    {
+        TMessageBus bus;
+        EXPECT_EQ(bus.Folder(), runtime + "/qv-bus");
+        struct stat st {};
+        ASSERT_EQ(stat((bus.Folder() + "/" + std::to_string(getpid()) + ".sock").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISSOCK(st.st_mode));
+        ASSERT_EQ(stat(bus.Folder().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        // A broadcast reaches every program in the folder through its socket, this one's too.
+        std::vector<std::int64_t> got;
+        TApplicationOnMessageClient hook([&](TMessage& msg, bool& handled) {
+            if (msg.message == WM_USER + 77) {
+                got.push_back(msg.wParam);
+                handled = true;
+            }
+        });
+        bus.PostBroadcast(WM_USER + 77, 5, 0);
+        bus.ProcessIncoming(2000);
+        EXPECT_EQ(got, std::vector<std::int64_t>{5});
+    }
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+}
+
+TEST(MessageBus, FolderThatOthersMayEnterIsRefused) {
+    TTempFolder tmp;
+    const std::string folder = tmp.Path() + DeepFolderName(150) + "/bus";
+    std::filesystem::create_directories(folder);
+    chmod(folder.c_str(), 0755);
+    EXPECT_THROW(TMessageBus{folder}, TMessageBus::eMinor);
+    std::filesystem::create_directory_symlink(tmp.Path(), tmp / "link");
+    chmod(tmp.Path().c_str(), 0700);
+    EXPECT_THROW(TMessageBus{tmp / "link"}, TMessageBus::eMinor) << "a link in place of the folder";
 }
 
 TEST_F(InterProgram, TextAndStreamBlocksRoundTrip) {

@@ -217,6 +217,27 @@ TEST(TOptions, CommandLineForms) {
     EXPECT_EQ(o.AsString("t"), "a \"b\"");
     EXPECT_EQ(o.AsInteger("u", 0), 1);
 
+    struct BoolCase {
+        const char* Value;
+        bool Expected;
+    };
+    const BoolCase bools[] = {
+        {"-1", true},     // a number: non-zero is true, whatever its sign
+        {"-2,5", true},   // either decimal separator
+        {"0", false},     // zero in any form is false
+        {"-0.0", false},  // zero in any form is false
+        {"TRUE", true},   // the words in any case
+        {"fAlSe", false}, // the words in any case
+        {"$10", true},    // no number, but an integer above 0
+        {"$0", false},    // no number, and an integer not above 0
+    };
+    for (const BoolCase& c : bools) {
+        TOptions b(std::string("x /bm=") + c.Value);
+        EXPECT_EQ(b.AsBoolean("bm", !c.Expected), c.Expected) << c.Value;
+    }
+    EXPECT_TRUE(TOptions("x /bm=abc").AsBoolean("bm", true)) << "neither gives the default";
+    EXPECT_FALSE(TOptions("x /bm=abc").AsBoolean("bm", false));
+
     TOptions quoted("\"my file.qvx\" /k");
     EXPECT_EQ(quoted.Header(), "my file.qvx");
     EXPECT_EQ(quoted.Text(), "\"my file.qvx\"  /k");

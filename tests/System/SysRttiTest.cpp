@@ -1,6 +1,10 @@
 // Tests of the reflection registry: names, creation, attributes, fields, methods and dumps.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "QvTestSupport.h"
 #include "SysRtti.h"
 
 namespace {
@@ -308,6 +312,29 @@ TEST_F(RttiTest, DumpOfAClassWithoutValues) {
                            "  DepthLimit=5\n"
                            "  Method=GetExternalName(): string\n"
                            "  Method=LoadFromXml(TObject)\n");
+}
+
+TEST_F(RttiTest, DumpSaveReplacesTheFileWholeAndKeepsItOnFailure) {
+    TTempFolder tmp;
+    const std::string file = tmp / "dump.txt";
+    WriteTextFile(file, "old dump\n");
+    // A second name of the old file shows whether it was written over in place.
+    ASSERT_EQ(link(file.c_str(), (tmp / "earlier.txt").c_str()), 0);
+    TSysRtti::DumpStructure(TNode::StaticClass(), file);
+    EXPECT_EQ(ReadTextFile(file).rfind("Root=TNode\n", 0), 0u);
+    EXPECT_EQ(ReadTextFile(tmp / "earlier.txt"), "old dump\n");
+    try {
+        TSysRtti::DumpStructure(TNode::StaticClass(), tmp / "missing/dump.txt");
+        FAIL() << "no error";
+    } catch (const TSysRtti::eMinor& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "DumpStructure: " + tmp / "missing/dump.txt" + " kann nicht geschrieben werden");
+    }
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(tmp.Path())) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "no temporary file left";
 }
 
 TEST_F(RttiTest, DeepDumpOfAnObjectStopsAtDepthFive) {

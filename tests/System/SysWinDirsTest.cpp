@@ -1,6 +1,8 @@
 // Tests of the run mode, the application folders and the instance numbers.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -205,4 +207,57 @@ TEST_F(SysWinDirsTest, RefusalMessageForOneInstanceAndMissingNames) {
     EXPECT_EQ(Hook.Shown[1].Text, "missing application name");
     EXPECT_TRUE(Hook.IsTerminating());
     EXPECT_EQ(AppName(), ExeBaseName());
+}
+
+TEST_F(SysWinDirsTest, LockFileThatCannotBeOpenedIsAnErrorNotARunningInstance) {
+    // A folder where the first lock file belongs cannot be opened as one, whoever runs.
+    ForceFolderPath(Tmp / "run/Halvor-Qv-Tessaro-01.lock");
+    try {
+        InitAt(Tmp / "Tool/Binaries");
+        FAIL() << "taken as instance " << AppInstanceNumber();
+    } catch (const TSysWinDirs::eRefused& e) {
+        FAIL() << "refused: " << e.what();
+    } catch (const eSysWinDirs& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Sperrdatei \"" +
+                                                  Tmp / "run/Halvor-Qv-Tessaro-01.lock" +
+                                                  "\" nicht zu öffnen: ",
+                                              0),
+                  0u)
+            << e.what();
+        ASSERT_FALSE(Hook.Shown.empty());
+        EXPECT_EQ(Hook.Shown.back().Text, e.what());
+    }
+    EXPECT_EQ(AppInstanceNumber(), 0);
+}
+
+TEST_F(SysWinDirsTest, WithoutRuntimeFolderLocksLiveInAPrivateFolderOfTheUser) {
+    const std::string shared = Tmp / "shared-tmp";
+    ForceFolderPath(shared);
+    setenv("TMPDIR", shared.c_str(), 1);
+    unsetenv("XDG_RUNTIME_DIR");
+    const std::string own = shared + "/qv-lock-" + std::to_string(geteuid());
+    // Another user's leftover beside ours, even one that cannot be opened, changes nothing.
+    ForceFolderPath(shared + "/Halvor-Qv-Tessaro-01.lock");
+    EXPECT_EQ(TSysWinDirs::LockFolder(), own);
+    InitAt(Tmp / "Tool/Binaries", 1);
+    EXPECT_EQ(AppInstanceNumber(), 1);
+    EXPECT_TRUE(FileExists(own + "/Halvor-Qv-Tessaro-01.lock"));
+    struct stat st {};
+    ASSERT_EQ(stat(own.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    TSysWinDirs::Release();
+
+    // A folder of that name that others may enter, or that is a link, is not used.
+    chmod(own.c_str(), 0777);
+    EXPECT_THROW(TSysWinDirs::LockFolder(), eSysWinDirs);
+    chmod(own.c_str(), 0700);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(own.c_str(), 65534, 65534), 0);
+        EXPECT_THROW(TSysWinDirs::LockFolder(), eSysWinDirs) << "another user's folder";
+        ASSERT_EQ(chown(own.c_str(), 0, 0), 0);
+    }
+    std::filesystem::remove_all(own);
+    std::filesystem::create_directory_symlink(Tmp / "run", own);
+    EXPECT_THROW(TSysWinDirs::LockFolder(), eSysWinDirs);
+    unsetenv("TMPDIR");
 }

@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Runs the program with no input and checks that it ends well and prints the expected line.
-# Usage: start-check.sh <expected line (extended regex)> <command> [args...]
+# Runs the program with no input and checks that it ends well and prints the expected lines.
+# Usage: start-check.sh <pattern>... -- <command> [args...]
+# Each pattern (extended regex) must match a line; one starting with "!" must match none.
 set -u
-expected=$1
+patterns=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+    patterns+=("$1")
+    shift
+done
 shift
 out=$("$@" </dev/null 2>&1)
 rc=$?
@@ -11,4 +16,14 @@ if [ $rc -ne 0 ]; then
     echo "exit code $rc"
     exit 1
 fi
-printf '%s\n' "$out" | grep -Eq "$expected" || { echo "missing: $expected"; exit 1; }
+for p in "${patterns[@]}"; do
+    if [ "${p:0:1}" = "!" ]; then
+        if printf '%s\n' "$out" | grep -Eq -- "${p:1}"; then
+            echo "unexpected: ${p:1}"
+            exit 1
+        fi
+    elif ! printf '%s\n' "$out" | grep -Eq -- "$p"; then
+        echo "missing: $p"
+        exit 1
+    fi
+done
