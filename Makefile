@@ -15,16 +15,17 @@ build: deps
 run: build
 	./build/bin/QvTessaro
 
-test: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+# A test without a time limit of its own gets this one.
+CTEST_TIMEOUT ?= 600
 
+test: build
+	cd build && ctest --output-on-failure --timeout $(CTEST_TIMEOUT) -j $(JOBS)
+
+# The asan test preset stops each test at the first sanitizer report (CMakePresets.json).
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	cd build-asan && ASAN_OPTIONS=halt_on_error=1:abort_on_error=0:detect_leaks=1 \
-		UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-		LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp \
-		ctest --output-on-failure -j $(JOBS)
+	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 bench: deps
 	cmake --preset bench
