@@ -6,17 +6,17 @@
 # of a case ctest runs at the same time. Child processes of a test inherit its folders.
 
 # Time limit of one test process in seconds; a hung test fails instead of holding up the run.
-set(QV_TEST_TIMEOUT 120 CACHE STRING "Time limit of one test in seconds")
+# Sanitizer builds run several times slower.
 if(QV_SANITIZE)
-    set(_qv_test_timeout 600)
+    set(QV_TEST_TIMEOUT 600 CACHE STRING "Time limit of one test in seconds")
 else()
-    set(_qv_test_timeout ${QV_TEST_TIMEOUT})
+    set(QV_TEST_TIMEOUT 120 CACHE STRING "Time limit of one test in seconds")
 endif()
 
 # The launcher that gives a test process its own folders below build/testhome/<name>.
 function(qv_test_home_launcher name out)
-    set(${out} bash "${CMAKE_SOURCE_DIR}/tests/test-home.sh" "${CMAKE_BINARY_DIR}/testhome/${name}"
-        PARENT_SCOPE)
+    set(${out} bash "${CMAKE_SOURCE_DIR}/tests/test-home.sh"
+        "${CMAKE_BINARY_DIR}/testhome/${name}" PARENT_SCOPE)
 endfunction()
 
 # add_test with a time limit and the launcher in front: qv_add_plain_test(<name> COMMAND ...)
@@ -29,7 +29,7 @@ function(qv_add_plain_test name)
     else()
         add_test(NAME ${name} COMMAND ${_launch} ${QP_COMMAND})
     endif()
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${_qv_test_timeout})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
 endfunction()
 
 function(qv_add_test target)
@@ -50,7 +50,8 @@ function(qv_add_test target)
     # runs after it, inside the test's folders.
     qv_test_home_launcher(${target} _home)
     set(_launch "${CMAKE_COMMAND};-E;env;${_env};${_home}")
-    set(_launch_de "${CMAKE_COMMAND};-E;env;${_env};LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8;${_home}")
+    set(_de "LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8")
+    set(_launch_de "${CMAKE_COMMAND};-E;env;${_env};${_de};${_home}")
     set(_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
     # Parameter values are not part of the names (they may print as bytes that change from
     # build to build); parameterised suites give their cases names.
@@ -58,11 +59,12 @@ function(qv_add_test target)
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
         DISCOVERY_TIMEOUT 60
         NO_PRETTY_VALUES
-        PROPERTIES TIMEOUT ${_qv_test_timeout})
+        PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_launch};${_runner}")
     gtest_discover_tests(${target} ${_discover})
     if(QT_LOCALE_TOO)
-        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_launch_de};${_runner}")
+        set_target_properties(${target} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${_launch_de};${_runner}")
         gtest_discover_tests(${target} ${_discover} TEST_SUFFIX ".de_DE")
     endif()
 endfunction()
