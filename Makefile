@@ -15,13 +15,17 @@ build: deps
 run: build
 	./build/bin/QvTessaro
 
-test: build
-	cd build && ctest --output-on-failure -j $(JOBS)
+# A test without a time limit of its own gets this one.
+CTEST_TIMEOUT ?= 600
 
+test: build
+	cd build && ctest --output-on-failure --timeout $(CTEST_TIMEOUT) -j $(JOBS)
+
+# The asan test preset stops each test at the first sanitizer report (CMakePresets.json).
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
-	cd build-asan && LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp ctest --output-on-failure -j $(JOBS)
+	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 bench: deps
 	cmake --preset bench

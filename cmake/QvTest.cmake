@@ -1,8 +1,37 @@
 # qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [MAIN <lib>] [LOCALE_TOO])
 # MAIN names the library with the test main (qv_testmain unless given; GUI tests take
 # qv_guitestmain, which runs the tests inside a Qt application).
-# Every test case runs with its own HOME and XDG folders below the build tree, so that
-# no test sees the user's settings or another test's files.
+# Every test process runs through tests/test-home.sh, which gives it fresh HOME and XDG folders
+# of its own below build/testhome/<target>, so that no test sees the user's settings or the files
+# of a case ctest runs at the same time. Child processes of a test inherit its folders.
+
+# Time limit of one test process in seconds; a hung test fails instead of holding up the run.
+# Sanitizer builds run several times slower.
+if(QV_SANITIZE)
+    set(QV_TEST_TIMEOUT 600 CACHE STRING "Time limit of one test in seconds")
+else()
+    set(QV_TEST_TIMEOUT 120 CACHE STRING "Time limit of one test in seconds")
+endif()
+
+# The launcher that gives a test process its own folders below build/testhome/<name>.
+function(qv_test_home_launcher name out)
+    set(${out} bash "${CMAKE_SOURCE_DIR}/tests/test-home.sh"
+        "${CMAKE_BINARY_DIR}/testhome/${name}" PARENT_SCOPE)
+endfunction()
+
+# add_test with a time limit and the launcher in front: qv_add_plain_test(<name> COMMAND ...)
+function(qv_add_plain_test name)
+    cmake_parse_arguments(QP "" "WORKING_DIRECTORY" "COMMAND" ${ARGN})
+    qv_test_home_launcher(${name} _launch)
+    if(QP_WORKING_DIRECTORY)
+        add_test(NAME ${name} COMMAND ${_launch} ${QP_COMMAND}
+            WORKING_DIRECTORY "${QP_WORKING_DIRECTORY}")
+    else()
+        add_test(NAME ${name} COMMAND ${_launch} ${QP_COMMAND})
+    endif()
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
+endfunction()
+
 function(qv_add_test target)
     cmake_parse_arguments(QT "LOCALE_TOO" "MAIN" "SOURCES;LIBS;ENV" ${ARGN})
     if(NOT QT_MAIN)
@@ -11,33 +40,31 @@ function(qv_add_test target)
     add_executable(${target} ${QT_SOURCES})
     target_link_libraries(${target} PRIVATE ${QT_LIBS} ${QT_MAIN})
     target_include_directories(${target} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-    set(_home "${CMAKE_BINARY_DIR}/testhome/${target}")
     set(_env
-        "HOME=${_home}/home"
-        "XDG_CONFIG_HOME=${_home}/config"
-        "XDG_DATA_HOME=${_home}/data"
-        "XDG_CACHE_HOME=${_home}/cache"
-        "XDG_STATE_HOME=${_home}/state"
-        "XDG_RUNTIME_DIR=${_home}/runtime"
         "QV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
         "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ${QT_ENV})
     # The environment goes in through a launcher in front of the test (discovery included):
     # gtest_discover_tests passes ENVIRONMENT through a command line that keeps only its first
     # entry. A launcher set by the caller (CMAKE_CROSSCOMPILING_EMULATOR, e.g. xvfb-run)
-    # runs after it.
-    set(_launch "${CMAKE_COMMAND};-E;env;${_env}")
+    # runs after it, inside the test's folders.
+    qv_test_home_launcher(${target} _home)
+    set(_launch "${CMAKE_COMMAND};-E;env;${_env};${_home}")
+    set(_de "LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8")
+    set(_launch_de "${CMAKE_COMMAND};-E;env;${_env};${_de};${_home}")
     set(_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_launch};${_runner}")
-    gtest_discover_tests(${target}
+    # Parameter values are not part of the names (they may print as bytes that change from
+    # build to build); parameterised suites give their cases names.
+    set(_discover
         WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-        DISCOVERY_TIMEOUT 60)
+        DISCOVERY_TIMEOUT 60
+        NO_PRETTY_VALUES
+        PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_launch};${_runner}")
+    gtest_discover_tests(${target} ${_discover})
     if(QT_LOCALE_TOO)
-        set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
-            "${_launch};LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8;${_runner}")
-        gtest_discover_tests(${target}
-            WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-            TEST_SUFFIX ".de_DE"
-            DISCOVERY_TIMEOUT 60)
+        set_target_properties(${target} PROPERTIES
+            CROSSCOMPILING_EMULATOR "${_launch_de};${_runner}")
+        gtest_discover_tests(${target} ${_discover} TEST_SUFFIX ".de_DE")
     endif()
 endfunction()

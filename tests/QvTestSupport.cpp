@@ -1,7 +1,10 @@
 // Helpers shared by the tests: temporary folders and small file utilities.
 #include "QvTestSupport.h"
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -41,4 +44,28 @@ std::string ReadTextFile(const std::string& path) {
 std::string TestDataDir() {
     const char* d = std::getenv("QV_TEST_DATA");
     return d ? d : "tests/data";
+}
+
+bool IsTestListing(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool SetTestLocale() {
+    const char* loc = std::getenv("QV_TEST_LOCALE");
+    if (!loc || !*loc) {
+        return true;
+    }
+    if (!std::setlocale(LC_ALL, loc)) {
+        std::fprintf(stderr,
+                     "FAILED: the test locale %s is not installed; install it with "
+                     "\"sudo bash tools/install-deps.sh\"\n",
+                     loc);
+        return false;
+    }
+    return true;
 }

@@ -22,3 +22,9 @@ void WriteTextFile(const std::string& path, const std::string& content);
 std::string ReadTextFile(const std::string& path);
 // Folder of the test data files (tests/data).
 std::string TestDataDir();
+
+// True when the test program was started only to list its tests (test discovery).
+bool IsTestListing(int argc, char** argv);
+// Sets the locale QV_TEST_LOCALE names (if any). A run meant to prove that no number text
+// depends on the locale must not pass without it: false, with a message, when it is missing.
+bool SetTestLocale();

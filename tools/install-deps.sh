@@ -26,11 +26,15 @@ packages=(
     libxlsxwriter-dev
 )
 
+# One question to the package database for all packages (a package of several architectures
+# counts as installed when one of them is).
+declare -A installed=()
+while read -r name status; do
+    [ "$status" = "installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
+    [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
@@ -49,6 +53,8 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
         sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen 2>/dev/null || true
         grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
         locale-gen >/dev/null 2>&1 || true
+    else
+        echo "install-deps: locale de_DE.UTF-8 missing (run as root); its tests will fail" >&2
     fi
 fi
 exit 0

@@ -8,10 +8,15 @@ namespace {
 QV_ENUM(TScanTestKind, skNone, skBolted, skWelded)
 
 struct TFloatCase {
+    const char* Name;
     const char* Item;
     const char* Source;
     double Expected;
 };
+
+void PrintTo(const TFloatCase& c, std::ostream* os) {
+    *os << c.Item << " in \"" << c.Source << "\"";
+}
 
 class ScanFloatCases : public ::testing::TestWithParam<TFloatCase> {};
 
@@ -22,15 +27,20 @@ TEST_P(ScanFloatCases, ReadsValueOrDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ScanFloatCases,
-    ::testing::Values(TFloatCase{"L", "L=100 B=50", 100},
+    ::testing::Values(TFloatCase{"FirstItem", "L", "L=100 B=50", 100},
                       // the first L is part of DL and is passed over
-                      TFloatCase{"L", "DL=5 L=3", 3},
+                      TFloatCase{"TailOfLongerItemPassedOver", "L", "DL=5 L=3", 3},
                       // the first L is taken, its value B is no number
-                      TFloatCase{"L", "LB=5 L=3", -1}, TFloatCase{"H", "H= 12.5", 12.5},
+                      TFloatCase{"FirstMatchTakenWithoutNumber", "L", "LB=5 L=3", -1},
+                      TFloatCase{"SpaceAfterEquals", "H", "H= 12.5", 12.5},
                       // "=" is skipped only right behind the item
-                      TFloatCase{"H", "H = 12.5", -1}, TFloatCase{"l", "L=7", 7},
-                      TFloatCase{"B", "L=100 B=-50.25", -50.25}, TFloatCase{"X", "L=1", -1},
-                      TFloatCase{"DB", "L=1 DB=", -1}, TFloatCase{"Ä", "ä=2", 2}));
+                      TFloatCase{"SpaceBeforeEqualsIsNoValue", "H", "H = 12.5", -1},
+                      TFloatCase{"ItemCaseIgnored", "l", "L=7", 7},
+                      TFloatCase{"NegativeValue", "B", "L=100 B=-50.25", -50.25},
+                      TFloatCase{"MissingItemGivesDefault", "X", "L=1", -1},
+                      TFloatCase{"EmptyValueGivesDefault", "DB", "L=1 DB=", -1},
+                      TFloatCase{"UmlautCaseIgnored", "Ä", "ä=2", 2}),
+    [](const ::testing::TestParamInfo<TFloatCase>& info) { return info.param.Name; });
 
 TEST(TScan, StringValuesEndAtQuotesAndClosingBrackets) {
     EXPECT_EQ(ScanString("Name", "X=1 Name=\"A B\"C"), "A B");
