@@ -11,6 +11,7 @@
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
 #include "SysGuiApp.Gui.h"
+#include "dglOpenGLContext.Gui.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    SetupOpenGLSurfaceFormat();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InitializeSysModules();
