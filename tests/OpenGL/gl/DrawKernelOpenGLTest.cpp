@@ -2,6 +2,9 @@
 // classic and colour picks, bitmaps and the pick log.
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "GLTestSupport.h"
@@ -253,4 +256,47 @@ TEST_F(DrawKernelOpenGL, BackgroundAndInvalidationFollowTheContext) {
     Kernel->Validate();
     Kernel->Draw();
     EXPECT_TRUE(Kernel->Valid());
+}
+
+TEST_F(DrawKernelOpenGL, TextLabelsLieOnTheBlendOfTheBackgroundColours) {
+    Kernel->SetBackgroundTopColor(0x000040);
+    Kernel->SetBackgroundBottomColor(0x0000C0);
+    Kernel->OnOwnerDraw = [&] {
+        const TVector3D p = Kernel->ScreenToR3({100, 50, 0.1});
+        Kernel->glxDrawText2D(p[0], p[1], p[2], "Spannpratze");
+        Kernel->glxDrawText2D(p[0], p[1], p[2], ""); // nothing, no failure
+    };
+    Kernel->Draw();
+    EXPECT_EQ(PixelAt(101, 51), 0x000080u);
+    EXPECT_EQ(PixelAt(99, 49), 0u);
+}
+
+TEST_F(DrawKernelOpenGL, ATubeOfNegativeHeightCoversTheTubeMovedDown) {
+    auto coverage = [&](std::function<void()> Tube) {
+        Kernel->OnOwnerDraw = [&] {
+            Kernel->SetLightMode(lmOff);
+            Tube();
+        };
+        Kernel->Draw();
+        const TBitmap24 bm = Image();
+        std::vector<bool> covered;
+        for (int y = 0; y < bm.Height(); ++y) {
+            for (int x = 0; x < bm.Width(); ++x) {
+                covered.push_back(bm.Pixel(x, y) != 0);
+            }
+        }
+        return covered;
+    };
+    const auto down = coverage([&] { Kernel->glxTube(2, 1, -4, 16); });
+    const auto moved = coverage([&] {
+        Kernel->glPushMatrix();
+        Kernel->glTranslatef(0, 0, -4);
+        Kernel->glxTube(1, 2, 4, 16);
+        Kernel->glPopMatrix();
+    });
+    EXPECT_EQ(std::count(down.begin(), down.end(), true) > 100, true);
+    EXPECT_EQ(down, moved);
+    // No slices draw nothing.
+    const auto none = coverage([&] { Kernel->glxTube(2, 1, -4, 0); });
+    EXPECT_EQ(std::count(none.begin(), none.end(), true), 0);
 }
