@@ -3,6 +3,7 @@
 
 #include "DrawKernel.h"
 #include "DrawKernelTypes.h"
+#include "OpenBufferedObject.h"
 #include "SysCompilableGraphicObject.h"
 #include "SysModules.h"
 
@@ -12,6 +13,7 @@ const TModuleStep OpenGLSteps[] = {
     {"DrawKernel", DrawKernelInitialize, DrawKernelFinalize},
     {"SysCompilableGraphicObject", SysCompilableGraphicObjectInitialize,
      SysCompilableGraphicObjectFinalize},
+    {"OpenBufferedObject", OpenBufferedObjectInitialize, OpenBufferedObjectFinalize},
 };
 TModuleSequence& OpenGLSequence() {
     static TModuleSequence seq(OpenGLSteps,

@@ -14,9 +14,11 @@
 #include "SysRegistry.h"
 #include "SysUiHook.Gui.h"
 #include "SysWinDirs.h"
+#include "dglOpenGLContext.Gui.h"
 #include "ocd.kernel.h"
 
 int main(int argc, char** argv) {
+    SetupOpenGLSurfaceFormat();
     // Without a display the core's headless answers stay in place.
     std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
     InitializeSysModules();

@@ -19,7 +19,7 @@ packages=(
     libocct-visualization-dev
     # GUI
     qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libglu1-mesa-dev libegl-dev
-    libgl1-mesa-dri libegl-mesa0
+    libgl1-mesa-dri libegl-mesa0 libopengl-dev
     # Qt platform for Wayland sessions
     qt6-wayland
     # outputs

@@ -9,7 +9,9 @@
 
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
+#include "SysHelper.Gui.h"
 #include "SysObj.Gui.h"
+#include "dglOpenGLContext.Gui.h"
 
 namespace {
 QFont FontOf(const TSysFontParams& Params) {
@@ -48,13 +50,15 @@ void TQtTextRaster::TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParam
 }
 
 double TWidgetDrawPanel::ScaleFactor() const {
-    return FWidget ? FWidget->devicePixelRatioF() : 1.0;
+    return FWidget ? ::ScaleFactor(FWidget.data()) : 1.0;
 }
 
 void DrawKernelGuiInitialize() {
     InstallTextRaster(std::make_unique<TQtTextRaster>());
+    OpenGLContextGuiInitialize();
 }
 
 void DrawKernelGuiFinalize() {
+    OpenGLContextGuiFinalize();
     InstallTextRaster(nullptr);
 }

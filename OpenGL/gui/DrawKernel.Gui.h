@@ -39,6 +39,7 @@ public:
     TSysFont Font;
 };
 
-// GUI start: the Qt text raster replaces the core's; the end restores the core's.
+// GUI start: the Qt text raster replaces the core's and widget panels get Qt rendering
+// contexts; the end restores the core's.
 void DrawKernelGuiInitialize();
 void DrawKernelGuiFinalize();

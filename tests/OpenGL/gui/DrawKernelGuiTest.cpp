@@ -3,24 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DrawKernel.Gui.h"
-#include "OpenGLModules.h"
 #include "TraceDrawKernel.h"
-
-namespace {
-class TOpenGLGuiEnv : public testing::Environment {
-public:
-    void SetUp() override {
-        InitializeOpenGLModules();
-        DrawKernelGuiInitialize();
-    }
-    void TearDown() override {
-        DrawKernelGuiFinalize();
-        FinalizeOpenGLModules();
-    }
-};
-testing::Environment* const OpenGLGuiEnv = testing::AddGlobalTestEnvironment(new TOpenGLGuiEnv);
-
-} // namespace
 
 TEST(DrawKernelGui, MemoLineInDejaVuSans) {
     TTraceDrawKernel k;

@@ -11,6 +11,7 @@
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
 #include "SysGuiApp.Gui.h"
+#include "dglOpenGLContext.Gui.h"
 
 int main(int argc, char** argv) {
     // Test discovery must not need a display.
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     }
+    SetupOpenGLSurfaceFormat();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     InitializeSysModules();
