@@ -554,6 +554,11 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 std::string TStream::ReadRest() {
     std::string out;
+    int64_t size = Size();
+    int64_t pos = Position();
+    if (size > pos && pos >= 0) {
+        out.reserve(static_cast<size_t>(size - pos));
+    }
     char buf[65536];
     for (;;) {
         int64_t n = Read(buf, sizeof buf);
