@@ -618,13 +618,20 @@ TFileStream::~TFileStream() {
     }
 }
 
-int64_t TFileStream::ReadAt(int64_t offset, char* buffer, int64_t count) {
+bool TFileStream::MoveHandleTo(int64_t offset) {
     if (FHandlePosition != offset) {
         if (::lseek(FHandle, static_cast<off_t>(offset), SEEK_SET) < 0) {
             FHandlePosition = -1;
-            return 0;
+            return false;
         }
         FHandlePosition = offset;
+    }
+    return true;
+}
+
+int64_t TFileStream::ReadAt(int64_t offset, char* buffer, int64_t count) {
+    if (!MoveHandleTo(offset)) {
+        return 0;
     }
     int64_t n = TransferAll(::read, FHandle, buffer, count);
     FHandlePosition += n;
@@ -637,12 +644,8 @@ int64_t TFileStream::ReadAt(int64_t offset, char* buffer, int64_t count) {
 }
 
 int64_t TFileStream::WriteAt(int64_t offset, const char* buffer, int64_t count) {
-    if (FHandlePosition != offset) {
-        if (::lseek(FHandle, static_cast<off_t>(offset), SEEK_SET) < 0) {
-            FHandlePosition = -1;
-            return 0;
-        }
-        FHandlePosition = offset;
+    if (!MoveHandleTo(offset)) {
+        return 0;
     }
     int64_t n = TransferAll(::write, FHandle, buffer, count);
     FHandlePosition += n;

@@ -235,6 +235,7 @@ public:
 private:
     enum class TBuffered { bNone, bRead, bWrite };
     void WritePending();
+    bool MoveHandleTo(int64_t offset);
     // At the file offset, whatever the descriptor's own offset.
     int64_t ReadAt(int64_t offset, char* buffer, int64_t count);
     int64_t WriteAt(int64_t offset, const char* buffer, int64_t count);
