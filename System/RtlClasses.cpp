@@ -557,7 +557,9 @@ std::string TStream::ReadRest() {
     int64_t size = Size();
     int64_t pos = Position();
     if (size > pos && pos >= 0) {
-        out.reserve(static_cast<size_t>(size - pos));
+        // the expected bytes straight into the result, then whatever came since
+        out.resize(static_cast<size_t>(size - pos));
+        out.resize(static_cast<size_t>(std::max<int64_t>(Read(out.data(), size - pos), 0)));
     }
     char buf[65536];
     for (;;) {

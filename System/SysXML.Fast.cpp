@@ -215,13 +215,11 @@ pugi::xml_node NextElement(pugi::xml_node n) {
     return FirstElement(n.next_sibling());
 }
 
-// The first attribute of the element whose name came before it, or none.
+// The first attribute of the element whose name came before it, or none. Names are never
+// empty, so an empty name ends the list (one call less per attribute).
 pugi::xml_attribute RepeatedAttribute(pugi::xml_node element) {
     pugi::xml_attribute first = element.first_attribute();
-    if (!first || !first.next_attribute()) {
-        return {};
-    }
-    // a few attributes are compared pairwise, by a short key first; many through a set
+    // a few attributes are compared pairwise, by their first bytes first; many through a set
     constexpr int PairwiseLimit = 16;
     struct TName {
         const char* Text;
@@ -230,12 +228,15 @@ pugi::xml_attribute RepeatedAttribute(pugi::xml_node element) {
     TName names[PairwiseLimit];
     int count = 0;
     pugi::xml_attribute a = first;
-    for (; a && count < PairwiseLimit; a = a.next_attribute()) {
+    for (; count < PairwiseLimit; a = a.next_attribute()) {
         const char* text = a.name();
-        size_t len = std::strlen(text);
-        uint32_t key = static_cast<uint32_t>(len) << 16 |
-                       (len > 0 ? static_cast<unsigned char>(text[len - 1]) << 8 : 0) |
-                       static_cast<unsigned char>(text[0]);
+        if (*text == 0) {
+            return {};
+        }
+        uint32_t key = 0;
+        for (int i = 0; i < 4 && text[i] != 0; ++i) {
+            key |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
         for (int i = 0; i < count; ++i) {
             if (names[i].Key == key && std::strcmp(names[i].Text, text) == 0) {
                 return a;
@@ -243,17 +244,36 @@ pugi::xml_attribute RepeatedAttribute(pugi::xml_node element) {
         }
         names[count++] = {text, key};
     }
-    if (!a) {
+    if (*a.name() == 0) {
         return {};
     }
     std::unordered_set<std::string_view> seen;
-    for (a = first; a; a = a.next_attribute()) {
+    for (a = first; *a.name() != 0; a = a.next_attribute()) {
         if (!seen.insert(a.name()).second) {
             return a;
         }
     }
     return {};
 }
+
+// Every element in document order (the parser's own walk keeps no stack of calls), stopping
+// at the first with a repeated attribute.
+class TRepeatedAttributeFinder : public pugi::xml_tree_walker {
+public:
+    pugi::xml_node Element;
+    pugi::xml_attribute Attribute;
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() != pugi::node_element) {
+            return true;
+        }
+        Attribute = RepeatedAttribute(node);
+        if (Attribute) {
+            Element = node;
+            return false;
+        }
+        return true;
+    }
+};
 
 } // namespace
 
@@ -288,23 +308,10 @@ void TSysXMLDocFast::TReader::Init(std::string bytes) {
         throw TSysXMLDocFast::eMinor(
             SafeFormat("XML-Fehler: %s (Position %d)", {result.description(), result.offset}));
     }
-    // every element in document order, without recursion (deep files are no risk)
-    for (pugi::xml_node n = FirstElement(parsed->Doc.first_child()); n;) {
-        if (pugi::xml_attribute repeated = RepeatedAttribute(n)) {
-            throw TSysXMLDocFast::eMinor(
-                SafeFormat("%s: doppeltes Attribut %s", {n.name(), repeated.name()}));
-        }
-        pugi::xml_node next = FirstElement(n.first_child());
-        while (!next && n) {
-            next = NextElement(n);
-            if (!next) {
-                n = n.parent();
-                if (n.type() != pugi::node_element) {
-                    break;
-                }
-            }
-        }
-        n = next;
+    TRepeatedAttributeFinder finder;
+    if (!parsed->Doc.traverse(finder)) {
+        throw TSysXMLDocFast::eMinor(SafeFormat("%s: doppeltes Attribut %s",
+                                                {finder.Element.name(), finder.Attribute.name()}));
     }
     parsed->Next = FirstElement(parsed->Doc.first_child());
     FParsed = std::move(parsed);
