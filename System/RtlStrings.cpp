@@ -332,7 +332,7 @@ int CompareStr(std::string_view a, std::string_view b) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return CompareText(a, b) == 0;
+    return a == b || CompareText(a, b) == 0;
 }
 
 uint64_t FoldHash(std::string_view s) {

@@ -249,7 +249,7 @@ void TSysIniFile::Parse(const TStringList& lines) {
                 continue;
             }
             if (t[0] != '[') {
-                target->push_back(t);
+                target->push_back(std::move(t));
                 continue;
             }
             inSection = false; // the line is examined again as a header
