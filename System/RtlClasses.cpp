@@ -677,6 +677,13 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
     if (count <= 0) {
         return 0;
     }
+    if (FBuffered == TBuffered::bRead && FPosition >= FBufferStart &&
+        count <= FBufferStart + FBufferLength - FPosition) {
+        // the common case: all of it in the buffer
+        std::memcpy(buffer, FBuffer.get() + (FPosition - FBufferStart), static_cast<size_t>(count));
+        FPosition += count;
+        return count;
+    }
     WritePending();
     char* out = static_cast<char*>(buffer);
     int64_t done = 0;
@@ -761,6 +768,9 @@ int64_t TFileStream::Size() {
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
+    if (offset == 0 && origin == TSeekOrigin::soCurrent) {
+        return FPosition; // Position, asked all the time
+    }
     int64_t base = origin == TSeekOrigin::soBeginning ? 0
                    : origin == TSeekOrigin::soCurrent ? FPosition
                                                       : Size();

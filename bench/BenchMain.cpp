@@ -20,15 +20,19 @@ std::vector<TRatio>& Ratios() {
     return ratios;
 }
 
-// Seconds per iteration of every plain run, by benchmark name.
+// Seconds per iteration by benchmark: the fastest of its repetitions, the one least disturbed
+// by whatever else runs on the machine.
 class TRatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
-                FTimes[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+                auto [it, added] = FTimes.try_emplace(run.run_name.function_name, t);
+                if (!added && t < it->second) {
+                    it->second = t;
+                }
             }
         }
     }

@@ -10,6 +10,7 @@ struct TPair {
 };
 } // namespace BenchRatio
 
-// One line per pair, at namespace scope beside the benchmarks: QV_BENCH_RATIO(BM_A, BM_B, 2.0)
+// One line per pair, at namespace scope beside the benchmarks: QV_BENCH_RATIO(BM_A, BM_B, 2.0).
+// Each ratio is taken between the fastest repetitions of the two, so give both Repetitions.
 #define QV_BENCH_RATIO(subject, baseline, goal)                                                    \
     static const BenchRatio::TPair subject##_over_##baseline(#subject, #baseline, goal)

@@ -89,7 +89,7 @@ void BM_ChunkMemoryRead(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadChunkRecords(stream));
     }
 }
-BENCHMARK(BM_ChunkMemoryRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkMemoryRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_ChunkFileRead(benchmark::State& state) {
     for (auto _ : state) {
@@ -97,7 +97,7 @@ void BM_ChunkFileRead(benchmark::State& state) {
         benchmark::DoNotOptimize(ReadChunkRecords(stream));
     }
 }
-BENCHMARK(BM_ChunkFileRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChunkFileRead)->Unit(benchmark::kMillisecond)->Repetitions(5);
 QV_BENCH_RATIO(BM_ChunkFileRead, BM_ChunkMemoryRead, 1.2);
 
 // ---- ini files -----------------------------------------------------------------------------
@@ -129,7 +129,7 @@ void BM_IniLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(ini.Empty());
     }
 }
-BENCHMARK(BM_IniLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_IniLoadAndReadTyped(benchmark::State& state) {
     std::vector<std::string> keys;
@@ -146,7 +146,7 @@ void BM_IniLoadAndReadTyped(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_IniLoadAndReadTyped)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IniLoadAndReadTyped)->Unit(benchmark::kMillisecond)->Repetitions(5);
 QV_BENCH_RATIO(BM_IniLoadAndReadTyped, BM_IniLoad, 2.0);
 
 // ---- XML -----------------------------------------------------------------------------------
@@ -198,7 +198,7 @@ void BM_PugiParseFile(benchmark::State& state) {
                                                pugi::encoding_auto));
     }
 }
-BENCHMARK(BM_PugiParseFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugiParseFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_XmlFastLoadFile(benchmark::State& state) {
     for (auto _ : state) {
@@ -207,7 +207,7 @@ void BM_XmlFastLoadFile(benchmark::State& state) {
         benchmark::DoNotOptimize(doc.Level());
     }
 }
-BENCHMARK(BM_XmlFastLoadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlFastLoadFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
 QV_BENCH_RATIO(BM_XmlFastLoadFile, BM_PugiParseFile, 2.0);
 
 // The document manager's pass over the file: load, header check, the root's group skipped.
@@ -221,7 +221,7 @@ void BM_XmlManagerLoadFile(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_XmlManagerLoadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlManagerLoadFile)->Unit(benchmark::kMillisecond)->Repetitions(5);
 QV_BENCH_RATIO(BM_XmlManagerLoadFile, BM_PugiParseFile, 2.0);
 
 // ---- dictionary ----------------------------------------------------------------------------
@@ -279,7 +279,7 @@ void BM_DictSplitLines(benchmark::State& state) {
         benchmark::DoNotOptimize(count);
     }
 }
-BENCHMARK(BM_DictSplitLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictSplitLines)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_DictLoad(benchmark::State& state) {
     for (auto _ : state) {
@@ -288,7 +288,7 @@ void BM_DictLoad(benchmark::State& state) {
         benchmark::DoNotOptimize(dict.List().size());
     }
 }
-BENCHMARK(BM_DictLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DictLoad)->Unit(benchmark::kMillisecond)->Repetitions(5);
 QV_BENCH_RATIO(BM_DictLoad, BM_DictSplitLines, 3.0);
 
 } // namespace
