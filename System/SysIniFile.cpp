@@ -240,6 +240,7 @@ TStringList* TSysIniFile::CreateStringlist() const {
 void TSysIniFile::Parse(const TStringList& lines) {
     std::vector<std::string>* target = nullptr; // null while a header is sought
     std::vector<std::string> discard;
+    TSection* filling = nullptr; // indexed once its lines are in, while they are fresh in cache
     bool inSection = false;
     for (const auto& item : lines) {
         const std::string& raw = item.S;
@@ -261,6 +262,10 @@ void TSysIniFile::Parse(const TStringList& lines) {
         std::string name =
             raw.substr(1, close == std::string::npos ? std::string::npos : close - 1);
         TSection* existing = FindSection(name);
+        if (filling) {
+            filling->BuildIndex();
+            filling = nullptr;
+        }
         if (existing || name.empty()) {
             // The first occurrence of a section wins; later lines of it are dropped.
             discard.clear();
@@ -273,9 +278,13 @@ void TSysIniFile::Parse(const TStringList& lines) {
                                  [](const std::unique_ptr<TSection>& s, const std::string& n) {
                                      return CompareText(s->Name, n) < 0;
                                  });
-            target = &(*FSections.insert(pos, std::move(section)))->Lines;
+            filling = FSections.insert(pos, std::move(section))->get();
+            target = &filling->Lines;
         }
         inSection = true;
+    }
+    if (filling) {
+        filling->BuildIndex();
     }
 }
 
