@@ -228,6 +228,8 @@ public:
     // Writes the pending data, then pushes the file's data to the disk.
     void Flush();
     const std::string& FileName() const { return FFileName; }
+    // For calls that leave the descriptor's offset alone (fstat, fsync): the stream keeps track
+    // of that offset itself.
     int Handle() const { return FHandle; }
 
     static constexpr int64_t BufferSize = 65536;
