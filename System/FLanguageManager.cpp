@@ -25,46 +25,59 @@ bool IsWhiteSpace(char32_t c) {
            c == 0x205F || c == 0x3000;
 }
 
-std::string TrimWhiteSpace(const std::string& s) {
+bool IsAsciiWhiteSpace(unsigned char c) {
+    return (c >= 9 && c <= 13) || c == 32;
+}
+
+// The next code point and whether it is white space; plain ASCII without a call.
+bool NextIsWhiteSpace(std::string_view s, size_t& pos) {
+    auto c = static_cast<unsigned char>(s[pos]);
+    if (c < 0x80) {
+        ++pos;
+        return IsAsciiWhiteSpace(c);
+    }
+    return IsWhiteSpace(NextCodePoint(s, pos));
+}
+
+std::string TrimWhiteSpace(std::string_view s) {
     size_t pos = 0, start = std::string::npos, end = 0;
     while (pos < s.size()) {
         size_t at = pos;
-        char32_t c = NextCodePoint(s, pos);
-        if (!IsWhiteSpace(c)) {
+        if (!NextIsWhiteSpace(s, pos)) {
             if (start == std::string::npos) {
                 start = at;
             }
             end = pos;
         }
     }
-    return start == std::string::npos ? std::string() : s.substr(start, end - start);
+    return start == std::string::npos ? std::string() : std::string(s.substr(start, end - start));
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::string line;
+// The lines as views into the text, which must outlive them.
+std::vector<std::string_view> SplitLines(std::string_view text) {
+    std::vector<std::string_view> lines;
+    size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '\r' || c == '\n') {
-            lines.push_back(line);
-            line.clear();
+            lines.push_back(text.substr(start, i - start));
             if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
                 ++i;
             }
-        } else {
-            line += c;
+            start = i + 1;
         }
     }
-    if (!line.empty()) {
-        lines.push_back(line);
+    if (start < text.size()) {
+        lines.push_back(text.substr(start));
     }
     return lines;
 }
 
-std::vector<std::string> SplitFields(const std::string& line, char separator, char quote) {
+std::vector<std::string> SplitFields(std::string_view line, char separator, char quote) {
     TStringList parts;
     SplitDelimitedText(line, parts, separator, quote, 0, true);
     std::vector<std::string> fields;
+    fields.reserve(static_cast<size_t>(parts.Count()));
     for (int i = 0; i < parts.Count(); ++i) {
         fields.push_back(TrimWhiteSpace(parts[i]));
     }
@@ -88,7 +101,7 @@ std::string TLMDictionaryEntry::Text() const {
     return JoinDelimitedText(items, FOwner->Separator(), FOwner->Quote(), false, 0);
 }
 
-void TLMDictionaryEntry::SetText(const std::string& line) {
+void TLMDictionaryEntry::SetText(std::string_view line) {
     FItems = SplitFields(line, FOwner->Separator(), FOwner->Quote());
     int state = 0;
     if (FItems.empty()) {
@@ -138,7 +151,8 @@ void TLMDictionaryEntry::SetEditItems(TLanguage l, const std::string& value) {
 
 bool TLMDictionaryEntry::HasTranslation() const {
     for (TLanguage l : {lmGerman, lmEnglish, lmUserDefined}) {
-        if (!ViewItems(l).empty()) {
+        size_t i = static_cast<size_t>(l) + 1;
+        if (i < FItems.size() && !FItems[i].empty()) {
             return true;
         }
     }
@@ -146,22 +160,33 @@ bool TLMDictionaryEntry::HasTranslation() const {
 }
 
 std::string TLMDictionaryEntry::GetKeyStr(const std::string& s) {
-    std::string t = TrimWhiteSpace(s);
-    std::string key;
-    bool inSpace = false;
+    // white space trimmed and each run of it made one blank; most texts are keys already
     size_t pos = 0;
-    while (pos < t.size()) {
+    bool clean = true, lastSpace = true;
+    while (pos < s.size() && clean) {
+        bool plainBlank = s[pos] == ' ';
+        bool space = NextIsWhiteSpace(s, pos);
+        clean = !space || (plainBlank && !lastSpace);
+        lastSpace = space;
+    }
+    if (clean && !lastSpace) {
+        return s;
+    }
+    std::string key;
+    key.reserve(s.size());
+    bool inSpace = false;
+    pos = 0;
+    while (pos < s.size()) {
         size_t at = pos;
-        char32_t c = NextCodePoint(t, pos);
-        if (IsWhiteSpace(c)) {
-            inSpace = true;
+        if (NextIsWhiteSpace(s, pos)) {
+            inSpace = !key.empty();
             continue;
         }
         if (inSpace) {
             key += ' ';
             inSpace = false;
         }
-        key.append(t, at, pos - at);
+        key.append(s, at, pos - at);
     }
     return key;
 }
@@ -224,10 +249,12 @@ void TLanguageDictionary::LoadDictionary() {
     try {
         std::lock_guard lock(FCSection);
         Clear();
-        std::vector<std::string> lines = SplitLines(DecodeText(LoadFileBytes(FFileName)));
+        std::string text = DecodeText(LoadFileBytes(FFileName));
+        std::vector<std::string_view> lines = SplitLines(text);
         if (!lines.empty()) {
-            ParseHeader(lines[0]);
+            ParseHeader(std::string(lines[0]));
         }
+        FDict.reserve(lines.size());
         if (LanguageCount() >= 2) {
             for (size_t i = 1; i < lines.size(); ++i) {
                 auto entry = std::make_unique<TLMDictionaryEntry>(this, NextId());
@@ -236,8 +263,7 @@ void TLanguageDictionary::LoadDictionary() {
                 // a short word (one umlaut word) stays when somebody translated it
                 bool keep =
                     TLMDictionaryEntry::Relevant(key) || (!key.empty() && entry->HasTranslation());
-                if (keep && FDict.find(key) == FDict.end()) {
-                    FDict[key] = entry.get();
+                if (keep && FDict.try_emplace(std::move(key), entry.get()).second) {
                     FList.push_back(std::move(entry));
                 }
             }

@@ -4,7 +4,7 @@
 
 #include <atomic>
 #include <functional>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +34,7 @@ public:
 
     // The entry as one line of the dictionary file.
     std::string Text() const;
-    void SetText(const std::string& line);
+    void SetText(std::string_view line);
 
     // The stored text of a column ("¶" for line breaks).
     std::string ViewItems(TLanguage l) const;
@@ -102,7 +102,7 @@ private:
 
     std::vector<std::unique_ptr<TLMDictionaryEntry>> FList;
     int FCurrId = 0;
-    std::map<std::string, TLMDictionaryEntry*> FDict;
+    std::unordered_map<std::string, TLMDictionaryEntry*> FDict;
     TCriticalSection FCSection;
     std::string FFileName;
     bool FActive = false;

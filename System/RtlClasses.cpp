@@ -554,6 +554,13 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
 
 std::string TStream::ReadRest() {
     std::string out;
+    int64_t size = Size();
+    int64_t pos = Position();
+    if (size > pos && pos >= 0) {
+        // the expected bytes straight into the result, then whatever came since
+        out.resize(static_cast<size_t>(size - pos));
+        out.resize(static_cast<size_t>(std::max<int64_t>(Read(out.data(), size - pos), 0)));
+    }
     char buf[65536];
     for (;;) {
         int64_t n = Read(buf, sizeof buf);
@@ -571,15 +578,18 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
         if (FHandle < 0) {
             throw EFCreateError("Cannot create file \"" + fileName + "\". " + ErrnoText(errno));
         }
+        FWritable = true;
         return;
     }
     int flags = O_CLOEXEC;
     switch (mode & 0x3) {
     case fmOpenWrite:
         flags |= O_WRONLY;
+        FWritable = true;
         break;
     case fmOpenReadWrite:
         flags |= O_RDWR;
+        FWritable = true;
         break;
     default:
         flags |= O_RDONLY;
@@ -601,36 +611,192 @@ TFileStream::TFileStream(const std::string& fileName, unsigned mode) : FFileName
 
 TFileStream::~TFileStream() {
     if (FHandle >= 0) {
+        try {
+            WritePending();
+        } catch (const EWriteError&) {
+            // a destructor cannot report; callers that care call Flush first
+        }
         ::close(FHandle);
     }
 }
 
+bool TFileStream::MoveHandleTo(int64_t offset) {
+    if (FHandlePosition != offset) {
+        if (::lseek(FHandle, static_cast<off_t>(offset), SEEK_SET) < 0) {
+            FHandlePosition = -1;
+            return false;
+        }
+        FHandlePosition = offset;
+    }
+    return true;
+}
+
+int64_t TFileStream::ReadAt(int64_t offset, char* buffer, int64_t count) {
+    if (!MoveHandleTo(offset)) {
+        return 0;
+    }
+    int64_t n = TransferAll(::read, FHandle, buffer, count);
+    FHandlePosition += n;
+    if (n < count) {
+        FSize = -1; // the end came earlier than expected: asked again when needed
+    } else {
+        Grown(offset + n);
+    }
+    return n;
+}
+
+int64_t TFileStream::WriteAt(int64_t offset, const char* buffer, int64_t count) {
+    if (!MoveHandleTo(offset)) {
+        return 0;
+    }
+    int64_t n = TransferAll(::write, FHandle, buffer, count);
+    FHandlePosition += n;
+    Grown(offset + n);
+    return n;
+}
+
+void TFileStream::Grown(int64_t end) {
+    if (FSize >= 0 && end > FSize) {
+        FSize = end;
+    }
+}
+
+void TFileStream::WritePending() {
+    if (FBuffered != TBuffered::bWrite) {
+        return;
+    }
+    int64_t start = FBufferStart, length = FBufferLength;
+    FBuffered = TBuffered::bNone;
+    FBufferLength = 0;
+    if (WriteAt(start, FBuffer.get(), length) != length) {
+        throw EWriteError("Stream write error");
+    }
+}
+
 int64_t TFileStream::Read(void* buffer, int64_t count) {
-    return TransferAll(::read, FHandle, static_cast<char*>(buffer), count);
+    if (count <= 0) {
+        return 0;
+    }
+    if (FBuffered == TBuffered::bRead && FPosition >= FBufferStart &&
+        count <= FBufferStart + FBufferLength - FPosition) {
+        // the common case: all of it in the buffer
+        std::memcpy(buffer, FBuffer.get() + (FPosition - FBufferStart), static_cast<size_t>(count));
+        FPosition += count;
+        return count;
+    }
+    WritePending();
+    char* out = static_cast<char*>(buffer);
+    int64_t done = 0;
+    while (done < count) {
+        if (FBuffered == TBuffered::bRead && FPosition >= FBufferStart &&
+            FPosition < FBufferStart + FBufferLength) {
+            int64_t at = FPosition - FBufferStart;
+            int64_t n = std::min(count - done, FBufferLength - at);
+            std::memcpy(out + done, FBuffer.get() + at, static_cast<size_t>(n));
+            done += n;
+            FPosition += n;
+            continue;
+        }
+        int64_t rest = count - done;
+        if (rest >= BufferSize) {
+            // large reads go straight to the caller
+            int64_t n = ReadAt(FPosition, out + done, rest);
+            done += n;
+            FPosition += n;
+            break;
+        }
+        if (!FBuffer) {
+            FBuffer = std::make_unique<char[]>(BufferSize);
+        }
+        FBuffered = TBuffered::bNone;
+        int64_t n = ReadAt(FPosition, FBuffer.get(), BufferSize);
+        if (n <= 0) {
+            break;
+        }
+        FBuffered = TBuffered::bRead;
+        FBufferStart = FPosition;
+        FBufferLength = n;
+    }
+    return done;
 }
 
 int64_t TFileStream::Write(const void* buffer, int64_t count) {
-    return TransferAll(::write, FHandle, static_cast<const char*>(buffer), count);
+    if (count <= 0 || !FWritable) {
+        return 0;
+    }
+    const char* in = static_cast<const char*>(buffer);
+    if (FBuffered == TBuffered::bRead) {
+        FBuffered = TBuffered::bNone; // the bytes written would make it stale
+        FBufferLength = 0;
+    }
+    if (FBuffered == TBuffered::bWrite &&
+        (FPosition != FBufferStart + FBufferLength || FBufferLength + count > BufferSize)) {
+        WritePending();
+    }
+    if (count >= BufferSize) {
+        int64_t n = WriteAt(FPosition, in, count);
+        FPosition += n;
+        return n;
+    }
+    if (!FBuffer) {
+        FBuffer = std::make_unique<char[]>(BufferSize);
+    }
+    if (FBuffered != TBuffered::bWrite) {
+        FBuffered = TBuffered::bWrite;
+        FBufferStart = FPosition;
+        FBufferLength = 0;
+    }
+    std::memcpy(FBuffer.get() + FBufferLength, in, static_cast<size_t>(count));
+    FBufferLength += count;
+    FPosition += count;
+    Grown(FPosition);
+    return count;
+}
+
+int64_t TFileStream::Size() {
+    if (FSize < 0) {
+        struct stat st;
+        if (::fstat(FHandle, &st) != 0) {
+            return -1;
+        }
+        FSize = static_cast<int64_t>(st.st_size);
+        if (FBuffered == TBuffered::bWrite) {
+            Grown(FBufferStart + FBufferLength);
+        }
+    }
+    return FSize;
 }
 
 int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin) {
-    int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
-                 : origin == TSeekOrigin::soCurrent ? SEEK_CUR
-                                                    : SEEK_END;
-    off_t r = ::lseek(FHandle, static_cast<off_t>(offset), whence);
-    return r < 0 ? -1 : static_cast<int64_t>(r);
+    if (offset == 0 && origin == TSeekOrigin::soCurrent) {
+        return FPosition; // Position, asked all the time
+    }
+    int64_t base = origin == TSeekOrigin::soBeginning ? 0
+                   : origin == TSeekOrigin::soCurrent ? FPosition
+                                                      : Size();
+    if (base < 0 || (offset < 0 && base + offset < 0)) {
+        return -1;
+    }
+    FPosition = base + offset; // pending writes wait for the next step that needs them out
+    return FPosition;
 }
 
 void TFileStream::SetSize(int64_t newSize) {
+    WritePending();
+    FBuffered = TBuffered::bNone;
+    FBufferLength = 0;
     if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0) {
+        FSize = -1;
         throw EWriteError("Stream write error");
     }
-    if (Position() > newSize) {
-        SetPosition(newSize);
+    FSize = newSize;
+    if (FPosition > newSize) {
+        FPosition = newSize;
     }
 }
 
 void TFileStream::Flush() {
+    WritePending();
     if (::fsync(FHandle) != 0) {
         throw EWriteError("Stream write error");
     }

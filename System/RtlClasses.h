@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,11 @@ enum : unsigned {
     fmCreate = 0xFF00,
 };
 
+// Reads and writes go through a buffer of its own, so that small reads and writes cost no
+// system call each; the position is the stream's own and always exact. Pending writes reach the
+// file before any read, a write elsewhere, a resize, Flush or the end of the stream (a write
+// error there raises EWriteError; the destructor cannot report one, so callers that care call
+// Flush).
 class TFileStream : public TStream {
     QV_CLASS(TFileStream, TStream)
 public:
@@ -215,15 +221,38 @@ public:
     int64_t Read(void* buffer, int64_t count) override;
     int64_t Write(const void* buffer, int64_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
+    // The size as this stream sees it (its pending writes included), without a system call
+    // after the first.
+    int64_t Size() override;
     void SetSize(int64_t newSize) override;
-    // Pushes written data to the disk.
+    // Writes the pending data, then pushes the file's data to the disk.
     void Flush();
     const std::string& FileName() const { return FFileName; }
+    // For calls that leave the descriptor's offset alone (fstat, fsync): the stream keeps track
+    // of that offset itself.
     int Handle() const { return FHandle; }
 
+    static constexpr int64_t BufferSize = 65536;
+
 private:
+    enum class TBuffered { bNone, bRead, bWrite };
+    void WritePending();
+    bool MoveHandleTo(int64_t offset);
+    // At the file offset, whatever the descriptor's own offset.
+    int64_t ReadAt(int64_t offset, char* buffer, int64_t count);
+    int64_t WriteAt(int64_t offset, const char* buffer, int64_t count);
+    void Grown(int64_t end);
+
     std::string FFileName;
     int FHandle = -1;
+    bool FWritable = false; // a stream opened for reading refuses writes at once
+    std::unique_ptr<char[]> FBuffer;
+    TBuffered FBuffered = TBuffered::bNone;
+    int64_t FBufferStart = 0;  // the file offset of the buffer's first byte
+    int64_t FBufferLength = 0; // bytes read into the buffer, or waiting in it to be written
+    int64_t FPosition = 0;
+    int64_t FHandlePosition = 0; // the descriptor's offset, -1 when not known
+    int64_t FSize = -1;          // -1 until asked
 };
 
 class TMemoryStream : public TStream {

@@ -283,6 +283,12 @@ std::string EncodeText(std::string_view text, TTextEncoding encoding, bool withB
     return std::string(text);
 }
 
+namespace {
+char32_t FoldAscii(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? c - 32 : c;
+}
+} // namespace
+
 char32_t FoldCase(char32_t cp) {
     if (cp >= 'a' && cp <= 'z') {
         return cp - 32;
@@ -301,8 +307,8 @@ int CompareText(std::string_view a, std::string_view b) {
         unsigned char cb = static_cast<unsigned char>(b[j]);
         char32_t x, y;
         if (ca < 0x80 && cb < 0x80) {
-            x = FoldCase(ca);
-            y = FoldCase(cb);
+            x = FoldAscii(ca);
+            y = FoldAscii(cb);
             ++i;
             ++j;
         } else {
@@ -326,7 +332,24 @@ int CompareStr(std::string_view a, std::string_view b) {
 }
 
 bool SameText(std::string_view a, std::string_view b) {
-    return CompareText(a, b) == 0;
+    return a == b || CompareText(a, b) == 0;
+}
+
+uint64_t FoldHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull; // FNV-1a over the folded code points
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        char32_t cp;
+        if (c < 0x80) {
+            cp = FoldAscii(c);
+            ++i;
+        } else {
+            cp = FoldCase(NextCodePoint(s, i));
+        }
+        h = (h ^ static_cast<uint64_t>(cp)) * 1099511628211ull;
+    }
+    return h;
 }
 
 bool StartsText(std::string_view prefix, std::string_view s) {
@@ -385,7 +408,14 @@ std::string LowerCase(std::string_view s) {
 }
 
 std::string Trim(std::string_view s) {
-    return TrimRight(TrimLeft(s));
+    size_t i = 0, n = s.size();
+    while (i < n && IsBlankOrControl(s[i])) {
+        ++i;
+    }
+    while (n > i && IsBlankOrControl(s[n - 1])) {
+        --n;
+    }
+    return std::string(s.substr(i, n - i));
 }
 
 std::string TrimLeft(std::string_view s) {

@@ -47,6 +47,8 @@ int CompareText(std::string_view a, std::string_view b);
 // <0, 0, >0 comparing code points exactly.
 int CompareStr(std::string_view a, std::string_view b);
 bool SameText(std::string_view a, std::string_view b);
+// A hash that agrees with SameText: texts that are the same without regard to case hash alike.
+uint64_t FoldHash(std::string_view s);
 bool StartsText(std::string_view prefix, std::string_view s);
 bool EndsText(std::string_view suffix, std::string_view s);
 // Byte position of the first match without regard to case, npos when none.

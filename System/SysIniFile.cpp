@@ -22,16 +22,6 @@ bool LineName(const std::string& line, std::string_view& name) {
     return true;
 }
 
-int FindEntryLine(const std::vector<std::string>& lines, std::string_view entry) {
-    for (size_t i = 0; i < lines.size(); ++i) {
-        std::string_view name;
-        if (LineName(lines[i], name) && SameText(name, entry)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 std::vector<std::string> LinesOf(const TStringList& list) {
     std::vector<std::string> out;
     for (const auto& item : list) {
@@ -58,6 +48,83 @@ std::vector<std::string> SplitWhite(std::string_view s) {
     return out;
 }
 } // namespace
+
+// ---- section lines ----------------------------------------------------------------------------
+
+void TSysIniFile::TSection::BuildIndex() {
+    size_t size = 16;
+    while (size < Lines.size() * 2) {
+        size <<= 1;
+    }
+    FSlots.assign(size, 0);
+    FUsed = 0;
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        Enter(i);
+    }
+}
+
+// The slot of the entry, or the empty slot where it would go.
+size_t TSysIniFile::TSection::Probe(std::string_view name, uint64_t hash) const {
+    uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    size_t mask = FSlots.size() - 1;
+    for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
+        uint64_t slot = FSlots[k];
+        std::string_view other;
+        if (slot == 0 ||
+            ((slot & 0xFFFFFFFF00000000ull) == tag &&
+             LineName(Lines[(slot & 0xFFFFFFFFull) - 1], other) && SameText(other, name))) {
+            return k;
+        }
+    }
+}
+
+// Enters the line unless an earlier line names the same entry.
+void TSysIniFile::TSection::Enter(size_t index) {
+    std::string_view name;
+    if (!LineName(Lines[index], name)) {
+        return;
+    }
+    uint64_t hash = FoldHash(name);
+    uint64_t& slot = FSlots[Probe(name, hash)];
+    if (slot == 0) {
+        slot = (hash & 0xFFFFFFFF00000000ull) | (index + 1);
+        ++FUsed;
+    }
+}
+
+int TSysIniFile::TSection::Find(std::string_view entry) {
+    if (FSlots.empty()) {
+        BuildIndex();
+    }
+    uint64_t slot = FSlots[Probe(entry, FoldHash(entry))];
+    return slot == 0 ? -1 : static_cast<int>((slot & 0xFFFFFFFFull) - 1);
+}
+
+void TSysIniFile::TSection::Add(std::string line) {
+    Lines.push_back(std::move(line));
+    if (FSlots.empty()) {
+        return;
+    }
+    if ((FUsed + 1) * 2 > FSlots.size()) {
+        BuildIndex();
+    } else {
+        Enter(Lines.size() - 1);
+    }
+}
+
+void TSysIniFile::TSection::Replace(size_t index, std::string line) {
+    Lines[index] = std::move(line);
+}
+
+void TSysIniFile::TSection::Erase(size_t index) {
+    Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(index));
+    FSlots.clear();
+}
+
+void TSysIniFile::TSection::Assign(std::vector<std::string> lines) {
+    Lines = std::move(lines);
+    FSlots.clear();
+}
 
 // ---- creation and files ----------------------------------------------------------------------
 
@@ -173,6 +240,7 @@ TStringList* TSysIniFile::CreateStringlist() const {
 void TSysIniFile::Parse(const TStringList& lines) {
     std::vector<std::string>* target = nullptr; // null while a header is sought
     std::vector<std::string> discard;
+    TSection* filling = nullptr; // indexed once its lines are in, while they are fresh in cache
     bool inSection = false;
     for (const auto& item : lines) {
         const std::string& raw = item.S;
@@ -182,7 +250,7 @@ void TSysIniFile::Parse(const TStringList& lines) {
                 continue;
             }
             if (t[0] != '[') {
-                target->push_back(t);
+                target->push_back(std::move(t));
                 continue;
             }
             inSection = false; // the line is examined again as a header
@@ -194,6 +262,10 @@ void TSysIniFile::Parse(const TStringList& lines) {
         std::string name =
             raw.substr(1, close == std::string::npos ? std::string::npos : close - 1);
         TSection* existing = FindSection(name);
+        if (filling) {
+            filling->BuildIndex();
+            filling = nullptr;
+        }
         if (existing || name.empty()) {
             // The first occurrence of a section wins; later lines of it are dropped.
             discard.clear();
@@ -206,9 +278,13 @@ void TSysIniFile::Parse(const TStringList& lines) {
                                  [](const std::unique_ptr<TSection>& s, const std::string& n) {
                                      return CompareText(s->Name, n) < 0;
                                  });
-            target = &(*FSections.insert(pos, std::move(section)))->Lines;
+            filling = FSections.insert(pos, std::move(section))->get();
+            target = &filling->Lines;
         }
         inSection = true;
+    }
+    if (filling) {
+        filling->BuildIndex();
     }
 }
 
@@ -268,7 +344,7 @@ bool TSysIniFile::SectionExists(std::string_view section) const {
 
 bool TSysIniFile::EntryExists(std::string_view section, std::string_view entry) {
     TSection* s = FindSection(Trim(section));
-    return s && FindEntryLine(s->Lines, Trim(entry)) >= 0;
+    return s && s->Find(Trim(entry)) >= 0;
 }
 
 bool TSysIniFile::DeleteEntry(std::string_view section, std::string_view entry) {
@@ -276,9 +352,9 @@ bool TSysIniFile::DeleteEntry(std::string_view section, std::string_view entry) 
     if (!s) {
         return false;
     }
-    int i = FindEntryLine(s->Lines, Trim(entry));
+    int i = s->Find(Trim(entry));
     if (i >= 0) {
-        s->Lines.erase(s->Lines.begin() + i);
+        s->Erase(static_cast<size_t>(i));
         FChanged = true;
     }
     return true;
@@ -353,7 +429,7 @@ void TSysIniFile::WriteSectionValues(std::string_view section, const TStringList
     TSection* s = SelectSection(TrimBlanks(section));
     QV_ASSERT_MSG(s != nullptr, "TSysIniFile.WriteSectionValues: " + FFilename);
     if (s) {
-        s->Lines = LinesOf(strings);
+        s->Assign(LinesOf(strings));
         FChanged = true;
     }
 }
@@ -361,7 +437,7 @@ void TSysIniFile::WriteSectionValues(std::string_view section, const TStringList
 void TSysIniFile::LoadSectionFromStrings(std::string_view section, const TStringList& list) {
     TSection* s = SelectSection(section);
     if (s) {
-        s->Lines = LinesOf(list);
+        s->Assign(LinesOf(list));
         FChanged = true;
     }
 }
@@ -383,7 +459,7 @@ bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry, s
     if (!s) {
         return false;
     }
-    int i = FindEntryLine(s->Lines, entry);
+    int i = s->Find(entry);
     if (i < 0) {
         return false;
     }
@@ -439,11 +515,11 @@ void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
         return;
     }
     std::string line = ent + "=" + value;
-    int i = FindEntryLine(s->Lines, ent);
+    int i = s->Find(ent);
     if (i >= 0) {
-        s->Lines[static_cast<size_t>(i)] = line;
+        s->Replace(static_cast<size_t>(i), std::move(line));
     } else {
-        s->Lines.push_back(line);
+        s->Add(std::move(line));
     }
     FChanged = true;
 }

@@ -186,9 +186,27 @@ public:
                            std::vector<TVector3D>& arr);
 
 private:
+    // A section's lines with an index of their entry names (without regard to case), made as
+    // the section is read (or at the first lookup) and kept while lines are only added or
+    // replaced.
     struct TSection {
         std::string Name;
-        std::vector<std::string> Lines;
+        std::vector<std::string> Lines; // changed directly only before the first lookup
+        // The first line of the entry, -1 when there is none.
+        int Find(std::string_view entry);
+        void Add(std::string line);
+        // The new line names the same entry as the old one.
+        void Replace(size_t index, std::string line);
+        void Erase(size_t index);
+        void Assign(std::vector<std::string> lines);
+        void BuildIndex();
+
+    private:
+        void Enter(size_t index);
+        size_t Probe(std::string_view name, uint64_t hash) const;
+        // open addressing: the name's hash in the high half, line number + 1 in the low
+        std::vector<uint64_t> FSlots;
+        size_t FUsed = 0;
     };
 
     TSection* SelectSection(std::string_view name);

@@ -78,7 +78,7 @@ TSysXMLDocument::TSysXMLDocument(TMode mode, std::string externalPath, TRefHasht
 
 TSysXMLDocument::TSysXMLDocument(const TSysXMLDocument& doc)
     : TObject(), FMode(doc.FMode), FRefHashtable(doc.FRefHashtable),
-      FExternalPath(doc.FExternalPath) {
+      FExternalPath(doc.FExternalPath), FOuterLevels(doc.NestingDepth()) {
     FWriteMode = FMode == mWriteString ? wmString : FMode == mWriteLines ? wmLines : wmIndent;
 }
 
@@ -134,6 +134,12 @@ bool TSysXMLDocument::TryOpenGroup(std::string_view fmt, TVarRecs args) {
 }
 void TSysXMLDocument::OpenGroup(std::string_view fmt, TVarRecs args) {
     OpenGroup(SafeFormat(fmt, args));
+}
+void TSysXMLDocument::CheckNestingDepth() const {
+    if (NestingDepth() >= MaxNestingDepth) {
+        throw eMinor(
+            SafeFormat("%s: mehr als %d Ebenen verschachtelt", {CurrPath(), MaxNestingDepth}));
+    }
 }
 void TSysXMLDocument::CloseGroup() {
     QV_ASSERT_MSG(!FGroupStack.empty(), "CloseGroup without open group");
@@ -569,6 +575,7 @@ void TSysXMLDocument::GetExternalItem(const TGetItemsProc& loadAttr) {
         loadAttr(*this);
         return;
     }
+    CheckNestingDepth();
     std::string file = ExternalFileName(name);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
@@ -676,9 +683,12 @@ void TSysXMLDocument::SaveToString(std::string& text) {
     SaveBound(stream, wmString);
     text = WithoutBom(stream.DataString());
 }
-void TSysXMLDocument::LoadFromFile(const std::string& fileName) {
-    TMemoryStream stream(LoadFileBytes(fileName));
+void TSysXMLDocument::DoLoadBytes(std::string bytes) {
+    TMemoryStream stream(bytes);
     DoLoad(stream);
+}
+void TSysXMLDocument::LoadFromFile(const std::string& fileName) {
+    DoLoadBytes(LoadFileBytes(fileName));
 }
 void TSysXMLDocument::LoadFromStream(TStream& stream) {
     stream.SetPosition(0);
@@ -688,8 +698,7 @@ void TSysXMLDocument::LoadFromStrings(const TStringList& list) {
     LoadFromString(list.Text());
 }
 void TSysXMLDocument::LoadFromString(const std::string& text) {
-    TMemoryStream stream(text);
-    DoLoad(stream);
+    DoLoadBytes(text);
 }
 
 // ---- names -----------------------------------------------------------------------------------

@@ -64,6 +64,13 @@ public:
     bool ExternalGroupsEnabled() const { return !FExternalPath.empty(); }
     TRefHashtable* RefHashtable() const { return FRefHashtable; }
     int Level() const { return static_cast<int>(FGroupStack.size()); }
+    // The levels open here and in the documents this one was read from (external
+    // sub-documents).
+    int NestingDepth() const { return FOuterLevels + Level(); }
+    // Readers that descend by themselves (objects holding lists of objects, external
+    // sub-documents) stop there with eMinor, before a crafted file exhausts the stack.
+    static constexpr int MaxNestingDepth = 256;
+    void CheckNestingDepth() const;
     std::string CurrName() const;
     std::string CurrPath() const;
     bool IsReadOnly() const;
@@ -306,6 +313,8 @@ protected:
     virtual bool DoTryGetItem(const std::string& name, std::string& value) = 0;
     virtual void DoSave() = 0;
     virtual void DoLoad(TStream& stream) = 0;
+    // The whole input at once; a document that keeps the bytes takes them over.
+    virtual void DoLoadBytes(std::string bytes);
     virtual std::unique_ptr<TEnumerator> DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
                                                            const std::string& groupName) = 0;
 
@@ -332,4 +341,5 @@ private:
     std::unique_ptr<TRefHashtable> FOwnRefHashtable;
     TRefHashtable* FRefHashtable = nullptr;
     std::string FExternalPath;
+    int FOuterLevels = 0;
 };

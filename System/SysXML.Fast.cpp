@@ -3,6 +3,9 @@
 #include "SysXML.Fast.h"
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <unordered_set>
 
 #include <pugixml.hpp>
 
@@ -199,118 +202,155 @@ std::string TSysXMLDocFast::TWriter::Escape(const std::string& value) {
 
 // ---- reader ----------------------------------------------------------------------------------
 
+namespace {
+
+pugi::xml_node FirstElement(pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element) {
+        n = n.next_sibling();
+    }
+    return n;
+}
+
+pugi::xml_node NextElement(pugi::xml_node n) {
+    return FirstElement(n.next_sibling());
+}
+
+// The first attribute of the element whose name came before it, or none. Names are never
+// empty, so an empty name ends the list (one call less per attribute).
+pugi::xml_attribute RepeatedAttribute(pugi::xml_node element) {
+    pugi::xml_attribute first = element.first_attribute();
+    // a few attributes are compared pairwise, by their first bytes first; many through a set
+    constexpr int PairwiseLimit = 16;
+    struct TName {
+        const char* Text;
+        uint32_t Key;
+    };
+    TName names[PairwiseLimit];
+    int count = 0;
+    pugi::xml_attribute a = first;
+    for (; count < PairwiseLimit; a = a.next_attribute()) {
+        const char* text = a.name();
+        if (*text == 0) {
+            return {};
+        }
+        uint32_t key = 0;
+        for (int i = 0; i < 4 && text[i] != 0; ++i) {
+            key |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+        }
+        for (int i = 0; i < count; ++i) {
+            if (names[i].Key == key && std::strcmp(names[i].Text, text) == 0) {
+                return a;
+            }
+        }
+        names[count++] = {text, key};
+    }
+    if (*a.name() == 0) {
+        return {};
+    }
+    std::unordered_set<std::string_view> seen;
+    for (a = first; *a.name() != 0; a = a.next_attribute()) {
+        if (!seen.insert(a.name()).second) {
+            return a;
+        }
+    }
+    return {};
+}
+
+// Every element in document order (the parser's own walk keeps no stack of calls), stopping
+// at the first with a repeated attribute.
+class TRepeatedAttributeFinder : public pugi::xml_tree_walker {
+public:
+    pugi::xml_node Element;
+    pugi::xml_attribute Attribute;
+    bool for_each(pugi::xml_node& node) override {
+        if (node.type() != pugi::node_element) {
+            return true;
+        }
+        Attribute = RepeatedAttribute(node);
+        if (Attribute) {
+            Element = node;
+            return false;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+struct TSysXMLDocFast::TReader::TParsed {
+    std::string Bytes; // parsed in place: the names and values point into it
+    pugi::xml_document Doc;
+    pugi::xml_node Next; // the element a TryOpenGroup looks at; none at the end of a level
+    std::vector<pugi::xml_node> Open;
+    // where the last item was found: items are mostly read in the order they were written
+    mutable pugi::xml_attribute Hint;
+};
+
+TSysXMLDocFast::TReader::TReader() = default;
+TSysXMLDocFast::TReader::~TReader() = default;
+
 void TSysXMLDocFast::TReader::Init(TStream& stream) {
     stream.SetPosition(0);
-    std::string bytes = stream.ReadRest();
-    pugi::xml_document doc;
-    pugi::xml_parse_result result =
-        doc.load_buffer(bytes.data(), bytes.size(),
-                        pugi::parse_default | pugi::parse_wconv_attribute, pugi::encoding_auto);
+    if (auto* memory = dynamic_cast<TMemoryStream*>(&stream)) {
+        Init(std::string(memory->Data().begin(), memory->Data().end()));
+    } else {
+        Init(stream.ReadRest());
+    }
+}
+
+void TSysXMLDocFast::TReader::Init(std::string bytes) {
+    auto parsed = std::make_unique<TParsed>();
+    parsed->Bytes = std::move(bytes);
+    pugi::xml_parse_result result = parsed->Doc.load_buffer_inplace(
+        parsed->Bytes.data(), parsed->Bytes.size(),
+        pugi::parse_default | pugi::parse_wconv_attribute, pugi::encoding_auto);
     if (!result) {
         throw TSysXMLDocFast::eMinor(
             SafeFormat("XML-Fehler: %s (Position %d)", {result.description(), result.offset}));
     }
-    FItems.clear();
-    FItemStack.clear();
-    FNext = 0;
-    // the elements as the sequence of their tags, without recursion (deep files are no risk)
-    struct TStep {
-        pugi::xml_node Node;
-        bool Closing;
-    };
-    std::vector<TStep> todo;
-    for (pugi::xml_node n = doc.last_child(); n; n = n.previous_sibling()) {
-        if (n.type() == pugi::node_element) {
-            todo.push_back({n, false});
-        }
+    TRepeatedAttributeFinder finder;
+    if (!parsed->Doc.traverse(finder)) {
+        throw TSysXMLDocFast::eMinor(SafeFormat("%s: doppeltes Attribut %s",
+                                                {finder.Element.name(), finder.Attribute.name()}));
     }
-    while (!todo.empty()) {
-        TStep step = todo.back();
-        todo.pop_back();
-        if (step.Closing) {
-            FItems.push_back({step.Node.name(), TTag::tagClose, {}});
-            continue;
-        }
-        bool hasChildren = false;
-        for (pugi::xml_node c = step.Node.first_child(); c; c = c.next_sibling()) {
-            if (c.type() == pugi::node_element) {
-                hasChildren = true;
-                break;
-            }
-        }
-        TItem item{step.Node.name(), hasChildren ? TTag::tagOpen : TTag::tagOpenClose, {}};
-        for (pugi::xml_attribute a : step.Node.attributes()) {
-            if (!item.AttrDict.emplace(a.name(), a.value()).second) {
-                throw TSysXMLDocFast::eMinor(
-                    SafeFormat("%s: doppeltes Attribut %s", {item.Name, a.name()}));
-            }
-        }
-        FItems.push_back(std::move(item));
-        if (hasChildren) {
-            todo.push_back({step.Node, true});
-            for (pugi::xml_node c = step.Node.last_child(); c; c = c.previous_sibling()) {
-                if (c.type() == pugi::node_element) {
-                    todo.push_back({c, false});
-                }
-            }
-        }
-    }
+    parsed->Next = FirstElement(parsed->Doc.first_child());
+    FParsed = std::move(parsed);
+}
+
+int TSysXMLDocFast::TReader::Level() const {
+    return FParsed ? static_cast<int>(FParsed->Open.size()) : 0;
 }
 
 bool TSysXMLDocFast::TReader::TryOpenGroup(const std::string& name) {
-    const TItem* next = NextItem();
-    if (!next || next->Name != name || next->Tag == TTag::tagClose) {
+    if (!FParsed || !FParsed->Next || name != FParsed->Next.name()) {
         return false;
     }
-    FItemStack.push_back(FNext);
-    if (FItemStack.size() == 1 && next->Tag == TTag::tagOpenClose) {
-        FNext = FItems.size(); // an empty root: nothing follows
-    } else {
-        ++FNext;
-    }
+    pugi::xml_node group = FParsed->Next;
+    FParsed->Open.push_back(group);
+    FParsed->Hint = pugi::xml_attribute();
+    FParsed->Next = FirstElement(group.first_child());
     return true;
 }
 
 bool TSysXMLDocFast::TReader::TryGetAttribute(const std::string& name, std::string& value) const {
     value.clear();
-    if (FItemStack.empty()) {
+    if (!FParsed || FParsed->Open.empty() || name.find('\0') != std::string::npos) {
         return false;
     }
-    const auto& dict = FItems[FItemStack.back()].AttrDict;
-    auto it = dict.find(name);
-    if (it == dict.end()) {
+    pugi::xml_attribute a = FParsed->Open.back().attribute(name.c_str(), FParsed->Hint);
+    if (!a) {
         return false;
     }
-    value = it->second;
+    value = a.value();
     return true;
 }
 
 void TSysXMLDocFast::TReader::CloseGroup() {
-    QV_ASSERT_MSG(!FItemStack.empty(), "TReader.CloseGroup: no open group");
-    const TItem& current = FItems[FItemStack.back()];
-    if (current.Tag == TTag::tagOpenClose) {
-        FItemStack.pop_back();
-        return;
-    }
-    while (NextItem() && NextItem()->Tag != TTag::tagClose) {
-        SkipNextGroup();
-    }
-    const TItem* next = NextItem();
-    QV_ASSERT_MSG(next && next->Name == current.Name,
-                  "hätte SkipNextGroup eigentlich erledigen sollen !!");
-    FItemStack.pop_back();
-    ++FNext;
-}
-
-void TSysXMLDocFast::TReader::SkipNextGroup() {
-    const TItem* next = NextItem();
-    QV_ASSERT_MSG(next && next->Tag != TTag::tagClose, "SkipNextGroup");
-    if (next->Tag == TTag::tagOpen) {
-        TryOpenGroup(next->Name);
-        CloseGroup();
-    } else {
-        ++FNext;
-    }
+    QV_ASSERT_MSG(FParsed && !FParsed->Open.empty(), "TReader.CloseGroup: no open group");
+    pugi::xml_node group = FParsed->Open.back();
+    FParsed->Open.pop_back();
+    FParsed->Hint = pugi::xml_attribute();
+    FParsed->Next = NextElement(group);
 }
 
 // ---- enumeration -----------------------------------------------------------------------------
@@ -438,6 +478,10 @@ void TSysXMLDocFast::DoSave() {
 void TSysXMLDocFast::DoLoad(TStream& stream) {
     QV_ASSERT_MSG(FReader != nullptr, "Load: not a reading document");
     FReader->Init(stream);
+}
+void TSysXMLDocFast::DoLoadBytes(std::string bytes) {
+    QV_ASSERT_MSG(FReader != nullptr, "Load: not a reading document");
+    FReader->Init(std::move(bytes));
 }
 std::unique_ptr<TSysXMLDocument::TEnumFactory>
 TSysXMLDocFast::GetGroupsIntern(const std::string& groupName) {

@@ -2,7 +2,6 @@
 // and a reader that walks the elements of its input forward only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,28 +74,23 @@ public:
         std::vector<TStep> FSteps;
     };
 
-    // Walks the elements of a parsed input as the sequence of its tags.
+    // Walks the elements of a parsed input forward, one open group per level. Opening and
+    // closing are steps from node to node of the parsed tree, so closing a group skips its rest
+    // at once, however deep it nests.
     class TReader {
     public:
-        enum class TTag { tagOpen, tagOpenClose, tagClose };
-        struct TItem {
-            std::string Name;
-            TTag Tag;
-            std::map<std::string, std::string> AttrDict;
-        };
+        TReader();
+        ~TReader();
         void Init(TStream& stream);
+        void Init(std::string bytes);
         bool TryOpenGroup(const std::string& name);
         bool TryGetAttribute(const std::string& name, std::string& value) const;
         void CloseGroup();
-        int Level() const { return static_cast<int>(FItemStack.size()); }
+        int Level() const;
 
     private:
-        const TItem* NextItem() const { return FNext < FItems.size() ? &FItems[FNext] : nullptr; }
-        void SkipNextGroup();
-
-        std::vector<TItem> FItems;
-        size_t FNext = 0;
-        std::vector<size_t> FItemStack;
+        struct TParsed;
+        std::unique_ptr<TParsed> FParsed;
     };
 
     explicit TSysXMLDocFast(TMode mode, std::string externalPath = {},
@@ -118,6 +112,7 @@ protected:
     bool DoTryGetItem(const std::string& name, std::string& value) override;
     void DoSave() override;
     void DoLoad(TStream& stream) override;
+    void DoLoadBytes(std::string bytes) override;
     std::unique_ptr<TEnumerator> DoGroupEnumerator(std::unique_ptr<TEnumFactory> factory,
                                                    const std::string& groupName) override;
 

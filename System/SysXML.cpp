@@ -368,6 +368,7 @@ void XmlObjectSave(TSysXMLDocument& doc, const std::string& name, const TObject&
 
 bool XmlObjectTryLoad(TSysXMLDocument& doc, const std::string& name, const TRttiClass* base,
                       std::unique_ptr<TObject>& item) {
+    doc.CheckNestingDepth();
     if (!doc.TryOpenGroup(name)) {
         return false;
     }
@@ -444,6 +445,7 @@ bool XmlObjectListLoad(TSysXMLDocument& doc, const TRttiClass* itemClass,
     const TRttiMethod* load = ListMethod(itemClass, "LoadFromXml");
     QV_ASSERT_MSG(itemClass->CanCreate(), itemClass->Name() + " has no default construction");
     bool external = IsExternalClass(itemClass);
+    doc.CheckNestingDepth();
     return doc.TryGetGroup(listName, [&](TSysXMLDocument& d) {
         for (auto& e : d.Groups(itemName)) {
             std::unique_ptr<TObject> obj = itemClass->Create();

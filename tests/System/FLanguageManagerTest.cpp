@@ -40,6 +40,33 @@ TEST_F(Dictionary, LookupIgnoresWhiteSpaceBetweenWords) {
     EXPECT_EQ(Dict.List().size(), 1u);
 }
 
+// A key is the text with its white space trimmed and each run of it made one blank.
+TEST(DictionaryKey, WhiteSpaceIsTrimmedAndRunsBecomeOneBlank) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Datei öffnen", "Datei öffnen"}, // a key already
+        {"", ""},
+        {" \t ", ""},
+        {" a", "a"},
+        {"a ", "a"},
+        {"a  b", "a b"},
+        {"a\tb", "a b"},
+        {"a\r\nb", "a b"},
+        {"a\xC2\xA0"
+         "b",
+         "a b"}, // no-break space
+        {"a\xE3\x80\x80"
+         "b",
+         "a b"}, // ideographic space
+        {"a\xA0"
+         "b",
+         "a b"}, // a lone byte reads as its code point
+        {"\xC3\xA4 \xC3\xB6", "\xC3\xA4 \xC3\xB6"},
+    };
+    for (auto& [text, key] : cases) {
+        EXPECT_EQ(TLMDictionaryEntry::GetKeyStr(text), key) << text;
+    }
+}
+
 TEST_F(Dictionary, TextsWithoutTwoLettersAreOnlyTrimmed) {
     Load("");
     Dict.SetLanguage(lmEnglish);

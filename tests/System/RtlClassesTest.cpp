@@ -6,6 +6,7 @@
 #include "SysRtti.h"
 
 #include <filesystem>
+#include <random>
 
 namespace {
 // Counts its own deletions, so ownership faults show as wrong counts.
@@ -176,6 +177,169 @@ TEST(TStream, ShortReadsRaiseAndPositionsMove) {
     EXPECT_THROW(ro.WriteBuffer("x", 1), EWriteError);
     EXPECT_THROW(TFileStream(tmp / "none/x", fmCreate), EFCreateError);
     EXPECT_THROW(TFileStream(tmp.Path(), fmOpenRead), EFOpenError);
+}
+
+// ---- buffered file streams: every step checked against a memory stream ----
+
+// One step on a stream: w/r count bytes, s offset from origin B (0 start, 1 current, 2 end),
+// z new size, f flush.
+struct TStreamStep {
+    char Kind;
+    int64_t A = 0;
+    int B = 0;
+};
+
+constexpr int64_t Buf = TFileStream::BufferSize;
+
+// Runs the steps on a file stream and a memory stream side by side; every result, position and
+// size must agree, and so must the bytes in the end.
+testing::AssertionResult SameAsMemory(const std::string& file,
+                                      const std::vector<TStreamStep>& steps) {
+    TMemoryStream model;
+    uint8_t next = 1;
+    {
+        TFileStream fs(file, fmCreate);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const TStreamStep& st = steps[i];
+            int64_t got = 0, want = 0;
+            std::string gotBytes, wantBytes;
+            switch (st.Kind) {
+            case 'w': {
+                std::string bytes(static_cast<size_t>(st.A), '\0');
+                for (char& c : bytes) {
+                    c = static_cast<char>(next++);
+                }
+                got = fs.Write(bytes.data(), st.A);
+                want = model.Write(bytes.data(), st.A);
+                break;
+            }
+            case 'r':
+                gotBytes.resize(static_cast<size_t>(st.A));
+                wantBytes.resize(static_cast<size_t>(st.A));
+                got = fs.Read(gotBytes.data(), st.A);
+                want = model.Read(wantBytes.data(), st.A);
+                gotBytes.resize(static_cast<size_t>(std::max<int64_t>(got, 0)));
+                wantBytes.resize(static_cast<size_t>(std::max<int64_t>(want, 0)));
+                break;
+            case 's': {
+                auto origin = static_cast<TSeekOrigin>(st.B);
+                got = fs.Seek(st.A, origin);
+                int64_t base = st.B == 0 ? 0 : st.B == 1 ? model.Position() : model.Size();
+                // a file refuses a seek before its start (a memory stream stops at 0)
+                want = base + st.A < 0 ? -1 : model.Seek(st.A, origin);
+                break;
+            }
+            case 'z':
+                fs.SetSize(st.A);
+                model.SetSize(st.A);
+                break;
+            case 'f':
+                fs.Flush();
+                break;
+            }
+            if (got != want || gotBytes != wantBytes || fs.Position() != model.Position() ||
+                fs.Size() != model.Size()) {
+                return testing::AssertionFailure()
+                       << "step " << i << " (" << st.Kind << " " << st.A << " " << st.B
+                       << "): result " << got << " / " << want << ", position " << fs.Position()
+                       << " / " << model.Position() << ", size " << fs.Size() << " / "
+                       << model.Size() << (gotBytes != wantBytes ? ", other bytes" : "");
+            }
+        }
+    } // the pending writes reach the file as the stream goes
+    if (LoadFileBytes(file) != model.DataString()) {
+        return testing::AssertionFailure() << "the file holds other bytes than the model";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(TFileStream, MixedReadsWritesAndSeeksKeepPositionAndBytes) {
+    struct TCase {
+        const char* Name;
+        std::vector<TStreamStep> Steps;
+    };
+    const TCase cases[] = {
+        {"read back what is still in the write buffer",
+         {{'w', 10}, {'s', 0}, {'r', 5}, {'w', 3}, {'s', 0}, {'r', 20}}},
+        {"small writes across the buffer's end",
+         {{'w', Buf - 1}, {'w', 2}, {'w', 5}, {'s', Buf - 3}, {'r', 10}}},
+        {"a large write, then reads and a write inside it",
+         {{'w', 3 * Buf + 5}, {'s', Buf / 2}, {'r', 7}, {'w', 1}, {'s', 0}, {'r', 4 * Buf}}},
+        {"a write inside the read buffer replaces its bytes",
+         {{'w', 2 * Buf}, {'s', 0}, {'r', 10}, {'w', 4}, {'s', 8}, {'r', 8}, {'r', Buf}}},
+        {"a seek past the end, then a write leaves zeros between",
+         {{'w', 3}, {'s', 100}, {'w', 5}, {'s', 0}, {'r', 200}}},
+        {"seek from the end counts pending writes",
+         {{'w', 20}, {'s', -5, 2}, {'r', 5}, {'w', 2}, {'s', -30, 1}, {'r', 40}}},
+        {"a seek before the start fails and keeps the position",
+         {{'w', 8}, {'s', -3, 1}, {'r', 2}}},
+        {"shrinking under buffered writes and reads",
+         {{'w', 100}, {'z', 50}, {'r', 10}, {'s', 0}, {'r', 20}, {'z', 5}, {'r', 10}, {'w', 3}}},
+        {"growing gives zeros",
+         {{'w', 10}, {'z', Buf + 7}, {'s', 0, 2}, {'r', 1}, {'s', 5}, {'r', Buf + 10}}},
+        {"reads at and past the end give nothing",
+         {{'w', 5}, {'r', 3}, {'s', 2}, {'r', 10}, {'s', 9}, {'r', 1}, {'w', 1}}},
+        {"flush in the middle changes nothing",
+         {{'w', 7}, {'f'}, {'s', 3}, {'w', 2}, {'f'}, {'r', 10}, {'s', 0}, {'r', 10}}},
+        {"reads of exactly the buffer size",
+         {{'w', 3 * Buf}, {'s', 1}, {'r', Buf}, {'r', Buf - 1}, {'r', 1}, {'r', Buf}}},
+    };
+    TTempFolder tmp;
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(SameAsMemory(tmp / "case.bin", c.Steps)) << c.Name;
+    }
+    // and a long walk of steps of every kind, with sizes about the buffer's
+    std::mt19937 random(46);
+    const int64_t sizes[] = {0, 1, 2, 7, 100, Buf - 1, Buf, Buf + 1, 2 * Buf + 3};
+    std::vector<TStreamStep> walk;
+    for (int i = 0; i < 3000; ++i) {
+        int64_t size = sizes[random() % std::size(sizes)];
+        switch (random() % 10) {
+        case 0:
+        case 1:
+        case 2:
+            walk.push_back({'w', size});
+            break;
+        case 3:
+        case 4:
+        case 5:
+            walk.push_back({'r', size});
+            break;
+        case 6:
+        case 7:
+            walk.push_back({'s', static_cast<int64_t>(random() % (4 * Buf)) - Buf,
+                            static_cast<int>(random() % 3)});
+            break;
+        case 8:
+            walk.push_back({'z', static_cast<int64_t>(random() % (3 * Buf))});
+            break;
+        default:
+            walk.push_back({'s', 0, 1});
+        }
+    }
+    EXPECT_TRUE(SameAsMemory(tmp / "walk.bin", walk));
+}
+
+TEST(TFileStream, OtherStreamsSeeTheFileAsItIs) {
+    TTempFolder tmp;
+    std::string file = tmp / "grow.bin";
+    TFileStream writer(file, fmCreate);
+    writer.WriteString("01234");
+    writer.Flush();
+    TFileStream reader(file, fmOpenRead);
+    EXPECT_EQ(reader.Size(), 5);
+    char buf[16] = {};
+    EXPECT_EQ(reader.Read(buf, 16), 5);
+    // the file grows under the reader, which reads on to the new end
+    writer.WriteString("56789");
+    writer.Flush();
+    EXPECT_EQ(reader.Read(buf, 16), 5);
+    EXPECT_EQ(std::string(buf, 5), "56789");
+    EXPECT_EQ(reader.Size(), 10);
+    // a reader opened on written but not yet flushed data sees the file as it was
+    writer.WriteString("ab");
+    EXPECT_EQ(TFileStream(file, fmOpenRead).Size(), 10);
+    EXPECT_EQ(writer.Size(), 12);
 }
 
 TEST(SaveFileBytesAtomic, FailureKeepsOldFileAndLeavesNoTemporary) {

@@ -55,6 +55,23 @@ TEST(RtlStrings, CompareTextFoldsAsciiAndLatin1Only) {
     EXPECT_EQ(LowerCase("ÄÖÜ X"), "äöü x");
 }
 
+// Texts that SameText holds alike hash alike, also where bytes differ in length or are no UTF-8.
+TEST(RtlStrings, FoldHashAgreesWithSameText) {
+    const std::pair<const char*, const char*> same[] = {
+        {"Wert12", "WERT12"},
+        {"größe", "GRÖßE"},
+        {"Ärger", "äRGER"},
+        {"\xE4x", "Äx"}, // a lone Latin-1 byte reads as its code point
+        {"", ""},
+    };
+    for (auto& [a, b] : same) {
+        ASSERT_TRUE(SameText(a, b)) << a;
+        EXPECT_EQ(FoldHash(a), FoldHash(b)) << a;
+    }
+    EXPECT_NE(FoldHash("\u0100"), FoldHash("\u0101"));
+    EXPECT_NE(FoldHash("Wert1"), FoldHash("Wert2"));
+}
+
 TEST(RtlStrings, IntegerTexts) {
     struct Case {
         const char* Text;

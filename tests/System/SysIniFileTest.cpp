@@ -1,6 +1,8 @@
 // Tests of the ini document: its text form byte for byte, typed entries and change tracking.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
 
@@ -66,6 +68,68 @@ TEST(TSysIniFile, EntriesAreFoundByTheirExactNamePart) {
     EXPECT_EQ(out.IndexOf("[New]"), -1);
     EXPECT_THROW(ini.WriteString("", "x", "1"), EAssertionFailed);
     EXPECT_THROW(ini.WriteString("a", " ", "1"), EAssertionFailed);
+}
+
+// Lookups go through an index of the entry names: every step must give what a scan of the
+// lines from the top would, and leave the same text.
+TEST(TSysIniFile, IndexedEntriesBehaveLikeAScanOfTheLines) {
+    const std::string names[] = {"Wert", "WERT", "wert", "Größe", "GRÖßE", "Ärger", "äRGER",
+                                 "k1",   "K1",   "x",    "X2",    "a b",   "A B"};
+    std::vector<std::string> model = {"Wert=first", "; note", "wert=second", "Größe=3"};
+    auto scan = [&](const std::string& entry) {
+        for (size_t i = 0; i < model.size(); ++i) {
+            size_t eq = model[i].find('=');
+            if (eq != std::string::npos && SameText(model[i].substr(0, eq), entry)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    };
+    TSysIniFile ini;
+    TStringList src;
+    src.SetText("[s]\n" + [&] {
+        std::string text;
+        for (auto& line : model) {
+            text += line + "\n";
+        }
+        return text;
+    }());
+    ini.LoadFromStrings(src);
+    std::mt19937 random(46);
+    for (int step = 0; step < 4000; ++step) {
+        const std::string& name = names[random() % std::size(names)];
+        int i = scan(name);
+        switch (random() % 4) {
+        case 0: {
+            std::string value = std::to_string(step);
+            ini.WriteString("s", name, value);
+            if (i >= 0) {
+                model[static_cast<size_t>(i)] = name + "=" + value;
+            } else {
+                model.push_back(name + "=" + value);
+            }
+            break;
+        }
+        case 1:
+            ini.DeleteEntry("s", name);
+            if (i >= 0) {
+                model.erase(model.begin() + i);
+            }
+            break;
+        default: {
+            std::string want = i >= 0 ? model[static_cast<size_t>(i)].substr(
+                                            model[static_cast<size_t>(i)].find('=') + 1)
+                                      : std::string();
+            ASSERT_EQ(ini.ReadString("s", name), want) << "step " << step << " " << name;
+            ASSERT_EQ(ini.EntryExists("s", name), i >= 0) << "step " << step << " " << name;
+        }
+        }
+    }
+    std::string text;
+    for (auto& line : model) {
+        text += line + "\r\n";
+    }
+    EXPECT_EQ(ini.ReadSection("s"), text);
 }
 
 TEST(TSysIniFile, TypedValues) {

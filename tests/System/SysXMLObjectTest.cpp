@@ -82,6 +82,20 @@ QV_RTTI_CLASS(XmlTest, TBlob) {
     QV_METHOD(GetExternalInfo);
 }
 
+// A tree of nodes, each reading its children as a list of its own class.
+class TNode : public TObject {
+    QV_CLASS(TNode, TObject)
+public:
+    TSysXMLObjectList<TNode> FChildren;
+    void SaveToXml(TDoc* doc) { FChildren.SaveToXML(*doc, "Node"); }
+    void LoadFromXml(TDoc* doc) { FChildren.LoadFromXML(*doc, "Node"); }
+    int Depth() const { return FChildren.empty() ? 0 : 1 + FChildren[0]->Depth(); }
+};
+QV_RTTI_CLASS(XmlTest, TNode) {
+    QV_METHOD(SaveToXml);
+    QV_METHOD(LoadFromXml);
+}
+
 // Classes marked for the reflection dump, one with a field that must not be read back.
 class TTagged : public TObject {
     QV_CLASS(TTagged, TObject)
@@ -122,7 +136,7 @@ class XmlObjects : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterRttiTypes<TItemBase, TItemPlus, TOutsider, TPart, TBlob, TGrade, TTagged,
-                          TTaggedExt, TDumpHolder>();
+                          TTaggedExt, TDumpHolder, TNode>();
     }
     static std::string WriteString(const std::function<void(TDoc&)>& build) {
         TSysXMLDocFast doc(TDoc::mWriteString);
@@ -172,6 +186,30 @@ TEST_F(XmlObjects, FieldsWrittenByClassAndReadBack) {
     EXPECT_EQ(TSysXmlObject<TItemBase>::ToString(*plus),
               "FScale=\"0.25\" FPos=\"(X: 1; Y: 2.5; Z: -3)\" FRef=\"XmlTest.TOutsider\" "
               "FOn=\"True\" FCount=\"3\" FName=\"a\"b\" FKind=\"grHigh\"");
+}
+
+// Lists of objects that hold lists of their own class descend once per level of the file: a
+// crafted depth is an error before the stack runs out.
+TEST_F(XmlObjects, NestedObjectListsStopAtTheNestingLimit) {
+    auto nested = [](int depth) {
+        std::string text = "<Root>";
+        for (int i = 0; i < depth; ++i) {
+            text += "<NodeList count=\"1\"><NodeItem idx=\"0\" Class=\"TNode\">";
+        }
+        for (int i = 0; i < depth; ++i) {
+            text += "</NodeItem></NodeList>";
+        }
+        return text + "</Root>";
+    };
+    TNode root;
+    auto doc = ReadString(nested(50));
+    doc->GetGroupItem("Root", [&](TDoc& d) { root.LoadFromXml(&d); });
+    EXPECT_EQ(root.Depth(), 50);
+
+    TNode deep;
+    auto crafted = ReadString(nested(100000));
+    EXPECT_THROW(crafted->GetGroupItem("Root", [&](TDoc& d) { deep.LoadFromXml(&d); }),
+                 TDoc::eMinor);
 }
 
 TEST_F(XmlObjects, ClassesFromFilesMustBeRegisteredAndOfTheBase) {

@@ -209,6 +209,61 @@ TEST(XmlReader, SiblingsAreOpenedInOrderAndClosingSkips) {
     EXPECT_EQ(doc->Level(), 0);
 }
 
+// Levels of <a> inside Root, followed by a sibling B.
+std::string NestedText(int depth) {
+    std::string text = "<Root>";
+    for (int i = 0; i < depth; ++i) {
+        text += "<a>";
+    }
+    for (int i = 0; i < depth; ++i) {
+        text += "</a>";
+    }
+    return text + "<B x=\"1\"/></Root>";
+}
+
+// Far deeper than any stack would hold one call per level.
+TEST(XmlReader, DeepNestingIsClosedAndSkippedWithoutRecursion) {
+    constexpr int Depth = 150000;
+    auto doc = Read(NestedText(Depth));
+    ASSERT_TRUE(doc->TryOpenGroup("Root"));
+    ASSERT_TRUE(doc->TryOpenGroup("a"));
+    doc->CloseGroup(); // skips every level below
+    ASSERT_TRUE(doc->TryOpenGroup("B"));
+    EXPECT_EQ(doc->GetItemString("x"), "1");
+    doc->CloseGroup();
+    doc->CloseGroup();
+    EXPECT_EQ(doc->Level(), 0);
+
+    // all the way down and up again
+    auto walk = Read(NestedText(Depth));
+    walk->OpenGroup("Root");
+    int opened = 0;
+    while (walk->TryOpenGroup("a")) {
+        ++opened;
+    }
+    EXPECT_EQ(opened, Depth);
+    while (walk->Level() > 1) {
+        walk->CloseGroup();
+    }
+    EXPECT_TRUE(walk->TrySkipGroupItem("B"));
+
+    // a group skipped whole from its parent
+    auto skip = Read(NestedText(Depth));
+    skip->OpenGroup("Root");
+    EXPECT_TRUE(skip->TrySkipGroupItem("a"));
+    EXPECT_TRUE(skip->TryOpenGroup("B"));
+}
+
+// Inside a group without children nothing opens, not even the group's next sibling.
+TEST(XmlReader, AnEmptyGroupHoldsNoGroups) {
+    auto doc = Read("<Root><A/><B/></Root>");
+    doc->OpenGroup("Root");
+    ASSERT_TRUE(doc->TryOpenGroup("A"));
+    EXPECT_FALSE(doc->TryOpenGroup("B"));
+    doc->CloseGroup();
+    EXPECT_TRUE(doc->TryOpenGroup("B"));
+}
+
 TEST(XmlReader, MissingGroupsNameThePath) {
     auto doc = Read(Bom + "<Root><A/></Root>");
     try {
@@ -259,6 +314,21 @@ TEST(XmlReader, BrokenInputIsAnErrorNotAnAssertion) {
         SCOPED_TRACE(input);
         TSysXMLDocFast doc(TDoc::mReadOnly);
         EXPECT_THROW(doc.LoadFromString(input), TSysXMLDocFast::eMinor);
+    }
+    // a repeated item is found however many items an element has, and deep inside
+    for (int count : {3, 40}) {
+        SCOPED_TRACE(count);
+        std::string items;
+        for (int i = 0; i < count; ++i) {
+            items += " i" + std::to_string(i) + "=\"v\"";
+        }
+        TSysXMLDocFast doc(TDoc::mReadOnly);
+        try {
+            doc.LoadFromString("<Root><A/><A><B" + items + " i1=\"w\" i2=\"x\"/></A></Root>");
+            FAIL();
+        } catch (const TSysXMLDocFast::eMinor& e) {
+            EXPECT_STREQ(e.what(), "B: doppeltes Attribut i1");
+        }
     }
     EXPECT_THROW(TSysXMLDocFast(TDoc::mReadWrite), TSysXMLDocFast::eSevere);
 }
@@ -451,6 +521,24 @@ TEST(XmlExternals, MissingOrForeignExternalNames) {
     again.LoadFromString("<Root><Params External=\"gone\"/></Root>");
     again.OpenGroup("Root");
     EXPECT_FALSE(again.TryGetExternalGroup("Params", [](TDoc&) {}));
+}
+
+// A sub-document that names itself would be read without end.
+TEST(XmlExternals, ACycleOfExternalsIsAnError) {
+    TTempFolder tmp;
+    std::string ext = tmp / "ext";
+    std::filesystem::create_directories(ext);
+    WriteTextFile(ext + "/loop.xml", "<Root External=\"loop\"/>");
+    TSysXMLDocFast doc(TDoc::mReadOnly, ext);
+    doc.LoadFromString("<Root><Params External=\"loop\"/></Root>");
+    doc.OpenGroup("Root");
+    int hops = 0;
+    std::function<void(TDoc&)> load = [&](TDoc& d) {
+        ++hops;
+        d.GetExternalItem(load);
+    };
+    EXPECT_THROW(doc.GetExternalGroup("Params", load), TDoc::eMinor);
+    EXPECT_LT(hops, TDoc::MaxNestingDepth);
 }
 
 TEST(XmlExternals, ClearExternalsByPrefix) {

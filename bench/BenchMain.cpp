@@ -1,0 +1,72 @@
+// The benchmark program's main: runs the benchmarks, then prints each registered ratio from the
+// times of the same run.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "BenchRatio.h"
+
+namespace {
+
+struct TRatio {
+    std::string Subject, Baseline;
+    double Goal;
+};
+
+std::vector<TRatio>& Ratios() {
+    static std::vector<TRatio> ratios;
+    return ratios;
+}
+
+// Seconds per iteration by benchmark: the fastest of its repetitions, the one least disturbed
+// by whatever else runs on the machine.
+class TRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+                double t = run.real_accumulated_time / static_cast<double>(run.iterations);
+                auto [it, added] = FTimes.try_emplace(run.run_name.function_name, t);
+                if (!added && t < it->second) {
+                    it->second = t;
+                }
+            }
+        }
+    }
+    void PrintRatios() const {
+        for (const TRatio& r : Ratios()) {
+            auto s = FTimes.find(r.Subject);
+            auto b = FTimes.find(r.Baseline);
+            if (s == FTimes.end() || b == FTimes.end() || b->second <= 0) {
+                continue; // filtered out of this run
+            }
+            double ratio = s->second / b->second;
+            std::printf("ratio %-28s / %-28s = %6.2fx (goal <= %.1fx) %s\n", r.Subject.c_str(),
+                        r.Baseline.c_str(), ratio, r.Goal, ratio <= r.Goal ? "ok" : "MISSED");
+        }
+    }
+
+private:
+    std::map<std::string, double> FTimes;
+};
+
+} // namespace
+
+BenchRatio::TPair::TPair(std::string subject, std::string baseline, double goal) {
+    Ratios().push_back({std::move(subject), std::move(baseline), goal});
+}
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    TRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
