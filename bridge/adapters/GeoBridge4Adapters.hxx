@@ -72,10 +72,8 @@ inline NCollection_Array1<Standard_ShortReal>* QvNormalsView(const Poly_Triangul
     if (!theT.HasNormals()) {
         throw Standard_NullObject("Poly_Triangulation::Normals");
     }
-    NCollection_Array1<gp_Vec3f>& normals =
-        const_cast<Poly_Triangulation&>(theT).InternalNormals();
-    return new NCollection_Array1<Standard_ShortReal>(normals.First()[0], 1,
-                                                      3 * normals.Length());
+    NCollection_Array1<gp_Vec3f>& normals = const_cast<Poly_Triangulation&>(theT).InternalNormals();
+    return new NCollection_Array1<Standard_ShortReal>(normals.First()[0], 1, 3 * normals.Length());
 }
 
 inline gp_Pnt& QvNodeAt(const Poly_Triangulation& theT, Standard_Integer theIndex) {
@@ -113,10 +111,9 @@ inline void QvExplorerDestroy(TopExp_Explorer& theExplorer) {
     theExplorer.Clear();
 }
 
-inline Resource_Manager* QvNewResourceManager(const Standard_CString theName,
-                                              const TCollection_AsciiString& theDefaultsDirectory,
-                                              const TCollection_AsciiString& theUserDefaultsDirectory,
-                                              const Standard_Boolean theVerbose) {
+inline Resource_Manager* QvNewResourceManager(
+    const Standard_CString theName, const TCollection_AsciiString& theDefaultsDirectory,
+    const TCollection_AsciiString& theUserDefaultsDirectory, const Standard_Boolean theVerbose) {
     return new Resource_Manager(TCollection_AsciiString(theName), theDefaultsDirectory,
                                 theUserDefaultsDirectory, theVerbose);
 }

@@ -41,8 +41,7 @@ inline const TDocStd_Document& QvFrameworkDocument(const CDM_Document& theDoc,
     return *doc;
 }
 inline Standard_Integer QvStorageFormatVersion(const CDM_Document& theDoc) {
-    return QvFrameworkDocument(theDoc, "CDM_Document::StorageFormatVersion")
-        .StorageFormatVersion();
+    return QvFrameworkDocument(theDoc, "CDM_Document::StorageFormatVersion").StorageFormatVersion();
 }
 inline void QvChangeStorageFormatVersion(CDM_Document& theDoc, Standard_Integer theVersion) {
     const_cast<TDocStd_Document&>(

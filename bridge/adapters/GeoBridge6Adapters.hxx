@@ -21,37 +21,19 @@ using Adaptor3d_HSurface = Adaptor3d_Surface;
 class Message_ProgressScale {
 public:
     Message_ProgressScale() = default;
-    void SetName(const Standard_CString theName) {
-        myName = new TCollection_HAsciiString(theName);
-    }
-    void SetMin(const Standard_Real theMin) {
-        myMin = theMin;
-    }
-    Standard_Real GetMin() const {
-        return myMin;
-    }
-    void SetMax(const Standard_Real theMax) {
-        myMax = theMax;
-    }
-    Standard_Real GetMax() const {
-        return myMax;
-    }
+    void SetName(const Standard_CString theName) { myName = new TCollection_HAsciiString(theName); }
+    void SetMin(const Standard_Real theMin) { myMin = theMin; }
+    Standard_Real GetMin() const { return myMin; }
+    void SetMax(const Standard_Real theMax) { myMax = theMax; }
+    Standard_Real GetMax() const { return myMax; }
     void SetRange(const Standard_Real theMin, const Standard_Real theMax) {
         myMin = theMin;
         myMax = theMax;
     }
-    void SetStep(const Standard_Real theStep) {
-        myStep = theStep;
-    }
-    Standard_Real GetStep() const {
-        return myStep;
-    }
-    void SetInfinite(const Standard_Boolean theInfinite) {
-        myInfinite = theInfinite;
-    }
-    Standard_Boolean GetInfinite() const {
-        return myInfinite;
-    }
+    void SetStep(const Standard_Real theStep) { myStep = theStep; }
+    Standard_Real GetStep() const { return myStep; }
+    void SetInfinite(const Standard_Boolean theInfinite) { myInfinite = theInfinite; }
+    Standard_Boolean GetInfinite() const { return myInfinite; }
     void SetScale(const Standard_Real theMin, const Standard_Real theMax,
                   const Standard_Real theStep, const Standard_Boolean theInfinite) {
         myMin = theMin;
@@ -63,12 +45,8 @@ public:
         myFirst = theFirst;
         myLast = theLast;
     }
-    Standard_Real GetFirst() const {
-        return myFirst;
-    }
-    Standard_Real GetLast() const {
-        return myLast;
-    }
+    Standard_Real GetFirst() const { return myFirst; }
+    Standard_Real GetLast() const { return myLast; }
     Standard_Real LocalToBase(const Standard_Real theVal) const {
         if (theVal <= myMin) {
             return myFirst;
@@ -123,11 +101,10 @@ template <class T> const T& QvHeldAdaptor(const T& theHolder) {
     return theHolder;
 }
 
-
 // Members that newer kernels removed without a replacement: the export raises, naming it.
-#define QV_REMOVED(adapter, result, member)                                                     \
-    template <class... A> result adapter(A&&...) {                                               \
-        throw Standard_NotImplemented(member);                                                   \
+#define QV_REMOVED(adapter, result, member)                                                        \
+    template <class... A> result adapter(A&&...) {                                                 \
+        throw Standard_NotImplemented(member);                                                     \
     }
 QV_REMOVED(QvNoGetScale, void, "Message_ProgressIndicator::GetScale")
 QV_REMOVED(QvNoGetValue, Standard_Real, "Message_ProgressIndicator::GetValue")

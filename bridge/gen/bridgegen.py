@@ -112,6 +112,8 @@ def body(row):
         return "return reinterpret_cast<const char16_t*>(%s);" % call
     if kind == "enum":
         return "return static_cast<int32_t>(%s);" % call
+    if kind == "enumref":
+        return "return reinterpret_cast<int32_t*>(&%s);" % call
     if kind == "new":
         return "return new %s(%s);" % (rcls, call)
     if kind == "newptr":
@@ -183,7 +185,9 @@ def generate(args):
         out.append('\n#define QV_BRIDGE_EXPORT extern "C" __attribute__((visibility("default")))\n')
         # Enumerations written through an int32_t pointer must be as wide.
         for e in sorted({p[1] for r in crow for p in bt.parse_params(r["params"])
-                         if p[0] == "enumout"}):
+                         if p[0] == "enumout"} |
+                        {r["result"].partition(":")[2] for r in crow
+                         if r["result"].startswith("enumref:")}):
             out.append('static_assert(sizeof(%s) == sizeof(int32_t), "%s");\n' % (e, e))
         for r in crow:
             proto = r["cproto"].replace(r["export"] + "(", c_name(r["export"]) + "(", 1)

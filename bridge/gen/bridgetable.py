@@ -143,6 +143,9 @@ def result_c(result):
     kind, _, cls = result.partition(":")
     if kind == "enum" and cls:
         return "int32_t"
+    # an enumeration held by the owner, as a 32-bit integer
+    if kind == "enumref" and cls:
+        return "int32_t*"
     # newptr: a new object that an adapter made and hands over (an array laid over storage)
     if kind in ("new", "newptr", "ref", "newcell", "cellref") and cls:
         return "void*"

@@ -348,6 +348,10 @@ def result_category(ret, enums):
     if "*" in base or "<" in base:
         raise ValueError("no form at the boundary for result type '%s'" % ret)
     if base in enums or is_enum(base, INCLUDE[0]):
+        # A non-const reference lets the caller change the owner's value: it crosses as a
+        # pointer; a const one is read as the value.
+        if is_ref and not is_const:
+            return "enumref:" + base
         return "enum:" + base
     if is_ref:
         return ("cref:" if is_const else "ref:") + base
@@ -443,7 +447,9 @@ def resolve_in(row, rec, records, enums):
     try:
         return resolve(row, rec["members"], enums), None
     except LookupError as first:
-        if bridgetable.kernel_name(row["member"]) == "CreateHandle":
+        # Only a member that the class does not declare at all is looked up in its bases.
+        if bridgetable.kernel_name(row["member"]) == "CreateHandle" or \
+                not str(first).startswith("0 "):
             raise
         for name in rec["bases"] + rec.get("base_records", []):
             base = records.get(name)
@@ -475,7 +481,8 @@ def forms_of(member, enums):
 def resolve_create(row, members, enums):
     """A _Create variant: the member's one Handle(T)& parameter becomes the returned cell."""
     base = dict(row, member=row["member"][: -len("_Create")])
-    if row["hint"] != "-":
+    # A hint that names the handle parameter picks the member as the plain export's hint does.
+    if row["hint"] != "-" and not re.search(r"Handle\(\w+\)&", row["hint"]):
         base.update(hint="-", create_hint=row["hint"])
     form, result, params, trimmed = resolve(base, members, enums)
     cells = [p for p in params if p[0] == "handle"]
@@ -499,7 +506,7 @@ def expected_ok(expect, result):
         return result.startswith("new:")
     is_ref = result.startswith(("ref:", "cref:", "cellref:")) or result.endswith("ref")
     if expect == "ref":
-        return result.startswith(("ref:", "cref:"))
+        return result.startswith(("ref:", "cref:", "enumref:"))
     if expect == "sref":
         return result in ("realref", "crealref")
     if expect == "cell":
