@@ -255,3 +255,12 @@ inline void QvSetRGBAValues(Quantity_ColorRGBA& theColor, Standard_ShortReal the
                             Standard_ShortReal theAlpha) {
     theColor = QvRGBAOfValues(theR, theG, theB, theAlpha);
 }
+
+// Newer kernels pack the linear components, but unpack sRGB ones; older ones packed sRGB.
+inline void QvColorToArgb(const Quantity_Color& theColor, Standard_Integer& theARGB) {
+    const NCollection_Vec3<Standard_Real> srgb = qv_colour::Srgb(theColor);
+    auto byte = [](Standard_Real theValue) {
+        return static_cast<Standard_Integer>(255.0 * theValue + 0.5) & 0xff;
+    };
+    theARGB = (byte(srgb.r()) << 16) | (byte(srgb.g()) << 8) | byte(srgb.b());
+}

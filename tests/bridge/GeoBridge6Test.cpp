@@ -82,6 +82,12 @@ TEST_F(GeoBridge6, ColoursKeepSrgbAndTheOlderNumbering) {
     EXPECT_EQ(ThrownType([&] { G6(Quantity_Color_03_CreateHandle)
                                (0, 0, 0, 2); }),
               "Standard_RangeError");
+    // Packed colours are sRGB bytes both ways.
+    G6(Quantity_Color_36_Argb2color)(0x80FF40, other);
+    EXPECT_NEAR(G6(Quantity_Color_21_Red)(other), 128 / 255.0, 1e-6);
+    int32_t argb = 0;
+    G6(Quantity_Color_35_Color2argb)(other, &argb);
+    EXPECT_EQ(argb, 0x80FF40);
     G6(Quantity_Color_00_FreeHandle)(other);
     G6(Quantity_Color_00_FreeHandle)(mixed);
 }
