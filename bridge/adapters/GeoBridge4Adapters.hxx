@@ -117,3 +117,29 @@ inline Resource_Manager* QvNewResourceManager(
     return new Resource_Manager(TCollection_AsciiString(theName), theDefaultsDirectory,
                                 theUserDefaultsDirectory, theVerbose);
 }
+
+// An explorer owns its stack of iterators, which the kernel's implicit copy would share (and
+// free twice). A copy starts again over the same shape with the same types to find and avoid,
+// read through member pointers that an explicit instantiation may name despite their access.
+template <class Tag, typename Tag::type Member> struct QvMemberOf {
+    friend typename Tag::type QvMember(Tag) { return Member; }
+};
+struct QvExplorerToFind {
+    using type = TopAbs_ShapeEnum TopExp_Explorer::*;
+    friend type QvMember(QvExplorerToFind);
+};
+struct QvExplorerToAvoid {
+    using type = TopAbs_ShapeEnum TopExp_Explorer::*;
+    friend type QvMember(QvExplorerToAvoid);
+};
+template struct QvMemberOf<QvExplorerToFind, &TopExp_Explorer::toFind>;
+template struct QvMemberOf<QvExplorerToAvoid, &TopExp_Explorer::toAvoid>;
+
+inline TopExp_Explorer* QvExplorerCopy(const TopExp_Explorer& theExplorer) {
+    if (theExplorer.ExploredShape().IsNull()) {
+        return new TopExp_Explorer();
+    }
+    return new TopExp_Explorer(theExplorer.ExploredShape(),
+                               theExplorer.*QvMember(QvExplorerToFind()),
+                               theExplorer.*QvMember(QvExplorerToAvoid()));
+}

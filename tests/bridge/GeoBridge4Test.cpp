@@ -81,15 +81,24 @@ TEST_F(GeoBridge4, KernelChecksRaiseWithTheKernelsMessages) {
         const char* message;
     };
     const Case cases[] = {
-        {"substring reversed", [&] { G4(TCollection_AsciiString_95_SubString)
-                                     (text, 2, 1); },
+        {"substring reversed",
+         [&] {
+             G4(TCollection_AsciiString_95_SubString)
+             (text, 2, 1);
+         },
          "Standard_OutOfRange", "TCollection_AsciiString::SubString() out of range"},
-        {"substring from 0", [&] { G4(TCollection_AsciiString_95_SubString)
-                                   (text, 0, 1); },
+        {"substring from 0",
+         [&] {
+             G4(TCollection_AsciiString_95_SubString)
+             (text, 0, 1);
+         },
          "Standard_OutOfRange", "TCollection_AsciiString::SubString() out of range"},
-        {"an edge is no face", [&] { G4(TopoDS_07_Face)
-                                     (edge); }, "Standard_TypeMismatch",
-         "TopoDS::Face"},
+        {"an edge is no face",
+         [&] {
+             G4(TopoDS_07_Face)
+             (edge);
+         },
+         "Standard_TypeMismatch", "TopoDS::Face"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -120,6 +129,32 @@ TEST_F(GeoBridge4, FindAttributeCreateOfAnAbsentGuidGivesAnEmptyCell) {
     G4(TDF_Label_00_FreeHandle)(main);
     G4(Handle_TDocStd_Document_00_FreeHandle)(doc);
     G4(TCollection_ExtendedString_00_FreeHandle)(format);
+}
+
+TEST_F(GeoBridge4, AnExplorersCopyStartsAgainOnItsOwnState) {
+    void* box = G3(BRepPrimAPI_MakeBox_01_CreateHandle)(1, 2, 3);
+    const void* solid = G3(BRepBuilderAPI_MakeShape_02_Shape)(box);
+    void* explorer = G4(TopExp_Explorer_02_CreateHandle)(solid, kFace, kShape);
+    void* first = G4(TopoDS_Shape_00_Copy)(G4(TopExp_Explorer_07_Current)(explorer));
+    G4(TopExp_Explorer_05_Next)(explorer);
+    void* copy = G4(TopExp_Explorer_00_Copy)(explorer);
+    EXPECT_EQ(G4(TopoDS_Shape_40_IsSame)(G4(TopExp_Explorer_07_Current)(copy), first), 1);
+    EXPECT_EQ(G4(TopoDS_Shape_40_IsSame)(G4(TopExp_Explorer_07_Current)(explorer), first), 0);
+    int faces = 0;
+    for (; G4(TopExp_Explorer_04_More)(copy); G4(TopExp_Explorer_05_Next)(copy)) {
+        ++faces;
+    }
+    EXPECT_EQ(faces, 6);
+    // Each frees its own state.
+    G4(TopExp_Explorer_00_FreeHandle)(explorer);
+    G4(TopExp_Explorer_00_FreeHandle)(copy);
+    void* empty = G4(TopExp_Explorer_01_CreateHandle)();
+    void* emptyCopy = G4(TopExp_Explorer_00_Copy)(empty);
+    EXPECT_EQ(G4(TopExp_Explorer_04_More)(emptyCopy), 0);
+    G4(TopExp_Explorer_00_FreeHandle)(emptyCopy);
+    G4(TopExp_Explorer_00_FreeHandle)(empty);
+    G4(TopoDS_Shape_00_FreeHandle)(first);
+    G3(BRepPrimAPI_MakeBox_00_FreeHandle)(box);
 }
 
 class MeshedBox : public GeoBridge4 {

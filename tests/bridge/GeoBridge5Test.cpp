@@ -130,4 +130,26 @@ TEST_F(GeoBridge5, CreateVariantsOfMembersThatWorkOnTheirHandleCallNothing) {
     G5(STEPCAFControl_Reader_00_FreeHandle)(reader);
 }
 
+TEST_F(GeoBridge5, CodePageOfAStepReaderReadsBackWhatWasSet) {
+    void* reader = G5(STEPCAFControl_Reader_01_CreateHandle)();
+    const int32_t before = G5(STEPCAFControl_Reader_19_SourceCodePage)(reader);
+    for (int32_t page : {0, 4, 2}) { // Resource_FormatType values
+        G5(STEPCAFControl_Reader_20_SetSourceCodePage)(reader, page);
+        EXPECT_EQ(G5(STEPCAFControl_Reader_19_SourceCodePage)(reader), page);
+    }
+    G5(STEPCAFControl_Reader_20_SetSourceCodePage)(reader, before);
+    G5(STEPCAFControl_Reader_00_FreeHandle)(reader);
+}
+
+TEST_F(GeoBridge5, StorageFormatVersionOfADocumentIsTheFrameworkDocuments) {
+    void* format = G4(TCollection_ExtendedString_02_CreateHandle)("XmlOcaf", 0);
+    void* doc =
+        G4(Handle_TDocStd_Document_00_CreateHandle)(G4(TDocStd_Document_02_CreateHandle)(format));
+    void* raw = G4(Handle_TDocStd_Document_00_Document)(doc);
+    G5(CDM_Document_77_ChangeStorageFormatVersion)(raw, 7);
+    EXPECT_EQ(G5(CDM_Document_76_StorageFormatVersion)(raw), 7);
+    G4(Handle_TDocStd_Document_00_FreeHandle)(doc);
+    G4(TCollection_ExtendedString_00_FreeHandle)(format);
+}
+
 } // namespace

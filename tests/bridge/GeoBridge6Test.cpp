@@ -79,8 +79,10 @@ TEST_F(GeoBridge6, ColoursKeepSrgbAndTheOlderNumbering) {
     EXPECT_NEAR(G6(Quantity_Color_21_Red)(back), 0.5, 1e-6);
     EXPECT_NEAR(G6(Quantity_Color_12_Blue)(back), 1, 1e-6);
     G6(Quantity_Color_00_FreeHandle)(back);
-    EXPECT_EQ(ThrownType([&] { G6(Quantity_Color_03_CreateHandle)
-                               (0, 0, 0, 2); }),
+    EXPECT_EQ(ThrownType([&] {
+                  G6(Quantity_Color_03_CreateHandle)
+                  (0, 0, 0, 2);
+              }),
               "Standard_RangeError");
     // Packed colours are sRGB bytes both ways.
     G6(Quantity_Color_36_Argb2color)(0x80FF40, other);
