@@ -264,3 +264,23 @@ inline void QvColorToArgb(const Quantity_Color& theColor, Standard_Integer& theA
     };
     theARGB = (byte(srgb.r()) << 16) | (byte(srgb.g()) << 8) | byte(srgb.b());
 }
+
+// Colours are equal when their sRGB components lie within the kernel's epsilon.
+inline Standard_Boolean QvColorIsEqual(const Quantity_Color& theColor,
+                                       const Quantity_Color& theOther) {
+    return QvColorSquareDistance(theColor, theOther) <=
+           Quantity_Color::Epsilon() * Quantity_Color::Epsilon();
+}
+inline Standard_Boolean QvColorIsDifferent(const Quantity_Color& theColor,
+                                           const Quantity_Color& theOther) {
+    return !QvColorIsEqual(theColor, theOther);
+}
+inline Standard_Boolean QvRGBAIsEqual(const Quantity_ColorRGBA& theColor,
+                                      const Quantity_ColorRGBA& theOther) {
+    return QvColorIsEqual(theColor.GetRGB(), theOther.GetRGB()) &&
+           theColor.Alpha() == theOther.Alpha();
+}
+inline Standard_Boolean QvRGBAIsDifferent(const Quantity_ColorRGBA& theColor,
+                                          const Quantity_ColorRGBA& theOther) {
+    return !QvRGBAIsEqual(theColor, theOther);
+}

@@ -49,6 +49,7 @@ PARAM_C = {
 RESULT_C = {
     "none": "void", "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t",
     "char": "char", "wchar": "char16_t", "text": "const char*", "wtext": "const char16_t*",
+    "addr": "void*",
     "crealref": "const double*", "realref": "double*",
     "csrealref": "const float*", "srealref": "float*",
     "cintref": "const int32_t*", "intref": "int32_t*",

@@ -35,9 +35,11 @@ SCALARS = {
     "double": "real",
     "float": "sreal",
     "char16_t": "wchar",
+    "bool": "bool",
 }
 CANONICAL_SCALARS = {"int": "Standard_Integer", "double": "Standard_Real",
-                     "float": "Standard_ShortReal", "char16_t": "Standard_ExtCharacter"}
+                     "float": "Standard_ShortReal", "char16_t": "Standard_ExtCharacter",
+                     "bool": "Standard_Boolean"}
 INCLUDE = ["/usr/include/opencascade"]
 # Hints name collections by their instance names in the bridges; the headers by typedefs.
 COLLECTION_NAMES = {
@@ -343,6 +345,8 @@ def result_category(ret, enums):
         return "text"
     if base == "Standard_ExtString":
         return "wtext"
+    if base == "Standard_Address" and not is_ref:
+        return "addr"
     if base.replace(" ", "") in INSTANCES:
         base = INSTANCES[base.replace(" ", "")]
     if "*" in base or "<" in base:
