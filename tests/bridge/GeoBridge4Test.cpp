@@ -211,6 +211,18 @@ TEST_F(GeoBridge4, UVNodesAndNormalsThatATriangulationLacksRaise) {
     EXPECT_EQ(ThrownType([&] { G4(Poly_Triangulation_16_UVNodes)(t); }), "Standard_NullObject");
     EXPECT_EQ(ThrownType([&] { G4(Poly_Triangulation_25_Normals)(t); }), "Standard_NullObject");
     G4(Handle_Poly_Triangulation_00_FreeHandle)(cell);
+
+    void* withUV = G4(Handle_Poly_Triangulation_00_CreateHandle)(
+        G4(Poly_Triangulation_01_CreateHandle)(3, 1, 1));
+    t = G4(Handle_Poly_Triangulation_00_Triangulation)(withUV);
+    G1(gp_Pnt2d_05_SetCoord)(G4(Poly_Triangulation_19_ChangeUVNode)(t, 3), 0.25, 0.5);
+    void* view = G4(Poly_Triangulation_16_UVNodes)(t);
+    EXPECT_EQ(G4(NCollection_Array1_Obj_gp_Pnt2d_11_Upper)(view), 3);
+    EXPECT_EQ(G1(gp_Pnt2d_12_Y)(G4(NCollection_Array1_Obj_gp_Pnt2d_13_Value)(view, 3)), 0.5);
+    EXPECT_EQ(G4(NCollection_Array1_Obj_gp_Pnt2d_13_Value)(view, 3),
+              G4(Poly_Triangulation_18_UVNode)(t, 3));
+    G4(NCollection_Array1_Obj_gp_Pnt2d_00_FreeHandle)(view);
+    G4(Handle_Poly_Triangulation_00_FreeHandle)(withUV);
 }
 
 TEST_F(GeoBridge4, AMirroredMoveIsTaken) {

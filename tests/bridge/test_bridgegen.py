@@ -74,6 +74,13 @@ class Tables(unittest.TestCase):
                 _, rows = bt.read_rows(path)
                 bt.check(rows)
 
+    def test_the_six_tables_hold_every_export(self):
+        rows = []
+        for n in range(1, 7):
+            rows += bt.read_rows(os.path.join(TABLES, "GeoBridge%d.tsv" % n))[1]
+        self.assertEqual(len(rows), 7837)
+        self.assertEqual(sum(r["member"].endswith("_Create") for r in rows), 32)
+
     def test_check_refuses_inconsistent_rows(self):
         good = row("gp_Pnt", "12", "X", "cmethod", "real")
         stale = dict(good, cproto="double _gp_Pnt_12_X(void* self)")
