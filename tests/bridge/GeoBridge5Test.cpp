@@ -11,6 +11,7 @@
 
 namespace {
 
+using qvtest::ThrownMessage;
 using qvtest::ThrownType;
 
 constexpr int32_t kRetDone = 1; // IFSelect_RetDone
@@ -101,6 +102,15 @@ TEST_F(GeoBridge5, KernelSampleFilesRead) {
         EXPECT_EQ(read.first, kRetDone);
         EXPECT_GE(read.second, 0) << "no shape transferred";
     }
+    // The base class's count runs the STEP reader's own.
+    void* step = G5(STEPControl_Reader_01_CreateHandle)();
+    ASSERT_EQ(G5(XSControl_Reader_08_ReadFile)(step, (kSamples + "/step/screw.step").c_str()),
+              kRetDone);
+    EXPECT_EQ(G5(XSControl_Reader_12_NbRootsForTransfer)(step),
+              G5(STEPControl_Reader_05_NbRootsForTransfer)(step));
+    EXPECT_GT(G5(STEPControl_Reader_05_NbRootsForTransfer)(step), 0);
+    G5(STEPControl_Reader_00_FreeHandle)(step);
+
     void* reader = G5(StlAPI_Reader_00_CreateHandle)();
     void* shape = G4(TopoDS_Shape_01_CreateHandle)();
     EXPECT_EQ(G5(StlAPI_Reader_01_Read_)(reader, shape, (kSamples + "/stl/shape.stl").c_str()), 1);
@@ -150,6 +160,17 @@ TEST_F(GeoBridge5, StorageFormatVersionOfADocumentIsTheFrameworkDocuments) {
     EXPECT_EQ(G5(CDM_Document_76_StorageFormatVersion)(raw), 7);
     G4(Handle_TDocStd_Document_00_FreeHandle)(doc);
     G4(TCollection_ExtendedString_00_FreeHandle)(format);
+}
+
+TEST_F(GeoBridge5, NotchOutsideTheStoredOnesRaises) {
+    void* data = G5(ShapeAnalysis_FreeBoundData_01_CreateHandle)();
+    for (int32_t index : {0, 1}) {
+        SCOPED_TRACE(index);
+        auto notch = [&] { G5(ShapeAnalysis_FreeBoundData_17_Notch)(data, index); };
+        EXPECT_EQ(ThrownType(notch), "Standard_OutOfRange");
+        EXPECT_EQ(ThrownMessage(notch), "NCollection_Sequence::Value");
+    }
+    G5(ShapeAnalysis_FreeBoundData_00_FreeHandle)(data);
 }
 
 } // namespace
