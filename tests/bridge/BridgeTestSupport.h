@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +49,32 @@ template <class F> std::string ThrownType(F&& f) {
         std::string result = status == 0 && name ? name : t->name();
         std::free(name);
         return result;
+    }
+    return "";
+}
+
+// The message of the kernel failure that f raises, read through the kernel's own member
+// (found in the kernel library that the bridges loaded); empty when f raises nothing else.
+template <class F> std::string ThrownMessage(F&& f) {
+    using GetMessage = const char* (*)(const void*);
+    static GetMessage get = [] {
+        void* kernel = dlopen("libTKernel.so.7", RTLD_NOW | RTLD_NOLOAD);
+        return kernel ? reinterpret_cast<GetMessage>(
+                            dlsym(kernel, "_ZNK16Standard_Failure16GetMessageStringEv"))
+                      : nullptr;
+    }();
+    try {
+        f();
+    } catch (...) {
+        if (get == nullptr) {
+            return "";
+        }
+        // The C++ run-time's exception pointer holds the address of the thrown object.
+        std::exception_ptr current = std::current_exception();
+        const void* object = nullptr;
+        std::memcpy(&object, &current, sizeof object);
+        const char* text = get(object);
+        return text ? text : "";
     }
     return "";
 }

@@ -5,6 +5,7 @@ import sys
 import tempfile
 import unittest
 
+import bridgegen
 import bridgetable as bt
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -72,6 +73,13 @@ class Tables(unittest.TestCase):
             with self.subTest(table=path):
                 _, rows = bt.read_rows(path)
                 bt.check(rows)
+
+    def test_the_six_tables_hold_every_export(self):
+        rows = []
+        for n in range(1, 7):
+            rows += bt.read_rows(os.path.join(TABLES, "GeoBridge%d.tsv" % n))[1]
+        self.assertEqual(len(rows), 7837)
+        self.assertEqual(sum(r["member"].endswith("_Create") for r in rows), 32)
 
     def test_check_refuses_inconsistent_rows(self):
         good = row("gp_Pnt", "12", "X", "cmethod", "real")
@@ -144,6 +152,59 @@ class Generate(unittest.TestCase):
                                   "GeoBridgeT", "--out", tmp], capture_output=True, text=True)
             self.assertNotEqual(res.returncode, 0)
             self.assertIn("columns", res.stderr)
+
+
+class Bodies(unittest.TestCase):
+    def test_result_and_parameter_forms(self):
+        cases = [
+            # (why, row, text the export's body must hold)
+            ("UTF-16 text in", row("Standard_GUID", "03", "CreateHandle", "ctor",
+                                   "new:Standard_GUID", "wtext:Standard_ExtString:aGuid"),
+             "new Standard_GUID(reinterpret_cast<Standard_ExtString>(aGuid))"),
+            ("UTF-16 text out", row("CDF_Application", "14", "DefaultFolder", "method", "wtext"),
+             "return reinterpret_cast<const char16_t*>("),
+            ("an enumeration the owner holds", row("LocOpe_PntFace", "06", "ChangeOrientation",
+                                                   "method", "enumref:TopAbs_Orientation"),
+             "return reinterpret_cast<int32_t*>(&static_cast<LocOpe_PntFace*>(self)->"
+             "ChangeOrientation());"),
+            ("an object an adapter hands over", row("Poly_Triangulation", "12", "Nodes",
+                                                    "cmethod", "newptr:NCollection_Array1_Obj_gp_Pnt",
+                                                    adapter="QvNodesView"),
+             "return QvNodesView(*static_cast<const Poly_Triangulation*>(self));"),
+            ("a member of a base", row("XCAFDoc_ShapeTool", "51", "Restore", "method", "none",
+                                       "chandle:TDF_Attribute:theWith", adapter="base",
+                                       note="declared in a base"),
+             "static_cast<XCAFDoc_ShapeTool*>(self)->Restore(*static_cast<const "
+             "opencascade::handle<TDF_Attribute>*>(theWith));"),
+        ]
+        for why, r, want in cases:
+            with self.subTest(why):
+                self.assertIn(want, bridgegen.body(r))
+        self.assertEqual(bt.prototype(cases[1][1]),
+                         "const char16_t* _CDF_Application_14_DefaultFolder(void* self)")
+        self.assertEqual(bt.prototype(cases[2][1]),
+                         "int32_t* _LocOpe_PntFace_06_ChangeOrientation(void* self)")
+
+    def test_name_lists_keep_their_order(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            table = os.path.join(tmp, "Names.txt")
+            with open(table, "w") as f:
+                f.write("# a comment\nBLACK\nBLUE1\n\nWHITE\n")
+            out = os.path.join(tmp, "Names.h")
+            subprocess.run([sys.executable, GEN, "names", "--table", table, "--out", out,
+                            "--macro", "QV_NAMES"], check=True)
+            with open(out) as f:
+                text = f.read()
+            self.assertIn("#define QV_NAMES(X) \\\n    X(BLACK) \\\n    X(BLUE1) \\\n    X(WHITE)\n",
+                          text)
+            self.assertIn("#define QV_NAMES_COUNT 3", text)
+        with open(os.path.join(TABLES, "QuantityNameOfColor.txt")) as f:
+            names = [ln.strip() for ln in f if ln.strip() and not ln.startswith("#")]
+        # The older kernel's numbering, which the exports keep.
+        self.assertEqual((len(names), names.index("BEIGE"), names.index("BLUE1"),
+                          names.index("RED"), names.index("GRAY10"), names[-1]),
+                         (517, 16, 22, 412, 136, "WHITE"))
+        self.assertEqual(len(set(names)), 517)
 
 
 if __name__ == "__main__":
