@@ -1,0 +1,49 @@
+// Fuzz harness of the ini text: load, every entry read with each type, written back, saved.
+#include <memory>
+
+#include "FuzzSupport.h"
+#include "RtlClasses.h"
+#include "SysIniFile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzStartup();
+    FuzzRun([&] {
+        TSysIniFile ini;
+        TMemoryStream in(FuzzBytes(data, size));
+        ini.LoadFromStream(in);
+        std::unique_ptr<TStringList> sections(ini.CreateSectionlist());
+        for (int i = 0; i < sections->Count() && i < 32; ++i) {
+            const std::string section = (*sections)[i];
+            TStringList values;
+            ini.ReadSectionValues(section, values);
+            for (int j = 0; j < values.Count() && j < 32; ++j) {
+                const std::string entry = values.Names(j);
+                ini.ReadBoolDef(section, entry, false);
+                ini.ReadIntegerDef(section, entry, 0);
+                ini.ReadCardinalDef(section, entry, 0);
+                ini.ReadInt64Def(section, entry, 0);
+                ini.ReadDateTimeDef(section, entry, 0);
+                ini.ReadDateStrDef(section, entry, 0);
+                ini.ReadTimeStrDef(section, entry, 0);
+                ini.ReadVector2D(section, entry);
+                ini.ReadVertex3D(section, entry);
+                ini.ReadVector4D(section, entry);
+                ini.ReadMatrix(section, entry);
+                TStringList list;
+                ini.ReadStringList(section, entry, list);
+                std::vector<TVector3D> arr;
+                ini.ReadVector3DArray(section, entry, arr);
+                // Values written back go through the number texts.
+                ini.WriteValue(section, entry, ini.ReadValueDef(section, entry, 0));
+                ini.WriteVector3D(section, entry, ini.ReadVector3D(section, entry));
+            }
+            ini.CreateNextSection(section);
+        }
+        TMemoryStream out;
+        ini.SaveToStream(out);
+        TSysIniFile back;
+        out.SetPosition(0);
+        back.LoadFromStream(out);
+    });
+    return 0;
+}
