@@ -1,4 +1,5 @@
 // Fuzz harness of the ini text: load, every entry read with each type, written back, saved.
+#include <algorithm>
 #include <memory>
 
 #include "FuzzSupport.h"
@@ -14,6 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::unique_ptr<TStringList> sections(ini.CreateSectionlist());
         for (int i = 0; i < sections->Count() && i < 32; ++i) {
             const std::string section = (*sections)[i];
+            const bool writable = std::any_of(section.begin(), section.end(),
+                                              [](char c) { return c > ' ' || c < 0; });
             TStringList values;
             ini.ReadSectionValues(section, values);
             for (int j = 0; j < values.Count() && j < 32; ++j) {
@@ -33,11 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 ini.ReadStringList(section, entry, list);
                 std::vector<TVector3D> arr;
                 ini.ReadVector3DArray(section, entry, arr);
-                // Values written back go through the number texts.
-                ini.WriteValue(section, entry, ini.ReadValueDef(section, entry, 0));
-                ini.WriteVector3D(section, entry, ini.ReadVector3D(section, entry));
+                // Values written back go through the number texts. Writers trim the names and
+                // refuse a blank section name, which the text may still hold.
+                if (writable) {
+                    ini.WriteValue(section, entry, ini.ReadValueDef(section, entry, 0));
+                    ini.WriteVector3D(section, entry, ini.ReadVector3D(section, entry));
+                }
             }
-            ini.CreateNextSection(section);
+            if (writable) {
+                ini.CreateNextSection(section);
+            }
         }
         TMemoryStream out;
         ini.SaveToStream(out);

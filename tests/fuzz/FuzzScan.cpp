@@ -40,20 +40,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.AsInteger(item, 0);
         options.AsValue(item, 0);
 
+        // The number texts of whatever the parsers gave.
+        auto texts = [](double v) {
+            FloatToStrDec3(v);
+            FloatToStrSigned(v, 2);
+            FloatToStrComma(v, 3, true, true);
+            FloatToStrAligned(v, 6, 2);
+            FloatToSortText(v, 3, 2);
+            FloatToIntText(v);
+        };
+        texts(d1);
+        texts(options.AsValue(item, 0));
         for (bool dot : {false, true}) {
             for (bool exponent : {false, true}) {
                 TryParseNumber(source, dot, exponent, d1);
+                texts(d1);
             }
         }
         TryStrToFloatAuto(source, d1);
+        texts(d1);
         IsFloatText(source);
         DigitsToInt(source);
-        // The number texts of whatever the parsers gave.
-        FloatToStrDec3(d1);
-        FloatToStrSigned(d1, 2);
-        FloatToStrComma(d1, 3, true, true);
-        FloatToSortText(d1, 3, 2);
-        FloatToIntText(d1);
     });
     return 0;
 }
