@@ -1,5 +1,7 @@
 // Fuzz harness of the dictionary file: load, translate every key in every language, check the
 // translations as formats, and print the entries as the save would.
+#include <cstdio>
+
 #include "FLanguageManager.h"
 #include "FuzzSupport.h"
 #include "SysWin.h"
@@ -16,7 +18,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // By index: a translation may add entries to the list.
         for (size_t i = 0; i < dict.List().size() && i < 64; ++i) {
             const std::string native = dict.List()[i]->Native();
-            dict.List()[i]->Text();
+            // An entry's line reads back as the same entry.
+            const std::string line = dict.List()[i]->Text();
+            TLMDictionaryEntry copy(&dict, 0);
+            copy.SetText(line);
+            if (copy.Text() != line) {
+                std::fprintf(stderr, "line %s\nreads back as %s\n", line.c_str(),
+                             copy.Text().c_str());
+                std::abort();
+            }
             for (TLanguage l : {lmNative, lmEnglish}) {
                 dict.List()[i]->EditItems(l);
                 dict.List()[i]->ViewItems(l);

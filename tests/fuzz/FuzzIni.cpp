@@ -49,9 +49,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         TMemoryStream out;
         ini.SaveToStream(out);
-        TSysIniFile back;
-        out.SetPosition(0);
-        back.LoadFromStream(out);
+        // The saved text is the document's own form: loaded and saved again it stays the same
+        // (from the second save on: the first one drops what Windows-1252 cannot hold, which
+        // may move a section in the sorted order).
+        auto resave = [](TMemoryStream& text) {
+            TSysIniFile doc;
+            text.SetPosition(0);
+            doc.LoadFromStream(text);
+            auto next = std::make_unique<TMemoryStream>();
+            doc.SaveToStream(*next);
+            return next;
+        };
+        auto second = resave(out);
+        auto third = resave(*second);
+        if (third->DataString() != second->DataString()) {
+            std::abort();
+        }
     });
     return 0;
 }
