@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "SysModules.h"
 #include "SysUiHook.h"
@@ -66,6 +67,34 @@ std::string FuzzWriteScratch(const std::string& name, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return path;
+}
+
+void CollectNames(std::string_view text, std::vector<std::string>& elements,
+                  std::vector<std::string>& attributes) {
+    auto nameChar = [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-' || c == '.' || c == ':' || (c & 0x80);
+    };
+    std::set<std::string> seenE, seenA;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '<' && seenE.size() < 12) {
+            size_t j = i + 1;
+            while (j < text.size() && nameChar(text[j])) {
+                ++j;
+            }
+            if (j > i + 1 && seenE.insert(std::string(text.substr(i + 1, j - i - 1))).second) {
+                elements.emplace_back(text.substr(i + 1, j - i - 1));
+            }
+        } else if (text[i] == '=' && seenA.size() < 12) {
+            size_t j = i;
+            while (j > 0 && nameChar(text[j - 1])) {
+                --j;
+            }
+            if (j < i && seenA.insert(std::string(text.substr(j, i - j))).second) {
+                attributes.emplace_back(text.substr(j, i - j));
+            }
+        }
+    }
 }
 
 void FuzzFail(const char* kind, const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SysBase.h"
 
@@ -15,6 +16,10 @@ void FuzzStartup();
 // Writes the bytes to a file of that name in the private folder and returns its path.
 std::string FuzzWriteScratch(const std::string& name, std::string_view bytes);
 std::string FuzzScratchFolder();
+// Names of elements and attributes as an XML text shows them: after "<" and before "=" (at
+// most twelve of each), for harnesses that walk groups by name.
+void CollectNames(std::string_view text, std::vector<std::string>& elements,
+                  std::vector<std::string>& attributes);
 [[noreturn]] void FuzzFail(const char* kind, const std::exception& e);
 
 inline std::string_view FuzzBytes(const std::uint8_t* data, std::size_t size) {

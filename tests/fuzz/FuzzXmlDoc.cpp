@@ -1,6 +1,5 @@
 // Fuzz harness of the XML document model over the streaming document: typed items, group
 // enumeration, the application header, and objects and object lists read through reflection.
-#include <set>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -51,34 +50,6 @@ public:
 QV_RTTI_CLASS(FuzzXml, TFuzzPart) {
     QV_METHOD(SaveToXml);
     QV_METHOD(LoadFromXml);
-}
-
-void CollectNames(std::string_view text, std::vector<std::string>& elements,
-                  std::vector<std::string>& attributes) {
-    auto nameChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == '.' || c == ':' || (c & 0x80);
-    };
-    std::set<std::string> seenE, seenA;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<' && seenE.size() < 12) {
-            size_t j = i + 1;
-            while (j < text.size() && nameChar(text[j])) {
-                ++j;
-            }
-            if (j > i + 1 && seenE.insert(std::string(text.substr(i + 1, j - i - 1))).second) {
-                elements.emplace_back(text.substr(i + 1, j - i - 1));
-            }
-        } else if (text[i] == '=' && seenA.size() < 12) {
-            size_t j = i;
-            while (j > 0 && nameChar(text[j - 1])) {
-                --j;
-            }
-            if (j < i && seenA.insert(std::string(text.substr(j, i - j))).second) {
-                attributes.emplace_back(text.substr(j, i - j));
-            }
-        }
-    }
 }
 
 void ReadItems(TSysXMLDocument& doc, const std::vector<std::string>& attributes) {

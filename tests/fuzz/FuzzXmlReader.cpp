@@ -1,6 +1,5 @@
 // Fuzz harness of the streaming XML reader: parse, then walk the groups by the element names
 // the input holds, reading attributes and closing groups early.
-#include <set>
 #include <vector>
 
 #include "FuzzSupport.h"
@@ -8,35 +7,6 @@
 #include "SysXML.Fast.h"
 
 namespace {
-// Names of elements and attributes as they appear in the text: after "<" and before "=".
-void CollectNames(std::string_view text, std::vector<std::string>& elements,
-                  std::vector<std::string>& attributes) {
-    auto nameChar = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-               c == '_' || c == '-' || c == '.' || c == ':' || (c & 0x80);
-    };
-    std::set<std::string> seenE, seenA;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '<' && seenE.size() < 12) {
-            size_t j = i + 1;
-            while (j < text.size() && nameChar(text[j])) {
-                ++j;
-            }
-            if (j > i + 1 && seenE.insert(std::string(text.substr(i + 1, j - i - 1))).second) {
-                elements.emplace_back(text.substr(i + 1, j - i - 1));
-            }
-        } else if (text[i] == '=' && seenA.size() < 12) {
-            size_t j = i;
-            while (j > 0 && nameChar(text[j - 1])) {
-                --j;
-            }
-            if (j < i && seenA.insert(std::string(text.substr(j, i - j))).second) {
-                attributes.emplace_back(text.substr(j, i - j));
-            }
-        }
-    }
-}
-
 void Walk(TSysXMLDocFast::TReader& r, const std::vector<std::string>& elements,
           const std::vector<std::string>& attributes, int depth, int& budget) {
     bool opened = true;
