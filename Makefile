@@ -1,7 +1,9 @@
-# Entry points: `make run` starts the program, `make test` builds and runs all tests.
+# Entry points: `make run` starts the program, `make test` builds and runs all tests (the fuzz
+# corpus replayed included), `make fuzz` builds the libFuzzer harnesses with clang and runs each
+# for FUZZ_SECONDS (25) over its seed corpus in tests/fuzz/corpus.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench clean
+.PHONY: all deps build run test test-asan bench fuzz clean
 
 all: build
 
@@ -32,5 +34,10 @@ bench: deps
 	cmake --build --preset bench -j $(JOBS)
 	for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
 
+FUZZ_SECONDS ?= 25
+fuzz: deps
+	cmake --preset fuzz
+	QV_FUZZ_SECONDS=$(FUZZ_SECONDS) cmake --build --preset fuzz -j $(JOBS) --target fuzz
+
 clean:
-	rm -rf build build-asan build-bench
+	rm -rf build build-asan build-bench build-fuzz

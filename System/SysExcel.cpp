@@ -213,17 +213,18 @@ void TSysExcelFile::TItem::Initialize() {
         if (!SameText(sheetName, FName)) {
             continue;
         }
-        auto& loaded = wb->Loaded[path];
-        if (!loaded) {
+        // A sheet enters the map only once it is parsed: Save walks every entry.
+        auto it = wb->Loaded.find(path);
+        if (it == wb->Loaded.end()) {
             auto sheet = std::make_unique<TSheet>();
             sheet->Path = path;
             if (!Parse(sheet->Doc, wb->Part(path)) ||
                 !sheet->Doc.child("worksheet").child("sheetData")) {
                 throw eMinor(SafeFormat("worksheet \"%s\" unreadable", {FName}));
             }
-            loaded = std::move(sheet);
+            it = wb->Loaded.emplace(path, std::move(sheet)).first;
         }
-        FHandle = loaded.get();
+        FHandle = it->second.get();
         return;
     }
     throw eMinor(SafeFormat("no worksheet \"%s\"", {FName}));

@@ -159,8 +159,18 @@ void WriteCompactInt(TStream& s, std::int32_t value) {
     }
 }
 
-float ReadCompactSingle(TStream& s) {
-    const std::uint8_t tag = static_cast<std::uint8_t>(ReadPayload(s, 1));
+namespace {
+// A double read from a stream as a single: beyond the single's range it is an infinity.
+float DoubleToSingle(double value) {
+    if (std::fabs(value) > std::numeric_limits<float>::max()) {
+        return value < 0 ? -std::numeric_limits<float>::infinity()
+                         : std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+float ReadCompactTagged(TStream& s, std::uint8_t& tag) {
+    tag = static_cast<std::uint8_t>(ReadPayload(s, 1));
     if (tag <= 100) {
         return tag;
     }
@@ -189,21 +199,33 @@ float ReadCompactSingle(TStream& s) {
     case 126:
         return ReadRaw<float>(s);
     case 130:
-        return static_cast<float>(ReadRaw<double>(s));
+        return DoubleToSingle(ReadRaw<double>(s));
     default:
         throw TSysStream::eMinor("ReadCompactSingle: tag " + std::to_string(tag) +
                                  " is no number at pos." + std::to_string(s.Position() - 1));
     }
 }
+} // namespace
+
+float ReadCompactSingle(TStream& s) {
+    std::uint8_t tag;
+    return ReadCompactTagged(s, tag);
+}
 
 std::int32_t ReadCompactInt(TStream& s) {
-    std::int64_t value = RoundHalfAway(ReadCompactSingle(s));
-    if (value < std::numeric_limits<std::int32_t>::min() ||
-        value > std::numeric_limits<std::int32_t>::max()) {
+    std::uint8_t tag;
+    const double value = ReadCompactTagged(s, tag);
+    // A 32-bit integer just below 2^31 comes back as the single 2^31: its nearest integer is
+    // the largest one.
+    if (tag == 154 && value == 2147483648.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    // Checked before rounding: NaN, infinities and huge values have no integer.
+    if (!(value >= -2147483648.5 && value < 2147483647.5)) {
         throw TSysStream::eMinor("ReadCompactInt: value out of range at pos." +
                                  std::to_string(s.Position()));
     }
-    return static_cast<std::int32_t>(value);
+    return static_cast<std::int32_t>(RoundHalfAway(value));
 }
 
 void WriteCompactString(TStream& s, const std::string& text) {

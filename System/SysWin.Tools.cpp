@@ -115,15 +115,22 @@ std::string TIntegerSequence::AsString() const {
 }
 
 void TIntegerSequence::SetAsString(std::string_view text) {
+    // The items are collected first and counted: a text that would add more than MaxTotal
+    // numbers is refused before anything is allocated, and the list stays as it was.
+    struct TRange {
+        int64_t A, B;
+    };
+    std::vector<TRange> ranges;
     int state = 0;
-    int64_t a = 0, b = 0;
+    int64_t a = 0, b = 0, total = 0;
     auto emit = [&] {
         // A range is capped so that a typing slip cannot fill the memory.
-        const int64_t MaxRange = 1000000;
-        int64_t step = b >= a ? 1 : -1;
-        int64_t n = std::min<int64_t>((b - a) * step, MaxRange);
-        for (int64_t k = 0; k <= n; ++k) {
-            push_back(static_cast<int>(a + k * step));
+        const int64_t step = b >= a ? 1 : -1;
+        const int64_t n = std::min<int64_t>((b - a) * step, MaxRange);
+        ranges.push_back({a, a + n * step});
+        total += n + 1;
+        if (total > MaxTotal) {
+            throw eMinor(SafeFormat("TIntegerSequence: mehr als %d Zahlen", {MaxTotal}));
         }
         a = b = 0;
         state = 0;
@@ -171,6 +178,15 @@ void TIntegerSequence::SetAsString(std::string_view text) {
                 emit();
             }
             break;
+        }
+    }
+    for (const TRange& r : ranges) {
+        const int64_t step = r.B >= r.A ? 1 : -1;
+        for (int64_t v = r.A;; v += step) {
+            push_back(static_cast<int>(v));
+            if (v == r.B) {
+                break;
+            }
         }
     }
 }

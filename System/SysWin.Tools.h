@@ -38,9 +38,15 @@ TSysStopWatch& GlobalStopWatch();
 
 class TIntegerSequence : public std::vector<int> {
 public:
+    QV_EXCEPTIONS(TIntegerSequence);
+    // Numbers after the first of one range; the rest of a longer range is dropped.
+    static constexpr int64_t MaxRange = 1000000;
+    // Numbers one text may add.
+    static constexpr int64_t MaxTotal = 4000000;
     // The numbers joined by ",".
     std::string AsString() const;
-    // Appends the numbers of a text like "1-3,7,10-8" (ranges run either way).
+    // Appends the numbers of a text like "1-3,7,10-8" (ranges run either way); a text of
+    // more than MaxTotal numbers raises eMinor and adds none.
     void SetAsString(std::string_view text);
     static TIntegerSequence* CreateFrom(std::string_view value);
 };

@@ -438,7 +438,9 @@ std::string FormatFloatAligned(double Value, int IntWidth, int Decimals, bool Sh
             }
         }
     }
-    bool isZero = RoundHalfAway(a) == 0;
+    // Rounds to zero, tested without the integer conversion that huge values, infinities and
+    // NaN do not survive.
+    bool isZero = a < 0.5;
     if (((TrimZeros && allZero) || Decimals == 0) && p != std::string::npos) {
         if (IntWidth == 0) {
             s.erase(p, 1);
@@ -453,7 +455,7 @@ std::string FormatFloatAligned(double Value, int IntWidth, int Decimals, bool Sh
         }
     } else if (neg) {
         sign = "-";
-    } else if (ShowSign) {
+    } else if (ShowSign && !std::isnan(Value)) {
         sign = "+";
     }
     if (!sign.empty()) {

@@ -58,6 +58,15 @@ std::string ReadPart(const std::string& file, const char* part) {
     zip_discard(za);
     return data;
 }
+
+void ReplacePart(const std::string& file, const char* part, const std::string& data) {
+    int err = 0;
+    zip_t* za = zip_open(file.c_str(), 0, &err);
+    ASSERT_NE(za, nullptr);
+    zip_source_t* src = zip_source_buffer(za, data.data(), data.size(), 0);
+    ASSERT_GE(zip_file_add(za, part, src, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(za), 0);
+}
 } // namespace
 
 TEST(ExcelNames, NameToRolCol) {
@@ -177,4 +186,24 @@ TEST(ExcelFile, StatesAndErrors) {
     TSysExcelFile check;
     check.Open(tmp / "a.xlsx");
     EXPECT_EQ(check.OpenWorkSheet("Leer").Cells("A1"), "");
+}
+
+TEST(ExcelFile, SaveAfterASheetThatFailedToOpen) {
+    TTempFolder tmp;
+    MakeTemplate(tmp / "a.xlsx");
+    std::string rels = ReadPart(tmp / "a.xlsx", "xl/_rels/workbook.xml.rels");
+    const std::string target = "Target=\"worksheets/sheet2.xml\"";
+    const size_t at = rels.find(target);
+    ASSERT_NE(at, std::string::npos) << rels;
+    ReplacePart(tmp / "a.xlsx", "xl/_rels/workbook.xml.rels", rels.erase(at, target.size()));
+
+    TSysExcelFile xl;
+    xl.Open(tmp / "a.xlsx");
+    xl.OpenWorkSheet("Stückliste").SetCells("A3", "neu");
+    TSysExcelFile::TItem* sheet = nullptr;
+    EXPECT_FALSE(xl.TryOpenWorkSheet("Leer", sheet));
+    xl.Save();
+    TSysExcelFile check;
+    check.Open(tmp / "a.xlsx");
+    EXPECT_EQ(check.OpenWorkSheet("Stückliste").Cells("A3"), "neu");
 }

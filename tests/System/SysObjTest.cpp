@@ -36,6 +36,24 @@ TEST(TIntegerSequence, TextForms) {
     EXPECT_EQ(s->AsString(), "1,2,3,7,10,9,8");
 }
 
+TEST(TIntegerSequence, LongRangesAreCappedAndSoIsTheWhole) {
+    TIntegerSequence s;
+    s.SetAsString("5,0-9999999");
+    ASSERT_EQ(s.size(), 1u + TIntegerSequence::MaxRange + 1);
+    EXPECT_EQ(s.back(), TIntegerSequence::MaxRange);
+    s.SetAsString("20-10");
+    EXPECT_EQ(s.back(), 10);
+
+    std::string flood;
+    while (flood.size() < 4096) {
+        flood += "0-9999999,";
+    }
+    TIntegerSequence t;
+    t.SetAsString("1,2");
+    EXPECT_THROW(t.SetAsString(flood), TIntegerSequence::eMinor);
+    EXPECT_EQ(t.AsString(), "1,2") << "nothing added on failure";
+}
+
 TEST(TObjectList, RotatePackAndOwnership) {
     TObject a, b, c;
     auto order = [](const TObjectList& l) { return std::vector<TObject*>(l.begin(), l.end()); };

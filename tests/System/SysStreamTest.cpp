@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "QvTestSupport.h"
 #include "SysObj.Chunk.h"
@@ -243,6 +244,47 @@ TEST(CompactNumbers, ReadBack) {
     s.SetPosition(0);
     EXPECT_EQ(ReadCompactSingle(s), 0.1f);
     EXPECT_EQ(ReadCompactSingle(s), -12345.678f);
+}
+
+// Just below 2^31 the nearest single is 2^31 itself, which the 32-bit integer cannot hold.
+TEST(CompactNumbers, TopIntegersReadBackAsTheLargest) {
+    const std::int32_t ints[] = {2147483584, 2147483600, INT32_MAX};
+    for (std::int32_t v : ints) {
+        TMemoryStream s;
+        WriteCompactInt(s, v);
+        EXPECT_EQ(Hex(s.DataString().substr(0, 1)), "9A") << "the 32-bit form stays: " << v;
+        s.SetPosition(0);
+        EXPECT_EQ(ReadCompactInt(s), INT32_MAX) << v;
+    }
+    TMemoryStream s;
+    WriteCompactInt(s, INT32_MIN);
+    s.SetPosition(0);
+    EXPECT_EQ(ReadCompactInt(s), INT32_MIN);
+}
+
+TEST(CompactNumbers, ReadIntRefusesValuesWithoutAnInteger) {
+    auto raw = [](int tag, const auto& value) {
+        std::string bytes(1, static_cast<char>(tag));
+        bytes.append(reinterpret_cast<const char*>(&value), sizeof(value));
+        return bytes;
+    };
+    const struct {
+        const char* Why;
+        std::string Bytes;
+    } cases[] = {
+        {"huge negative single", raw(126, -3e38f)},
+        {"NaN single", raw(126, std::numeric_limits<float>::quiet_NaN())},
+        {"infinite single", raw(126, std::numeric_limits<float>::infinity())},
+        {"single 2^31", raw(126, 2147483648.0f)},
+        {"huge 64-bit integer", raw(102, std::int64_t{1} << 62)},
+        {"double beyond the single's range", raw(130, 1e300)},
+    };
+    for (const auto& c : cases) {
+        TMemoryStream s(c.Bytes);
+        EXPECT_THROW(ReadCompactInt(s), TSysStream::eMinor) << c.Why;
+    }
+    TMemoryStream s(raw(130, -1e300));
+    EXPECT_EQ(ReadCompactSingle(s), -std::numeric_limits<float>::infinity());
 }
 
 TEST(CompactNumbers, ShortOrForeignInputRaisesMinor) {

@@ -168,6 +168,26 @@ TEST(NumberTexts, Dec3SignedAligned) {
     EXPECT_EQ(FloatToStrPlain(2.5, 1), "2.5");
 }
 
+// Magnitudes of 2^63 and above, infinities and NaN have no 64-bit integer.
+TEST(NumberTexts, HugeAndNonFiniteValues) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::pair<double, const char*> dec3[] = {
+        {inf, "INF"},
+        {-inf, "-INF"},
+        {NaN, "NAN"},
+        {9223372036854775808.0, "9223372036854775800"}, // 17 significant digits
+        {-1e19, "-10000000000000000000"},
+        {6e66, "6000000000000000000000000000000000000000000000000000000000000000000"},
+    };
+    for (auto [v, s] : dec3) {
+        EXPECT_EQ(FloatToStrDec3(v), s) << v;
+    }
+    EXPECT_EQ(FloatToStrSigned(inf, 2), "+INF");
+    EXPECT_EQ(FloatToStrSigned(NaN, 2), "NAN");
+    EXPECT_EQ(FloatToIntText(-1e300).substr(0, 3), "-10");
+    EXPECT_EQ(FloatToStrAligned(inf, 4, 2), "INF");
+}
+
 TEST(NumberTexts, CommaSortBoolIntPad) {
     EXPECT_EQ(FloatToStrComma(2.5, 3, false, true), "2,5");
     EXPECT_EQ(FloatToStrComma(2, 3, false, true), "2");
