@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "RtlStrings.h"
+#include "SysRtti.h"
 
 namespace {
 // Clears the target first: missing bytes of a short stream read as zero.
@@ -264,6 +265,23 @@ void WriteLine(TStream& s, const std::string& text) {
 
 void WriteLineFmt(TStream& s, std::string_view fmt, TVarRecs args) {
     WriteLine(s, SafeFormat(fmt, args));
+}
+
+// ---- TStringStream --------------------------------------------------------------------------
+
+QV_RTTI_CLASS(SysStream, TStringStream) {}
+
+void TStringStream::WriteText(std::string_view text) {
+    WriteString(Utf8ToWin1252(text));
+}
+
+void TStringStream::WriteLine(std::string_view text) {
+    WriteText(text);
+    WriteString("\r\n");
+}
+
+std::string TStringStream::Text() const {
+    return Win1252ToUtf8(DataString());
 }
 
 // ---- TFileStreamWriterUTF8 ------------------------------------------------------------------

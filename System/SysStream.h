@@ -47,6 +47,20 @@ std::unique_ptr<TFileStream> CreateFileStreamShared(const std::string& fileName,
 void WriteLine(TStream& s, const std::string& text);
 void WriteLineFmt(TStream& s, std::string_view fmt, TVarRecs args);
 
+// In-memory text in the ANSI code page (Windows-1252); text goes in and comes out as UTF-8.
+class TStringStream : public TMemoryStream {
+    QV_CLASS(TStringStream, TMemoryStream)
+public:
+    TStringStream() = default;
+
+    // Characters the code page lacks become "?".
+    void WriteText(std::string_view text);
+    // The text, then CR LF.
+    void WriteLine(std::string_view text);
+    // The whole content as UTF-8.
+    std::string Text() const;
+};
+
 // Buffered UTF-8 text writer with CR LF line ends; writes a byte-order mark when it starts at
 // the beginning of its stream.
 class TFileStreamWriterUTF8 {

@@ -297,3 +297,12 @@ TEST(FileStreamWriterUTF8, WritesTheMarkOnlyAtTheStart) {
     }
     EXPECT_EQ(Hex(s.DataString()), "61 62 C3 BC 0D 0A");
 }
+
+TEST(StringStream, AnsiTextWithCrLf) {
+    TStringStream s;
+    s.WriteLine("Größe");
+    s.WriteText("€ ☺");
+    EXPECT_EQ(s.DataString(), "Gr\xF6\xDF"
+                              "e\r\n\x80 ?"); // a character 1252 lacks becomes ?
+    EXPECT_EQ(s.Text(), "Größe\r\n€ ?");
+}
