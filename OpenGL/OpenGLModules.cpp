@@ -3,6 +3,10 @@
 
 #include "DrawKernel.h"
 #include "DrawKernelTypes.h"
+#include "OpenBasics.h"
+#include "OpenMacro.h"
+#include "OpenText.h"
+#include "OpenUtils.h"
 #include "SysCompilableGraphicObject.h"
 #include "SysModules.h"
 
@@ -12,6 +16,10 @@ const TModuleStep OpenGLSteps[] = {
     {"DrawKernel", DrawKernelInitialize, DrawKernelFinalize},
     {"SysCompilableGraphicObject", SysCompilableGraphicObjectInitialize,
      SysCompilableGraphicObjectFinalize},
+    {"OpenUtils", OpenUtilsInitialize, OpenUtilsFinalize},
+    {"OpenBasics", OpenBasicsInitialize, OpenBasicsFinalize},
+    {"OpenMacro", OpenMacroInitialize, OpenMacroFinalize},
+    {"OpenText", OpenTextInitialize, OpenTextFinalize},
 };
 TModuleSequence& OpenGLSequence() {
     static TModuleSequence seq(OpenGLSteps,
