@@ -1,10 +1,13 @@
 // Basic GL drawables.
 #include "OpenBasics.h"
+#include "SysRtti.h"
 
 #include <cmath>
 
 #include "OpenBinGL.h"
 #include "SysGeom3D.h"
+
+QV_RTTI_CLASS(OpenBasics, TOpenGLObject) {}
 
 namespace {
 struct TBasicsState {

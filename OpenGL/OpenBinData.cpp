@@ -1,11 +1,16 @@
 // Value streams of display-list records.
 #include "OpenBinData.h"
+#include "SysRtti.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "SysStream.h"
+
+QV_RTTI_CLASS(OpenBinData, TOpenBinData) {}
+QV_RTTI_CLASS(OpenBinData, TOpenBinDataFixed) {}
+QV_RTTI_CLASS(OpenBinData, TOpenBinDataFlex) {}
 
 namespace {
 constexpr std::int64_t CopyBlock = 1048576;

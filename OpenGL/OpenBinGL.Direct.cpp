@@ -1,9 +1,12 @@
 // The byte-code player and dump.
 #include "OpenBinGL.Direct.h"
+#include "SysRtti.h"
 
 #include "OpenBinGL.h"
 #include "SysStream.h"
 #include "SysTMS.h"
+
+QV_RTTI_CLASS(OpenBinGL, TOpenBinaryDirect) {}
 
 namespace {
 const char* const InvalidStructure = "ungültige TOpenBinaryDirect-Struktur (Pos=%d Size=%d)";

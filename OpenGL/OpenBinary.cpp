@@ -1,5 +1,6 @@
 // Binary display-list records and their container.
 #include "OpenBinary.h"
+#include "SysRtti.h"
 
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,18 @@
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
+
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryDrawParams) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryObject) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryList) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryPoints) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryEdges) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryConvexFaces) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryPolygon3D) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryPolygon2D) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryTriangles2D) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryLines3D) {}
+QV_RTTI_CLASS(OpenBinary, TOpenBinaryLineStrips3D) {}
 
 const char OpenBinarySignature[16] = {'O', 'p', 'e', 'n', 'G', 'L', '-', 'B',
                                       'i', 'n', 'a', 'r', 'y', 0,   0,   0x1A};

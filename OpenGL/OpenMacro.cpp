@@ -1,7 +1,10 @@
 // The macro table.
 #include "OpenMacro.h"
+#include "SysRtti.h"
 
 #include "SysObj.Chunk.h"
+
+QV_RTTI_CLASS(OpenMacro, TMacroTable) {}
 
 namespace {
 std::unique_ptr<TMacroTable>& Table() {
