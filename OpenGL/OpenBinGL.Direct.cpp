@@ -2,6 +2,8 @@
 #include "OpenBinGL.Direct.h"
 #include "SysRtti.h"
 
+#include <algorithm>
+
 #include "OpenBinGL.h"
 #include "SysStream.h"
 #include "SysTMS.h"
@@ -36,6 +38,21 @@ public:
 private:
     TOpenBinDataFlex& FD;
 };
+
+// Raster sizes from byte code are bounded, so that a few bytes cannot ask for billions of
+// cells.
+constexpr std::int64_t MaxRasterWork = 1000000;
+
+void CheckRaster(int Op, std::initializer_list<std::int64_t> Factors) {
+    std::int64_t work = 1;
+    for (std::int64_t f : Factors) {
+        work *= std::max<std::int64_t>(f, 1);
+        if (f > MaxRasterWork || work > MaxRasterWork) {
+            throw TOpenBinaryDirect::eMinor(
+                SafeFormat("%s: Rastergröße zu groß", {TEnum<TOpenBinaryCalls>::Name(Op)}));
+        }
+    }
+}
 
 TOpenBinDataFlex& Flex(TOpenBinData& D) {
     auto* f = dynamic_cast<TOpenBinDataFlex*>(&D);
@@ -317,6 +334,7 @@ void PlayOne(int Op, TReader& r) {
     case obglxQuaderLightFacesNormal:
     case obglxQuaderLightEdgesNormal: {
         std::int32_t x = r.I(), y = r.I(), z = r.I();
+        CheckRaster(Op, {x, y, z});
         using TFn = void (*)(std::int32_t, std::int32_t, std::int32_t);
         TFn fn = Op == obglxQuaderMassivFacesDetailed   ? glxQuaderMassivFacesDetailed
                  : Op == obglxQuaderMassivEdgesDetailed ? glxQuaderMassivEdgesDetailed
@@ -334,6 +352,7 @@ void PlayOne(int Op, TReader& r) {
     case obglxQuaderOpenFacesNormal:
     case obglxQuaderOpenEdgesNormal: {
         std::int32_t hl = r.I(), w = r.I(), hr = r.I(), l = r.I();
+        CheckRaster(Op, {std::int64_t(hl) + w + hr, l});
         using TFn = void (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
         TFn fn = Op == obglxQuaderOpenFacesDetailed   ? glxQuaderOpenFacesDetailed
                  : Op == obglxQuaderOpenEdgesDetailed ? glxQuaderOpenEdgesDetailed

@@ -326,6 +326,8 @@ TEST_F(TGlxPlayer, BadByteCodeRaises) {
          "ungültige TOpenBinaryDirect-Struktur (Pos=3 Size=3)"},
         {"line pattern outside the enumeration", "36 01 01 09",
          "obglxLineBegin (Error TEnum<DrawKernelTypes.TLineMode>.eMinor: Index 9 nicht gültig", ""},
+        {"a raster of billions of cells", "48 7D 00 00 40 7D 00 00 40 01",
+         "obglxQuaderMassivFacesDetailed: Rastergröße zu groß", ""},
         {"pop without push", "5F", "obglxPopColorAttributes (Error EAssertionFailed:", ""},
     };
     for (const auto& r : rows) {
