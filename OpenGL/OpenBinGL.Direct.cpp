@@ -3,6 +3,7 @@
 #include "SysRtti.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "OpenBinGL.h"
 #include "SysStream.h"
@@ -18,13 +19,53 @@ const char* const PrimNames[10] = {
 
 int PlayDepth = 0;
 
-// Sequential reading of operands from a compact stream.
+// Half away from zero; exact for every float (V + 0.5 needs no rounding in double).
+std::int64_t RoundAway(float V) {
+    const double d = V;
+    return d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d);
+}
+
+// Sequential reading of operands straight from the stream's memory; forms other than the
+// common short ones go through the stream's own decoding.
 class TReader {
 public:
-    explicit TReader(TOpenBinDataFlex& D) : FD(D) {}
-    float N() { return FD.GetValue(); }
-    std::int32_t I() { return static_cast<std::int32_t>(RoundHalfAway(FD.GetValue())); }
-    bool B() { return FD.GetValue() > 0; }
+    explicit TReader(TOpenBinDataFlex& D) : FD(D), FMem(D.Memory()), FSize(D.Size()) {}
+    std::int64_t Pos = 0;
+    bool AtEnd() const { return Pos >= FSize; }
+    std::int64_t Size() const { return FSize; }
+
+    float N() {
+        if (Pos < FSize) {
+            const std::uint8_t t = FMem[Pos];
+            if (t <= 100) {
+                ++Pos;
+                return t;
+            }
+            if (t >= 156) {
+                ++Pos;
+                return static_cast<float>(static_cast<int>(t) - 256);
+            }
+            if ((t == 123 || t == 133) && Pos + 1 < FSize) {
+                const float v = 101.0f + FMem[Pos + 1];
+                Pos += 2;
+                return t == 123 ? v : -v;
+            }
+            const bool two = (t == 124 || t == 132) && Pos + 2 < FSize;
+            const bool three = (t == 125 || t == 131) && Pos + 3 < FSize;
+            if (two || three) {
+                // m / 1024 to 3 decimals, half away from zero, as the stream's decoding does.
+                const int m =
+                    FMem[Pos + 1] | (FMem[Pos + 2] << 8) | (three ? FMem[Pos + 3] << 16 : 0);
+                Pos += three ? 4 : 3;
+                const double r =
+                    static_cast<double>(static_cast<std::int64_t>(m / 1024.0 * 1000 + 0.5)) / 1000;
+                return static_cast<float>(t == 124 || t == 125 ? r : -r);
+            }
+        }
+        return Through([this] { return ReadCompactSingle(FD); });
+    }
+    std::int32_t I() { return static_cast<std::int32_t>(RoundAway(N())); }
+    bool B() { return N() > 0; }
     std::int8_t F() { return static_cast<std::int8_t>(static_cast<std::uint8_t>(I() & 0xFF)); }
     TLineMode P() {
         std::int32_t v = I();
@@ -33,10 +74,25 @@ public:
         }
         return static_cast<TLineMode>(v);
     }
-    std::string S() { return FD.GetString(); }
+    std::string S() {
+        return Through([this] { return ReadCompactString(FD); });
+    }
 
 private:
+    template <class F> std::invoke_result_t<F> Through(F Read) {
+        FD.SetPosition(Pos);
+        try {
+            auto v = Read();
+            Pos = FD.Position();
+            return v;
+        } catch (...) {
+            Pos = FD.Position();
+            throw;
+        }
+    }
     TOpenBinDataFlex& FD;
+    const std::uint8_t* FMem;
+    std::int64_t FSize;
 };
 
 // Raster sizes from byte code are bounded, so that a few bytes cannot ask for billions of
@@ -422,26 +478,24 @@ void TOpenBinaryDirect::Execute() {
         TDepth() { ++PlayDepth; }
         ~TDepth() { --PlayDepth; }
     } depth;
+    // Playing a record into itself would read what it writes.
+    QV_ASSERT_MSG(GlxRecordStream() != FData.get(), "TOpenBinaryDirect.Execute");
     TReader r(d);
-    d.Reset();
-    const std::int64_t size = d.Size();
-    while (d.Position() < size) {
+    const std::int64_t size = r.Size();
+    while (!r.AtEnd()) {
         int op = -1;
         try {
-            std::int64_t v = RoundHalfAway(d.GetValue());
+            std::int64_t v = RoundAway(r.N());
             if (v < 0 || v >= OpenBinaryCallCount) {
-                throw eMinor(SafeFormat(InvalidStructure, {d.Position(), size}));
+                throw eMinor(SafeFormat(InvalidStructure, {r.Pos, size}));
             }
             op = static_cast<int>(v);
-            if (IsReservedOpenBinaryCall(op)) {
-                throw eMinor(TEnum<TOpenBinaryCalls>::Name(op));
-            }
-            PlayOne(op, r);
+            PlayOne(op, r); // reserved opcodes have no case and are refused there
         } catch (const eMinor&) {
             throw;
         } catch (const TSysStream::eMinor&) {
             // A value cut short or of no known form.
-            throw eMinor(SafeFormat(InvalidStructure, {d.Position(), size}));
+            throw eMinor(SafeFormat(InvalidStructure, {r.Pos, size}));
         } catch (const Exception& e) {
             // A call the current state refuses (an assertion, a range error of the data).
             std::string name = op >= 0 ? TEnum<TOpenBinaryCalls>::Name(op) : "obglError";
@@ -453,11 +507,10 @@ void TOpenBinaryDirect::Execute() {
 void TOpenBinaryDirect::DoSaveToStrings(TStringList& SL, std::int32_t TabLevel) {
     TOpenBinDataFlex& d = Flex(*FData);
     TReader r(d);
-    d.Reset();
     const std::string tabs(static_cast<std::size_t>(TabLevel < 0 ? 0 : TabLevel), '\t');
     try {
-        while (d.Position() < d.Size()) {
-            std::int64_t v = RoundHalfAway(d.GetValue());
+        while (!r.AtEnd()) {
+            std::int64_t v = RoundHalfAway(r.N());
             int op = v >= 0 && v < OpenBinaryCallCount ? static_cast<int>(v) : obglError;
             std::string line =
                 tabs + (op != obglError || v == obglError ? TEnum<TOpenBinaryCalls>::Name(op)
@@ -492,6 +545,6 @@ void TOpenBinaryDirect::DoSaveToStrings(TStringList& SL, std::int32_t TabLevel) 
             SL.Add(line);
         }
     } catch (const TSysStream::eMinor&) {
-        throw eMinor(SafeFormat(InvalidStructure, {d.Position(), d.Size()}));
+        throw eMinor(SafeFormat(InvalidStructure, {r.Pos, r.Size()}));
     }
 }

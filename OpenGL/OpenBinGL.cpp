@@ -38,9 +38,10 @@ struct TGlxState {
     bool Mirrored = false;
 };
 
-TGlxState& G() {
-    static TGlxState s;
-    return s;
+TGlxState GlxState;
+
+inline TGlxState& G() {
+    return GlxState;
 }
 
 TDrawKernel& K() {

@@ -372,3 +372,21 @@ TEST_F(TGlxPlayer, ClearTextIsSkipped) {
     EXPECT_EQ(GlxCaption(), "Hi");
 }
 } // namespace
+
+namespace {
+// The player's own decoding of short forms gives what the stream's decoding gives.
+TEST_F(TGlxPlayer, ReplayedNumbersAsDecoded) {
+    const float values[] = {0.001f,  0.0009765625f, 63.999f, 64.5f,      -64.5f,     1000.25f,
+                            -0.323f, 356,           357,     -357.5f,    2097151.5f, 3e6f,
+                            -100,    101,           180,     16777.123f, -0.0004f};
+    for (float v : values) {
+        TOpenBinDataFlex f;
+        f.Add(v);
+        f.Reset();
+        const float decoded = f.GetValue();
+        K.Clear();
+        RecordCalls([&] { glxVertex2f(v, 0); })->Draw();
+        EXPECT_EQ(K.Text(), "glVertex3f(" + TraceNumber(decoded) + ",0,0)") << v;
+    }
+}
+} // namespace
