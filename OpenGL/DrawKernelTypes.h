@@ -104,7 +104,6 @@ struct TPickResult {
 // The no-hit value: every Id -1.
 const TPickResult& EmptyPickResult();
 
-
 // A 24-bit true-RGB bitmap laid out as GL_RGB / GL_UNSIGNED_BYTE takes and gives it: rows
 // stored bottom row first, each padded to 4 bytes, bytes red, green, blue. Pixel coordinates
 // count rows from the top, as on a canvas.

@@ -14,7 +14,6 @@
 
 // ---- Pixel values and the canvas vocabulary ----
 
-
 struct TPixelSize {
     int cx = 0;
     int cy = 0;
