@@ -11,6 +11,7 @@
 
 #include "RtlClasses.h"
 #include "SysColors.h"
+#include "SysPixel.h"
 #include "SysKernel.h"
 #include "SysObj.h"
 
@@ -102,21 +103,6 @@ struct TPickResult {
 
 // The no-hit value: every Id -1.
 const TPickResult& EmptyPickResult();
-
-struct TPixelPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPixelPoint&) const = default;
-};
-
-struct TPixelRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-};
 
 // A 24-bit true-RGB bitmap laid out as GL_RGB / GL_UNSIGNED_BYTE takes and gives it: rows
 // stored bottom row first, each padded to 4 bytes, bytes red, green, blue. Pixel coordinates

@@ -3,7 +3,11 @@
 
 #include "DrawKernel.h"
 #include "DrawKernelTypes.h"
+#include "OpenBasics.h"
 #include "OpenBufferedObject.h"
+#include "OpenMacro.h"
+#include "OpenText.h"
+#include "OpenUtils.h"
 #include "SysCompilableGraphicObject.h"
 #include "SysModules.h"
 
@@ -13,6 +17,10 @@ const TModuleStep OpenGLSteps[] = {
     {"DrawKernel", DrawKernelInitialize, DrawKernelFinalize},
     {"SysCompilableGraphicObject", SysCompilableGraphicObjectInitialize,
      SysCompilableGraphicObjectFinalize},
+    {"OpenUtils", OpenUtilsInitialize, OpenUtilsFinalize},
+    {"OpenBasics", OpenBasicsInitialize, OpenBasicsFinalize},
+    {"OpenMacro", OpenMacroInitialize, OpenMacroFinalize},
+    {"OpenText", OpenTextInitialize, OpenTextFinalize},
     {"OpenBufferedObject", OpenBufferedObjectInitialize, OpenBufferedObjectFinalize},
 };
 TModuleSequence& OpenGLSequence() {

@@ -9,23 +9,10 @@
 #include <vector>
 
 #include "SysColors.h"
+#include "SysPixel.h"
 #include "SysGeom2D.h"
 
 // ---- Pixel values and the canvas vocabulary ----
-
-struct TPixelPoint {
-    int X = 0;
-    int Y = 0;
-    bool operator==(const TPixelPoint&) const = default;
-};
-
-struct TPixelRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
-    bool operator==(const TPixelRect&) const = default;
-};
 
 struct TPixelSize {
     int cx = 0;
