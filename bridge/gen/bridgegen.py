@@ -25,6 +25,8 @@ def kernel_arg(cat, ktype, name):
         return "%s != 0" % name
     if cat == "wchar":
         return "static_cast<Standard_ExtCharacter>(%s)" % name
+    if cat == "wtext":
+        return "reinterpret_cast<Standard_ExtString>(%s)" % name
     if cat == "enum":
         return "static_cast<%s>(%s)" % (ktype, name)
     if cat in ("realout", "srealout", "intout"):
@@ -106,10 +108,14 @@ def body(row):
         return "%s;" % call
     if result == "bool":
         return "return %s ? 1 : 0;" % call
+    if result == "wtext":
+        return "return reinterpret_cast<const char16_t*>(%s);" % call
     if kind == "enum":
         return "return static_cast<int32_t>(%s);" % call
     if kind == "new":
         return "return new %s(%s);" % (rcls, call)
+    if kind == "newptr":
+        return "return %s;" % call
     if kind == "newcell":
         return "return new %s(%s);" % (handle(rcls), call)
     if kind == "cellref":
@@ -235,6 +241,19 @@ def census(args):
     return 1 if missing or extra else 0
 
 
+def names(args):
+    """Writes an X-macro of the names of a list table (one name a line, "#" comments), numbered
+    from 0 in the table's order, for the bridges and the program alike."""
+    with open(args.table, encoding="utf-8") as f:
+        items = [l.strip() for l in f if l.strip() and not l.startswith("#")]
+    text = ["// Generated from %s by bridgegen.py; do not edit.\n" % os.path.basename(args.table),
+            "// X(name) for every name in the order of its number, from 0.\n#pragma once\n\n",
+            "#define %s(X)%s\n" % (args.macro, "".join(" \\\n    X(%s)" % n for n in items)),
+            "\n#define %s_COUNT %d\n" % (args.macro, len(items))]
+    write_if_changed(args.out, "".join(text))
+    return 0
+
+
 def main():
     ap = argparse.ArgumentParser()
     sub = ap.add_subparsers(dest="cmd", required=True)
@@ -249,7 +268,13 @@ def main():
     c.add_argument("--table", required=True)
     c.add_argument("--lib", required=True)
     c.add_argument("--count", type=int)
+    n = sub.add_parser("names")
+    n.add_argument("--table", required=True)
+    n.add_argument("--out", required=True)
+    n.add_argument("--macro", required=True)
     args = ap.parse_args()
+    if args.cmd == "names":
+        return names(args)
     try:
         if args.cmd == "generate":
             generate(args)

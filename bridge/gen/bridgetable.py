@@ -7,8 +7,11 @@
 # how, and adapter names the hand-written function that stands in for the kernel member, or is
 # "result" when the export only converts the kernel's result to the form of the result column
 # (a reference copied into a new object, say), or "default" when the export leaves trailing
-# parameters that the installed kernel added to their defaults.
-ADAPTER_KEYWORDS = ("result", "default")
+# parameters that the installed kernel added to their defaults; "base" (the member is declared
+# in a base class), "alias" (a removed class or parameter type is named by a typedef of another
+# class in the adapters) and "own" (a removed class is a class of the adapters) change nothing
+# in the export and only record how the installed kernel differs.
+ADAPTER_KEYWORDS = ("result", "default", "base", "alias", "own")
 
 import re
 
@@ -33,6 +36,7 @@ RESERVED = ("Set", "Contains", "Write", "Read", "Name", "Free", "Destroy", "Labe
 PARAM_C = {
     "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t", "char": "char",
     "wchar": "char16_t", "enum": "int32_t", "text": "const char*",
+    "wtext": "const char16_t*", "addr": "void*",
     "realout": "double*", "srealout": "float*", "intout": "int32_t*", "boolout": "uint8_t*",
     "enumout": "int32_t*",
     "cobj": "const void*", "obj": "void*",
@@ -44,8 +48,9 @@ PARAM_C = {
 }
 RESULT_C = {
     "none": "void", "real": "double", "sreal": "float", "int": "int32_t", "bool": "uint8_t",
-    "char": "char", "wchar": "char16_t", "text": "const char*",
+    "char": "char", "wchar": "char16_t", "text": "const char*", "wtext": "const char16_t*",
     "crealref": "const double*", "realref": "double*",
+    "csrealref": "const float*", "srealref": "float*",
     "cintref": "const int32_t*", "intref": "int32_t*",
     "cboolref": "const uint8_t*", "boolref": "uint8_t*",
 }
@@ -138,7 +143,8 @@ def result_c(result):
     kind, _, cls = result.partition(":")
     if kind == "enum" and cls:
         return "int32_t"
-    if kind in ("new", "ref", "newcell", "cellref") and cls:
+    # newptr: a new object that an adapter made and hands over (an array laid over storage)
+    if kind in ("new", "newptr", "ref", "newcell", "cellref") and cls:
         return "void*"
     if kind == "cref" and cls:
         return "const void*"
