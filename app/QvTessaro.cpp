@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
         ChooseRegistryMode(AppRunMode());
         // The kernel's folders are searched as the run mode allows.
         InitializeOcdModules();
+        InitializeOcdWrapperModules();
         if (app) {
             InitializeSysGuiModules();
             guiModules = true;
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeSysModules();
     return exitCode;

@@ -110,6 +110,7 @@ void TOpenCascadeCustomObject::Finalize() {
         return;
     }
     try {
+        OnUnbind();
         if (FRef->State() == TOpenCascadeReference::hOwned) {
             OnFinalize();
         }

@@ -10,8 +10,9 @@
 // A C++ destructor cannot reach the derived class, so the function that frees an owned object
 // is taken from the class when the object is bound (ReleaseProc, normally the class's
 // "00_FreeHandle" entry) and kept with the binding. Cached children are members of the
-// derived class and are therefore destroyed before the base frees the owner's object. A
-// release that fails during destruction is logged, never thrown.
+// derived class and are therefore destroyed before the base frees the owner's object; when a
+// binding ends otherwise, OnUnbind unbinds them first. A release that fails during destruction
+// is logged, never thrown.
 //
 // A wrapper class over the kernel class K (entries and binder: ocd.kernel.h):
 //
@@ -155,6 +156,10 @@ public:
 protected:
     // Called after an owning binding was made.
     virtual void OnInitialize() {}
+    // Called whenever a binding ends (freed, re-pointed or finalised): cached children that
+    // borrow parts of the old kernel object unbind here, so that a stale child fails the
+    // address check instead of reading freed memory.
+    virtual void OnUnbind() {}
     // The function that frees an owned object of this class; null in the abstract bases,
     // whose owning instances raise when their binding ends.
     virtual TOcdReleaseProc ReleaseProc() const { return nullptr; }
