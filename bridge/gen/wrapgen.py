@@ -146,7 +146,8 @@ def draft(args):
         # 00_FreeHandle first, then 00_Copy, then the numbers upwards.
         rows.sort(key=lambda r: (int(r["nn"]), r["form"] != "free"))
         for r in rows:
-            kind, method, result = "forward", bt.kernel_name(r["member"]), "-"
+            # Reserved names keep the export's trailing "_" (Contains_, Set_).
+            kind, method, result = "forward", r["member"], "-"
             rkind, _, rcls = r["result"].partition(":")
             if r["form"] == "free":
                 kind, method = "release", "FreeHandle"
