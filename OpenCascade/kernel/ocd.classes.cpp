@@ -70,6 +70,7 @@ void TOpenCascadeCustomObject::CreateInstance(uintptr_t handle, bool ownsHandle)
     }
     FBoundClass = ClassType();
     FRef->Store(handle, wanted, ownsHandle ? ReleaseProc() : nullptr);
+    FCppPtr = handle;
     Initialize();
 }
 
@@ -116,9 +117,11 @@ void TOpenCascadeCustomObject::Finalize() {
         }
     } catch (...) {
         FRef->Store(0, TOpenCascadeReference::hNil, nullptr);
+        FCppPtr = 0;
         throw;
     }
     FRef->Store(0, TOpenCascadeReference::hNil, nullptr);
+    FCppPtr = 0;
 }
 
 void TOpenCascadeCustomObject::OnFinalize() {

@@ -138,7 +138,7 @@ public:
     // raises, and the error passes on.
     void Finalize();
 
-    uintptr_t CppPtr() const { return FRef ? FRef->CppPtr() : 0; }
+    uintptr_t CppPtr() const { return FCppPtr; }
     // Null until the first binding.
     const TOpenCascadeReference* Ref() const { return FRef.get(); }
     TOpenCascadeReference::TState State() const {
@@ -170,6 +170,8 @@ private:
     void OnFinalize();
 
     std::unique_ptr<TOpenCascadeReference> FRef;
+    // FRef's address, kept beside it: every kernel call reads it.
+    uintptr_t FCppPtr = 0;
     // The class at binding time, for messages during destruction.
     const TRttiClass* FBoundClass = nullptr;
 };
