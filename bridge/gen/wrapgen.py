@@ -406,6 +406,11 @@ def class_decl(model, info):
             entries.append((e, typedef(m.b)))
     if not any(m.r["kind"] == "release" for m in methods):
         raise WrapError("%s: no release row" % w)
+    # A class binds every export of its kernel class, so that none is left unreachable.
+    bound = {m.b["export"] for m in methods}
+    for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        if b["class"] == info["kernel"] and b["export"] not in bound:
+            raise WrapError("%s: no method for the export %s" % (w, b["export"]))
     head = "template <> class %s" % w if is_template(w) else "class %s" % w
     out = ["\n// %s of GeoBridge%s.\n" % (info["kernel"], info["lib"]),
            "%s final : public %s {\n" % (head, info["base"]),
