@@ -1,6 +1,8 @@
 // Kernel strings and GUIDs over the real bridges, and the binding names of collections.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "OcdWrapperTestSupport.h"
 #include "ocd.Standard.h"
 #include "ocd.TCollection.h"
@@ -113,6 +115,26 @@ TEST(OcdCollectionNames, ElementTraitsGiveTheClassText) {
     EXPECT_EQ(
         OcdCollectionClassText("TNCollection_Array1_Std", TOcdCollectionElement<bool>::Text()),
         "TNCollection_Array1_Std<System.Boolean>");
+}
+
+TEST_F(OcdStringsTest, BindersAskForEveryExportOfTheirClass) {
+    std::map<std::string, int> asked;
+    for (int lib : {4, 6}) {
+        for (const auto& r : TOpenCascadeDLL::GetInstance(lib)->Requests()) {
+            asked[r.ClassName] += 1;
+        }
+    }
+    const std::pair<const char*, int> cases[] = {
+        {"TTCollection_AsciiString", 81},
+        {"TTCollection_ExtendedString", 36},
+        {"TStandard_GUID", 13},
+        {"_NCollection_Array1_Std_Standard_Integer", 12},
+        {"_NCollection_Array1_Std_Standard_Real", 12},
+        {"_NCollection_Array2_Std_Standard_Real", 14},
+    };
+    for (const auto& [name, count] : cases) {
+        EXPECT_EQ(asked[name], count) << name;
+    }
 }
 
 TEST_F(OcdStringsTest, AnUnknownElementBindsNothing) {
