@@ -14,14 +14,19 @@
 // binding ends otherwise, OnUnbind unbinds them first. A release that fails during destruction
 // is logged, never thrown.
 //
-// A wrapper class over the kernel class K (entries and binder: ocd.kernel.h):
+// A wrapper class over the kernel class K (entries and binder: ocd.kernel.h; the wrapper units
+// generate theirs from a wrapper table, see bridge/gen/wrapgen.py):
 //
 //   class TK : public TOpenCascadeObject {  // TOpenCascadeHandleObject for handle cells
 //       QV_CLASS(TK, TOpenCascadeObject)
 //   public:
 //       TK() = default;                                   // unbound, CppPtr 0
-//       explicit TK(double x) { CreateInstance(E.Create01(x), true); }
-//       double Value() const { return E.Value02(CppPtr()); }
+//       static std::unique_ptr<TK> Create(double x) {     // a new owning wrapper
+//           auto r = std::make_unique<TK>();
+//           r->CreateInstance(E.Create01(x), true);
+//           return r;
+//       }
+//       double Value() const { return E.Value02(*this); }
 //       static void FreeHandle(uintptr_t p) { E.FreeHandle(p); }
 //   protected:
 //       TOcdReleaseProc ReleaseProc() const override { return &FreeHandle; }

@@ -108,6 +108,18 @@ TEST_F(OcdGpTest, ByValueAccessorsGiveNewOwnersCachedOnesOneChild) {
     EXPECT_EQ(elips->Location().State(), TOpenCascadeReference::hAssigned);
 }
 
+TEST_F(OcdGpTest, TorusFillsAnArrayOfTheArrayWrappers) {
+    auto axes = Tgp_Ax3::Create();
+    auto torus = Tgp_Torus::Create(*axes, 5, 1);
+    // The kernel asks for 35 coefficients of the torus equation.
+    auto coef = TNCollection_Array1_Std<double>::Create(1, 35);
+    coef->Init(-1);
+    torus->Coefficients(*coef);
+    EXPECT_EQ(coef->Value(1), 1) << "the coefficient of x^4";
+    auto few = TNCollection_Array1_Std<double>::Create(1, 3);
+    EXPECT_TRUE(RaisesKind<EExternalException>([&] { torus->Coefficients(*few); }));
+}
+
 TEST_F(OcdGpTest, CopyConstructorOfTheQuaternionIsIndependent) {
     auto q = Tgp_Quaternion::Create(0, 0, 0, 1);
     auto copy = Tgp_Quaternion::Create(*q);
