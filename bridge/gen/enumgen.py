@@ -85,6 +85,11 @@ def checks(enums, table):
            "// Fails to compile when the installed kernel numbers an enumeration otherwise than\n"
            "// the program does, or lacks a name that the bridges translate.\n"]
     out += ["#include <%s.hxx>\n" % k for k in sorted({e["kernel"] for e in enums})]
+    out.append("#include <Standard_TypeDef.hxx>\n\n// The values behind the addresses that the "
+               "wrappers hand out (TStandard_Real_Ref, ...).\n")
+    for t, n in (("Standard_Real", 8), ("Standard_ShortReal", 4), ("Standard_Integer", 4),
+                 ("Standard_Boolean", 1)):
+        out.append('static_assert(sizeof(%s) == %d, "%s");\n' % (t, n, t))
     for e in enums:
         k = e["kernel"]
         out.append("\n// %s\n" % e["type"])
