@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
         ChooseRegistryMode(AppRunMode());
         // The kernel's folders are searched as the run mode allows.
         InitializeOcdModules();
+        InitializeOcdWrapperModules();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeOpenGLModules();
     FinalizeSysModules();

@@ -12,8 +12,8 @@
 namespace {
 // Module starts of the wrapper libraries whose binders are probed, in start order; each
 // wrapper library adds its own here.
-const std::vector<void (*)()> WrapperModuleStarts = {};
-const std::vector<void (*)()> WrapperModuleEnds = {};
+const std::vector<void (*)()> WrapperModuleStarts = {InitializeOcdWrapperModules};
+const std::vector<void (*)()> WrapperModuleEnds = {FinalizeOcdWrapperModules};
 } // namespace
 
 int main() {
@@ -35,6 +35,21 @@ int main() {
                 std::cout << r.ClassName << "\t" << TOpenCascadeDLL::LibraryFileName(i) << "\t"
                           << r.Export << "\t" << (r.Found ? "ok" : "missing") << "\n";
             }
+        }
+        // Per binding name, in the order first asked for.
+        std::vector<std::pair<std::string, std::pair<int, int>>> perClass;
+        for (int i = 1; i <= TOpenCascadeDLL::LibraryCount; ++i) {
+            for (const auto& r : TOpenCascadeDLL::GetInstance(i)->Requests()) {
+                if (perClass.empty() || perClass.back().first != r.ClassName) {
+                    perClass.push_back({r.ClassName, {0, 0}});
+                }
+                perClass.back().second.first += 1;
+                perClass.back().second.second += r.Found ? 0 : 1;
+            }
+        }
+        for (const auto& [name, counts] : perClass) {
+            std::cout << "class=" << name << " requested=" << counts.first
+                      << " failed=" << counts.second << "\n";
         }
         const int failed = TOpenCascadeDLL::TotalFailedCount();
         std::cout << "requested=" << TOpenCascadeDLL::TotalItemCount() << " failed=" << failed

@@ -7,3 +7,8 @@
 void InitializeOcdModules();
 void FinalizeOcdModules();
 bool OcdModulesInitialized();
+
+// The wrapper units of the bridge core (strings, GUIDs, arrays, basic maths): they bind their
+// entries, so they run after InitializeOcdModules and end before FinalizeOcdModules.
+void InitializeOcdWrapperModules();
+void FinalizeOcdWrapperModules();

@@ -70,6 +70,7 @@ void TOpenCascadeCustomObject::CreateInstance(uintptr_t handle, bool ownsHandle)
     }
     FBoundClass = ClassType();
     FRef->Store(handle, wanted, ownsHandle ? ReleaseProc() : nullptr);
+    FCppPtr = handle;
     Initialize();
 }
 
@@ -110,14 +111,17 @@ void TOpenCascadeCustomObject::Finalize() {
         return;
     }
     try {
+        OnUnbind();
         if (FRef->State() == TOpenCascadeReference::hOwned) {
             OnFinalize();
         }
     } catch (...) {
         FRef->Store(0, TOpenCascadeReference::hNil, nullptr);
+        FCppPtr = 0;
         throw;
     }
     FRef->Store(0, TOpenCascadeReference::hNil, nullptr);
+    FCppPtr = 0;
 }
 
 void TOpenCascadeCustomObject::OnFinalize() {

@@ -10,17 +10,23 @@
 // A C++ destructor cannot reach the derived class, so the function that frees an owned object
 // is taken from the class when the object is bound (ReleaseProc, normally the class's
 // "00_FreeHandle" entry) and kept with the binding. Cached children are members of the
-// derived class and are therefore destroyed before the base frees the owner's object. A
-// release that fails during destruction is logged, never thrown.
+// derived class and are therefore destroyed before the base frees the owner's object; when a
+// binding ends otherwise, OnUnbind unbinds them first. A release that fails during destruction
+// is logged, never thrown.
 //
-// A wrapper class over the kernel class K (entries and binder: ocd.kernel.h):
+// A wrapper class over the kernel class K (entries and binder: ocd.kernel.h; the wrapper units
+// generate theirs from a wrapper table, see bridge/gen/wrapgen.py):
 //
 //   class TK : public TOpenCascadeObject {  // TOpenCascadeHandleObject for handle cells
 //       QV_CLASS(TK, TOpenCascadeObject)
 //   public:
 //       TK() = default;                                   // unbound, CppPtr 0
-//       explicit TK(double x) { CreateInstance(E.Create01(x), true); }
-//       double Value() const { return E.Value02(CppPtr()); }
+//       static std::unique_ptr<TK> Create(double x) {     // a new owning wrapper
+//           auto r = std::make_unique<TK>();
+//           r->CreateInstance(E.Create01(x), true);
+//           return r;
+//       }
+//       double Value() const { return E.Value02(*this); }
 //       static void FreeHandle(uintptr_t p) { E.FreeHandle(p); }
 //   protected:
 //       TOcdReleaseProc ReleaseProc() const override { return &FreeHandle; }
@@ -137,7 +143,7 @@ public:
     // raises, and the error passes on.
     void Finalize();
 
-    uintptr_t CppPtr() const { return FRef ? FRef->CppPtr() : 0; }
+    uintptr_t CppPtr() const { return FCppPtr; }
     // Null until the first binding.
     const TOpenCascadeReference* Ref() const { return FRef.get(); }
     TOpenCascadeReference::TState State() const {
@@ -155,6 +161,10 @@ public:
 protected:
     // Called after an owning binding was made.
     virtual void OnInitialize() {}
+    // Called whenever a binding ends (freed, re-pointed or finalised): cached children that
+    // borrow parts of the old kernel object unbind here, so that a stale child fails the
+    // address check instead of reading freed memory.
+    virtual void OnUnbind() {}
     // The function that frees an owned object of this class; null in the abstract bases,
     // whose owning instances raise when their binding ends.
     virtual TOcdReleaseProc ReleaseProc() const { return nullptr; }
@@ -165,6 +175,8 @@ private:
     void OnFinalize();
 
     std::unique_ptr<TOpenCascadeReference> FRef;
+    // FRef's address, kept beside it: every kernel call reads it.
+    uintptr_t FCppPtr = 0;
     // The class at binding time, for messages during destruction.
     const TRttiClass* FBoundClass = nullptr;
 };

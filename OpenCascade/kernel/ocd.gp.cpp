@@ -1,0 +1,12 @@
+// The basic maths wrappers.
+#include "ocd.gp.h"
+
+#include "ocd.gp.gen.inc"
+
+void OcdGpInitialize() {
+    OcdGpBindClasses();
+}
+
+void OcdGpFinalize() {
+    OcdGpUnbindClasses();
+}

@@ -1,0 +1,565 @@
+#!/usr/bin/env python3
+# Generates the program's kernel wrapper classes from wrapper tables over the bridge tables.
+#
+#   wrapgen.py draft --bridge-dir D --unit U --lib N --classes K1,K2,... [--base B] --out F
+#       writes a first wrapper table for the kernel classes K1.. of GeoBridge<N>, by the rules
+#       below; it is then kept and edited by hand.
+#   wrapgen.py generate --bridge-dir D --unit U --wraps W1 W2 ... --out DIR
+#       writes DIR/<unit>.gen.h (declarations) and DIR/<unit>.gen.inc (definitions) for the
+#       unit U, whose table is one of W1..; the others give the wrapper classes it refers to.
+#
+# Wrapper table: tab-separated, one row per method, columns WRAP_COLUMNS:
+#   wrapper  the program's class (a collection instance is written Template<element type>)
+#   kernel   the bridge table's class, lib its library number
+#   member   the export's number and member ("15_XYZ"); "-" in the class row
+#   method   the method's name; in the class row: the base class
+#   kind     class | release | copy | ctor | forward | static | cached | creating
+#   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
+#            takes the caller's variable by constant reference; in the class row: other kernel
+#            names of the class (typedefs), comma separated, or "-"
+#   result   cached/creating/copy: the result's wrapper class; forward: "-" (the export's
+#            result), "deref" (the value behind a returned address) or a type name
+#
+# Every call goes through the GeoBridge<n>.h typedef of its export, so that a method whose
+# arguments do not fit its export does not compile.
+
+import argparse
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bridgetable as bt  # noqa: E402
+
+WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
+KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating")
+CPP_KEYWORDS = {"new", "delete", "default", "class", "char", "int", "union", "operator",
+                "template", "this", "register", "auto", "const", "static", "switch", "case",
+                "do", "for", "while", "if", "else", "return", "public", "private", "protected",
+                "friend", "virtual", "explicit", "signed", "unsigned", "short", "long", "float",
+                "double", "bool", "true", "false", "and", "or", "not", "xor", "typename"}
+
+# Program types of the scalar parameter categories (by value).
+SCALAR = {"real": "double", "sreal": "float", "int": "int32_t", "char": "char",
+          "wchar": "char16_t", "addr": "void*"}
+# Out parameters: the caller's variable, whose address the export takes.
+OUTS = {"realout": "double", "srealout": "float", "intout": "int32_t"}
+# Results that are addresses inside a kernel object.
+REFS = {"crealref": "TStandard_Real_Ref", "realref": "TStandard_Real_Ref",
+        "csrealref": "TStandard_ShortReal_Ref", "srealref": "TStandard_ShortReal_Ref",
+        "cintref": "TStandard_Integer_Ref", "intref": "TStandard_Integer_Ref",
+        "cboolref": "TStandard_Boolean_Ref", "boolref": "TStandard_Boolean_Ref"}
+PLAIN_RESULTS = {"none": "void", "real": "double", "sreal": "float", "int": "int32_t",
+                 "char": "char", "wchar": "char16_t", "text": "const char*",
+                 "wtext": "const char16_t*"}
+# Element types of collection instances, by their bridge name.
+ELEMENTS = {"Standard_Integer": "int32_t", "Standard_Real": "double",
+            "Standard_ShortReal": "float"}
+
+
+class WrapError(Exception):
+    pass
+
+
+def unit_id(unit):
+    """ "ocd.gp" -> "OcdGp", "ocd.TCollection" -> "OcdTCollection"."""
+    return "".join(p[:1].upper() + p[1:] for p in re.split(r"[._]", unit) if p)
+
+
+def param_name(name):
+    if name in ("Index",) or name in CPP_KEYWORDS:
+        return name + "_"
+    return name
+
+
+def entry_name(member):
+    return "N" + member
+
+
+def typedef(row):
+    return row["export"][1:] + "_fn"
+
+
+# ---- tables ----------------------------------------------------------------------------------
+
+def read_wrap(path):
+    with open(path, encoding="utf-8") as f:
+        lines = [l.rstrip("\n") for l in f]
+    body = [l for l in lines if l.strip() and not l.startswith("#")]
+    if not body or body[0].split("\t") != WRAP_COLUMNS:
+        raise WrapError("%s: the first line must name the columns %s" % (path, WRAP_COLUMNS))
+    rows = []
+    for i, line in enumerate(body[1:], start=2):
+        cells = line.split("\t")
+        if len(cells) != len(WRAP_COLUMNS):
+            raise WrapError("%s: row %d: %d columns, %d expected"
+                            % (path, i, len(cells), len(WRAP_COLUMNS)))
+        r = dict(zip(WRAP_COLUMNS, cells))
+        if r["kind"] not in KINDS:
+            raise WrapError("%s: row %d: unknown kind '%s'" % (path, i, r["kind"]))
+        r["where"] = "%s row %d (%s %s)" % (os.path.basename(path), i, r["wrapper"], r["member"])
+        rows.append(r)
+    return rows
+
+
+def write_wrap(path, rows, unit):
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("# Wrapper table of the unit %s (see bridge/gen/wrapgen.py).\n" % unit)
+        f.write("\t".join(WRAP_COLUMNS) + "\n")
+        for r in rows:
+            f.write("\t".join(r[c] for c in WRAP_COLUMNS) + "\n")
+
+
+_bridge_cache = {}
+
+
+def bridge_rows(bridge_dir, lib):
+    if lib not in _bridge_cache:
+        _, rows = bt.read_rows(os.path.join(bridge_dir, "GeoBridge%s.tsv" % lib))
+        _bridge_cache[lib] = {(r["class"], r["nn"] + "_" + r["member"]): r for r in rows}
+        _bridge_cache[lib]["__order__"] = rows
+    return _bridge_cache[lib]
+
+
+def wrapper_of_collection(kernel):
+    """ "NCollection_Array1_Std_Standard_Real" -> "TNCollection_Array1_Std<double>"."""
+    m = re.fullmatch(r"(NCollection_\w+?_Std)_(Standard_\w+)", kernel)
+    if m and m.group(2) in ELEMENTS:
+        return "T%s<%s>" % (m.group(1), ELEMENTS[m.group(2)])
+    return None
+
+
+# ---- draft -----------------------------------------------------------------------------------
+
+def draft(args):
+    table = bridge_rows(args.bridge_dir, args.lib)["__order__"]
+    out = []
+    for kcls in args.classes.split(","):
+        rows = [r for r in table if r["class"] == kcls]
+        if not rows:
+            raise WrapError("GeoBridge%s has no class %s" % (args.lib, kcls))
+        wrapper = wrapper_of_collection(kcls) or "T" + kcls
+        collection = "<" in wrapper
+        base = args.base or ("TNCollection_Array" if collection else "TOpenCascadeObject")
+        out.append({"wrapper": wrapper, "kernel": kcls, "lib": args.lib, "member": "-",
+                    "method": base, "kind": "class", "params": "-", "result": "-"})
+        # 00_FreeHandle first, then 00_Copy, then the numbers upwards.
+        rows.sort(key=lambda r: (int(r["nn"]), r["form"] != "free"))
+        for r in rows:
+            # Reserved names keep the export's trailing "_" (Contains_, Set_).
+            kind, method, result = "forward", r["member"], "-"
+            rkind, _, rcls = r["result"].partition(":")
+            if r["form"] == "free":
+                kind, method = "release", "FreeHandle"
+            elif r["form"] == "copy":
+                kind, method, result = "copy", "Create_Copy", wrapper
+            elif r["form"] == "ctor":
+                kind, method = "ctor", "Create"
+            elif rkind in ("new", "newcell", "newptr"):
+                kind, method = "creating", "Create_" + method
+                result = wrapper if rcls == kcls else (wrapper_of_collection(rcls) or "T" + rcls)
+            elif rkind in ("ref", "cref", "cellref"):
+                kind = "cached"
+                result = wrapper if rcls == kcls else (wrapper_of_collection(rcls) or "T" + rcls)
+            elif r["form"] == "static":
+                kind = "static"
+            elif collection and r["result"] in REFS and r["member"] == "Value":
+                result = "deref"
+            elif collection and r["result"] in REFS:
+                result = "TRef"
+            names = [param_name(p[2]) for p in bt.parse_params(r["params"])
+                     if bt.PARAM_C[p[0]] is not None]
+            out.append({"wrapper": wrapper, "kernel": kcls, "lib": args.lib,
+                        "member": r["nn"] + "_" + r["member"], "method": method, "kind": kind,
+                        "params": ",".join(names) or "-", "result": result})
+    write_wrap(args.out, out, args.unit)
+    return 0
+
+
+# ---- generate --------------------------------------------------------------------------------
+
+class Model:
+    def __init__(self, bridge_dir, wraps, unit):
+        self.bridge_dir = bridge_dir
+        self.classes = {}  # wrapper -> info
+        self.by_kernel = {}
+        self.unit_rows = []
+        for path in wraps:
+            wunit = os.path.basename(path).split(".wrap")[0]
+            for r in read_wrap(path):
+                if r["kind"] == "class":
+                    info = {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"],
+                            "base": r["method"], "unit": wunit, "rows": []}
+                    self.classes[r["wrapper"]] = info
+                    names = [r["kernel"]] + ([] if r["params"] == "-" else r["params"].split(","))
+                    for k in names:
+                        self.by_kernel[k] = r["wrapper"]
+                    if wunit == unit:
+                        self.unit_rows.append(info)
+                else:
+                    if r["wrapper"] not in self.classes:
+                        raise WrapError("%s: no class row before it" % r["where"])
+                    self.classes[r["wrapper"]]["rows"].append(r)
+
+    def bridge(self, r):
+        rows = bridge_rows(self.bridge_dir, r["lib"])
+        key = (r["kernel"], r["member"])
+        if key not in rows:
+            raise WrapError("%s: GeoBridge%s has no export %s_%s"
+                            % (r["where"], r["lib"], r["kernel"], r["member"]))
+        return rows[key]
+
+    def wrapper(self, kernel, where):
+        if kernel not in self.by_kernel:
+            raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
+        return self.by_kernel[kernel]
+
+
+def is_template(wrapper):
+    return "<" in wrapper
+
+
+def template_parts(wrapper):
+    name, _, arg = wrapper.partition("<")
+    return name, arg[:-1]
+
+
+class Method:
+    """One method of a wrapper class: its declaration and body."""
+
+    def __init__(self, model, cls, r):
+        self.r = r
+        self.b = model.bridge(r)
+        self.cls = cls
+        where = r["where"]
+        params = [p for p in bt.parse_params(self.b["params"]) if bt.PARAM_C[p[0]] is not None]
+        names = [] if r["params"] == "-" else r["params"].split(",")
+        if len(names) != len(params):
+            raise WrapError("%s: %d parameter names for %d parameters of %s"
+                            % (where, len(names), len(params), self.b["export"]))
+        self.decl = []  # parameter declarations
+        self.args = []  # arguments of the entry call
+        self.pre = []  # statements before the call
+        self.post = []  # statements after the call
+        self.needs_complete = False
+        for (cat, ktype, _), name in zip(params, names):
+            byref = name.endswith("&")
+            name = name.rstrip("&")
+            if cat in SCALAR:
+                t = SCALAR[cat]
+                self.decl.append("%s %s" % ("const %s&" % t if byref else t, name))
+                self.args.append(name)
+            elif cat == "bool":
+                self.decl.append("bool %s" % name)
+                self.args.append("static_cast<uint8_t>(%s ? 1 : 0)" % name)
+            elif cat == "enum":
+                self.decl.append("T%s %s" % (ktype, name))
+                self.args.append("static_cast<int32_t>(%s)" % name)
+            elif cat == "text":
+                self.decl.append("const std::string& %s" % name)
+                self.args.append("%s.c_str()" % name)
+            elif cat == "wtext":
+                self.decl.append("const std::u16string& %s" % name)
+                self.args.append("%s.c_str()" % name)
+            elif cat in OUTS:
+                self.decl.append("%s& %s" % (OUTS[cat], name))
+                self.args.append("&%s" % name)
+            elif cat in ("boolout", "enumout"):
+                t = "bool" if cat == "boolout" else "T" + ktype
+                ct = "uint8_t" if cat == "boolout" else "int32_t"
+                self.decl.append("%s& %s" % (t, name))
+                self.pre.append("%s %s_ = %s;" % (ct, name, "static_cast<%s>(%s)" % (ct, name)))
+                self.args.append("&%s_" % name)
+                self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
+                                               else "static_cast<%s>(%s_)" % (t, name)))
+            elif cat in ("cobj", "obj", "chandle", "handle"):
+                w = model.wrapper(ktype, where)
+                const = "const " if cat in ("cobj", "chandle") else ""
+                self.decl.append("%s%s& %s" % (const, w, name))
+                self.args.append(name)
+                self.needs_complete = True
+            else:
+                raise WrapError("%s: parameter category '%s' is not supported" % (where, cat))
+        kind = r["kind"]
+        form = self.b["form"]
+        expected_forms = {"release": ("free",), "copy": ("copy",), "ctor": ("ctor",),
+                          "static": ("static",)}
+        if kind in expected_forms and form not in expected_forms[kind]:
+            raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
+        if kind in ("forward", "cached", "creating") and form not in ("method", "cmethod"):
+            raise WrapError("%s: kind %s needs a member export, not %s" % (where, kind, form))
+        self.receiver = form in ("method", "cmethod", "copy")
+        self.const = form in ("cmethod", "copy") or kind == "cached"
+        rres = self.b["result"]
+        rkind, _, rcls = rres.partition(":")
+        if kind in ("cached", "creating", "copy"):
+            if rkind not in ("new", "newcell", "newptr", "ref", "cref", "cellref"):
+                raise WrapError("%s: kind %s needs an object result, not %s" % (where, kind, rres))
+            want = model.wrapper(rcls, where)
+            if r["result"] != want:
+                raise WrapError("%s: result class %s, the export gives %s"
+                                % (where, r["result"], want))
+            if (kind == "cached") != (rkind in ("ref", "cref", "cellref")):
+                raise WrapError("%s: kind %s does not fit the result %s" % (where, kind, rres))
+            self.result_class = want
+        self.rres = rres
+
+    @property
+    def name(self):
+        return self.r["method"]
+
+    def entry(self):
+        return "E.%s" % entry_name(self.r["member"])
+
+    def call(self):
+        args = (["*this"] if self.receiver else []) + self.args
+        return "%s(%s)" % (self.entry(), ", ".join(args))
+
+    def result_type(self):
+        kind = self.r["kind"]
+        if kind in ("copy", "creating") or (kind == "ctor"):
+            return "std::unique_ptr<%s>" % (self.cls if kind == "ctor" else self.result_class)
+        if kind == "cached":
+            return "%s&" % self.result_class
+        if kind == "release":
+            return "void"
+        res = self.r["result"]
+        rkind, _, rcls = self.rres.partition(":")
+        if res == "deref":
+            if self.rres not in REFS:
+                raise WrapError("%s: deref needs an address result" % self.r["where"])
+            return "TElement"
+        if res != "-":
+            return res
+        if self.rres in PLAIN_RESULTS:
+            return PLAIN_RESULTS[self.rres]
+        if self.rres == "bool":
+            return "bool"
+        if self.rres in REFS:
+            return REFS[self.rres]
+        if rkind == "enum":
+            return "T" + rcls
+        raise WrapError("%s: result '%s' needs a result kind" % (self.r["where"], self.rres))
+
+    def signature(self, qualified=False):
+        kind = self.r["kind"]
+        static = kind in ("ctor", "static", "release") and not qualified
+        name = ("%s::%s" % (self.cls, self.name)) if qualified else self.name
+        params = ", ".join(self.decl)
+        if kind == "release":
+            params = "uintptr_t _CppPtr"
+        s = "%s%s %s(%s)" % ("static " if static else "", self.result_type(), name, params)
+        if self.const and self.receiver:
+            s += " const"
+        return s
+
+    def inline(self):
+        # Calls that need no other class stay in the header, as cheap as the entry itself.
+        return self.r["kind"] in ("forward", "static", "release") and not self.needs_complete
+
+    def body(self):
+        kind = self.r["kind"]
+        lines = list(self.pre)
+        if kind == "release":
+            return ["%s(_CppPtr);" % self.entry()]
+        if kind in ("ctor", "copy", "creating"):
+            t = self.cls if kind == "ctor" else self.result_class
+            # A wrapper without kernel object first, so that a failing call leaves nothing.
+            return lines + ["auto result = std::make_unique<%s>();" % t,
+                            "result->CreateInstance(%s, true);" % self.call(),
+                            "return result;"]
+        if kind == "cached":
+            field = "F" + self.name
+            return lines + ["if (!%s) {" % field,
+                            "    %s = std::make_unique<%s>();" % (field, self.result_class),
+                            "}",
+                            "%s->CreateInstance(%s, false);" % (field, self.call()),
+                            "return *%s;" % field]
+        rt = self.result_type()
+        call = self.call()
+        if self.r["result"] == "deref":
+            call = "*" + call
+        elif self.rres == "bool":
+            call = "%s != 0" % call
+        elif self.rres.startswith("enum:"):
+            call = "static_cast<%s>(%s)" % (rt, call)
+        elif self.rres in REFS and self.rres.startswith("c"):
+            call = "const_cast<%s>(%s)" % (rt, call)
+        if rt == "void":
+            return lines + ["%s;" % call] + self.post
+        if self.post:
+            return lines + ["auto result = %s;" % call] + self.post + ["return result;"]
+        return lines + ["return %s;" % call]
+
+
+def class_decl(model, info):
+    w = info["wrapper"]
+    methods = [Method(model, w, r) for r in info["rows"]]
+    cached = [m for m in methods if m.r["kind"] == "cached"]
+    fields = {}
+    for m in cached:
+        fields.setdefault("F" + m.name, m.result_class)
+    entries = []
+    for m in methods:
+        e = entry_name(m.r["member"])
+        if (e, typedef(m.b)) not in entries:
+            entries.append((e, typedef(m.b)))
+    if not any(m.r["kind"] == "release" for m in methods):
+        raise WrapError("%s: no release row" % w)
+    # A class binds every export of its kernel class, so that none is left unreachable.
+    bound = {m.b["export"] for m in methods}
+    for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        if b["class"] == info["kernel"] and b["export"] not in bound:
+            raise WrapError("%s: no method for the export %s" % (w, b["export"]))
+    head = "template <> class %s" % w if is_template(w) else "class %s" % w
+    out = ["\n// %s of GeoBridge%s.\n" % (info["kernel"], info["lib"]),
+           "%s final : public %s {\n" % (head, info["base"]),
+           "    QV_CLASS(%s, %s)\npublic:\n" % (w, info["base"])]
+    if is_template(w):
+        _, arg = template_parts(w)
+        out.append("    using TElement = %s;\n    // The address of one element inside the kernel "
+                   "array.\n    using TRef = %s*;\n" % (arg, arg))
+    out.append("    struct TEntries {\n")
+    out += ["        TOcdEntry<%s> %s;\n" % (t, e) for e, t in entries]
+    out.append("    };\n    static TEntries E;\n\n")
+    out.append("    %s() = default; // no kernel object\n" % w.split("<")[0])
+    out.append("    ~%s() override;\n" % w.split("<")[0])
+    for m in methods:
+        if m.inline():
+            body = " ".join(m.body())
+            out.append("    %s { %s }\n" % (m.signature(), body))
+        else:
+            out.append("    %s;\n" % m.signature())
+    out.append("\n    // Binds the entries once (a counter guards repeated calls); Unbind undoes "
+               "the count.\n    static void Bind();\n    static void Unbind();\n\n")
+    out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
+               "&FreeHandle; }\n")
+    if fields:
+        out.append("    void OnUnbind() override;\n")
+    out.append("\nprivate:\n    static int32_t FInitCount;\n")
+    for f, t in fields.items():
+        out.append("    mutable std::unique_ptr<%s> %s;\n" % (t, f))
+    out.append("};\n")
+    return "".join(out), methods, fields, entries
+
+
+def class_defs(model, info, methods, fields, entries, unit):
+    w = info["wrapper"]
+    short = w.split("<")[0]
+    out = ["\n// ---- %s\n\n" % w, "%s::TEntries %s::E;\nint32_t %s::FInitCount = 0;\n"
+           % (w, w, w)]
+    if is_template(w):
+        name, arg = template_parts(w)
+        out.append("const ::TRttiClass* %s::StaticClass() {\n"
+                   "    static const std::string name = OcdCollectionClassText(\"%s\", "
+                   "TOcdCollectionElement<%s>::Text());\n"
+                   "    static const ::TRttiClass* const cls =\n"
+                   "        ::TRttiClassBuilder<%s>::Make(\"%s\", name.c_str());\n"
+                   "    return cls;\n}\n" % (w, name, arg, w, unit))
+        out.append("void %s::RttiDescribe(::TRttiClassBuilder<%s>& c) {\n"
+                   "    c.Attribute(TOcdBindingNameAttribute(TNCollection_Array::"
+                   "CollectionBindingName(\n        OcdCollectionClassText(\"%s\", "
+                   "TOcdCollectionElement<%s>::Text()))));\n}\n" % (w, w, name, arg))
+    else:
+        out.append("QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w))
+    out.append("%s::~%s() = default;\n" % (w, short))
+    if fields:
+        out.append("void %s::OnUnbind() {\n" % w)
+        for f in fields:
+            out.append("    if (%s) {\n        %s->Finalize();\n    }\n" % (f, f))
+        out.append("}\n")
+    out.append("void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
+               "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"]))
+    out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries]
+    out.append("}\nvoid %s::Unbind() {\n    ++FInitCount;\n}\n" % w)
+    for m in methods:
+        if not m.inline():
+            out.append("%s {\n%s}\n" % (m.signature(qualified=True),
+                                        "".join("    %s\n" % l for l in m.body())))
+    return "".join(out)
+
+
+def generate(args):
+    model = Model(args.bridge_dir, args.wraps, args.unit)
+    if not model.unit_rows:
+        raise WrapError("no wrapper table of the unit %s among %s" % (args.unit, args.wraps))
+    uid = unit_id(args.unit)
+    banner = "// Generated from the wrapper table of %s by wrapgen.py; do not edit.\n" % args.unit
+    libs = sorted({i["lib"] for i in model.unit_rows})
+    decls, defs = [], []
+    referenced = set()
+    for info in model.unit_rows:
+        d, methods, fields, entries = class_decl(model, info)
+        decls.append(d)
+        defs.append(class_defs(model, info, methods, fields, entries, args.unit))
+        for m in methods:
+            for t in re.findall(r"T[A-Za-z0-9_]+(?:<[a-z0-9_]+>)?", " ".join(m.decl) + " "
+                                + m.result_type()):
+                if t in model.classes:
+                    referenced.add(t)
+    own = {i["wrapper"] for i in model.unit_rows}
+    h = [banner, "#pragma once\n\n#include <cstdint>\n#include <memory>\n#include <string>\n\n"]
+    h += ['#include "GeoBridge%s.h"\n' % n for n in libs]
+    h.append('#include "ocd.kernel.h"\n#include "ocd.types.h"\n')
+    if any(is_template(i["wrapper"]) for i in model.unit_rows):
+        h.append('#include "ocd.collections.h"\n')
+    h.append("\n")
+    for t in sorted(referenced | own):
+        if is_template(t):
+            name, _ = template_parts(t)
+            h.append("template <class T> class %s;\ntemplate <> class %s;\n" % (name, t))
+        else:
+            h.append("class %s;\n" % t)
+    h += decls
+    h.append("\n// Registers and binds the classes of %s in their order; the reverse at the end.\n"
+             "void %sBindClasses();\nvoid %sUnbindClasses();\n" % (args.unit, uid, uid))
+    order = [i["wrapper"] for i in model.unit_rows]
+    units = sorted({model.classes[t]["unit"] for t in referenced} - {args.unit})
+    inc = [banner]
+    inc += ['#include "%s.h"\n' % u for u in units]
+    inc += defs
+    inc.append("\nvoid %sBindClasses() {\n" % uid)
+    inc += ["    RegisterRttiTypes<%s>();\n    %s::Bind();\n" % (t, t) for t in order]
+    inc.append("}\nvoid %sUnbindClasses() {\n" % uid)
+    inc += ["    %s::Unbind();\n" % t for t in reversed(order)]
+    inc.append("}\n")
+    os.makedirs(args.out, exist_ok=True)
+    write_if_changed(os.path.join(args.out, args.unit + ".gen.h"), "".join(h))
+    write_if_changed(os.path.join(args.out, args.unit + ".gen.inc"), "".join(inc))
+    return 0
+
+
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    sub = ap.add_subparsers(dest="cmd", required=True)
+    d = sub.add_parser("draft")
+    d.add_argument("--bridge-dir", required=True)
+    d.add_argument("--unit", required=True)
+    d.add_argument("--lib", required=True)
+    d.add_argument("--classes", required=True)
+    d.add_argument("--base")
+    d.add_argument("--out", required=True)
+    g = sub.add_parser("generate")
+    g.add_argument("--bridge-dir", required=True)
+    g.add_argument("--unit", required=True)
+    g.add_argument("--wraps", nargs="+", required=True)
+    g.add_argument("--out", required=True)
+    args = ap.parse_args()
+    try:
+        return draft(args) if args.cmd == "draft" else generate(args)
+    except (WrapError, bt.TableError) as e:
+        print("wrapgen: %s" % e, file=sys.stderr)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,192 @@
+# Tests of the wrapper generator and the enumeration generator on small tables of their own.
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(HERE)))
+GEN = os.path.join(ROOT, "bridge", "gen")
+sys.path.insert(0, GEN)
+
+import bridgetable as bt  # noqa: E402
+
+BRIDGE_HEADER = "\t".join(bt.COLUMNS)
+WRAP_HEADER = "wrapper\tkernel\tlib\tmember\tmethod\tkind\tparams\tresult"
+
+
+def bridge_row(cls, nn, member, form, result, params=""):
+    r = {"class": cls, "kind": "value", "nn": nn, "member": member, "hint": "-", "expect": "-",
+         "form": form, "result": result, "params": params, "adapter": "", "note": ""}
+    bt.complete(r)
+    return "\t".join(r[c] for c in bt.COLUMNS)
+
+
+# A small kernel class: a point with a child triple, by-value results and an index.
+BRIDGE = [
+    bridge_row("gp_XYZ", "00", "FreeHandle", "free", "none"),
+    bridge_row("gp_XYZ", "01", "CreateHandle", "ctor", "new:gp_XYZ"),
+    bridge_row("gp_Pnt", "00", "FreeHandle", "free", "none"),
+    bridge_row("gp_Pnt", "00", "Copy", "copy", "new:gp_Pnt"),
+    bridge_row("gp_Pnt", "01", "CreateHandle", "ctor", "new:gp_Pnt",
+               "real:Standard_Real:theX"),
+    bridge_row("gp_Pnt", "10", "Coord", "cmethod", "real", "int:Standard_Integer:Index"),
+    bridge_row("gp_Pnt", "15", "XYZ", "cmethod", "cref:gp_XYZ"),
+    bridge_row("gp_Pnt", "23", "Mirrored", "cmethod", "new:gp_Pnt", "cobj:gp_Pnt:theP"),
+    bridge_row("gp_Pnt", "24", "Contains_", "cmethod", "bool", "cobj:gp_XYZ:theP"),
+    bridge_row("gp_Pnt", "25", "Form", "cmethod", "enum:gp_TrsfForm"),
+]
+
+
+class Fixture:
+    def __init__(self, bridge=BRIDGE):
+        self.dir = tempfile.TemporaryDirectory()
+        self.path = self.dir.name
+        with open(os.path.join(self.path, "GeoBridge1.tsv"), "w") as f:
+            f.write(BRIDGE_HEADER + "\n" + "\n".join(bridge) + "\n")
+
+    def run(self, *args):
+        return subprocess.run([sys.executable, os.path.join(GEN, "wrapgen.py")] + list(args),
+                              capture_output=True, text=True)
+
+    def draft(self, classes="gp_XYZ,gp_Pnt"):
+        out = os.path.join(self.path, "ocd.t.wrap.tsv")
+        r = self.run("draft", "--bridge-dir", self.path, "--unit", "ocd.t", "--lib", "1",
+                     "--classes", classes, "--out", out)
+        assert r.returncode == 0, r.stderr
+        with open(out) as f:
+            return [l.split("\t") for l in f.read().splitlines()[2:]]
+
+    def generate(self, rows):
+        wrap = os.path.join(self.path, "ocd.t.wrap.tsv")
+        with open(wrap, "w") as f:
+            f.write(WRAP_HEADER + "\n" + "\n".join("\t".join(r) for r in rows) + "\n")
+        r = self.run("generate", "--bridge-dir", self.path, "--unit", "ocd.t", "--wraps", wrap,
+                     "--out", self.path)
+        if r.returncode != 0:
+            return r.stderr, None
+        with open(os.path.join(self.path, "ocd.t.gen.h")) as f:
+            h = f.read()
+        with open(os.path.join(self.path, "ocd.t.gen.inc")) as f:
+            return h, f.read()
+
+
+class DraftRules(unittest.TestCase):
+    def fixture(self):
+        fx = Fixture()
+        self.addCleanup(fx.dir.cleanup)
+        return fx
+
+    def test_kinds_names_and_results(self):
+        rows = {(r[0], r[3]): r for r in self.fixture().draft()}
+        cases = [
+            ("release", "gp_Pnt", "00_FreeHandle", "FreeHandle", "release", "-", "-"),
+            ("copy", "gp_Pnt", "00_Copy", "Create_Copy", "copy", "-", "Tgp_Pnt"),
+            ("constructor", "gp_Pnt", "01_CreateHandle", "Create", "ctor", "theX", "-"),
+            ("Index gets a trailing _", "gp_Pnt", "10_Coord", "Coord", "forward", "Index_", "-"),
+            ("reference result: cached", "gp_Pnt", "15_XYZ", "XYZ", "cached", "-", "Tgp_XYZ"),
+            ("by-value result: creating", "gp_Pnt", "23_Mirrored", "Create_Mirrored",
+             "creating", "theP", "Tgp_Pnt"),
+            ("reserved name kept", "gp_Pnt", "24_Contains_", "Contains_", "forward", "theP", "-"),
+        ]
+        for why, cls, member, method, kind, params, result in cases:
+            with self.subTest(why):
+                r = rows[("T" + cls, member)]
+                self.assertEqual((r[4], r[5], r[6], r[7]), (method, kind, params, result))
+
+    def test_release_first_then_copy(self):
+        members = [r[3] for r in self.fixture().draft("gp_Pnt")]
+        self.assertEqual(members[:3], ["-", "00_FreeHandle", "00_Copy"])
+
+
+class Generation(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture()
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft()
+
+    def test_calls_go_through_the_export_typedefs(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("TOcdEntry<gp_Pnt_10_Coord_fn> N10_Coord;", h)
+        self.assertIn("double Coord(int32_t Index_) const { return E.N10_Coord(*this, Index_); }",
+                      h)
+        self.assertIn("Tgp_TrsfForm Form() const", h)
+        self.assertIn("static_cast<Tgp_TrsfForm>(E.N25_Form(*this))", h)
+        self.assertIn("mutable std::unique_ptr<Tgp_XYZ> FXYZ;", h)
+        # A result wrapper without kernel object first: a failing call frees it again.
+        self.assertIn("auto result = std::make_unique<Tgp_Pnt>();\n"
+                      "    result->CreateInstance(E.N23_Mirrored(*this, theP), true);", inc)
+        self.assertIn("FXYZ->CreateInstance(E.N15_XYZ(*this), false);", inc)
+        self.assertIn("void Tgp_Pnt::OnUnbind() {\n    if (FXYZ) {\n        FXYZ->Finalize();",
+                      inc)
+        self.assertIn('b.Bind(E.N00_FreeHandle, "00_FreeHandle");', inc)
+
+    def test_rows_that_do_not_fit_their_export(self):
+        def changed(member, col, value):
+            rows = [list(r) for r in self.rows]
+            for r in rows:
+                if r[0] == "Tgp_Pnt" and r[3] == member:
+                    r[col] = value
+            return rows
+
+        cases = [
+            ("parameter count", changed("23_Mirrored", 6, "theP,extra"), "parameter names"),
+            ("result class", changed("23_Mirrored", 7, "Tgp_XYZ"), "result class"),
+            ("kind against form", changed("10_Coord", 5, "static"), "does not fit"),
+            ("cached by value", changed("23_Mirrored", 5, "cached"), "does not fit"),
+            ("unknown export", changed("10_Coord", 3, "11_Coord"), "has no export"),
+            ("export left out", [r for r in self.rows if r[3] != "24_Contains_"],
+             "no method for the export _gp_Pnt_24_Contains_"),
+            ("no class row", [r for r in self.rows if not (r[0] == "Tgp_XYZ" and r[5] == "class")],
+             "no class row"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
+
+class Enumerations(unittest.TestCase):
+    def run_enumgen(self, what, lines):
+        with tempfile.TemporaryDirectory() as d:
+            table = os.path.join(d, "e.txt")
+            with open(table, "w") as f:
+                f.write("\n".join(lines) + "\n")
+            out = os.path.join(d, "out")
+            r = subprocess.run([sys.executable, os.path.join(GEN, "enumgen.py"), what, "--table",
+                                table, "--out", out], capture_output=True, text=True)
+            if r.returncode:
+                return r.stderr
+            with open(out) as f:
+                return f.read()
+
+    def test_checks_by_kind(self):
+        text = self.run_enumgen("checks", [
+            "TA_E\tA_E\tsame\tA_X A_Y",
+            "TB_E\tB_E\tfirst:1\tB_X B_Own",
+            "TC_E\tC_E\tnames\tC_X C_Y"])
+        self.assertIn('static_assert(A_Y == 1, "TA_E.A_Y");', text)
+        self.assertIn('static_assert(B_X == 0, "TB_E.B_X");', text)
+        self.assertNotIn("B_Own", text)
+        self.assertIn("TC_E_names[] = {C_X, C_Y};", text)
+        self.assertNotIn("C_Y ==", text)
+
+    def test_program_side_is_32_bit(self):
+        text = self.run_enumgen("program", ["TA_E\tA_E\tsame\tA_X A_Y"])
+        self.assertIn("enum TA_E : int32_t {\n    A_X,\n    A_Y,\n};", text)
+
+    def test_bad_rows(self):
+        cases = [("type not named after the kernel's", "TX\tA_E\tsame\tA_X", "must be named"),
+                 ("unknown check", "TA_E\tA_E\tsome\tA_X", "unknown check"),
+                 ("value twice", "TA_E\tA_E\tsame\tA_X A_X", "twice"),
+                 ("more checked than given", "TA_E\tA_E\tfirst:3\tA_X", "unknown check")]
+        for why, line, message in cases:
+            with self.subTest(why):
+                self.assertIn(message, self.run_enumgen("program", [line]))
+
+
+if __name__ == "__main__":
+    unittest.main()
