@@ -8,6 +8,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
     xvfb xauth poppler-utils fonts-dejavu-core locales
+    # sample meshes of the kernel (STL reader tests)
+    occt-misc
     # core
     libsqlite3-dev libzip-dev zlib1g-dev libbz2-dev liblzma-dev libpugixml-dev libjpeg-dev
     # geometry kernel (bridge libraries only)
