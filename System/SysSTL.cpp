@@ -9,7 +9,7 @@
 #include "SysKernel.h"
 #include "SysLogger.h"
 
-static_assert(std::endian::native == std::endian::little,
+static_assert(sizeof(float) == 4 && std::endian::native == std::endian::little,
               "binary STL records are copied as they lie in memory");
 
 namespace {
@@ -55,11 +55,19 @@ void TSysSTLFacet::SetVector(int Index, const TVector3D& Value) {
     }
 }
 
+void TSysSTLFacet::LoadFromBytes(const void* Record) {
+    const char* p = static_cast<const char*>(Record);
+    std::memcpy(FArr, p, sizeof(FArr));
+    std::memcpy(&FAttrCount, p + sizeof(FArr), sizeof(FAttrCount));
+}
+
 bool TSysSTLFacet::LoadFromBinaryStream(TStream& Stream) {
-    if (Stream.Read(FArr, sizeof(FArr)) != static_cast<int64_t>(sizeof(FArr))) {
+    char rec[kFacetSize];
+    if (Stream.Read(rec, kFacetSize) != kFacetSize) {
         return false;
     }
-    return Stream.Read(&FAttrCount, sizeof(FAttrCount)) == static_cast<int64_t>(sizeof(FAttrCount));
+    LoadFromBytes(rec);
+    return true;
 }
 
 void TSysSTLFacet::SaveToBinaryStream(TStream& Stream) const {
@@ -247,6 +255,17 @@ bool TSysSTLReader::ReadBinary(TStream& Stream) {
     if (actual != expected) {
         GlobalLogger().Error("Dateil\u00e4nge %d erwartet, %d gefunden", {expected, actual});
         return false;
+    }
+    // The size is checked: a stream in memory is walked without a read call per facet.
+    if (auto* ms = dynamic_cast<TMemoryStream*>(&Stream)) {
+        const std::uint8_t* p = ms->Memory() + ms->Position();
+        for (std::int32_t i = 0; i < n; ++i, p += kFacetSize) {
+            CurrFacet().LoadFromBytes(p);
+            FOnReadTriangle(*this);
+            ++FCount;
+        }
+        ms->SetPosition(expected);
+        return true;
     }
     for (std::int32_t i = 0; i < n; ++i) {
         const int64_t at = Stream.Position();

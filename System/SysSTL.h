@@ -31,6 +31,8 @@ public:
     void SetB3(const TVector3D& V) { SetVector(6, V); }
     void SetC3(const TVector3D& V) { SetVector(9, V); }
 
+    // The 50 bytes of a binary record.
+    void LoadFromBytes(const void* Record);
     // True only when all 50 bytes were there.
     bool LoadFromBinaryStream(TStream& Stream);
     void SaveToBinaryStream(TStream& Stream) const;

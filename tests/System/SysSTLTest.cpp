@@ -145,6 +145,20 @@ TEST(STLBinary, FacetFieldsAndHeader) {
     EXPECT_EQ(reader.Header().size(), 81u);
 }
 
+TEST(STLBinary, StreamsOtherThanMemoryReadAlike) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "b.stl", BinarySTL(3, 3));
+    WriteTextFile(tmp / "short.stl", BinarySTL(3, 3).substr(0, 84 + 2 * 50));
+    std::vector<TVector3D> corners;
+    TSysSTLReader reader([&](TSysSTLReader& S) { corners.push_back(S.CurrFacet().A3()); });
+    TFileStream fs(tmp / "b.stl", fmOpenRead);
+    ASSERT_TRUE(reader.Execute(fs));
+    ASSERT_EQ(corners.size(), 3u);
+    EXPECT_EQ(corners[2], (TVector3D{203, 204, 205}));
+    TFileStream cut(tmp / "short.stl", fmOpenRead);
+    EXPECT_FALSE(reader.Execute(cut));
+}
+
 TEST(STLBinary, ExtractedFacetsStayWithTheCaller) {
     std::vector<std::unique_ptr<TSysSTLFacet>> kept;
     TSysSTLReader reader([&](TSysSTLReader& S) {
