@@ -2,6 +2,7 @@
 #include "SysSTL.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -51,7 +52,7 @@ TVector3D TSysSTLFacet::GetVector(int Index) const {
 
 void TSysSTLFacet::SetVector(int Index, const TVector3D& Value) {
     for (int i = 0; i < 3; ++i) {
-        FArr[Index + i] = static_cast<float>(Value[i]);
+        FArr[Index + i] = DoubleToSingle(Value[i]);
     }
 }
 
@@ -87,7 +88,11 @@ bool TSysSTLFacet::LoadFromTextStream(TStream& Stream) {
 }
 
 void TSysSTLFacet::SaveToAnsiStream(TStringStream& Stream) const {
-    auto v = [&](int I) { return FloatToStrTrimmed(static_cast<double>(FArr[I]), 6); };
+    // An infinite or undefined value has no fixed-point text: it is written as 0.
+    auto v = [&](int I) {
+        const double d = FArr[I];
+        return FloatToStrTrimmed(std::isfinite(d) ? d : 0.0, 6);
+    };
     WriteLineFmt(Stream, "facet normal %s %s %s", {v(0), v(1), v(2)});
     Stream.WriteLine("  outer loop");
     for (int i = 3; i < 12; i += 3) {
@@ -128,24 +133,15 @@ bool TSysSTLFacet::ScanValue(TStream& Stream, float& Value) {
     while (c == ' ') {
         c = ScanChar(Stream);
     }
-    char text[64];
-    std::size_t len = 0;
-    bool tooLong = false;
+    std::string text;
     while (!IsBlankOrEnd(c)) {
         if (!(c == '+' || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 'E' || c == 'e')) {
             return false;
         }
-        if (len < sizeof(text)) {
-            text[len++] = c;
-        } else {
-            tooLong = true;
-        }
+        text += c;
         c = ScanChar(Stream);
     }
-    // A word longer than any number text does not convert: 0 like any other such word.
-    if (!tooLong) {
-        Value = static_cast<float>(StrToFloatAutoDef(std::string_view(text, len), 0));
-    }
+    Value = DoubleToSingle(StrToFloatAutoDef(text, 0));
     return true;
 }
 

@@ -221,6 +221,13 @@ constexpr std::string_view kNameChars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_";
 constexpr std::string_view kDigits = "0123456789";
 
+// Channels far outside 0..1 give the same colour as their limits, without overflowing the
+// single and integer conversions on the way.
+TColor ChannelsToColor(double R, double G, double B) {
+    auto f = [](double V) { return static_cast<float>(ClampDouble(V, -1, 2)); };
+    return FloatRGBToColor(f(R), f(G), f(B));
+}
+
 } // namespace
 
 TVRMLSyntaxScanner::TVRMLSyntaxScanner()
@@ -448,8 +455,7 @@ void TVRMLSyntaxScanner::ScanColorList(const char* Context, TVRMLColorList& List
     TVRMLVector3DList rgb;
     ScanVectorList(Context, false, rgb);
     for (const TVector3D& c : rgb) {
-        List.push_back(FloatRGBToColor(static_cast<float>(c[0]), static_cast<float>(c[1]),
-                                       static_cast<float>(c[2])));
+        List.push_back(ChannelsToColor(c[0], c[1], c[2]));
     }
 }
 
@@ -756,12 +762,12 @@ void TVRMLSyntaxScanner::ScanMaterial(const std::string& Name) {
         }
         if (s == cName && (SameText(CI().StrValue(), "diffuseColor") ||
                            SameText(CI().StrValue(), "emissiveColor"))) {
-            float rgb[3];
-            for (float& v : rgb) {
+            double rgb[3];
+            for (double& v : rgb) {
                 NextVRMLItem();
-                v = static_cast<float>(CurrNumber(kCtx));
+                v = CurrNumber(kCtx);
             }
-            color = FloatRGBToColor(rgb[0], rgb[1], rgb[2]);
+            color = ChannelsToColor(rgb[0], rgb[1], rgb[2]);
             SkipBlock(cBraceClose);
             break;
         }

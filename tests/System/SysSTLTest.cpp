@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "QvTestSupport.h"
 #include "SysLogger.h"
@@ -91,6 +92,7 @@ std::string TextSTL(int Facets) {
 
 } // namespace
 
+namespace {
 struct TBinaryCase {
     const char* Why;
     std::string Bytes;
@@ -98,6 +100,7 @@ struct TBinaryCase {
     int Count;
     const char* Error; // logged error, empty when none
 };
+} // namespace
 
 TEST(STLBinary, SizesAndCountsAreChecked) {
     std::string cut = BinarySTL(1, 1);
@@ -193,6 +196,7 @@ TEST(STLBinaryWriter, GoldenBytes) {
     EXPECT_EQ(ReadTextFile(tmp / "out.stl"), expected);
 }
 
+namespace {
 struct TTextCase {
     const char* Why;
     std::string Text;
@@ -200,6 +204,7 @@ struct TTextCase {
     int Count;
     int Errors;
 };
+} // namespace
 
 TEST(STLText, Grammar) {
     std::string twoBad = "solid\n" + std::string(kFacetText) +
@@ -240,12 +245,14 @@ TEST(STLText, HeaderWordsAndValueRules) {
         ReadBytes("solid  my   part\r\n  made today\n" + std::string(kFacetText) + "endsolid\n");
     EXPECT_EQ(r.Header, "my part made today");
     // A word of number characters that does not convert reads as 0, without an error.
-    TMemoryStream ms(" e -2.5E1 1,5");
+    TMemoryStream ms(" e -2.5E1 -1e300 1,5");
     float v = -1;
     EXPECT_TRUE(TSysSTLFacet::ScanValue(ms, v));
     EXPECT_EQ(v, 0);
     EXPECT_TRUE(TSysSTLFacet::ScanValue(ms, v));
     EXPECT_EQ(v, -25);
+    EXPECT_TRUE(TSysSTLFacet::ScanValue(ms, v)); // beyond the single range
+    EXPECT_EQ(v, -std::numeric_limits<float>::infinity());
     EXPECT_FALSE(TSysSTLFacet::ScanValue(ms, v)); // "," is no number character here
 }
 

@@ -49,11 +49,13 @@ protected:
 
 } // namespace
 
+namespace {
 struct TEndCase {
     const char* Why;
     std::string Text;
     std::vector<std::string> Items;
 };
+} // namespace
 
 TEST(SyntaxScanner, EndOfText) {
     const std::string eot = "error:!EndOfText erreicht";

@@ -133,11 +133,13 @@ TEST(VRMLReader, NodeTypesInCapitalsAreRecognised) {
     EXPECT_EQ(f.Index, (TVRMLIntList{0, 1, 2, -1}));
 }
 
+namespace {
 struct TMaterialCase {
     const char* Why;
     std::string Fields;
     TColor Color;
 };
+} // namespace
 
 TEST(VRMLReader, MaterialColours) {
     const TMaterialCase cases[] = {
@@ -146,6 +148,7 @@ TEST(VRMLReader, MaterialColours) {
         {"the first colour field wins", "diffuseColor 1 0 0 emissiveColor 0 0 1", clRed},
         {"only specularColor gives red", "specularColor 0 0 1 shininess 0.5", clRed},
         {"channels are rounded from v * 256 and limited", "diffuseColor 0.5 2 -1", 0x00FF80},
+        {"channels beyond any range", "diffuseColor 1e300 -1e300 0.5", 0x8000FF},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -288,11 +291,13 @@ TEST(VRMLReader, CommentsAndStrings) {
     EXPECT_EQ(r.Lines[0].Points.size(), 2u);
 }
 
+namespace {
 struct TEndCase {
     const char* Why;
     std::string Text;
     int Lines;
 };
+} // namespace
 
 TEST(VRMLReader, TheEndOfTheTextEndsTheParse) {
     const std::string g = "Group { children [ " + Line("1 0 0") + " ] }";
