@@ -198,6 +198,16 @@ double ClampDouble(double Value, double Min, double Max) {
     }
     return Value > Max ? Max : Value;
 }
+float DoubleToSingle(double Value) {
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (Value > kMax) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (Value < -kMax) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(Value);
+}
 int ClampRound(double Value, int Limit) {
     if (Value > Limit) {
         return Limit;

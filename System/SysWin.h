@@ -111,6 +111,9 @@ double CeilToGrid(double Value, double Step);
 double RoundAbsToGrid(double Value, double Step, double Offset = 0, int Direction = 0);
 std::int64_t ClampInt64(std::int64_t Value, std::int64_t Min, std::int64_t Max);
 double ClampDouble(double Value, double Min, double Max);
+// The double as a single; beyond the single range it becomes an infinity of its sign (a plain
+// conversion is undefined there).
+float DoubleToSingle(double Value);
 // Limit when above, -Limit when below, else rounded with halves to even.
 int ClampRound(double Value, int Limit);
 // Remainder of Abs(Value) by Period carrying the sign of Value.

@@ -12,7 +12,9 @@ packages=(
     libsqlite3-dev libzip-dev zlib1g-dev libbz2-dev liblzma-dev libpugixml-dev libjpeg-dev
     # geometry kernel (bridge libraries only)
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
-    libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev occt-misc
+    libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev
+    # the kernel's sample files (STEP, IGES, STL reader tests)
+    occt-misc
     # bridge library generator
     python3
     # the kernel's CMake package refers to its visualisation toolkits
