@@ -18,12 +18,6 @@ protected:
     }
 };
 
-// Whether the bridge's constructor over caller memory takes the first element's address; a
-// copy of the value would leave the array over the export's own argument.
-template <class Fn> constexpr bool TakesAddress() {
-    return []<class R, class A, class... B>(R (*)(A, B...)) { return std::is_pointer_v<A>; }(Fn{});
-}
-
 TEST_F(OcdArraysTest, IntegerArrayKeepsItsBounds) {
     auto a = TNCollection_Array1_Std<int32_t>::Create(-2, 2);
     EXPECT_EQ(a->Length(), 5);
@@ -82,24 +76,18 @@ TEST_F(OcdArraysTest, TwoIndexArray) {
 }
 
 TEST_F(OcdArraysTest, ArraysOverCallerMemory) {
-    if (!TakesAddress<NCollection_Array1_Std_Standard_Real_02_CreateHandle_fn>()) {
-        GTEST_SKIP() << "the bridge passes the first element by value (GeoBridge4 table, "
-                        "02_CreateHandle of the number arrays): the array would lie over the "
-                        "export's own argument";
-    } else {
-        double values[5] = {1, 2, 3, 4, 5};
-        {
-            auto a = TNCollection_Array1_Std<double>::Create(values[0], 1, 5);
-            EXPECT_FALSE(a->IsAllocated());
-            a->SetValue(3, 7.5);
-            EXPECT_EQ(values[2], 7.5);
-            EXPECT_EQ(a->Value(1), 1.0);
-        }
-        EXPECT_EQ(values[4], 5.0) << "freeing the array leaves the caller's memory";
-        double cells[6] = {1, 2, 3, 4, 5, 6};
-        auto m = TNCollection_Array2_Std<double>::Create(cells[0], 1, 2, 1, 3);
-        EXPECT_EQ(m->Value(2, 1), 4.0) << "the fourth double";
+    double values[5] = {1, 2, 3, 4, 5};
+    {
+        auto a = TNCollection_Array1_Std<double>::Create(values[0], 1, 5);
+        EXPECT_FALSE(a->IsAllocated());
+        a->SetValue(3, 7.5);
+        EXPECT_EQ(values[2], 7.5);
+        EXPECT_EQ(a->Value(1), 1.0);
     }
+    EXPECT_EQ(values[4], 5.0) << "freeing the array leaves the caller's memory";
+    double cells[6] = {1, 2, 3, 4, 5, 6};
+    auto m = TNCollection_Array2_Std<double>::Create(cells[0], 1, 2, 1, 3);
+    EXPECT_EQ(m->Value(2, 1), 4.0) << "the fourth double";
 }
 
 } // namespace
