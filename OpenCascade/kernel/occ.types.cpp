@@ -1,22 +1,16 @@
 // The draw context.
 #include "occ.types.h"
 
+#include "SysCompilableGraphicObject.h"
+
 QV_RTTI_CLASS(occ.types, TOccDrawContext) {}
 QV_RTTI_CLASS(occ.types, TOccSimpleDrawContext) {}
-
-namespace {
-TOccSibblingLink SibblingLink = nullptr;
-} // namespace
 
 void OccTypesInitialize() {
     RegisterRttiTypes<TOccDrawContext, TOccSimpleDrawContext>();
 }
 
 void OccTypesFinalize() {}
-
-void OccSetSibblingLink(TOccSibblingLink link) {
-    SibblingLink = link;
-}
 
 void TOccDrawContext::SetParams(double _ViewScale, bool _Picking) {
     FViewScale = _ViewScale;
@@ -60,10 +54,7 @@ TSysCompilableGraphicObject*
 TOccDrawContext::CreateCompilabledObject(TSysCompilableGraphicObject* _Sibbling) {
     TSysCompilableGraphicObject* made = DoCreateCompilabledObject();
     if (made) {
-        if (!SibblingLink) {
-            throw eSevere(ClassName() + ".CreateCompilabledObject: kein SetSibbling verbunden");
-        }
-        SibblingLink(made, _Sibbling);
+        made->SetSibbling(_Sibbling);
     }
     return made;
 }

@@ -15,14 +15,8 @@
 void OccTypesInitialize();
 void OccTypesFinalize();
 
-// The render kernel's compiled graphic object; draw contexts only pass it on.
+// The render kernel's compiled graphic object.
 class TSysCompilableGraphicObject;
-
-// Links a compiled object to its sibling (the render kernel's SetSibbling), so that it
-// numbers the sibling's vertices. The render kernel installs it at its start.
-using TOccSibblingLink = void (*)(TSysCompilableGraphicObject* object,
-                                  TSysCompilableGraphicObject* sibbling);
-void OccSetSibblingLink(TOccSibblingLink link);
 
 class TOccDrawContext : public TObject {
     QV_CLASS(TOccDrawContext, TObject)

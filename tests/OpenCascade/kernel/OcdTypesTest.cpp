@@ -1,10 +1,22 @@
 // Draw contexts and the kernel enumerations.
 #include <gtest/gtest.h>
 
+#include "SysCompilableGraphicObject.h"
 #include "occ.types.h"
 #include "ocd.types.h"
 
 namespace {
+
+// A compiled object that draws nothing.
+class TIdleObject : public TSysCompilableGraphicObject {
+protected:
+    void OnDraw() override {}
+    void OnPick() override {}
+    void OnAddVertex(const TVertex3D&, TObject*) override {}
+    void OnAddLine(std::int32_t, std::int32_t) override {}
+    void OnAddTriangle(std::int32_t, std::int32_t, std::int32_t) override {}
+    void OnPrepare() override {}
+};
 
 // Records the steps that reach it.
 class TRecordingContext : public TOccSimpleDrawContext {
@@ -17,11 +29,11 @@ protected:
     void DoVertex(const TVertex3D& _Vertex, TObject* _Props) override { Steps.push_back("vertex"); }
     void DoClose() override { Steps.push_back("close"); }
     TSysCompilableGraphicObject* DoCreateCompilabledObject() override {
-        return MakeObjects ? reinterpret_cast<TSysCompilableGraphicObject*>(&Made) : nullptr;
+        return MakeObjects ? &Made : nullptr;
     }
 
 public:
-    int Made = 0;
+    TIdleObject Made;
 };
 
 TEST(OccDrawContext, NewContextState) {
@@ -61,24 +73,13 @@ TEST(OccDrawContext, PassKeepsSenderUntilClose) {
 
 TEST(OccDrawContext, CompiledObjectsAndTheirSibling) {
     TRecordingContext c;
-    int sibling = 0;
-    EXPECT_EQ(c.CreateCompilabledObject(reinterpret_cast<TSysCompilableGraphicObject*>(&sibling)),
-              nullptr)
-        << "a context that makes none";
+    TIdleObject sibling;
+    EXPECT_EQ(c.CreateCompilabledObject(&sibling), nullptr) << "a context that makes none";
 
     c.MakeObjects = true;
-    OccSetSibblingLink(nullptr);
-    EXPECT_THROW(c.CreateCompilabledObject(nullptr), TOccDrawContext::eSevere);
-    static std::pair<void*, void*> linked;
-    OccSetSibblingLink([](TSysCompilableGraphicObject* o, TSysCompilableGraphicObject* s) {
-        linked = {o, s};
-    });
-    auto* made =
-        c.CreateCompilabledObject(reinterpret_cast<TSysCompilableGraphicObject*>(&sibling));
-    EXPECT_EQ(made, reinterpret_cast<TSysCompilableGraphicObject*>(&c.Made));
-    EXPECT_EQ(linked.first, static_cast<void*>(&c.Made));
-    EXPECT_EQ(linked.second, static_cast<void*>(&sibling));
-    OccSetSibblingLink(nullptr);
+    TSysCompilableGraphicObject* made = c.CreateCompilabledObject(&sibling);
+    EXPECT_EQ(made, &c.Made);
+    EXPECT_EQ(made->Sibbling(), &sibling) << "it numbers on from the sibling's vertices";
 }
 
 TEST(OcdTypes, EnumerationsHaveTheKernelsNumbers) {
