@@ -385,6 +385,43 @@ TVector3D PointToLocal(const TVector3D& P, const TMatrix& M) {
     return res;
 }
 
+namespace {
+// M's scale and translation around a rotation; a matrix that does not decompose is kept.
+TMatrix RebuildAroundRotation(const TMatrix& M, const TMatrix* Rotation, const TVector3D* Offset) {
+    TTransformations t{};
+    if (!DecomposeMatrix(M, t)) {
+        return M;
+    }
+    TMatrix r = ScaleMatrixXYZ(t[ttScaleX], t[ttScaleY], t[ttScaleZ]);
+    if (Rotation) {
+        r = MultiplyMatrix(r, *Rotation);
+    } else {
+        r = MultiplyMatrix(r, AxisRotationMatrix(0, t[ttRotateX]));
+        r = MultiplyMatrix(r, AxisRotationMatrix(1, t[ttRotateY]));
+        r = MultiplyMatrix(r, AxisRotationMatrix(2, t[ttRotateZ]));
+    }
+    const TVector3D move =
+        Offset ? *Offset : TVector3D{t[ttTranslateX], t[ttTranslateY], t[ttTranslateZ]};
+    return MultiplyMatrix(r, TranslationMatrixV(move));
+}
+} // namespace
+
+TMatrix MatrixWithTranslation(const TMatrix& M, double X, double Y, double Z) {
+    const TVector3D offset{X, Y, Z};
+    return RebuildAroundRotation(M, nullptr, &offset);
+}
+
+TMatrix MatrixWithRotationText(const TMatrix& M, std::string_view Rotation) {
+    const TMatrix rotation = TMSTextToMatrix(Rotation);
+    return RebuildAroundRotation(M, &rotation, nullptr);
+}
+
+TMatrix MatrixWithRotationAngles(const TMatrix& M, double AX, double AY, double AZ) {
+    return MatrixWithRotationText(
+        M, SafeFormat("RZ%s, RY%s RX%s",
+                      {FloatToStrDec3(AZ), FloatToStrDec3(AY), FloatToStrDec3(AX)}));
+}
+
 double ViewScaledSize(std::int32_t Percent) {
     double v = K().ViewScale();
     double s = v > 3 ? 4.5 / v : 1.5;

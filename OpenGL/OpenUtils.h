@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "DrawKernelTypes.h"
 #include "SysBase.h"
@@ -69,6 +70,12 @@ bool IsMatrixMirrored(const TMatrix& M);
 std::string DoublesToText(std::span<const double> Values);
 std::string PosDirToTMSText(const TVector3D& P, const TVector3D& Dir);
 TVector3D PointToLocal(const TVector3D& P, const TMatrix& M);
+// M rebuilt from its scale and rotation (shear and perspective dropped) at a new position.
+TMatrix MatrixWithTranslation(const TMatrix& M, double X, double Y, double Z);
+// M's scale, then the rotation of a sequence text, then M's translation.
+TMatrix MatrixWithRotationText(const TMatrix& M, std::string_view Rotation);
+// Angles in degrees, applied about Z, then Y, then X.
+TMatrix MatrixWithRotationAngles(const TMatrix& M, double AX, double AY, double AZ);
 double ViewScaledSize(std::int32_t Percent);
 
 // Module start: the colour table cleared, the standard and default element colours.

@@ -6,6 +6,7 @@
 #include "GlxTestSupport.h"
 #include "OpenBasics.h"
 #include "OpenUtils.h"
+#include "SysTMS.h"
 
 namespace {
 TEST(TBaseColor, LimitsAndIntegerForm) {
@@ -90,6 +91,39 @@ TEST(TOpenUtils, MatrixMirrored) {
     EXPECT_FALSE(IsMatrixMirrored(m));
     const double v[] = {1.5, 2, -0.25};
     EXPECT_EQ(DoublesToText(v), "1.5 2 -0.25");
+}
+
+testing::AssertionResult MatricesNear(const TMatrix& A, const TMatrix& B) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::fabs(A[i] - B[i]) > 1e-9) {
+            return testing::AssertionFailure()
+                   << "entry " << i << ": " << A[i] << " vs " << B[i] << " (" << MatrixToTMSText(A)
+                   << " vs " << MatrixToTMSText(B) << ")";
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST(TOpenUtils, MatrixRebuiltAroundItsRotation) {
+    const TMatrix m = TMSTextToMatrix("SX2 RX30 RZ45 X1 Y2 Z3");
+    struct TCase {
+        const char* Why;
+        TMatrix Got;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"moved to the origin keeps scale and rotation", MatrixWithTranslation(m, 0, 0, 0),
+         "SX2 RX30 RZ45"},
+        {"moved elsewhere", MatrixWithTranslation(m, -4, 0, 5), "SX2 RX30 RZ45 X-4 Z5"},
+        {"rotation replaced by a text", MatrixWithRotationText(m, "RY90"), "SX2 RY90 X1 Y2 Z3"},
+        {"rotation replaced by angles, Z first", MatrixWithRotationAngles(m, 10, 20, 30),
+         "SX2 RZ30 RY20 RX10 X1 Y2 Z3"},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_TRUE(MatricesNear(c.Got, TMSTextToMatrix(c.Expected))) << c.Why;
+    }
+    EXPECT_TRUE(MatricesNear(MatrixWithTranslation(ZeroMatrix, 1, 2, 3), ZeroMatrix))
+        << "a matrix that does not decompose stays as it is";
 }
 
 using TOpenGLObjects = TGlxTest;
