@@ -36,8 +36,8 @@ bench: deps
 
 FUZZ_SECONDS ?= 25
 fuzz: deps
-	cmake --preset fuzz
-	QV_FUZZ_SECONDS=$(FUZZ_SECONDS) cmake --build --preset fuzz -j $(JOBS) --target fuzz
+	cmake --preset fuzz -DQV_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz

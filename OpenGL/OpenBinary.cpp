@@ -2,8 +2,10 @@
 #include "OpenBinary.h"
 #include "SysRtti.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "DrawKernel.h"
@@ -41,7 +43,9 @@ std::string Tabs(std::int32_t N) {
 }
 
 std::int32_t RoundInt(double V) {
-    return static_cast<std::int32_t>(RoundHalfAway(V));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(RoundHalfAway(V), std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 TVector3D V3(TOpenBinDataFixed& D, std::int32_t I) {

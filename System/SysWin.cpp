@@ -131,7 +131,18 @@ TVector2D SnapVector2D(const TVector2D& V, double Eps) {
 }
 
 std::int64_t RoundHalfAway(double X) {
-    return static_cast<std::int64_t>(std::round(X));
+    // Values from files may be anything: no number gives 0, the rest saturates.
+    if (std::isnan(X)) {
+        return 0;
+    }
+    const double r = std::round(X);
+    if (r >= 9223372036854775808.0) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    if (r < -9223372036854775808.0) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return static_cast<std::int64_t>(r);
 }
 std::int64_t RoundUpHalf(double X) {
     return RoundHalfAway(X + 0.5);

@@ -45,6 +45,11 @@ TEST(Rounding, Table) {
     EXPECT_EQ(RoundHalfAway(2.5), 3);
     EXPECT_EQ(RoundHalfAway(-2.5), -3);
     EXPECT_EQ(RoundHalfAway(-0.5), -1);
+    // Values read from files: no number gives 0, the rest saturates.
+    EXPECT_EQ(RoundHalfAway(std::nan("")), 0);
+    EXPECT_EQ(RoundHalfAway(-4.3e37), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(RoundHalfAway(HUGE_VAL), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(RoundHalfAway(9223372036854775808.0), std::numeric_limits<std::int64_t>::max());
     EXPECT_EQ(RoundUpHalf(3.0), 4);
     EXPECT_EQ(RoundUpHalf(2.4), 3);
     const std::tuple<double, int, double> decimals[] = {
