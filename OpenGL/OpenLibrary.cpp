@@ -49,6 +49,14 @@ int TOpenBinaryLibEntry::ChildIndex(const TOpenBinaryObject* O) const {
     return -1;
 }
 
+void TOpenBinaryLibEntry::SetCompilableObjects(
+    std::unique_ptr<TSysCompilableGraphicObject> _FacesCGO,
+    std::unique_ptr<TSysCompilableGraphicObject> _EdgesCGO) {
+    QV_ASSERT(!FFacesCGO && !FEdgesCGO);
+    FFacesCGO = std::move(_FacesCGO);
+    FEdgesCGO = std::move(_EdgesCGO);
+}
+
 TOpenBinaryObject* TOpenBinaryLibEntry::GetClasses(TOpenBinaryLibClasses I) const {
     const int c = ClassIndex(I);
     return c >= 0 && c < Count() ? GetItems(c) : nullptr;
@@ -155,6 +163,12 @@ void TOpenBinaryLibrary::SaveToStrings(TStringList& SL) {
             e->SaveToStrings(SL, 1);
         }
     }
+}
+
+void TOpenBinaryLibrary::SaveToTextFile(const std::string& FileName) {
+    TStringList sl;
+    SaveToStrings(sl);
+    sl.SaveToFile(FileName);
 }
 
 void TOpenBinaryLibrary::MarkEntriesUnused() {

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "OpenBinary.h"
+#include "SysCompilableGraphicObject.h"
+#include "SysMatrix4D.h"
 
 enum TOpenBinaryLibClasses {
     oblFacesLight,
@@ -44,6 +46,13 @@ public:
     }
     TOpenBinaryLibrary* Lib() const { return FLib; }
     std::string FullName() const;
+    TSysCompilableGraphicObject* FacesCGO() const { return FFacesCGO.get(); }
+    TSysCompilableGraphicObject* EdgesCGO() const { return FEdgesCGO.get(); }
+    // Attached once; freed with the entry.
+    void SetCompilableObjects(std::unique_ptr<TSysCompilableGraphicObject> _FacesCGO,
+                              std::unique_ptr<TSysCompilableGraphicObject> _EdgesCGO);
+    TMatrix4D& NormalTM() { return FNormalTM; }
+    TMatrix4D& DetailTM() { return FDetailTM; }
 
     // Null when the slot names no valid child.
     TOpenBinaryObject* GetClasses(TOpenBinaryLibClasses I) const;
@@ -64,6 +73,10 @@ private:
     bool FInUse = false;
     std::int32_t FCallIndex = -1;
     std::uint8_t FClasses[OpenBinaryLibClassCount];
+    std::unique_ptr<TSysCompilableGraphicObject> FFacesCGO;
+    std::unique_ptr<TSysCompilableGraphicObject> FEdgesCGO;
+    TMatrix4D FNormalTM;
+    TMatrix4D FDetailTM;
     TOpenBinaryLibrary* FLib = nullptr;
 };
 
@@ -78,6 +91,7 @@ public:
     // The entry of that exact name, created when missing; marked in use.
     TOpenBinaryLibEntry* FindOrCreate(const std::string& _Name);
     void SaveToStrings(TStringList& SL);
+    void SaveToTextFile(const std::string& FileName);
     void MarkEntriesUnused();
     // Entries in use get N, N+1, ... in the order they were created; the others -1.
     void ValidateCallIndices(std::int32_t& N);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "GlxTestSupport.h"
+#include "OpenBufferedObject.h"
 #include "OpenLibrary.h"
 #include "QvTestSupport.h"
 #include "RtlClasses.h"
@@ -40,6 +41,10 @@ TEST(TOpenBinaryLibEntry, SharedSlotsKeepTheirChild) {
     EXPECT_NE(sl[2].find("Class[oblFacesDetailed]=-1"), std::string::npos) << sl[2];
     EXPECT_NE(sl[10].find("Class[oblCaption]=1 NItems=2"), std::string::npos) << sl[10];
     EXPECT_EQ(e.FullName(), "Local-a");
+
+    e.SetCompilableObjects(std::make_unique<TOpenBufferedObject>(), nullptr);
+    EXPECT_NE(e.FacesCGO(), nullptr);
+    EXPECT_THROW(e.SetCompilableObjects(nullptr, nullptr), EAssertionFailed) << "attached once";
 }
 
 TEST(TOpenBinaryLibEntry, ChunkRoundTripsByteForByte) {
@@ -88,6 +93,10 @@ TEST(TOpenBinaryLibrary, EntriesByNameAndCallIndices) {
 
     EXPECT_THROW(list.Add("x/y", "/tmp/y.lib"), EAssertionFailed);
     EXPECT_THROW(list.Add("y", "/no/such/folder/y.lib"), EAssertionFailed);
+
+    TTempFolder tmp;
+    g->SaveToTextFile(tmp / "Lib.txt");
+    EXPECT_EQ(LoadFileBytes(tmp / "Lib.txt").substr(0, 3), "a\r\n");
 
     list.Reset(true);
     ASSERT_EQ(list.Count(), 1);
