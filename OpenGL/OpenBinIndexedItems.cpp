@@ -4,6 +4,8 @@
 
 #include "DrawKernel.h"
 #include "OpenBinGL.h"
+#include "RtlClasses.h"
+#include "SysWin.Files.h"
 #include "SysGeom3D.h"
 #include "SysHNF3D.h"
 #include "SysRtti.h"
@@ -331,6 +333,47 @@ void TOpenBinaryIndexedFaceSet3D::DrawFaces() {
         throw;
     }
     k->SetFaceAlign(align);
+}
+
+std::string TOpenBinaryIndexedFaceSet3D::Dump() {
+    static std::int32_t dumps = 0;
+    TStringList sl;
+    DumpLines(sl);
+    const std::string file = AppTempFileFmt("%s-%.3d-dump.txt", {ClassName(), ++dumps});
+    sl.SaveToFile(file);
+    return file;
+}
+
+void TOpenBinaryIndexedFaceSet3D::DumpLines(TStringList& sl) {
+    static const char* const states[] = {"stUndefined", "stNoNormals", "stHasNormals",
+                                         "stIdxNormals", "stHelpNormals"};
+    auto text = [](const TVector3D& V) { return VectorToText3D(V, "", false, 0, 0); };
+    sl.Add(SafeFormat("ClassName=%s", {ClassName()}));
+    sl.Add(SafeFormat("IdIntern=%d", {IdIntern()}));
+    DecideNormalState();
+    sl.Add(SafeFormat("NormalState=%s", {states[FNormalState]}));
+    sl.Add(SafeFormat("VectorCount=%d", {FVectorCount}));
+    for (std::int32_t i = 0; i < FVectorCount; ++i) {
+        sl.Add(SafeFormat("vdx=%.3d %s", {i, text(GetVector(i))}));
+    }
+    sl.Add(SafeFormat("VIndexCount=%d", {FVIndexCount}));
+    for (std::int32_t i = 0; i < FVIndexCount; ++i) {
+        const std::int32_t e = GetVIndex(i);
+        sl.Add(SafeFormat("idx=%.3d vdx=%s",
+                          {i, e < 0 ? std::to_string(e) : SafeFormat("%.3d", {e})}));
+    }
+    sl.Add(SafeFormat("NormalCount=%d", {FNormalCount}));
+    for (std::int32_t i = 0; i < FNormalCount; ++i) {
+        sl.Add(SafeFormat("ndx=%.3d %s", {i, text(GetNormal(i))}));
+    }
+    sl.Add(SafeFormat("NIndexCount=%d", {FNIndexCount}));
+    for (std::int32_t i = 0; i < FNIndexCount; ++i) {
+        sl.Add(SafeFormat("idx=%.3d vdx=%.3d", {i, GetNIndex(i)}));
+    }
+    sl.Add(SafeFormat("HelpNormals=%d", {static_cast<std::int32_t>(FHelpNormals.size())}));
+    for (std::size_t i = 0; i < FHelpNormals.size(); ++i) {
+        sl.Add(SafeFormat("ndx=%.3d %s", {static_cast<std::int32_t>(i), text(FHelpNormals[i])}));
+    }
 }
 
 // ---- TOpenBinaryIndexedLineSet3D ----

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "OpenBinary.h"
@@ -87,6 +88,9 @@ public:
     }
     std::int32_t ForEachTriangle(const TForEachTriangleProcedure& _Proc);
     void RebuildNormals() override;
+    // The whole set into a numbered text file in the temporary folder; its name.
+    std::string Dump();
+    void DumpLines(TStringList& SL);
 
 private:
     void DrawFaces();

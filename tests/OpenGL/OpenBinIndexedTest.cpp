@@ -102,6 +102,16 @@ TEST_F(TIndexedRecords, FacesAreSplitAsFans) {
     idx = -1;
     EXPECT_FALSE(empty->GetTriangleFan(idx, arr)) << "an empty first group ends the loop";
 
+    TStringList lines;
+    f->DumpLines(lines);
+    std::string dump;
+    for (int i = 0; i < lines.Count(); ++i) {
+        dump += lines[i] + "|";
+    }
+    EXPECT_NE(dump.find("VIndexCount=5|idx=000 vdx=000|"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("idx=004 vdx=-1|"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("NormalState=stHelpNormals"), std::string::npos) << dump;
+
     f->Draw();
     EXPECT_EQ(K.Count("glBegin(6)"), 1) << K.Text();
     EXPECT_EQ(K.Count("glVertex3f"), 4);
