@@ -9,6 +9,7 @@
 #include <map>
 
 #include "DrawKernel.h"
+#include "OpenBinIndexedItems.h"
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
 #include "SysDraw2D.h"
@@ -74,6 +75,12 @@ std::map<int, TOpenBinaryFactory>& Kinds() {
             return std::make_unique<TOpenBinaryTriangles2D>(S);
         };
         k[obLines3D] = [](std::int32_t S) { return std::make_unique<TOpenBinaryLines3D>(S); };
+        k[obIndexedFaceSet] = [](std::int32_t S) {
+            return std::make_unique<TOpenBinaryIndexedFaceSet3D>(S);
+        };
+        k[obIndexedLineSet] = [](std::int32_t S) {
+            return std::make_unique<TOpenBinaryIndexedLineSet3D>(S);
+        };
         return k;
     }();
     return kinds;
