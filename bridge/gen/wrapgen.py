@@ -135,6 +135,10 @@ def wrapper_of_collection(kernel):
     m = re.fullmatch(r"(NCollection_\w+?_Std)_(Standard_\w+)", kernel)
     if m and m.group(2) in ELEMENTS:
         return "T%s<%s>" % (m.group(1), ELEMENTS[m.group(2)])
+    # Arrays of wrapped kernel values: "NCollection_Array1_Obj_gp_Pnt" -> "..._Obj<Tgp_Pnt>".
+    m = re.fullmatch(r"(NCollection_Array[12]_Obj)_(gp_\w+)", kernel)
+    if m:
+        return "T%s<T%s>" % (m.group(1), m.group(2))
     return None
 
 
@@ -527,7 +531,8 @@ def generate(args):
     if any(is_template(i["wrapper"]) for i in model.unit_rows):
         h.append('#include "ocd.collections.h"\n')
     h.append("\n")
-    for t in sorted(referenced | own):
+    # Plain classes first: they may be the element of a template instance.
+    for t in sorted(referenced | own, key=lambda t: (is_template(t), t)):
         if is_template(t):
             name, _ = template_parts(t)
             h.append("template <class T> class %s;\ntemplate <> class %s;\n" % (name, t))
