@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "OcdModules.h"
+#include "OcdTopoModules.h"
 #include "SysModules.h"
 #include "SysOcc.h"
 #include "ocd.kernel.h"
@@ -12,8 +13,10 @@
 namespace {
 // Module starts of the wrapper libraries whose binders are probed, in start order; each
 // wrapper library adds its own here.
-const std::vector<void (*)()> WrapperModuleStarts = {InitializeOcdWrapperModules};
-const std::vector<void (*)()> WrapperModuleEnds = {FinalizeOcdWrapperModules};
+const std::vector<void (*)()> WrapperModuleStarts = {InitializeOcdWrapperModules,
+                                                     InitializeOcdTopoModules};
+const std::vector<void (*)()> WrapperModuleEnds = {FinalizeOcdWrapperModules,
+                                                   FinalizeOcdTopoModules};
 } // namespace
 
 int main() {

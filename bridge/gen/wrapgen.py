@@ -13,7 +13,8 @@
 #   kernel   the bridge table's class, lib its library number
 #   member   the export's number and member ("15_XYZ"); "-" in the class row
 #   method   the method's name; in the class row: the base class
-#   kind     class | release | copy | ctor | forward | static | cached | creating
+#   kind     class | release | copy | ctor | forward | static | cached | creating | handle
+#            (handle: one of the handle family's exports, a static call on a raw cell)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference; in the class row: other kernel
 #            names of the class (typedefs), comma separated, or "-"
@@ -32,7 +33,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
-KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating")
+KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
+         "handle")
+# The handle family's exports of a transient class, on their raw cell addresses.
+HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
+                "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
+                "hasclass": ("void*", "const void* cell"), "hget": ("void*", "const void* cell")}
 CPP_KEYWORDS = {"new", "delete", "default", "class", "char", "int", "union", "operator",
                 "template", "this", "register", "auto", "const", "static", "switch", "case",
                 "do", "for", "while", "if", "else", "return", "public", "private", "protected",
@@ -116,7 +122,10 @@ _bridge_cache = {}
 def bridge_rows(bridge_dir, lib):
     if lib not in _bridge_cache:
         _, rows = bt.read_rows(os.path.join(bridge_dir, "GeoBridge%s.tsv" % lib))
-        _bridge_cache[lib] = {(r["class"], r["nn"] + "_" + r["member"]): r for r in rows}
+        # The handle family's rows repeat member names of the class ("00_FreeHandle"): they
+        # are told apart by an "H" before the number.
+        _bridge_cache[lib] = {(r["class"], ("H" if r["form"] in HANDLE_FORMS else "")
+                               + r["nn"] + "_" + r["member"]): r for r in rows}
         _bridge_cache[lib]["__order__"] = rows
     return _bridge_cache[lib]
 
@@ -126,6 +135,10 @@ def wrapper_of_collection(kernel):
     m = re.fullmatch(r"(NCollection_\w+?_Std)_(Standard_\w+)", kernel)
     if m and m.group(2) in ELEMENTS:
         return "T%s<%s>" % (m.group(1), ELEMENTS[m.group(2)])
+    # Arrays of wrapped kernel values: "NCollection_Array1_Obj_gp_Pnt" -> "..._Obj<Tgp_Pnt>".
+    m = re.fullmatch(r"(NCollection_Array[12]_Obj)_(gp_\w+)", kernel)
+    if m:
+        return "T%s<T%s>" % (m.group(1), m.group(2))
     return None
 
 
@@ -282,6 +295,11 @@ class Method:
                 raise WrapError("%s: parameter category '%s' is not supported" % (where, cat))
         kind = r["kind"]
         form = self.b["form"]
+        if (kind == "handle") != (form in HANDLE_FORMS):
+            raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
+        if kind == "handle":
+            self.decl = [HANDLE_FORMS[form][1]]
+            self.args = [HANDLE_FORMS[form][1].split()[-1]]
         expected_forms = {"release": ("free",), "copy": ("copy",), "ctor": ("ctor",),
                           "static": ("static",)}
         if kind in expected_forms and form not in expected_forms[kind]:
@@ -323,6 +341,8 @@ class Method:
             return "%s&" % self.result_class
         if kind == "release":
             return "void"
+        if kind == "handle":
+            return HANDLE_FORMS[self.b["form"]][0]
         res = self.r["result"]
         rkind, _, rcls = self.rres.partition(":")
         if res == "deref":
@@ -343,7 +363,7 @@ class Method:
 
     def signature(self, qualified=False):
         kind = self.r["kind"]
-        static = kind in ("ctor", "static", "release") and not qualified
+        static = kind in ("ctor", "static", "release", "handle") and not qualified
         name = ("%s::%s" % (self.cls, self.name)) if qualified else self.name
         params = ", ".join(self.decl)
         if kind == "release":
@@ -355,7 +375,8 @@ class Method:
 
     def inline(self):
         # Calls that need no other class stay in the header, as cheap as the entry itself.
-        return self.r["kind"] in ("forward", "static", "release") and not self.needs_complete
+        return (self.r["kind"] in ("forward", "static", "release", "handle")
+                and not self.needs_complete)
 
     def body(self):
         kind = self.r["kind"]
@@ -379,7 +400,7 @@ class Method:
         call = self.call()
         if self.r["result"] == "deref":
             call = "*" + call
-        elif self.rres == "bool":
+        elif self.rres == "bool" or (kind == "handle" and rt == "bool"):
             call = "%s != 0" % call
         elif self.rres.startswith("enum:"):
             call = "static_cast<%s>(%s)" % (rt, call)
@@ -412,8 +433,10 @@ def class_decl(model, info):
         if b["class"] == info["kernel"] and b["export"] not in bound:
             raise WrapError("%s: no method for the export %s" % (w, b["export"]))
     head = "template <> class %s" % w if is_template(w) else "class %s" % w
+    # A class that another wrapper derives from stays open (the shape kinds over the shape).
+    final = "" if any(c["base"] == w for c in model.classes.values()) else " final"
     out = ["\n// %s of GeoBridge%s.\n" % (info["kernel"], info["lib"]),
-           "%s final : public %s {\n" % (head, info["base"]),
+           "%s%s : public %s {\n" % (head, final, info["base"]),
            "    QV_CLASS(%s, %s)\npublic:\n" % (w, info["base"])]
     if is_template(w):
         _, arg = template_parts(w)
@@ -470,7 +493,11 @@ def class_defs(model, info, methods, fields, entries, unit):
         out.append("}\n")
     out.append("void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
                "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"]))
-    out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries]
+    out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries if not e.startswith("NH")]
+    if any(e.startswith("NH") for e, _ in entries):
+        out.append("    TOcdBinder h(%s, \"THandle_\" + b.BindingName().substr(1));\n" % info["lib"])
+        out += ["    h.Bind(E.%s, \"%s\");\n" % (e, e[2:]) for e, _ in entries
+                if e.startswith("NH")]
     out.append("}\nvoid %s::Unbind() {\n    ++FInitCount;\n}\n" % w)
     for m in methods:
         if not m.inline():
@@ -504,7 +531,8 @@ def generate(args):
     if any(is_template(i["wrapper"]) for i in model.unit_rows):
         h.append('#include "ocd.collections.h"\n')
     h.append("\n")
-    for t in sorted(referenced | own):
+    # Plain classes first: they may be the element of a template instance.
+    for t in sorted(referenced | own, key=lambda t: (is_template(t), t)):
         if is_template(t):
             name, _ = template_parts(t)
             h.append("template <class T> class %s;\ntemplate <> class %s;\n" % (name, t))

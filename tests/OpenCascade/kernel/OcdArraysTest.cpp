@@ -5,6 +5,7 @@
 
 #include "OcdWrapperTestSupport.h"
 #include "ocd.collections.h"
+#include "ocd.gp.h"
 
 namespace {
 
@@ -90,4 +91,38 @@ TEST_F(OcdArraysTest, ArraysOverCallerMemory) {
     EXPECT_EQ(m->Value(2, 1), 4.0) << "the fourth double";
 }
 
+} // namespace
+
+namespace {
+TEST_F(OcdArraysTest, PointArrayHandsOutOneWrapperPerAccessor) {
+    auto a = TNCollection_Array1_Obj<Tgp_Pnt>::Create(1, 4);
+    EXPECT_EQ(a->Length(), 4);
+    EXPECT_TRUE(a->IsAllocated());
+    EXPECT_EQ(a->Value(1).X(), 0.0);
+    EXPECT_EQ(a->Value(1).Distance(*Tgp_Pnt::Create()), 0.0) << "new elements at the origin";
+    auto p = Tgp_Pnt::Create(1.0, 2.0, 3.0);
+    a->SetValue(2, *p);
+    Tgp_Pnt& kept = a->ChangeValue(1);
+    Tgp_Pnt& first = a->Value(1);
+    Tgp_Pnt& second = a->Value(2);
+    EXPECT_EQ(&first, &second) << "Value re-points one wrapper";
+    EXPECT_EQ(second.Y(), 2.0);
+    EXPECT_NE(&kept, &second);
+    EXPECT_EQ(kept.Y(), 0.0) << "the ChangeValue wrapper still shows element 1";
+    EXPECT_TRUE(RaisesKind<Exception>([] { TNCollection_Array1_Obj<Tgp_Pnt>::Create(1, 0); }));
+    EXPECT_TRUE(RaisesKind<Exception>([&] { a->Value(5); }));
+}
+
+TEST_F(OcdArraysTest, PointGridAndPlanePoints) {
+    auto g = TNCollection_Array2_Obj<Tgp_Pnt>::Create(1, 3, 1, 2);
+    EXPECT_EQ(g->ColLength(), 3);
+    EXPECT_EQ(g->RowLength(), 2);
+    auto p = Tgp_Pnt::Create(1.0, 2.0, 3.0);
+    g->SetValue(3, 2, *p);
+    EXPECT_EQ(g->Value(3, 2).Z(), 3.0);
+    auto a = TNCollection_Array1_Obj<Tgp_Pnt2d>::Create(0, 2);
+    auto q = Tgp_Pnt2d::Create(4.0, 5.0);
+    a->Init(*q);
+    EXPECT_EQ(a->Value(2).X(), 4.0);
+}
 } // namespace

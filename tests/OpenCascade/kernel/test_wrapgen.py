@@ -149,6 +149,59 @@ class Generation(unittest.TestCase):
                 self.assertIn(message, err)
 
 
+# A transient class with its handle family, and a class derived from the point.
+HANDLE_BRIDGE = BRIDGE + [
+    bridge_row("Geom_Pt", "00", "FreeHandle", "free", "none"),
+    bridge_row("Geom_Pt", "00", "FreeHandle", "hfree", ""),
+    bridge_row("Geom_Pt", "00", "IsNull", "hisnull", ""),
+    bridge_row("Geom_Pt", "00", "Pt", "hget", ""),
+    bridge_row("gp_Pnt3", "00", "FreeHandle", "free", "none"),
+]
+
+
+class HandleFamilies(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(HANDLE_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + [
+            ["TGeom_Pt", "Geom_Pt", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+            ["TGeom_Pt", "Geom_Pt", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+            ["TGeom_Pt", "Geom_Pt", "1", "H00_FreeHandle", "FreeCell", "handle", "-", "-"],
+            ["TGeom_Pt", "Geom_Pt", "1", "H00_IsNull", "IsNullCell", "handle", "-", "-"],
+            ["TGeom_Pt", "Geom_Pt", "1", "H00_Pt", "CellObject", "handle", "-", "-"],
+            ["Tgp_Pnt3", "gp_Pnt3", "1", "-", "Tgp_Pnt", "class", "-", "-"],
+            ["Tgp_Pnt3", "gp_Pnt3", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+        ]
+
+    def test_cells_bind_under_the_handle_name(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("static bool IsNullCell(const void* cell) { return E.NH00_IsNull(cell) "
+                      "!= 0; }", h)
+        self.assertIn("static void* CellObject(const void* cell)", h)
+        self.assertIn('TOcdBinder h(1, "THandle_" + b.BindingName().substr(1));\n'
+                      '    h.Bind(E.NH00_FreeHandle, "00_FreeHandle");', inc)
+        # The class's own release keeps its own entry beside the cell's.
+        self.assertIn('b.Bind(E.N00_FreeHandle, "00_FreeHandle");', inc)
+        # A base of another wrapper stays open, the derived one is final.
+        self.assertIn("class Tgp_Pnt : public TOpenCascadeObject", h)
+        self.assertIn("class Tgp_Pnt3 final : public Tgp_Pnt", h)
+
+    def test_handle_kind_only_on_handle_exports(self):
+        cases = [
+            ("cell left out", [r for r in self.rows if r[3] != "H00_Pt"],
+             "no method for the export _Handle_Geom_Pt_00_Pt"),
+            ("handle kind on a member", [r if r[3] != "00_FreeHandle" or r[0] != "TGeom_Pt"
+                                         else r[:5] + ["handle"] + r[6:] for r in self.rows],
+             "does not fit"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
+
 class Enumerations(unittest.TestCase):
     def run_enumgen(self, what, lines):
         with tempfile.TemporaryDirectory() as d:

@@ -1,0 +1,23 @@
+// The shape wrappers' module table, in start order.
+#include "OcdTopoModules.h"
+
+#include "SysModules.h"
+#include "ocd.TopoDS.h"
+
+namespace {
+const TModuleStep OcdTopoSteps[] = {
+    {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
+};
+TModuleSequence& OcdTopoSequence() {
+    static TModuleSequence seq(OcdTopoSteps,
+                               static_cast<int>(sizeof(OcdTopoSteps) / sizeof(OcdTopoSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeOcdTopoModules() {
+    OcdTopoSequence().Initialize();
+}
+void FinalizeOcdTopoModules() {
+    OcdTopoSequence().Finalize();
+}
