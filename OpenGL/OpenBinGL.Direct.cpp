@@ -8,6 +8,7 @@
 #include "OpenBinGL.h"
 #include "SysStream.h"
 #include "SysTMS.h"
+#include "SysWin.h"
 
 QV_RTTI_CLASS(OpenBinGL, TOpenBinaryDirect) {}
 
@@ -19,10 +20,9 @@ const char* const PrimNames[10] = {
 
 int PlayDepth = 0;
 
-// Half away from zero; exact for every float (V + 0.5 needs no rounding in double).
+// Half away from zero, saturating for values beyond the integer range.
 std::int64_t RoundAway(float V) {
-    const double d = V;
-    return d >= 0 ? static_cast<std::int64_t>(d + 0.5) : -static_cast<std::int64_t>(0.5 - d);
+    return RoundHalfAway(V);
 }
 
 // Sequential reading of operands straight from the stream's memory; forms other than the
