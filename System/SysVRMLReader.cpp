@@ -925,19 +925,7 @@ void TVRMLSyntaxScanner::ScanCoordinate(TVRMLVector3DList& Points) {
     ExpectCurr(kCtx, cCoord);
     NextVRMLItem();
     std::string defName;
-    if (CurrSymbol() == cDef) {
-        ExpectNext(kCtx, cName);
-        defName = CI().StrValue();
-        NextVRMLItem();
-    } else if (CurrSymbol() == cUse) {
-        ExpectNext(kCtx, cName);
-        const std::string name = CI().StrValue();
-        NextVRMLItem();
-        auto it = FVectorListDict.find(name);
-        if (it == FVectorListDict.end()) {
-            RaiseError("undefined GlobalPoints \"%s\"", {name});
-        }
-        Points.insert(Points.end(), it->second.begin(), it->second.end());
+    if (ScanDefOrUse(kCtx, "undefined GlobalPoints \"%s\"", Points, defName)) {
         return;
     }
     ExpectCurr(kCtx, cName);
@@ -959,19 +947,7 @@ void TVRMLSyntaxScanner::ScanNormals(TVRMLVector3DList& Normals) {
     ExpectCurr(kCtx, cNormal);
     NextVRMLItem();
     std::string defName;
-    if (CurrSymbol() == cDef) {
-        ExpectNext(kCtx, cName);
-        defName = CI().StrValue();
-        NextVRMLItem();
-    } else if (CurrSymbol() == cUse) {
-        ExpectNext(kCtx, cName);
-        const std::string name = CI().StrValue();
-        NextVRMLItem();
-        auto it = FVectorListDict.find(name);
-        if (it == FVectorListDict.end()) {
-            RaiseError("undefined GlobalNormals \"%s\"", {name});
-        }
-        Normals.insert(Normals.end(), it->second.begin(), it->second.end());
+    if (ScanDefOrUse(kCtx, "undefined GlobalNormals \"%s\"", Normals, defName)) {
         return;
     }
     if (CurrSymbol() != cName && CurrSymbol() != cNormal) {
@@ -987,6 +963,26 @@ void TVRMLSyntaxScanner::ScanNormals(TVRMLVector3DList& Normals) {
     if (!defName.empty()) {
         StoreVectorList(defName, std::move(read));
     }
+}
+
+bool TVRMLSyntaxScanner::ScanDefOrUse(const char* Ctx, const char* Undefined,
+                                      TVRMLVector3DList& List, std::string& DefName) {
+    if (CurrSymbol() == cDef) {
+        ExpectNext(Ctx, cName);
+        DefName = CI().StrValue();
+        NextVRMLItem();
+    } else if (CurrSymbol() == cUse) {
+        ExpectNext(Ctx, cName);
+        const std::string name = CI().StrValue();
+        NextVRMLItem();
+        auto it = FVectorListDict.find(name);
+        if (it == FVectorListDict.end()) {
+            RaiseError(Undefined, {name});
+        }
+        List.insert(List.end(), it->second.begin(), it->second.end());
+        return true;
+    }
+    return false;
 }
 
 void TVRMLSyntaxScanner::StoreVectorList(const std::string& Name, TVRMLVector3DList List) {

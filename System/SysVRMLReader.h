@@ -247,6 +247,9 @@ private:
     void ScanNormals(TVRMLVector3DList& Normals);
     void ScanColorSection(TVRMLColorList& Colors);
     void SkipColorSection();
+    // A DEF name is taken into DefName; a USE appends the named list and gives true.
+    bool ScanDefOrUse(const char* Ctx, const char* Undefined, TVRMLVector3DList& List,
+                      std::string& DefName);
     void StoreVectorList(const std::string& Name, TVRMLVector3DList List);
     void AccountColorAreas(const TVRMLIndexedFaceSet& Set);
     // The set goes to its group, or to the caller's event and is freed after it.
