@@ -146,15 +146,6 @@ def c_name(export):
     return export[1:]
 
 
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def generate(args):
     _, rows = bt.read_rows(args.table)
     bt.check(rows)
@@ -193,7 +184,7 @@ def generate(args):
             proto = r["cproto"].replace(r["export"] + "(", c_name(r["export"]) + "(", 1)
             out.append("\nQV_BRIDGE_EXPORT %s __asm__(\"%s\");\n" % (proto, r["export"]))
             out.append("%s\n{\n    %s\n}\n" % (proto, body(r)))
-        write_if_changed(os.path.join(args.out, "%s_%d.cpp" % (lib, k)), "".join(out))
+        bt.write_if_changed(os.path.join(args.out, "%s_%d.cpp" % (lib, k)), "".join(out))
 
     names = [r["export"] for r in rows]
     vs = ["/* Generated from %s by bridgegen.py; do not edit. */\n{\n" % table_name]
@@ -201,8 +192,8 @@ def generate(args):
         vs.append("  global:\n")
         vs += ["    %s;\n" % n for n in names]
     vs.append("  local:\n    *;\n};\n")
-    write_if_changed(os.path.join(args.out, lib + ".map"), "".join(vs))
-    write_if_changed(os.path.join(args.out, lib + ".exports"), "".join(n + "\n" for n in names))
+    bt.write_if_changed(os.path.join(args.out, lib + ".map"), "".join(vs))
+    bt.write_if_changed(os.path.join(args.out, lib + ".exports"), "".join(n + "\n" for n in names))
 
     guard = lib.upper()
     h = [banner, "// C prototypes of the %s exports, as function pointer types for binding by name.\n"
@@ -218,7 +209,7 @@ def generate(args):
     h.append("#define %s_EXPORTS(X)%s\n" % (
         guard, "".join(" \\\n    X(%s)" % c_name(n) for n in names)))
     h.append("\n#define %s_EXPORT_COUNT %d\n" % (guard, len(names)))
-    write_if_changed(os.path.join(args.out, lib + ".h"), "".join(h))
+    bt.write_if_changed(os.path.join(args.out, lib + ".h"), "".join(h))
 
 
 def census(args):
@@ -254,7 +245,7 @@ def names(args):
             "// X(name) for every name in the order of its number, from 0.\n#pragma once\n\n",
             "#define %s(X)%s\n" % (args.macro, "".join(" \\\n    X(%s)" % n for n in items)),
             "\n#define %s_COUNT %d\n" % (args.macro, len(items))]
-    write_if_changed(args.out, "".join(text))
+    bt.write_if_changed(args.out, "".join(text))
     return 0
 
 

@@ -13,6 +13,7 @@
 # in the export and only record how the installed kernel differs.
 ADAPTER_KEYWORDS = ("result", "default", "base", "alias", "own")
 
+import os
 import re
 
 COLUMNS = ["class", "kind", "nn", "member", "hint", "expect", "export", "form", "result",
@@ -200,3 +201,15 @@ def check(rows):
             raise TableError("%s: export '%s' twice" % (where, r["export"]))
         seen[r["export"]] = r
     return seen
+
+
+# Generated files are rewritten only when their text changes, so the build does not redo
+# what depends on them.
+def write_if_changed(path, text):
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)

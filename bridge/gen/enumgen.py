@@ -12,6 +12,9 @@ import os
 import re
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import bridgetable as bt  # noqa: E402
+
 IDENT = re.compile(r"[A-Za-z_][A-Za-z0-9_]*")
 
 
@@ -49,16 +52,6 @@ def read_table(path):
                 raise EnumError("%s:%d: unknown check '%s'" % (path, i, check))
             enums.append({"type": ptype, "kernel": ktype, "check": check, "names": names})
     return enums
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def program(enums, table):
@@ -117,7 +110,7 @@ def main():
         print(e, file=sys.stderr)
         return 1
     table = os.path.basename(args.table)
-    write_if_changed(args.out, (program if args.what == "program" else checks)(enums, table))
+    bt.write_if_changed(args.out, (program if args.what == "program" else checks)(enums, table))
     return 0
 
 

@@ -552,18 +552,9 @@ def generate(args):
     inc += ["    %s::Unbind();\n" % t for t in reversed(order)]
     inc.append("}\n")
     os.makedirs(args.out, exist_ok=True)
-    write_if_changed(os.path.join(args.out, args.unit + ".gen.h"), "".join(h))
-    write_if_changed(os.path.join(args.out, args.unit + ".gen.inc"), "".join(inc))
+    bt.write_if_changed(os.path.join(args.out, args.unit + ".gen.h"), "".join(h))
+    bt.write_if_changed(os.path.join(args.out, args.unit + ".gen.inc"), "".join(inc))
     return 0
-
-
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():
