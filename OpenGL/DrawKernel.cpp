@@ -512,22 +512,10 @@ void TDrawKernel::TubeSequence(const std::string& _Seq, bool Grid) {
 }
 
 void TDrawKernel::glxCubicSphere(double Radius) {
-    struct TFace {
-        float N[3];
-        float V[4][3];
-    };
-    static const TFace faces[6] = {
-        {{0, 0, -1}, {{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1}}},
-        {{0, 0, 1}, {{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}},
-        {{0, -1, 0}, {{-1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {1, -1, -1}}},
-        {{0, 1, 0}, {{-1, 1, -1}, {-1, 1, 1}, {1, 1, 1}, {1, 1, -1}}},
-        {{-1, 0, 0}, {{-1, -1, -1}, {-1, 1, -1}, {-1, 1, 1}, {-1, -1, 1}}},
-        {{1, 0, 0}, {{1, -1, -1}, {1, 1, -1}, {1, 1, 1}, {1, -1, 1}}},
-    };
     glPushMatrix();
     const auto r = static_cast<float>(Radius);
     glScalef(r, r, r);
-    for (const TFace& f : faces) {
+    for (const TCubicSphereSide& f : CubicSphereSides) {
         glBegin(GLPrim::TriangleFan);
         glNormal3f(f.N[0], f.N[1], f.N[2]);
         for (const auto& v : f.V) {

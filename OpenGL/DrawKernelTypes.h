@@ -43,6 +43,13 @@ constexpr std::uint32_t QuadStrip = 0x0008;
 constexpr std::uint32_t Polygon = 0x0009;
 } // namespace GLPrim
 
+// The cube that stands in for a sphere: outer normal and corners of each side, half edge 1.
+struct TCubicSphereSide {
+    float N[3];
+    float V[4][3];
+};
+extern const TCubicSphereSide CubicSphereSides[6];
+
 // A pick name: the group in the low 4 bits, the id in the 28 bits above.
 std::uint32_t MakePickName(TNameGroup Group, std::uint32_t Id);
 void SplitPickName(std::uint32_t Name, TNameGroup& Group, std::uint32_t& Id);

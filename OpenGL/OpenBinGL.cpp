@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "OpenBinData.h"
+#include "OpenLight.h"
 #include "OpenMacro.h"
 #include "OpenText.h"
 #include "OpenUtils.h"
@@ -36,6 +37,8 @@ struct TGlxState {
     bool CaptionSet = false;
     std::string Caption;
     bool Mirrored = false;
+    TOpenInterpreterKernel* Interpreter = nullptr; // not owned unless it is OwnedLight
+    std::unique_ptr<TOpenInterpreterLight> OwnedLight;
 };
 
 TGlxState GlxState;
@@ -50,6 +53,11 @@ TDrawKernel& K() {
 
 bool Recording() {
     return G().Mode == GlxModeRecording;
+}
+
+// The interpreter when interpreting, else nullptr.
+TOpenInterpreterKernel* Interp() {
+    return G().Mode == GlxModeInterpreting ? G().Interpreter : nullptr;
 }
 
 float Clamp01(float V) {
@@ -111,6 +119,55 @@ TOpenBinData* GlxRecordStream() {
     return G().Stream;
 }
 
+void BeginGlxInterpreter(TOpenInterpreterKernel* Kernel) {
+    QV_ASSERT(IsGlxDirectMode());
+    QV_ASSERT(Kernel != nullptr);
+    G().Interpreter = Kernel;
+    G().CaptionSet = false;
+    G().Mode = GlxModeInterpreting;
+}
+
+void EndGlxInterpreter() {
+    QV_ASSERT(IsGlxInterpreting());
+    // A light interpreter ended this way is finished like by its own end call.
+    std::unique_ptr<TOpenInterpreterLight> light = std::move(G().OwnedLight);
+    G().Interpreter = nullptr;
+    G().Mode = GlxModeDirect;
+    if (light) {
+        light->WriteResult();
+    }
+}
+
+namespace {
+void BeginLight(std::unique_ptr<TOpenInterpreterLight> Light) {
+    QV_ASSERT(IsGlxDirectMode());
+    QV_ASSERT(G().Interpreter == nullptr);
+    G().OwnedLight = std::move(Light);
+    G().Interpreter = G().OwnedLight.get();
+    G().Mode = GlxModeInterpreting;
+}
+} // namespace
+
+void BeginGlxFacesLight(TOpenBinaryConvexFaces& Faces) {
+    BeginLight(std::make_unique<TOpenInterpreterFacesLight>(&Faces));
+}
+
+void EndGlxFacesLight() {
+    EndGlxInterpreter();
+}
+
+void BeginGlxEdgesLight(TOpenBinaryEdges& Edges) {
+    BeginLight(std::make_unique<TOpenInterpreterEdgesLight>(&Edges));
+}
+
+void EndGlxEdgesLight() {
+    EndGlxInterpreter();
+}
+
+TOpenInterpreterKernel* GlxInterpreter() {
+    return G().Interpreter;
+}
+
 bool GlxColorEnabled() {
     return G().ColorEnabled;
 }
@@ -155,6 +212,10 @@ void glxBegin(std::uint32_t Mode) {
         Put(s, static_cast<float>(Mode));
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glBegin(Mode);
+        return;
+    }
     if (Mode == GLPrim::Polygon && G().Wireframe) {
         Mode = GLPrim::LineLoop;
     }
@@ -162,6 +223,10 @@ void glxBegin(std::uint32_t Mode) {
 }
 
 void glxNormal3(const TVector3D& N) {
+    if (auto* ip = Interp()) {
+        ip->glNormal(N);
+        return;
+    }
     glxNormal3f(static_cast<float>(N[0]), static_cast<float>(N[1]), static_cast<float>(N[2]));
 }
 
@@ -170,16 +235,28 @@ void glxNormal3f(float X, float Y, float Z) {
         s->Add(X, Y, Z);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glNormal(X, Y, Z);
+        return;
+    }
     K().glNormal3f(X, Y, Z);
 }
 
 void glxVertex3(const TVector3D& P) {
+    if (auto* ip = Interp()) {
+        ip->glVertex(P);
+        return;
+    }
     glxVertex3f(static_cast<float>(P[0]), static_cast<float>(P[1]), static_cast<float>(P[2]));
 }
 
 void glxVertex3f(float X, float Y, float Z) {
     if (auto* s = Record(obglVertex3)) {
         s->Add(X, Y, Z);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glVertex(X, Y, Z);
         return;
     }
     K().glVertex3f(X, Y, Z);
@@ -190,11 +267,19 @@ void glxVertex2f(float X, float Y) {
         s->Add(X, Y);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glVertex(X, Y, 0);
+        return;
+    }
     K().glVertex2f(X, Y);
 }
 
 void glxEnd() {
     if (Record(obglEnd)) {
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glEnd();
         return;
     }
     K().glEnd();
@@ -204,11 +289,19 @@ void glxPushMatrix() {
     if (Record(obglPushMatrix)) {
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glPushMatrix();
+        return;
+    }
     K().glPushMatrix();
 }
 
 void glxPopMatrix() {
     if (Record(obglPopMatrix)) {
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glPopMatrix();
         return;
     }
     K().glPopMatrix();
@@ -223,16 +316,28 @@ void glxScale3f(float X, float Y, float Z) {
         s->Add(X, Y, Z);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glScale(X, Y, Z);
+        return;
+    }
     K().glScalef(X, Y, Z);
 }
 
 void glxTranslate3(const TVector3D& V) {
+    if (auto* ip = Interp()) {
+        ip->glTranslate(V);
+        return;
+    }
     glxTranslate3f(static_cast<float>(V[0]), static_cast<float>(V[1]), static_cast<float>(V[2]));
 }
 
 void glxTranslate3f(float X, float Y, float Z) {
     if (auto* s = Record(obglTranslate3)) {
         s->Add(X, Y, Z);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glMultMatrix(TranslationMatrixXYZ(X, Y, Z));
         return;
     }
     K().glTranslatef(X, Y, Z);
@@ -242,6 +347,10 @@ void glxRotate3(float Angle, float X, float Y, float Z) {
     if (auto* s = Record(obglRotate3)) {
         Put(s, Angle);
         s->Add(X, Y, Z);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glMultMatrix(RotationMatrixRad({X, Y, Z}, Angle * M_PI / 180));
         return;
     }
     K().glRotatef(Angle, X, Y, Z);
@@ -262,12 +371,19 @@ void glxMultMatrix(const TMatrix& M) {
         }
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glMultMatrix(M);
+        return;
+    }
     K().glMultMatrix(M);
 }
 
 void glxLineWidth(float Width) {
     if (auto* s = Record(obglLineWidth)) {
         Put(s, Width);
+        return;
+    }
+    if (Interp()) {
         return;
     }
     if (Width == 0) {
@@ -282,6 +398,10 @@ void glxLineBegin(std::uint32_t Mode, double Width, TLineMode Pattern) {
         Put(s, static_cast<float>(Mode));
         Put(s, static_cast<float>(Width));
         Put(s, static_cast<float>(Pattern));
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glxLineBegin(Mode, Width, Pattern);
         return;
     }
     K().glxLineBegin(Mode, Width, Pattern);
@@ -299,12 +419,20 @@ void glxLineEnd() {
     if (Record(obglxLineEnd)) {
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glxLineEnd();
+        return;
+    }
     K().glxLineEnd();
 }
 
 void glxKugel(double Radius) {
     if (auto* s = Record(obglxKugel)) {
         Put(s, static_cast<float>(Radius));
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glxSphere(Radius, G().Slices);
         return;
     }
     K().glxSphere(Radius, G().Slices);
@@ -315,12 +443,20 @@ void glxKugelGitter(double Radius) {
         Put(s, static_cast<float>(Radius));
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glxSphereGrid(Radius, G().Slices);
+        return;
+    }
     K().glxSphereGrid(Radius, G().Slices);
 }
 
 void glxTube(float BaseRadius, float TopRadius, float Height) {
     if (auto* s = Record(obglxTube)) {
         s->Add(BaseRadius, TopRadius, Height);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glxTube(BaseRadius, TopRadius, Height, G().Slices);
         return;
     }
     K().glxTube(BaseRadius, TopRadius, Height, G().Slices);
@@ -331,12 +467,20 @@ void glxTubeGrid(float BaseRadius, float TopRadius, float Height) {
         s->Add(BaseRadius, TopRadius, Height);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glxTubeGrid(BaseRadius, TopRadius, Height, G().Slices);
+        return;
+    }
     K().glxTubeGrid(BaseRadius, TopRadius, Height, G().Slices);
 }
 
 void glxTubeSequence(const std::string& Seq) {
     if (auto* s = Record(obglxTubeSequence)) {
         s->Add(Seq);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glxTubeSequence(Seq);
         return;
     }
     K().glxTubeSequence(Seq);
@@ -347,6 +491,10 @@ void glxTubeSequenceGrid(const std::string& Seq) {
         s->Add(Seq);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glxTubeSequenceGrid(Seq);
+        return;
+    }
     K().glxTubeSequenceGrid(Seq);
 }
 
@@ -355,12 +503,20 @@ void glxCubicSphere(double Radius) {
         Put(s, static_cast<float>(Radius));
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->glxCubicSphere(Radius);
+        return;
+    }
     K().glxCubicSphere(Radius);
 }
 
 void glxCubicSphereGrid(double Radius) {
     if (auto* s = Record(obglxCubicSphereGrid)) {
         Put(s, static_cast<float>(Radius));
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->glxCubicSphereGrid(Radius);
         return;
     }
     K().glxCubicSphereGrid(Radius);
@@ -372,11 +528,17 @@ void glxPushName(std::uint32_t Name) {
         Put(s, static_cast<float>(Name >> 16));
         return;
     }
+    if (Interp()) {
+        return;
+    }
     K().glPushName(Name);
 }
 
 void glxPopName() {
     if (Record(obglPopName)) {
+        return;
+    }
+    if (Interp()) {
         return;
     }
     K().glPopName();
@@ -386,11 +548,19 @@ void glxSetFaceMode() {
     if (Record(obglxSetFaceMode)) {
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("obglxSetFaceMode", {});
+        return;
+    }
     K().glxSetFaceMode();
 }
 
 void glxSetLineMode() {
     if (Record(obglxSetLineMode)) {
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("obglxSetLineMode", {});
         return;
     }
     K().glxSetLineMode();
@@ -399,6 +569,8 @@ void glxSetLineMode() {
 void glxComment(const std::string& S) {
     if (auto* s = Record(obglxComment)) {
         s->Add(S);
+    } else if (auto* ip = Interp()) {
+        ip->glxComment(S);
     }
 }
 
@@ -420,6 +592,8 @@ void glxCallMacro(std::int32_t I) {
 void glxCallLib(std::int32_t I) {
     if (auto* s = Record(obglxCallLib)) {
         Put(s, static_cast<float>(I));
+    } else if (auto* ip = Interp()) {
+        ip->NotImplemented("glxCallLib %d", {I});
     }
 }
 
@@ -427,6 +601,10 @@ void glxLabel(float X, float Y, float Z, const std::string& Text) {
     if (auto* s = Record(obglxLabel)) {
         s->Add(X, Y, Z);
         s->Add(Text);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxLabel", {});
         return;
     }
     K().glxDrawText2D(X, Y, Z, Text);
@@ -439,6 +617,10 @@ void glxScaledLabel(float X, float Y, float Z, const std::string& Text, float Sh
         s->Add(Text);
         Put(s, ShortLimit);
         Put(s, FullLimit);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxScaledLabel", {});
         return;
     }
     double scale = K().ViewTrans()[ttScaleX];
@@ -458,6 +640,10 @@ void glxMemoBitmapInit(std::int32_t MaxLines, std::int32_t MaxChars, std::int32_
         s->Add(FontParams);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxMemoBitmapInit", {});
+        return;
+    }
     K().glxMemoBitmapInit(MaxLines, MaxChars, static_cast<TColor>(BackColor), FontParams);
 }
 
@@ -466,12 +652,20 @@ void glxMemoBitmapAdd(const std::string& Line) {
         s->Add(Line);
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxMemoBitmapAdd", {});
+        return;
+    }
     K().glxMemoBitmapAdd(Line);
 }
 
 void glxMemoBitmapDraw(float X, float Y, float Z) {
     if (auto* s = Record(obglxMemoBitmapDraw)) {
         s->Add(X, Y, Z);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxMemoBitmapDraw", {});
         return;
     }
     K().glxMemoBitmapDraw(X, Y, Z);
@@ -586,6 +780,10 @@ void glxClearColorTable() {
     if (Record(obglxClearColorTable)) {
         return;
     }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxClearColorTable", {});
+        return;
+    }
     if (IsGlxDirectMode()) {
         for (auto& e : G().Table) {
             e[0] = e[1] = e[2] = 0;
@@ -599,6 +797,10 @@ void glxWriteColorTable(std::int32_t Index, float R, float G_, float B) {
         Put(s, R);
         Put(s, G_);
         Put(s, B);
+        return;
+    }
+    if (auto* ip = Interp()) {
+        ip->NotImplemented("glxWriteColorTable %d %g %g %g", {Index, R, G_, B});
         return;
     }
     if (!IsGlxDirectMode() || Index < 0 || Index >= GlxColorTableSize) {

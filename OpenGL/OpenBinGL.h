@@ -12,6 +12,9 @@
 #include "SysVarRec.h"
 
 class TOpenBinData;
+class TOpenBinaryConvexFaces;
+class TOpenBinaryEdges;
+class TOpenInterpreterKernel;
 
 struct TOpenBinGL {
     QV_EXCEPTIONS(TOpenBinGL);
@@ -35,6 +38,16 @@ void GlxBeginRecording(TOpenBinData& Data);
 void GlxEndRecording();
 // The stream recording appends to, or none.
 TOpenBinData* GlxRecordStream();
+// Interpreting into Kernel, which stays the caller's.
+void BeginGlxInterpreter(TOpenInterpreterKernel* Kernel);
+void EndGlxInterpreter();
+// Interpreting into a light interpreter of the API's own that writes the record at the end.
+void BeginGlxFacesLight(TOpenBinaryConvexFaces& Faces);
+void EndGlxFacesLight();
+void BeginGlxEdgesLight(TOpenBinaryEdges& Edges);
+void EndGlxEdgesLight();
+// The receiver of interpreter mode, or none.
+TOpenInterpreterKernel* GlxInterpreter();
 
 // ---- Global drawing state ----
 bool GlxColorEnabled();

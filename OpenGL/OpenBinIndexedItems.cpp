@@ -4,6 +4,7 @@
 
 #include "DrawKernel.h"
 #include "OpenBinGL.h"
+#include "OpenUtils.h"
 #include "RtlClasses.h"
 #include "SysWin.Files.h"
 #include "SysGeom3D.h"
@@ -302,9 +303,12 @@ void TOpenBinaryIndexedFaceSet3D::DrawFaces() {
     const std::int32_t align = k->FaceAlign();
     k->SetFaceAlign(0);
     try {
-        // While recording, the colour stays the recorder's current one.
+        // A free colour cannot be recorded: a real one goes in through the colour table, no
+        // colour leaves the recorder's current one.
         if (!IsGlxRecording()) {
             glxSetColorValue(FColorExt < 0x1000000 ? FColorExt : GlxNoColor);
+        } else if (FColorExt < 0x1000000) {
+            glxSetWinColor(FColorExt);
         }
         bool open = false;
         for (std::int32_t p = 0; p < FVIndexCount; ++p) {

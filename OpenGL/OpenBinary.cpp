@@ -507,6 +507,14 @@ void TOpenBinaryEdges::GetEdges(std::int32_t I, TVector3D& V1, TVector3D& V2) co
     V2 = V3(Fixed(), 6 * I + 3);
 }
 
+void TOpenBinaryEdges::CompileBegin() {
+    BeginGlxEdgesLight(*this);
+}
+
+void TOpenBinaryEdges::CompileEnd() {
+    EndGlxEdgesLight();
+}
+
 void TOpenBinaryEdges::DrawEdges() {
     TOpenBinDataFixed& d = Fixed();
     glxLineBegin(GLPrim::Lines, 1.0, lmFineSolid);
@@ -584,6 +592,14 @@ void TOpenBinaryConvexFaces::AddRhombe(const TVector3D& A3, const TVector3D& B3,
         return;
     }
     AddQuad(n, A3, B3, AddVector3D(B3, SubtractVector3D(D3, A3)), D3);
+}
+
+void TOpenBinaryConvexFaces::CompileBegin() {
+    BeginGlxFacesLight(*this);
+}
+
+void TOpenBinaryConvexFaces::CompileEnd() {
+    EndGlxFacesLight();
 }
 
 void TOpenBinaryConvexFaces::ReadFan(TVector3D& N3, std::vector<TVector3D>& Arr) {

@@ -173,6 +173,9 @@ public:
     void AddEdge(const TVector3D& V1, const TVector3D& V2, bool CheckDouble);
     std::int32_t Count() const;
     void GetEdges(std::int32_t I, TVector3D& V1, TVector3D& V2) const;
+    // Between the two, glx calls are interpreted and their lines end up here.
+    void CompileBegin();
+    void CompileEnd();
     // The raw payload into "<N>-<k>.dat" in the temporary folder.
     void Dump(const std::string& N);
     void DoSaveToStrings(TStringList& SL, std::int32_t TabLevel) override;
@@ -193,6 +196,9 @@ public:
     void AddQuad(const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C,
                  const TVector3D& D);
     void AddRhombe(const TVector3D& A3, const TVector3D& B3, const TVector3D& D3);
+    // Between the two, glx calls are interpreted and their faces end up here.
+    void CompileBegin();
+    void CompileEnd();
     bool CheckCollisionWithEdge(const TVector3D&, const TVector3D&) { return false; }
     void FirstFan() { FData->Reset(); }
     // Arr empty at the end (or for a face count below 1).

@@ -7,6 +7,7 @@
 #include "GlxTestSupport.h"
 #include "OpenBinIndexedItems.h"
 #include "OpenBinary.h"
+#include "OpenUtils.h"
 #include "QvTestSupport.h"
 #include "RtlClasses.h"
 #include "SysIndexedVectors.h"
@@ -115,6 +116,18 @@ TEST_F(TIndexedRecords, FacesAreSplitAsFans) {
     f->Draw();
     EXPECT_EQ(K.Count("glBegin(6)"), 1) << K.Text();
     EXPECT_EQ(K.Count("glVertex3f"), 4);
+}
+
+TEST_F(TIndexedRecords, RecordedFaceSetKeepsItsColour) {
+    const auto tri = std::initializer_list<int>{0, 1, 2, -1};
+    auto red = MakeSet<TFace>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, tri, 0x0000FF);
+    auto plain = MakeSet<TFace>({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, tri);
+    const std::string colour = RecordedHex([] { glxSetWinColor(0x0000FF); });
+    const std::string fan = RecordedHex([] { glxBegin(GLPrim::TriangleFan); });
+    EXPECT_EQ(RecordedHex([&] { red->Draw(); }).rfind(colour + " " + fan, 0), 0u)
+        << "a real colour goes in through the colour table";
+    EXPECT_EQ(RecordedHex([&] { plain->Draw(); }).rfind(fan, 0), 0u)
+        << "no colour leaves the recorder's current one";
 }
 
 TEST_F(TIndexedRecords, LineStripsWithoutFinalSeparator) {
