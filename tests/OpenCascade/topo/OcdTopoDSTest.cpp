@@ -7,6 +7,7 @@
 #include "GeoBridge3.h"
 #include "OcdTopoModules.h"
 #include "OcdWrapperTestSupport.h"
+#include "ocd.TopExp.h"
 #include "ocd.TopoDS.h"
 
 namespace {
