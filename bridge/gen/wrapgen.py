@@ -432,13 +432,18 @@ class Method:
             return "T" + rcls
         raise WrapError("%s: result '%s' needs a result kind" % (self.r["where"], self.rres))
 
+    def param_decls(self, qualified):
+        # Defaults belong to the declaration only.
+        if qualified or self.r["kind"] == "handle":
+            return self.decl
+        return [d + (" = " + v if v else "") for d, v in zip(self.decl, self.defaults)]
+
     def signature(self, qualified=False):
         kind = self.r["kind"]
         static = (kind in ("ctor", "static", "release", "handle")
                   or self.b["form"] == "static") and not qualified
         name = ("%s::%s" % (self.cls, self.name)) if qualified else self.name
-        params = ", ".join(self.decl if qualified or kind == "handle" else
-                           [d + (" = " + v if v else "") for d, v in zip(self.decl, self.defaults)])
+        params = ", ".join(self.param_decls(qualified))
         if kind == "release":
             params = "uintptr_t _CppPtr"
         s = "%s%s %s(%s)" % ("static " if static else "", self.result_type(), name, params)
