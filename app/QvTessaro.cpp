@@ -6,6 +6,7 @@
 
 #include "DrawKernel.Gui.h"
 #include "OcdModules.h"
+#include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
         // The kernel's folders are searched as the run mode allows.
         InitializeOcdModules();
         InitializeOcdWrapperModules();
+        InitializeOcdTopoModules();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
@@ -71,6 +73,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeOcdTopoModules();
     FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeOpenGLModules();

@@ -2,11 +2,15 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
+#include "ocd.TopExp.h"
+#include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
 
 namespace {
 const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
+    {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
+    {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

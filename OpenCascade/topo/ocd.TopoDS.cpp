@@ -14,6 +14,12 @@ template <class W, class Fn> W& Cast(const TOcdEntry<Fn>& entry, const TTopoDS_S
     wrapper.CreateInstance(shape, false);
     return wrapper;
 }
+template <class W, class Fn>
+std::unique_ptr<W> CreateCast(const TOcdEntry<Fn>& entry, const TTopoDS_Shape& S) {
+    auto result = std::make_unique<W>();
+    result->CreateInstance(entry(S), false);
+    return result;
+}
 } // namespace
 
 TTopoDS_Vertex& TTopoDS::Vertex(const TTopoDS_Shape& S) {
@@ -39,6 +45,31 @@ TTopoDS_CompSolid& TTopoDS::CompSolid(const TTopoDS_Shape& S) {
 }
 TTopoDS_Compound& TTopoDS::Compound(const TTopoDS_Shape& S) {
     return Cast<TTopoDS_Compound>(E.N15_Compound, S);
+}
+
+std::unique_ptr<TTopoDS_Vertex> TTopoDS::Create_Vertex(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Vertex>(E.N01_Vertex, S);
+}
+std::unique_ptr<TTopoDS_Edge> TTopoDS::Create_Edge(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Edge>(E.N03_Edge, S);
+}
+std::unique_ptr<TTopoDS_Wire> TTopoDS::Create_Wire(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Wire>(E.N05_Wire, S);
+}
+std::unique_ptr<TTopoDS_Face> TTopoDS::Create_Face(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Face>(E.N07_Face, S);
+}
+std::unique_ptr<TTopoDS_Shell> TTopoDS::Create_Shell(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Shell>(E.N09_Shell, S);
+}
+std::unique_ptr<TTopoDS_Solid> TTopoDS::Create_Solid(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Solid>(E.N11_Solid, S);
+}
+std::unique_ptr<TTopoDS_CompSolid> TTopoDS::Create_CompSolid(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_CompSolid>(E.N13_CompSolid, S);
+}
+std::unique_ptr<TTopoDS_Compound> TTopoDS::Create_Compound(const TTopoDS_Shape& S) {
+    return CreateCast<TTopoDS_Compound>(E.N15_Compound, S);
 }
 
 void TTopoDS::Bind() {

@@ -1,11 +1,13 @@
-// Shapes, locations, the builder, the child iterator and the explorer, generated from
-// ocd.TopoDS.wrap.tsv, and the shape casts of TTopoDS.
+// Shapes, locations, the builder and the child iterator, generated from ocd.TopoDS.wrap.tsv,
+// and the shape casts of TTopoDS.
 //
 // The shape kinds (TTopoDS_Face, ...) derive from TTopoDS_Shape, so a face passes wherever a
 // shape is asked for. A cast hands out one wrapper per kind and thread, re-pointed at the
 // cast shape on every call: a cast that the kernel refuses raises and leaves that wrapper as
 // it was. The casts' wrappers are per thread because kernel work also runs on pool threads.
 #pragma once
+
+#include <memory>
 
 #include "ocd.gp.h"
 #include "ocd.kernel.h"
@@ -34,6 +36,17 @@ public:
     static TTopoDS_Solid& Solid(const TTopoDS_Shape& S);
     static TTopoDS_CompSolid& CompSolid(const TTopoDS_Shape& S);
     static TTopoDS_Compound& Compound(const TTopoDS_Shape& S);
+    // A new wrapper per call, viewing S's own kernel shape like the casts above: freeing it
+    // releases nothing, and what is done through it is done to S.
+    static std::unique_ptr<TTopoDS_Vertex> Create_Vertex(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Edge> Create_Edge(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Wire> Create_Wire(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Face> Create_Face(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Shell> Create_Shell(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Solid> Create_Solid(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_CompSolid> Create_CompSolid(const TTopoDS_Shape& S);
+    static std::unique_ptr<TTopoDS_Compound> Create_Compound(const TTopoDS_Shape& S);
+    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }
 
     static void Bind();
     static void Unbind();

@@ -16,10 +16,16 @@
 #   kind     class | release | copy | ctor | forward | static | cached | creating | handle
 #            (handle: one of the handle family's exports, a static call on a raw cell)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
-#            takes the caller's variable by constant reference; in the class row: other kernel
-#            names of the class (typedefs), comma separated, or "-"
+#            takes the caller's variable by constant reference, "name=value" has a default;
+#            in the class row: other kernel names of the class (typedefs), comma separated, or "-"
 #   result   cached/creating/copy: the result's wrapper class; forward: "-" (the export's
-#            result), "deref" (the value behind a returned address) or a type name
+#            result), "deref" (the value behind a returned address) or a type name ("void"
+#            drops a result); in the class row of a collection instance: "-" (the binding name
+#            from the template and its element) or a function F, the binding name then being
+#            F(class text, "_" + kernel)
+#
+# A collection instance may have several type arguments ("TNCollection_Map_Obj<TK,TB>"); a
+# creating row on a class-level export is a class-level member returning a new object.
 #
 # Every call goes through the GeoBridge<n>.h typedef of its export, so that a method whose
 # arguments do not fit its export does not compile.
@@ -73,7 +79,8 @@ def unit_id(unit):
 
 
 def param_name(name):
-    if name in ("Index",) or name in CPP_KEYWORDS:
+    # "E" would hide the class's entry table inside the member's body.
+    if name in ("Index", "E") or name in CPP_KEYWORDS:
         return name + "_"
     return name
 
@@ -202,7 +209,8 @@ class Model:
             for r in read_wrap(path):
                 if r["kind"] == "class":
                     info = {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"],
-                            "base": r["method"], "unit": wunit, "rows": []}
+                            "base": r["method"], "unit": wunit, "rows": [],
+                            "naming": r["result"]}
                     self.classes[r["wrapper"]] = info
                     names = [r["kernel"]] + ([] if r["params"] == "-" else r["params"].split(","))
                     for k in names:
@@ -237,6 +245,64 @@ def template_parts(wrapper):
     return name, arg[:-1]
 
 
+def template_args(wrapper):
+    """The type arguments of an instance, split at its own commas only."""
+    args, depth, cur = [], 0, ""
+    for ch in template_parts(wrapper)[1]:
+        depth += {"<": 1, ">": -1}.get(ch, 0)
+        if ch == "," and depth == 0:
+            args.append(cur.strip())
+            cur = ""
+        else:
+            cur += ch
+    return args + [cur.strip()]
+
+
+def template_head(wrapper):
+    n = len(template_args(wrapper))
+    return "template <%s>" % (
+        "class T" if n == 1 else ", ".join("class T%d" % (i + 1) for i in range(n)))
+
+
+def element_text(wrapper):
+    """The C++ expression of an instance's element text, the arguments' texts joined by ","."""
+    return ' + "," + '.join("TOcdCollectionElement<%s>::Text()" % a
+                            for a in template_args(wrapper))
+
+
+def binding_name_expr(info, class_text):
+    if info["naming"] in ("", "-"):
+        return "TNCollection_Array::CollectionBindingName(%s)" % class_text
+    return '%s(%s, "_%s")' % (info["naming"], class_text, info["kernel"])
+
+
+def macro_name(wrapper):
+    """A class's name inside its own body: an instance with several arguments by its
+    injected name, whose commas would split the macro's arguments."""
+    return template_parts(wrapper)[0] if "," in wrapper else wrapper
+
+
+def split_default(name):
+    name, _, default = name.partition("=")
+    return name, default
+
+
+def referenced_templates(model, text):
+    """Collection instances named in text (the class pattern stops at their arguments)."""
+    return {t for t in model.classes if is_template(t) and t in text}
+
+
+def template_declarations(templates):
+    """Each template once, then its instances: an instance may name another as argument."""
+    heads, out = [], []
+    for t in templates:
+        head = "%s class %s;\n" % (template_head(t), template_parts(t)[0])
+        if head not in heads:
+            heads.append(head)
+        out.append("template <> class %s;\n" % t)
+    return heads + out
+
+
 class Method:
     """One method of a wrapper class: its declaration and body."""
 
@@ -255,9 +321,12 @@ class Method:
         self.pre = []  # statements before the call
         self.post = []  # statements after the call
         self.needs_complete = False
+        self.defaults = []  # default values, "" for none
         for (cat, ktype, _), name in zip(params, names):
+            name, default = split_default(name)
+            self.defaults.append(default)
             byref = name.endswith("&")
-            name = name.rstrip("&")
+            name = param_name(name.rstrip("&"))
             if cat in SCALAR:
                 t = SCALAR[cat]
                 self.decl.append("%s %s" % ("const %s&" % t if byref else t, name))
@@ -304,7 +373,9 @@ class Method:
                           "static": ("static",)}
         if kind in expected_forms and form not in expected_forms[kind]:
             raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
-        if kind in ("forward", "cached", "creating") and form not in ("method", "cmethod"):
+        if kind == "creating" and form == "static":
+            pass  # a class-level member with a new object
+        elif kind in ("forward", "cached", "creating") and form not in ("method", "cmethod"):
             raise WrapError("%s: kind %s needs a member export, not %s" % (where, kind, form))
         self.receiver = form in ("method", "cmethod", "copy")
         self.const = form in ("cmethod", "copy") or kind == "cached"
@@ -361,11 +432,18 @@ class Method:
             return "T" + rcls
         raise WrapError("%s: result '%s' needs a result kind" % (self.r["where"], self.rres))
 
+    def param_decls(self, qualified):
+        # Defaults belong to the declaration only.
+        if qualified or self.r["kind"] == "handle":
+            return self.decl
+        return [d + (" = " + v if v else "") for d, v in zip(self.decl, self.defaults)]
+
     def signature(self, qualified=False):
         kind = self.r["kind"]
-        static = kind in ("ctor", "static", "release", "handle") and not qualified
+        static = (kind in ("ctor", "static", "release", "handle")
+                  or self.b["form"] == "static") and not qualified
         name = ("%s::%s" % (self.cls, self.name)) if qualified else self.name
-        params = ", ".join(self.decl)
+        params = ", ".join(self.param_decls(qualified))
         if kind == "release":
             params = "uintptr_t _CppPtr"
         s = "%s%s %s(%s)" % ("static " if static else "", self.result_type(), name, params)
@@ -437,8 +515,8 @@ def class_decl(model, info):
     final = "" if any(c["base"] == w for c in model.classes.values()) else " final"
     out = ["\n// %s of GeoBridge%s.\n" % (info["kernel"], info["lib"]),
            "%s%s : public %s {\n" % (head, final, info["base"]),
-           "    QV_CLASS(%s, %s)\npublic:\n" % (w, info["base"])]
-    if is_template(w):
+           "    QV_CLASS(%s, %s)\npublic:\n" % (macro_name(w), info["base"])]
+    if is_template(w) and len(template_args(w)) == 1:
         _, arg = template_parts(w)
         out.append("    using TElement = %s;\n    // The address of one element inside the kernel "
                    "array.\n    using TRef = %s*;\n" % (arg, arg))
@@ -472,17 +550,18 @@ def class_defs(model, info, methods, fields, entries, unit):
     out = ["\n// ---- %s\n\n" % w, "%s::TEntries %s::E;\nint32_t %s::FInitCount = 0;\n"
            % (w, w, w)]
     if is_template(w):
-        name, arg = template_parts(w)
+        name, _ = template_parts(w)
+        text = element_text(w)
         out.append("const ::TRttiClass* %s::StaticClass() {\n"
                    "    static const std::string name = OcdCollectionClassText(\"%s\", "
-                   "TOcdCollectionElement<%s>::Text());\n"
+                   "%s);\n"
                    "    static const ::TRttiClass* const cls =\n"
                    "        ::TRttiClassBuilder<%s>::Make(\"%s\", name.c_str());\n"
-                   "    return cls;\n}\n" % (w, name, arg, w, unit))
+                   "    return cls;\n}\n" % (w, name, text, w, unit))
         out.append("void %s::RttiDescribe(::TRttiClassBuilder<%s>& c) {\n"
-                   "    c.Attribute(TOcdBindingNameAttribute(TNCollection_Array::"
-                   "CollectionBindingName(\n        OcdCollectionClassText(\"%s\", "
-                   "TOcdCollectionElement<%s>::Text()))));\n}\n" % (w, w, name, arg))
+                   "    c.Attribute(TOcdBindingNameAttribute(%s));\n}\n"
+                   % (w, w, binding_name_expr(info, "\n        OcdCollectionClassText(\"%s\", "
+                                                     "%s)" % (name, text))))
     else:
         out.append("QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w))
     out.append("%s::~%s() = default;\n" % (w, short))
@@ -524,6 +603,7 @@ def generate(args):
                                 + m.result_type()):
                 if t in model.classes:
                     referenced.add(t)
+            referenced |= referenced_templates(model, " ".join(m.decl) + " " + m.result_type())
     own = {i["wrapper"] for i in model.unit_rows}
     h = [banner, "#pragma once\n\n#include <cstdint>\n#include <memory>\n#include <string>\n\n"]
     h += ['#include "GeoBridge%s.h"\n' % n for n in libs]
@@ -533,11 +613,9 @@ def generate(args):
     h.append("\n")
     # Plain classes first: they may be the element of a template instance.
     for t in sorted(referenced | own, key=lambda t: (is_template(t), t)):
-        if is_template(t):
-            name, _ = template_parts(t)
-            h.append("template <class T> class %s;\ntemplate <> class %s;\n" % (name, t))
-        else:
+        if not is_template(t):
             h.append("class %s;\n" % t)
+    h += template_declarations(sorted(t for t in referenced | own if is_template(t)))
     h += decls
     h.append("\n// Registers and binds the classes of %s in their order; the reverse at the end.\n"
              "void %sBindClasses();\nvoid %sUnbindClasses();\n" % (args.unit, uid, uid))

@@ -202,6 +202,68 @@ class HandleFamilies(unittest.TestCase):
                 self.assertIn(message, err)
 
 
+# A map keyed by points with a kernel hasher, and class-level functions over it.
+MAP = "NCollection_Map_Obj_gp_Pnt_H"
+MAP_BRIDGE = BRIDGE + [
+    bridge_row(MAP, "00", "FreeHandle", "free", "none"),
+    bridge_row(MAP, "01", "CreateHandle", "ctor", "new:" + MAP, "int:Standard_Integer:N"),
+    bridge_row(MAP, "01", "NbBuckets", "cmethod", "int"),
+    bridge_row(MAP, "06", "Clear", "method", "none", "bool:Standard_Boolean:doReleaseMemory"),
+    bridge_row("PntExp", "00", "FreeHandle", "free", "none"),
+    bridge_row("PntExp", "01", "Fill", "static", "none",
+               "cobj:gp_Pnt:E, obj:TPnt_Map:M"),
+    bridge_row("PntExp", "02", "Origin", "static", "new:gp_Pnt", "bool:Standard_Boolean:Cum"),
+]
+MAP_W = "TNCollection_Map_Obj<Tgp_Pnt,TOpenCascadeObject>"
+
+
+class CollectionsAndClassLevelResults(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(MAP_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + [
+            [MAP_W, MAP, "1", "-", "TOpenCascadeObject", "class", "TPnt_Map", "MapName"],
+            [MAP_W, MAP, "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+            [MAP_W, MAP, "1", "01_CreateHandle", "Create", "ctor", "N", "-"],
+            [MAP_W, MAP, "1", "01_NbBuckets", "NbBuckets", "forward", "-", "-"],
+            [MAP_W, MAP, "1", "06_Clear", "Clear", "forward", "doReleaseMemory=true", "-"],
+            ["TPntExp", "PntExp", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+            ["TPntExp", "PntExp", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+            ["TPntExp", "PntExp", "1", "01_Fill", "Fill", "static", "E,M", "-"],
+            ["TPntExp", "PntExp", "1", "02_Origin", "Create_Origin", "creating", "Cum=false",
+             "Tgp_Pnt"],
+        ]
+
+    def test_instance_with_several_arguments(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        # The template is declared before any instance that could name it.
+        self.assertLess(h.index("template <class T1, class T2> class TNCollection_Map_Obj;"),
+                        h.index("template <> class %s;" % MAP_W))
+        self.assertIn("QV_CLASS(TNCollection_Map_Obj, TOpenCascadeObject)", h)
+        self.assertNotIn("using TElement = Tgp_Pnt,", h)
+        self.assertIn('TOcdCollectionElement<Tgp_Pnt>::Text() + "," + '
+                      'TOcdCollectionElement<TOpenCascadeObject>::Text()', inc)
+        self.assertIn('MapName(\n        OcdCollectionClassText("TNCollection_Map_Obj", ', inc)
+        self.assertIn('"_%s")' % MAP, inc)
+        # Same number, two exports.
+        self.assertIn('b.Bind(E.N01_NbBuckets, "01_NbBuckets");', inc)
+        self.assertIn('b.Bind(E.N01_CreateHandle, "01_CreateHandle");', inc)
+
+    def test_defaults_and_class_level_results(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("void Clear(bool doReleaseMemory = true) {", h)
+        self.assertIn("static std::unique_ptr<Tgp_Pnt> Create_Origin(bool Cum = false);", h)
+        # The default stays in the declaration; the definition has none.
+        self.assertIn("std::unique_ptr<Tgp_Pnt> TPntExp::Create_Origin(bool Cum) {", inc)
+        self.assertIn("result->CreateInstance(E.N02_Origin(static_cast<uint8_t>(Cum ? 1 : 0)), "
+                      "true);", inc)
+        # A parameter named like the entry table gets an underscore; the map is declared.
+        self.assertIn("static void Fill(const Tgp_Pnt& E_, %s& M);" % MAP_W, h)
+        self.assertIn("E.N01_Fill(E_, M);", inc)
+
+
 class Enumerations(unittest.TestCase):
     def run_enumgen(self, what, lines):
         with tempfile.TemporaryDirectory() as d:
