@@ -15,6 +15,8 @@
 #   method   the method's name; in the class row: the base class
 #   kind     class | release | copy | ctor | forward | static | cached | creating | handle
 #            (handle: one of the handle family's exports, a static call on a raw cell)
+#            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
+#            it the handle family's members; result: the getter's object wrapper)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference; in the class row: other kernel
 #            names of the class (typedefs), comma separated, or "-"
@@ -34,7 +36,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle")
+         "handle", "hclass")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -196,11 +198,18 @@ class Model:
         self.bridge_dir = bridge_dir
         self.classes = {}  # wrapper -> info
         self.by_kernel = {}
+        self.handles = {}  # kernel class -> its handle wrapper
         self.unit_rows = []
         for path in wraps:
             wunit = os.path.basename(path).split(".wrap")[0]
             for r in read_wrap(path):
-                if r["kind"] == "class":
+                if r["kind"] == "hclass":
+                    info = handle_info(r, wunit)
+                    self.classes[r["wrapper"]] = info
+                    self.handles[r["kernel"]] = r["wrapper"]
+                    if wunit == unit:
+                        self.unit_rows.append(info)
+                elif r["kind"] == "class":
                     info = {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"],
                             "base": r["method"], "unit": wunit, "rows": []}
                     self.classes[r["wrapper"]] = info
@@ -222,10 +231,123 @@ class Model:
                             % (r["where"], r["lib"], r["kernel"], r["member"]))
         return rows[key]
 
-    def wrapper(self, kernel, where):
+    def wrapper(self, kernel, where, handle=False):
+        # Handle cells go to the handle wrapper where the kernel class has one; the base
+        # transient class's cells to the generic handle object.
+        if handle and kernel in self.handles:
+            return self.handles[kernel]
+        if handle and kernel == "Standard_Transient":
+            return "TOpenCascadeHandleObject"
         if kernel not in self.by_kernel:
             raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
         return self.by_kernel[kernel]
+
+
+# ---- handle wrappers ----------------------------------------------------------------------------
+
+# The handle family's members in binding order.
+HANDLE_MEMBERS = ["hfree", "hisclass", "hasclass", "hcreate", "hget", "hisnull"]
+
+
+def handle_info(r, wunit):
+    if r["member"] != "-" or r["params"] != "-":
+        raise WrapError("%s: a handle class row takes no member and no parameters" % r["where"])
+    if r["wrapper"] != "THandle_" + r["kernel"]:
+        raise WrapError("%s: the handle wrapper of %s is THandle_%s"
+                        % (r["where"], r["kernel"], r["kernel"]))
+    return {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"], "base": r["method"],
+            "unit": wunit, "rows": [], "handle": True, "object": r["result"],
+            "where": r["where"]}
+
+
+def handle_exports(model, info):
+    """The family's bridge rows by form; all six must exist."""
+    rows = {}
+    for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        if b["class"] == info["kernel"] and b["form"] in HANDLE_FORMS:
+            rows[b["form"]] = b
+    for form in HANDLE_MEMBERS:
+        if form not in rows:
+            raise WrapError("%s: GeoBridge%s has no %s export of the handle family of %s"
+                            % (info["where"], info["lib"], form, info["kernel"]))
+    return rows
+
+
+def handle_class_decl(model, info):
+    w = info["wrapper"]
+    obj = info["object"]
+    if model.by_kernel.get(info["kernel"]) != obj:
+        raise WrapError("%s: the getter's class %s is not the wrapper of %s"
+                        % (info["where"], obj, info["kernel"]))
+    exports = handle_exports(model, info)
+    getter = exports["hget"]["member"]
+    entries = [("N00_" + exports[f]["member"], typedef(exports[f])) for f in HANDLE_MEMBERS]
+    final = "" if any(c["base"] == w for c in model.classes.values()) else " final"
+    up = "std::unique_ptr<%s>" % w
+    out = ["\n// Handle cells of %s, GeoBridge%s.\n" % (info["kernel"], info["lib"]),
+           "class %s%s : public %s {\n" % (w, final, info["base"]),
+           "    QV_CLASS(%s, %s)\npublic:\n    struct TEntries {\n" % (w, info["base"])]
+    out += ["        TOcdEntry<%s> %s;\n" % (t, e) for e, t in entries]
+    out.append("    };\n    static TEntries E;\n\n")
+    out.append("    %s() = default; // no handle cell\n    ~%s() override;\n" % (w, w))
+    out.append("    // A new handle on the object of _%s, which from then on only borrows it; a nil\n"
+               "    // or unbound _%s gives a null handle.\n" % (getter, getter))
+    out.append("    static %s Create(%s* _%s);\n" % (up, obj, getter))
+    out.append("    static %s Create(%s& _%s) { return Create(&_%s); }\n"
+               % (up, obj, getter, getter))
+    out.append("    // A new handle on _Obj's object when it is a %s, else a null handle.\n"
+               % info["kernel"])
+    out.append("    static %s CreateAsClass(const TOpenCascadeHandleObject& _Obj);\n" % up)
+    out.append("    // False for a nil wrapper and a null handle.\n")
+    out.append("    static bool IsClass(const TOpenCascadeHandleObject& _Obj);\n")
+    out.append("    static bool TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, %s& Res);\n"
+               % up)
+    out.append("    // The handle's object, borrowed; at address 0 for a null handle.\n")
+    out.append("    %s& %s() const;\n" % (obj, getter))
+    out.append("    bool IsNull() const { return E.N00_IsNull(*this) != 0; }\n")
+    out.append("    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }\n")
+    out.append("\n    static void Bind();\n    static void Unbind();\n\n")
+    out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
+               "&FreeHandle; }\n    void OnUnbind() override;\n")
+    out.append("\nprivate:\n    static int32_t FInitCount;\n")
+    out.append("    mutable std::unique_ptr<%s> F%s;\n};\n" % (obj, getter))
+    return "".join(out), entries, getter
+
+
+def handle_class_defs(model, info, entries, getter, unit):
+    w = info["wrapper"]
+    obj = info["object"]
+    up = "std::unique_ptr<%s>" % w
+    field = "F" + getter
+    out = ["\n// ---- %s\n\n" % w,
+           "%s::TEntries %s::E;\nint32_t %s::FInitCount = 0;\n" % (w, w, w),
+           "QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w),
+           "%s::~%s() = default;\n" % (w, w),
+           "void %s::OnUnbind() {\n    if (%s) {\n        %s->Finalize();\n    }\n}\n"
+           % (w, field, field),
+           "void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
+           "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"])]
+    out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries]
+    out.append("}\nvoid %s::Unbind() {\n    ++FInitCount;\n}\n" % w)
+    # A null object is a valid argument here: the cell then holds nothing.
+    out.append("%s %s::Create(%s* _%s) {\n"
+               "    auto result = std::make_unique<%s>();\n"
+               "    result->CreateInstance(OcdCallNullable(E.N00_CreateHandle, _%s), true);\n"
+               "    if (_%s) {\n        _%s->ReleaseRefOwnerShip();\n    }\n"
+               "    return result;\n}\n" % (up, w, obj, getter, w, getter, getter, getter))
+    out.append("%s %s::CreateAsClass(const TOpenCascadeHandleObject& _Obj) {\n"
+               "    auto result = std::make_unique<%s>();\n"
+               "    result->CreateInstance(E.N00_CreateAsClass(_Obj), true);\n"
+               "    return result;\n}\n" % (up, w, w))
+    out.append("bool %s::IsClass(const TOpenCascadeHandleObject& _Obj) {\n"
+               "    return _Obj.CppPtr() != 0 && E.N00_IsClass(_Obj) != 0;\n}\n" % w)
+    out.append("bool %s::TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, %s& Res) {\n"
+               "    Res.reset();\n    if (!IsClass(_Obj)) {\n        return false;\n    }\n"
+               "    Res = CreateAsClass(_Obj);\n    return true;\n}\n" % (w, up))
+    out.append("%s& %s::%s() const {\n    if (!%s) {\n        %s = std::make_unique<%s>();\n"
+               "    }\n    %s->CreateInstance(CppPtr() == 0 ? nullptr : E.N00_%s(*this), false);\n"
+               "    return *%s;\n}\n" % (obj, w, getter, field, field, obj, field, getter, field))
+    return "".join(out)
 
 
 def is_template(wrapper):
@@ -286,7 +408,7 @@ class Method:
                 self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
                                                else "static_cast<%s>(%s_)" % (t, name)))
             elif cat in ("cobj", "obj", "chandle", "handle"):
-                w = model.wrapper(ktype, where)
+                w = model.wrapper(ktype, where, handle=cat in ("chandle", "handle"))
                 const = "const " if cat in ("cobj", "chandle") else ""
                 self.decl.append("%s%s& %s" % (const, w, name))
                 self.args.append(name)
@@ -313,7 +435,7 @@ class Method:
         if kind in ("cached", "creating", "copy"):
             if rkind not in ("new", "newcell", "newptr", "ref", "cref", "cellref"):
                 raise WrapError("%s: kind %s needs an object result, not %s" % (where, kind, rres))
-            want = model.wrapper(rcls, where)
+            want = model.wrapper(rcls, where, handle=rkind in ("newcell", "cellref"))
             if r["result"] != want:
                 raise WrapError("%s: result class %s, the export gives %s"
                                 % (where, r["result"], want))
@@ -430,6 +552,9 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        # The handle family's exports are the handle wrapper's (where the class has one).
+        if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):
+            continue
         if b["class"] == info["kernel"] and b["export"] not in bound:
             raise WrapError("%s: no method for the export %s" % (w, b["export"]))
     head = "template <> class %s" % w if is_template(w) else "class %s" % w
@@ -516,6 +641,12 @@ def generate(args):
     decls, defs = [], []
     referenced = set()
     for info in model.unit_rows:
+        if info.get("handle"):
+            d, entries, getter = handle_class_decl(model, info)
+            decls.append(d)
+            defs.append(handle_class_defs(model, info, entries, getter, args.unit))
+            referenced.add(info["object"])
+            continue
         d, methods, fields, entries = class_decl(model, info)
         decls.append(d)
         defs.append(class_defs(model, info, methods, fields, entries, args.unit))
