@@ -17,6 +17,8 @@
 #            (handle: one of the handle family's exports, a static call on a raw cell)
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
+#            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
+#            hands out the item of its list)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference; in the class row: other kernel
 #            names of the class (typedefs), comma separated, or "-"
@@ -36,7 +38,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle", "hclass")
+         "handle", "hclass", "list", "listitem")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -350,6 +352,70 @@ def handle_class_defs(model, info, entries, getter, unit):
     return "".join(out)
 
 
+# ---- nested lazy lists ---------------------------------------------------------------------------
+
+# A list row: member = the count export, method = the list property ("PoleList"), params = the
+# item export's member ("28_Pole"), result = the item class. The nested class is named after
+# the property: T<property> ("TGeom_BezierCurve.TPoleList").
+
+
+def nested_lists(model, info):
+    lists = []
+    for r in info["rows"]:
+        if r["kind"] != "list":
+            continue
+        where = r["where"]
+        count = model.bridge(r)
+        item = model.bridge(dict(r, member=r["params"]))
+        cparams = [p for p in bt.parse_params(count["params"]) if bt.PARAM_C[p[0]] is not None]
+        if count["form"] not in ("method", "cmethod") or count["result"] != "int" or cparams:
+            raise WrapError("%s: the count export %s takes the receiver only and gives an integer"
+                            % (where, count["export"]))
+        iparams = [p for p in bt.parse_params(item["params"]) if bt.PARAM_C[p[0]] is not None]
+        rkind, _, rcls = item["result"].partition(":")
+        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref")
+                or [p[0] for p in iparams] != ["int"]):
+            raise WrapError("%s: the item export %s takes an index and gives a reference"
+                            % (where, item["export"]))
+        want = model.wrapper(rcls, where)
+        if r["result"] != want:
+            raise WrapError("%s: item class %s, the export gives %s" % (where, r["result"], want))
+        lists.append({"property": r["method"], "cls": "T" + r["method"], "item": want,
+                      "count": count, "item_export": item,
+                      "count_entry": entry_name(r["member"]),
+                      "item_entry": entry_name(r["params"]), "item_member": r["params"]})
+    return lists
+
+
+def list_of_item(model, wrapper, member):
+    for r in model.classes[wrapper]["rows"]:
+        if r["kind"] == "list" and r["params"] == member:
+            return r["method"]
+    raise WrapError("%s: no list row whose item export is %s" % (wrapper, member))
+
+
+def list_decl(lst):
+    c = lst["cls"]
+    base = "TOpenCascadeRefList<%s>" % lst["item"]
+    return ("    // A lazy view on the kernel object's own sequence, read anew at every access.\n"
+            "    class %s final : public %s {\n        QV_CLASS(%s, %s)\n    public:\n"
+            "        %s() = default;\n        using %s::TOpenCascadeRefList;\n    };\n"
+            "    %s& %s() const;\n" % (c, base, c, base, c, base, c, lst["property"]))
+
+
+def list_defs(w, lst, unit):
+    c, p = lst["cls"], lst["property"]
+    return ("QV_RTTI_NESTED_CLASS(%s, %s::%s, \"%s.%s\") {}\n"
+            "%s::%s& %s::%s() const {\n    if (!F%s) {\n"
+            "        F%s = std::make_unique<%s>(\n"
+            "            const_cast<%s*>(this), [](uintptr_t owner) { return E.%s(owner); },\n"
+            "            [](uintptr_t owner, int32_t index) {\n"
+            "                return reinterpret_cast<uintptr_t>(E.%s(owner, index));\n"
+            "            });\n    }\n    return *F%s;\n}\n"
+            % (unit, w, c, w, c, w, c, w, p, p, p, c, w, lst["count_entry"],
+               lst["item_entry"], p))
+
+
 def is_template(wrapper):
     return "<" in wrapper
 
@@ -426,23 +492,26 @@ class Method:
                           "static": ("static",)}
         if kind in expected_forms and form not in expected_forms[kind]:
             raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
-        if kind in ("forward", "cached", "creating") and form not in ("method", "cmethod"):
+        if (kind in ("forward", "cached", "creating", "listitem")
+                and form not in ("method", "cmethod")):
             raise WrapError("%s: kind %s needs a member export, not %s" % (where, kind, form))
         self.receiver = form in ("method", "cmethod", "copy")
-        self.const = form in ("cmethod", "copy") or kind == "cached"
+        self.const = form in ("cmethod", "copy") or kind in ("cached", "listitem")
         rres = self.b["result"]
         rkind, _, rcls = rres.partition(":")
-        if kind in ("cached", "creating", "copy"):
+        if kind in ("cached", "creating", "copy", "listitem"):
             if rkind not in ("new", "newcell", "newptr", "ref", "cref", "cellref"):
                 raise WrapError("%s: kind %s needs an object result, not %s" % (where, kind, rres))
             want = model.wrapper(rcls, where, handle=rkind in ("newcell", "cellref"))
             if r["result"] != want:
                 raise WrapError("%s: result class %s, the export gives %s"
                                 % (where, r["result"], want))
-            if (kind == "cached") != (rkind in ("ref", "cref", "cellref")):
+            if (kind in ("cached", "listitem")) != (rkind in ("ref", "cref", "cellref")):
                 raise WrapError("%s: kind %s does not fit the result %s" % (where, kind, rres))
             self.result_class = want
         self.rres = rres
+        if kind == "listitem":
+            self.list_property = list_of_item(model, cls, r["member"])
 
     @property
     def name(self):
@@ -459,7 +528,7 @@ class Method:
         kind = self.r["kind"]
         if kind in ("copy", "creating") or (kind == "ctor"):
             return "std::unique_ptr<%s>" % (self.cls if kind == "ctor" else self.result_class)
-        if kind == "cached":
+        if kind in ("cached", "listitem"):
             return "%s&" % self.result_class
         if kind == "release":
             return "void"
@@ -511,6 +580,9 @@ class Method:
             return lines + ["auto result = std::make_unique<%s>();" % t,
                             "result->CreateInstance(%s, true);" % self.call(),
                             "return result;"]
+        if kind == "listitem":
+            # The list's own item wrappers, and its error for a bad index.
+            return ["return %s().GetItems(%s);" % (self.list_property, self.args[0])]
         if kind == "cached":
             field = "F" + self.name
             return lines + ["if (!%s) {" % field,
@@ -537,7 +609,8 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"]]
+    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] != "list"]
+    lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached"]
     fields = {}
     for m in cached:
@@ -547,10 +620,15 @@ def class_decl(model, info):
         e = entry_name(m.r["member"])
         if (e, typedef(m.b)) not in entries:
             entries.append((e, typedef(m.b)))
+    for lst in lists:
+        for e, b in ((lst["count_entry"], lst["count"]), (lst["item_entry"], lst["item_export"])):
+            if (e, typedef(b)) not in entries:
+                entries.append((e, typedef(b)))
     if not any(m.r["kind"] == "release" for m in methods):
         raise WrapError("%s: no release row" % w)
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
+    bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):
@@ -572,6 +650,7 @@ def class_decl(model, info):
     out.append("    };\n    static TEntries E;\n\n")
     out.append("    %s() = default; // no kernel object\n" % w.split("<")[0])
     out.append("    ~%s() override;\n" % w.split("<")[0])
+    out += [list_decl(lst) for lst in lists]
     for m in methods:
         if m.inline():
             body = " ".join(m.body())
@@ -587,6 +666,8 @@ def class_decl(model, info):
     out.append("\nprivate:\n    static int32_t FInitCount;\n")
     for f, t in fields.items():
         out.append("    mutable std::unique_ptr<%s> %s;\n" % (t, f))
+    for lst in lists:
+        out.append("    mutable std::unique_ptr<%s> F%s;\n" % (lst["cls"], lst["property"]))
     out.append("};\n")
     return "".join(out), methods, fields, entries
 
@@ -611,6 +692,7 @@ def class_defs(model, info, methods, fields, entries, unit):
     else:
         out.append("QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w))
     out.append("%s::~%s() = default;\n" % (w, short))
+    out += [list_defs(w, lst, unit) for lst in nested_lists(model, info)]
     if fields:
         out.append("void %s::OnUnbind() {\n" % w)
         for f in fields:
@@ -661,6 +743,8 @@ def generate(args):
     h.append('#include "ocd.kernel.h"\n#include "ocd.types.h"\n')
     if any(is_template(i["wrapper"]) for i in model.unit_rows):
         h.append('#include "ocd.collections.h"\n')
+    if any(r["kind"] == "list" for i in model.unit_rows for r in i["rows"]):
+        h.append('#include "ocd.generics.h"\n')
     h.append("\n")
     # Plain classes first: they may be the element of a template instance.
     for t in sorted(referenced | own, key=lambda t: (is_template(t), t)):
