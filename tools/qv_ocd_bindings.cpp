@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "OcdGeomModules.h"
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
 #include "SysModules.h"
@@ -13,10 +14,10 @@
 namespace {
 // Module starts of the wrapper libraries whose binders are probed, in start order; each
 // wrapper library adds its own here.
-const std::vector<void (*)()> WrapperModuleStarts = {InitializeOcdWrapperModules,
-                                                     InitializeOcdTopoModules};
+const std::vector<void (*)()> WrapperModuleStarts = {
+    InitializeOcdWrapperModules, InitializeOcdGeomModules, InitializeOcdTopoModules};
 const std::vector<void (*)()> WrapperModuleEnds = {FinalizeOcdWrapperModules,
-                                                   FinalizeOcdTopoModules};
+                                                   FinalizeOcdGeomModules, FinalizeOcdTopoModules};
 } // namespace
 
 int main() {

@@ -9,6 +9,7 @@
 #include "ocd.TCollection.h"
 #include "ocd.classes.h"
 #include "ocd.collections.h"
+#include "ocd.generics.h"
 #include "ocd.gp.h"
 #include "ocd.types.h"
 #include "ocd.exception.h"
@@ -31,6 +32,7 @@ const TModuleStep OcdWrapperSteps[] = {
     {"ocd.TCollection", OcdTCollectionInitialize, OcdTCollectionFinalize},
     {"ocd.Standard", OcdStandardInitialize, OcdStandardFinalize},
     {"ocd.collections", OcdCollectionsInitialize, OcdCollectionsFinalize},
+    {"ocd.generics", OcdGenericsInitialize, OcdGenericsFinalize},
     {"ocd.gp", OcdGpInitialize, OcdGpFinalize},
 };
 TModuleSequence& OcdSequence() {

@@ -190,11 +190,17 @@ public:
     TOpenCascadeObject() = default;
 };
 
-// Base of the wrappers of kernel handle cells.
+// Base of the wrappers of kernel handle cells. A wrapper of this class itself holds a cell of
+// the kernel's base transient class; every cell has the same layout, so one family's release
+// frees any of them (bound and defined in ocd.generics).
 class TOpenCascadeHandleObject : public TOpenCascadeCustomObject {
     QV_CLASS(TOpenCascadeHandleObject, TOpenCascadeCustomObject)
 public:
     TOpenCascadeHandleObject() = default;
+    static void FreeHandle(uintptr_t _CppPtr);
+
+protected:
+    TOcdReleaseProc ReleaseProc() const override { return &FreeHandle; }
 };
 
 // A 1-based view on a list inside another wrapper's kernel object. Items borrow and are

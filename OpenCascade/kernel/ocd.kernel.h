@@ -111,6 +111,16 @@ template <class A, class B> A OcdArg(B&& b) {
     }
 }
 
+// Calls a bound entry; an exception from behind it becomes a program exception.
+template <class R, class... A>
+R OcdInvoke(const TOcdEntry<R (*)(A...)>& entry, std::tuple<A...>& converted) {
+    try {
+        return std::apply(entry.Proc, converted);
+    } catch (...) {
+        RaiseKernelException();
+    }
+}
+
 // The one call helper of every entry (see the top of this header).
 template <class R, class... A, class... B>
 R OcdCall(const TOcdEntry<R (*)(A...)>& entry, B&&... args) {
@@ -132,11 +142,19 @@ R OcdCall(const TOcdEntry<R (*)(A...)>& entry, B&&... args) {
         (check(std::get<I>(converted), static_cast<int>(I) + 1), ...);
     }
     (std::index_sequence_for<A...>{});
-    try {
-        return std::apply(entry.Proc, converted);
-    } catch (...) {
-        RaiseKernelException();
+    return OcdInvoke(entry, converted);
+}
+
+// The same without the address check, for the few entries that take address 0 as a valid
+// argument (a handle cell made on no object).
+template <class R, class... A, class... B>
+R OcdCallNullable(const TOcdEntry<R (*)(A...)>& entry, B&&... args) {
+    static_assert(sizeof...(A) == sizeof...(B), "argument count of the entry");
+    if (!entry.Proc) {
+        OcdRaiseMissing(entry);
     }
+    std::tuple<A...> converted{OcdArg<A>(std::forward<B>(args))...};
+    return OcdInvoke(entry, converted);
 }
 
 template <class R, class... A> class TOcdEntry<R (*)(A...)> : public TOcdEntryBase {

@@ -15,6 +15,10 @@
 #   method   the method's name; in the class row: the base class
 #   kind     class | release | copy | ctor | forward | static | cached | creating | handle
 #            (handle: one of the handle family's exports, a static call on a raw cell)
+#            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
+#            it the handle family's members; result: the getter's object wrapper)
+#            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
+#            hands out the item of its list)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference, "name=value" has a default;
 #            in the class row: other kernel names of the class (typedefs), comma separated, or "-"
@@ -40,7 +44,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle")
+         "handle", "hclass", "list", "listitem")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -203,11 +207,18 @@ class Model:
         self.bridge_dir = bridge_dir
         self.classes = {}  # wrapper -> info
         self.by_kernel = {}
+        self.handles = {}  # kernel class -> its handle wrapper
         self.unit_rows = []
         for path in wraps:
             wunit = os.path.basename(path).split(".wrap")[0]
             for r in read_wrap(path):
-                if r["kind"] == "class":
+                if r["kind"] == "hclass":
+                    info = handle_info(r, wunit)
+                    self.classes[r["wrapper"]] = info
+                    self.handles[r["kernel"]] = r["wrapper"]
+                    if wunit == unit:
+                        self.unit_rows.append(info)
+                elif r["kind"] == "class":
                     info = {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"],
                             "base": r["method"], "unit": wunit, "rows": [],
                             "naming": r["result"]}
@@ -230,10 +241,187 @@ class Model:
                             % (r["where"], r["lib"], r["kernel"], r["member"]))
         return rows[key]
 
-    def wrapper(self, kernel, where):
+    def wrapper(self, kernel, where, handle=False):
+        # Handle cells go to the handle wrapper where the kernel class has one; the base
+        # transient class's cells to the generic handle object.
+        if handle and kernel in self.handles:
+            return self.handles[kernel]
+        if handle and kernel == "Standard_Transient":
+            return "TOpenCascadeHandleObject"
         if kernel not in self.by_kernel:
             raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
         return self.by_kernel[kernel]
+
+
+# ---- handle wrappers ----------------------------------------------------------------------------
+
+# The handle family's members in binding order.
+HANDLE_MEMBERS = ["hfree", "hisclass", "hasclass", "hcreate", "hget", "hisnull"]
+
+
+def handle_info(r, wunit):
+    if r["member"] != "-" or r["params"] != "-":
+        raise WrapError("%s: a handle class row takes no member and no parameters" % r["where"])
+    if r["wrapper"] != "THandle_" + r["kernel"]:
+        raise WrapError("%s: the handle wrapper of %s is THandle_%s"
+                        % (r["where"], r["kernel"], r["kernel"]))
+    return {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"], "base": r["method"],
+            "unit": wunit, "rows": [], "handle": True, "object": r["result"],
+            "where": r["where"]}
+
+
+def handle_exports(model, info):
+    """The family's bridge rows by form; all six must exist."""
+    rows = {}
+    for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        if b["class"] == info["kernel"] and b["form"] in HANDLE_FORMS:
+            rows[b["form"]] = b
+    for form in HANDLE_MEMBERS:
+        if form not in rows:
+            raise WrapError("%s: GeoBridge%s has no %s export of the handle family of %s"
+                            % (info["where"], info["lib"], form, info["kernel"]))
+    return rows
+
+
+def handle_class_decl(model, info):
+    w = info["wrapper"]
+    obj = info["object"]
+    if model.by_kernel.get(info["kernel"]) != obj:
+        raise WrapError("%s: the getter's class %s is not the wrapper of %s"
+                        % (info["where"], obj, info["kernel"]))
+    exports = handle_exports(model, info)
+    getter = exports["hget"]["member"]
+    entries = [("N00_" + exports[f]["member"], typedef(exports[f])) for f in HANDLE_MEMBERS]
+    final = "" if any(c["base"] == w for c in model.classes.values()) else " final"
+    up = "std::unique_ptr<%s>" % w
+    out = ["\n// Handle cells of %s, GeoBridge%s.\n" % (info["kernel"], info["lib"]),
+           "class %s%s : public %s {\n" % (w, final, info["base"]),
+           "    QV_CLASS(%s, %s)\npublic:\n    struct TEntries {\n" % (w, info["base"])]
+    out += ["        TOcdEntry<%s> %s;\n" % (t, e) for e, t in entries]
+    out.append("    };\n    static TEntries E;\n\n")
+    out.append("    %s() = default; // no handle cell\n    ~%s() override;\n" % (w, w))
+    out.append("    // A new handle on the object of _%s, which from then on only borrows it; a nil\n"
+               "    // or unbound _%s gives a null handle.\n" % (getter, getter))
+    out.append("    static %s Create(%s* _%s);\n" % (up, obj, getter))
+    out.append("    static %s Create(%s& _%s) { return Create(&_%s); }\n"
+               % (up, obj, getter, getter))
+    out.append("    // A new handle on _Obj's object when it is a %s, else a null handle.\n"
+               % info["kernel"])
+    out.append("    static %s CreateAsClass(const TOpenCascadeHandleObject& _Obj);\n" % up)
+    out.append("    // False for a nil wrapper and a null handle.\n")
+    out.append("    static bool IsClass(const TOpenCascadeHandleObject& _Obj);\n")
+    out.append("    static bool TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, %s& Res);\n"
+               % up)
+    out.append("    // The handle's object, borrowed; at address 0 for a null handle.\n")
+    out.append("    %s& %s() const;\n" % (obj, getter))
+    out.append("    bool IsNull() const { return E.N00_IsNull(*this) != 0; }\n")
+    out.append("    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }\n")
+    out.append("\n    static void Bind();\n    static void Unbind();\n\n")
+    out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
+               "&FreeHandle; }\n    void OnUnbind() override;\n")
+    out.append("\nprivate:\n    static int32_t FInitCount;\n")
+    out.append("    mutable std::unique_ptr<%s> F%s;\n};\n" % (obj, getter))
+    return "".join(out), entries, getter
+
+
+def handle_class_defs(model, info, entries, getter, unit):
+    w = info["wrapper"]
+    obj = info["object"]
+    up = "std::unique_ptr<%s>" % w
+    field = "F" + getter
+    out = ["\n// ---- %s\n\n" % w,
+           "%s::TEntries %s::E;\nint32_t %s::FInitCount = 0;\n" % (w, w, w),
+           "QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w),
+           "%s::~%s() = default;\n" % (w, w),
+           "void %s::OnUnbind() {\n    if (%s) {\n        %s->Finalize();\n    }\n}\n"
+           % (w, field, field),
+           "void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
+           "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"])]
+    out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries]
+    out.append("}\nvoid %s::Unbind() {\n    ++FInitCount;\n}\n" % w)
+    # A null object is a valid argument here: the cell then holds nothing.
+    out.append("%s %s::Create(%s* _%s) {\n"
+               "    auto result = std::make_unique<%s>();\n"
+               "    result->CreateInstance(OcdCallNullable(E.N00_CreateHandle, _%s), true);\n"
+               "    if (_%s) {\n        _%s->ReleaseRefOwnerShip();\n    }\n"
+               "    return result;\n}\n" % (up, w, obj, getter, w, getter, getter, getter))
+    out.append("%s %s::CreateAsClass(const TOpenCascadeHandleObject& _Obj) {\n"
+               "    auto result = std::make_unique<%s>();\n"
+               "    result->CreateInstance(E.N00_CreateAsClass(_Obj), true);\n"
+               "    return result;\n}\n" % (up, w, w))
+    out.append("bool %s::IsClass(const TOpenCascadeHandleObject& _Obj) {\n"
+               "    return _Obj.CppPtr() != 0 && E.N00_IsClass(_Obj) != 0;\n}\n" % w)
+    out.append("bool %s::TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, %s& Res) {\n"
+               "    Res.reset();\n    if (!IsClass(_Obj)) {\n        return false;\n    }\n"
+               "    Res = CreateAsClass(_Obj);\n    return true;\n}\n" % (w, up))
+    out.append("%s& %s::%s() const {\n    if (!%s) {\n        %s = std::make_unique<%s>();\n"
+               "    }\n    %s->CreateInstance(CppPtr() == 0 ? nullptr : E.N00_%s(*this), false);\n"
+               "    return *%s;\n}\n" % (obj, w, getter, field, field, obj, field, getter, field))
+    return "".join(out)
+
+
+# ---- nested lazy lists ---------------------------------------------------------------------------
+
+# A list row: member = the count export, method = the list property ("PoleList"), params = the
+# item export's member ("28_Pole"), result = the item class. The nested class is named after
+# the property: T<property> ("TGeom_BezierCurve.TPoleList").
+
+
+def nested_lists(model, info):
+    lists = []
+    for r in info["rows"]:
+        if r["kind"] != "list":
+            continue
+        where = r["where"]
+        count = model.bridge(r)
+        item = model.bridge(dict(r, member=r["params"]))
+        cparams = [p for p in bt.parse_params(count["params"]) if bt.PARAM_C[p[0]] is not None]
+        if count["form"] not in ("method", "cmethod") or count["result"] != "int" or cparams:
+            raise WrapError("%s: the count export %s takes the receiver only and gives an integer"
+                            % (where, count["export"]))
+        iparams = [p for p in bt.parse_params(item["params"]) if bt.PARAM_C[p[0]] is not None]
+        rkind, _, rcls = item["result"].partition(":")
+        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref")
+                or [p[0] for p in iparams] != ["int"]):
+            raise WrapError("%s: the item export %s takes an index and gives a reference"
+                            % (where, item["export"]))
+        want = model.wrapper(rcls, where)
+        if r["result"] != want:
+            raise WrapError("%s: item class %s, the export gives %s" % (where, r["result"], want))
+        lists.append({"property": r["method"], "cls": "T" + r["method"], "item": want,
+                      "count": count, "item_export": item,
+                      "count_entry": entry_name(r["member"]),
+                      "item_entry": entry_name(r["params"]), "item_member": r["params"]})
+    return lists
+
+
+def list_of_item(model, wrapper, member):
+    for r in model.classes[wrapper]["rows"]:
+        if r["kind"] == "list" and r["params"] == member:
+            return r["method"]
+    raise WrapError("%s: no list row whose item export is %s" % (wrapper, member))
+
+
+def list_decl(lst):
+    c = lst["cls"]
+    base = "TOpenCascadeRefList<%s>" % lst["item"]
+    return ("    // A lazy view on the kernel object's own sequence, read anew at every access.\n"
+            "    class %s final : public %s {\n        QV_CLASS(%s, %s)\n    public:\n"
+            "        %s() = default;\n        using %s::TOpenCascadeRefList;\n    };\n"
+            "    %s& %s() const;\n" % (c, base, c, base, c, base, c, lst["property"]))
+
+
+def list_defs(w, lst, unit):
+    c, p = lst["cls"], lst["property"]
+    return ("QV_RTTI_NESTED_CLASS(%s, %s::%s, \"%s.%s\") {}\n"
+            "%s::%s& %s::%s() const {\n    if (!F%s) {\n"
+            "        F%s = std::make_unique<%s>(\n"
+            "            const_cast<%s*>(this), [](uintptr_t owner) { return E.%s(owner); },\n"
+            "            [](uintptr_t owner, int32_t index) {\n"
+            "                return reinterpret_cast<uintptr_t>(E.%s(owner, index));\n"
+            "            });\n    }\n    return *F%s;\n}\n"
+            % (unit, w, c, w, c, w, c, w, p, p, p, c, w, lst["count_entry"],
+               lst["item_entry"], p))
 
 
 def is_template(wrapper):
@@ -355,7 +543,7 @@ class Method:
                 self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
                                                else "static_cast<%s>(%s_)" % (t, name)))
             elif cat in ("cobj", "obj", "chandle", "handle"):
-                w = model.wrapper(ktype, where)
+                w = model.wrapper(ktype, where, handle=cat in ("chandle", "handle"))
                 const = "const " if cat in ("cobj", "chandle") else ""
                 self.decl.append("%s%s& %s" % (const, w, name))
                 self.args.append(name)
@@ -375,23 +563,26 @@ class Method:
             raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
         if kind == "creating" and form == "static":
             pass  # a class-level member with a new object
-        elif kind in ("forward", "cached", "creating") and form not in ("method", "cmethod"):
+        elif (kind in ("forward", "cached", "creating", "listitem")
+                and form not in ("method", "cmethod")):
             raise WrapError("%s: kind %s needs a member export, not %s" % (where, kind, form))
         self.receiver = form in ("method", "cmethod", "copy")
-        self.const = form in ("cmethod", "copy") or kind == "cached"
+        self.const = form in ("cmethod", "copy") or kind in ("cached", "listitem")
         rres = self.b["result"]
         rkind, _, rcls = rres.partition(":")
-        if kind in ("cached", "creating", "copy"):
+        if kind in ("cached", "creating", "copy", "listitem"):
             if rkind not in ("new", "newcell", "newptr", "ref", "cref", "cellref"):
                 raise WrapError("%s: kind %s needs an object result, not %s" % (where, kind, rres))
-            want = model.wrapper(rcls, where)
+            want = model.wrapper(rcls, where, handle=rkind in ("newcell", "cellref"))
             if r["result"] != want:
                 raise WrapError("%s: result class %s, the export gives %s"
                                 % (where, r["result"], want))
-            if (kind == "cached") != (rkind in ("ref", "cref", "cellref")):
+            if (kind in ("cached", "listitem")) != (rkind in ("ref", "cref", "cellref")):
                 raise WrapError("%s: kind %s does not fit the result %s" % (where, kind, rres))
             self.result_class = want
         self.rres = rres
+        if kind == "listitem":
+            self.list_property = list_of_item(model, cls, r["member"])
 
     @property
     def name(self):
@@ -408,7 +599,7 @@ class Method:
         kind = self.r["kind"]
         if kind in ("copy", "creating") or (kind == "ctor"):
             return "std::unique_ptr<%s>" % (self.cls if kind == "ctor" else self.result_class)
-        if kind == "cached":
+        if kind in ("cached", "listitem"):
             return "%s&" % self.result_class
         if kind == "release":
             return "void"
@@ -467,6 +658,9 @@ class Method:
             return lines + ["auto result = std::make_unique<%s>();" % t,
                             "result->CreateInstance(%s, true);" % self.call(),
                             "return result;"]
+        if kind == "listitem":
+            # The list's own item wrappers, and its error for a bad index.
+            return ["return %s().GetItems(%s);" % (self.list_property, self.args[0])]
         if kind == "cached":
             field = "F" + self.name
             return lines + ["if (!%s) {" % field,
@@ -493,7 +687,8 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"]]
+    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] != "list"]
+    lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached"]
     fields = {}
     for m in cached:
@@ -503,11 +698,19 @@ def class_decl(model, info):
         e = entry_name(m.r["member"])
         if (e, typedef(m.b)) not in entries:
             entries.append((e, typedef(m.b)))
+    for lst in lists:
+        for e, b in ((lst["count_entry"], lst["count"]), (lst["item_entry"], lst["item_export"])):
+            if (e, typedef(b)) not in entries:
+                entries.append((e, typedef(b)))
     if not any(m.r["kind"] == "release" for m in methods):
         raise WrapError("%s: no release row" % w)
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
+    bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
+        # The handle family's exports are the handle wrapper's (where the class has one).
+        if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):
+            continue
         if b["class"] == info["kernel"] and b["export"] not in bound:
             raise WrapError("%s: no method for the export %s" % (w, b["export"]))
     head = "template <> class %s" % w if is_template(w) else "class %s" % w
@@ -525,6 +728,7 @@ def class_decl(model, info):
     out.append("    };\n    static TEntries E;\n\n")
     out.append("    %s() = default; // no kernel object\n" % w.split("<")[0])
     out.append("    ~%s() override;\n" % w.split("<")[0])
+    out += [list_decl(lst) for lst in lists]
     for m in methods:
         if m.inline():
             body = " ".join(m.body())
@@ -540,6 +744,8 @@ def class_decl(model, info):
     out.append("\nprivate:\n    static int32_t FInitCount;\n")
     for f, t in fields.items():
         out.append("    mutable std::unique_ptr<%s> %s;\n" % (t, f))
+    for lst in lists:
+        out.append("    mutable std::unique_ptr<%s> F%s;\n" % (lst["cls"], lst["property"]))
     out.append("};\n")
     return "".join(out), methods, fields, entries
 
@@ -565,6 +771,7 @@ def class_defs(model, info, methods, fields, entries, unit):
     else:
         out.append("QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w))
     out.append("%s::~%s() = default;\n" % (w, short))
+    out += [list_defs(w, lst, unit) for lst in nested_lists(model, info)]
     if fields:
         out.append("void %s::OnUnbind() {\n" % w)
         for f in fields:
@@ -595,6 +802,12 @@ def generate(args):
     decls, defs = [], []
     referenced = set()
     for info in model.unit_rows:
+        if info.get("handle"):
+            d, entries, getter = handle_class_decl(model, info)
+            decls.append(d)
+            defs.append(handle_class_defs(model, info, entries, getter, args.unit))
+            referenced.add(info["object"])
+            continue
         d, methods, fields, entries = class_decl(model, info)
         decls.append(d)
         defs.append(class_defs(model, info, methods, fields, entries, args.unit))
@@ -610,6 +823,8 @@ def generate(args):
     h.append('#include "ocd.kernel.h"\n#include "ocd.types.h"\n')
     if any(is_template(i["wrapper"]) for i in model.unit_rows):
         h.append('#include "ocd.collections.h"\n')
+    if any(r["kind"] == "list" for i in model.unit_rows for r in i["rows"]):
+        h.append('#include "ocd.generics.h"\n')
     h.append("\n")
     # Plain classes first: they may be the element of a template instance.
     for t in sorted(referenced | own, key=lambda t: (is_template(t), t)):

@@ -194,8 +194,7 @@ TEST(OcdWrapper, AReleaseErrorDuringDestructionIsLoggedNotThrown) {
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("TFailing"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("kaputt"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("TOpenCascadeHandleObject.OnFinalize"), std::string::npos)
-        << errors[1];
+    EXPECT_NE(errors[1].find("TOpenCascadeHandleObject"), std::string::npos) << errors[1];
 }
 
 TEST(OcdWrapper, WrappersAreReflectedAndNameTheirExports) {

@@ -264,6 +264,110 @@ class CollectionsAndClassLevelResults(unittest.TestCase):
         self.assertIn("E.N01_Fill(E_, M);", inc)
 
 
+# A transient curve with its whole handle family, and a curve with a list of poles.
+FAMILY = [("FreeHandle", "hfree"), ("IsClass", "hisclass"), ("CreateAsClass", "hasclass"),
+          ("CreateHandle", "hcreate"), ("Crv", "hget"), ("IsNull", "hisnull")]
+CURVE_BRIDGE = BRIDGE + [bridge_row("Geom_Crv", "00", m, f, "") for m, f in FAMILY] + [
+    bridge_row("Geom_Crv", "00", "FreeHandle", "free", "none"),
+    bridge_row("Geom_Crv", "01", "Reversed", "cmethod", "newcell:Geom_Crv"),
+    bridge_row("Geom_Crv", "02", "Join", "method", "none", "chandle:Geom_Crv:Other"),
+    bridge_row("Geom_Bez", "00", "FreeHandle", "free", "none"),
+    bridge_row("Geom_Bez", "27", "NbPoles", "cmethod", "int"),
+    bridge_row("Geom_Bez", "28", "Pole", "cmethod", "cref:gp_Pnt", "int:Standard_Integer:Index"),
+]
+CURVE_ROWS = [
+    ["THandle_Geom_Crv", "Geom_Crv", "1", "-", "TOpenCascadeHandleObject", "hclass", "-",
+     "TGeom_Crv"],
+    ["TGeom_Crv", "Geom_Crv", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TGeom_Crv", "Geom_Crv", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TGeom_Crv", "Geom_Crv", "1", "01_Reversed", "Reversed_Create", "creating", "-",
+     "THandle_Geom_Crv"],
+    ["TGeom_Crv", "Geom_Crv", "1", "02_Join", "Join", "forward", "Other", "-"],
+    ["TGeom_Bez", "Geom_Bez", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TGeom_Bez", "Geom_Bez", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TGeom_Bez", "Geom_Bez", "1", "27_NbPoles", "NbPoles", "forward", "-", "-"],
+    ["TGeom_Bez", "Geom_Bez", "1", "28_Pole", "Pole", "listitem", "Index_", "Tgp_Pnt"],
+    ["TGeom_Bez", "Geom_Bez", "1", "27_NbPoles", "PoleList", "list", "28_Pole", "Tgp_Pnt"],
+]
+
+
+class HandleWrappersAndLists(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(CURVE_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + CURVE_ROWS
+
+    def test_handle_class_has_the_family_members(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("class THandle_Geom_Crv final : public TOpenCascadeHandleObject", h)
+        self.assertIn("static std::unique_ptr<THandle_Geom_Crv> Create(TGeom_Crv* _Crv);", h)
+        self.assertIn("static bool TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, "
+                      "std::unique_ptr<THandle_Geom_Crv>& Res);", h)
+        self.assertIn("TGeom_Crv& Crv() const;", h)
+        # Bound in the family's fixed order, under the handle class's own name.
+        order = [inc.index('b.Bind(E.N00_%s, "00_%s");' % (m, m))
+                 for m in ("FreeHandle", "IsClass", "CreateAsClass", "CreateHandle", "Crv",
+                           "IsNull")]
+        self.assertEqual(sorted(order), order)
+        # Nil, null: no kernel call that would read a missing object.
+        self.assertIn("return _Obj.CppPtr() != 0 && E.N00_IsClass(_Obj) != 0;", inc)
+        self.assertIn("OcdCallNullable(E.N00_CreateHandle, _Crv)", inc)
+        # New cells and handle arguments are the handle wrapper's; the object class binds no
+        # family export.
+        self.assertIn("std::unique_ptr<THandle_Geom_Crv> Reversed_Create() const;", h)
+        self.assertIn("void Join(const THandle_Geom_Crv& Other);", h)
+        obj = h[h.index("class TGeom_Crv final"):]
+        self.assertNotIn("Handle_Geom_Crv_00", obj[:obj.index("};")])
+
+    def test_nested_list_over_the_owners_exports(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn('#include "ocd.generics.h"', h)
+        self.assertIn("class TPoleList final : public TOpenCascadeRefList<Tgp_Pnt> {", h)
+        self.assertIn("TPoleList& PoleList() const;", h)
+        self.assertIn("mutable std::unique_ptr<TPoleList> FPoleList;", h)
+        self.assertIn('QV_RTTI_NESTED_CLASS(ocd.t, TGeom_Bez::TPoleList, "TGeom_Bez.TPoleList")',
+                      inc)
+        self.assertIn("return E.N27_NbPoles(owner);", inc)
+        self.assertIn("E.N28_Pole(owner, index)", inc)
+        # The indexed accessor shares the list's items and its index error.
+        self.assertIn("Tgp_Pnt& TGeom_Bez::Pole(int32_t Index_) const {\n"
+                      "    return PoleList().GetItems(Index_);", inc)
+
+    def test_rows_that_break_the_handle_and_list_rules(self):
+        def edit(wrapper, kind, col, value):
+            return [r[:col] + [value] + r[col + 1:] if r[0] == wrapper and r[5] == kind else r
+                    for r in self.rows]
+        cases = [
+            ("getter class not the object wrapper", edit("THandle_Geom_Crv", "hclass", 7,
+                                                         "Tgp_Pnt"), "getter's class"),
+            ("handle named after another class", [r if r[5] != "hclass" else
+                                                  ["THandle_Other"] + r[1:] for r in self.rows],
+             "is THandle_Geom_Crv"),
+            ("new cell typed as the object", edit("TGeom_Crv", "creating", 7, "TGeom_Crv"),
+             "the export gives THandle_Geom_Crv"),
+            ("count export with a reference result", edit("TGeom_Bez", "list", 3, "28_Pole"),
+             "gives an integer"),
+            ("item export that is the count",
+             [r for r in edit("TGeom_Bez", "list", 6, "27_NbPoles") if r[5] != "listitem"],
+             "takes an index"),
+            ("item without its list", [r for r in self.rows if r[5] != "list"], "no list row"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
+    def test_family_export_missing(self):
+        fx = Fixture([r for r in CURVE_BRIDGE if "_Handle_Geom_Crv_00_Crv" not in r])
+        self.addCleanup(fx.dir.cleanup)
+        err, inc = fx.generate(self.rows)
+        self.assertIsNone(inc)
+        self.assertIn("no hget export of the handle family of Geom_Crv", err)
+
+
 class Enumerations(unittest.TestCase):
     def run_enumgen(self, what, lines):
         with tempfile.TemporaryDirectory() as d:
