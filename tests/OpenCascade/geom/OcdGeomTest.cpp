@@ -1,15 +1,11 @@
 // Curve and surface bases and their handles over the real GeoBridge2.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <numbers>
 
 #include "GeoBridge2.h"
-#include "OcdGeomModules.h"
-#include "OcdWrapperTestSupport.h"
-#include "ocd.Geom.h"
-#include "ocd.generics.h"
+#include "OcdGeomTestSupport.h"
 
 namespace {
 // Concrete curves and surfaces made through the bridge's own exports, called by name as the
@@ -20,13 +16,12 @@ struct TMakers {
     TOcdEntry<Geom_Plane_04_CreateHandle_fn> Plane;
 };
 
-class OcdGeom : public testing::Test {
+class OcdGeom : public OcdGeomFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdGeomModules(); }
-    static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
     void SetUp() override {
-        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded()) {
-            GTEST_SKIP() << "the bridge libraries are not available";
+        OcdGeomFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         TOcdBinder c(2, "TGeom_Circle");
         c.Bind(Make.Circle, "02_CreateHandle");
@@ -45,14 +40,6 @@ protected:
     }
     TMakers Make;
 };
-
-testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, double z) {
-    if (std::abs(p.X() - x) < 1e-9 && std::abs(p.Y() - y) < 1e-9 && std::abs(p.Z() - z) < 1e-9) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "(" << p.X() << ", " << p.Y() << ", " << p.Z()
-                                       << ") instead of (" << x << ", " << y << ", " << z << ")";
-}
 
 TEST_F(OcdGeom, SecondBinderRunChangesNoCell) {
     const auto cells = THandle_Geom_Curve::E;
