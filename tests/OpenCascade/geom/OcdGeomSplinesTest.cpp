@@ -21,12 +21,8 @@ protected:
     }
     // A cubic B-spline of four poles: one span, knots 0 and 1 of multiplicity 4.
     static std::unique_ptr<TGeom_BSplineCurve> Cubic() {
-        auto knots = TNCollection_Array1_Std<double>::Create(1, 2);
-        knots->SetValue(1, 0.0);
-        knots->SetValue(2, 1.0);
-        auto mults = TNCollection_Array1_Std<int32_t>::Create(1, 2);
-        mults->SetValue(1, 4);
-        mults->SetValue(2, 4);
+        auto knots = NumberArray({0.0, 1.0});
+        auto mults = NumberArray({4, 4});
         return TGeom_BSplineCurve::Create(*Poles(4), *knots, *mults, 3, false);
     }
 };
@@ -64,10 +60,7 @@ TEST_F(OcdGeomSplines, BezierPoleListFollowsTheCurve) {
 }
 
 TEST_F(OcdGeomSplines, BezierWeightsAndErrors) {
-    auto weights = TNCollection_Array1_Std<double>::Create(1, 3);
-    for (int32_t i = 1; i <= 3; ++i) {
-        weights->SetValue(i, i == 2 ? 2.0 : 1.0);
-    }
+    auto weights = NumberArray({1.0, 2.0, 1.0});
     auto rational = TGeom_BezierCurve::Create(*Poles(3), *weights);
     EXPECT_TRUE(rational->IsRational());
     EXPECT_DOUBLE_EQ(2.0, rational->Weight(2));

@@ -24,13 +24,9 @@ protected:
     }
     // The same net as one B-spline patch of degrees 2 in U and 3 in V.
     static std::unique_ptr<TGeom_BSplineSurface> Patch() {
-        auto knots = TNCollection_Array1_Std<double>::Create(1, 2);
-        knots->SetValue(1, 0.0);
-        knots->SetValue(2, 1.0);
-        auto umults = TNCollection_Array1_Std<int32_t>::Create(1, 2);
-        umults->Init(3);
-        auto vmults = TNCollection_Array1_Std<int32_t>::Create(1, 2);
-        vmults->Init(4);
+        auto knots = NumberArray({0.0, 1.0});
+        auto umults = NumberArray({3, 3});
+        auto vmults = NumberArray({4, 4});
         return TGeom_BSplineSurface::Create(*Net(), *knots, *knots, *umults, *vmults, 2, 3, false,
                                             false);
     }
@@ -64,8 +60,7 @@ TEST_F(OcdGeomSurfaces, BezierNetAndItsPoleChild) {
 
 TEST_F(OcdGeomSurfaces, BSplineRowsWithAndWithoutWeights) {
     auto s = Patch();
-    auto weights = TNCollection_Array1_Std<double>::Create(1, 4);
-    weights->Init(2.0);
+    auto weights = NumberArray({2.0, 2.0, 2.0, 2.0});
     s->SetPoleRow(2, *Row(5.0), *weights); // the weighted member, export 42
     EXPECT_DOUBLE_EQ(2.0, s->Weight(2, 1));
     s->SetPoleRow(2, *Row(6.0)); // the plain member, export 43, keeps the weights

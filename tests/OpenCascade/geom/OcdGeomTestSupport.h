@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
+#include <memory>
 
 #include "OcdGeomModules.h"
 #include "OcdWrapperTestSupport.h"
 #include "ocd.Geom.h"
+#include "ocd.collections.h"
 
 class OcdGeomFixture : public testing::Test {
 protected:
@@ -30,4 +33,15 @@ inline testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, do
 }
 inline testing::AssertionResult PointIs(const Tgp_Pnt& p, const Tgp_Pnt& q) {
     return PointIs(p, q.X(), q.Y(), q.Z());
+}
+
+// A kernel number array 1..n of the given values (knots, multiplicities, weights).
+template <class T>
+std::unique_ptr<TNCollection_Array1_Std<T>> NumberArray(std::initializer_list<T> values) {
+    auto a = TNCollection_Array1_Std<T>::Create(1, static_cast<int32_t>(values.size()));
+    int32_t i = 0;
+    for (T v : values) {
+        a->SetValue(++i, v);
+    }
+    return a;
 }
