@@ -1,5 +1,5 @@
-// Test helpers of the curve and surface wrappers: the fixture that binds ocd.Geom over the
-// real bridges, and a point comparison that names both points.
+// Test helpers of the curve and surface wrappers: the fixture that binds ocd.Geom and
+// ocd.Geom2d over the real bridges, and point comparisons that name both points.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "OcdGeomModules.h"
 #include "OcdWrapperTestSupport.h"
 #include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 #include "ocd.collections.h"
 
 class OcdGeomFixture : public testing::Test {
@@ -33,6 +34,16 @@ inline testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, do
 }
 inline testing::AssertionResult PointIs(const Tgp_Pnt& p, const Tgp_Pnt& q) {
     return PointIs(p, q.X(), q.Y(), q.Z());
+}
+inline testing::AssertionResult PointIs(const Tgp_Pnt2d& p, double x, double y) {
+    if (std::abs(p.X() - x) < 1e-9 && std::abs(p.Y() - y) < 1e-9) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "(" << p.X() << ", " << p.Y() << ") instead of (" << x << ", " << y << ")";
+}
+inline testing::AssertionResult PointIs(const Tgp_Pnt2d& p, const Tgp_Pnt2d& q) {
+    return PointIs(p, q.X(), q.Y());
 }
 
 // A kernel number array 1..n of the given values (knots, multiplicities, weights).
