@@ -1,8 +1,11 @@
 // Curve and surface bases and their handles over the real GeoBridge2.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "GeoBridge2.h"
 #include "OcdGeomTestSupport.h"
@@ -53,6 +56,43 @@ TEST_F(OcdGeom, SecondBinderRunChangesNoCell) {
     EXPECT_EQ(d0, TGeom_Curve::E.N13_D0.Proc);
     TGeom_Curve::Unbind();
     THandle_Geom_Curve::Unbind();
+}
+
+TEST_F(OcdGeom, BindersAskForTheirExportsAndNoGap) {
+    std::map<std::string, int> asked;
+    std::set<std::string> exports;
+    for (const auto& r : TOpenCascadeDLL::GetInstance(2)->Requests()) {
+        ++asked[r.ClassName];
+        exports.insert(r.Export);
+    }
+    struct TCase {
+        const char* cls;
+        int count;
+        const char* gap; // an export number the bridge lacks
+    };
+    const TCase cases[] = {
+        {"TGeom_Geometry", 18, nullptr},
+        {"TGeom_Curve", 19, nullptr},
+        {"TGeom_Surface", 27, nullptr},
+        {"TGeom_BoundedSurface", 1, nullptr},
+        {"TGeom_BezierCurve", 40, "_Geom_BezierCurve_36_"},
+        {"TGeom_BSplineCurve", 72, "_Geom_BSplineCurve_67_"},
+        {"TGeom_BezierSurface", 59, "_Geom_BezierSurface_47_"},
+        {"TGeom_BSplineSurface", 110, "_Geom_BSplineSurface_91_"},
+        {"TGeom2d_BezierCurve", 38, "_Geom2d_BezierCurve_34_"},
+        {"TGeom2d_BSplineCurve", 73, "_Geom2d_BSplineCurve_69_"},
+        {"THandle_Geom_Curve", 6, nullptr},
+        {"THandle_Geom2d_TrimmedCurve", 6, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.count, asked[c.cls]) << c.cls;
+        if (c.gap) {
+            for (const auto& e : exports) {
+                EXPECT_NE(0u, e.rfind(c.gap, 0)) << e;
+            }
+        }
+    }
+    EXPECT_EQ(0, asked["THandle_Geom_Circle"]) << "the circle travels in a curve handle";
 }
 
 TEST_F(OcdGeom, EmptyHandles) {
