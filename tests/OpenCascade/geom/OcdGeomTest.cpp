@@ -109,6 +109,7 @@ TEST_F(OcdGeom, EmptyHandles) {
 
     // A wrapper with no cell at all answers the same.
     THandle_Geom_Curve none;
+    EXPECT_TRUE(none.IsNull());
     EXPECT_FALSE(THandle_Geom_Geometry::IsClass(none));
     EXPECT_FALSE(THandle_Geom_Curve::TryCreateAsClass(none, res));
     EXPECT_EQ(0u, none.Curve().CppPtr());
