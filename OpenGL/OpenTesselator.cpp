@@ -151,14 +151,17 @@ void TOpenTesselatorKernel::Add(double X, double Y, TObject* Obj) {
     SetStatus(otsContour);
     GLdouble coords[3] = {X, Y, 0};
     gluTessVertex(FTess, coords, Obj);
-    const TVector2D v{X, Y};
+    TracePerimeter({X, Y}, FLenIn);
+}
+
+void TOpenTesselatorKernel::TracePerimeter(const TVector2D& V, double& Len) {
     if (FEdgeActive) {
-        FLenIn += Distance2D(FEdgeMid, v);
+        Len += Distance2D(FEdgeMid, V);
     } else {
         FEdgeActive = true;
-        FEdgeBeg = v;
+        FEdgeBeg = V;
     }
-    FEdgeMid = v;
+    FEdgeMid = V;
 }
 
 void TOpenTesselatorKernel::Next() {
@@ -252,14 +255,7 @@ void TOpenTesselatorKernel::CbVertex(void* Data) {
         TObject* obj = static_cast<TObject*>(Data);
         FTessResult->Items.push_back(obj);
         if (FOnVertex && obj && !FHandlerException) {
-            const TVector2D v = FOnVertex(obj);
-            if (FEdgeActive) {
-                FLenOut += Distance2D(FEdgeMid, v);
-            } else {
-                FEdgeActive = true;
-                FEdgeBeg = v;
-            }
-            FEdgeMid = v;
+            TracePerimeter(FOnVertex(obj), FLenOut);
         }
     } catch (...) {
         HandlerFailed();

@@ -83,6 +83,8 @@ private:
     void SetStatus(TOpenTessStatus Target);
     void ReleaseHandle(bool Discard);
     void HandlerFailed();
+    // Adds the step from the previous point of the contour or primitive to Len.
+    void TracePerimeter(const TVector2D& V, double& Len);
 
     TOpenTessStatus FStatus = otsNone;
     TOpenTessResultEvent FOnResult;
