@@ -904,6 +904,18 @@ void TOpenFace::SaveToStreamVersion1(TStream& S) {
     }
 }
 
+namespace {
+[[noreturn]] void BadEntry(std::string_view What) {
+    throw TOpenFace::eMinor("TOpenFace.LoadFromStream: " + std::string(What));
+}
+double CheckedValue(double V) {
+    if (!std::isfinite(V)) {
+        BadEntry("Koordinate ist keine Zahl");
+    }
+    return V;
+}
+} // namespace
+
 void TOpenFace::LoadFromStream(TStream& S) {
     Clear();
     try {
@@ -927,20 +939,21 @@ void TOpenFace::LoadFromStream(TStream& S) {
     while (!FOutlineList.empty() && !FOutlineList.back()) {
         FOutlineList.pop_back();
     }
+    // Circles that make no arc between neighbours would fail every later walk.
+    for (const auto& [first, last] : Loops()) {
+        for (int i = first; i <= last; ++i) {
+            TArcDir dir = arcNone;
+            TCircle2D c{};
+            double w1 = 0, w2 = 0;
+            if (!FOutlineList[i]->TryGetArcDir(*FOutlineList[i == last ? first : i + 1], dir, c, w1,
+                                               w2)) {
+                Clear();
+                BadEntry("Kreis ergibt keinen Bogen");
+            }
+        }
+    }
     FOutlineStatus = osNone;
 }
-
-namespace {
-[[noreturn]] void BadEntry(std::string_view What) {
-    throw TOpenFace::eMinor("TOpenFace.LoadFromStream: " + std::string(What));
-}
-double CheckedValue(double V) {
-    if (!std::isfinite(V)) {
-        BadEntry("Koordinate ist keine Zahl");
-    }
-    return V;
-}
-} // namespace
 
 void TOpenFace::LoadVersion1(TStream& S) {
     const int n = ReadWord(S);

@@ -61,6 +61,10 @@ public:
     TArcDir GetArcDir(const TOpenFaceVertex& Other, TCircle2D& C, double& W1, double& W2) const {
         return FReal.GetArcDir(Other.FReal, C, W1, W2);
     }
+    bool TryGetArcDir(const TOpenFaceVertex& Other, TArcDir& Dir, TCircle2D& C, double& W1,
+                      double& W2) const {
+        return FReal.TryGetArcDir(Other.FReal, Dir, C, W1, W2);
+    }
     // New positions and connection centres; radii stay.
     void Move(const TVector2D& Virt, const TVector2D& Real,
               const std::function<TVector2D(const TVector2D&)>& MapCentre);

@@ -409,6 +409,8 @@ TEST(OpenFace, BadStreamsRaiseEMinorAndLeaveTheFaceCleared) {
         {"version 2 with a negative count", v2({-5})},
         {"version 2 with three circles", v2({1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"version 2 cut inside an entry", v2({2, 0, 1})},
+        {"version 2 with a long arc between two ends at one angle",
+         v2({2, 1, 5, 0, 0, 0, -5, 1, 5, 0, 0, 0, -5})},
     };
     for (const auto& row : rows) {
         TOpenFace f;
