@@ -715,7 +715,8 @@ bool TOpenFace::Normalized() const {
         if (n < 2) {
             break;
         }
-        auto at = [&](int K) { return FOutlineList[first + (K % n)]->V(); };
+        const int start = first; // a lambda may not capture a structured binding here
+        auto at = [&](int K) { return FOutlineList[start + (K % n)]->V(); };
         double len = 0, turn = 0;
         for (int k = 0; k < n; ++k) {
             const TVector2D e1 = SubtractVector2D(at(k + 1), at(k));
@@ -908,9 +909,10 @@ namespace {
 [[noreturn]] void BadEntry(std::string_view What) {
     throw TOpenFace::eMinor("TOpenFace.LoadFromStream: " + std::string(What));
 }
+// Beyond this no stream version could store the value again.
 double CheckedValue(double V) {
-    if (!std::isfinite(V)) {
-        BadEntry("Koordinate ist keine Zahl");
+    if (!(std::fabs(V) <= 1e9)) {
+        BadEntry("Koordinate ist keine Zahl oder liegt jenseits von 1e9");
     }
     return V;
 }

@@ -409,6 +409,15 @@ TEST(OpenFace, BadStreamsRaiseEMinorAndLeaveTheFaceCleared) {
         {"version 2 with a negative count", v2({-5})},
         {"version 2 with three circles", v2({1, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
         {"version 2 cut inside an entry", v2({2, 0, 1})},
+        {"version 1 with a coordinate no stream could store again",
+         [] {
+             TMemoryStream s;
+             WriteWord(s, 1);
+             WriteWord(s, 1);
+             WriteDouble(s, 1e300);
+             WriteDouble(s, 0);
+             return s.DataString();
+         }()},
         {"version 2 with a long arc between two ends at one angle",
          v2({2, 1, 5, 0, 0, 0, -5, 1, 5, 0, 0, 0, -5})},
     };
