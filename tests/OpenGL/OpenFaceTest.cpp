@@ -146,6 +146,22 @@ TEST(OpenFace, CombinationsGiveTheExpectedRegions) {
              F.SubFace(g);
          },
          2, 84, 56},
+        {"a face intersected",
+         [](TOpenFace& F) {
+             TOpenFace g;
+             g.Add(*Square(1, 1, 3, 3));
+             F.Add(*Square(0, 0, 2, 2));
+             F.IntersectFace(g);
+         },
+         1, 1, 4},
+        {"a face subtracted at half its size",
+         [](TOpenFace& F) {
+             TOpenFace g;
+             g.Add(*Square(6, 6, 14, 14));
+             F.Add(*Square(0, 0, 10, 10));
+             F.SubFace(g, {0.5, 0.5});
+         },
+         2, 100 - 16, 40 + 16},
         {"seventeen additions in batches",
          [](TOpenFace& F) {
              for (int i = 0; i < 20; ++i) {
@@ -464,4 +480,28 @@ TEST(OpenFace, Version1RefusesMoreThan65535Entries) {
     TMemoryStream out;
     EXPECT_THROW(f.SaveToStreamVersion1(out), TOpenFace::eMinor);
     EXPECT_EQ(out.Size(), 0);
+}
+
+// GLU meets the chords of the arcs; the new vertex sits where the circles meet and carries
+// both, so the outline stays made of arcs.
+TEST(OpenFace, UnionOfCirclesKeepsArcsThroughTheNewVertices) {
+    TOpenFace f;
+    f.Add(*TPolygon2D::CreateCircle(0, 0, 5, 8));
+    f.Add(*TPolygon2D::CreateCircle(6, 0, 5, 8));
+    f.Outline();
+    int crossings = 0;
+    for (const TOpenFaceVertex* v : f.OutlineList()) {
+        ASSERT_NE(v, nullptr);
+        if (v->CCount() == 2 && Distance2D(v->GetC(0).M, v->GetC(1).M) > 1) {
+            ++crossings;
+            EXPECT_NEAR(Distance2D(v->V(), {0, 0}), 5, 1e-6);
+            EXPECT_NEAR(Distance2D(v->V(), {6, 0}), 5, 1e-6);
+        }
+    }
+    EXPECT_EQ(crossings, 2);
+    const auto lines = f.CreateQvStringlistFromOutline(true);
+    ASSERT_GT(lines->Count(), 0);
+    for (const auto& l : *lines) {
+        EXPECT_EQ(l.S.rfind("5 ", 0), 0u) << "not an arc of radius 5: " << l.S;
+    }
 }
