@@ -36,8 +36,9 @@ TOpenObjectUnit& U() {
     return *Unit;
 }
 
-// Records what Make draws into Obj; the recording ends also when Make raises.
-void RecordInto(TOpenBinaryDirect& Obj, const std::function<void()>& Make) {
+// Records what Make draws into Obj (byte code, or the light records' convex faces and edges);
+// the recording ends also when Make raises.
+template <class T> void RecordInto(T& Obj, const std::function<void()>& Make) {
     Obj.CompileBegin();
     try {
         Make();
@@ -47,11 +48,6 @@ void RecordInto(TOpenBinaryDirect& Obj, const std::function<void()>& Make) {
     }
     Obj.CompileEnd();
 }
-
-// The light records are what the render kernel's light interpreters make of the normal faces
-// and edges; the record kinds take them through their own compile steps.
-void RecordLight(TOpenBinaryConvexFaces& Obj, const std::function<void()>& Make) {}
-void RecordLight(TOpenBinaryEdges& Obj, const std::function<void()>& Make) {}
 } // namespace
 
 // ---- Flex record ----
@@ -312,7 +308,7 @@ void TOpenObject::RecordSlots(const std::string& WrlName) {
     const bool detailed = FMakeDrawModes.Makes(dcDetailed);
 
     auto lightFaces = std::make_unique<TOpenBinaryConvexFaces>();
-    RecordLight(*lightFaces, [this] { MakeFacesNormal(); });
+    RecordInto(*lightFaces, [this] { MakeFacesNormal(); });
     store(oblFacesLight, std::move(lightFaces));
     if (normal) {
         store(oblFacesNormal, record(&TOpenObject::MakeFacesNormal));
@@ -331,7 +327,7 @@ void TOpenObject::RecordSlots(const std::string& WrlName) {
         reuse(oblLinesDetailed, oblLinesNormal);
     }
     auto lightEdges = std::make_unique<TOpenBinaryEdges>();
-    RecordLight(*lightEdges, [this] { MakeEdgesNormal(); });
+    RecordInto(*lightEdges, [this] { MakeEdgesNormal(); });
     store(oblEdgesLight, std::move(lightEdges));
     if (normal) {
         store(oblEdgesNormal, record(&TOpenObject::MakeEdgesNormal));

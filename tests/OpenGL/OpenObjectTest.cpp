@@ -206,7 +206,9 @@ TEST_F(TOpenObjectTest, SecondObjectOfAnEntryRecordsNothing) {
     EXPECT_EQ(a.DrawMode(), dmLibrary);
     EXPECT_EQ(a.TM(), TCreateMatrix::TXYZ(5, 0, 0));
     const auto first = a.Calls;
-    EXPECT_EQ(first.at(mkFacesNormal), 1);
+    EXPECT_EQ(first.at(mkFacesNormal), 2) << "the light faces and the normal faces";
+    EXPECT_EQ(first.at(mkEdgesNormal), 2);
+    EXPECT_EQ(first.at(mkFacesDetailed), 1);
     EXPECT_EQ(first.at(mkCaption), 1);
     b.CompileToLibrary();
     EXPECT_TRUE(b.Calls.empty());
@@ -250,6 +252,44 @@ TEST_F(TOpenObjectTest, LevelsNotMadeSeparatelyShareTheLowerLevelsObjects) {
     all.CompileToLibrary();
     EXPECT_NE(all.LibEntry()->GetClasses(oblFacesDetailed),
               all.LibEntry()->GetClasses(oblFacesNormal));
+}
+
+TEST_F(TOpenObjectTest, LightSlotsHoldTheNormalFacesAndEdges) {
+    class TBlock : public TOpenObject {
+    public:
+        TBlock() : TOpenObject("b", false) {}
+
+    protected:
+        void MakeFacesNormal() override {
+            glxBegin(GLPrim::Quads);
+            glxNormal3f(0, 0, 1);
+            for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                glxVertex3f(float(x), float(y), 0);
+            }
+            glxEnd();
+        }
+        void MakeEdgesNormal() override {
+            glxBegin(GLPrim::LineStrip);
+            glxVertex3f(0, 0, 0);
+            glxVertex3f(1, 0, 0);
+            glxVertex3f(1, 1, 0);
+            glxEnd();
+        }
+    } b;
+    b.CompileToLibrary();
+    auto* faces = dynamic_cast<TOpenBinaryConvexFaces*>(b.LibEntry()->GetClasses(oblFacesLight));
+    auto* edges = dynamic_cast<TOpenBinaryEdges*>(b.LibEntry()->GetClasses(oblEdgesLight));
+    ASSERT_NE(faces, nullptr);
+    ASSERT_NE(edges, nullptr);
+    int fans = 0;
+    TVector3D n;
+    std::vector<TVector3D> fan;
+    for (faces->FirstFan(), faces->ReadFan(n, fan); !fan.empty(); faces->ReadFan(n, fan)) {
+        ++fans;
+    }
+    EXPECT_GE(fans, 1);
+    EXPECT_EQ(edges->Count(), 2) << "a strip of three points has two edges";
+    EXPECT_FALSE(IsGlxInterpreting());
 }
 
 TEST_F(TOpenObjectTest, EachDetailLevelDrawsItsSlots) {
@@ -329,14 +369,25 @@ TEST_F(TOpenObjectTest, FailingMakeLeavesRecordingAndPlacementIntact) {
         TFailing() : TOpenObject("f", false) {}
 
     protected:
-        void MakeLinesNormal() override {
-            glxBegin(GLPrim::Lines);
-            throw std::runtime_error("broken");
+        void MakeFacesNormal() override {
+            glxBegin(GLPrim::Triangles);
+            if (++Calls == Fail) {
+                throw std::runtime_error("broken");
+            }
+            glxEnd();
         }
+
+    public:
+        int Calls = 0, Fail = 0;
     } f;
     f.Move(1, 2, 3);
-    EXPECT_THROW(f.CompileToLibrary(), std::runtime_error);
-    EXPECT_FALSE(IsGlxRecording());
+    for (int fail : {1, 2}) { // into the light record, into the byte code
+        f.Calls = 0;
+        f.Fail = fail;
+        EXPECT_THROW(f.CompileToLibrary(), std::runtime_error) << fail;
+        EXPECT_FALSE(IsGlxRecording()) << fail;
+        EXPECT_FALSE(IsGlxInterpreting()) << fail;
+    }
     EXPECT_EQ(f.TM(), TCreateMatrix::TXYZ(1, 2, 3));
 }
 
