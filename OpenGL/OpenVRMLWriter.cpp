@@ -2,11 +2,99 @@
 #include "OpenVRMLWriter.h"
 
 #include "DrawKernel.h"
+#include "OpenBinGL.Direct.h"
+#include "OpenBinGL.h"
 #include "OpenBinIndexedItems.h"
 #include "OpenBinary.h"
 #include "OpenLibrary.h"
+#include "OpenMacro.h"
+#include "RtlClasses.h"
+#include "SysLogger.h"
+#include "SysTMS.h"
+#include "SysWin.Files.h"
+
+QV_RTTI_CLASS(OpenVRMLWriter, TOpenInterpreterVRML) {}
+
+TOpenInterpreterVRML::TOpenInterpreterVRML(TSysVRML& _VRML) : FVRML(_VRML) {
+    SetNormalHandling(oiNormalsPerVertex);
+}
+
+TOpenInterpreterListClass TOpenInterpreterVRML::ListClassForMode() {
+    const std::uint32_t m = Mode();
+    if (m == GLPrim::Points) {
+        return oicPoints;
+    }
+    if (m >= GLPrim::Lines && m <= GLPrim::LineStrip) {
+        return oicLines;
+    }
+    if (m >= GLPrim::Triangles && m <= GLPrim::Polygon) {
+        return oicFaces;
+    }
+    return oicNone;
+}
+
+void TOpenInterpreterVRML::NotImplemented(const std::string& S, TVarRecs Args) {
+    FVRML.Comment('-', 30);
+    FVRML.Comment(MatrixToTMSText(TM()));
+    FVRML.Comment(SafeFormat(S, Args));
+}
+
+void TOpenInterpreterVRML::glxSphere(double Radius, std::int32_t Slices) {
+    FVRML.OpenTransformMatrix(TM());
+    FVRML.AddColoredPrimitive("Sphere { radius %s }", {FloatToStrDec3(Radius)});
+    FVRML.CloseTransformMatrix();
+}
+
+void TOpenInterpreterVRML::glxCallMacro(std::int32_t I) {
+    FVRML.OpenTransformMatrix(TM());
+    FVRML.Writeln("USE Macro%d", {I});
+    FVRML.CloseTransformMatrix();
+    FVRML.AddUsedMacro(I);
+}
+
+void TOpenInterpreterVRML::WriteCollected() {
+    FVRML.Coords(true, FaceVectors(), &FaceNormals(), NormalHandling() == oiNormalsPerVertex);
+    FVRML.Coords(false, LineVectors(), nullptr, false);
+}
 
 namespace {
+// Plays Draw into a VRML interpreter on W; the routing ends also when Draw raises.
+template <class F> void Interpret(TOpenInterpreterVRML& Ip, F Draw) {
+    BeginGlxInterpreter(&Ip);
+    try {
+        Draw();
+    } catch (...) {
+        EndGlxInterpreter();
+        throw;
+    }
+    EndGlxInterpreter();
+}
+
+// Byte code that cannot be played is listed for the developer and skipped; what was collected
+// before the failure is still written.
+void WriteDirect(TOpenBinaryDirect& D, TSysVRML& W) {
+    TOpenInterpreterVRML ip(W);
+    Interpret(ip, [&] {
+        try {
+            D.Execute();
+        } catch (const std::exception& E) {
+            GlobalLogger().Warn("WriteBinaryObjectToVRML", E);
+            try {
+                TStringList SL;
+                try {
+                    D.Dump(SL);
+                } catch (const std::exception& F) {
+                    SL.Add(F.what()); // the listing up to the broken instruction
+                }
+                SaveFileBytesAtomic(AppTempFile("AddOpenGL.txt", true), SL.Text());
+            } catch (const std::exception& F) {
+                GlobalLogger().Warn("WriteBinaryObjectToVRML", F);
+            }
+        }
+    });
+    ip.WriteCollected();
+}
+
 void WriteConvexFaces(TOpenBinaryConvexFaces& F, TSysVRML& W) {
     W.OpenCoords("IndexedFaceSet");
     F.FirstFan();
@@ -46,7 +134,9 @@ void WriteGroups(TOpenBinaryList& L, TSysVRML& W, const char* Node, F Next) {
 } // namespace
 
 void WriteBinaryObjectToVRML(TOpenBinaryObject* Obj, TSysVRML& W) {
-    if (auto* f = dynamic_cast<TOpenBinaryConvexFaces*>(Obj)) {
+    if (auto* d = dynamic_cast<TOpenBinaryDirect*>(Obj)) {
+        WriteDirect(*d, W);
+    } else if (auto* f = dynamic_cast<TOpenBinaryConvexFaces*>(Obj)) {
         WriteConvexFaces(*f, W);
     } else if (auto* e = dynamic_cast<TOpenBinaryEdges*>(Obj)) {
         WriteEdges(*e, W);
@@ -102,4 +192,13 @@ void WriteLibEntryToVRML(TOpenBinaryLibEntry& Entry, TOpenBinaryObject* Caption,
         W.CloseTransformMatrix();
     }
     WriteBinaryObjectToVRML(extra, W);
+}
+
+void WriteMacroToVRML(std::int32_t Number, TSysVRML& W) {
+    TOpenInterpreterVRML ip(W);
+    Interpret(ip, [Number] { DrawMacro(Number); });
+    W.OpenGroup("DEF Macro%d {", {Number});
+    ip.WriteCollected();
+    W.CloseGroup();
+    W.Writeln();
 }
