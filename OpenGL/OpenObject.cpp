@@ -10,6 +10,7 @@
 #include "OpenBufferedObject.h"
 #include "OpenFlexData.h"
 #include "OpenLibrary.h"
+#include "OpenPointStat.h"
 #include "SysGeom3D.h"
 #include "SysTMS.h"
 #include "occ.drawcontext.opengl.h"
@@ -660,6 +661,13 @@ void TOpenObject::DrawPickVolume() {
     EndDraw();
     FDrawSeqId = DrawSequence;
     AfterDraw();
+}
+
+void TOpenObject::SaveToPointStat(TOpenPointStatHandler& PS) {
+    if (FLibEntry) {
+        PS.SetTM(FTM);
+        PS.CallItem(FLibEntry->FullName(), FLibEntry);
+    }
 }
 
 // ---- Unit ----

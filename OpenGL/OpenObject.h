@@ -29,6 +29,7 @@ class TOpenBinaryObject;
 class TOpenBinaryPoints;
 class TOpenBufferedObject;
 class TOpenFlexBase;
+class TOpenPointStatHandler;
 
 QV_ENUM(TDrawMode, dmUndefined, dmRedefine, dmClassic, dmLibrary, dmExternal, dmNone)
 QV_ENUM(TMirrored, mirInvalid, mirFalse, mirTrue)
@@ -206,6 +207,11 @@ protected:
     virtual void MakePointsAdditional(TOpenBinaryPoints& Obj) {}
     virtual void MakeCaption() {}
 
+public:
+    // The light faces of the entry, under the object's placement.
+    virtual void SaveToPointStat(TOpenPointStatHandler& PS);
+
+protected:
     void CompileLibEntry();
 
 private:
