@@ -408,6 +408,43 @@ TEST_F(TOpenObjectTest, CloneCopiesPlacementColourAndModes) {
     EXPECT_EQ(copy->DrawMode(), dmUndefined);
 }
 
+// A flex part that logs how it is validated and drawn.
+class TLogFlex : public TOpenFlexBase {
+public:
+    std::vector<std::string> Log;
+    std::vector<std::unique_ptr<TSysCompilableGraphicObject>> Objects;
+    void Prepare() { SetState(sfxPrepared); }
+
+protected:
+    void DoValidate(const TCreator& Creator) override {
+        Objects.emplace_back(Creator());
+        Objects.emplace_back(Creator());
+        Log.push_back("validate");
+    }
+    void DoDraw(TSysCompilableGraphicObject::TMode Mode) override {
+        Log.push_back("draw " + std::to_string(Mode) + " " + CurrParams());
+    }
+};
+
+TEST_F(TOpenObjectTest, FlexPartsAreValidatedOnCompilingAndDrawnInsteadOfTheSlots) {
+    TLogFlex flex;
+    TCountingObject o("o", &Lib, "Flex");
+    o.FlexDataRef().Init(&flex, "L=20");
+    EXPECT_THROW(o.FlexData().DrawFaces(), EAssertionFailed) << "not valid yet";
+    flex.Prepare();
+    o.CompileToLibrary();
+    EXPECT_EQ(flex.State(), TOpenFlexBase::sfxValid);
+    ASSERT_EQ(flex.Objects.size(), 2u) << "faces and edges from the shared faces context";
+    EXPECT_NE(flex.Objects[0], nullptr);
+    flex.Log.clear();
+    EXPECT_EQ(DrawAt(o, dcNormal), "3 7") << "the lines and the caption stay";
+    EXPECT_EQ(flex.Log, (std::vector<std::string>{"draw 1 L=20", "draw 2 L=20"}));
+    flex.Log.clear();
+    FillLightSlots(*o.LibEntry());
+    EXPECT_EQ(DrawAt(o, dcLight), "8 8 8 9 9") << "light detail keeps the light slots";
+    EXPECT_TRUE(flex.Log.empty());
+}
+
 // ---- Compiled objects from indexed sets ----
 
 // Logs what reaches it: "v", "c<colour or ->", "t a b c", "l a b", "g<group>".
