@@ -67,6 +67,7 @@ TOccDrawContextOpenglFaces::TOccDrawContextOpenglFaces() {
 
 void TOccDrawContextOpenglFaces::DoOpen(TObject* _Sender, const TSysVisuSettings* _VisuSettings) {
     QV_ASSERT_MSG(_VisuSettings != nullptr, "TOccDrawContextOpenglFaces.DoOpen: no settings");
+    // Senders are pickable objects: their TPickableObjectEntry takes them out of the table.
     glxPushObjectName(TPickableObjects::FindOrAdd(_Sender), 0);
     FCurrColorValid = false;
     glxSetWinColor(0xFFFFFF);

@@ -22,6 +22,11 @@ TVertex3D V(double X, double Y, double Z) {
     return {{X, Y, Z}, {0, 0, 1}};
 }
 
+// Senders of pick names leave the table of pickable objects when they go.
+struct TSender : public TObject {
+    TPickableObjectEntry Entry{this};
+};
+
 class TFacesContextTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -56,7 +61,7 @@ protected:
     }
 
     TTraceDrawKernel K;
-    TObject Sender;
+    TSender Sender;
     TSysVisuSettings S{"Test", clWhite};
     TOccDrawContextOpenglFaces C;
 };

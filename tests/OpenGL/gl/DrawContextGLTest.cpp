@@ -11,7 +11,9 @@ TEST_F(DrawContextGL, FacesContextFanIsDrawnInTheFaceColour) {
     TOccDrawContextOpenglFaces c;
     TSysVisuSettings s("Test", clRed);
     s.SetFaceColor(clRed);
-    TObject sender;
+    struct TSender : public TObject {
+        TPickableObjectEntry Entry{this};
+    } sender;
     // A square of size 4 around the window centre in the neutral view's plane x = 0.
     Kernel->OnOwnerDraw = [&] {
         c.DrawOpen(&sender, &s);
