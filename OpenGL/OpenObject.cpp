@@ -473,12 +473,21 @@ int TOpenObject::CheckAndPrepareCompilableFlex(TOccDrawContext* Context) {
 // ---- Drawing ----
 
 void TOpenObject::PushObjectPickName() {
-    glxPushObjectName(FPickEntry.Number(), FIdCreate);
-    ++PickNameNesting;
+    FPickEntry.Number(); // enters the table, which the entry leaves with the object
+    ::PushObjectPickName(this, FIdCreate);
 }
 
 void TOpenObject::PopObjectPickName() {
-    QV_ASSERT_MSG(PickNameNesting > 0, "TOpenObject.PopObjectPickName: nothing pushed");
+    ::PopObjectPickName();
+}
+
+void PushObjectPickName(TObject* Obj, std::int32_t Id) {
+    glxPushObjectName(TPickableObjects::FindOrAdd(Obj), Id);
+    ++PickNameNesting;
+}
+
+void PopObjectPickName() {
+    QV_ASSERT_MSG(PickNameNesting > 0, "PopObjectPickName: nothing pushed");
     --PickNameNesting;
     glxPopObjectName();
 }

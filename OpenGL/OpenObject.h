@@ -238,6 +238,11 @@ private:
     TPickableObjectEntry FPickEntry{this};
 };
 
+// The pick names of what is drawn next: Id * 16 + 8, then the halves of the object's number in
+// the table of pickable objects; the nesting never goes below zero.
+void PushObjectPickName(TObject* Obj, std::int32_t Id);
+void PopObjectPickName();
+
 // Push the glx matrix and multiply by TM, and pop it; alike while drawing, recording and
 // interpreting.
 void PushTransform(const TMatrix& TM);
