@@ -473,7 +473,7 @@ int TOpenObject::CheckAndPrepareCompilableFlex(TOccDrawContext* Context) {
 // ---- Drawing ----
 
 void TOpenObject::PushObjectPickName() {
-    FPickEntry.Number(); // enters the table, which the entry leaves with the object
+    // FPickEntry takes the object out of the table when it goes.
     ::PushObjectPickName(this, FIdCreate);
 }
 
