@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchBinDir.h"
 #include "BenchRatio.h"
 #include "KernelBaseline.h"
 #include "OcdModules.h"
@@ -20,13 +21,6 @@
 #include "ocd.StepControl.h"
 
 namespace {
-std::string BinDir() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string exe(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/'));
-}
-
 // The run's own folder, with the assembly written once before the first read.
 struct TRun {
     std::string Dir;
@@ -40,7 +34,7 @@ struct TRun {
         }
         Dir = templ;
         Assembly = Dir + "/assembly.step";
-        TSysWinDirs::SetBinDir(BinDir());
+        TSysWinDirs::SetBinDir(BenchBinDir());
         TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
         InitializeSysModules();
         InitializeOcdModules();
