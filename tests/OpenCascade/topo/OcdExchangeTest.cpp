@@ -199,6 +199,13 @@ TEST_F(OcdExchange, UmlautNamesReachTheKernelByteForByte) {
     ASSERT_TRUE(back);
     EXPECT_EQ(1, Count(*back, TTopAbs_ShapeEnum::TopAbs_SOLID));
 
+    // Text parameters and results of the session pass the bytes unchanged, the empty text too.
+    auto session = TXSControl_WorkSession::Create();
+    session->SetLoadedFile(step);
+    EXPECT_EQ(step, std::string(session->LoadedFile()));
+    session->SetLoadedFile("");
+    EXPECT_STREQ("", session->LoadedFile());
+
     auto plate = DrilledPlate();
     Mesh(*plate);
     const std::string stl = Dir / (name + ".stl");
@@ -284,6 +291,25 @@ TEST_F(OcdExchange, SessionHandleKeepsBothChildrenAndReleasesOnce) {
     EXPECT_EQ(Done, writer->Write_(file));
     auto again = writer->WS_Create();
     EXPECT_TRUE(again->WorkSession().HasModel());
+}
+
+TEST_F(OcdExchange, SessionMadeByUsIsSharedWithTheReader) {
+    const std::string file = Dir / "plate.step";
+    ASSERT_EQ(Done, WriteStep(*DrilledPlate(), file));
+    auto session = TXSControl_WorkSession::Create();
+    TXSControl_WorkSession* raw = session.get();
+    auto ws = THandle_XSControl_WorkSession::Create(*session);
+    EXPECT_EQ(TOpenCascadeReference::hAssigned, raw->State()) << "the handle owns it now";
+    EXPECT_EQ(raw->CppPtr(), ws->WorkSession().CppPtr());
+    auto reader = TSTEPControl_Reader::Create(*ws, false);
+    ASSERT_EQ(Done, reader->ReadFile(file));
+    EXPECT_TRUE(ws->WorkSession().HasModel());
+    EXPECT_GT(ws->WorkSession().NbStartingEntities(), 0);
+    // Our handle goes first; the reader's reference keeps the session alive.
+    ws.reset();
+    session.reset();
+    EXPECT_EQ(1, reader->TransferRoots());
+    EXPECT_EQ(1, Count(*reader->Create_OneShape(), TTopAbs_ShapeEnum::TopAbs_SOLID));
 }
 
 TEST_F(OcdExchange, GenericHandleResultsAreOwnedAndFreed) {
