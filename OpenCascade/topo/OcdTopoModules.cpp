@@ -2,6 +2,15 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
+#include "ocd.BOPAlgo.h"
+#include "ocd.BRep.h"
+#include "ocd.BRepAlgoAPI.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
+#include "ocd.BRepMesh.h"
+#include "ocd.BRepTools.h"
+#include "ocd.Message_.h"
+#include "ocd.Poly.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
@@ -11,6 +20,15 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
     {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
     {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
+    {"ocd.Message_", OcdMessageInitialize, OcdMessageFinalize},
+    {"ocd.Poly", OcdPolyInitialize, OcdPolyFinalize},
+    {"ocd.BRep", OcdBRepInitialize, OcdBRepFinalize},
+    {"ocd.BRepTools", OcdBRepToolsInitialize, OcdBRepToolsFinalize},
+    {"ocd.BRepBuilderAPI", OcdBRepBuilderAPIInitialize, OcdBRepBuilderAPIFinalize},
+    {"ocd.BOPAlgo", OcdBOPAlgoInitialize, OcdBOPAlgoFinalize},
+    {"ocd.BRepAlgoAPI", OcdBRepAlgoAPIInitialize, OcdBRepAlgoAPIFinalize},
+    {"ocd.BRepExtrema", OcdBRepExtremaInitialize, OcdBRepExtremaFinalize},
+    {"ocd.BRepMesh", OcdBRepMeshInitialize, OcdBRepMeshFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,
