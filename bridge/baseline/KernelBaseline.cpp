@@ -1,8 +1,17 @@
 // The kernel called directly, as the baseline of the bridge benchmarks.
 #include "KernelBaseline.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Compound.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 
 extern "C" __attribute__((visibility("default"))) double QvBaselineInlineX(int64_t n, double x) {
@@ -20,4 +29,49 @@ extern "C" __attribute__((visibility("default"))) int QvBaselineMakeBox(double d
                                                                         double dz) {
     BRepPrimAPI_MakeBox box(dx, dy, dz);
     return box.Shape().IsNull() ? 0 : 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteDrilledPlate(const char* file,
+                                                                                  int holes) {
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(200, 200, 10).Shape();
+    TopTools_ListOfShape tools;
+    const double pitch = 200.0 / holes;
+    for (int i = 0; i < holes; ++i) {
+        for (int j = 0; j < holes; ++j) {
+            gp_Ax2 axis(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1), gp_Dir(0, 0, 1));
+            tools.Append(BRepPrimAPI_MakeCylinder(axis, pitch * 0.3, 12).Shape());
+        }
+    }
+    TopTools_ListOfShape args;
+    args.Append(plate);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(args);
+    cut.SetTools(tools);
+    cut.Build();
+    return cut.IsDone() && BRepTools::Write(cut.Shape(), file) ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) void* QvBaselineReadShape(const char* file) {
+    auto* shape = new TopoDS_Shape;
+    BRep_Builder builder;
+    if (!BRepTools::Read(*shape, file, builder)) {
+        delete shape;
+        return nullptr;
+    }
+    return shape;
+}
+
+extern "C" __attribute__((visibility("default"))) void QvBaselineFreeShape(void* shape) {
+    delete static_cast<TopoDS_Shape*>(shape);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+QvBaselineMesh(void* shape, double linDeflection, double angDeflection) {
+    const TopoDS_Shape& s = *static_cast<TopoDS_Shape*>(shape);
+    BRepMesh_IncrementalMesh mesh(s, linDeflection, false, angDeflection, true);
+    int faces = 0;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+        ++faces;
+    }
+    return faces;
 }
