@@ -5,8 +5,8 @@
 #include <QApplication>
 
 #include "DrawKernel.Gui.h"
-#include "OcdGeomModules.h"
 #include "OcdModules.h"
+#include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "QvVersion.h"

@@ -4,6 +4,7 @@
 #include "SysModules.h"
 #include "ocd.BOPAlgo.h"
 #include "ocd.BRep.h"
+#include "ocd.BRepAdaptor.h"
 #include "ocd.BRepAlgoAPI.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepExtrema.h"
@@ -29,6 +30,7 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.BRepAlgoAPI", OcdBRepAlgoAPIInitialize, OcdBRepAlgoAPIFinalize},
     {"ocd.BRepExtrema", OcdBRepExtremaInitialize, OcdBRepExtremaFinalize},
     {"ocd.BRepMesh", OcdBRepMeshInitialize, OcdBRepMeshFinalize},
+    {"ocd.BRepAdaptor", OcdBRepAdaptorInitialize, OcdBRepAdaptorFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 #include "ocd.Poly.h"
 #include "ocd.TopoDS.h"
 

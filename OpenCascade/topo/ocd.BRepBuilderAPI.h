@@ -6,6 +6,7 @@
 
 #include "ocd.BRepTools.h"
 #include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 #include "ocd.TopTools.h"
 
 #include "ocd.BRepBuilderAPI.gen.h"
