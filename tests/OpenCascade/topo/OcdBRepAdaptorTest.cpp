@@ -6,6 +6,8 @@
 #include "OcdShapeKernel.h"
 #include "ocd.BRepAdaptor.h"
 #include "ocd.BRepBuilderAPI.h"
+#include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 #include "ocd.gp.h"
 
 namespace {
@@ -70,5 +72,22 @@ TEST_F(OcdBRepAdaptor, RestrictedSurfaceHasTheFacesBounds) {
     EXPECT_DOUBLE_EQ(3.0, p->X());
     EXPECT_DOUBLE_EQ(4.0, p->Y());
     EXPECT_DOUBLE_EQ(1.0, du->X());
+}
+// An edge given only by its curve in a plane's parameters: the adaptor takes the curve on the
+// surface.
+TEST_F(OcdBRepAdaptor, EdgeFromACurveOnASurface) {
+    auto line = TGeom2d_Line::Create(*Tgp_Pnt2d::Create(1.0, 2.0), *Tgp_Dir2d::Create(1.0, 0.0));
+    auto curve = THandle_Geom2d_Curve::Create(*line);
+    auto plane = TGeom_Plane::Create(*Tgp_Pnt::Create(0, 0, 3), *Tgp_Dir::Create(0, 0, 1));
+    auto surface = THandle_Geom_Plane::Create(*plane);
+    auto maker = TBRepBuilderAPI_MakeEdge::Create(*curve, *surface, 0.0, 5.0);
+    ASSERT_TRUE(maker->IsDone());
+    auto adaptor = TBRepAdaptor_Curve::Create(maker->Edge());
+    EXPECT_FALSE(adaptor->Is3DCurve());
+    EXPECT_TRUE(adaptor->IsCurveOnSurface());
+    auto end = adaptor->Create_Value(5.0);
+    EXPECT_NEAR(6.0, end->X(), 1e-9);
+    EXPECT_NEAR(2.0, end->Y(), 1e-9);
+    EXPECT_NEAR(3.0, end->Z(), 1e-9);
 }
 } // namespace
