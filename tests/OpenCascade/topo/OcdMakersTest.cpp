@@ -145,6 +145,33 @@ TEST_F(OcdMakers, ReshapeRemovesOneFaceOfAShell) {
     EXPECT_EQ(mode, reshape->ModeConsiderLocation());
 }
 
+TEST_F(OcdMakers, ClosednessOfFaces) {
+    struct TCase {
+        const char* Name;
+        std::unique_ptr<TTopoDS_Shape> Shape;
+        bool U, V;
+    };
+    TCase cases[] = {
+        {"cylinder's lateral face", OcdShapeKernel::Cylinder(10.0, 20.0), true, false},
+        {"box side", OcdShapeKernel::Box(0, 0, 0, 10, 20, 30), false, false},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // The face with three edges (the seam twice): the lateral one; any face of the box.
+        std::unique_ptr<TTopoDS_Shape> face;
+        for (int i = 1; i <= OcdShapeKernel::Count(*c.Shape, TTopAbs_ShapeEnum::TopAbs_FACE); ++i) {
+            auto f = OcdShapeKernel::Sub(*c.Shape, TTopAbs_ShapeEnum::TopAbs_FACE, i);
+            if (!face || OcdShapeKernel::Count(*f, TTopAbs_ShapeEnum::TopAbs_EDGE) == 3) {
+                face = std::move(f);
+            }
+        }
+        bool u = !c.U, v = !c.V;
+        TBRepTools::DetectClosedness(TTopoDS::Face(*face), u, v);
+        EXPECT_EQ(c.U, u);
+        EXPECT_EQ(c.V, v);
+    }
+}
+
 TEST_F(OcdMakers, ShapeFilesTakeTheNameByteForByte) {
     auto box = OcdShapeKernel::Box(0, 0, 0, 10, 20, 30);
     const char* home = std::getenv("HOME");
