@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "OcdShapeKernel.h"
 #include "ocd.BRep.h"
@@ -166,6 +167,26 @@ TEST_F(OcdBRepQueries, SurfaceIsOneWrapperShowingTheLastFace) {
     EXPECT_NE(firstSurface, second.Surface().CppPtr());
     auto own = TBRep_Tool::Surface_Create(TTopoDS::Face(*f2));
     EXPECT_EQ(own->Surface().CppPtr(), second.Surface().CppPtr());
+}
+
+// Kernel work also runs on pool threads: each thread has its own result wrapper.
+TEST_F(OcdBRepQueries, EachThreadHasItsOwnResultWrapper) {
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 20, 30);
+    auto face = OcdShapeKernel::Sub(*box, TTopAbs_ShapeEnum::TopAbs_FACE);
+    const TTopoDS_Face& f = TTopoDS::Face(*face);
+    auto l1 = TTopLoc_Location::Create();
+    auto l2 = TTopLoc_Location::Create();
+    const THandle_Geom_Surface* mine = &TBRep_Tool::Surface(f, *l1);
+    // The thread's wrapper ends with the thread: only its address is kept.
+    uintptr_t other = 0;
+    uintptr_t otherSurface = 0;
+    std::thread([&] {
+        THandle_Geom_Surface& result = TBRep_Tool::Surface(f, *l2);
+        other = reinterpret_cast<uintptr_t>(&result);
+        otherSurface = result.Surface().CppPtr();
+    }).join();
+    EXPECT_NE(reinterpret_cast<uintptr_t>(mine), other);
+    EXPECT_EQ(mine->Surface().CppPtr(), otherSurface);
 }
 
 TEST_F(OcdBRepQueries, MovedFaceKeepsItsPlacementApart) {
