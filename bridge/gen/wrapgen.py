@@ -18,10 +18,14 @@
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
 #            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
-#            hands out the item of its list)
+#            hands out the item of its list) | pending (an export whose result or parameter
+#            class has no wrapper yet: no method, named in result; see pending_rows)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
-#            takes the caller's variable by constant reference, "name=value" has a default;
-#            in the class row: other kernel names of the class (typedefs), comma separated, or "-"
+#            takes the caller's variable by constant reference, "name=value" has a default,
+#            a handle ending in "!" must hold an object, one ending in ">" is an out-only
+#            handle (see handle_param); in the class row: other kernel names of the class
+#            (typedefs), comma separated, or "-"; in an hclass row: other kernel names whose
+#            cells the handle class takes (the typedefs of an emulated class), or "-"
 #   result   cached/creating/copy: the result's wrapper class; forward: "-" (the export's
 #            result), "deref" (the value behind a returned address) or a type name ("void"
 #            drops a result); in the class row of a collection instance: "-" (the binding name
@@ -44,7 +48,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle", "hclass", "list", "listitem")
+         "handle", "hclass", "list", "listitem", "pending")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -215,7 +219,8 @@ class Model:
                 if r["kind"] == "hclass":
                     info = handle_info(r, wunit)
                     self.classes[r["wrapper"]] = info
-                    self.handles[r["kernel"]] = r["wrapper"]
+                    for k in [r["kernel"]] + info["aliases"]:
+                        self.handles[k] = r["wrapper"]
                     if wunit == unit:
                         self.unit_rows.append(info)
                 elif r["kind"] == "class":
@@ -260,14 +265,15 @@ HANDLE_MEMBERS = ["hfree", "hisclass", "hasclass", "hcreate", "hget", "hisnull"]
 
 
 def handle_info(r, wunit):
-    if r["member"] != "-" or r["params"] != "-":
-        raise WrapError("%s: a handle class row takes no member and no parameters" % r["where"])
+    if r["member"] != "-":
+        raise WrapError("%s: a handle class row takes no member" % r["where"])
     if r["wrapper"] != "THandle_" + r["kernel"]:
         raise WrapError("%s: the handle wrapper of %s is THandle_%s"
                         % (r["where"], r["kernel"], r["kernel"]))
     return {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"], "base": r["method"],
             "unit": wunit, "rows": [], "handle": True, "object": r["result"],
-            "where": r["where"]}
+            "where": r["where"],
+            "aliases": [] if r["params"] == "-" else r["params"].split(",")}
 
 
 def handle_exports(model, info):
@@ -381,11 +387,12 @@ def nested_lists(model, info):
                             % (where, count["export"]))
         iparams = [p for p in bt.parse_params(item["params"]) if bt.PARAM_C[p[0]] is not None]
         rkind, _, rcls = item["result"].partition(":")
-        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref")
+        # Items may be handle cells inside the owner (the curves of an intersector).
+        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref", "cellref")
                 or [p[0] for p in iparams] != ["int"]):
             raise WrapError("%s: the item export %s takes an index and gives a reference"
                             % (where, item["export"]))
-        want = model.wrapper(rcls, where)
+        want = model.wrapper(rcls, where, handle=rkind == "cellref")
         if r["result"] != want:
             raise WrapError("%s: item class %s, the export gives %s" % (where, r["result"], want))
         lists.append({"property": r["method"], "cls": "T" + r["method"], "item": want,
@@ -491,6 +498,43 @@ def template_declarations(templates):
     return heads + out
 
 
+def handle_param(m, r, cat, w, name, position):
+    """The marks of a handle parameter: "!" (in and out: the kernel reads the object in the
+    caller's cell, so an empty cell raises before the call) and ">" (out only: a new wrapper
+    on an empty cell takes the result; the caller's variable gets it only when the call
+    returns)."""
+    if not m.mark:
+        return
+    if cat not in ("handle", "chandle") or not w.startswith("THandle_"):
+        raise WrapError("%s: the mark %s needs a handle parameter" % (r["where"], m.mark))
+    if m.mark == "!":
+        m.pre.append("if (%s.IsNull()) {" % name)
+        m.pre.append("    OcdRaiseEmptyHandle(E.%s, %d);" % (entry_name(r["member"]), position))
+        m.pre.append("}")
+        return
+    if cat != "handle":
+        raise WrapError("%s: an out-only handle must be writable" % r["where"])
+    m.decl[-1] = "std::unique_ptr<%s>& %s" % (w, name)
+    m.pre.append("auto %s_new = %s::Create(nullptr);" % (name, w))
+    m.args[-1] = "*%s_new" % name
+    m.post.append("%s = std::move(%s_new);" % (name, name))
+
+
+def pending_rows(model, info):
+    """Exports whose wrapper classes another unit has yet to bring: no method, but the class
+    still covers them. A row whose class has come is refused, so it becomes a method."""
+    out = []
+    for r in info["rows"]:
+        if r["kind"] != "pending":
+            continue
+        model.bridge(r)
+        if r["result"] in model.classes:
+            raise WrapError("%s: %s is wrapped now; make the row a method" % (r["where"],
+                                                                              r["result"]))
+        out.append(model.bridge(r)["export"])
+    return out
+
+
 class Method:
     """One method of a wrapper class: its declaration and body."""
 
@@ -514,7 +558,10 @@ class Method:
             name, default = split_default(name)
             self.defaults.append(default)
             byref = name.endswith("&")
-            name = param_name(name.rstrip("&"))
+            self.mark = name[-1] if name[-1:] in ("!", ">") else ""
+            name = param_name(name.rstrip("&!>"))
+            if self.mark and cat not in ("handle", "chandle"):
+                raise WrapError("%s: the mark %s needs a handle parameter" % (where, self.mark))
             if cat in SCALAR:
                 t = SCALAR[cat]
                 self.decl.append("%s %s" % ("const %s&" % t if byref else t, name))
@@ -548,6 +595,7 @@ class Method:
                 self.decl.append("%s%s& %s" % (const, w, name))
                 self.args.append(name)
                 self.needs_complete = True
+                handle_param(self, r, cat, w, name, len(self.decl))
             else:
                 raise WrapError("%s: parameter category '%s' is not supported" % (where, cat))
         kind = r["kind"]
@@ -687,7 +735,8 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] != "list"]
+    methods = [Method(model, w, r) for r in info["rows"]
+               if r["kind"] not in ("list", "pending")]
     lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached"]
     fields = {}
@@ -707,6 +756,7 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
+    bound |= set(pending_rows(model, info))
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):
