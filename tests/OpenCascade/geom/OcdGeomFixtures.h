@@ -1,0 +1,38 @@
+// Small curves and surfaces for the adaptor and measuring tests, made over the real bridges.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "OcdGeomModules.h"
+#include "OcdWrapperTestSupport.h"
+#include "ocd.Geom.h"
+
+class OcdGeomFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() { InitializeOcdGeomModules(); }
+    static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
+    void SetUp() override {
+        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded() ||
+            !TOpenCascadeDLL::GetInstance(6)->Loaded()) {
+            GTEST_SKIP() << "the bridge libraries are not available";
+        }
+    }
+};
+
+std::unique_ptr<Tgp_Pnt> Pnt(double x, double y, double z);
+// The segment p0..p1 as a curve handle (a trimmed line, parameter 0 at p0 = its length).
+std::unique_ptr<THandle_Geom_Curve> Segment(const Tgp_Pnt& p0, const Tgp_Pnt& p1);
+// The same segment as a bounded curve handle.
+std::unique_ptr<THandle_Geom_BoundedCurve> BoundedSegment(const Tgp_Pnt& p0, const Tgp_Pnt& p1);
+// The whole line through p along d.
+std::unique_ptr<THandle_Geom_Curve> Line(const Tgp_Pnt& p, const Tgp_Dir& d);
+// A full circle about the Z axis through the origin.
+std::unique_ptr<THandle_Geom_Curve> Circle(double radius);
+// The plane z = height.
+std::unique_ptr<THandle_Geom_Surface> PlaneZ(double height);
+// The plane x = a.
+std::unique_ptr<THandle_Geom_Surface> PlaneX(double a);
+
+testing::AssertionResult Near(const Tgp_Pnt& p, const Tgp_Pnt& q, double tol = 1e-9);
