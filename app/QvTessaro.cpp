@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include "DrawKernel.Gui.h"
+#include "OcdGeomModules.h"
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         // The kernel's folders are searched as the run mode allows.
         InitializeOcdModules();
         InitializeOcdWrapperModules();
+        InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         if (app) {
             InitializeSysGuiModules();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeOcdTopoModules();
+    FinalizeOcdGeomModules();
     FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeOpenGLModules();
