@@ -18,8 +18,8 @@
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
 #            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
-#            hands out the item of its list) | pending (an export whose result or parameter
-#            class has no wrapper yet: no method, named in result; see pending_rows)
+#            hands out the item of its list) | pending (an export that waits for the wrapper
+#            class named in result: no method until a table brings it; see pending_rows)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference, "name=value" has a default,
 #            a handle ending in "!" must hold an object, one ending in ">" is an out-only
@@ -521,18 +521,29 @@ def handle_param(m, r, cat, w, name, position):
 
 
 def pending_rows(model, info):
-    """Exports whose wrapper classes another unit has yet to bring: no method, but the class
-    still covers them. A row whose class has come is refused, so it becomes a method."""
-    out = []
+    """Rows that wait for the wrapper class named in their result. While it is missing the
+    class covers the export without a method; once a table brings it, the row becomes the
+    method that the draft rules give the export."""
+    waiting, ready = [], {}
     for r in info["rows"]:
         if r["kind"] != "pending":
             continue
-        model.bridge(r)
-        if r["result"] in model.classes:
-            raise WrapError("%s: %s is wrapped now; make the row a method" % (r["where"],
-                                                                              r["result"]))
-        out.append(model.bridge(r)["export"])
-    return out
+        b = model.bridge(r)
+        if r["result"] not in model.classes:
+            waiting.append(b["export"])
+            continue
+        rkind, _, rcls = b["result"].partition(":")
+        if rkind in ("new", "newcell", "newptr"):
+            kind = "creating"
+        elif rkind in ("ref", "cref", "cellref"):
+            kind = "cached"
+        else:
+            kind = "static" if b["form"] == "static" else "forward"
+        result = "-"
+        if kind in ("creating", "cached"):
+            result = model.wrapper(rcls, r["where"], handle=rkind in ("newcell", "cellref"))
+        ready[r["member"]] = dict(r, kind=kind, result=result)
+    return waiting, ready
 
 
 class Method:
@@ -735,8 +746,9 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"]
-               if r["kind"] not in ("list", "pending")]
+    waiting, ready = pending_rows(model, info)
+    rows = [ready.get(r["member"], r) if r["kind"] == "pending" else r for r in info["rows"]]
+    methods = [Method(model, w, r) for r in rows if r["kind"] not in ("list", "pending")]
     lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached"]
     fields = {}
@@ -756,7 +768,7 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
-    bound |= set(pending_rows(model, info))
+    bound |= set(waiting)
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):

@@ -412,6 +412,12 @@ class HandleMarksAndPendingRows(unittest.TestCase):
                       "    NewCurve = std::move(NewCurve_new);\n", inc)
         # A pending row binds nothing and declares nothing.
         self.assertNotIn("To2d", h + inc)
+        # Once a table brings the class, the row is the method the export calls for.
+        h2, inc2 = self.fx.generate([r[:5] + ["pending", "-", "THandle_Geom_Crv"]
+                                     if r[3] == "04_Held" else r for r in self.rows])
+        self.assertIsNotNone(inc2, h2)
+        self.assertIn("static std::unique_ptr<THandle_Geom_Crv> Held_Create();", h2)
+        self.assertIn('b.Bind(E.N04_Held, "04_Held");', inc2)
         # The cells of the typedef are the handle class's.
         self.assertIn("static std::unique_ptr<THandle_Geom_Crv> Held_Create();", h)
 
@@ -423,8 +429,6 @@ class HandleMarksAndPendingRows(unittest.TestCase):
             ("mark on a number", edit("01_Extend", 6, "Curve,L!"), "needs a handle parameter"),
             ("export left out", [r for r in self.rows if r[3] != "03_To2d"],
              "no method for the export _Lib_T_03_To2d"),
-            ("pending class that is wrapped", edit("03_To2d", 7, "THandle_Geom_Crv"),
-             "is wrapped now"),
             ("pending row of no export", edit("03_To2d", 3, "09_To2d"), "has no export"),
             ("typedef not given", [r[:6] + ["-"] + r[7:] if r[5] == "hclass" else r
                                    for r in self.rows], "no wrapper class for the kernel class"),
