@@ -39,6 +39,19 @@ TEST_F(OcdGeomAdaptor, CurveAdaptorRangesAndItsViewOfTheCurveHandle) {
     EXPECT_TRUE(Near(*Pnt(2.5, 0, 0), *part->Create_Value(2.5)));
 }
 
+TEST_F(OcdGeomAdaptor, KindOfTheCurveAmongTheNineTypes) {
+    // The kernel counts offset curves as a kind of their own, before the other curves.
+    auto offset = TGeom_OffsetCurve::Create(*Circle(1.0), 0.5, *Tgp_Dir::Create(0, 0, 1), false);
+    auto adaptor = TGeomAdaptor_Curve::Create(*THandle_Geom_Curve::Create(*offset));
+    EXPECT_EQ(GeomAbs_OffsetCurve, adaptor->GetType());
+    auto described = adaptor->OffsetCurve_Create();
+    EXPECT_NEAR(0.5, described->OffsetCurve().Offset(), 1e-12);
+    // Reached through the base class's export, the kernel answers for the same adaptor.
+    const TAdaptor3d_Curve& base = *adaptor;
+    EXPECT_EQ(GeomAbs_OffsetCurve, base.GetType());
+    EXPECT_TRUE(Near(*Pnt(1.5, 0, 0), *base.Create_Value(0.0)));
+}
+
 TEST_F(OcdGeomAdaptor, TrimmedAdaptorIsANewHandleOfTheGeometryAdaptorClass) {
     auto adaptor = TGeomAdaptor_Curve::Create(*Segment(*Pnt(0, 0, 0), *Pnt(10, 0, 0)));
     auto trimmed = adaptor->Trim_Create(2.0, 5.0, 1e-7);
