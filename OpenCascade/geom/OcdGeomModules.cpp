@@ -9,6 +9,7 @@
 #include "ocd.GC.h"
 #include "ocd.GCPnts.h"
 #include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 #include "ocd.GeomAPI.h"
 #include "ocd.GeomAdaptor.h"
 #include "ocd.GeomLProp.h"
@@ -18,6 +19,7 @@
 namespace {
 const TModuleStep OcdGeomSteps[] = {
     {"ocd.Geom", OcdGeomInitialize, OcdGeomFinalize},
+    {"ocd.Geom2d", OcdGeom2dInitialize, OcdGeom2dFinalize},
     {"ocd.Adaptor2d", OcdAdaptor2dInitialize, OcdAdaptor2dFinalize},
     {"ocd.Adaptor3d", OcdAdaptor3dInitialize, OcdAdaptor3dFinalize},
     {"ocd.GeomAdaptor", OcdGeomAdaptorInitialize, OcdGeomAdaptorFinalize},
