@@ -145,6 +145,18 @@ TEST_F(OcdGeomAdaptor, SurfaceAdaptorD3FillsAllTenWrappers) {
     EXPECT_TRUE(Near(*Pnt(6, 0, 0), *view.Surface().Create_Value(0.0, 0.0)));
 }
 
+TEST_F(OcdGeomAdaptor, SurfaceDescriptionByKind) {
+    auto adaptor = TGeomAdaptor_Surface::Create(*THandle_Geom_Surface::CreateAsClass(*Wave()));
+    ASSERT_EQ(GeomAbs_BezierSurface, adaptor->GetType());
+    EXPECT_EQ(3, adaptor->UDegree());
+    auto bezier = adaptor->Bezier_Create();
+    EXPECT_EQ(4, bezier->BezierSurface().NbUPoles());
+    // Reached through the holder's own exports, the answers are the same.
+    auto holder = TGeomAdaptor_HSurface::Create(*adaptor);
+    EXPECT_EQ(GeomAbs_BezierSurface, holder->GetType());
+    EXPECT_EQ(2, holder->Bezier_Create()->BezierSurface().NbVPoles());
+}
+
 TEST_F(OcdGeomAdaptor, CurveOnSurfaceViewsFollowLoad) {
     auto cos = TAdaptor3d_CurveOnSurface::Create();
     THandle_Adaptor2d_HCurve2d& curve = cos->GetCurve();

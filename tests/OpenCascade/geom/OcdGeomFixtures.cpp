@@ -27,6 +27,16 @@ std::unique_ptr<THandle_Geom_Curve> Line(const Tgp_Pnt& p, const Tgp_Dir& d) {
 std::unique_ptr<THandle_Geom_Curve> Circle(double radius) {
     return THandle_Geom_Curve::Create(*TGeom_Circle::Create(*Tgp_Ax2::Create(), radius));
 }
+std::unique_ptr<THandle_Geom_BezierSurface> Wave() {
+    const double z[4] = {1.0, -3.0, 3.0, -1.0};
+    auto poles = TNCollection_Array2_Obj<Tgp_Pnt>::Create(1, 4, 1, 2);
+    for (int32_t i = 1; i <= 4; ++i) {
+        for (int32_t j = 1; j <= 2; ++j) {
+            poles->SetValue(i, j, *Pnt(i - 1.0, j - 1.0, z[i - 1]));
+        }
+    }
+    return THandle_Geom_BezierSurface::Create(*TGeom_BezierSurface::Create(*poles));
+}
 std::unique_ptr<THandle_Geom_Surface> PlaneZ(double height) {
     return THandle_Geom_Surface::Create(*TGeom_Plane::Create(0.0, 0.0, 1.0, -height));
 }

@@ -30,6 +30,9 @@ std::unique_ptr<THandle_Geom_BoundedCurve> BoundedSegment(const Tgp_Pnt& p0, con
 std::unique_ptr<THandle_Geom_Curve> Line(const Tgp_Pnt& p, const Tgp_Dir& d);
 // A full circle about the Z axis through the origin.
 std::unique_ptr<THandle_Geom_Curve> Circle(double radius);
+// A cubic Bezier patch over 0..3 x 0..1 whose height along u is 1, -3, 3, -1 at its poles: it
+// crosses z = 0 in three lines along v (at u = 0.5 and near 0.15 and 0.85 of its range).
+std::unique_ptr<THandle_Geom_BezierSurface> Wave();
 // The plane z = height.
 std::unique_ptr<THandle_Geom_Surface> PlaneZ(double height);
 // The plane x = a.

@@ -137,6 +137,18 @@ TEST_F(OcdGeomMeasure, IntersectionCurvesAreEnumeratedInOrder) {
     }
     EXPECT_EQ(crossing->NbLines(), count);
     EXPECT_EQ(1, count);
+
+    auto wave = THandle_Geom_Surface::CreateAsClass(*Wave());
+    auto three = TGeomAPI_IntSS::Create(*wave, *PlaneZ(0.0), 1e-7);
+    ASSERT_TRUE(three->IsDone());
+    ASSERT_EQ(3, three->NbLines());
+    count = 0;
+    for (THandle_Geom_Curve& line : three->LineList()) {
+        ++count;
+        EXPECT_EQ(&line, &three->LineList().GetItems(count));
+        EXPECT_FALSE(line.IsNull()) << "curve " << count;
+    }
+    EXPECT_EQ(3, count);
     auto parallel = TGeomAPI_IntSS::Create(*PlaneZ(1.0), *PlaneZ(2.0), 1e-7);
     EXPECT_TRUE(parallel->LineList().Empty());
 }
@@ -159,6 +171,24 @@ TEST_F(OcdGeomMeasure, ProjectionGivesNewNearestPoints) {
     ASSERT_GE(onSurface->NbPoints(), 1);
     EXPECT_TRUE(Near(*Pnt(1, 2, 1), *onSurface->Create_NearestPoint()));
     EXPECT_NEAR(8.0, onSurface->LowerDistance(), 1e-9);
+}
+
+TEST_F(OcdGeomMeasure, ApproximatedCurveIsTheAlgorithmsOwnResult) {
+    auto points = TNCollection_Array1_Obj<Tgp_Pnt>::Create(1, 5);
+    for (int32_t i = 1; i <= 5; ++i) {
+        points->SetValue(i, *Pnt(i, 0.1 * i * i, 0));
+    }
+    auto fit = TGeomAPI_PointsToBSpline::Create(*points, 3, 8, GeomAbs_C2, 1e-6);
+    ASSERT_TRUE(fit->IsDone());
+    THandle_Geom_BSplineCurve& curve = fit->Curve();
+    EXPECT_EQ(&curve, &fit->Curve());
+    EXPECT_TRUE(Near(*Pnt(1, 0.1, 0), *curve.BSplineCurve().Create_StartPoint(), 1e-6));
+    EXPECT_TRUE(Near(*Pnt(5, 2.5, 0), *curve.BSplineCurve().Create_EndPoint(), 1e-6));
+    // A handle of its own keeps the curve beyond the algorithm.
+    auto kept = THandle_Geom_Curve::CreateAsClass(curve);
+    fit.reset();
+    EXPECT_TRUE(
+        Near(*Pnt(5, 2.5, 0), *kept->Curve().Create_Value(kept->Curve().LastParameter()), 1e-6));
 }
 
 TEST_F(OcdGeomMeasure, LocalPropertiesMoveAlongTheCurve) {

@@ -24,6 +24,26 @@ TEST_F(OcdGeomTools, ExtendCurveToPointChangesTheCurveInTheCallersHandle) {
     EXPECT_TRUE(Near(*Pnt(0, 0, 0), *curve->BoundedCurve().Create_StartPoint(), 1e-7));
 }
 
+TEST_F(OcdGeomTools, ExtendSurfByLengthOnAllFourSidesOfOneHandle) {
+    auto surface = THandle_Geom_BoundedSurface::CreateAsClass(*Wave());
+    THandle_Geom_BoundedSurface* const before = surface.get();
+    double u1, u2, v1, v2;
+    surface->BoundedSurface().Bounds(u1, u2, v1, v2);
+    const struct {
+        bool inU, after;
+    } sides[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& side : sides) {
+        TGeomLib::ExtendSurfByLength(*surface, 0.5, 1, side.inU, side.after);
+    }
+    EXPECT_EQ(before, surface.get());
+    double e1, e2, f1, f2;
+    surface->BoundedSurface().Bounds(e1, e2, f1, f2);
+    EXPECT_LT(e1, u1);
+    EXPECT_GT(e2, u2);
+    EXPECT_LT(f1, v1);
+    EXPECT_GT(f2, v2);
+}
+
 TEST_F(OcdGeomTools, InAndOutMembersRefuseAnEmptyHandleBeforeTheKernel) {
     auto emptyCurve = THandle_Geom_BoundedCurve::Create(nullptr);
     auto emptySurface = THandle_Geom_BoundedSurface::Create(nullptr);
@@ -35,6 +55,9 @@ TEST_F(OcdGeomTools, InAndOutMembersRefuseAnEmptyHandleBeforeTheKernel) {
         [&] { TGeomLib::AdjustExtremity(*emptyCurve, *p, *p, *v, *v); }));
     EXPECT_TRUE(RaisesKind<eOpenCascadeSevere>(
         [&] { TGeomLib::ExtendSurfByLength(*emptySurface, 1.0, 1, true, true); }));
+    auto emptySpline = THandle_Geom_BSplineSurface::Create(nullptr);
+    EXPECT_TRUE(RaisesKind<eOpenCascadeSevere>(
+        [&] { TGeomLib::CancelDenominatorDerivative(*emptySpline, true, true); }));
     // A wrapper without any cell is refused the same way.
     THandle_Geom_BoundedCurve unbound;
     EXPECT_TRUE(RaisesKind<eOpenCascadeSevere>(
@@ -42,6 +65,8 @@ TEST_F(OcdGeomTools, InAndOutMembersRefuseAnEmptyHandleBeforeTheKernel) {
     // The variants without a curve to work on give an empty handle.
     EXPECT_TRUE(TGeomLib::ExtendCurveToPoint_Create(*p, 2, true)->IsNull());
     EXPECT_TRUE(TGeomLib::ExtendSurfByLength_Create(1.0, 1, true, true)->IsNull());
+    EXPECT_TRUE(TGeomLib::AdjustExtremity_Create(*p, *p, *v, *v)->IsNull());
+    EXPECT_TRUE(TGeomLib::CancelDenominatorDerivative_Create(true, true)->IsNull());
 }
 
 TEST_F(OcdGeomTools, ArcMakerStatus) {
