@@ -26,9 +26,9 @@ TEST_F(OcdGeomAdaptor, CurveAdaptorRangesAndItsViewOfTheCurveHandle) {
     // One view per adaptor, bound to the handle inside it: it follows Load without a new call.
     THandle_Geom_Curve& view = whole->Curve();
     EXPECT_EQ(&view, &whole->Curve());
-    EXPECT_TRUE(Near(*Pnt(10, 0, 0), *view.Curve().Create_Value(10.0)));
+    EXPECT_TRUE(PointIs(*view.Curve().Create_Value(10.0), 10, 0, 0));
     whole->Load(*circle);
-    EXPECT_TRUE(Near(*Pnt(2, 0, 0), *view.Curve().Create_Value(0.0)));
+    EXPECT_TRUE(PointIs(*view.Curve().Create_Value(0.0), 2, 0, 0));
     EXPECT_EQ(GeomAbs_Circle, whole->GetType());
     EXPECT_NEAR(2.0, whole->Create_Circle()->Radius(), 1e-12);
 
@@ -36,7 +36,7 @@ TEST_F(OcdGeomAdaptor, CurveAdaptorRangesAndItsViewOfTheCurveHandle) {
     auto copy = part->Create_Copy();
     EXPECT_DOUBLE_EQ(2.0, copy->FirstParameter());
     copy.reset();
-    EXPECT_TRUE(Near(*Pnt(2.5, 0, 0), *part->Create_Value(2.5)));
+    EXPECT_TRUE(PointIs(*part->Create_Value(2.5), 2.5, 0, 0));
 }
 
 TEST_F(OcdGeomAdaptor, KindOfTheCurveAmongTheNineTypes) {
@@ -49,7 +49,7 @@ TEST_F(OcdGeomAdaptor, KindOfTheCurveAmongTheNineTypes) {
     // Reached through the base class's export, the kernel answers for the same adaptor.
     const TAdaptor3d_Curve& base = *adaptor;
     EXPECT_EQ(GeomAbs_OffsetCurve, base.GetType());
-    EXPECT_TRUE(Near(*Pnt(1.5, 0, 0), *base.Create_Value(0.0)));
+    EXPECT_TRUE(PointIs(*base.Create_Value(0.0), 1.5, 0, 0));
 }
 
 TEST_F(OcdGeomAdaptor, TrimmedAdaptorIsANewHandleOfTheGeometryAdaptorClass) {
@@ -124,8 +124,8 @@ TEST_F(OcdGeomAdaptor, SurfaceAdaptorD3FillsAllTenWrappers) {
         x = Tgp_Vec::Create(7.0, 7.0, 7.0);
     }
     adaptor->D3(1.0, 2.0, *p, *v[0], *v[1], *v[2], *v[3], *v[4], *v[5], *v[6], *v[7], *v[8]);
-    EXPECT_TRUE(Near(*Pnt(1, 2, 4), *p));
-    EXPECT_TRUE(Near(*adaptor->Create_Value(1.0, 2.0), *p));
+    EXPECT_TRUE(PointIs(*p, 1, 2, 4));
+    EXPECT_TRUE(PointIs(*p, *adaptor->Create_Value(1.0, 2.0)));
     const double expected[9][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0},
                                    {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}};
     for (int i = 0; i < 9; ++i) {
@@ -142,7 +142,7 @@ TEST_F(OcdGeomAdaptor, SurfaceAdaptorD3FillsAllTenWrappers) {
     // The surface view follows a Load like the curve view.
     THandle_Geom_Surface& view = adaptor->Surface();
     adaptor->Load(*PlaneX(6.0));
-    EXPECT_TRUE(Near(*Pnt(6, 0, 0), *view.Surface().Create_Value(0.0, 0.0)));
+    EXPECT_TRUE(PointIs(*view.Surface().Create_Value(0.0, 0.0), 6, 0, 0));
 }
 
 TEST_F(OcdGeomAdaptor, SurfaceDescriptionByKind) {

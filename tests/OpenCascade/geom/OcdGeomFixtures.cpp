@@ -43,12 +43,3 @@ std::unique_ptr<THandle_Geom_Surface> PlaneZ(double height) {
 std::unique_ptr<THandle_Geom_Surface> PlaneX(double a) {
     return THandle_Geom_Surface::Create(*TGeom_Plane::Create(1.0, 0.0, 0.0, -a));
 }
-
-testing::AssertionResult Near(const Tgp_Pnt& p, const Tgp_Pnt& q, double tol) {
-    if (p.Distance(q) < tol) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "(" << p.X() << ", " << p.Y() << ", " << p.Z() << ") instead of (" << q.X() << ", "
-           << q.Y() << ", " << q.Z() << ")";
-}

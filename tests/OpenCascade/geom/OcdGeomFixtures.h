@@ -1,25 +1,9 @@
-// Small curves and surfaces for the adaptor and measuring tests, made over the real bridges.
+// Small curves and surfaces for the adaptor, measuring and tool tests.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <memory>
 
-#include "OcdGeomModules.h"
-#include "OcdWrapperTestSupport.h"
-#include "ocd.Geom.h"
-
-class OcdGeomFixture : public testing::Test {
-protected:
-    static void SetUpTestSuite() { InitializeOcdGeomModules(); }
-    static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
-    void SetUp() override {
-        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded() ||
-            !TOpenCascadeDLL::GetInstance(6)->Loaded()) {
-            GTEST_SKIP() << "the bridge libraries are not available";
-        }
-    }
-};
+#include "OcdGeomTestSupport.h"
 
 std::unique_ptr<Tgp_Pnt> Pnt(double x, double y, double z);
 // The segment p0..p1 as a curve handle (a trimmed line, parameter 0 at p0 = its length).
@@ -37,5 +21,3 @@ std::unique_ptr<THandle_Geom_BezierSurface> Wave();
 std::unique_ptr<THandle_Geom_Surface> PlaneZ(double height);
 // The plane x = a.
 std::unique_ptr<THandle_Geom_Surface> PlaneX(double a);
-
-testing::AssertionResult Near(const Tgp_Pnt& p, const Tgp_Pnt& q, double tol = 1e-9);

@@ -76,7 +76,7 @@ TEST_F(OcdGeomMeasure, PointOnCurveKeepsOneRecordForEverySolution) {
     TExtrema_POnCurv& second = ext->Point(farthest);
     EXPECT_EQ(&first, &second);
     EXPECT_NEAR(std::numbers::pi, first.Parameter(), 1e-9);
-    EXPECT_TRUE(Near(*Pnt(-10, 0, 0), first.Value()));
+    EXPECT_TRUE(PointIs(first.Value(), -10, 0, 0));
     EXPECT_EQ(&first.Value(), &first.Value());
 }
 
@@ -96,7 +96,7 @@ TEST_F(OcdGeomMeasure, CurveCurveSolutionsAreCopiedIntoTheCallersRecords) {
 
     auto record = TExtrema_POnCurv::Create(2.5, *Pnt(1, 2, 3));
     EXPECT_DOUBLE_EQ(2.5, record->Parameter());
-    EXPECT_TRUE(Near(*Pnt(1, 2, 3), record->Value()));
+    EXPECT_TRUE(PointIs(record->Value(), 1, 2, 3));
 }
 
 TEST_F(OcdGeomMeasure, IntersectionPointsAreReadThroughTheList) {
@@ -116,11 +116,11 @@ TEST_F(OcdGeomMeasure, IntersectionPointsAreReadThroughTheList) {
     ASSERT_EQ(1, hit->NbPoints());
     Tgp_Pnt& p = hit->Point(1);
     EXPECT_EQ(&p, &hit->PointList().GetItems(1));
-    EXPECT_TRUE(Near(*Pnt(2, 3, 1), p));
+    EXPECT_TRUE(PointIs(p, 2, 3, 1));
     // A new Perform shows in the same item wrapper at its next access.
     hit->Perform(*Line(*Pnt(7, 8, 0), *Tgp_Dir::Create(0, 0, 1)), *PlaneZ(4.0));
     EXPECT_EQ(&p, &hit->Point(1));
-    EXPECT_TRUE(Near(*Pnt(7, 8, 4), p));
+    EXPECT_TRUE(PointIs(p, 7, 8, 4));
 }
 
 TEST_F(OcdGeomMeasure, IntersectionCurvesAreEnumeratedInOrder) {
@@ -160,8 +160,8 @@ TEST_F(OcdGeomMeasure, ProjectionGivesNewNearestPoints) {
     auto a = proj->Create_NearestPoint();
     auto b = proj->Create_NearestPoint();
     EXPECT_NE(a.get(), b.get());
-    EXPECT_TRUE(Near(*Pnt(3, 0, 0), *a));
-    EXPECT_TRUE(Near(*a, *b));
+    EXPECT_TRUE(PointIs(*a, 3, 0, 0));
+    EXPECT_TRUE(PointIs(*b, *a));
     EXPECT_NEAR(4.0, proj->LowerDistance(), 1e-9);
     EXPECT_NEAR(3.0, proj->LowerDistanceParameter(), 1e-9);
 
@@ -169,7 +169,7 @@ TEST_F(OcdGeomMeasure, ProjectionGivesNewNearestPoints) {
         TGeomAPI_ProjectPointOnSurf::Create(*Pnt(1, 2, 9), *PlaneZ(1.0), Extrema_ExtAlgo_Grad);
     ASSERT_TRUE(onSurface->IsDone());
     ASSERT_GE(onSurface->NbPoints(), 1);
-    EXPECT_TRUE(Near(*Pnt(1, 2, 1), *onSurface->Create_NearestPoint()));
+    EXPECT_TRUE(PointIs(*onSurface->Create_NearestPoint(), 1, 2, 1));
     EXPECT_NEAR(8.0, onSurface->LowerDistance(), 1e-9);
 }
 
@@ -182,27 +182,27 @@ TEST_F(OcdGeomMeasure, ApproximatedCurveIsTheAlgorithmsOwnResult) {
     ASSERT_TRUE(fit->IsDone());
     THandle_Geom_BSplineCurve& curve = fit->Curve();
     EXPECT_EQ(&curve, &fit->Curve());
-    EXPECT_TRUE(Near(*Pnt(1, 0.1, 0), *curve.BSplineCurve().Create_StartPoint(), 1e-6));
-    EXPECT_TRUE(Near(*Pnt(5, 2.5, 0), *curve.BSplineCurve().Create_EndPoint(), 1e-6));
+    EXPECT_TRUE(PointIs(*curve.BSplineCurve().Create_StartPoint(), 1, 0.1, 0, 1e-6));
+    EXPECT_TRUE(PointIs(*curve.BSplineCurve().Create_EndPoint(), 5, 2.5, 0, 1e-6));
     // A handle of its own keeps the curve beyond the algorithm.
     auto kept = THandle_Geom_Curve::CreateAsClass(curve);
     fit.reset();
     EXPECT_TRUE(
-        Near(*Pnt(5, 2.5, 0), *kept->Curve().Create_Value(kept->Curve().LastParameter()), 1e-6));
+        PointIs(*kept->Curve().Create_Value(kept->Curve().LastParameter()), 5, 2.5, 0, 1e-6));
 }
 
 TEST_F(OcdGeomMeasure, LocalPropertiesMoveAlongTheCurve) {
     auto props = TGeomLProp_CLProps::Create(*Circle(10.0), 2, 1e-9);
     props->SetParameter(0.0);
     Tgp_Pnt& value = props->Value();
-    EXPECT_TRUE(Near(*Pnt(10, 0, 0), value));
+    EXPECT_TRUE(PointIs(value, 10, 0, 0));
     props->SetParameter(std::numbers::pi / 2);
     EXPECT_EQ(&value, &props->Value());
-    EXPECT_TRUE(Near(*Pnt(0, 10, 0), value));
+    EXPECT_TRUE(PointIs(value, 0, 10, 0));
     ASSERT_TRUE(props->IsTangentDefined());
     EXPECT_NEAR(0.1, props->Curvature(), 1e-12);
     auto centre = Tgp_Pnt::Create(5, 5, 5);
     props->CentreOfCurvature(*centre);
-    EXPECT_TRUE(Near(*Pnt(0, 0, 0), *centre));
+    EXPECT_TRUE(PointIs(*centre, 0, 0, 0));
 }
 } // namespace

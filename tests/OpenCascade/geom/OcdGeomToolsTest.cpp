@@ -20,8 +20,8 @@ TEST_F(OcdGeomTools, ExtendCurveToPointChangesTheCurveInTheCallersHandle) {
     THandle_Geom_BoundedCurve* const before = curve.get();
     TGeomLib::ExtendCurveToPoint(*curve, *Pnt(15, 0, 0), 2, true);
     EXPECT_EQ(before, curve.get());
-    EXPECT_TRUE(Near(*Pnt(15, 0, 0), *curve->BoundedCurve().Create_EndPoint(), 1e-7));
-    EXPECT_TRUE(Near(*Pnt(0, 0, 0), *curve->BoundedCurve().Create_StartPoint(), 1e-7));
+    EXPECT_TRUE(PointIs(*curve->BoundedCurve().Create_EndPoint(), 15, 0, 0, 1e-7));
+    EXPECT_TRUE(PointIs(*curve->BoundedCurve().Create_StartPoint(), 0, 0, 0, 1e-7));
 }
 
 TEST_F(OcdGeomTools, ExtendSurfByLengthOnAllFourSidesOfOneHandle) {
@@ -80,8 +80,8 @@ TEST_F(OcdGeomTools, ArcMakerStatus) {
     EXPECT_EQ(gce_Done, arc->Status());
     THandle_Geom_TrimmedCurve& value = arc->Value();
     EXPECT_EQ(&value, &arc->Value());
-    EXPECT_TRUE(Near(*Pnt(5, 0, 0), *value.TrimmedCurve().Create_StartPoint()));
-    EXPECT_TRUE(Near(*Pnt(0, 5, 0), *value.TrimmedCurve().Create_EndPoint()));
+    EXPECT_TRUE(PointIs(*value.TrimmedCurve().Create_StartPoint(), 5, 0, 0));
+    EXPECT_TRUE(PointIs(*value.TrimmedCurve().Create_EndPoint(), 0, 5, 0));
 }
 
 TEST_F(OcdGeomTools, LengthAndUniformPointsWithoutAndWithAnObject) {
@@ -115,9 +115,9 @@ TEST_F(OcdGeomTools, BoxCornersAndTransformedCopiesAreNewObjects) {
     auto a = box->Create_CornerMin();
     auto b = box->Create_CornerMin();
     EXPECT_NE(a.get(), b.get());
-    EXPECT_TRUE(Near(*Pnt(1, 2, 3), *a));
+    EXPECT_TRUE(PointIs(*a, 1, 2, 3));
     a.reset();
-    EXPECT_TRUE(Near(*Pnt(4, 5, 6), *box->Create_CornerMax()));
+    EXPECT_TRUE(PointIs(*box->Create_CornerMax(), 4, 5, 6));
 
     auto shift = Tgp_Trsf::Create();
     shift->SetTranslation(*Tgp_Vec::Create(10, 0, 0));
