@@ -11,6 +11,7 @@
 #include "ocd.GCPnts.h"
 #include "ocd.GeomAdaptor.h"
 #include "ocd.GeomLib.h"
+#include "ocd.IntCurveSurface.h"
 
 namespace {
 class OcdGeomTools : public OcdGeomFixture {};
@@ -82,6 +83,27 @@ TEST_F(OcdGeomTools, ArcMakerStatus) {
     EXPECT_EQ(&value, &arc->Value());
     EXPECT_TRUE(PointIs(*value.TrimmedCurve().Create_StartPoint(), 5, 0, 0));
     EXPECT_TRUE(PointIs(*value.TrimmedCurve().Create_EndPoint(), 0, 5, 0));
+}
+
+TEST_F(OcdGeomTools, IntersectionPointRecordGivesBackWhatItHolds) {
+    auto record = TIntCurveSurface_IntersectionPoint::Create(*Pnt(1, 2, 3), 0.25, 0.5, 7.0,
+                                                             IntCurveSurface_Out);
+    auto p = Pnt(0, 0, 0);
+    double u = 0, v = 0, w = 0;
+    auto transition = IntCurveSurface_Tangent;
+    record->Values(*p, u, v, w, transition);
+    EXPECT_TRUE(PointIs(*p, 1, 2, 3));
+    EXPECT_EQ(IntCurveSurface_Out, transition);
+    EXPECT_EQ(0.25, u);
+    EXPECT_EQ(0.5, v);
+    EXPECT_EQ(7.0, w);
+    EXPECT_EQ(0.25, record->U());
+    EXPECT_EQ(7.0, record->W());
+    EXPECT_EQ(IntCurveSurface_Out, record->Transition());
+    EXPECT_EQ(&record->Pnt(), &record->Pnt());
+    auto copy = record->Create_Copy();
+    record.reset();
+    EXPECT_TRUE(PointIs(copy->Pnt(), 1, 2, 3));
 }
 
 TEST_F(OcdGeomTools, LengthAndUniformPointsWithoutAndWithAnObject) {
