@@ -688,10 +688,9 @@ void TOpenFlexBase::TBinary::LoadFromStream() {
 }
 
 void TOpenFlexBase::TBinary::ReadFrom(TStream& Stream) {
-    FTriaVtxList.clear();
-    FTriaIdxList.clear();
-    FEdgeVtxList.clear();
-    FEdgeIdxList.clear();
+    // Read into locals: a refused file leaves the lists as they were, ready for the rebuild.
+    std::vector<TVertex3D> triaVtx, edgeVtx;
+    std::vector<std::int32_t> triaIdx, edgeIdx;
     const std::int64_t size = Stream.Size();
     char marker[8] = {};
     Stream.Read(marker, 8);
@@ -712,6 +711,9 @@ void TOpenFlexBase::TBinary::ReadFrom(TStream& Stream) {
     Header.Revision = ReadInt32(Stream);
     if (Header.Revision != kRevision) {
         throw eMinor("out of revision");
+    }
+    if (size < kHeaderSize) {
+        throw eMinor(SafeFormat("wrong size %d <> position %d", {size, kHeaderSize}));
     }
     ReadInt32(Stream); // padding
     Header.XLen = ReadDouble(Stream);
@@ -753,10 +755,10 @@ void TOpenFlexBase::TBinary::ReadFrom(TStream& Stream) {
                 throw eMinor(SafeFormat("wrong index count %d", {n}));
             }
         };
-        readVertices(FTriaVtxList);
-        readIndices(FTriaIdxList, FTriaVtxList.size(), 3);
-        readVertices(FEdgeVtxList);
-        readIndices(FEdgeIdxList, FEdgeVtxList.size(), 2);
+        readVertices(triaVtx);
+        readIndices(triaIdx, triaVtx.size(), 3);
+        readVertices(edgeVtx);
+        readIndices(edgeIdx, edgeVtx.size(), 2);
     } catch (const TSysStream::eMinor& e) {
         // A truncated count is a broken cache like any other: rebuilt in this run.
         throw eMinor(e.what());
@@ -765,6 +767,10 @@ void TOpenFlexBase::TBinary::ReadFrom(TStream& Stream) {
     if (pos != size) {
         throw eMinor(SafeFormat("wrong size %d <> position %d", {size, pos}));
     }
+    FTriaVtxList = std::move(triaVtx);
+    FTriaIdxList = std::move(triaIdx);
+    FEdgeVtxList = std::move(edgeVtx);
+    FEdgeIdxList = std::move(edgeIdx);
 }
 
 void TOpenFlexBase::TBinary::WriteTo(TStream& Stream) const {
