@@ -176,10 +176,11 @@ TOpenFlexBase* TOpenFlexBase::FindOrCreate(const std::string& Key, const std::st
     // folder finds no piece.
     std::string pattern;
     const std::string flexDir = FindFileNoCase(AppResDir(), "Flex");
-    if (!flexDir.empty() && !FindFileNoCase(flexDir, Flex + ".stl").empty()) {
+    if (!flexDir.empty() && IsPlainFileName(Flex)) {
         pattern = FindFileNoCase(flexDir, Flex + ".stl");
-    } else if (!flexDir.empty() && IsPlainFileName(Flex)) {
-        pattern = JoinPath(flexDir, Flex + ".stl");
+        if (pattern.empty()) {
+            pattern = JoinPath(flexDir, Flex + ".stl");
+        }
     }
     try {
         res->Init(Key, pattern, Params);

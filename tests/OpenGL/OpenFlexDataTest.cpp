@@ -453,6 +453,14 @@ TEST_F(TOpenFlexTest, ApplyTmsAndNormalizeMoveThePoints) {
     const TOpenFlexBase::TItem& turned = *Make("moved", "ApplyTMS=True")->Group()[0];
     EXPECT_NEAR(turned.XLen(), 2, 1e-9);
     EXPECT_NEAR(turned.YWid(), 10, 1e-9);
+    // Without a side file the dictionary names the sequence under the pattern's base name.
+    WriteStl(Piece("listed"), Box(10, 2, 4));
+    TOpenTmxItem* item = nullptr;
+    GetTmxDict().FindOrCreateItem("listed", item);
+    item->SetTMSeq("RX90");
+    const TOpenFlexBase::TItem& listed = *Make("listed", "ApplyTMS=True")->Group()[0];
+    EXPECT_NEAR(listed.YWid(), 4, 1e-9);
+    EXPECT_NEAR(listed.ZHei(), 2, 1e-9);
 
     std::vector<TFacet> far = Box(1, 1, 1);
     for (TFacet& f : far) {
