@@ -121,6 +121,17 @@ protected:
         }
         return part;
     }
+    // A column part of boxes Side wide, one piece per suffix and height, asserted valid.
+    TOpenFlexBase* MakeColumn(const std::string& Prefix,
+                              std::initializer_list<std::pair<const char*, double>> Pieces,
+                              const std::string& Params, double Side = 2) {
+        for (const auto& [suffix, height] : Pieces) {
+            WriteStl(Piece(Prefix + suffix), Box(Side, Side, height));
+        }
+        TOpenFlexBase* part = Make(Prefix + "%s", Params);
+        EXPECT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+        return part;
+    }
     static TRecCGO& Faces(const TOpenFlexBase::TItem& Item) {
         return *static_cast<TRecCGO*>(Item.FacesObj());
     }
@@ -196,12 +207,9 @@ TEST_F(TOpenFlexTest, StdScalesWithRasterOverBaseAndStretchesToTheHeight) {
 }
 
 TEST_F(TOpenFlexTest, Stack3CountsItsMiddlePiecesAndRunsThemByDupMax) {
-    WriteStl(Piece("col-bottom"), Box(4, 4, 5));
-    WriteStl(Piece("col-mid"), Box(4, 4, 10));
-    WriteStl(Piece("col-top"), Box(4, 4, 5));
-    WriteStl(Piece("col-one"), Box(4, 4, 8));
-    TOpenFlexBase* part = Make("col-%s", "Kind=Stack3 Base=10");
-    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    TOpenFlexBase* part = MakeColumn("col-", {{"bottom", 5}, {"mid", 10}, {"top", 5}, {"one", 8}},
+                                     "Kind=Stack3 Base=10");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid);
     EXPECT_EQ(part->Group()[1]->Params(), "Kind=Stack3 Base=10 DupMax=40 DupTM=Z10");
     struct TCase {
         double Top;
@@ -229,11 +237,16 @@ TEST_F(TOpenFlexTest, Stack3CountsItsMiddlePiecesAndRunsThemByDupMax) {
 }
 
 TEST_F(TOpenFlexTest, Stack5ChoosesItsPiecesByTheNumberOfPitches) {
-    for (const char* s : {"bottom", "midbot", "mid", "midtop", "top", "one", "three"}) {
-        WriteStl(Piece(std::string("s5-") + s), Box(2, 2, 10));
-    }
-    TOpenFlexBase* part = Make("s5-%s", "Kind=Stack5 Base=10");
-    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    TOpenFlexBase* part = MakeColumn("s5-",
+                                     {{"bottom", 10},
+                                      {"midbot", 10},
+                                      {"mid", 10},
+                                      {"midtop", 10},
+                                      {"top", 10},
+                                      {"one", 10},
+                                      {"three", 10}},
+                                     "Kind=Stack5 Base=10");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid);
     struct TCase {
         double Top;
         const char* Pieces;
@@ -250,11 +263,9 @@ TEST_F(TOpenFlexTest, Stack5ChoosesItsPiecesByTheNumberOfPitches) {
 }
 
 TEST_F(TOpenFlexTest, PatternDrawsRunsOfItsCharacters) {
-    for (const char* s : {"bottom", "mid1", "mid2", "top"}) {
-        WriteStl(Piece(std::string("pt-") + s), Box(2, 2, 5));
-    }
-    TOpenFlexBase* part = Make("pt-%s", "Kind=Pattern Base=5");
-    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    TOpenFlexBase* part = MakeColumn("pt-", {{"bottom", 5}, {"mid1", 5}, {"mid2", 5}, {"top", 5}},
+                                     "Kind=Pattern Base=5");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid);
     EXPECT_EQ(Drawn(part, "Pattern=bbo-t"),
               "glPushMatrix() glScalef(1,1,1) bottom x1 glTranslatef(0,0,5) bottom x1 "
               "glTranslatef(0,0,5) mid1 x1 glTranslatef(0,0,5) mid2 x1 glTranslatef(0,0,5) top x1 "
@@ -265,12 +276,9 @@ TEST_F(TOpenFlexTest, PatternDrawsRunsOfItsCharacters) {
 }
 
 TEST_F(TOpenFlexTest, KolbrinEndsExactlyAtTheHeight) {
-    WriteStl(Piece("kb-bottom"), Box(2, 2, 5));
-    WriteStl(Piece("kb-mid1"), Box(2, 2, 20));
-    WriteStl(Piece("kb-mid2"), Box(2, 2, 7));
-    WriteStl(Piece("kb-top"), Box(2, 2, 5));
-    TOpenFlexBase* part = Make("kb-%s", "Kind=Kolbrin Base=10");
-    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    TOpenFlexBase* part = MakeColumn("kb-", {{"bottom", 5}, {"mid1", 20}, {"mid2", 7}, {"top", 5}},
+                                     "Kind=Kolbrin Base=10");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid);
     EXPECT_EQ(Drawn(part, "Bottom=0 Top=60"),
               "glPushMatrix() bottom x1 glTranslatef(0,0,5) mid1 x2 glTranslatef(0,0,40) mid2 x1 "
               "glTranslatef(0,0,7) glPushMatrix() glScalef(1,1,1.6) "
@@ -425,11 +433,9 @@ TEST_F(TOpenFlexTest, AFacetFacingTheOtherWayKeepsTheMeanNormal) {
 }
 
 TEST_F(TOpenFlexTest, SideFiltersDropTrianglesAndEdgesInTheJoints) {
-    for (const char* s : {"bottom", "mid", "top", "one"}) {
-        WriteStl(Piece(std::string("sf-") + s), Box(4, 4, 4));
-    }
-    TOpenFlexBase* part = Make("sf-%s", "Kind=Stack3 Base=4");
-    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    TOpenFlexBase* part = MakeColumn("sf-", {{"bottom", 4}, {"mid", 4}, {"top", 4}, {"one", 4}},
+                                     "Kind=Stack3 Base=4", 4);
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid);
     struct TCase {
         int Index;
         int Triangles;
