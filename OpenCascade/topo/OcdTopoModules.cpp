@@ -2,15 +2,45 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
+#include "ocd.BOPAlgo.h"
+#include "ocd.BRep.h"
+#include "ocd.BRepAdaptor.h"
+#include "ocd.BRepAlgoAPI.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
+#include "ocd.BRepMesh.h"
+#include "ocd.BRepTools.h"
+#include "ocd.IFSelect.h"
+#include "ocd.IgesControl.h"
+#include "ocd.Message_.h"
+#include "ocd.Poly.h"
+#include "ocd.StepControl.h"
+#include "ocd.StlAPI.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
+#include "ocd.XSControl.h"
 
 namespace {
 const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
     {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
     {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
+    {"ocd.Message_", OcdMessageInitialize, OcdMessageFinalize},
+    {"ocd.Poly", OcdPolyInitialize, OcdPolyFinalize},
+    {"ocd.BRep", OcdBRepInitialize, OcdBRepFinalize},
+    {"ocd.BRepTools", OcdBRepToolsInitialize, OcdBRepToolsFinalize},
+    {"ocd.BRepBuilderAPI", OcdBRepBuilderAPIInitialize, OcdBRepBuilderAPIFinalize},
+    {"ocd.BOPAlgo", OcdBOPAlgoInitialize, OcdBOPAlgoFinalize},
+    {"ocd.BRepAlgoAPI", OcdBRepAlgoAPIInitialize, OcdBRepAlgoAPIFinalize},
+    {"ocd.BRepExtrema", OcdBRepExtremaInitialize, OcdBRepExtremaFinalize},
+    {"ocd.BRepMesh", OcdBRepMeshInitialize, OcdBRepMeshFinalize},
+    {"ocd.BRepAdaptor", OcdBRepAdaptorInitialize, OcdBRepAdaptorFinalize},
+    {"ocd.IFSelect", OcdIFSelectInitialize, OcdIFSelectFinalize},
+    {"ocd.XSControl", OcdXSControlInitialize, OcdXSControlFinalize},
+    {"ocd.StepControl", OcdStepControlInitialize, OcdStepControlFinalize},
+    {"ocd.IgesControl", OcdIgesControlInitialize, OcdIgesControlFinalize},
+    {"ocd.StlAPI", OcdStlAPIInitialize, OcdStlAPIFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,
