@@ -1,0 +1,493 @@
+// The tessellation model: building fans and polylines, item states, lengths, areas and boxes.
+#include "occ.tess.base.h"
+
+#include <cmath>
+
+#include "RtlStrings.h"
+#include "SysCompilableGraphicObject.h"
+#include "SysGeom3D.h"
+#include "SysHNF3D.h"
+#include "SysMatrix4D.h"
+
+QV_RTTI_CLASS(occ.tess.base, TOccTessItemBase) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessPoint) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessPointGroup) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessItem) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessPointGroupItem) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessFace) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessEdge) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTessVertex) {}
+QV_RTTI_CLASS(occ.tess.base, TOccTesselation) {}
+
+// ---- lists ----
+
+std::string TOccTessItemBase::TIntList::AsString() const {
+    std::string s;
+    for (size_t i = 0; i < size(); ++i) {
+        if (i) {
+            s += ',';
+        }
+        s += std::to_string((*this)[i]);
+    }
+    return s;
+}
+
+namespace {
+template <class L>
+void DrawList(const L& List, const TOccTessItemBase::TGetVertex3D& OnGetVertex3D,
+              const TOccTessItemBase::TDrawBegin& OnBegin,
+              const TOccTessItemBase::TDrawItem& OnVertex,
+              const TOccTessItemBase::TDrawEnd& OnEnd) {
+    if (List.empty()) {
+        return;
+    }
+    OnBegin();
+    for (int32_t i : List) {
+        TVertex3D v = ZeroVertex3D;
+        TObject* attributes = nullptr;
+        OnGetVertex3D(i, v, attributes);
+        OnVertex(v, attributes);
+    }
+    OnEnd();
+}
+} // namespace
+
+void TOccTessItemBase::TPoly::Draw(const TGetVertex3D& OnGetVertex3D, const TDrawBegin& OnBegin,
+                                   const TDrawItem& OnVertex, const TDrawEnd& OnEnd) const {
+    DrawList(*this, OnGetVertex3D, OnBegin, OnVertex, OnEnd);
+}
+
+void TOccTessItemBase::TPoly::ForEachLine(const TExec& Exec) const {
+    for (size_t i = 1; i < size(); ++i) {
+        Exec((*this)[i - 1] - 1, (*this)[i] - 1);
+    }
+}
+
+void TOccTessItemBase::TTriaFan::Draw(const TGetVertex3D& OnGetVertex3D, const TDrawBegin& OnBegin,
+                                      const TDrawItem& OnVertex, const TDrawEnd& OnEnd) const {
+    DrawList(*this, OnGetVertex3D, OnBegin, OnVertex, OnEnd);
+}
+
+void TOccTessItemBase::TTriaFan::ForEachTriangle(const TExec& Exec) const {
+    for (size_t i = 2; i < size(); ++i) {
+        Exec((*this)[0] - 1, (*this)[i - 1] - 1, (*this)[i] - 1);
+    }
+}
+
+// Polylines under construction are found by their last point and by minus their first.
+void TOccTessItemBase::TPolyList::Register(TPoly* Poly) {
+    FDict[Poly->back()] = Poly;
+    FDict[-Poly->front()] = Poly;
+}
+
+void TOccTessItemBase::TPolyList::Add(std::unique_ptr<TPoly> Item) {
+    TPoly* p = Item.get();
+    FList.push_back(std::move(Item));
+    if (FDictBuilt && !p->empty()) {
+        Register(p);
+    }
+}
+
+bool TOccTessItemBase::TPolyList::AddNewWire(int I, int J, int K) {
+    Add(std::make_unique<TPoly>(TPoly{I, J, K, I}));
+    return true;
+}
+
+bool TOccTessItemBase::TPolyList::TryMerge(int A, int B) {
+    QV_ASSERT(A > 0 && B > 0);
+    auto it = FDict.find(A);
+    if (it != FDict.end()) {
+        TPoly* p = it->second;
+        FDict.erase(it);
+        p->push_back(B);
+        FDict[B] = p;
+        return true;
+    }
+    it = FDict.find(-B);
+    if (it != FDict.end()) {
+        TPoly* p = it->second;
+        FDict.erase(it);
+        p->insert(p->begin(), A);
+        FDict[-A] = p;
+        return true;
+    }
+    return false;
+}
+
+bool TOccTessItemBase::TPolyList::AddToWire(int I, int J, bool DoCreate) {
+    bool merged = false;
+    if (!FList.empty()) {
+        if (!FDictBuilt) {
+            FDict.reserve(64);
+            for (const auto& p : FList) {
+                if (!p->empty()) {
+                    Register(p.get());
+                }
+            }
+            FDictBuilt = true;
+        }
+        merged = TryMerge(I, J) || TryMerge(J, I);
+    }
+    if (!merged && DoCreate) {
+        Add(std::make_unique<TPoly>(TPoly{I, J}));
+        return true;
+    }
+    return merged;
+}
+
+void TOccTessItemBase::TPolyList::Clear() {
+    FDict.clear();
+    FList.clear();
+}
+
+// Fans under construction are found by (-centre, last) and (centre, second).
+void TOccTessItemBase::TTriaFanList::Register(TTriaFan* Fan) {
+    FDict[TKey(-Fan->front(), Fan->back())] = Fan;
+    FDict[TKey(Fan->front(), (*Fan)[1])] = Fan;
+}
+
+bool TOccTessItemBase::TTriaFanList::AddNewTriaFan(int I, int J, int K) {
+    auto fan = std::make_unique<TTriaFan>(TTriaFan{I, J, K});
+    if (FDictBuilt) {
+        Register(fan.get());
+    }
+    FList.push_back(std::move(fan));
+    return true;
+}
+
+bool TOccTessItemBase::TTriaFanList::AddToTriaFan(int I, int J, int K) {
+    if (FList.empty()) {
+        return AddNewTriaFan(I, J, K);
+    }
+    if (!FDictBuilt) {
+        FDict.reserve(FList.size() * 4);
+        for (const auto& f : FList) {
+            if (f->size() >= 2) {
+                Register(f.get());
+            }
+        }
+        FDictBuilt = true;
+    }
+    QV_ASSERT(I > 0 && J > 0 && K > 0);
+    auto it = FDict.find(TKey(-I, J));
+    if (it != FDict.end()) {
+        TTriaFan* f = it->second;
+        FDict.erase(it);
+        f->push_back(K);
+        FDict[TKey(-I, K)] = f;
+        return true;
+    }
+    it = FDict.find(TKey(I, K));
+    if (it != FDict.end()) {
+        TTriaFan* f = it->second;
+        FDict.erase(it);
+        f->insert(f->begin() + 1, J);
+        FDict[TKey(I, J)] = f;
+        return true;
+    }
+    return AddNewTriaFan(I, J, K);
+}
+
+void TOccTessItemBase::TTriaFanList::Clear() {
+    FDict.clear();
+    FList.clear();
+}
+
+// ---- TOccTessItemBase ----
+
+TOccTessItemBase::TOccTessItemBase(TObject* Owner, TOccItem* Parent, int Id, bool IsTesselation)
+    : FOwner(Owner), FParent(Parent), FId(Id) {
+    if (Owner && SameText(Owner->ClassName(), "TOccObject")) {
+        QV_ASSERT(IsTesselation);
+    } else if (IsTesselation) {
+        // No part object class exists below the part layer: a free tessellation is allowed.
+        QV_ASSERT(!Owner);
+    } else {
+        QV_ASSERT(dynamic_cast<TOccTesselation*>(Owner));
+    }
+}
+
+TOccItem* TOccTessItemBase::GetParent() {
+    if (!FParent && FRecreateTopoFunction) {
+        FParent = FRecreateTopoFunction(this);
+    }
+    return FParent;
+}
+
+void TOccTessItemBase::SetParent(TOccItem* Value) {
+    QV_ASSERT(Value && Value->ListId() == FId);
+    FParent = Value;
+}
+
+std::string TOccTessItemBase::XMLName() const {
+    return ClassName().substr(8);
+}
+
+// ---- points ----
+
+TOccSurfacePropsObj* TOccTessPoint::Props() {
+    if (!FProps) {
+        FProps = std::make_unique<TOccSurfacePropsObj>();
+    }
+    return FProps.get();
+}
+
+void TOccTessPoint::Clear() {
+    FVertex = ZeroVertex3D;
+    FProps.reset();
+}
+
+int TOccTessPointGroup::Add(const TVertex3D& VV, double UVal, double VVal) {
+    FList.push_back(std::make_unique<TOccTessPoint>(VV, UVal, VVal));
+    return Count();
+}
+
+void TOccTessPointGroup::Draw(const TDrawBegin& OnBegin, const TDrawItem& OnVertex,
+                              const TDrawEnd& OnEnd) {
+    if (FList.empty()) {
+        return;
+    }
+    OnBegin();
+    for (const auto& p : FList) {
+        OnVertex(p->V(), p->Props());
+    }
+    OnEnd();
+}
+
+void TOccTessPointGroup::ForEachPoint(const TExec& Exec, const TMatrix& TM) {
+    const TMatrix4D m(TM);
+    for (const auto& p : FList) {
+        Exec(TVertex3D{p->P(), m.DirTransform(p->N())}, p->Props());
+    }
+}
+
+TOccTessItemBase::TGetVertex3D TOccTessPointGroup::VertexGetter() {
+    return [this](int I, TVertex3D& Vertex, TObject*& Attributes) {
+        TOccTessPoint* p = GetPoints(I);
+        Vertex = p->V();
+        Attributes = p->Props();
+    };
+}
+
+// ---- items ----
+
+void TOccTessItem::SetAttribute(TDynamicAttr A, bool Value) {
+    if (Value) {
+        FAttributes |= 1u << A;
+    } else {
+        FAttributes &= ~(1u << A);
+    }
+}
+
+bool TOccTessItem::TryPerpendic(const TVertex3D& Vertex, const TMatrix& TM, TVertex3D& Res) {
+    if (!TryPerpendicIntern(Vertex, TM, Res)) {
+        Res = Vertex;
+        return false;
+    }
+    return true;
+}
+
+bool TOccTessItem::TryPerpendicIntern(const TVertex3D&, const TMatrix&, TVertex3D& Res) {
+    Res = ZeroVertex3D;
+    return false;
+}
+
+TOccTessPointGroupItem::TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent, int Id)
+    : TOccTessItem(Owner, Parent, Id, false), FPickId(PickIdDictInstance().FindOrCreate(this)) {}
+
+TOccTessPointGroupItem::~TOccTessPointGroupItem() {
+    PickIdDictInstance().Release(this);
+}
+
+void TOccTessPointGroupItem::Init(TOccTessPointGroup* PointGroup,
+                                  const TOccItem::TAttr& StaticAttr) {
+    TOccTessItem::Init(StaticAttr);
+    FPointGroup = PointGroup;
+}
+
+void TOccTessPointGroupItem::MakeBoxFromPointGroup() {
+    FBox.Clear();
+    if (!FPointGroup) {
+        return;
+    }
+    for (int i = 1; i <= FPointGroup->Count(); ++i) {
+        FBox.Add(FPointGroup->GetItems(i).P);
+    }
+}
+
+namespace {
+[[noreturn]] void RaiseState(const char* Operation, TOccTessFace::TState State) {
+    throw eOccTesselation(SafeFormat("%s: nicht erlaubt im Status %s",
+                                     {Operation, TEnum<TOccTessFace::TState>::Name(State)}));
+}
+} // namespace
+
+TOccFace* TOccTessFace::Face() {
+    TOccItem* p = GetParent();
+    QV_ASSERT(!p || dynamic_cast<TOccFace*>(p));
+    return static_cast<TOccFace*>(p);
+}
+
+void TOccTessFace::Open() {
+    QV_ASSERT(PointGroup());
+    if (FState != sNone) {
+        RaiseState("Open", FState);
+    }
+    FState = sOpen;
+}
+
+bool TOccTessFace::AddTriangleNormal(int I, int J, int K) {
+    FTriaFanList.AddToTriaFan(I, J, K);
+    FMeshPolyList.AddToWire(I, J, true);
+    FMeshPolyList.AddToWire(J, K, true);
+    FMeshPolyList.AddToWire(K, I, true);
+    return true;
+}
+
+bool TOccTessFace::AddTriangleDirect(int I, int J, int K) {
+    FTriaFanList.AddNewTriaFan(I, J, K);
+    FMeshPolyList.AddNewWire(I, J, K);
+    return true;
+}
+
+void TOccTessFace::Close() {
+    if (FState != sOpen) {
+        RaiseState("Close", FState);
+    }
+    FState = sDone;
+    FTriaFanList.FinalizeAdd();
+    FMeshPolyList.FinalizeAdd();
+    double area = 0;
+    for (const auto& fan : FTriaFanList) {
+        fan->ForEachTriangle([&](int a, int b, int c) {
+            const TVector3D& pa = PointGroup()->GetItems(a + 1).P;
+            const TVector3D& pb = PointGroup()->GetItems(b + 1).P;
+            const TVector3D& pc = PointGroup()->GetItems(c + 1).P;
+            area +=
+                TriangleAreaFromSides(Distance3D(pa, pb), Distance3D(pb, pc), Distance3D(pc, pa));
+        });
+    }
+    FAreaMM2 = area;
+    MakeBoxFromPointGroup();
+}
+
+bool TOccTessFace::TryFindPerpendicDist(const TVertex3D&, double& Res) {
+    Res = 0;
+    QV_ASSERT_MSG(false, "TOccTessFace.TryFindPerpendicDist: not implemented");
+    return false;
+}
+
+void TOccTessFace::ClearData() {
+    FState = sNone;
+    FTriaFanList.Clear();
+    FMeshPolyList.Clear();
+    FEdgeList->clear();
+}
+
+TOccEdge* TOccTessEdge::Edge() {
+    return dynamic_cast<TOccEdge*>(GetParent());
+}
+
+void TOccTessEdge::Open(TOccTessPointGroup* PointGroup, const TOccItem::TAttr& StaticAttr,
+                        double FaceAngle) {
+    Init(PointGroup, StaticAttr);
+    FFaceAngle = FaceAngle;
+}
+
+void TOccTessEdge::Close() {
+    double length = 0;
+    for (size_t i = 1; i < FEdgePoly->size(); ++i) {
+        length += Distance3D(PointGroup()->GetItems((*FEdgePoly)[i - 1]).P,
+                             PointGroup()->GetItems((*FEdgePoly)[i]).P);
+    }
+    FLengthMM = RoundToDecimals(length, 1);
+    MakeBoxFromPointGroup();
+}
+
+TOccVertex* TOccTessVertex::Vertex() {
+    return dynamic_cast<TOccVertex*>(GetParent());
+}
+
+void TOccTessVertex::DrawVertex(const TDrawBegin& OnBegin, const TDrawItem& OnVertex,
+                                const TDrawEnd& OnEnd) {
+    OnBegin();
+    OnVertex(TVertex3D{FCoords, ZeroVector3D}, nullptr);
+    OnEnd();
+}
+
+// ---- TOccTesselation ----
+
+TOccTesselation::TOccTesselation(TObject* Owner) : TOccTessItemBase(Owner, nullptr, 0, true) {}
+
+TOccTesselation::~TOccTesselation() {
+    ClearData();
+}
+
+void TOccTesselation::Init(double DeflectionMM) {
+    if (!(DeflectionMM == FDeflectionMM)) {
+        Clear();
+        FDeflectionMM = DeflectionMM;
+    }
+}
+
+TOccTessPointGroup* TOccTesselation::CreatePointGroup(TOccItem* Parent) {
+    FPointGroupList.push_back(std::make_unique<TOccTessPointGroup>(
+        this, Parent, static_cast<int>(FPointGroupList.size()) + 1));
+    return FPointGroupList.back().get();
+}
+TOccTessFace* TOccTesselation::CreateFace(TOccFace* Parent) {
+    FFaceList.push_back(
+        std::make_unique<TOccTessFace>(this, Parent, static_cast<int>(FFaceList.size()) + 1));
+    return FFaceList.back().get();
+}
+TOccTessEdge* TOccTesselation::CreateEdge(TOccEdge* Parent) {
+    FEdgeList.push_back(
+        std::make_unique<TOccTessEdge>(this, Parent, static_cast<int>(FEdgeList.size()) + 1));
+    return FEdgeList.back().get();
+}
+TOccTessVertex* TOccTesselation::CreateVertex(TOccVertex* Parent) {
+    FVertexList.push_back(
+        std::make_unique<TOccTessVertex>(this, Parent, static_cast<int>(FVertexList.size()) + 1));
+    return FVertexList.back().get();
+}
+
+int TOccTesselation::PointCount() const {
+    int n = 0;
+    for (const auto& g : FPointGroupList) {
+        n += g->Count();
+    }
+    return n;
+}
+
+void TOccTesselation::MakeBox() {
+    FBox.Clear();
+    for (const auto& f : FFaceList) {
+        FBox.Add(f->Box());
+    }
+    for (const auto& e : FEdgeList) {
+        FBox.Add(e->Box());
+    }
+}
+
+bool TOccTesselation::IsChildObject(TObject* Obj, TOccTesselation*& Tess) {
+    Tess = dynamic_cast<TOccTesselation*>(Obj);
+    if (!Tess) {
+        if (auto* item = dynamic_cast<TOccTessItem*>(Obj)) {
+            Tess = dynamic_cast<TOccTesselation*>(item->Owner());
+        }
+    }
+    return Tess != nullptr;
+}
+
+void TOccTesselation::ClearData() {
+    // Items index point groups: they go first.
+    FFaceList.clear();
+    FEdgeList.clear();
+    FVertexList.clear();
+    FPointGroupList.clear();
+    FBox.Clear();
+}
+
+std::string TOccTesselation::XMLName() const {
+    return ClassName().substr(4);
+}
