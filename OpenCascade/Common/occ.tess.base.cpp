@@ -1,6 +1,7 @@
 // The tessellation model: building fans and polylines, item states, lengths, areas and boxes.
 #include "occ.tess.base.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "RtlStrings.h"
@@ -8,6 +9,7 @@
 #include "SysGeom3D.h"
 #include "SysHNF3D.h"
 #include "SysMatrix4D.h"
+#include "SysWin.Files.h"
 
 QV_RTTI_CLASS(occ.tess.base, TOccTessItemBase) {}
 QV_RTTI_CLASS(occ.tess.base, TOccTessPoint) {}
@@ -357,6 +359,11 @@ void TOccTessFace::Close() {
     FState = sDone;
     FTriaFanList.FinalizeAdd();
     FMeshPolyList.FinalizeAdd();
+    FAreaMM2 = ComputeArea();
+    MakeBoxFromPointGroup();
+}
+
+double TOccTessFace::ComputeArea() const {
     double area = 0;
     for (const auto& fan : FTriaFanList) {
         fan->ForEachTriangle([&](int a, int b, int c) {
@@ -367,8 +374,7 @@ void TOccTessFace::Close() {
                 TriangleAreaFromSides(Distance3D(pa, pb), Distance3D(pb, pc), Distance3D(pc, pa));
         });
     }
-    FAreaMM2 = area;
-    MakeBoxFromPointGroup();
+    return area;
 }
 
 bool TOccTessFace::TryFindPerpendicDist(const TVertex3D&, double& Res) {
@@ -395,13 +401,17 @@ void TOccTessEdge::Open(TOccTessPointGroup* PointGroup, const TOccItem::TAttr& S
 }
 
 void TOccTessEdge::Close() {
+    FLengthMM = ComputeLength();
+    MakeBoxFromPointGroup();
+}
+
+double TOccTessEdge::ComputeLength() const {
     double length = 0;
     for (size_t i = 1; i < FEdgePoly->size(); ++i) {
         length += Distance3D(PointGroup()->GetItems((*FEdgePoly)[i - 1]).P,
                              PointGroup()->GetItems((*FEdgePoly)[i]).P);
     }
-    FLengthMM = RoundToDecimals(length, 1);
-    MakeBoxFromPointGroup();
+    return RoundToDecimals(length, 1);
 }
 
 TOccVertex* TOccTessVertex::Vertex() {
@@ -490,4 +500,342 @@ void TOccTesselation::ClearData() {
 
 std::string TOccTesselation::XMLName() const {
     return ClassName().substr(4);
+}
+
+// ---- XML cache form ----
+
+void TOccTessItemBase::TIntList::SetAsString(const std::string& Value) {
+    clear();
+    size_t start = 0;
+    while (start < Value.size()) {
+        size_t comma = Value.find(',', start);
+        if (comma == std::string::npos) {
+            comma = Value.size();
+        }
+        const std::string field = Value.substr(start, comma - start);
+        int32_t v = 0;
+        if (!field.empty()) {
+            const char* end = field.data() + field.size();
+            auto [p, ec] = std::from_chars(field.data(), end, v);
+            if (ec != std::errc() || p != end) {
+                throw eOccTesselation(SafeFormat(
+                    "%s.%s: illg.value \"%s\" at pos %d in \"%s\"",
+                    {ListClassName(), "SetAsString", field, static_cast<int>(start) + 1, Value}));
+            }
+        }
+        push_back(v);
+        start = comma + 1;
+    }
+}
+
+namespace {
+template <class L> std::string ListsAsString(const L& Lists) {
+    std::string s;
+    bool first = true;
+    for (const auto& l : Lists) {
+        if (!first) {
+            s += ';';
+        }
+        first = false;
+        s += l->AsString();
+    }
+    return s;
+}
+template <class T, class L> void ListsFromString(L& Lists, const std::string& Value) {
+    Lists.Clear();
+    if (Value.empty()) {
+        return;
+    }
+    size_t start = 0;
+    while (true) {
+        const size_t semi = Value.find(';', start);
+        auto item = std::make_unique<T>();
+        item->SetAsString(
+            Value.substr(start, semi == std::string::npos ? std::string::npos : semi - start));
+        Lists.Add(std::move(item));
+        if (semi == std::string::npos) {
+            break;
+        }
+        start = semi + 1;
+    }
+}
+
+// Closes the element it opened also when the content raises.
+class TGroupScope {
+public:
+    TGroupScope(TSysXMLDocument& Doc, const std::string& Name, bool Create) : FDoc(Doc) {
+        if (Create) {
+            Doc.CreateGroup(Name);
+        } else {
+            Doc.OpenGroup(Name);
+        }
+    }
+    ~TGroupScope() { FDoc.CloseGroup(); }
+    TGroupScope(const TGroupScope&) = delete;
+    TGroupScope& operator=(const TGroupScope&) = delete;
+
+private:
+    TSysXMLDocument& FDoc;
+};
+
+void WriteValues(TSysXMLDocument& Doc, const std::string& Group, const std::string& Values) {
+    TGroupScope g(Doc, Group, true);
+    Doc.SetItem("Values", Values);
+}
+std::string ReadValues(TSysXMLDocument& Doc, const std::string& Group) {
+    TGroupScope g(Doc, Group, false);
+    std::string s;
+    Doc.GetItem("Values", s);
+    return s;
+}
+std::string TryReadValues(TSysXMLDocument& Doc, const std::string& Group) {
+    if (!Doc.TryOpenGroup(Group)) {
+        return {};
+    }
+    std::string s;
+    Doc.TryGetItem("Values", s);
+    Doc.CloseGroup();
+    return s;
+}
+void WriteBox(TSysXMLDocument& Doc, const TSysPointStatRec& Box) {
+    TGroupScope g(Doc, "Box", true);
+    Box.SaveToXML(Doc);
+}
+TSysPointStatRec ReadBox(TSysXMLDocument& Doc) {
+    TGroupScope g(Doc, "Box", false);
+    TSysPointStatRec box;
+    box.LoadFromXML(Doc);
+    return box;
+}
+} // namespace
+
+std::string TOccTessItemBase::TPolyList::AsString() const {
+    return ListsAsString(FList);
+}
+void TOccTessItemBase::TPolyList::SetAsString(const std::string& Value) {
+    ListsFromString<TPoly>(*this, Value);
+}
+std::string TOccTessItemBase::TTriaFanList::AsString() const {
+    return ListsAsString(FList);
+}
+void TOccTessItemBase::TTriaFanList::SetAsString(const std::string& Value) {
+    ListsFromString<TTriaFan>(*this, Value);
+}
+
+void TOccTessItemBase::SaveToXML(TSysXMLDocument& Doc) {
+    TGroupScope g(Doc, XMLName(), true);
+    if (FId > 0) {
+        Doc.SetItem("Id", FId);
+    }
+    WriteDataToXML(Doc);
+}
+
+void TOccTessItemBase::LoadFromXML(TSysXMLDocument& Doc) {
+    TGroupScope g(Doc, XMLName(), false);
+    ReadDataFromXML(Doc);
+}
+
+bool TOccTessItemBase::LoadFromXML(TSysXMLDocument::TEnumerator& Enum) {
+    if (!Enum.MoveNext()) {
+        return false;
+    }
+    ReadDataFromXML(Enum.Doc());
+    return true;
+}
+
+void TOccTessPointGroup::WriteDataToXML(TSysXMLDocument& Doc) {
+    Doc.SetItem("N", Count());
+    for (int i = 1; i <= Count(); ++i) {
+        const TOccTessPoint* p = GetPoints(i);
+        TGroupScope g(Doc, "Point", true);
+        Doc.SetItem("Id", i);
+        Doc.SetItem("P", p->P());
+        Doc.SetItem("N", p->N());
+        Doc.SetItem("U", p->UVal());
+        Doc.SetItem("V", p->VVal());
+    }
+}
+
+void TOccTessPointGroup::ReadDataFromXML(TSysXMLDocument& Doc) {
+    QV_ASSERT(FList.empty());
+    for (auto e = Doc.GroupEnumerator("Point"); e->MoveNext();) {
+        int id = 0;
+        Doc.GetItem("Id", id);
+        QV_ASSERT(id == Count() + 1);
+        TVertex3D v;
+        double u = 0, w = 0;
+        Doc.GetItem("P", v.P);
+        Doc.GetItem("N", v.N);
+        Doc.GetItem("U", u);
+        Doc.GetItem("V", w);
+        Add(v, u, w);
+    }
+}
+
+void TOccTessPointGroupItem::WritePointGroup(TSysXMLDocument& Doc) const {
+    Doc.SetItem("PointGroup", FPointGroup ? FPointGroup->Id() : 0);
+}
+
+void TOccTessPointGroupItem::ReadPointGroup(TSysXMLDocument& Doc) {
+    int id = 0;
+    Doc.GetItem("PointGroup", id);
+    auto* tess = static_cast<TOccTesselation*>(Owner());
+    QV_ASSERT(id >= 1 && id <= static_cast<int>(tess->PointGroupList().size()));
+    FPointGroup = tess->PointGroupList()[id - 1].get();
+}
+
+void TOccTessFace::WriteDataToXML(TSysXMLDocument& Doc) {
+    WritePointGroup(Doc);
+    StaticAttr().SaveToXML(Doc);
+    Doc.SetItem("Area", FAreaMM2);
+    WriteBox(Doc, Box());
+    WriteValues(Doc, "MeshPolyList", FMeshPolyList.AsString());
+    WriteValues(Doc, "TriaFanList", FTriaFanList.AsString());
+    WriteValues(Doc, "Edges", FEdgeList->AsString());
+}
+
+void TOccTessFace::ReadDataFromXML(TSysXMLDocument& Doc) {
+    ReadPointGroup(Doc);
+    StaticAttr().LoadFromXML(Doc);
+    SetBox(ReadBox(Doc));
+    FMeshPolyList.SetAsString(ReadValues(Doc, "MeshPolyList"));
+    FTriaFanList.SetAsString(ReadValues(Doc, "TriaFanList"));
+    FEdgeList->SetAsString(TryReadValues(Doc, "Edges"));
+    FAreaMM2 = ComputeArea();
+}
+
+void TOccTessEdge::WriteDataToXML(TSysXMLDocument& Doc) {
+    WritePointGroup(Doc);
+    Doc.SetItem("FaceAngle", FFaceAngle);
+    Doc.SetItem("FaceAngleDeg", FloatToStrDec3(FFaceAngle * 57.29577951308232));
+    StaticAttr().SaveToXML(Doc);
+    Doc.SetItem("Length", FLengthMM);
+    WriteBox(Doc, Box());
+    WriteValues(Doc, "Poly", FEdgePoly->AsString());
+    WriteValues(Doc, "Faces", FFaceList->AsString());
+}
+
+void TOccTessEdge::ReadDataFromXML(TSysXMLDocument& Doc) {
+    ReadPointGroup(Doc);
+    Doc.GetItem("FaceAngle", FFaceAngle);
+    StaticAttr().LoadFromXML(Doc);
+    // In the order written: the reader goes forward only.
+    SetBox(ReadBox(Doc));
+    FEdgePoly->SetAsString(ReadValues(Doc, "Poly"));
+    FFaceList->SetAsString(TryReadValues(Doc, "Faces"));
+    FLengthMM = ComputeLength();
+}
+
+void TOccTessVertex::WriteDataToXML(TSysXMLDocument& Doc) {
+    Doc.SetItem("X", FCoords[0]);
+    Doc.SetItem("Y", FCoords[1]);
+    Doc.SetItem("Z", FCoords[2]);
+    WriteValues(Doc, "Faces", FFaceList->AsString());
+    WriteValues(Doc, "Edges", FEdgeList->AsString());
+}
+
+void TOccTessVertex::ReadDataFromXML(TSysXMLDocument& Doc) {
+    Doc.GetItem("X", FCoords[0]);
+    Doc.GetItem("Y", FCoords[1]);
+    Doc.GetItem("Z", FCoords[2]);
+    FFaceList->SetAsString(ReadValues(Doc, "Faces"));
+    FEdgeList->SetAsString(ReadValues(Doc, "Edges"));
+}
+
+namespace {
+template <class L> void WriteList(TSysXMLDocument& Doc, const char* Name, const L& List) {
+    TGroupScope g(Doc, Name, true);
+    Doc.SetItem("N", static_cast<int>(List.size()));
+    for (const auto& item : List) {
+        item->SaveToXML(Doc);
+    }
+}
+} // namespace
+
+void TOccTesselation::WriteDataToXML(TSysXMLDocument& Doc) {
+    Doc.SetItem("DeflectionMM", FDeflectionMM);
+    WriteList(Doc, "PointGroupList", FPointGroupList);
+    WriteList(Doc, "FaceList", FFaceList);
+    WriteList(Doc, "EdgeList", FEdgeList);
+    WriteList(Doc, "VertexList", FVertexList);
+}
+
+void TOccTesselation::ReadDataFromXML(TSysXMLDocument& Doc) {
+    double deflection = 0;
+    Doc.GetItem("DeflectionMM", deflection);
+    Clear();
+    Init(deflection);
+    QV_ASSERT(FDeflectionMM == deflection);
+    auto readList = [&](const char* List, const char* Item, const auto& Create) {
+        TGroupScope g(Doc, List, false);
+        for (auto e = Doc.GroupEnumerator(Item); e->MoveNext();) {
+            Create()->ReadDataFromXML(Doc);
+        }
+    };
+    readList("PointGroupList", "PointGroup", [&] { return CreatePointGroup(nullptr); });
+    readList("FaceList", "Face", [&] { return CreateFace(nullptr); });
+    readList("EdgeList", "Edge", [&] { return CreateEdge(nullptr); });
+    readList("VertexList", "Vertex", [&] { return CreateVertex(nullptr); });
+}
+
+void TOccTesselation::LoadHeaderFromXML(TSysXMLDocument& Doc) {
+    FSource.LoadFromXML(Doc);
+    FSource.Validate();
+    if (FSource.State() == TSource::ssOutOfDate) {
+        throw eOccTessDataMajor(
+            SafeFormat("%s.%s: Quelle geändert (%s -> %s) - \"Sewed\" und Tesselierung veraltet",
+                       {ClassName(), "LoadHeaderFromXML", DateTimeToStr(FSource.FileDateTime()),
+                        DateTimeToStr(FSource.CurrDateTime())}));
+    }
+    FLoaded.LoadFromXML(Doc);
+    if (FLoaded.State() == TSource::ssOutOfDate) {
+        throw eOccTessDataMinor(
+            SafeFormat("%s.%s: \"Sewed\" geändert (%s -> %s) - Tesselierung veraltet",
+                       {ClassName(), "LoadHeaderFromXML", DateTimeToStr(FLoaded.FileDateTime()),
+                        DateTimeToStr(FLoaded.CurrDateTime())}));
+    }
+}
+
+void TOccTesselation::TSource::SetFileName(const std::string& F) {
+    FCurrName = F;
+    FCurrDateTime = ::FileDateTime(F);
+    FCurrSize = FileSizeOrMinus(F);
+    FFileName = F;
+    FFileDateTime = FCurrDateTime;
+    FFileSize = FCurrSize;
+    Validate();
+}
+
+void TOccTesselation::TSource::Validate() {
+    if (FFileDateTime < 0) {
+        FState = ssMissing;
+    } else if (IsSameFileTime(FFileDateTime, FCurrDateTime, 0, true)) {
+        FState = FFileSize == FCurrSize ? ssOk : ssOutOfDate;
+    } else {
+        FState = ssOutOfDate;
+    }
+}
+
+void TOccTesselation::TSource::SaveToXML(TSysXMLDocument& Doc) const {
+    TGroupScope g(Doc, FGroupName, true);
+    Doc.SetItem("FileName", FFileName);
+    Doc.SetItemDateTime("FileDateTime", FFileDateTime);
+    Doc.SetItem("FileSize", static_cast<int>(FFileSize));
+}
+
+void TOccTesselation::TSource::LoadFromXML(TSysXMLDocument& Doc) {
+    TGroupScope g(Doc, FGroupName, false);
+    Doc.GetItem("FileName", FFileName);
+    std::string text;
+    if (!Doc.TryGetItem("FileDateTime", text)) {
+        FFileDateTime = 0;
+    } else {
+        TDateTime value = 0;
+        if (Doc.TryGetItemDateTime("FileDateTime", value)) {
+            FFileDateTime = value;
+        }
+    }
+    int size = 0;
+    Doc.TryGetItem("FileSize", size);
+    FFileSize = size;
 }

@@ -9,8 +9,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "RtlDateTime.h"
 #include "SysBase.h"
 #include "SysMath.h"
+#include "SysXML.Base.h"
 #include "occ.structure.items.h"
 #include "occ.tools.props.h"
 
@@ -45,13 +47,18 @@ public:
     class TIntList : public std::vector<int32_t> {
     public:
         using std::vector<int32_t>::vector;
+        virtual ~TIntList() = default;
         std::string AsString() const;
+        // Fields split at ","; an empty field is 0, a trailing comma adds nothing.
+        void SetAsString(const std::string& Value);
+        virtual const char* ListClassName() const { return "TIntList"; }
     };
 
     // A polyline: 1-based point numbers into one point group.
     class TPoly : public TIntList {
     public:
         using TIntList::TIntList;
+        const char* ListClassName() const override { return "TPoly"; }
         using TExec = std::function<void(int A, int B)>;
         void Draw(const TGetVertex3D& OnGetVertex3D, const TDrawBegin& OnBegin,
                   const TDrawItem& OnVertex, const TDrawEnd& OnEnd) const;
@@ -63,6 +70,7 @@ public:
     class TTriaFan : public TIntList {
     public:
         using TIntList::TIntList;
+        const char* ListClassName() const override { return "TTriaFan"; }
         using TExec = std::function<void(int A, int B, int C)>;
         void Draw(const TGetVertex3D& OnGetVertex3D, const TDrawBegin& OnBegin,
                   const TDrawItem& OnVertex, const TDrawEnd& OnEnd) const;
@@ -72,6 +80,9 @@ public:
 
     class TPolyList {
     public:
+        // The polylines' texts joined by ";"; reading replaces the content.
+        std::string AsString() const;
+        void SetAsString(const std::string& Value);
         void Add(std::unique_ptr<TPoly> Item);
         bool AddNewWire(int I, int J, int K);
         bool AddToWire(int I, int J, bool DoCreate);
@@ -92,6 +103,8 @@ public:
 
     class TTriaFanList {
     public:
+        std::string AsString() const;
+        void SetAsString(const std::string& Value);
         // Two 32-bit numbers in one value, the second in the high half.
         static uint64_t TKey(int32_t A, int32_t B) {
             return static_cast<uint32_t>(A) |
@@ -125,6 +138,13 @@ public:
     void SetRecreateTopoFunction(TRecreateTopoFunction F) { FRecreateTopoFunction = std::move(F); }
     void Clear() { ClearData(); }
     virtual void ClearData() = 0;
+    // The element XMLName with Id (when above 0) and the item's data.
+    void SaveToXML(TSysXMLDocument& Doc);
+    void LoadFromXML(TSysXMLDocument& Doc);
+    // Reads from the element the enumerator stands on, or moves to the next one.
+    bool LoadFromXML(TSysXMLDocument::TEnumerator& Enum);
+    virtual void WriteDataToXML(TSysXMLDocument& Doc) = 0;
+    virtual void ReadDataFromXML(TSysXMLDocument& Doc) = 0;
     // The class name from its 9th character on ("TOccTessFace" gives "Face").
     virtual std::string XMLName() const;
     std::string XMLListName() const { return XMLName() + "List"; }
@@ -175,6 +195,8 @@ public:
     void Draw(const TDrawBegin& OnBegin, const TDrawItem& OnVertex, const TDrawEnd& OnEnd);
     void ForEachPoint(const TExec& Exec, const TMatrix& TM);
     void ClearData() override { FList.clear(); }
+    void WriteDataToXML(TSysXMLDocument& Doc) override;
+    void ReadDataFromXML(TSysXMLDocument& Doc) override;
     // The point's vertex and properties, for fans and polylines.
     TGetVertex3D VertexGetter();
 
@@ -218,6 +240,9 @@ public:
 protected:
     TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent, int Id);
     void MakeBoxFromPointGroup();
+    void WritePointGroup(TSysXMLDocument& Doc) const;
+    void ReadPointGroup(TSysXMLDocument& Doc);
+    void SetBox(const TSysPointStatRec& Box) { FBox = Box; }
 
 private:
     TOccTessPointGroup* FPointGroup = nullptr;
@@ -247,8 +272,11 @@ public:
     // Not built: fails its assertion.
     bool TryFindPerpendicDist(const TVertex3D& V3, double& Res);
     void ClearData() override;
+    void WriteDataToXML(TSysXMLDocument& Doc) override;
+    void ReadDataFromXML(TSysXMLDocument& Doc) override;
 
 private:
+    double ComputeArea() const;
     TState FState = sNone;
     double FAreaMM2 = 0;
     TTriaFanList FTriaFanList;
@@ -272,8 +300,11 @@ public:
     void Open(TOccTessPointGroup* PointGroup, const TOccItem::TAttr& StaticAttr, double FaceAngle);
     void Close();
     void ClearData() override { FEdgePoly->clear(); }
+    void WriteDataToXML(TSysXMLDocument& Doc) override;
+    void ReadDataFromXML(TSysXMLDocument& Doc) override;
 
 private:
+    double ComputeLength() const;
     std::unique_ptr<TPoly> FEdgePoly = std::make_unique<TPoly>();
     std::unique_ptr<TIntList> FFaceList = std::make_unique<TIntList>();
     double FFaceAngle = 0;
@@ -295,6 +326,8 @@ public:
     void SetEdgeList(std::unique_ptr<TIntList> Value) { FEdgeList = std::move(Value); }
     void DrawVertex(const TDrawBegin& OnBegin, const TDrawItem& OnVertex, const TDrawEnd& OnEnd);
     void ClearData() override { FCoords = ZeroVector3D; }
+    void WriteDataToXML(TSysXMLDocument& Doc) override;
+    void ReadDataFromXML(TSysXMLDocument& Doc) override;
 
 private:
     TVector3D FCoords = ZeroVector3D;
@@ -305,6 +338,39 @@ private:
 class TOccTesselation : public TOccTessItemBase {
     QV_CLASS(TOccTesselation, TOccTessItemBase)
 public:
+    // The record of one tracked file: as stored with the tessellation, and as on disk.
+    class TSource {
+    public:
+        QV_NESTED_ENUM(TSource, TState, ssNone, ssOk, ssOutOfDate, ssMissing)
+        explicit TSource(std::string GroupName) : FGroupName(std::move(GroupName)) {}
+        const std::string& GroupName() const { return FGroupName; }
+        const std::string& FileName() const { return FFileName; }
+        TDateTime FileDateTime() const { return FFileDateTime; }
+        int64_t FileSize() const { return FFileSize; }
+        TDateTime CurrDateTime() const { return FCurrDateTime; }
+        int64_t CurrSize() const { return FCurrSize; }
+        TState State() const { return FState; }
+        void SetFileName(const std::string& F);
+        // The stored values, as a cache file would give them.
+        void SetStored(TDateTime FileDateTime, int64_t FileSize) {
+            FFileDateTime = FileDateTime;
+            FFileSize = FileSize;
+        }
+        void Validate();
+        void SaveToXML(TSysXMLDocument& Doc) const;
+        void LoadFromXML(TSysXMLDocument& Doc);
+
+    private:
+        std::string FGroupName;
+        std::string FFileName;
+        TDateTime FFileDateTime = 0;
+        int64_t FFileSize = 0;
+        std::string FCurrName;
+        TDateTime FCurrDateTime = 0;
+        int64_t FCurrSize = 0;
+        TState FState = ssNone;
+    };
+
     explicit TOccTesselation(TObject* Owner = nullptr);
     ~TOccTesselation() override;
 
@@ -334,6 +400,13 @@ public:
     static bool IsChildObject(TObject* Obj, TOccTesselation*& Tess);
     void ClearData() override;
     std::string XMLName() const override;
+    void WriteDataToXML(TSysXMLDocument& Doc) override;
+    void ReadDataFromXML(TSysXMLDocument& Doc) override;
+    // Raises eOccTessDataMajor when the source changed, eOccTessDataMinor when the loaded
+    // file's record was already found outdated.
+    void LoadHeaderFromXML(TSysXMLDocument& Doc);
+    TSource& Source() { return FSource; }
+    TSource& Loaded() { return FLoaded; }
 
 private:
     double FDeflectionMM = 0;
@@ -342,4 +415,6 @@ private:
     std::vector<std::unique_ptr<TOccTessEdge>> FEdgeList;
     std::vector<std::unique_ptr<TOccTessVertex>> FVertexList;
     TSysPointStatRec FBox;
+    TSource FSource{"Source"};
+    TSource FLoaded{"Loaded"};
 };
