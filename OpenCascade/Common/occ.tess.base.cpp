@@ -661,7 +661,10 @@ void TOccTessPointGroup::ReadDataFromXML(TSysXMLDocument& Doc) {
     for (auto e = Doc.GroupEnumerator("Point"); e->MoveNext();) {
         int id = 0;
         Doc.GetItem("Id", id);
-        QV_ASSERT(id == Count() + 1);
+        if (id != Count() + 1) {
+            throw eOccTesselation(SafeFormat("%s.%s: point Id %d at position %d",
+                                             {ClassName(), "ReadDataFromXML", id, Count() + 1}));
+        }
         TVertex3D v;
         double u = 0, w = 0;
         Doc.GetItem("P", v.P);
@@ -680,8 +683,23 @@ void TOccTessPointGroupItem::ReadPointGroup(TSysXMLDocument& Doc) {
     int id = 0;
     Doc.GetItem("PointGroup", id);
     auto* tess = static_cast<TOccTesselation*>(Owner());
-    QV_ASSERT(id >= 1 && id <= static_cast<int>(tess->PointGroupList().size()));
+    const int n = static_cast<int>(tess->PointGroupList().size());
+    if (id < 1 || id > n) {
+        throw eOccTesselation(SafeFormat("%s.%s: point group %d outside the %d groups read",
+                                         {ClassName(), "ReadDataFromXML", id, n}));
+    }
     FPointGroup = tess->PointGroupList()[id - 1].get();
+}
+
+void TOccTessPointGroupItem::CheckPointNumbers(const TIntList& List) const {
+    const int n = FPointGroup->Count();
+    for (int32_t i : List) {
+        if (i < 1 || i > n) {
+            throw eOccTesselation(
+                SafeFormat("%s.%s: point %d outside the %d points of group %d",
+                           {ClassName(), "ReadDataFromXML", i, n, FPointGroup->Id()}));
+        }
+    }
 }
 
 void TOccTessFace::WriteDataToXML(TSysXMLDocument& Doc) {
@@ -701,6 +719,12 @@ void TOccTessFace::ReadDataFromXML(TSysXMLDocument& Doc) {
     FMeshPolyList.SetAsString(ReadValues(Doc, "MeshPolyList"));
     FTriaFanList.SetAsString(ReadValues(Doc, "TriaFanList"));
     FEdgeList->SetAsString(TryReadValues(Doc, "Edges"));
+    for (const auto& p : FMeshPolyList) {
+        CheckPointNumbers(*p);
+    }
+    for (const auto& f : FTriaFanList) {
+        CheckPointNumbers(*f);
+    }
     FAreaMM2 = ComputeArea();
 }
 
@@ -723,6 +747,7 @@ void TOccTessEdge::ReadDataFromXML(TSysXMLDocument& Doc) {
     SetBox(ReadBox(Doc));
     FEdgePoly->SetAsString(ReadValues(Doc, "Poly"));
     FFaceList->SetAsString(TryReadValues(Doc, "Faces"));
+    CheckPointNumbers(*FEdgePoly);
     FLengthMM = ComputeLength();
 }
 
@@ -765,7 +790,10 @@ void TOccTesselation::ReadDataFromXML(TSysXMLDocument& Doc) {
     Doc.GetItem("DeflectionMM", deflection);
     Clear();
     Init(deflection);
-    QV_ASSERT(FDeflectionMM == deflection);
+    if (!(FDeflectionMM == deflection)) {
+        throw eOccTesselation(
+            SafeFormat("%s.%s: deflection %g", {ClassName(), "ReadDataFromXML", deflection}));
+    }
     auto readList = [&](const char* List, const char* Item, const auto& Create) {
         TGroupScope g(Doc, List, false);
         for (auto e = Doc.GroupEnumerator(Item); e->MoveNext();) {

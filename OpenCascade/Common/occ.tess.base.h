@@ -242,6 +242,8 @@ protected:
     void MakeBoxFromPointGroup();
     void WritePointGroup(TSysXMLDocument& Doc) const;
     void ReadPointGroup(TSysXMLDocument& Doc);
+    // Point numbers read from a file lie in the item's point group, else eOccTesselation.
+    void CheckPointNumbers(const TIntList& List) const;
     void SetBox(const TSysPointStatRec& Box) { FBox = Box; }
 
 private:
