@@ -69,9 +69,11 @@ enum TSysEventPrioOrder { seLowToHigh, seHighToLow };
 
 // A method bound to its object. Code identifies the method alone (its class and member
 // pointer), so two objects' bindings of one method count as the same handler.
+// Data is the object, for lists that tell two objects' bindings apart.
 template <class Signature> struct TSysMethod {
     std::function<Signature> Exec;
     std::string Code;
+    const void* Data = nullptr;
 };
 using TSysEvent = TSysMethod<void()>;
 using TSysEventVector3D = TSysMethod<void(const TVector3D&)>;
@@ -83,11 +85,11 @@ template <class M> std::string SysMethodCode(M Method) {
 }
 
 template <class T> TSysEvent SysEvent(T* Obj, void (T::*Method)()) {
-    return {[Obj, Method] { (Obj->*Method)(); }, SysMethodCode(Method)};
+    return {[Obj, Method] { (Obj->*Method)(); }, SysMethodCode(Method), Obj};
 }
 
 template <class T> TSysEventVector3D SysEventVector3D(T* Obj, void (T::*Method)(const TVector3D&)) {
-    return {[Obj, Method](const TVector3D& V) { (Obj->*Method)(V); }, SysMethodCode(Method)};
+    return {[Obj, Method](const TVector3D& V) { (Obj->*Method)(V); }, SysMethodCode(Method), Obj};
 }
 
 class TSysEventHandler {

@@ -1,0 +1,267 @@
+// The 3D viewer's headless core: user colours and fonts, the global graphic settings, the job
+// slot with its refresh tick, the drawing pass with draw events and grids, the busy count and
+// the detail during view changes. The window shell (FViewer.Gui.h) puts controls on top.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DrawKernel.h"
+#include "OpenGrid.h"
+#include "SysBase.h"
+#include "SysColors.h"
+#include "SysEvent.h"
+#include "SysMath.h"
+#include "SysObj.h"
+#include "SysTypes.h"
+
+class TSysRegistry;
+class TSysTicket;
+// Filled by the part object's picking; the viewer only owns it.
+class TOccPickResult;
+
+// ---- User colours and fonts ----
+
+class TUserAttributeList {
+public:
+    QV_EXCEPTIONS(TUserAttributeList);
+    enum TName : std::uint8_t {
+        uaPrim,
+        uaLabel,
+        uaNoShow,
+        uaComments,
+        uaSec1,
+        uaSec2,
+        uaSec3,
+        uaSec4
+    };
+
+    class TAttr {
+    public:
+        TAttr(TName Name, TColor Color, const TSysFontParams& Font)
+            : FName(Name), FColor(Color), FFont(Font) {}
+        TName Name() const { return FName; }
+        TColor Color() const { return FColor; }
+        void SetColor(TColor Value);
+        // The font in its text form.
+        std::string Font() const { return FFont.Text(); }
+        const TSysFontParams& FontParams() const { return FFont; }
+        // Parts missing from Value keep their current value; an empty text changes nothing.
+        void SetFont(const std::string& Value);
+        void SaveSettings();
+        void RestoreSettings();
+        // The window shell repaints the colour panel and the label here.
+        std::function<void(const TAttr&)> OnChange;
+
+    private:
+        TName FName;
+        TColor FColor;
+        TSysFontParams FFont;
+        TColor FSavedColor = 0;
+        std::string FSavedFont;
+    };
+
+    // A name added twice raises eMinor.
+    TAttr& Add(TName Name, TColor Color, const TSysFontParams& Font = {});
+    // A missing name raises eMinor.
+    TAttr& GetAttr(TName Name);
+    const TAttr& GetAttr(TName Name) const;
+    auto begin() { return FDict.begin(); }
+    auto end() { return FDict.end(); }
+    void SaveSettings();
+    void RestoreSettings();
+
+    // The eight attributes of a new viewer with their panel colours; LabelFont is the font of
+    // the grid and triad labels, CommentFont the comments'.
+    static std::unique_ptr<TUserAttributeList> CreateStandard(const TSysFontParams& LabelFont,
+                                                              const TSysFontParams& CommentFont);
+
+private:
+    std::map<TName, std::unique_ptr<TAttr>> FDict;
+};
+
+// ---- Global graphic settings (section "Graphic3D") ----
+
+enum TCheckState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+
+struct TViewerGraphicParams {
+    int LightAmbient = 70; // "Ambient" %
+    int LightDiffuse = 40; // "Diffus" %
+    int LightOpaque = 100; // "Deckung" %
+    int RefreshLimitMSec = 750;
+    int CircleResolution = 10;
+    int BWEdgeWidth = 2;
+    int ShadeEdgeIntensity = 5;
+    int DoubleBufferMode = 2;
+    bool DrawLightOnMove = false;
+    bool PickOnMove = false;
+    bool DrawTriads = true;
+    bool SharedViewerTM = true;
+    bool Multithreading = false;
+    int MouseMode = 0;
+    bool ShowLog = false;
+};
+
+// The texts beside the three track bars.
+struct TGraphicParamLabels {
+    std::string Ambient, Diffuse, Opaque;
+};
+
+// Passes the settings to the kernel and the visual settings; returns the labels' texts.
+TGraphicParamLabels ApplyGraphicParams(const TViewerGraphicParams& P, TDrawKernel& Kernel,
+                                       TSysVisuSettings& Visu);
+void SaveGlobalViewParams(TSysRegistry& Reg, const TViewerGraphicParams& P,
+                          const TUserAttributeList& Attrs);
+// Each value read with the current one as default.
+void LoadGlobalViewParams(const TSysRegistry& Reg, TViewerGraphicParams& P,
+                          TUserAttributeList& Attrs);
+
+// ---- The viewer ----
+
+enum TDrawStatus : std::uint8_t {
+    dsIdle,
+    dsDrawing,
+    dsPicking,
+    dsColorPicking,
+    dsPrinting,
+    dsClicking
+};
+enum TDrawJob : std::uint8_t { djNone, djDraw, djPick, djColorPick, djClick };
+enum TCenterChangedMode : std::uint8_t { ccIdle, ccWait, ccApply };
+
+// Set when the form classes are registered for translation, never reset: from then on the
+// viewers run no jobs.
+bool& ViewerJobsSuspended();
+bool& ApplicationRunning();
+
+class TViewerForm {
+public:
+    QV_EXCEPTIONS(TViewerForm);
+    using TAfterPickEvent = std::function<void(const TPickResult& Res)>;
+    // Milliseconds of a steady clock.
+    using TTickCount = std::function<std::uint32_t()>;
+    static constexpr int RefreshInterval = 10;
+
+    // Kernel: the drawing interface (owned); its paint and draw callbacks are bound here.
+    TViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount);
+    virtual ~TViewerForm();
+    TViewerForm(const TViewerForm&) = delete;
+    TViewerForm& operator=(const TViewerForm&) = delete;
+
+    // ---- Job slot and tick ----
+    virtual void RefreshView();
+    // Fills the slot only when it is empty.
+    void QueuePick(bool Color, TAfterPickEvent AfterPick);
+    // True when the viewer is idle; during a drawing the click is queued for replay.
+    bool DeferClickWhileDrawing(const void* Sender);
+    bool ContinueDrawing();
+    void ChangeBusy(bool Up);
+    bool IsBusy() const { return FBusy > 0; }
+    // The refresh tick, every RefreshInterval ms while the viewer is shown.
+    void Tick();
+    TDrawStatus DrawStatus() const { return FDrawStatus; }
+    void SetDrawStatus(TDrawStatus Value);
+    TDrawJob DrawJob() const { return FDrawJob; }
+    int RefreshTime() const { return FRefreshTime; }
+    bool DrawInvalid() const { return FDrawInvalid; }
+    void SetDrawInvalid(bool Value) { FDrawInvalid = Value; }
+
+    // ---- Drawing ----
+    // Events compared by method and object; registering twice or an unknown delete asserts.
+    void RegisterDrawEvent(const TSysEvent& Event);
+    void UnregisterDrawEvent(const TSysEvent& Event);
+    TSysEventHandler& DrawEventHandler() { return FDrawEventHandler; }
+    TSysEventHandler& SetViewCenterEvents() { return FSetViewCenterEvents; }
+    TDrawKernel& DrawKernel() { return *FDrawKernel; }
+    TOccPickResult* OccPickResult() const { return FOccPickResult.get(); }
+    TUserAttributeList& UserAttributes() { return *FUserAttributeList; }
+    TViewerGraphicParams& Params() { return FParams; }
+
+    TGrid& GitterX() { return FGitterX; }
+    TGrid& GitterY() { return FGitterY; }
+    TGrid& GitterZ() { return FGitterZ; }
+    void SetGitterAbstand(double Value);
+    double GitterAbstand() const { return FGitterAbstand; }
+    void GitterInvalidate() { FGitterValid = false; }
+    bool DrawTriads() const { return FDrawTriads; }
+    void SetDrawTriads(bool Value) { FDrawTriads = Value; }
+
+    // ---- Colours and edges ----
+    TColor GetUserColor(TUserAttributeList::TName UA) const;
+    void SetUserColor(TUserAttributeList::TName UA, TColor Value);
+    TColor GetBackgroundColor() const;
+    void SetBackgroundColor(TColor Value);
+    void SetEdgeMode(TEdgeDrawMode Value);
+    TEdgeDrawMode GetEdgeMode() const { return FDrawKernel->DrawEdges(); }
+    TUserAttributeList::TName ShowColorIndex = TUserAttributeList::uaPrim;
+
+    // ---- Detail during view changes ----
+    void BeginCV();
+    void EndCV();
+    void ApplyDetail();
+    // A click on "Detail": the new state with Shift held or not; the state it ends in.
+    TCheckState DetailClick(TCheckState Clicked, bool Shift);
+    TCheckState Detail = cbChecked;
+    const TStatRec& RefreshTimeStat() const { return FRefreshTimeStat; }
+    const std::string& RefreshTimeStatText() const { return FRefreshTimeStatText; }
+
+    // ---- Tickets ----
+    virtual void HandleTicket(TSysTicket& Ticket);
+
+    // The states of the toolbar and menu controls that the drawing pass reads.
+    bool BtnX = false, BtnY = false, BtnZ = false;
+    bool NoShowChecked = false;
+
+    // ---- What the shell provides ----
+    // Status panel I of the global status bar.
+    std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
+    // Replays a deferred click of Sender.
+    std::function<void(const void* Sender)> OnReplayClick;
+    // After a drawing: repaint the window without erasing.
+    std::function<void()> OnAfterDraw;
+
+protected:
+    virtual void StaticDraw() {}
+    virtual void OriginDraw();
+    virtual void DynamicDraw();
+    virtual void OnDraw();
+    virtual void ChangeGitter(TGrid& Gitter, char Axis, double Spacing) {}
+    // Runs a pick job; the base picks through the kernel and hands the result on.
+    virtual void ExecutePickJob(bool Color);
+
+private:
+    void DrawView();
+    void GitterValidate();
+    void BindKernel();
+    bool TriadsOn() const { return FDrawTriads && FParams.DrawTriads; }
+
+    std::unique_ptr<TDrawKernel> FDrawKernel;
+    TTickCount FTickCount;
+    TDrawStatus FDrawStatus = dsIdle;
+    TDrawJob FDrawJob = djNone;
+    bool FDrawInvalid = false;
+    const void* FSender = nullptr;
+    TAfterPickEvent FAfterPick;
+    int FRefreshTime = 0;
+    TSysEventHandler FDrawEventHandler{seLowToHigh, seLastComeFirstServed};
+    TSysEventHandler FSetViewCenterEvents{seLowToHigh, seLastComeFirstServed};
+    std::uint32_t FBeginDrawViewTime = 0;
+    std::uint32_t FEndDrawViewTime = 0;
+    TStatRec FRefreshTimeStat;
+    std::string FRefreshTimeStatText;
+    bool FDrawTriads = true;
+    double FGitterAbstand = 0;
+    bool FGitterValid = false;
+    TGrid FGitterX, FGitterY, FGitterZ;
+    int FBusy = 0;
+    std::unique_ptr<TUserAttributeList> FUserAttributeList;
+    TViewerGraphicParams FParams;
+    std::vector<TSysEvent> FDrawEventList;
+    std::shared_ptr<TOccPickResult> FOccPickResult;
+    // A failing drawing is shown once, until a pass succeeds.
+    bool FDrawErrorShown = false;
+};
