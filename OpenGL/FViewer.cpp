@@ -6,6 +6,8 @@
 #include "OpenBinGL.h"
 #include "OpenUtils.h"
 #include "RtlStrings.h"
+#include "SysGeom3D.h"
+#include "SysIniFile.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
@@ -520,4 +522,329 @@ void TViewerForm::HandleTicket(TSysTicket& Ticket) {
     if (cmd == "cmd.refreshview") {
         RefreshView();
     }
+}
+
+// ---- View ----
+
+void TViewerForm::SetViewMatrix(const TMatrix& Value) {
+    FViewMatrix = Value;
+    FDrawKernel->SetVM(Value);
+}
+
+void TViewerForm::SetViewCenter(const TVector3D& V) {
+    FDrawKernel->SetViewCenter(V);
+    FSetViewCenterEvents.Execute(V);
+}
+
+void TViewerForm::IncViewScale(double F) {
+    SetViewMatrix(MultiplyMatrix(ScaleMatrixV({F, F, F}), FViewMatrix));
+    RefreshView();
+}
+
+void TViewerForm::SetCenter(const TVector3D& V) {
+    SetViewMatrix(MatrixWithTranslation(FViewMatrix, 0, 0, 0));
+    SetViewCenter(V);
+    SetStandardView(svmUnchanged);
+}
+
+void TViewerForm::SetCenterWithoutMove(const TVector3D& V) {
+    if (FixedViewCenter) {
+        return;
+    }
+    const TVector3D a = TransformPoint3D(GetViewCenter(), FViewMatrix);
+    const TVector3D b = TransformPoint3D(V, FViewMatrix);
+    SetViewMatrix(MultiplyMatrix(FViewMatrix, TranslationMatrixV(SubtractVector3D(b, a))));
+    SetViewCenter(V);
+    if (CenterChangedMode == ccWait) {
+        CenterChangedMode = ccApply;
+    }
+    RefreshView();
+}
+
+void TViewerForm::AutoSize(const TVector3D& Center, double Radius) {
+    SetViewMatrix(IdentityMatrix);
+    SetViewCenter(Center);
+    const double r = std::abs(Radius);
+    if (r > 0) {
+        const double s = 1000 / r;
+        SetViewMatrix(ScaleMatrixV({s, s, s}));
+    }
+    SetStandardView(svmUnchanged);
+}
+
+void TViewerForm::SetMaxVisibleSize(const TVector3D& PMin, const TVector3D& PMax) {
+    double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+    for (int i = 0; i < 8; ++i) {
+        const TVector3D c{(i & 1) ? PMax[0] : PMin[0], (i & 2) ? PMax[1] : PMin[1],
+                          (i & 4) ? PMax[2] : PMin[2]};
+        const TVector3D v = FDrawKernel->R3ToView(c);
+        if (i == 0 || v[0] < xmin) {
+            xmin = v[0];
+        }
+        if (i == 0 || v[0] > xmax) {
+            xmax = v[0];
+        }
+        if (i == 0 || v[1] < ymin) {
+            ymin = v[1];
+        }
+        if (i == 0 || v[1] > ymax) {
+            ymax = v[1];
+        }
+    }
+    TDrawPanel* panel = FDrawKernel->Panel();
+    const double width = panel ? panel->ClientWidth() : 0;
+    const double height = panel ? panel->ClientHeight() : 0;
+    const double j = width / (xmax - xmin + 5);
+    const double k = height / (ymax - ymin + 5);
+    const double n = std::min(std::min(j, k) * 0.7, 5000 / GetViewScale());
+    SetViewMatrix(MultiplyMatrix(FViewMatrix, ScaleMatrixV({n, n, n})));
+    SetStandardView(svmUnchanged);
+}
+
+void TViewerForm::ShiftView(int DX, int DY) {
+    const TVector3D image = TransformPoint3D(ZeroVector3D, FViewMatrix);
+    TVector3D s = FDrawKernel->R3ToScreen(image);
+    s[0] += DX;
+    s[1] += DY;
+    const TVector3D d = SubtractVector3D(FDrawKernel->ScreenToR3(s), image);
+    SetViewMatrix(MultiplyMatrix(FViewMatrix, TranslationMatrixV(d)));
+}
+
+void TViewerForm::SetCenterToRelativeScreenCoords(const TVector3D& C3, double RelX, double RelY) {
+    const TVector3D s = FDrawKernel->R3ToScreen(C3);
+    TDrawPanel* panel = FDrawKernel->Panel();
+    const double width = panel ? panel->ClientWidth() : 0;
+    const double height = panel ? panel->ClientHeight() : 0;
+    ShiftView(static_cast<int>(RoundHalfAway(RelX * width - s[0])),
+              static_cast<int>(RoundHalfAway(RelY * height - s[1])));
+    SetStandardView(svmUnchanged);
+}
+
+namespace {
+
+TStandardViewMode Mirrored(TStandardViewMode M) {
+    switch (M) {
+    case svmX:
+        return svmXMinus;
+    case svmY:
+        return svmYMinus;
+    case svmZ:
+        return svmZMinus;
+    case svmP:
+        return svmPMinus;
+    case svmXMinus:
+        return svmX;
+    case svmYMinus:
+        return svmY;
+    case svmZMinus:
+        return svmZ;
+    case svmPMinus:
+        return svmP;
+    default:
+        return M;
+    }
+}
+
+const char* RotationText(TStandardViewMode M) {
+    switch (M) {
+    case svmX:
+        return "";
+    case svmY:
+        return "RZ90";
+    case svmZ:
+        return "RX90 RZ90";
+    case svmP:
+        return "RZ-20 RY20";
+    case svmXMinus:
+        return "RZ180";
+    case svmYMinus:
+        return "RZ-90";
+    case svmZMinus:
+        return "RX90 RZ-90";
+    case svmPMinus:
+        return "RY20, RZ160";
+    case svmLathe:
+        return "RX270 RY270";
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void TViewerForm::SetStandardView(TStandardViewMode Mode) {
+    if (Mode == svmUnchanged) {
+        BtnP = BtnX = BtnY = BtnZ = false;
+    } else if (Mode == svmAuto) {
+        Mode = BtnX ? svmX : BtnY ? svmY : BtnZ ? svmZ : BtnP ? svmP : svmUnchanged;
+    }
+    const bool yView = Mode == svmY || Mode == svmYMinus;
+    BtnPMCaption = (BtnPM != yView) ? "-" : "+";
+    if (BtnPM) {
+        Mode = Mirrored(Mode);
+    }
+    if (const char* text = RotationText(Mode)) {
+        SetViewMatrix(MatrixWithRotationText(FViewMatrix, text));
+    }
+    GitterInvalidate();
+    RefreshView();
+}
+
+void TViewerForm::ResetView() {
+    SetViewMatrix(IdentityMatrix);
+    try {
+        FitViewToModel();
+    } catch (const std::exception& e) {
+        GlobalLogger().Warn("FitViewToModel", e);
+        SetCenter(ZeroVector3D);
+    }
+    SetStandardView(FStandardViewMode);
+}
+
+void TViewerForm::AxisButtonClick(TStandardViewMode Mode) {
+    bool* buttons[] = {&BtnX, &BtnY, &BtnZ, &BtnP};
+    QV_ASSERT(Mode >= svmX && Mode <= svmP);
+    bool* b = buttons[Mode - svmX];
+    const bool down = !*b;
+    for (bool* o : buttons) {
+        *o = false;
+    }
+    *b = down;
+    SetStandardView(Mode);
+}
+
+void TViewerForm::MirrorButtonClick() {
+    BtnPM = !BtnPM;
+    SetStandardView(svmAuto);
+}
+
+void TViewerForm::GitterNClick(double Spacing) {
+    SetGitterAbstand(Spacing);
+    RefreshView();
+}
+
+void TViewerForm::SaveViewParams(TSysIniFile& IniF) {
+    const std::string& s = FSectionViewName;
+    IniF.WriteValue(s, "GitterAbstand", FGitterAbstand);
+    IniF.WriteMatrix(s, "VM", FViewMatrix);
+    IniF.WriteValue(s, "VScale", GetViewScale());
+    IniF.WriteVector3D(s, "Center", GetViewCenter());
+    IniF.WriteBool(s, "BtnX", BtnX);
+    IniF.WriteBool(s, "BtnY", BtnY);
+    IniF.WriteBool(s, "BtnZ", BtnZ);
+    IniF.WriteBool(s, "BtnP", BtnP);
+    IniF.WriteInteger(s, "cbDetail", Detail);
+    IniF.WriteInteger(s, "DrawEdges", GetEdgeMode());
+    IniF.WriteBool(s, "PVisible", ParameterPanelVisible);
+    IniF.WriteInteger(s, "PHeight", ParameterPanelHeight);
+    IniF.WriteString(s, "PActivePage", CurrPageName);
+}
+
+void TViewerForm::SaveViewParams(const std::string& FileName) {
+    if (FileName.empty()) {
+        return;
+    }
+    TSysIniFile iniF(FileName, TSysIniFile::iReadWrite);
+    SaveViewParams(iniF);
+}
+
+void TViewerForm::LoadViewParams(TSysIniFile& IniF) {
+    const std::string& s = FSectionViewName;
+    SetGitterAbstand(IniF.ReadValueDef(s, "GitterAbstand", 200));
+    // A radio group: the last one read down stays down.
+    bool* buttons[] = {&BtnX, &BtnY, &BtnZ, &BtnP};
+    bool read[4];
+    for (int i = 0; i < 4; ++i) {
+        read[i] = IniF.ReadBoolDef(s, std::string("Btn") + "XYZP"[i], false);
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (read[i]) {
+            for (bool* o : buttons) {
+                *o = false;
+            }
+            *buttons[i] = true;
+        }
+    }
+    // The state as saved: the click handler's adjustment is for clicks, not for loading.
+    const int detail = IniF.ReadIntegerDef(s, "cbDetail", ApplicationRunning() ? 1 : 0);
+    Detail =
+        detail >= cbUnchecked && detail <= cbGrayed ? static_cast<TCheckState>(detail) : cbChecked;
+    const int edges = IniF.ReadIntegerDef(s, "DrawEdges", 1);
+    SetEdgeMode(edges >= ecOff && edges <= ecBlackWhite ? static_cast<TEdgeDrawMode>(edges) : ecOn);
+    SetViewMatrix(IniF.ReadMatrix(s, "VM"));
+    SetViewCenter(IniF.ReadVector3DDef(s, "Center", GetViewCenter()));
+    ParameterPanelVisible = IniF.ReadBoolDef(s, "PVisible", false);
+    ParameterPanelHeight = IniF.ReadIntegerDef(s, "PHeight", ParameterPanelHeight);
+    CurrPageName = IniF.ReadStringDef(s, "PActivePage", CurrPageName);
+    if (OnSelectParameterPage) {
+        OnSelectParameterPage(CurrPageName);
+    }
+    ApplyDetail();
+}
+
+void TViewerForm::LoadViewParams(const std::string& FileName) {
+    if (FileName.empty()) {
+        return;
+    }
+    TSysIniFile iniF(FileName, TSysIniFile::iReadOnly);
+    LoadViewParams(iniF);
+}
+
+// ---- Undo ----
+
+void TViewerForm::AddUndoEntry(const std::string& Text, const void* Obj) {
+    FUndoList.resize(FUndoIndex);
+    FUndoList.push_back({Text, Obj});
+    ++FUndoIndex;
+    UndoEnabled = true;
+    RedoEnabled = false;
+}
+
+void TViewerForm::ClearUndo() {
+    FUndoList.clear();
+    FUndoIndex = 0;
+    UndoEnabled = RedoEnabled = false;
+}
+
+void TViewerForm::ReplaceUndoObject(const void* Obj, const void* Other) {
+    if (Obj == nullptr) {
+        return;
+    }
+    for (int i = UndoCount() - 1; i >= 0; --i) {
+        if (FUndoList[i].Obj != Obj) {
+            continue;
+        }
+        if (Other != nullptr) {
+            FUndoList[i].Obj = Other;
+        } else {
+            FUndoList.erase(FUndoList.begin() + i);
+            // Every removed entry before the index moves the index with it, so that it keeps
+            // pointing at the same remaining entry.
+            if (i < FUndoIndex) {
+                --FUndoIndex;
+            }
+        }
+    }
+}
+
+void TViewerForm::Undo() {
+    const int i = FUndoIndex - 1;
+    if (i < 0) {
+        return;
+    }
+    FUndoList[i].Text = ApplyUndoEntry(FUndoList[i].Text, FUndoList[i].Obj);
+    --FUndoIndex;
+    UndoEnabled = FUndoIndex > 0;
+    RedoEnabled = true;
+}
+
+void TViewerForm::Redo() {
+    const int i = FUndoIndex;
+    if (i >= UndoCount()) {
+        return;
+    }
+    FUndoList[i].Text = ApplyUndoEntry(FUndoList[i].Text, FUndoList[i].Obj);
+    ++FUndoIndex;
+    UndoEnabled = true;
+    RedoEnabled = FUndoIndex < UndoCount();
 }

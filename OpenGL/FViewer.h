@@ -19,6 +19,7 @@
 #include "SysObj.h"
 #include "SysTypes.h"
 
+class TSysIniFile;
 class TSysRegistry;
 class TSysTicket;
 // Filled by the part object's picking; the viewer only owns it.
@@ -133,6 +134,20 @@ enum TDrawStatus : std::uint8_t {
 enum TDrawJob : std::uint8_t { djNone, djDraw, djPick, djColorPick, djClick };
 enum TCenterChangedMode : std::uint8_t { ccIdle, ccWait, ccApply };
 
+enum TStandardViewMode : std::uint8_t {
+    svmUnchanged,
+    svmAuto,
+    svmX,
+    svmY,
+    svmZ,
+    svmP,
+    svmXMinus,
+    svmYMinus,
+    svmZMinus,
+    svmPMinus,
+    svmLathe
+};
+
 // Set when the form classes are registered for translation, never reset: from then on the
 // viewers run no jobs.
 bool& ViewerJobsSuspended();
@@ -209,6 +224,62 @@ public:
     const TStatRec& RefreshTimeStat() const { return FRefreshTimeStat; }
     const std::string& RefreshTimeStatText() const { return FRefreshTimeStatText; }
 
+    // ---- View ----
+    const TMatrix& ViewMatrix() const { return FViewMatrix; }
+    // No redraw.
+    void SetViewMatrix(const TMatrix& Value);
+    double GetViewScale() const { return FDrawKernel->ViewScale(); }
+    TVector3D GetViewCenter() const { return FDrawKernel->ViewCenter(); }
+    // Tells the centre handlers.
+    void SetViewCenter(const TVector3D& V);
+    double GetViewDepth(const TVector3D& P) const { return FDrawKernel->R3ToView(P)[2]; }
+    void IncViewScale(double F);
+    void SetCenter(const TVector3D& V);
+    // V becomes the centre of rotations without the picture moving.
+    void SetCenterWithoutMove(const TVector3D& V);
+    void AutoSize(const TVector3D& Center, double Radius);
+    void SetMaxVisibleSize(const TVector3D& PMin, const TVector3D& PMax);
+    void ShiftView(int DX, int DY);
+    void SetCenterToRelativeScreenCoords(const TVector3D& C3, double RelX, double RelY);
+    void SetStandardView(TStandardViewMode Mode);
+    void SetStandardViewMode(TStandardViewMode Mode) { FStandardViewMode = Mode; }
+    TStandardViewMode StandardViewMode() const { return FStandardViewMode; }
+    void ResetView();
+    // A click on "X", "Y", "Z" or "P" (Mode svmX … svmP): toggles the button, applies the view.
+    void AxisButtonClick(TStandardViewMode Mode);
+    // A click on "+": toggles it, then the pressed axis button's view.
+    void MirrorButtonClick();
+    // The grid menu: spacing 100, 200, 500 or 0.
+    void GitterNClick(double Spacing);
+    bool BtnP = false, BtnPM = false;
+    std::string BtnPMCaption = "+";
+    bool FixedViewCenter = false;
+    TCenterChangedMode CenterChangedMode = ccIdle;
+
+    // ---- View parameters in an ini section ----
+    void SetSectionViewName(const std::string& Name) { FSectionViewName = Name; }
+    const std::string& SectionViewName() const { return FSectionViewName; }
+    void SaveViewParams(TSysIniFile& IniF);
+    void SaveViewParams(const std::string& FileName);
+    void LoadViewParams(TSysIniFile& IniF);
+    void LoadViewParams(const std::string& FileName);
+    bool ParameterPanelVisible = false;
+    int ParameterPanelHeight = 200;
+    std::string CurrPageName;
+    // The shell selects the page.
+    std::function<void(const std::string& Name)> OnSelectParameterPage;
+
+    // ---- Undo ----
+    void AddUndoEntry(const std::string& Text, const void* Obj);
+    void ClearUndo();
+    void ReplaceUndoObject(const void* Obj, const void* Other);
+    void Undo();
+    void Redo();
+    int UndoIndex() const { return FUndoIndex; }
+    int UndoCount() const { return static_cast<int>(FUndoList.size()); }
+    const std::string& UndoText(int I) const { return FUndoList.at(I).Text; }
+    bool UndoEnabled = false, RedoEnabled = false;
+
     // ---- Tickets ----
     virtual void HandleTicket(TSysTicket& Ticket);
 
@@ -232,6 +303,9 @@ protected:
     virtual void ChangeGitter(TGrid& Gitter, char Axis, double Spacing) {}
     // Runs a pick job; the base picks through the kernel and hands the result on.
     virtual void ExecutePickJob(bool Color);
+    virtual void FitViewToModel() {}
+    // Applies Text to Obj; returns the text that reverses it.
+    virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
 
 private:
     void DrawView();
@@ -264,4 +338,13 @@ private:
     std::shared_ptr<TOccPickResult> FOccPickResult;
     // A failing drawing is shown once, until a pass succeeds.
     bool FDrawErrorShown = false;
+    TMatrix FViewMatrix = IdentityMatrix;
+    TStandardViewMode FStandardViewMode = svmP;
+    std::string FSectionViewName;
+    struct TUndoEntry {
+        std::string Text;
+        const void* Obj;
+    };
+    std::vector<TUndoEntry> FUndoList;
+    int FUndoIndex = 0;
 };

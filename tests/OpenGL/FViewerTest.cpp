@@ -9,6 +9,9 @@
 #include "OpenBinGL.h"
 #include "OpenUtils.h"
 #include "QvTestSupport.h"
+#include "SysGeom3D.h"
+#include "SysIniFile.h"
+#include "SysTMS.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "TraceDrawKernel.h"
@@ -37,12 +40,24 @@ public:
 class TTestViewer : public TViewerForm {
 public:
     explicit TTestViewer(std::uint32_t* Clock)
-        : TViewerForm(std::make_unique<TDrawingKernel>(), [Clock] { return *Clock; }) {}
+        : TViewerForm(std::make_unique<TDrawingKernel>(&Panel), [Clock] { return *Clock; }) {}
     TDrawingKernel& K() { return static_cast<TDrawingKernel&>(DrawKernel()); }
     std::vector<std::string> Gitter;
     int OnDrawCount = 0;
+    std::function<void()> Fit;
+    std::vector<std::string> Applied;
+    inline static TTestPanel Panel{800, 600};
 
 protected:
+    void FitViewToModel() override {
+        if (Fit) {
+            Fit();
+        }
+    }
+    std::string ApplyUndoEntry(const std::string& Text, const void* Obj) override {
+        Applied.push_back(Text);
+        return "undo of " + Text;
+    }
     void OnDraw() override {
         ++OnDrawCount;
         TViewerForm::OnDraw();
@@ -333,6 +348,195 @@ TEST_F(TViewerTest, DetailClicksAlternateAndShiftGivesLight) {
         EXPECT_EQ(V.DrawKernel().Details(), r.Details);
         EXPECT_EQ(V.DrawJob(), djDraw);
     }
+}
+
+// ---- View ----
+
+testing::AssertionResult SameMatrix(const TMatrix& A, const TMatrix& B) {
+    for (int i = 0; i < 16; ++i) {
+        if (std::abs(A[i] - B[i]) > 1e-9) {
+            return testing::AssertionFailure()
+                   << MatrixToTMSText(A) << " differs from " << MatrixToTMSText(B) << " at " << i;
+        }
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(TViewerTest, StandardViewsAndTheMirrorButtonCaption) {
+    const TMatrix scaled = ScaleMatrixV({2, 2, 2});
+    auto view = [&](const char* Rotation) { return MatrixWithRotationText(scaled, Rotation); };
+    struct TStep {
+        const char* Why;
+        std::function<void()> Click;
+        const char* Caption;
+        const char* Rotation; // null: the matrix stays
+    } steps[] = {
+        {"Y with + up", [&] { V.AxisButtonClick(svmY); }, "-", "RZ90"},
+        {"+ on Y: the mirrored view", [&] { V.MirrorButtonClick(); }, "+", "RZ-90"},
+        {"X with + down", [&] { V.AxisButtonClick(svmX); }, "-", "RZ180"},
+        {"+ up again on X", [&] { V.MirrorButtonClick(); }, "+", ""},
+        {"X again releases it but applies X", [&] { V.AxisButtonClick(svmX); }, "+", ""},
+        {"+ with no axis down: only the caption", [&] { V.MirrorButtonClick(); }, "-", nullptr},
+        {"P mirrored", [&] { V.AxisButtonClick(svmP); }, "-", "RY20, RZ160"},
+    };
+    V.SetViewMatrix(scaled);
+    for (const TStep& s : steps) {
+        const TMatrix before = V.ViewMatrix();
+        s.Click();
+        EXPECT_EQ(V.BtnPMCaption, s.Caption) << s.Why;
+        EXPECT_TRUE(SameMatrix(V.ViewMatrix(), s.Rotation ? view(s.Rotation) : before)) << s.Why;
+        EXPECT_EQ(V.DrawJob(), djDraw) << s.Why;
+    }
+    EXPECT_TRUE(V.BtnP);
+    V.SetStandardView(svmUnchanged);
+    EXPECT_FALSE(V.BtnP || V.BtnX || V.BtnY || V.BtnZ);
+}
+
+TEST_F(TViewerTest, FittingAndCentring) {
+    V.AutoSize({{1, 2, 3}}, -50);
+    EXPECT_TRUE(SameMatrix(V.ViewMatrix(), ScaleMatrixV({20, 20, 20})));
+    EXPECT_EQ(V.GetViewCenter(), (TVector3D{{1, 2, 3}}));
+    V.AutoSize({{0, 0, 0}}, 0);
+    EXPECT_TRUE(SameMatrix(V.ViewMatrix(), IdentityMatrix));
+
+    // A degenerate box: 800 / 5 and 600 / 5, 70 % of the smaller.
+    V.SetMaxVisibleSize({{5, 5, 5}}, {{5, 5, 5}});
+    EXPECT_NEAR(V.GetViewScale(), 84, 1e-9);
+    // 84 more would give 7056: the view scale stops at 5000, also on a further call.
+    for (int i = 0; i < 2; ++i) {
+        V.SetMaxVisibleSize({{5, 5, 5}}, {{5, 5, 5}});
+        EXPECT_NEAR(V.GetViewScale(), 5000, 1e-6);
+    }
+
+    V.AutoSize({{0, 0, 0}}, 1000);
+    V.SetCenterToRelativeScreenCoords({{10, 20, 0}}, 0.5, 0.25);
+    const TVector3D at = V.DrawKernel().R3ToView({{10, 20, 0}});
+    EXPECT_NEAR(at[0], 400, 1e-9);
+    EXPECT_NEAR(at[1], 150, 1e-9);
+}
+
+TEST_F(TViewerTest, CentreWithoutMoveKeepsThePicture) {
+    std::vector<TVector3D> told;
+    struct TListener {
+        std::vector<TVector3D>* Told;
+        void Centre(const TVector3D& V) { Told->push_back(V); }
+    } listener{&told};
+    V.SetViewCenterEvents().Add(SysEventVector3D(&listener, &TListener::Centre), seNormal);
+    V.SetViewMatrix(MatrixWithRotationText(ScaleMatrixV({3, 3, 3}), "RZ30 RX10"));
+    const TVector3D p{{7, -4, 2}};
+    const TVector3D before = V.DrawKernel().R3ToView(p);
+
+    V.FixedViewCenter = true;
+    V.SetCenterWithoutMove({{1, 1, 1}});
+    EXPECT_EQ(V.DrawJob(), djNone);
+    EXPECT_TRUE(told.empty());
+
+    V.FixedViewCenter = false;
+    V.CenterChangedMode = ccWait;
+    V.SetCenterWithoutMove({{1, 1, 1}});
+    const TVector3D after = V.DrawKernel().R3ToView(p);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(after[i], before[i], 1e-9);
+    }
+    EXPECT_EQ(V.CenterChangedMode, ccApply);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], (TVector3D{{1, 1, 1}}));
+    EXPECT_EQ(V.DrawJob(), djDraw);
+}
+
+TEST_F(TViewerTest, ResetFallsBackToTheOriginWhenFittingFails) {
+    V.SetViewCenter({{9, 9, 9}});
+    V.Fit = [] { throw std::runtime_error("kein Modell"); };
+    V.ResetView();
+    EXPECT_EQ(V.GetViewCenter(), ZeroVector3D);
+    EXPECT_TRUE(SameMatrix(V.ViewMatrix(), MatrixWithRotationText(IdentityMatrix, "RZ-20 RY20")));
+}
+
+TEST_F(TViewerTest, ViewParamsRoundTripAndDefaults) {
+    TTempFolder dir;
+    const std::string file = dir / "view.ini";
+    V.SetSectionViewName("Viewer");
+    V.SetGitterAbstand(500);
+    V.SetViewMatrix(MatrixWithRotationText(ScaleMatrixV({4, 4, 4}), "RZ90"));
+    V.SetViewCenter({{1, 2, 3}});
+    V.Detail = cbUnchecked;
+    V.SetEdgeMode(ecBlackWhite);
+    V.ParameterPanelVisible = true;
+    V.ParameterPanelHeight = 321;
+    V.CurrPageName = "tsFarben";
+    V.SaveViewParams(file);
+    // Both buttons down in the file: the later one wins.
+    {
+        TSysIniFile ini(file, TSysIniFile::iReadWrite);
+        ini.WriteBool("Viewer", "BtnX", true);
+        ini.WriteBool("Viewer", "BtnP", true);
+    }
+
+    std::uint32_t clock = 0;
+    TTestViewer w(&clock);
+    w.SetSectionViewName("Viewer");
+    std::string selected;
+    w.OnSelectParameterPage = [&](const std::string& N) { selected = N; };
+    w.LoadViewParams(file);
+    EXPECT_EQ(w.GitterAbstand(), 500);
+    EXPECT_TRUE(SameMatrix(w.ViewMatrix(), V.ViewMatrix()));
+    EXPECT_EQ(w.GetViewCenter(), (TVector3D{{1, 2, 3}}));
+    EXPECT_TRUE(w.BtnP && !w.BtnX);
+    EXPECT_EQ(w.Detail, cbUnchecked) << "as saved, not turned into grayed";
+    EXPECT_EQ(w.DrawKernel().Details(), dcLight);
+    EXPECT_EQ(w.GetEdgeMode(), ecBlackWhite);
+    EXPECT_TRUE(w.ParameterPanelVisible);
+    EXPECT_EQ(w.ParameterPanelHeight, 321);
+    EXPECT_EQ(selected, "tsFarben");
+
+    // An empty section: the defaults (before the message loop "Detail" is unchecked).
+    w.SetSectionViewName("Leer");
+    w.LoadViewParams(file);
+    EXPECT_EQ(w.GitterAbstand(), 200);
+    EXPECT_EQ(w.GetEdgeMode(), ecOn);
+    EXPECT_EQ(w.Detail, cbUnchecked);
+    EXPECT_TRUE(SameMatrix(w.ViewMatrix(), IdentityMatrix));
+    EXPECT_FALSE(w.ParameterPanelVisible);
+}
+
+TEST_F(TViewerTest, UndoAndRedo) {
+    int a = 0, b = 0;
+    V.Undo(); // nothing to undo
+    V.AddUndoEntry("a1", &a);
+    V.AddUndoEntry("b1", &b);
+    V.AddUndoEntry("a2", &a);
+    V.Undo();
+    V.Undo();
+    EXPECT_EQ(V.Applied, (std::vector<std::string>{"a2", "b1"}));
+    EXPECT_TRUE(V.UndoEnabled && V.RedoEnabled);
+    V.Redo();
+    EXPECT_EQ(V.Applied.back(), "undo of b1");
+    EXPECT_EQ(V.UndoIndex(), 2);
+    V.AddUndoEntry("b2", &b); // drops the redo tail
+    EXPECT_EQ(V.UndoCount(), 3);
+    EXPECT_FALSE(V.RedoEnabled);
+    V.Redo(); // nothing to redo
+    EXPECT_EQ(V.UndoIndex(), 3);
+}
+
+TEST_F(TViewerTest, RemovingAnObjectsUndoEntriesKeepsTheIndexOnItsEntry) {
+    int a = 0, b = 0, c = 0;
+    for (auto [text, obj] : {std::pair{"a1", &a}, {"b1", &b}, {"a2", &a}, {"c1", &c}}) {
+        V.AddUndoEntry(text, obj);
+    }
+    V.Undo(); // index 3: "c1" can be redone, "a2" undone next
+    V.ReplaceUndoObject(&a, nullptr);
+    EXPECT_EQ(V.UndoCount(), 2);
+    EXPECT_EQ(V.UndoIndex(), 1);
+    V.Undo();
+    EXPECT_EQ(V.Applied.back(), "b1") << "the entry before the index, not another element's";
+
+    V.ReplaceUndoObject(&b, &c);
+    V.Redo();
+    V.Redo();
+    EXPECT_EQ(V.UndoIndex(), 2);
+    V.ReplaceUndoObject(nullptr, &a);
+    EXPECT_EQ(V.UndoCount(), 2);
 }
 
 // ---- Settings ----
