@@ -2,6 +2,7 @@
 #include "FViewer.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "OpenBinGL.h"
 #include "OpenUtils.h"
@@ -498,6 +499,9 @@ void TViewerForm::BeginCV() {
 }
 
 void TViewerForm::EndCV() {
+    if (FViewChange) {
+        FViewChange->KShiftP = ksNone;
+    }
     ApplyDetail();
 }
 
@@ -847,4 +851,127 @@ void TViewerForm::Redo() {
     ++FUndoIndex;
     UndoEnabled = true;
     RedoEnabled = FUndoIndex < UndoCount();
+}
+
+// ---- Navigation ----
+
+void TViewerForm::CreateViewChange(int MouseMode) {
+    FViewChange = ::CreateViewChange(MouseMode, ViewChangeEnv);
+    TViewChange& v = *FViewChange;
+    v.BeginChangeView = [this] { BeginCV(); };
+    v.PrepareChangeView = [this](int X, int Y) { PrepareCV(X, Y); };
+    v.EndChangeView = [this] { EndCV(); };
+    v.OnLeftClick = [this] { LeftClick(); };
+    v.OnMiddleClick = [this] { MiddleClick(); };
+    v.OnDblClick = [this] { DblClick(); };
+    v.OnPopUp = [this](int X, int Y) { PopupContextMenu(X, Y); };
+    v.OnMouseMove = [this] { MouseMovePreselect(); };
+}
+
+void TViewerForm::LeftClick() {
+    CenterChangedMode = ccIdle;
+    QueuePick(false, [this](const TPickResult& Res) { OnPickResult(Res, true); });
+}
+
+void TViewerForm::MiddleClick() {
+    CenterChangedMode = ccWait;
+    QueuePick(false, [this](const TPickResult& Res) { OnPickResult(Res, true); });
+}
+
+void TViewerForm::MouseWheel(bool Up) {
+    if (FViewChange) {
+        FViewChange->MouseWheel(Up);
+    }
+}
+
+char TViewerForm::FilterChangeViewKeys(char Key) {
+    switch (Key) {
+    case 'C':
+    case 'c':
+    case 'X':
+    case 'x':
+    case 'Y':
+    case 'y':
+    case 'Z':
+    case 'z':
+        return '\0';
+    default:
+        return Key;
+    }
+}
+
+void TViewerForm::PrepareCV(int X, int Y) {
+    if (!FViewChange) {
+        return;
+    }
+    if (FViewChange->KShift == ksNone) {
+        FViewChange->KShift = ksMove;
+    }
+    if (FViewChange->KShiftP == ksNone) {
+        FViewChange->KShiftP = FViewChange->KShift;
+    }
+    DoCV(X, Y);
+}
+
+namespace {
+
+double Rad(double Degrees) {
+    return static_cast<float>(Degrees * std::numbers::pi / 180);
+}
+
+// R applied in the view frame: the translation row taken off and put back.
+TMatrix RotatedInViewFrame(const TMatrix& V, const TMatrix& R) {
+    TMatrix m = V;
+    m[12] = m[13] = m[14] = 0;
+    m[15] = 1;
+    m = MultiplyMatrix(m, R);
+    for (int i = 12; i < 16; ++i) {
+        m[i] = V[i];
+    }
+    return m;
+}
+
+} // namespace
+
+void TViewerForm::DoCV(int X, int Y) {
+    if (!FViewChange) {
+        return;
+    }
+    const TKShift k = FViewChange->KShiftP;
+    const TMatrix& v = FViewMatrix;
+    switch (k) {
+    case ksMove:
+        ShiftView(X, Y);
+        break;
+    case ksRotateZY:
+        SetViewMatrix(RotatedInViewFrame(
+            v, MultiplyMatrix(AxisRotationMatrix(2, Rad(X)), AxisRotationMatrix(1, Rad(-Y)))));
+        break;
+    case ksRotateXY:
+        SetViewMatrix(RotatedInViewFrame(
+            v, MultiplyMatrix(AxisRotationMatrix(0, Rad(-X)), AxisRotationMatrix(1, Rad(-Y)))));
+        break;
+    case ksRotateX:
+    case ksRotateY:
+    case ksRotateZ:
+        SetViewMatrix(MultiplyMatrix(AxisRotationMatrix(k - ksRotateX, Rad(1.5 * (X + Y))), v));
+        break;
+    case ksRotateSMX:
+    case ksRotateSMY:
+    case ksRotateSMZ:
+        SetViewMatrix(RotatedInViewFrame(v, AxisRotationMatrix(k - ksRotateSMX, Rad(X + Y))));
+        break;
+    case ksScale: {
+        const double f = std::min(std::exp((X + Y) / 200.0), 5000 / GetViewScale());
+        SetViewMatrix(MultiplyMatrix(ScaleMatrixV({f, f, f}), v));
+        break;
+    }
+    case ksNone:
+    case ksSelect:
+        return;
+    }
+    if (k != ksMove && k != ksScale) {
+        SetStandardView(svmUnchanged);
+    }
+    RefreshView();
 }

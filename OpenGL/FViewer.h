@@ -18,6 +18,7 @@
 #include "SysMath.h"
 #include "SysObj.h"
 #include "SysTypes.h"
+#include "ViewChange.h"
 
 class TSysIniFile;
 class TSysRegistry;
@@ -214,6 +215,19 @@ public:
     TEdgeDrawMode GetEdgeMode() const { return FDrawKernel->DrawEdges(); }
     TUserAttributeList::TName ShowColorIndex = TUserAttributeList::uaPrim;
 
+    // ---- Navigation ----
+    // The style of "Ansicht einstellen" (0 Standard, 1 CATIA V4, 2 CATIA V5), bound to the
+    // viewer; what the style needs of the panel comes from ViewChangeEnv.
+    void CreateViewChange(int MouseMode);
+    TViewChange* ViewChange() const { return FViewChange.get(); }
+    TViewChangeEnv ViewChangeEnv;
+    void PrepareCV(int X, int Y);
+    void DoCV(int X, int Y);
+    // The wheel over the drawing panel.
+    void MouseWheel(bool Up);
+    // Keys typed during a drag: C, X, Y and Z are dropped.
+    static char FilterChangeViewKeys(char Key);
+
     // ---- Detail during view changes ----
     void BeginCV();
     void EndCV();
@@ -304,6 +318,13 @@ protected:
     // Runs a pick job; the base picks through the kernel and hands the result on.
     virtual void ExecutePickJob(bool Color);
     virtual void FitViewToModel() {}
+    virtual void LeftClick();
+    virtual void MiddleClick();
+    virtual void DblClick() {}
+    virtual void MouseMovePreselect() {}
+    virtual void PopupContextMenu(int X, int Y) {}
+    // The result of a pick started by a click; Select: the click selects.
+    virtual void OnPickResult(const TPickResult& Res, bool Select) {}
     // Applies Text to Obj; returns the text that reverses it.
     virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
 
@@ -346,5 +367,6 @@ private:
         const void* Obj;
     };
     std::vector<TUndoEntry> FUndoList;
+    std::unique_ptr<TViewChange> FViewChange;
     int FUndoIndex = 0;
 };
