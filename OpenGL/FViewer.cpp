@@ -975,3 +975,76 @@ void TViewerForm::DoCV(int X, int Y) {
     }
     RefreshView();
 }
+
+// ---- 3D mouse ----
+
+void TViewerForm::AttachSpaceMouse() {
+    if (auto* c = SpaceMouseControlCenter()) {
+        c->SetEventHandler([this](TSiappEventData& D) { return SpaceMouseEvent(D); });
+    }
+}
+
+void TViewerForm::DetachSpaceMouse() {
+    if (auto* c = SpaceMouseControlCenter()) {
+        c->ClearEventHandler();
+    }
+}
+
+void TViewerForm::RunSiappTimer(bool Run) {
+    FSiappTimerRunning = Run;
+    if (OnSiappTimer) {
+        OnSiappTimer(Run);
+    }
+}
+
+void TViewerForm::SiappTimer() {
+    RunSiappTimer(false);
+    EndCV();
+}
+
+int TViewerForm::SiappAxisValue(int V, int T, int S) {
+    V = V < -T ? V + T : V > T ? V - T : 0;
+    return V * S / 100;
+}
+
+void TViewerForm::ApplyAxis(int A, int B, TKShift Kind, int T, int S) {
+    const int a = SiappAxisValue(A, T, S);
+    const int b = SiappAxisValue(B, T, S);
+    if ((a == 0 && b == 0) || !FViewChange) {
+        return;
+    }
+    FViewChange->KShiftP = Kind;
+    PrepareCV(a, b);
+}
+
+bool TViewerForm::SpaceMouseEvent(TSiappEventData& Data) {
+    if (SiappEventActive) {
+        return false;
+    }
+    SiappEventActive = true;
+    struct TReset {
+        bool& Flag;
+        ~TReset() { Flag = false; }
+    } reset{SiappEventActive};
+    if (Data.Event == si_BUTTON_EVENT) {
+        return true;
+    }
+    if (Data.Event != si_MOTION_EVENT) {
+        return false;
+    }
+    auto* center = SpaceMouseControlCenter();
+    const int t = center ? center->Threshold() : 100;
+    const int s = center ? center->Sensitivity() : 10;
+    if (FSiappTimerRunning) {
+        RunSiappTimer(false);
+    } else {
+        BeginCV();
+    }
+    ApplyAxis(Data.TX, Data.TZ, ksMove, t, s);
+    ApplyAxis(Data.RY, 0, ksRotateSMZ, t, s);
+    ApplyAxis(Data.RX, 0, ksRotateSMY, t, s);
+    ApplyAxis(-Data.RZ, 0, ksRotateSMX, t, s);
+    ApplyAxis(Data.TY, 0, ksScale, t, s);
+    RunSiappTimer(true);
+    return true;
+}

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DrawKernel.h"
+#include "FSpaceMouseControlCenter.h"
 #include "OpenGrid.h"
 #include "SysBase.h"
 #include "SysColors.h"
@@ -225,6 +226,17 @@ public:
     void DoCV(int X, int Y);
     // The wheel over the drawing panel.
     void MouseWheel(bool Up);
+    // The 3D mouse: events while this viewer is the active one.
+    void AttachSpaceMouse();
+    void DetachSpaceMouse();
+    bool SpaceMouseEvent(TSiappEventData& Data);
+    // One axis step: both values through the dead zone T and the sensitivity S (percent).
+    void ApplyAxis(int A, int B, TKShift Kind, int T, int S);
+    static int SiappAxisValue(int V, int T, int S);
+    // The one-second timer after the last motion: the shell runs it, Tick ends the change.
+    std::function<void(bool Run)> OnSiappTimer;
+    bool SiappTimerRunning() const { return FSiappTimerRunning; }
+    void SiappTimer();
     // Keys typed during a drag: C, X, Y and Z are dropped.
     static char FilterChangeViewKeys(char Key);
 
@@ -368,5 +380,8 @@ private:
     };
     std::vector<TUndoEntry> FUndoList;
     std::unique_ptr<TViewChange> FViewChange;
+    bool SiappEventActive = false;
+    bool FSiappTimerRunning = false;
+    void RunSiappTimer(bool Run);
     int FUndoIndex = 0;
 };

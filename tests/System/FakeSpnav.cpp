@@ -1,0 +1,63 @@
+// A stand-in for the 3D mouse's library, loaded by the driver tests: a queue of events and a
+// settable answer of the open call.
+#include <deque>
+
+namespace {
+struct TEvent {
+    int Type;
+    int V[7];
+};
+std::deque<TEvent> GEvents;
+int GOpenResult = 0;
+int GOpenCount = 0;
+int GCloseCount = 0;
+} // namespace
+
+extern "C" {
+
+int spnav_open() {
+    ++GOpenCount;
+    return GOpenResult;
+}
+int spnav_close() {
+    ++GCloseCount;
+    return 0;
+}
+int spnav_fd() {
+    return GOpenResult < 0 ? -1 : 42;
+}
+// The library's record: type, then x y z rx ry rz (motion) or press bnum (button).
+int spnav_poll_event(int* Event) {
+    if (GEvents.empty()) {
+        return 0;
+    }
+    const TEvent e = GEvents.front();
+    GEvents.pop_front();
+    Event[0] = e.Type;
+    for (int i = 0; i < 7; ++i) {
+        Event[1 + i] = e.V[i];
+    }
+    return e.Type;
+}
+
+void fake_spnav_reset(int OpenResult) {
+    GEvents.clear();
+    GOpenResult = OpenResult;
+    GOpenCount = GCloseCount = 0;
+}
+void fake_spnav_push_motion(int X, int Y, int Z, int RX, int RY, int RZ) {
+    GEvents.push_back({1, {X, Y, Z, RX, RY, RZ, 0}});
+}
+void fake_spnav_push_button(int Press, int BNum) {
+    GEvents.push_back({2, {Press, BNum}});
+}
+void fake_spnav_push_other() {
+    GEvents.push_back({3, {}});
+}
+int fake_spnav_open_count() {
+    return GOpenCount;
+}
+int fake_spnav_close_count() {
+    return GCloseCount;
+}
+}
