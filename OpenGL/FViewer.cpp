@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "OpenBinGL.h"
+#include "OpenObject.h"
 #include "OpenUtils.h"
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
@@ -198,15 +199,103 @@ bool& ApplicationRunning() {
     return running;
 }
 
+namespace {
+std::vector<TViewerForm*>& LiveViewers() {
+    static std::vector<TViewerForm*> list;
+    return list;
+}
+} // namespace
+
+const std::vector<TViewerForm*>& TViewerForm::Viewers() {
+    return LiveViewers();
+}
+
 TViewerForm::TViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount)
     : FDrawKernel(std::move(Kernel)), FTickCount(std::move(TickCount)) {
     QV_ASSERT(FDrawKernel != nullptr && FTickCount != nullptr);
     FUserAttributeList = TUserAttributeList::CreateStandard({}, {});
     BindKernel();
     SetEdgeMode(ecOff);
+    LiveViewers().push_back(this);
 }
 
-TViewerForm::~TViewerForm() = default;
+TViewerForm::~TViewerForm() {
+    std::erase(LiveViewers(), this);
+    if (FTicketRegistered) {
+        TicketController().UnregisterTicketHandler(this, &TViewerForm::TicketHandler);
+    }
+}
+
+void TViewerForm::FormShow() {
+    LoadGlobalViewParams();
+    if (OnRefreshTimer) {
+        OnRefreshTimer(true);
+    }
+    SetEdgeMode(GetEdgeMode());
+    if (!FTicketRegistered) {
+        TicketController().RegisterTicketHandler(this, &TViewerForm::TicketHandler);
+        FTicketRegistered = true;
+    }
+    TSysTicket::SendAndFree(new TSysStringTicket(this, "cmd.AfterShow", nullptr));
+}
+
+void TViewerForm::FormHide() {
+    if (OnRefreshTimer) {
+        OnRefreshTimer(false);
+    }
+    RunSiappTimer(false);
+    TSysTicket::SendAndFree(new TSysStringTicket(this, "cmd.BeforeHide", nullptr));
+    if (FTicketRegistered) {
+        TicketController().UnregisterTicketHandler(this, &TViewerForm::TicketHandler);
+        FTicketRegistered = false;
+    }
+}
+
+void TViewerForm::FormActivate() {
+    if (FViewChange) {
+        FViewChange->MStatus = TViewChange::msIdle;
+    }
+    CreateViewChange(FParams.MouseMode);
+    AttachSpaceMouse();
+}
+
+void TViewerForm::FormDeactivate() {
+    DetachSpaceMouse();
+}
+
+TGraphicParamLabels TViewerForm::ApplyGraphicParams() {
+    return ::ApplyGraphicParams(FParams, *FDrawKernel, OpenObjectVisuSettings());
+}
+
+void TViewerForm::LoadGlobalViewParams() {
+    ::LoadGlobalViewParams(AppSettings(), FParams, *FUserAttributeList);
+    ApplyGraphicParams();
+    CreateViewChange(FParams.MouseMode);
+    if (auto* c = SpaceMouseControlCenter()) {
+        c->LoadParams();
+    }
+    if (OnGlobalParamsLoaded) {
+        OnGlobalParamsLoaded();
+    }
+}
+
+void TViewerForm::SaveGlobalViewParams() {
+    ::SaveGlobalViewParams(AppSettings(), FParams, *FUserAttributeList);
+    if (auto* c = SpaceMouseControlCenter()) {
+        c->SaveParams();
+    }
+}
+
+void TViewerForm::SaveAndRefreshAll() {
+    ApplyGraphicParams();
+    SaveGlobalViewParams();
+    for (TViewerForm* v : Viewers()) {
+        if (v != this) {
+            v->LoadGlobalViewParams();
+        }
+        v->RefreshView();
+    }
+}
 
 void TViewerForm::BindKernel() {
     FDrawKernel->OnStaticDraw = [this] { StaticDraw(); };

@@ -155,7 +155,7 @@ enum TStandardViewMode : std::uint8_t {
 bool& ViewerJobsSuspended();
 bool& ApplicationRunning();
 
-class TViewerForm {
+class TViewerForm : public TObject {
 public:
     QV_EXCEPTIONS(TViewerForm);
     using TAfterPickEvent = std::function<void(const TPickResult& Res)>;
@@ -165,7 +165,27 @@ public:
 
     // Kernel: the drawing interface (owned); its paint and draw callbacks are bound here.
     TViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount);
-    virtual ~TViewerForm();
+    ~TViewerForm() override;
+    // The viewers that live now, in creation order.
+    static const std::vector<TViewerForm*>& Viewers();
+
+    // ---- Showing, hiding, activation ----
+    // Loads the settings, starts the tick, tells the ticket receivers "cmd.AfterShow".
+    void FormShow();
+    void FormHide();
+    void FormActivate();
+    void FormDeactivate();
+    // The shell runs the refresh tick while this says so.
+    std::function<void(bool Run)> OnRefreshTimer;
+
+    // ---- Global settings (section "Graphic3D") ----
+    void LoadGlobalViewParams();
+    void SaveGlobalViewParams();
+    // Applies and saves the settings, loads them into every other viewer, redraws them all.
+    void SaveAndRefreshAll();
+    TGraphicParamLabels ApplyGraphicParams();
+    // The shell shows the loaded values in its controls.
+    std::function<void()> OnGlobalParamsLoaded;
     TViewerForm(const TViewerForm&) = delete;
     TViewerForm& operator=(const TViewerForm&) = delete;
 
@@ -371,6 +391,8 @@ private:
     std::shared_ptr<TOccPickResult> FOccPickResult;
     // A failing drawing is shown once, until a pass succeeds.
     bool FDrawErrorShown = false;
+    void TicketHandler(TSysTicket* Ticket) { HandleTicket(*Ticket); }
+    bool FTicketRegistered = false;
     TMatrix FViewMatrix = IdentityMatrix;
     TStandardViewMode FStandardViewMode = svmP;
     std::string FSectionViewName;

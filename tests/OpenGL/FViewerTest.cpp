@@ -13,7 +13,9 @@
 #include "SysIniFile.h"
 #include "SysTMS.h"
 #include "SysRegistry.h"
+#include "SysTicket.h"
 #include "SysUiHook.h"
+#include "SysWinDirs.h"
 #include "TraceDrawKernel.h"
 
 namespace {
@@ -537,6 +539,62 @@ TEST_F(TViewerTest, RemovingAnObjectsUndoEntriesKeepsTheIndexOnItsEntry) {
     EXPECT_EQ(V.UndoIndex(), 2);
     V.ReplaceUndoObject(nullptr, &a);
     EXPECT_EQ(V.UndoCount(), 2);
+}
+
+// ---- Showing and shared settings ----
+
+struct TTicketLog : TObject {
+    std::vector<std::string> Commands;
+    void Handle(TSysTicket* T) { Commands.push_back(T->Command()); }
+};
+
+class TViewerShowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro-Viewer", "", 0);
+        FMode = RegistryMode();
+        SetRegistryMode(rkRegistry);
+        TicketController().RegisterTicketHandler(&Log, &TTicketLog::Handle);
+    }
+    void TearDown() override {
+        TicketController().UnregisterTicketHandler(&Log, &TTicketLog::Handle);
+        FreeAppSettings();
+        SetRegistryMode(FMode);
+    }
+    int FMode = 0;
+    TTicketLog Log;
+    std::uint32_t Clock = 0;
+};
+
+TEST_F(TViewerShowTest, ShowAndHideTellTheTicketReceivers) {
+    TTestViewer v(&Clock);
+    std::vector<bool> timer;
+    v.OnRefreshTimer = [&](bool Run) { timer.push_back(Run); };
+    v.FormShow();
+    EXPECT_EQ(Log.Commands, std::vector<std::string>{"cmd.AfterShow"});
+    TSysTicket::SendAndFree(new TSysStringTicket(&Log, "CMD.RefreshView", nullptr));
+    EXPECT_EQ(v.DrawJob(), djDraw) << "commands compared without regard to case";
+    v.FormHide();
+    EXPECT_EQ(Log.Commands.back(), "cmd.BeforeHide");
+    EXPECT_EQ(timer, (std::vector<bool>{true, false}));
+    v.Tick();
+    TSysTicket::SendAndFree(new TSysStringTicket(&Log, "cmd.RefreshView", nullptr));
+    EXPECT_EQ(v.DrawJob(), djNone) << "a hidden viewer takes no tickets";
+}
+
+TEST_F(TViewerShowTest, AChangeInOneViewerReachesTheOthers) {
+    TTestViewer a(&Clock), b(&Clock);
+    int loaded = 0;
+    b.OnGlobalParamsLoaded = [&] { ++loaded; };
+    a.Params().LightAmbient = 30;
+    a.Params().MouseMode = 1;
+    a.SaveAndRefreshAll();
+    EXPECT_EQ(b.Params().LightAmbient, 30);
+    EXPECT_EQ(b.DrawKernel().GlobalAmbient, 77);
+    EXPECT_NE(dynamic_cast<TViewChangeCatiaV4*>(b.ViewChange()), nullptr);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(a.DrawJob(), djDraw);
+    EXPECT_EQ(b.DrawJob(), djDraw);
 }
 
 // ---- Settings ----
