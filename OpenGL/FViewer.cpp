@@ -367,7 +367,12 @@ void TViewerForm::Tick() {
     if (ViewerJobsSuspended()) {
         return;
     }
-    FDrawKernel->Validate();
+    // A panel not shown yet has no rendering context; the next tick tries again.
+    try {
+        FDrawKernel->Validate();
+    } catch (const std::exception&) {
+        return;
+    }
     if (IsBusy()) {
         return;
     }

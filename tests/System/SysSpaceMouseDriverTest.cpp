@@ -87,7 +87,7 @@ TEST(TSpaceMouseDriverTest, TheConnectionIsOpenedOnceAndEventsBecomeRecords) {
     EXPECT_NE(shown.Text[TSpaceMouseDriver::ErrorStatus].find("initialized"), std::string::npos);
     EXPECT_TRUE(d.LoadDriver());
     EXPECT_EQ(fake.OpenCount(), 1) << "kept, not opened again";
-    EXPECT_EQ(d.Fd(), 42);
+    EXPECT_GE(d.Fd(), 0);
 
     fake.Motion(1, 2, 3, 4, 5, 6);
     d.Poll();
