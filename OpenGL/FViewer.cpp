@@ -373,7 +373,7 @@ void TViewerForm::Tick() {
     } catch (const std::exception&) {
         return;
     }
-    if (IsBusy()) {
+    if (IsBusy() && !IsDebugStepping()) {
         return;
     }
     FRefreshTime += RefreshInterval;
@@ -616,9 +616,95 @@ TCheckState TViewerForm::DetailClick(TCheckState Clicked, bool Shift) {
 }
 
 void TViewerForm::HandleTicket(TSysTicket& Ticket) {
+    if (auto* debug = dynamic_cast<TDebugTicket*>(&Ticket)) {
+        HandleDebugTicket(*debug);
+        return;
+    }
     const std::string cmd = LowerCase(Ticket.Command());
-    if (cmd == "cmd.refreshview") {
+    if (cmd == "cmd.refreshview" ||
+        ObjectInheritsFromClassName(Ticket.Sender(), "TFaceVisuSettingsForm")) {
         RefreshView();
+    }
+}
+
+void TViewerForm::HandleDebugTicket(TDebugTicket& Ticket) {
+    switch (Ticket.Cmd()) {
+    case dbgIsActive:
+        if (IsDebugStepping()) {
+            Ticket.Done(this);
+        }
+        break;
+    case dbgBegin:
+        DoDebug = 2;
+        break;
+    case dbgEnd:
+        DoDebug = 0;
+        break;
+    case dbgSuspend:
+        if (DoDebug != 0) {
+            DoDebug = 1;
+        }
+        break;
+    case dbgContinue:
+        if (DoDebug != 0) {
+            DoDebug = 2;
+        }
+        break;
+    case dbgMsg:
+        DebugStep(Ticket.Msg());
+        break;
+    case dbgSetIds: {
+        const std::string msg = Trim(Ticket.Msg());
+        const std::size_t gap = msg.find_first_of(" \t");
+        const std::string a = msg.substr(0, gap);
+        const std::string b = gap == std::string::npos ? "" : Trim(msg.substr(gap));
+        DebugId1 = SafeFormat("Id=%d", {StrToIntDef(a, 0)});
+        DebugId2 = SafeFormat("KRes=%d", {StrToIntDef(b, 0)});
+        break;
+    }
+    case dbgList:
+        break;
+    }
+}
+
+void TViewerForm::DebugStep(const std::string& Msg) {
+    if (!IsDebugStepping()) {
+        return;
+    }
+    const std::string saved = OnGetStatusFeld ? OnGetStatusFeld(3) : std::string();
+    struct TRestore {
+        TViewerForm& F;
+        const std::string& Saved;
+        ~TRestore() {
+            if (F.OnDebugWait) {
+                F.OnDebugWait(false);
+            }
+            if (F.OnSetStatusFeld) {
+                F.OnSetStatusFeld(3, Saved);
+            }
+        }
+    } restore{*this, saved};
+    if (OnSetStatusFeld) {
+        OnSetStatusFeld(3, Msg);
+    }
+    RefreshView();
+    if (OnDebugWait) {
+        OnDebugWait(true);
+    }
+    DoNextStep = false;
+    while (!DoNextStep && IsDebugStepping() && !UiHook().IsTerminating()) {
+        UiHook().ProcessMessages();
+    }
+}
+
+void TViewerForm::ExecuteModal(const std::function<void()>& Exec) {
+    FDrawKernel->Invalidate();
+    Exec();
+    FDrawKernel->Invalidate();
+    try {
+        FDrawKernel->Validate();
+    } catch (const std::exception& e) {
+        GlobalLogger().Hint("TViewerForm.ExecuteModal: " + std::string(e.what()));
     }
 }
 

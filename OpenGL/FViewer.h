@@ -24,6 +24,7 @@
 class TSysIniFile;
 class TSysRegistry;
 class TSysTicket;
+class TDebugTicket;
 // Filled by the part object's picking; the viewer only owns it.
 class TOccPickResult;
 
@@ -326,8 +327,28 @@ public:
     const std::string& UndoText(int I) const { return FUndoList.at(I).Text; }
     bool UndoEnabled = false, RedoEnabled = false;
 
-    // ---- Tickets ----
+    // ---- Tickets and the step debugger ----
     virtual void HandleTicket(TSysTicket& Ticket);
+    virtual void HandleDebugTicket(TDebugTicket& Ticket);
+    // Shows Msg and waits, processing messages, for "Step", "Group" or "Finish".
+    void DebugStep(const std::string& Msg);
+    bool IsDebugStepping() const { return DoDebug == 2; }
+    void DebugStepClick() { DoNextStep = true; }
+    // The rest of the group runs without stops until it is continued.
+    void DebugGroupClick() {
+        DoNextStep = true;
+        DoDebug = 1;
+    }
+    void DebugFinishClick() { DoDebug = 0; }
+    // 0 off, 1 suspended, 2 stepping.
+    std::uint8_t DoDebug = 0;
+    bool DoNextStep = false;
+    std::string DebugId1 = "Id=0", DebugId2 = "KRes=0";
+    // The shell shows the debug panel (and the waiting cursor) while a step waits.
+    std::function<void(bool Waiting)> OnDebugWait;
+    std::function<std::string(int I)> OnGetStatusFeld;
+    // The rendering context does not exist while Exec runs and is new afterwards.
+    void ExecuteModal(const std::function<void()>& Exec);
 
     // The states of the toolbar and menu controls that the drawing pass reads.
     bool BtnX = false, BtnY = false, BtnZ = false;

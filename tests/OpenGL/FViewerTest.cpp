@@ -541,6 +541,63 @@ TEST_F(TViewerTest, RemovingAnObjectsUndoEntriesKeepsTheIndexOnItsEntry) {
     EXPECT_EQ(V.UndoCount(), 2);
 }
 
+// ---- Step debugger ----
+
+// Message processing that presses a debugger button.
+class TPressingHook : public TUiHook {
+public:
+    std::function<void()> Press;
+    int Calls = 0;
+    void ProcessMessages() override {
+        ++Calls;
+        Press();
+    }
+};
+
+TEST_F(TViewerTest, StepDebuggerWaitsForItsButtons) {
+    TPressingHook hook;
+    TUiHookScope scope(hook);
+    std::string field3 = "vorher";
+    V.OnGetStatusFeld = [&](int) { return field3; };
+    V.OnSetStatusFeld = [&](int I, const std::string& S) {
+        if (I == 3) {
+            field3 = S;
+        }
+    };
+    auto send = [&](TDebugTicketCmd Cmd, const std::string& Msg) {
+        TDebugTicket t(Cmd, Msg);
+        V.HandleTicket(t);
+        return t.IsDone();
+    };
+    EXPECT_FALSE(send(dbgIsActive, ""));
+    send(dbgMsg, "nicht aktiv"); // off: no wait
+    EXPECT_EQ(hook.Calls, 0);
+    send(dbgBegin, "");
+    EXPECT_TRUE(send(dbgIsActive, ""));
+    std::string shown;
+    hook.Press = [&] {
+        shown = field3;
+        if (hook.Calls == 3) {
+            V.DebugStepClick();
+        }
+    };
+    send(dbgMsg, "Schritt 1");
+    EXPECT_EQ(hook.Calls, 3);
+    EXPECT_EQ(shown, "Schritt 1");
+    EXPECT_EQ(field3, "vorher") << "restored";
+    hook.Press = [&] { V.DebugGroupClick(); };
+    send(dbgMsg, "Schritt 2");
+    EXPECT_EQ(V.DoDebug, 1);
+    send(dbgMsg, "Schritt 3"); // suspended: runs through
+    EXPECT_EQ(hook.Calls, 4);
+    send(dbgContinue, "");
+    EXPECT_EQ(V.DoDebug, 2);
+    send(dbgSetIds, "12 x");
+    EXPECT_EQ(V.DebugId1 + " " + V.DebugId2, "Id=12 KRes=0");
+    send(dbgEnd, "");
+    EXPECT_EQ(V.DoDebug, 0);
+}
+
 // ---- Showing and shared settings ----
 
 struct TTicketLog : TObject {
