@@ -2,6 +2,17 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
+#include "ocd.BRepPrim.h"
+#include "ocd.BRepSweep.h"
+#include "ocd.BRepPrimAPI.h"
+#include "ocd.BRepAlgo.h"
+#include "ocd.BRepOffset.h"
+#include "ocd.BRepOffsetAPI.h"
+#include "ocd.Law.h"
+#include "ocd.ShapeExtend.h"
+#include "ocd.ShapeAnalysis.h"
+#include "ocd.LocOpe.h"
+#include "ocd.BRepIntCurveSurface.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
@@ -11,6 +22,17 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
     {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
     {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
+    {"ocd.BRepPrim", OcdBRepPrimInitialize, OcdBRepPrimFinalize},
+    {"ocd.BRepSweep", OcdBRepSweepInitialize, OcdBRepSweepFinalize},
+    {"ocd.BRepPrimAPI", OcdBRepPrimAPIInitialize, OcdBRepPrimAPIFinalize},
+    {"ocd.BRepAlgo", OcdBRepAlgoInitialize, OcdBRepAlgoFinalize},
+    {"ocd.BRepOffset", OcdBRepOffsetInitialize, OcdBRepOffsetFinalize},
+    {"ocd.BRepOffsetAPI", OcdBRepOffsetAPIInitialize, OcdBRepOffsetAPIFinalize},
+    {"ocd.Law", OcdLawInitialize, OcdLawFinalize},
+    {"ocd.ShapeExtend", OcdShapeExtendInitialize, OcdShapeExtendFinalize},
+    {"ocd.ShapeAnalysis", OcdShapeAnalysisInitialize, OcdShapeAnalysisFinalize},
+    {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
+    {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

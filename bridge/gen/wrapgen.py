@@ -18,7 +18,8 @@
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
 #            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
-#            hands out the item of its list)
+#            hands out the item of its list) | pending (an export left unbound until the wrapper
+#            class named in result, which its method needs, exists; see pending_exports)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference, "name=value" has a default;
 #            in the class row: other kernel names of the class (typedefs), comma separated, or "-"
@@ -44,7 +45,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle", "hclass", "list", "listitem")
+         "handle", "hclass", "list", "listitem", "pending")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -538,7 +539,8 @@ class Method:
                 t = "bool" if cat == "boolout" else "T" + ktype
                 ct = "uint8_t" if cat == "boolout" else "int32_t"
                 self.decl.append("%s& %s" % (t, name))
-                self.pre.append("%s %s_ = %s;" % (ct, name, "static_cast<%s>(%s)" % (ct, name)))
+                # A zeroed cell: what the kernel leaves unwritten reads as false or 0.
+                self.pre.append("%s %s_ = 0;" % (ct, name))
                 self.args.append("&%s_" % name)
                 self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
                                                else "static_cast<%s>(%s_)" % (t, name)))
@@ -621,6 +623,8 @@ class Method:
             return REFS[self.rres]
         if rkind == "enum":
             return "T" + rcls
+        if rkind == "enumref" or self.rres == "addr":
+            return address_result_type(self.rres)
         raise WrapError("%s: result '%s' needs a result kind" % (self.r["where"], self.rres))
 
     def param_decls(self, qualified):
@@ -678,6 +682,8 @@ class Method:
             call = "static_cast<%s>(%s)" % (rt, call)
         elif self.rres in REFS and self.rres.startswith("c"):
             call = "const_cast<%s>(%s)" % (rt, call)
+        elif self.rres == "addr" and rt == "uintptr_t":
+            call = "reinterpret_cast<uintptr_t>(%s)" % call
         if rt == "void":
             return lines + ["%s;" % call] + self.post
         if self.post:
@@ -685,9 +691,29 @@ class Method:
         return lines + ["return %s;" % call]
 
 
+def address_result_type(rres):
+    """An address handed out as a number ("addr"), or an enumeration inside the owner."""
+    rkind, _, rcls = rres.partition(":")
+    return "T%s_Ref" % rcls if rkind == "enumref" else "uintptr_t"
+
+
+def pending_exports(model, info):
+    """The exports of a class's pending rows: they count as bound, and are reported once the
+    wrapper class that they wait for exists, so that the row is written then."""
+    exports = set()
+    for r in info["rows"]:
+        if r["kind"] != "pending":
+            continue
+        exports.add(model.bridge(r)["export"])
+        if r["result"] in model.classes:
+            print("wrapgen: %s: %s exists now; bind the row" % (r["where"], r["result"]),
+                  file=sys.stderr)
+    return exports
+
+
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] != "list"]
+    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] not in ("list", "pending")]
     lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached"]
     fields = {}
@@ -707,6 +733,7 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods}
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
+    bound |= pending_exports(model, info)
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):

@@ -1,0 +1,11 @@
+// Iteration over the hits of a line with the faces of a shape, generated from
+// ocd.BRepIntCurveSurface.wrap.tsv.
+#pragma once
+
+#include "ocd.TopoDS.h"
+#include "ocd.gp.h"
+
+#include "ocd.BRepIntCurveSurface.gen.h"
+
+void OcdBRepIntCurveSurfaceInitialize();
+void OcdBRepIntCurveSurfaceFinalize();
