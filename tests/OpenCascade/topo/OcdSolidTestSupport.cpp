@@ -18,6 +18,7 @@ TOcdShapeProbe::TOcdShapeProbe() {
     g.Bind(E.Mass, "04_Mass");
     g.Bind(E.CentreOfMass, "05_CentreOfMass");
     TOcdBinder b(3, "TBRepGProp");
+    b.Bind(E.LinearProperties, "01_LinearProperties");
     b.Bind(E.SurfaceProperties, "02_SurfaceProperties");
     b.Bind(E.VolumeProperties, "04_VolumeProperties");
 }
@@ -57,7 +58,12 @@ double TOcdShapeProbe::Area(const TTopoDS_Shape& S) {
 
 std::unique_ptr<Tgp_Pnt> TOcdShapeProbe::Centre(const TTopoDS_Shape& S) {
     void* props = E.CreateProps();
-    E.SurfaceProperties(reinterpret_cast<const void*>(S.CppPtr()), props, 0, 0);
+    const void* shape = reinterpret_cast<const void*>(S.CppPtr());
+    if (CountParts(S, TTopAbs_ShapeEnum::TopAbs_FACE) > 0) {
+        E.SurfaceProperties(shape, props, 0, 0);
+    } else {
+        E.LinearProperties(shape, props, 0, 0);
+    }
     auto p = std::make_unique<Tgp_Pnt>();
     p->CreateInstance(E.CentreOfMass(props), true);
     E.FreeProps(props);

@@ -25,7 +25,7 @@ public:
 
     double Volume(const TTopoDS_Shape& S);
     double Area(const TTopoDS_Shape& S);
-    // The centre of S's area.
+    // The centre of S's area, or of its length when S has no faces.
     std::unique_ptr<Tgp_Pnt> Centre(const TTopoDS_Shape& S);
 
 private:
@@ -37,6 +37,7 @@ private:
         TOcdEntry<GProp_GProps_00_FreeHandle_fn> FreeProps;
         TOcdEntry<GProp_GProps_04_Mass_fn> Mass;
         TOcdEntry<GProp_GProps_05_CentreOfMass_fn> CentreOfMass;
+        TOcdEntry<BRepGProp_01_LinearProperties_fn> LinearProperties;
         TOcdEntry<BRepGProp_02_SurfaceProperties_fn> SurfaceProperties;
         TOcdEntry<BRepGProp_04_VolumeProperties_fn> VolumeProperties;
     };
