@@ -10,6 +10,7 @@
 #include "ocd.BRepOffsetAPI.h"
 #include "ocd.Law.h"
 #include "ocd.ShapeExtend.h"
+#include "ocd.ShapeFix.h"
 #include "ocd.ShapeAnalysis.h"
 #include "ocd.LocOpe.h"
 #include "ocd.BRepIntCurveSurface.h"
@@ -31,6 +32,7 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.Law", OcdLawInitialize, OcdLawFinalize},
     {"ocd.ShapeExtend", OcdShapeExtendInitialize, OcdShapeExtendFinalize},
     {"ocd.ShapeAnalysis", OcdShapeAnalysisInitialize, OcdShapeAnalysisFinalize},
+    {"ocd.ShapeFix", OcdShapeFixInitialize, OcdShapeFixFinalize},
     {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
     {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},
 };

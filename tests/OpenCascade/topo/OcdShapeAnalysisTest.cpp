@@ -10,6 +10,7 @@
 #include "OcdTopoModules.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.ShapeAnalysis.h"
+#include "ocd.ShapeFix.h"
 
 namespace {
 class OcdShapeAnalysis : public testing::Test {
@@ -143,5 +144,52 @@ TEST_F(OcdShapeAnalysis, WireAnalysisOnItsFace) {
     EXPECT_FALSE(THandle_ShapeAnalysis_Wire::TryCreateAsClass(surface, asWire));
     EXPECT_EQ(nullptr, asWire);
     EXPECT_FALSE(surface.Surface().HasSingularities(1e-7));
+}
+
+TEST_F(OcdShapeAnalysis, WireFixerRoadOfTheToolLayer) {
+    TTopoDS_Face& top = Box->TopFace();
+    auto analysis = TShapeAnalysis_Wire::Create(*TTopoDS::Create_Wire(*Wire), top, 1e-7);
+    THandle_Geom_Surface& surface = analysis->Surface().Surface().Surface();
+    // The face's edges in the order 1, 3, 2, 4.
+    auto source = TShapeExtend_WireData::Create(*TTopoDS::Create_Wire(*Wire), true, true);
+    auto shuffled = TShapeExtend_WireData::Create();
+    for (int n : {1, 3, 2, 4}) {
+        shuffled->Add(*source->Create_Edge(n), 0);
+    }
+    auto wire = shuffled->Create_Wire();
+    auto before = TShapeAnalysis_Wire::Create(*wire, top, 1e-7);
+    EXPECT_TRUE(before->CheckOrder(true, true));
+
+    auto fix = TShapeFix_Wire::Create();
+    fix->Load(*wire);
+    fix->SetSurface(surface);
+    EXPECT_TRUE(fix->IsLoaded());
+    fix->Perform();
+    fix->FixReorder();
+    // The base's member on the wire fixer's kernel object.
+    fix->SetMaxTolerance(0.25);
+    EXPECT_TRUE(Near(fix->MaxTolerance(), 0.25));
+    // Asking leaves the mode as it was; writing through the address sets it.
+    TStandard_Boolean_Ref closed = fix->ClosedWireMode();
+    const uint8_t was = *closed;
+    EXPECT_EQ(was, *fix->ClosedWireMode());
+    *fix->ClosedWireMode() = 1;
+    EXPECT_EQ(1, *closed);
+    EXPECT_EQ(fix->FixReorderMode(), fix->FixReorderMode());
+    fix->FixConnected(1e-7);
+    fix->FixClosed(1e-7);
+    auto fixed = fix->Create_Wire();
+    auto after = TShapeAnalysis_Wire::Create(*fixed, top, 1e-7);
+    EXPECT_EQ(4, after->NbEdges());
+    EXPECT_FALSE(after->CheckOrder(true, true));
+    // The fixer's own edge list and face, as cached children.
+    EXPECT_EQ(&fix->WireData(), &fix->WireData());
+    EXPECT_EQ(4, fix->WireData().WireData().NbEdges());
+    // New handles on the fixer's analyser: each holds a reference of its own.
+    auto a1 = fix->Analyzer_Create();
+    auto a2 = fix->Analyzer_Create();
+    EXPECT_NE(a1.get(), a2.get());
+    a1.reset();
+    EXPECT_EQ(4, a2->Wire().NbEdges());
 }
 } // namespace
