@@ -6,6 +6,7 @@
 
 #include "DrawKernel.Gui.h"
 #include "OcdModules.h"
+#include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "QvVersion.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
         // The kernel's folders are searched as the run mode allows.
         InitializeOcdModules();
         InitializeOcdWrapperModules();
+        InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         if (app) {
             InitializeSysGuiModules();
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeOcdTopoModules();
+    FinalizeOcdGeomModules();
     FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeOpenGLModules();

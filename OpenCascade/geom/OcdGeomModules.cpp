@@ -3,10 +3,12 @@
 
 #include "SysModules.h"
 #include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 
 namespace {
 const TModuleStep OcdGeomSteps[] = {
     {"ocd.Geom", OcdGeomInitialize, OcdGeomFinalize},
+    {"ocd.Geom2d", OcdGeom2dInitialize, OcdGeom2dFinalize},
 };
 TModuleSequence& OcdGeomSequence() {
     static TModuleSequence seq(OcdGeomSteps,

@@ -315,7 +315,8 @@ def handle_class_decl(model, info):
                % up)
     out.append("    // The handle's object, borrowed; at address 0 for a null handle.\n")
     out.append("    %s& %s() const;\n" % (obj, getter))
-    out.append("    bool IsNull() const { return E.N00_IsNull(*this) != 0; }\n")
+    out.append("    // True also for a wrapper without a cell.\n")
+    out.append("    bool IsNull() const { return CppPtr() == 0 || E.N00_IsNull(*this) != 0; }\n")
     out.append("    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }\n")
     out.append("\n    static void Bind();\n    static void Unbind();\n\n")
     out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "

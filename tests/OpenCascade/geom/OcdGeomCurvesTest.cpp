@@ -1,37 +1,19 @@
 // Lines, circles, offset and trimmed curves and planes over the real GeoBridge2.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <numbers>
 
-#include "OcdGeomModules.h"
-#include "OcdWrapperTestSupport.h"
-#include "ocd.Geom.h"
+#include "OcdGeomTestSupport.h"
 
 namespace {
-class OcdGeomCurves : public testing::Test {
+class OcdGeomCurves : public OcdGeomFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdGeomModules(); }
-    static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
-    void SetUp() override {
-        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded()) {
-            GTEST_SKIP() << "the bridge libraries are not available";
-        }
-    }
     static std::unique_ptr<TGeom_Line> XLine(double y = 0.0) {
         return TGeom_Line::Create(*Tgp_Pnt::Create(0.0, y, 0.0), *Tgp_Dir::Create(1.0, 0.0, 0.0));
     }
 };
 
-testing::AssertionResult Near(const Tgp_Pnt& p, const Tgp_Pnt& q) {
-    if (p.Distance(q) < 1e-9) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << "(" << p.X() << ", " << p.Y() << ", " << p.Z() << ") instead of (" << q.X() << ", "
-           << q.Y() << ", " << q.Z() << ")";
-}
 std::unique_ptr<Tgp_Pnt> P(double x, double y, double z) {
     return Tgp_Pnt::Create(x, y, z);
 }
@@ -62,8 +44,8 @@ TEST_F(OcdGeomCurves, PlaneCoefficients) {
     auto h = THandle_Geom_Plane::Create(*TGeom_Plane::Create(0.0, 0.0, 1.0, -5.0));
     auto surface = THandle_Geom_Surface::CreateAsClass(*h);
     EXPECT_TRUE(
-        Near(*h->Plane().Create_Value(1.0, 2.0), *surface->Surface().Create_Value(1.0, 2.0)));
-    EXPECT_TRUE(Near(*P(1.0, 2.0, 5.0), *surface->Surface().Create_Value(1.0, 2.0)));
+        PointIs(*h->Plane().Create_Value(1.0, 2.0), *surface->Surface().Create_Value(1.0, 2.0)));
+    EXPECT_TRUE(PointIs(*P(1.0, 2.0, 5.0), *surface->Surface().Create_Value(1.0, 2.0)));
 }
 
 TEST_F(OcdGeomCurves, TrimmedCurveKeepsItsBasisAfterTheCallersHandle) {
@@ -73,13 +55,13 @@ TEST_F(OcdGeomCurves, TrimmedCurveKeepsItsBasisAfterTheCallersHandle) {
     line.reset();
     auto p = Tgp_Pnt::Create();
     trimmed->D0(5.0, *p);
-    EXPECT_TRUE(Near(*expected, *p));
-    EXPECT_TRUE(Near(*P(0.0, 1.0, 0.0), *trimmed->Create_StartPoint()));
-    EXPECT_TRUE(Near(*P(10.0, 1.0, 0.0), *trimmed->Create_EndPoint()));
+    EXPECT_TRUE(PointIs(*expected, *p));
+    EXPECT_TRUE(PointIs(*P(0.0, 1.0, 0.0), *trimmed->Create_StartPoint()));
+    EXPECT_TRUE(PointIs(*P(10.0, 1.0, 0.0), *trimmed->Create_EndPoint()));
     // The basis comes back as a new curve handle on the line the trimmed curve holds.
     auto basis = trimmed->BasisCurve_Create();
     EXPECT_TRUE(THandle_Geom_Line::IsClass(*basis));
-    EXPECT_TRUE(Near(*expected, *basis->Curve().Create_Value(5.0)));
+    EXPECT_TRUE(PointIs(*expected, *basis->Curve().Create_Value(5.0)));
 }
 
 TEST_F(OcdGeomCurves, LineHandedToItsHandle) {
@@ -98,7 +80,7 @@ TEST_F(OcdGeomCurves, LinePositionFollowsTheLine) {
     EXPECT_EQ(&axis, &line->Position());
     line->SetDirection(*Tgp_Dir::Create(0.0, 0.0, 1.0));
     EXPECT_NEAR(1.0, axis.Direction().Z(), 1e-12);
-    EXPECT_TRUE(Near(*P(0.0, 2.0, 0.0), axis.Location()));
+    EXPECT_TRUE(PointIs(*P(0.0, 2.0, 0.0), axis.Location()));
 }
 
 TEST_F(OcdGeomCurves, ReversedCopiesAndValues) {
@@ -107,14 +89,14 @@ TEST_F(OcdGeomCurves, ReversedCopiesAndValues) {
     auto before = circle->Create_Value(quarter);
     auto p = Tgp_Pnt::Create();
     circle->D0(quarter, *p);
-    EXPECT_TRUE(Near(*before, *p)) << "Create_Value and D0 agree";
+    EXPECT_TRUE(PointIs(*before, *p)) << "Create_Value and D0 agree";
 
     auto h = THandle_Geom_Curve::Create(*circle);
     auto reversed = h->Curve().Reversed_Create();
-    EXPECT_TRUE(Near(*before, *h->Curve().Create_Value(quarter)));
-    EXPECT_TRUE(Near(*P(0.0, -2.0, 0.0), *reversed->Curve().Create_Value(quarter)));
+    EXPECT_TRUE(PointIs(*before, *h->Curve().Create_Value(quarter)));
+    EXPECT_TRUE(PointIs(*P(0.0, -2.0, 0.0), *reversed->Curve().Create_Value(quarter)));
     circle->Reverse();
-    EXPECT_TRUE(Near(*P(0.0, -2.0, 0.0), *circle->Create_Value(quarter)));
+    EXPECT_TRUE(PointIs(*P(0.0, -2.0, 0.0), *circle->Create_Value(quarter)));
     EXPECT_DOUBLE_EQ(2.0, circle->Radius());
 }
 
@@ -123,12 +105,12 @@ TEST_F(OcdGeomCurves, OffsetCurveBesideACircle) {
     auto offset = TGeom_OffsetCurve::Create(*circle, 0.5, *Tgp_Dir::Create(0.0, 0.0, 1.0), false);
     circle.reset();
     EXPECT_DOUBLE_EQ(0.5, offset->Offset());
-    EXPECT_TRUE(Near(*P(1.5, 0.0, 0.0), *offset->Create_Value(0.0)));
+    EXPECT_TRUE(PointIs(*P(1.5, 0.0, 0.0), *offset->Create_Value(0.0)));
     EXPECT_NEAR(1.0, offset->Create_Direction()->Z(), 1e-12);
     auto basis = offset->BasisCurve_Create();
-    EXPECT_TRUE(Near(*P(1.0, 0.0, 0.0), *basis->Curve().Create_Value(0.0)));
+    EXPECT_TRUE(PointIs(*P(1.0, 0.0, 0.0), *basis->Curve().Create_Value(0.0)));
     offset->SetOffsetValue(-0.25);
-    EXPECT_TRUE(Near(*P(0.75, 0.0, 0.0), *offset->Create_Value(0.0)));
+    EXPECT_TRUE(PointIs(*P(0.75, 0.0, 0.0), *offset->Create_Value(0.0)));
 }
 
 } // namespace

@@ -1,15 +1,14 @@
 // Curve and surface bases and their handles over the real GeoBridge2.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <map>
 #include <memory>
 #include <numbers>
+#include <set>
+#include <string>
 
 #include "GeoBridge2.h"
-#include "OcdGeomModules.h"
-#include "OcdWrapperTestSupport.h"
-#include "ocd.Geom.h"
-#include "ocd.generics.h"
+#include "OcdGeomTestSupport.h"
 
 namespace {
 // Concrete curves and surfaces made through the bridge's own exports, called by name as the
@@ -20,13 +19,12 @@ struct TMakers {
     TOcdEntry<Geom_Plane_04_CreateHandle_fn> Plane;
 };
 
-class OcdGeom : public testing::Test {
+class OcdGeom : public OcdGeomFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdGeomModules(); }
-    static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
     void SetUp() override {
-        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded()) {
-            GTEST_SKIP() << "the bridge libraries are not available";
+        OcdGeomFixture::SetUp();
+        if (IsSkipped()) {
+            return;
         }
         TOcdBinder c(2, "TGeom_Circle");
         c.Bind(Make.Circle, "02_CreateHandle");
@@ -46,14 +44,6 @@ protected:
     TMakers Make;
 };
 
-testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, double z) {
-    if (std::abs(p.X() - x) < 1e-9 && std::abs(p.Y() - y) < 1e-9 && std::abs(p.Z() - z) < 1e-9) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "(" << p.X() << ", " << p.Y() << ", " << p.Z()
-                                       << ") instead of (" << x << ", " << y << ", " << z << ")";
-}
-
 TEST_F(OcdGeom, SecondBinderRunChangesNoCell) {
     const auto cells = THandle_Geom_Curve::E;
     const auto d0 = TGeom_Curve::E.N13_D0.Proc;
@@ -66,6 +56,43 @@ TEST_F(OcdGeom, SecondBinderRunChangesNoCell) {
     EXPECT_EQ(d0, TGeom_Curve::E.N13_D0.Proc);
     TGeom_Curve::Unbind();
     THandle_Geom_Curve::Unbind();
+}
+
+TEST_F(OcdGeom, BindersAskForTheirExportsAndNoGap) {
+    std::map<std::string, int> asked;
+    std::set<std::string> exports;
+    for (const auto& r : TOpenCascadeDLL::GetInstance(2)->Requests()) {
+        ++asked[r.ClassName];
+        exports.insert(r.Export);
+    }
+    struct TCase {
+        const char* cls;
+        int count;
+        const char* gap; // an export number the bridge lacks
+    };
+    const TCase cases[] = {
+        {"TGeom_Geometry", 18, nullptr},
+        {"TGeom_Curve", 19, nullptr},
+        {"TGeom_Surface", 27, nullptr},
+        {"TGeom_BoundedSurface", 1, nullptr},
+        {"TGeom_BezierCurve", 40, "_Geom_BezierCurve_36_"},
+        {"TGeom_BSplineCurve", 72, "_Geom_BSplineCurve_67_"},
+        {"TGeom_BezierSurface", 59, "_Geom_BezierSurface_47_"},
+        {"TGeom_BSplineSurface", 110, "_Geom_BSplineSurface_91_"},
+        {"TGeom2d_BezierCurve", 38, "_Geom2d_BezierCurve_34_"},
+        {"TGeom2d_BSplineCurve", 73, "_Geom2d_BSplineCurve_69_"},
+        {"THandle_Geom_Curve", 6, nullptr},
+        {"THandle_Geom2d_TrimmedCurve", 6, nullptr},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.count, asked[c.cls]) << c.cls;
+        if (c.gap) {
+            for (const auto& e : exports) {
+                EXPECT_NE(0u, e.rfind(c.gap, 0)) << e;
+            }
+        }
+    }
+    EXPECT_EQ(0, asked["THandle_Geom_Circle"]) << "the circle travels in a curve handle";
 }
 
 TEST_F(OcdGeom, EmptyHandles) {
@@ -82,6 +109,7 @@ TEST_F(OcdGeom, EmptyHandles) {
 
     // A wrapper with no cell at all answers the same.
     THandle_Geom_Curve none;
+    EXPECT_TRUE(none.IsNull());
     EXPECT_FALSE(THandle_Geom_Geometry::IsClass(none));
     EXPECT_FALSE(THandle_Geom_Curve::TryCreateAsClass(none, res));
     EXPECT_EQ(0u, none.Curve().CppPtr());

@@ -187,14 +187,15 @@ TEST(OcdWrapper, AReleaseErrorDuringDestructionIsLoggedNotThrown) {
         w.CreateInstance(A, true);
     });
     EXPECT_NO_THROW({
-        auto base = std::make_unique<TOpenCascadeHandleObject>();
+        // A base without a release of its own (the generic handle object has one).
+        auto base = std::make_unique<TOpenCascadeObject>();
         base->CreateInstance(B, true);
     });
     GlobalLogger().SetOnAddItem(nullptr);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("TFailing"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("kaputt"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("TOpenCascadeHandleObject"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("TOpenCascadeObject.OnFinalize"), std::string::npos) << errors[1];
 }
 
 TEST(OcdWrapper, WrappersAreReflectedAndNameTheirExports) {

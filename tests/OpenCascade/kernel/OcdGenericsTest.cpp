@@ -95,4 +95,26 @@ TEST_F(OcdGenerics, EnumeratorAndRangeFor) {
     EXPECT_EQ(4.0, e->Current().X());
 }
 
+TEST_F(OcdGenerics, RereadingItemsAllocatesNothing) {
+    auto a = Numbered(8);
+    auto list = ListOver(*a);
+    double sum = 0;
+    auto round = [&] {
+        for (int k = 0; k < 2000; ++k) {
+            for (Tgp_Pnt& p : list) {
+                sum += p.X();
+            }
+        }
+    };
+    round(); // the item wrappers are made here
+    const long long before = HeapInUse();
+    round();
+    const long long after = HeapInUse();
+    if (before < 0) {
+        GTEST_SKIP() << "the leak check at exit covers this under the sanitizer";
+    }
+    EXPECT_EQ(before, after) << "16000 items read again";
+    EXPECT_EQ(2 * 2000 * 36.0, sum);
+}
+
 } // namespace
