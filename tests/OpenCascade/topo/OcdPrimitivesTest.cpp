@@ -5,14 +5,23 @@
 #include <numbers>
 
 #include "OcdSolidTestSupport.h"
+#include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
 #include "ocd.BRepPrimAPI.h"
+#include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
 
 namespace {
 class OcdPrimitives : public testing::Test {
 protected:
-    static void SetUpTestSuite() { InitializeOcdTopoModules(); }
-    static void TearDownTestSuite() { FinalizeOcdTopoModules(); }
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
     void SetUp() override {
         QV_NEED_BRIDGES();
         Probe = std::make_unique<TOcdShapeProbe>();
@@ -97,11 +106,23 @@ TEST_F(OcdPrimitives, WedgeFaceIsOneWrapperForEverySide) {
 
 TEST_F(OcdPrimitives, WedgeOfItsOwnAnswersLikeTheBoxWedge) {
     auto wedge = TBRepPrim_Wedge::Create(*Tgp_Ax2::Create(), 10, 20, 30);
+    auto builder = TBRepPrim_Builder::Create();
+    auto general = TBRepPrim_GWedge::Create(*builder, *Tgp_Ax2::Create(), 10, 20, 30);
     EXPECT_TRUE(Near(wedge->GetYMax(), 20));
-    EXPECT_TRUE(wedge->HasFace(TBRepPrim_Direction::BRepPrim_ZMax));
-    wedge->Open(TBRepPrim_Direction::BRepPrim_ZMax);
-    EXPECT_FALSE(wedge->HasFace(TBRepPrim_Direction::BRepPrim_ZMax));
-    EXPECT_EQ(5, CountParts(wedge->Shell(), TTopAbs_ShapeEnum::TopAbs_FACE));
+    EXPECT_TRUE(Near(general->GetYMax(), 20));
+    EXPECT_TRUE(Near(Probe->Area(wedge->Shell()), Probe->Area(general->Shell())));
+    EXPECT_TRUE(
+        PointAt(*Probe->Centre(wedge->Face(TBRepPrim_Direction::BRepPrim_YMax)), 5, 20, 15));
+    EXPECT_TRUE(
+        PointAt(*Probe->Centre(general->Face(TBRepPrim_Direction::BRepPrim_YMax)), 5, 20, 15));
+    // A side opens only before the shell is built.
+    auto open = TBRepPrim_Wedge::Create(*Tgp_Ax2::Create(), 10, 20, 30);
+    EXPECT_TRUE(open->HasFace(TBRepPrim_Direction::BRepPrim_ZMax));
+    open->Open(TBRepPrim_Direction::BRepPrim_ZMax);
+    EXPECT_FALSE(open->HasFace(TBRepPrim_Direction::BRepPrim_ZMax));
+    EXPECT_EQ(5, CountParts(open->Shell(), TTopAbs_ShapeEnum::TopAbs_FACE));
+    EXPECT_TRUE(
+        RaisesKind<EExternalException>([&] { general->Open(TBRepPrim_Direction::BRepPrim_ZMax); }));
 }
 
 TEST_F(OcdPrimitives, RevolutionBuildersNameTheirFaces) {
@@ -119,6 +140,17 @@ TEST_F(OcdPrimitives, RevolutionBuildersNameTheirFaces) {
     TBRepPrimAPI_MakeOneAxis& base = *cyl;
     EXPECT_TRUE(base.Solid().IsSame(Probe->Shape(*cyl)));
     EXPECT_EQ(base.OneAxis(), cyl->OneAxis());
+}
+
+TEST_F(OcdPrimitives, RevolutionOfAMeridianLine) {
+    // The line x = 5 of the meridian plane, turned about z: a cylinder's side of height 10.
+    auto line = TGeom_Line::Create(*Tgp_Pnt::Create(5, 0, 0), *Tgp_Dir::Create(0, 0, 1));
+    auto line2d = TGeom2d_Line::Create(*Tgp_Pnt2d::Create(5, 0), *Tgp_Dir2d::Create(0, 1));
+    auto meridian = THandle_Geom_Curve::Create(line.get());
+    auto plane = THandle_Geom2d_Curve::Create(line2d.get());
+    auto rev = TBRepPrim_Revolution::Create(*Tgp_Ax2::Create(), 0, 10, *meridian, *plane);
+    EXPECT_TRUE(Near(rev->VMax(), 10));
+    EXPECT_TRUE(Near(Probe->Area(rev->LateralFace()), 100 * std::numbers::pi, 1e-6));
 }
 
 TEST_F(OcdPrimitives, PrismOfAFace) {
