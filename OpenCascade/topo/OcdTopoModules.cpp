@@ -2,27 +2,37 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
-#include "ocd.BRepPrim.h"
-#include "ocd.BRepSweep.h"
-#include "ocd.BRepPrimAPI.h"
 #include "ocd.BRepAlgo.h"
+#include "ocd.BRepIntCurveSurface.h"
 #include "ocd.BRepOffset.h"
 #include "ocd.BRepOffsetAPI.h"
+#include "ocd.BRepPrim.h"
+#include "ocd.BRepPrimAPI.h"
+#include "ocd.BRepSweep.h"
+#include "ocd.IFSelect.h"
+#include "ocd.IgesControl.h"
 #include "ocd.Law.h"
+#include "ocd.LocOpe.h"
+#include "ocd.ShapeAnalysis.h"
 #include "ocd.ShapeExtend.h"
 #include "ocd.ShapeFix.h"
-#include "ocd.ShapeAnalysis.h"
-#include "ocd.LocOpe.h"
-#include "ocd.BRepIntCurveSurface.h"
+#include "ocd.StepControl.h"
+#include "ocd.StlAPI.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
+#include "ocd.XSControl.h"
 
 namespace {
 const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
     {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
     {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
+    {"ocd.IFSelect", OcdIFSelectInitialize, OcdIFSelectFinalize},
+    {"ocd.XSControl", OcdXSControlInitialize, OcdXSControlFinalize},
+    {"ocd.StepControl", OcdStepControlInitialize, OcdStepControlFinalize},
+    {"ocd.IgesControl", OcdIgesControlInitialize, OcdIgesControlFinalize},
+    {"ocd.StlAPI", OcdStlAPIInitialize, OcdStlAPIFinalize},
     {"ocd.BRepPrim", OcdBRepPrimInitialize, OcdBRepPrimFinalize},
     {"ocd.BRepSweep", OcdBRepSweepInitialize, OcdBRepSweepFinalize},
     {"ocd.BRepPrimAPI", OcdBRepPrimAPIInitialize, OcdBRepPrimAPIFinalize},
