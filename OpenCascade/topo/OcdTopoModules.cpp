@@ -24,6 +24,7 @@
 #include "ocd.Message_.h"
 #include "ocd.Poly.h"
 #include "ocd.ShapeAnalysis.h"
+#include "ocd.ShapeBuild.h"
 #include "ocd.ShapeExtend.h"
 #include "ocd.ShapeFix.h"
 #include "ocd.StepControl.h"
@@ -62,6 +63,7 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.Law", OcdLawInitialize, OcdLawFinalize},
     {"ocd.ShapeExtend", OcdShapeExtendInitialize, OcdShapeExtendFinalize},
     {"ocd.ShapeAnalysis", OcdShapeAnalysisInitialize, OcdShapeAnalysisFinalize},
+    {"ocd.ShapeBuild", OcdShapeBuildInitialize, OcdShapeBuildFinalize},
     {"ocd.ShapeFix", OcdShapeFixInitialize, OcdShapeFixFinalize},
     {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
     {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},

@@ -2,6 +2,7 @@
 // ocd.BRepOffsetAPI.wrap.tsv.
 #pragma once
 
+#include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepOffset.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"

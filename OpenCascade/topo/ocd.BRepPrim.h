@@ -2,6 +2,7 @@
 // solids of revolution, whose faces, wires, edges and vertices are named by their role.
 #pragma once
 
+#include "ocd.BRep.h"
 #include "ocd.TopoDS.h"
 #include "ocd.gp.h"
 

@@ -2,6 +2,7 @@
 // from ocd.BRepPrimAPI.wrap.tsv. Results are cached children of the maker: copy what you keep.
 #pragma once
 
+#include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepPrim.h"
 #include "ocd.BRepSweep.h"
 #include "ocd.TopTools.h"

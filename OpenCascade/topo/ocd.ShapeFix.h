@@ -3,6 +3,7 @@
 // writing through it sets the mode.
 #pragma once
 
+#include "ocd.ShapeBuild.h"
 #include "ocd.Geom.h"
 #include "ocd.ShapeAnalysis.h"
 #include "ocd.ShapeExtend.h"
