@@ -80,12 +80,11 @@ void BM_BoxThroughEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxThroughEntries)->Unit(benchmark::kMicrosecond);
 
-// The box maker's wrapper: its constructor, then the solid as its cached child (the maker base
-// that hands out Shape lives in another unit; Solid reaches the same kernel result).
+// The box maker's wrapper: its constructor, then its shape as the maker's cached child.
 void BM_BoxThroughWrappers(benchmark::State& state) {
     for (auto _ : state) {
         auto box = TBRepPrimAPI_MakeBox::Create(10.0, 20.0, 30.0);
-        benchmark::DoNotOptimize(box->Solid().CppPtr());
+        benchmark::DoNotOptimize(box->Shape().CppPtr());
     }
 }
 BENCHMARK(BM_BoxThroughWrappers)->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include "GeoBridge3.h"
 #include "OcdSolidTestSupport.h"
 #include "OcdTopoModules.h"
+#include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.Law.h"
 
@@ -29,11 +30,10 @@ protected:
         // The radius grows from 1 to 2 along the edge.
         Fillet.Add(Maker, 1.0, 2.0, reinterpret_cast<const void*>(Edge->CppPtr()));
         // The laws exist once the fillet is built.
-        TOcdShapeProbe probe;
-        TOpenCascadeObject maker;
+        TBRepBuilderAPI_MakeShape maker;
         maker.CreateInstance(Maker, false);
-        probe.Build(maker);
-        ASSERT_TRUE(probe.IsDone(maker));
+        maker.Build();
+        ASSERT_TRUE(maker.IsDone());
     }
     void TearDown() override {
         if (Maker) {

@@ -49,8 +49,8 @@ TEST_F(OcdOffsets, ThickSolidOfAFace) {
     auto thick = TBRepOffsetAPI_MakeThickSolid::Create();
     thick->MakeThickSolidBySimple(Box->TopFace(), 1);
     thick->Build();
-    ASSERT_TRUE(Probe->IsDone(*thick));
-    TTopoDS_Shape& s = Probe->Shape(*thick);
+    ASSERT_TRUE(thick->IsDone());
+    TTopoDS_Shape& s = thick->Shape();
     EXPECT_EQ(TTopAbs_ShapeEnum::TopAbs_SOLID, s.ShapeType());
     // The face grown by 1 along its normal; the kernel orients this solid inside out.
     EXPECT_TRUE(Near(std::abs(Probe->Volume(s)), 200, 1e-6));
@@ -67,8 +67,8 @@ TEST_F(OcdOffsets, LoftBetweenTwoWires) {
     loft->AddWire(*TTopoDS::Create_Wire(*w1));
     loft->AddWire(*TTopoDS::Create_Wire(*w2));
     loft->Build();
-    ASSERT_TRUE(Probe->IsDone(*loft));
-    TTopoDS_Shape& s = Probe->Shape(*loft);
+    ASSERT_TRUE(loft->IsDone());
+    TTopoDS_Shape& s = loft->Shape();
     EXPECT_EQ(TTopAbs_ShapeEnum::TopAbs_SOLID, s.ShapeType());
     EXPECT_TRUE(Near(Probe->Volume(s), 10 * 20 * 20, 1e-3));
     EXPECT_TRUE(PointAt(*Probe->Centre(loft->FirstShape()), 5, 10, 30));

@@ -35,7 +35,7 @@ TEST_F(OcdPrimitives, SolidsHaveTheirVolumes) {
     auto corner = Tgp_Pnt::Create(1, 2, 3);
     struct TCase {
         const char* Name;
-        std::unique_ptr<TOpenCascadeObject> Maker;
+        std::unique_ptr<TBRepBuilderAPI_MakeShape> Maker;
         double Volume;
     } cases[] = {
         {"box at a corner", TBRepPrimAPI_MakeBox::Create(*corner, 10, 20, 30), 6000},
@@ -48,9 +48,9 @@ TEST_F(OcdPrimitives, SolidsHaveTheirVolumes) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        Probe->Build(*c.Maker);
-        ASSERT_TRUE(Probe->IsDone(*c.Maker));
-        TTopoDS_Shape& s = Probe->Shape(*c.Maker);
+        c.Maker->Build();
+        ASSERT_TRUE(c.Maker->IsDone());
+        TTopoDS_Shape& s = c.Maker->Shape();
         EXPECT_EQ(TTopAbs_ShapeEnum::TopAbs_SOLID, s.ShapeType());
         EXPECT_TRUE(Near(Probe->Volume(s), c.Volume, 1e-6 * c.Volume));
     }
@@ -65,7 +65,7 @@ TEST_F(OcdPrimitives, BoxFacesAreCachedChildrenOfTheMaker) {
     EXPECT_TRUE(PointAt(*Probe->Centre(top), 5, 10, 30));
     // Each accessor keeps a wrapper of its own.
     EXPECT_NE(static_cast<TTopoDS_Shape*>(&top), &box->BottomFace());
-    EXPECT_TRUE(box->Solid().IsSame(Probe->Shape(*box)));
+    EXPECT_TRUE(box->Solid().IsSame(box->Shape()));
     // Making, asking and freeing leaves nothing behind (after a first round that fills the
     // kernel's own caches).
     auto round = [] {
@@ -138,7 +138,7 @@ TEST_F(OcdPrimitives, RevolutionBuildersNameTheirFaces) {
     EXPECT_EQ(TOpenCascadeReference::hOwned, f1->State());
     // The rotational makers' common base reaches the same solid.
     TBRepPrimAPI_MakeOneAxis& base = *cyl;
-    EXPECT_TRUE(base.Solid().IsSame(Probe->Shape(*cyl)));
+    EXPECT_TRUE(base.Solid().IsSame(cyl->Shape()));
     EXPECT_EQ(base.OneAxis(), cyl->OneAxis());
 }
 
@@ -158,8 +158,8 @@ TEST_F(OcdPrimitives, PrismOfAFace) {
     auto face = box->TopFace().Create_Copy();
     auto prism = TBRepPrimAPI_MakePrism::Create(*face, *Tgp_Vec::Create(0, 0, 5), false, true);
     prism->Build();
-    ASSERT_TRUE(Probe->IsDone(*prism));
-    EXPECT_TRUE(Near(Probe->Volume(Probe->Shape(*prism)), 1000));
+    ASSERT_TRUE(prism->IsDone());
+    EXPECT_TRUE(Near(Probe->Volume(prism->Shape()), 1000));
     // New owned results on every call; freeing one leaves the maker intact.
     auto first = prism->Create_FirstShape();
     auto again = prism->Create_FirstShape();
@@ -180,7 +180,13 @@ TEST_F(OcdPrimitives, PrismOfAFace) {
     EXPECT_EQ(TOpenCascadeReference::hOwned, s2->State());
     EXPECT_TRUE(s1->IsSame(*s2));
     EXPECT_TRUE(Near(Probe->Volume(*s1), 1000));
-    EXPECT_EQ(1, prism->Generated(*face).Extent());
+    // Each declaration of Generated keeps its own wrapper over the one kernel list.
+    TNCollection_List_Obj<TTopoDS_Shape>& own = prism->Generated(*face);
+    TBRepBuilderAPI_MakeShape& maker = *prism;
+    TNCollection_List_Obj<TTopoDS_Shape>& inherited = maker.Generated(*face);
+    EXPECT_NE(&own, &inherited);
+    EXPECT_EQ(own.CppPtr(), inherited.CppPtr());
+    EXPECT_EQ(1, own.Extent());
 }
 
 TEST_F(OcdPrimitives, HalfSpaceOfAFace) {
@@ -188,7 +194,7 @@ TEST_F(OcdPrimitives, HalfSpaceOfAFace) {
     auto face = box->TopFace().Create_Copy();
     auto half =
         TBRepPrimAPI_MakeHalfSpace::Create(TTopoDS::Face(*face), *Tgp_Pnt::Create(0, 0, 50));
-    ASSERT_TRUE(Probe->IsDone(*half));
+    ASSERT_TRUE(half->IsDone());
     EXPECT_EQ(TTopAbs_ShapeEnum::TopAbs_SOLID, half->Solid().ShapeType());
 }
 } // namespace

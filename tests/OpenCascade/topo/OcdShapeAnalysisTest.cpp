@@ -10,6 +10,7 @@
 #include "OcdTopoModules.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.ShapeAnalysis.h"
+#include "ocd.ShapeBuild.h"
 #include "ocd.ShapeFix.h"
 
 namespace {
@@ -191,5 +192,32 @@ TEST_F(OcdShapeAnalysis, WireFixerRoadOfTheToolLayer) {
     EXPECT_NE(a1.get(), a2.get());
     a1.reset();
     EXPECT_EQ(4, a2->Wire().NbEdges());
+}
+
+TEST_F(OcdShapeAnalysis, RebuildingContextAndItsParentRecord) {
+    auto context = TShapeBuild_ReShape::Create();
+    context->Remove(Box->TopFace());
+    // The context's own Apply, and through the reshaping record the record's, on one object.
+    auto own = context->Create_Apply(Box->Solid(), TTopAbs_ShapeEnum::TopAbs_SHAPE);
+    TBRepTools_ReShape& record = *context;
+    auto inherited = record.Create_Apply(Box->Solid(), TTopAbs_ShapeEnum::TopAbs_SHAPE);
+    EXPECT_NE(TShapeBuild_ReShape::E.N03_Apply.Proc, nullptr);
+    EXPECT_NE(reinterpret_cast<void*>(TShapeBuild_ReShape::E.N03_Apply.Proc),
+              reinterpret_cast<void*>(TBRepTools_ReShape::E.N09_Apply.Proc));
+    EXPECT_EQ(5, CountParts(*own, TTopAbs_ShapeEnum::TopAbs_FACE));
+    EXPECT_EQ(5, CountParts(*inherited, TTopAbs_ShapeEnum::TopAbs_FACE));
+    EXPECT_TRUE(record.IsRecorded(Box->TopFace()));
+
+    // A fixer's context: new handles on it, each holding a reference of its own.
+    auto handle = THandle_ShapeBuild_ReShape::Create(*context);
+    auto fix = TShapeFix_Wire::Create();
+    fix->SetContext(*handle);
+    handle.reset();
+    auto c1 = fix->Context_Create();
+    auto c2 = fix->Context_Create();
+    EXPECT_NE(c1.get(), c2.get());
+    EXPECT_EQ(c1->ReShape().CppPtr(), c2->ReShape().CppPtr());
+    c1.reset();
+    EXPECT_TRUE(c2->ReShape().IsRecorded(Box->TopFace()));
 }
 } // namespace

@@ -7,11 +7,6 @@
 #include "ocd.TopTools.h"
 
 TOcdShapeProbe::TOcdShapeProbe() {
-    TOcdBinder m(3, "TBRepBuilderAPI_MakeShape");
-    m.Bind(E.Build, "01_Build");
-    m.Bind(E.Shape, "02_Shape");
-    TOcdBinder c(3, "TBRepBuilderAPI_Command");
-    c.Bind(E.IsDone, "02_IsDone");
     TOcdBinder g(1, "TGProp_GProps");
     g.Bind(E.CreateProps, "01_CreateHandle");
     g.Bind(E.FreeProps, "00_FreeHandle");
@@ -21,23 +16,6 @@ TOcdShapeProbe::TOcdShapeProbe() {
     b.Bind(E.LinearProperties, "01_LinearProperties");
     b.Bind(E.SurfaceProperties, "02_SurfaceProperties");
     b.Bind(E.VolumeProperties, "04_VolumeProperties");
-}
-
-TOcdShapeProbe::~TOcdShapeProbe() {
-    FShape.Finalize();
-}
-
-void TOcdShapeProbe::Build(const TOpenCascadeCustomObject& maker) {
-    E.Build(reinterpret_cast<void*>(maker.CppPtr()));
-}
-
-bool TOcdShapeProbe::IsDone(const TOpenCascadeCustomObject& maker) {
-    return E.IsDone(reinterpret_cast<const void*>(maker.CppPtr())) != 0;
-}
-
-TTopoDS_Shape& TOcdShapeProbe::Shape(const TOpenCascadeCustomObject& maker) {
-    FShape.CreateInstance(E.Shape(reinterpret_cast<void*>(maker.CppPtr())), false);
-    return FShape;
 }
 
 double TOcdShapeProbe::Volume(const TTopoDS_Shape& S) {

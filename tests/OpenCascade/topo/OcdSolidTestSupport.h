@@ -1,5 +1,5 @@
-// Test helpers of the solid makers: the shape measures and the maker members that no wrapper
-// of these tests binds, reached through the bridge's own exports called by name.
+// Test helpers of the solid makers: the shape measures, reached through the bridge's own
+// exports called by name.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,13 +15,6 @@
 class TOcdShapeProbe {
 public:
     TOcdShapeProbe();
-    ~TOcdShapeProbe();
-
-    // The maker members common to every shape maker, on the maker's kernel object.
-    void Build(const TOpenCascadeCustomObject& maker);
-    bool IsDone(const TOpenCascadeCustomObject& maker);
-    // The maker's result, borrowed: one wrapper re-pointed on every call.
-    TTopoDS_Shape& Shape(const TOpenCascadeCustomObject& maker);
 
     double Volume(const TTopoDS_Shape& S);
     double Area(const TTopoDS_Shape& S);
@@ -30,9 +23,6 @@ public:
 
 private:
     struct TEntries {
-        TOcdEntry<BRepBuilderAPI_MakeShape_01_Build_fn> Build;
-        TOcdEntry<BRepBuilderAPI_MakeShape_02_Shape_fn> Shape;
-        TOcdEntry<BRepBuilderAPI_Command_02_IsDone_fn> IsDone;
         TOcdEntry<GProp_GProps_01_CreateHandle_fn> CreateProps;
         TOcdEntry<GProp_GProps_00_FreeHandle_fn> FreeProps;
         TOcdEntry<GProp_GProps_04_Mass_fn> Mass;
@@ -42,7 +32,6 @@ private:
         TOcdEntry<BRepGProp_04_VolumeProperties_fn> VolumeProperties;
     };
     TEntries E;
-    TTopoDS_Shape FShape;
 };
 
 // The first sub-shape of kind inside S, as an owned copy.
