@@ -59,6 +59,16 @@ TEST_F(OcdOffsets, ThickSolidOfAFace) {
     EXPECT_EQ(&base.MakeOffset(), &thick->MakeOffset());
 }
 
+TEST_F(OcdOffsets, WholeSolidOffsetChecksItsInput) {
+    auto offset = TBRepOffset_MakeOffset::Create(
+        Box->Solid(), 1, 1e-7, TBRepOffset_Mode::BRepOffset_Skin, false, false,
+        TGeomAbs_JoinType::GeomAbs_Intersection, false, false);
+    // The check runs with an empty progress range, which the program never passes.
+    EXPECT_TRUE(offset->CheckInputData());
+    EXPECT_EQ(TGeomAbs_JoinType::GeomAbs_Intersection, offset->GetJoinType());
+    EXPECT_EQ(TBRepOffset_Error::BRepOffset_NoError, offset->Error());
+}
+
 TEST_F(OcdOffsets, LoftBetweenTwoWires) {
     auto upper = TBRepPrimAPI_MakeBox::Create(*Tgp_Pnt::Create(0, 0, 50), 10, 20, 5);
     auto w1 = FirstPart(Box->TopFace(), TTopAbs_ShapeEnum::TopAbs_WIRE);
