@@ -2,6 +2,7 @@
 // ocd.BRepAlgo.wrap.tsv.
 #pragma once
 
+#include "ocd.Adaptor3d.h"
 #include "ocd.TopTools.h"
 #include "ocd.TopoDS.h"
 

@@ -2,6 +2,8 @@
 // ocd.BRepIntCurveSurface.wrap.tsv.
 #pragma once
 
+#include "ocd.GeomAdaptor.h"
+#include "ocd.IntCurveSurface.h"
 #include "ocd.TopoDS.h"
 #include "ocd.gp.h"
 

@@ -2,6 +2,7 @@
 // ocd.ShapeAnalysis.wrap.tsv. The mode accessors hand out the address of the kernel's own field.
 #pragma once
 
+#include "ocd.Bnd.h"
 #include "ocd.Geom.h"
 #include "ocd.ShapeExtend.h"
 #include "ocd.TopoDS.h"

@@ -285,7 +285,16 @@ class Model:
             return "TOpenCascadeHandleObject"
         if kernel not in self.by_kernel:
             raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
+        if handle and not self.binds_cells(kernel):
+            # A cell is no object: an object wrapper over its address would misread it.
+            raise WrapError("%s: no handle wrapper for the cells of %s" % (where, kernel))
         return self.by_kernel[kernel]
+
+
+    def binds_cells(self, kernel):
+        """True when the object wrapper of kernel binds the handle family itself."""
+        w = self.by_kernel.get(kernel)
+        return w is not None and any(r["kind"] == "handle" for r in self.classes[w]["rows"])
 
 
 # ---- handle wrappers ----------------------------------------------------------------------------

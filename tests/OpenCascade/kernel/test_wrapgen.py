@@ -393,6 +393,7 @@ MAKER_BRIDGE = BRIDGE + [
     bridge_row("Mk_Cut", "03", "Localize", "cmethod", "bool",
                "enumout:TopAbs_Orientation:Or, boolout:Standard_Boolean:deg"),
     bridge_row("Mk_Cut", "04", "Load", "method", "none", "cobj:Adaptor3d_Curve:C"),
+    bridge_row("Mk_Cut", "05", "Triple", "method", "cellref:gp_XYZ"),
     bridge_row("Adaptor3d_Curve", "00", "FreeHandle", "free", "none"),
 ]
 MAKER_ROWS = [
@@ -402,6 +403,7 @@ MAKER_ROWS = [
     ["TMk_Cut", "Mk_Cut", "1", "02_ChangeOrientation", "ChangeOrientation", "forward", "-", "-"],
     ["TMk_Cut", "Mk_Cut", "1", "03_Localize", "Localize", "forward", "Or_,deg", "-"],
     ["TMk_Cut", "Mk_Cut", "1", "04_Load", "Load", "pending", "C", "TAdaptor3d_Curve"],
+    ["TMk_Cut", "Mk_Cut", "1", "05_Triple", "Triple", "pending", "-", "THandle_gp_XYZ"],
 ]
 
 
@@ -421,6 +423,14 @@ class AddressesOutsAndPendingRows(unittest.TestCase):
         # caller's old value.
         self.assertIn("int32_t Or__ = 0; uint8_t deg_ = 0;", h)
         self.assertIn("Or_ = static_cast<TTopAbs_Orientation>(Or__); deg = deg_ != 0;", h)
+
+    def test_cell_result_needs_a_handle_wrapper(self):
+        # The address of a handle cell is no object: the object wrapper cannot stand in.
+        rows = [r[:5] + ["cached", "-", "Tgp_XYZ"] if r[3] == "05_Triple" else r
+                for r in self.rows]
+        err, inc = self.fx.generate(rows)
+        self.assertIsNone(inc)
+        self.assertIn("no handle wrapper for the cells of gp_XYZ", err)
 
     def test_pending_row_binds_nothing_and_counts_as_bound(self):
         h, inc = self.fx.generate(self.rows)

@@ -3,17 +3,25 @@
 
 #include <memory>
 
+#include "OcdGeomModules.h"
 #include "OcdSolidTestSupport.h"
 #include "OcdTopoModules.h"
 #include "ocd.BRepIntCurveSurface.h"
 #include "ocd.BRepPrimAPI.h"
+#include "ocd.Geom.h"
 #include "ocd.LocOpe.h"
 
 namespace {
 class OcdIntersect : public testing::Test {
 protected:
-    static void SetUpTestSuite() { InitializeOcdTopoModules(); }
-    static void TearDownTestSuite() { FinalizeOcdTopoModules(); }
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
     void SetUp() override {
         QV_NEED_BRIDGES();
         if (!TOpenCascadeDLL::GetInstance(6)->Loaded()) {
@@ -99,5 +107,26 @@ TEST_F(OcdIntersect, LineHitsThroughTheIterator) {
     EXPECT_TRUE(Near(inter->W(), pnt.Z() + 10));
     inter->Next();
     EXPECT_FALSE(inter->More());
+}
+
+TEST_F(OcdIntersect, LineAdaptorHitsOfTheToolLayer) {
+    auto line = TGeom_Line::Create(*Tgp_Pnt::Create(5, 5, -10), *Tgp_Dir::Create(0, 0, 1));
+    auto handle = THandle_Geom_Curve::Create(line.get());
+    auto adaptor = TGeomAdaptor_Curve::Create(*handle, -100, 100);
+    auto inter = TBRepIntCurveSurface_Inter::Create();
+    inter->Init(Box->Solid(), *adaptor, 1e-7);
+    int hits = 0;
+    for (; inter->More(); inter->Next()) {
+        ++hits;
+        EXPECT_TRUE(Near(inter->Pnt().X(), 5));
+        // A new record on every call, each owning its kernel copy.
+        auto p1 = inter->Create_Point();
+        auto p2 = inter->Create_Point();
+        EXPECT_NE(p1.get(), p2.get());
+        EXPECT_NE(p1->CppPtr(), p2->CppPtr());
+        EXPECT_TRUE(Near(p1->W(), inter->W()));
+        EXPECT_TRUE(PointAt(p1->Pnt(), 5, 5, inter->Pnt().Z()));
+    }
+    EXPECT_EQ(2, hits);
 }
 } // namespace
