@@ -3,27 +3,20 @@
 
 #include <memory>
 
-#include "OcdGeomModules.h"
 #include "OcdSolidTestSupport.h"
-#include "OcdTopoModules.h"
 #include "ocd.BRepIntCurveSurface.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.Geom.h"
 #include "ocd.LocOpe.h"
 
 namespace {
-class OcdIntersect : public testing::Test {
+class OcdIntersect : public OcdSolidFixture {
 protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
     void SetUp() override {
-        QV_NEED_BRIDGES();
+        OcdSolidFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         if (!TOpenCascadeDLL::GetInstance(6)->Loaded()) {
             GTEST_SKIP() << "GeoBridge6 is not available";
         }

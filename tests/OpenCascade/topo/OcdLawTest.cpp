@@ -6,18 +6,18 @@
 
 #include "GeoBridge3.h"
 #include "OcdSolidTestSupport.h"
-#include "OcdTopoModules.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.Law.h"
 
 namespace {
-class OcdLaw : public testing::Test {
+class OcdLaw : public OcdSolidFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdTopoModules(); }
-    static void TearDownTestSuite() { FinalizeOcdTopoModules(); }
     void SetUp() override {
-        QV_NEED_BRIDGES();
+        OcdSolidFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         TOcdBinder f(3, "TBRepFilletAPI_MakeFillet");
         f.Bind(Fillet.Create, "01_CreateHandle");
         f.Bind(Fillet.Free, "00_FreeHandle");

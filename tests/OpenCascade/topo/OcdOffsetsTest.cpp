@@ -5,23 +5,21 @@
 #include <memory>
 
 #include "OcdSolidTestSupport.h"
-#include "OcdTopoModules.h"
 #include "ocd.BRepAlgo.h"
 #include "ocd.BRepOffsetAPI.h"
 #include "ocd.BRepPrimAPI.h"
 
 namespace {
-class OcdOffsets : public testing::Test {
+class OcdOffsets : public OcdSolidFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdTopoModules(); }
-    static void TearDownTestSuite() { FinalizeOcdTopoModules(); }
     void SetUp() override {
-        QV_NEED_BRIDGES();
-        Probe = std::make_unique<TOcdShapeProbe>();
+        OcdSolidFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         Box = TBRepPrimAPI_MakeBox::Create(10, 20, 30);
         Box->Build();
     }
-    std::unique_ptr<TOcdShapeProbe> Probe;
     std::unique_ptr<TBRepPrimAPI_MakeBox> Box;
 };
 

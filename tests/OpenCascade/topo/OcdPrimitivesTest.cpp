@@ -5,29 +5,12 @@
 #include <numbers>
 
 #include "OcdSolidTestSupport.h"
-#include "OcdGeomModules.h"
-#include "OcdTopoModules.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.Geom.h"
 #include "ocd.Geom2d.h"
 
 namespace {
-class OcdPrimitives : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
-    void SetUp() override {
-        QV_NEED_BRIDGES();
-        Probe = std::make_unique<TOcdShapeProbe>();
-    }
-    std::unique_ptr<TOcdShapeProbe> Probe;
-};
+class OcdPrimitives : public OcdSolidFixture {};
 
 TEST_F(OcdPrimitives, SolidsHaveTheirVolumes) {
     const double pi = std::numbers::pi;

@@ -7,19 +7,19 @@
 #include <vector>
 
 #include "OcdSolidTestSupport.h"
-#include "OcdTopoModules.h"
 #include "ocd.BRepPrimAPI.h"
 #include "ocd.ShapeAnalysis.h"
 #include "ocd.ShapeBuild.h"
 #include "ocd.ShapeFix.h"
 
 namespace {
-class OcdShapeAnalysis : public testing::Test {
+class OcdShapeAnalysis : public OcdSolidFixture {
 protected:
-    static void SetUpTestSuite() { InitializeOcdTopoModules(); }
-    static void TearDownTestSuite() { FinalizeOcdTopoModules(); }
     void SetUp() override {
-        QV_NEED_BRIDGES();
+        OcdSolidFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
         if (!TOpenCascadeDLL::GetInstance(5)->Loaded()) {
             GTEST_SKIP() << "GeoBridge5 is not available";
         }

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "OcdGeomModules.h"
+#include "OcdTopoModules.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 
@@ -72,4 +74,17 @@ testing::AssertionResult PointAt(const Tgp_Pnt& p, double x, double y, double z,
     }
     return testing::AssertionFailure() << "(" << p.X() << ", " << p.Y() << ", " << p.Z()
                                        << ") instead of (" << x << ", " << y << ", " << z << ")";
+}
+
+void OcdSolidFixture::SetUpTestSuite() {
+    InitializeOcdGeomModules();
+    InitializeOcdTopoModules();
+}
+void OcdSolidFixture::TearDownTestSuite() {
+    FinalizeOcdTopoModules();
+    FinalizeOcdGeomModules();
+}
+void OcdSolidFixture::SetUp() {
+    QV_NEED_BRIDGES();
+    Probe = std::make_unique<TOcdShapeProbe>();
 }

@@ -34,6 +34,16 @@ private:
     TEntries E;
 };
 
+// Base of the solid tests: starts the curve and shape wrappers once per suite, as the
+// program does, and gives every test its shape probe.
+class OcdSolidFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    std::unique_ptr<TOcdShapeProbe> Probe;
+};
+
 // The first sub-shape of kind inside S, as an owned copy.
 std::unique_ptr<TTopoDS_Shape> FirstPart(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind);
 // The number of distinct sub-shapes of kind inside S.
