@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "OcdGeomModules.h"
-#include "OcdTopoModules.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopTools.h"
 
@@ -76,15 +74,10 @@ testing::AssertionResult PointAt(const Tgp_Pnt& p, double x, double y, double z,
                                        << ") instead of (" << x << ", " << y << ", " << z << ")";
 }
 
-void OcdSolidFixture::SetUpTestSuite() {
-    InitializeOcdGeomModules();
-    InitializeOcdTopoModules();
-}
-void OcdSolidFixture::TearDownTestSuite() {
-    FinalizeOcdTopoModules();
-    FinalizeOcdGeomModules();
-}
 void OcdSolidFixture::SetUp() {
-    QV_NEED_BRIDGES();
+    OcdShapeTest::SetUp();
+    if (IsSkipped()) {
+        return;
+    }
     Probe = std::make_unique<TOcdShapeProbe>();
 }

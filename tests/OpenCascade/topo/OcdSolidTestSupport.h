@@ -8,6 +8,7 @@
 
 #include "GeoBridge1.h"
 #include "GeoBridge3.h"
+#include "OcdShapeKernel.h"
 #include "OcdWrapperTestSupport.h"
 #include "ocd.TopoDS.h"
 #include "ocd.gp.h"
@@ -34,12 +35,9 @@ private:
     TEntries E;
 };
 
-// Base of the solid tests: starts the curve and shape wrappers once per suite, as the
-// program does, and gives every test its shape probe.
-class OcdSolidFixture : public testing::Test {
+// Base of the solid tests: the shape tests' module start, and a shape probe for every test.
+class OcdSolidFixture : public OcdShapeTest {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
     void SetUp() override;
     std::unique_ptr<TOcdShapeProbe> Probe;
 };
