@@ -19,6 +19,8 @@
 #include "OcdModules.h"
 #include "SysModules.h"
 #include "SysWinDirs.h"
+#include "OcdTopoModules.h"
+#include "ocd.BRepPrimAPI.h"
 #include "ocd.gp.h"
 
 namespace {
@@ -78,6 +80,15 @@ void BM_BoxThroughEntries(benchmark::State& state) {
 }
 BENCHMARK(BM_BoxThroughEntries)->Unit(benchmark::kMicrosecond);
 
+// The box maker's wrapper: its constructor, then its shape as the maker's cached child.
+void BM_BoxThroughWrappers(benchmark::State& state) {
+    for (auto _ : state) {
+        auto box = TBRepPrimAPI_MakeBox::Create(10.0, 20.0, 30.0);
+        benchmark::DoNotOptimize(box->Shape().CppPtr());
+    }
+}
+BENCHMARK(BM_BoxThroughWrappers)->Unit(benchmark::kMicrosecond);
+
 void BM_BoxDirect(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(QvBaselineMakeBox(10, 20, 30));
@@ -116,6 +127,7 @@ int main(int argc, char** argv) {
     TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
     InitializeOcdModules();
     InitializeOcdWrapperModules();
+    InitializeOcdTopoModules();
     std::cout << TOpenCascadeDLL::StartReport() << "\n";
     // Medians of repetitions unless the caller chose otherwise.
     std::vector<char*> args(argv, argv + argc);
@@ -133,10 +145,12 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     TMedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.Medians.size() == 5) {
+    if (reporter.Medians.size() == 6) {
         PrintRatio(reporter, "Tgp_Pnt.X, wrapper / bare export", "BM_WrapperX", "BM_BareExportX",
                    1.05);
         PrintRatio(reporter, "box, bound entries / direct constructor", "BM_BoxThroughEntries",
+                   "BM_BoxDirect", 1.05);
+        PrintRatio(reporter, "box, maker wrapper / direct constructor", "BM_BoxThroughWrappers",
                    "BM_BoxDirect", 1.05);
         std::cout << "for information, inline kernel getter: "
                   << reporter.Medians.at("BM_InlineKernelX") / 1000 << " ns\n";
@@ -144,6 +158,7 @@ int main(int argc, char** argv) {
         std::cout << "no ratios: run with --benchmark_repetitions (e.g. 9)\n";
     }
     benchmark::Shutdown();
+    FinalizeOcdTopoModules();
     FinalizeOcdWrapperModules();
     FinalizeOcdModules();
     FinalizeSysModules();

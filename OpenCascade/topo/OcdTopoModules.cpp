@@ -5,15 +5,28 @@
 #include "ocd.BOPAlgo.h"
 #include "ocd.BRep.h"
 #include "ocd.BRepAdaptor.h"
+#include "ocd.BRepAlgo.h"
 #include "ocd.BRepAlgoAPI.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepExtrema.h"
+#include "ocd.BRepIntCurveSurface.h"
 #include "ocd.BRepMesh.h"
+#include "ocd.BRepOffset.h"
+#include "ocd.BRepOffsetAPI.h"
+#include "ocd.BRepPrim.h"
+#include "ocd.BRepPrimAPI.h"
+#include "ocd.BRepSweep.h"
 #include "ocd.BRepTools.h"
 #include "ocd.IFSelect.h"
 #include "ocd.IgesControl.h"
+#include "ocd.Law.h"
+#include "ocd.LocOpe.h"
 #include "ocd.Message_.h"
 #include "ocd.Poly.h"
+#include "ocd.ShapeAnalysis.h"
+#include "ocd.ShapeBuild.h"
+#include "ocd.ShapeExtend.h"
+#include "ocd.ShapeFix.h"
 #include "ocd.StepControl.h"
 #include "ocd.StlAPI.h"
 #include "ocd.TopExp.h"
@@ -41,6 +54,19 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.StepControl", OcdStepControlInitialize, OcdStepControlFinalize},
     {"ocd.IgesControl", OcdIgesControlInitialize, OcdIgesControlFinalize},
     {"ocd.StlAPI", OcdStlAPIInitialize, OcdStlAPIFinalize},
+    {"ocd.BRepPrim", OcdBRepPrimInitialize, OcdBRepPrimFinalize},
+    {"ocd.BRepSweep", OcdBRepSweepInitialize, OcdBRepSweepFinalize},
+    {"ocd.BRepPrimAPI", OcdBRepPrimAPIInitialize, OcdBRepPrimAPIFinalize},
+    {"ocd.BRepAlgo", OcdBRepAlgoInitialize, OcdBRepAlgoFinalize},
+    {"ocd.BRepOffset", OcdBRepOffsetInitialize, OcdBRepOffsetFinalize},
+    {"ocd.BRepOffsetAPI", OcdBRepOffsetAPIInitialize, OcdBRepOffsetAPIFinalize},
+    {"ocd.Law", OcdLawInitialize, OcdLawFinalize},
+    {"ocd.ShapeExtend", OcdShapeExtendInitialize, OcdShapeExtendFinalize},
+    {"ocd.ShapeAnalysis", OcdShapeAnalysisInitialize, OcdShapeAnalysisFinalize},
+    {"ocd.ShapeBuild", OcdShapeBuildInitialize, OcdShapeBuildFinalize},
+    {"ocd.ShapeFix", OcdShapeFixInitialize, OcdShapeFixFinalize},
+    {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
+    {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

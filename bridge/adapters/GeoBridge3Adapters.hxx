@@ -3,6 +3,8 @@
 #pragma once
 
 #include <BRepOffsetAPI_MakeOffsetShape.hxx>
+#include <BRepOffset_MakeOffset.hxx>
+#include <Message_ProgressRange.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopTools_ListOfShape.hxx>
 #include <TopoDS_Shape.hxx>
@@ -21,4 +23,10 @@ inline const TopTools_ListOfShape& QvGeneratedEdges(BRepOffsetAPI_MakeOffsetShap
         }
     }
     return generated;
+}
+
+// The installed kernel's input check of the offset algorithm takes a progress range; the
+// program reports no progress, so the check runs with an empty one.
+inline Standard_Boolean QvCheckInputData(BRepOffset_MakeOffset& theMaker) {
+    return theMaker.CheckInputData(Message_ProgressRange());
 }

@@ -285,7 +285,16 @@ class Model:
             return "TOpenCascadeHandleObject"
         if kernel not in self.by_kernel:
             raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
+        if handle and not self.binds_cells(kernel):
+            # A cell is no object: an object wrapper over its address would misread it.
+            raise WrapError("%s: no handle wrapper for the cells of %s" % (where, kernel))
         return self.by_kernel[kernel]
+
+
+    def binds_cells(self, kernel):
+        """True when the object wrapper of kernel binds the handle family itself."""
+        w = self.by_kernel.get(kernel)
+        return w is not None and any(r["kind"] == "handle" for r in self.classes[w]["rows"])
 
 
 # ---- handle wrappers ----------------------------------------------------------------------------
@@ -635,7 +644,8 @@ class Method:
                 t = "bool" if cat == "boolout" else "T" + ktype
                 ct = "uint8_t" if cat == "boolout" else "int32_t"
                 self.decl.append("%s& %s" % (t, name))
-                self.pre.append("%s %s_ = %s;" % (ct, name, "static_cast<%s>(%s)" % (ct, name)))
+                # A zeroed cell: what the kernel leaves unwritten reads as false or 0.
+                self.pre.append("%s %s_ = 0;" % (ct, name))
                 self.args.append("&%s_" % name)
                 self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
                                                else "static_cast<%s>(%s_)" % (t, name)))
@@ -724,6 +734,8 @@ class Method:
             return REFS[self.rres]
         if rkind == "enum":
             return "T" + rcls
+        if rkind == "enumref" or self.rres == "addr":
+            return address_result_type(self.rres)
         raise WrapError("%s: result '%s' needs a result kind" % (self.r["where"], self.rres))
 
     def param_decls(self, qualified):
@@ -788,11 +800,19 @@ class Method:
             call = "static_cast<%s>(%s)" % (rt, call)
         elif self.rres in REFS and self.rres.startswith("c"):
             call = "const_cast<%s>(%s)" % (rt, call)
+        elif self.rres == "addr" and rt == "uintptr_t":
+            call = "reinterpret_cast<uintptr_t>(%s)" % call
         if rt == "void":
             return lines + ["%s;" % call] + self.post
         if self.post:
             return lines + ["auto result = %s;" % call] + self.post + ["return result;"]
         return lines + ["return %s;" % call]
+
+
+def address_result_type(rres):
+    """An address handed out as a number ("addr"), or an enumeration inside the owner."""
+    rkind, _, rcls = rres.partition(":")
+    return "T%s_Ref" % rcls if rkind == "enumref" else "uintptr_t"
 
 
 def class_decl(model, info):

@@ -384,6 +384,70 @@ class HandleWrappersAndLists(unittest.TestCase):
         self.assertIn("no hget export of the handle family of Geom_Crv", err)
 
 
+# A maker with an address result, an orientation held inside it, out parameters of an
+# enumeration and a boolean, and a member on a class that is not wrapped yet.
+MAKER_BRIDGE = BRIDGE + [
+    bridge_row("Mk_Cut", "00", "FreeHandle", "free", "none"),
+    bridge_row("Mk_Cut", "01", "OneAxis", "method", "addr"),
+    bridge_row("Mk_Cut", "02", "ChangeOrientation", "method", "enumref:TopAbs_Orientation"),
+    bridge_row("Mk_Cut", "03", "Localize", "cmethod", "bool",
+               "enumout:TopAbs_Orientation:Or, boolout:Standard_Boolean:deg"),
+    bridge_row("Mk_Cut", "04", "Load", "method", "none", "cobj:Adaptor3d_Curve:C"),
+    bridge_row("Mk_Cut", "05", "Triple", "method", "cellref:gp_XYZ"),
+    bridge_row("Adaptor3d_Curve", "00", "FreeHandle", "free", "none"),
+]
+MAKER_ROWS = [
+    ["TMk_Cut", "Mk_Cut", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TMk_Cut", "Mk_Cut", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TMk_Cut", "Mk_Cut", "1", "01_OneAxis", "OneAxis", "forward", "-", "-"],
+    ["TMk_Cut", "Mk_Cut", "1", "02_ChangeOrientation", "ChangeOrientation", "forward", "-", "-"],
+    ["TMk_Cut", "Mk_Cut", "1", "03_Localize", "Localize", "forward", "Or_,deg", "-"],
+    ["TMk_Cut", "Mk_Cut", "1", "04_Load", "Load", "pending", "C", "TAdaptor3d_Curve"],
+    ["TMk_Cut", "Mk_Cut", "1", "05_Triple", "Triple", "pending", "-", "THandle_gp_XYZ"],
+]
+
+
+class AddressesOutsAndPendingRows(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(MAKER_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + MAKER_ROWS
+
+    def test_results_and_out_temporaries(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("uintptr_t OneAxis() { return reinterpret_cast<uintptr_t>(E.N01_OneAxis("
+                      "*this)); }", h)
+        self.assertIn("TTopAbs_Orientation_Ref ChangeOrientation() {", h)
+        # Zeroed cells: what the kernel leaves unwritten reads as 0 and false, not as the
+        # caller's old value.
+        self.assertIn("int32_t Or__ = 0; uint8_t deg_ = 0;", h)
+        self.assertIn("Or_ = static_cast<TTopAbs_Orientation>(Or__); deg = deg_ != 0;", h)
+
+    def test_cell_result_needs_a_handle_wrapper(self):
+        # The address of a handle cell is no object: the object wrapper cannot stand in.
+        rows = [r[:5] + ["cached", "-", "Tgp_XYZ"] if r[3] == "05_Triple" else r
+                for r in self.rows]
+        err, inc = self.fx.generate(rows)
+        self.assertIsNone(inc)
+        self.assertIn("no handle wrapper for the cells of gp_XYZ", err)
+
+    def test_pending_row_binds_nothing_and_counts_as_bound(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertNotIn("N04_Load", h + inc)
+        self.assertNotIn("Load(", h)
+        # Left out altogether, the export is missing.
+        err, inc = self.fx.generate([r for r in self.rows if r[3] != "04_Load"])
+        self.assertIsNone(inc)
+        self.assertIn("no method for the export _Mk_Cut_04_Load", err)
+        # On an export the bridge lacks, refused like any row.
+        err, inc = self.fx.generate([r[:3] + ["05_Load"] + r[4:] if r[3] == "04_Load" else r
+                                     for r in self.rows])
+        self.assertIsNone(inc)
+        self.assertIn("has no export", err)
+
+
 # A class-level query with a reference result, a view made anew on each call, an abstract
 # base without release export, and an export waiting for a class not wrapped yet.
 TOOL_BRIDGE = CURVE_BRIDGE + [
