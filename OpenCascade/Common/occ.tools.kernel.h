@@ -1,0 +1,54 @@
+// The geometric toolbox of the kernel tool layer: conversions between kernel values and
+// program vectors, small constructions, and evaluation on curves and surfaces.
+//
+// Every wrapper returned is new and the caller's; inputs stay the caller's. Kernel errors
+// (a zero direction, evaluation outside a domain) pass through as the bridge's exception.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "SysBase.h"
+#include "SysWin.h"
+#include "ocd.Geom.h"
+#include "ocd.Geom2d.h"
+#include "ocd.gp.h"
+
+class TOccTools {
+public:
+    QV_EXCEPTIONS(TOccTools);
+    QV_NESTED_ENUM(TOccTools, TSide, sMinU, sMaxU, sMinV, sMaxV)
+    TOccTools() = delete;
+
+    // The failure text of the last Try operation on this thread.
+    static std::string& LastError();
+
+    // Only the largest finite values and the infinities; the kernel's large stand-ins for
+    // unbounded ranges lie below.
+    static bool InfiniteValue(double Value);
+    static TVector3D Vector3D(const Tgp_Pnt& V);
+    static TVector3D Vector3D(const Tgp_XYZ& V);
+    static TVector3D Vector3D(const Tgp_Dir& V);
+    static TVector3D Vector3D(const Tgp_Vec& V);
+    static std::unique_ptr<Tgp_XYZ> CreatePoint(const TVector3D& P3);
+
+    static std::unique_ptr<THandle_Geom_Plane> CreatePlaneSurface(const TVector3D& P3,
+                                                                  const TVector3D& N3);
+    // The plane U x + V y + W z + D = 0; AxisRef receives a copy of its placement.
+    static std::unique_ptr<THandle_Geom_Plane>
+    CreatePlaneSurface(double U, double V, double W, double D, std::unique_ptr<Tgp_Ax3>& AxisRef);
+    // dir(V2) x dir(V1), in that order.
+    static std::unique_ptr<Tgp_Dir> CreateNormalDir(const Tgp_Vec& V1, const Tgp_Vec& V2);
+    static std::unique_ptr<TGeom_Circle> CreateCircle(const TVector3D& _Center,
+                                                      const TVector3D& _Dir, double _Radius);
+    // The segment from (U1, V1) to (U2, V2), parametrised by length.
+    static std::unique_ptr<THandle_Geom2d_TrimmedCurve> CreateGeom2DEdge(double U1, double V1,
+                                                                         double U2, double V2);
+    static std::unique_ptr<THandle_Geom2d_TrimmedCurve> CreateGeom2DEdge(const TVector2D& P,
+                                                                         const TVector2D& Q);
+
+    // P at U and the unit first derivative, negated when Reverse.
+    static TVertex3D Vertex3DFromCurve(const TGeom_Curve& CV, double U, bool Reverse);
+    // P at (U, V) and the unit of DU x DV, negated when Reverse.
+    static TVertex3D Vertex3DFromSurface(const TGeom_Surface& SF, double U, double V, bool Reverse);
+};
