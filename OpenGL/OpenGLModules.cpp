@@ -6,6 +6,7 @@
 #include "OpenBasics.h"
 #include "OpenBufferedObject.h"
 #include "OpenMacro.h"
+#include "OpenTesselator.h"
 #include "OpenText.h"
 #include "OpenUtils.h"
 #include "SysCompilableGraphicObject.h"
@@ -13,6 +14,7 @@
 
 namespace {
 const TModuleStep OpenGLSteps[] = {
+    {"OpenTesselator", OpenTesselatorInitialize, OpenTesselatorFinalize},
     {"DrawKernelTypes", DrawKernelTypesInitialize, DrawKernelTypesFinalize},
     {"DrawKernel", DrawKernelInitialize, DrawKernelFinalize},
     {"SysCompilableGraphicObject", SysCompilableGraphicObjectInitialize,

@@ -45,6 +45,15 @@ void TPolyPoint2D::AddC(const TCircle2D& C) {
 
 TArcDir TPolyPoint2D::GetArcDir(const TPolyPoint2D& Other, TCircle2D& C, double& W1,
                                 double& W2) const {
+    TArcDir dir = arcNone;
+    const bool valid = TryGetArcDir(Other, dir, C, W1, W2);
+    QV_ASSERT(valid);
+    return dir;
+}
+
+bool TPolyPoint2D::TryGetArcDir(const TPolyPoint2D& Other, TArcDir& Dir, TCircle2D& C, double& W1,
+                                double& W2) const {
+    Dir = arcNone;
     const TCircle2D* common = nullptr;
     for (const TCircle2D& ci : FC) {
         for (const TCircle2D& cj : Other.FC) {
@@ -58,7 +67,7 @@ TArcDir TPolyPoint2D::GetArcDir(const TPolyPoint2D& Other, TCircle2D& C, double&
         }
     }
     if (!common) {
-        return arcNone;
+        return true;
     }
     C = *common;
     W1 = VectorAngle2D(SubtractVector2D(FP, C.M));
@@ -89,14 +98,15 @@ TArcDir TPolyPoint2D::GetArcDir(const TPolyPoint2D& Other, TCircle2D& C, double&
             W1 += TwoPi;
         }
     }
+    Dir = dir;
     const double sweep = W2 - W1;
-    QV_ASSERT(dir == arcLeft ? sweep >= 0 : sweep <= 0);
-    if (C.R >= 0) {
-        QV_ASSERT(std::fabs(sweep) <= Pi + 1e-6);
-    } else {
-        QV_ASSERT(std::fabs(sweep) > Pi && std::fabs(sweep) < TwoPi);
+    if (dir == arcLeft ? sweep < 0 : sweep > 0) {
+        return false;
     }
-    return dir;
+    if (C.R >= 0) {
+        return std::fabs(sweep) <= Pi + 1e-6;
+    }
+    return std::fabs(sweep) > Pi && std::fabs(sweep) < TwoPi;
 }
 
 // ---- TPolyObject2D ----

@@ -43,6 +43,10 @@ public:
     // The arc from this point to Other through a circle both store; arcNone when none is
     // shared. W1 and W2 are the start and end angles of the arc.
     TArcDir GetArcDir(const TPolyPoint2D& Other, TCircle2D& C, double& W1, double& W2) const;
+    // The same without the assertion: false when the circle's sign and the two angles do not
+    // make an arc (both ends at one angle, or a long arc of half a turn).
+    bool TryGetArcDir(const TPolyPoint2D& Other, TArcDir& Dir, TCircle2D& C, double& W1,
+                      double& W2) const;
 
 private:
     friend class TPolygon2D;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 
+#include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
         InitializeOcdWrapperModules();
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
+        InitializeDisplayModules();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeDisplayModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();
     FinalizeOcdWrapperModules();

@@ -1,0 +1,33 @@
+// The display objects' module table, in start order.
+#include "DisplayModules.h"
+
+#include "OpenFlexData.h"
+#include "OpenObject.h"
+#include "SysModules.h"
+
+namespace {
+void OpenFlexDataInitialize() {
+    RegisterRttiTypes<TOpenFlexBase>();
+}
+void OpenFlexDataFinalize() {}
+
+const TModuleStep DisplaySteps[] = {
+    {"OpenFlexData", OpenFlexDataInitialize, OpenFlexDataFinalize},
+    {"OpenObject", OpenObjectInitialize, OpenObjectFinalize},
+};
+TModuleSequence& DisplaySequence() {
+    static TModuleSequence seq(DisplaySteps,
+                               static_cast<int>(sizeof(DisplaySteps) / sizeof(DisplaySteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeDisplayModules() {
+    DisplaySequence().Initialize();
+}
+void FinalizeDisplayModules() {
+    DisplaySequence().Finalize();
+}
+bool DisplayModulesInitialized() {
+    return DisplaySequence().Initialized();
+}
