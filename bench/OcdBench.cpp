@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBinDir.h"
 #include "GeoBridge1.h"
 #include "GeoBridge3.h"
 #include "KernelBaseline.h"
@@ -22,15 +23,8 @@
 
 namespace {
 
-std::string BinDir() {
-    char path[4096];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-    std::string exe(path, n > 0 ? static_cast<size_t>(n) : 0);
-    return exe.substr(0, exe.rfind('/'));
-}
-
 void* Bridge(int i) {
-    const std::string file = BinDir() + "/ocd-dll/" + TOpenCascadeDLL::LibraryFileName(i);
+    const std::string file = BenchBinDir() + "/ocd-dll/" + TOpenCascadeDLL::LibraryFileName(i);
     return dlopen(file.c_str(), RTLD_NOW | RTLD_NOLOAD);
 }
 
@@ -118,7 +112,7 @@ void PrintRatio(const TMedianReporter& r, const char* what, const char* a, const
 
 int main(int argc, char** argv) {
     InitializeSysModules();
-    TSysWinDirs::SetBinDir(BinDir());
+    TSysWinDirs::SetBinDir(BenchBinDir());
     TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
     InitializeOcdModules();
     InitializeOcdWrapperModules();

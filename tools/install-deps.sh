@@ -26,6 +26,8 @@ packages=(
     qt6-wayland
     # outputs
     libxlsxwriter-dev
+    # the exchange peer: its command-line program reads our STEP files
+    freecad
 )
 
 # One question to the package database for all packages (a package of several architectures

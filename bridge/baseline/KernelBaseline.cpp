@@ -1,9 +1,23 @@
 // The kernel called directly, as the baseline of the bridge benchmarks.
 #include "KernelBaseline.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <STEPCAFControl_Writer.hxx>
+#include <STEPControl_Reader.hxx>
+#include <STEPControl_Writer.hxx>
+#include <TDF_Label.hxx>
+#include <TDocStd_Document.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopoDS_Shape.hxx>
+#include <XCAFApp_Application.hxx>
+#include <XCAFDoc_DocumentTool.hxx>
+#include <XCAFDoc_ShapeTool.hxx>
+#include <gp.hxx>
+#include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
+#include <gp_Trsf.hxx>
 
 extern "C" __attribute__((visibility("default"))) double QvBaselineInlineX(int64_t n, double x) {
     gp_Pnt p(x, 2, 3);
@@ -20,4 +34,59 @@ extern "C" __attribute__((visibility("default"))) int QvBaselineMakeBox(double d
                                                                         double dz) {
     BRepPrimAPI_MakeBox box(dx, dy, dz);
     return box.Shape().IsNull() ? 0 : 1;
+}
+
+// The STEP roads of the exchange benchmarks, called the kernel's way.
+
+extern "C" __attribute__((visibility("default"))) void* QvBaselineMakePlate() {
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(100, 60, 10).Shape();
+    const TopoDS_Shape drill =
+        BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, 0), gp::DZ()), 10, 10).Shape();
+    return new TopoDS_Shape(BRepAlgoAPI_Cut(plate, drill).Shape());
+}
+
+extern "C" __attribute__((visibility("default"))) void QvBaselineFreeShape(void* shape) {
+    delete static_cast<TopoDS_Shape*>(shape);
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteStep(const void* shape,
+                                                                          const char* file) {
+    STEPControl_Writer writer;
+    if (writer.Transfer(*static_cast<const TopoDS_Shape*>(shape), STEPControl_AsIs, true) !=
+        IFSelect_RetDone) {
+        return 0;
+    }
+    return writer.Write(file) == IFSelect_RetDone ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineReadStep(const char* file) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file) != IFSelect_RetDone) {
+        return 0;
+    }
+    reader.TransferRoots();
+    return reader.OneShape().IsNull() ? 0 : 1;
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteAssembly(const char* file,
+                                                                              int instances) {
+    Handle(TDocStd_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) doc;
+    app->NewDocument("MDTV-XCAF", doc);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    void* plate = QvBaselineMakePlate();
+    const TDF_Label part = shapes->AddShape(*static_cast<TopoDS_Shape*>(plate), false);
+    QvBaselineFreeShape(plate);
+    const TDF_Label assembly = shapes->NewShape();
+    for (int i = 0; i < instances; ++i) {
+        gp_Trsf place;
+        place.SetTranslation(gp_Vec(120.0 * (i % 10), 80.0 * (i / 10), 0));
+        shapes->AddComponent(assembly, part, TopLoc_Location(place));
+    }
+    shapes->UpdateAssemblies();
+    STEPCAFControl_Writer writer;
+    const bool written =
+        writer.Transfer(doc, STEPControl_AsIs) && writer.Write(file) == IFSelect_RetDone;
+    app->Close(doc);
+    return written ? 1 : 0;
 }

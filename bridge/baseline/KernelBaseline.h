@@ -1,4 +1,5 @@
-// The kernel called directly, as the baseline of the bridge benchmarks; no kernel type shows.
+// The kernel called directly, as the baseline of the bridge benchmarks; no kernel type shows
+// (kernel shapes cross as opaque addresses).
 #pragma once
 
 #include <cstdint>
@@ -8,4 +9,15 @@ extern "C" {
 double QvBaselineInlineX(int64_t n, double x);
 // Makes a box with the kernel's constructor, builds its shape and frees it again.
 int QvBaselineMakeBox(double dx, double dy, double dz);
+
+// A new 100 x 60 x 10 plate with a through hole of radius 10 (a kernel shape, freed with
+// QvBaselineFreeShape); the exchange benchmarks hand the same object to the wrappers.
+void* QvBaselineMakePlate();
+void QvBaselineFreeShape(void* shape);
+// The STEP writer and reader as the kernel's own callers use them; 1 on success.
+int QvBaselineWriteStep(const void* shape, const char* file);
+int QvBaselineReadStep(const char* file);
+// Writes a STEP assembly of the plate placed Instances times, through the kernel's assembly
+// writer; 1 on success.
+int QvBaselineWriteAssembly(const char* file, int instances);
 }

@@ -325,6 +325,15 @@ def handle_class_decl(model, info):
     return "".join(out), entries, getter
 
 
+def handle_on_unbind(info, field):
+    # A derived handle class keeps its own cached child beside the inherited one: both
+    # borrow the cell's object, so both unbind when the binding ends.
+    base = info["base"]
+    up = "" if base == "TOpenCascadeHandleObject" else "    %s::OnUnbind();\n" % base
+    return ("void %s::OnUnbind() {\n    if (%s) {\n        %s->Finalize();\n    }\n%s}\n"
+            % (info["wrapper"], field, field, up))
+
+
 def handle_class_defs(model, info, entries, getter, unit):
     w = info["wrapper"]
     obj = info["object"]
@@ -334,8 +343,7 @@ def handle_class_defs(model, info, entries, getter, unit):
            "%s::TEntries %s::E;\nint32_t %s::FInitCount = 0;\n" % (w, w, w),
            "QV_RTTI_CLASS(%s, %s) {}\n" % (unit, w),
            "%s::~%s() = default;\n" % (w, w),
-           "void %s::OnUnbind() {\n    if (%s) {\n        %s->Finalize();\n    }\n}\n"
-           % (w, field, field),
+           handle_on_unbind(info, field),
            "void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
            "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"])]
     out += ["    b.Bind(E.%s, \"%s\");\n" % (e, e[1:]) for e, _ in entries]

@@ -320,6 +320,22 @@ class HandleWrappersAndLists(unittest.TestCase):
         obj = h[h.index("class TGeom_Crv final"):]
         self.assertNotIn("Handle_Geom_Crv_00", obj[:obj.index("};")])
 
+    def test_derived_handle_unbinds_the_inherited_child_too(self):
+        fx = Fixture(CURVE_BRIDGE + [bridge_row("Geom_Bez", "00", m, f, "") for m, f in
+                                     [(m if m != "Crv" else "Bez", f) for m, f in FAMILY]])
+        self.addCleanup(fx.dir.cleanup)
+        rows = self.rows + [["THandle_Geom_Bez", "Geom_Bez", "1", "-", "THandle_Geom_Crv",
+                             "hclass", "-", "TGeom_Bez"]]
+        h, inc = fx.generate(rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("class THandle_Geom_Crv : public TOpenCascadeHandleObject", h)
+        # Both children borrow the one cell's object: both let go when the binding ends.
+        self.assertIn("void THandle_Geom_Bez::OnUnbind() {\n    if (FBez) {\n"
+                      "        FBez->Finalize();\n    }\n    THandle_Geom_Crv::OnUnbind();\n}",
+                      inc)
+        base = inc[inc.index("void THandle_Geom_Crv::OnUnbind()"):]
+        self.assertNotIn("::OnUnbind();", base[:base.index("\n}\n")])
+
     def test_nested_list_over_the_owners_exports(self):
         h, inc = self.fx.generate(self.rows)
         self.assertIsNotNone(inc, h)
