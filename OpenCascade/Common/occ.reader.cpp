@@ -54,9 +54,14 @@ bool TCommonReader::TryExecuteWith(const std::string& FN, std::unique_ptr<TTopoD
     return false;
 }
 
-std::unique_ptr<TTopoDS_Shape> TCommonReader::RaiseFailed(const char* ReaderClass,
-                                                          const std::string& FN) {
-    throw eOccReader(SafeFormat("%s (%s) failed (%s)", {ReaderClass, FN, ReaderLastError}));
+template <class R>
+std::unique_ptr<TTopoDS_Shape> TCommonReader::ExecuteWith(const std::string& FN,
+                                                          const char* ReaderClass) {
+    std::unique_ptr<TTopoDS_Shape> res;
+    if (!TryExecuteWith<R>(FN, res)) {
+        throw eOccReader(SafeFormat("%s (%s) failed (%s)", {ReaderClass, FN, ReaderLastError}));
+    }
+    return res;
 }
 
 bool TCommonReader::TrySmartExecute(const std::string& FileName,
@@ -127,8 +132,7 @@ bool TStepReader::TryExecute(const std::string& FN, std::unique_ptr<TTopoDS_Shap
     return TryExecuteWith<TStepReader>(FN, Res);
 }
 std::unique_ptr<TTopoDS_Shape> TStepReader::Execute(const std::string& FN) {
-    std::unique_ptr<TTopoDS_Shape> res;
-    return TryExecute(FN, res) ? std::move(res) : RaiseFailed("TStepReader", FN);
+    return ExecuteWith<TStepReader>(FN, "TStepReader");
 }
 
 TIgesReader::TIgesReader() : TXSReader(TIGESControl_Reader::Create(), "TIgesReader", ".igs") {}
@@ -137,8 +141,7 @@ bool TIgesReader::TryExecute(const std::string& FN, std::unique_ptr<TTopoDS_Shap
     return TryExecuteWith<TIgesReader>(FN, Res);
 }
 std::unique_ptr<TTopoDS_Shape> TIgesReader::Execute(const std::string& FN) {
-    std::unique_ptr<TTopoDS_Shape> res;
-    return TryExecute(FN, res) ? std::move(res) : RaiseFailed("TIgesReader", FN);
+    return ExecuteWith<TIgesReader>(FN, "TIgesReader");
 }
 
 // ---- TStlReader ----
@@ -161,6 +164,5 @@ bool TStlReader::TryExecute(const std::string& FN, std::unique_ptr<TTopoDS_Shape
     return TryExecuteWith<TStlReader>(FN, Res);
 }
 std::unique_ptr<TTopoDS_Shape> TStlReader::Execute(const std::string& FN) {
-    std::unique_ptr<TTopoDS_Shape> res;
-    return TryExecute(FN, res) ? std::move(res) : RaiseFailed("TStlReader", FN);
+    return ExecuteWith<TStlReader>(FN, "TStlReader");
 }

@@ -50,13 +50,14 @@ protected:
     // handle on its shape.
     template <class R>
     static bool TryExecuteWith(const std::string& FN, std::unique_ptr<TTopoDS_Shape>& Res);
-    template <class R> static std::unique_ptr<TTopoDS_Shape> ExecuteWith(const std::string& FN);
+    // The same, raising eOccReader "<ReaderClass> (<file>) failed (<reason>)".
+    template <class R>
+    static std::unique_ptr<TTopoDS_Shape> ExecuteWith(const std::string& FN,
+                                                      const char* ReaderClass);
 
 private:
     static bool TryLoad(TCommonReader& Reader, const std::string& FN,
                         std::unique_ptr<TTopoDS_Shape>& Res);
-    static std::unique_ptr<TTopoDS_Shape> RaiseFailed(const char* ReaderClass,
-                                                      const std::string& FN);
     std::unique_ptr<TTopoDS_Shape> FShape;
 };
 

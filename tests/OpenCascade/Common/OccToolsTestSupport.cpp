@@ -36,6 +36,13 @@ void OccShapesFixture::SetUp() {
     TOcdBinder bb(3, "TBRep_Builder");
     bb.Bind(E.CreateBuilder, "00_CreateHandle");
     bb.Bind(E.FreeBuilder, "00_FreeHandle");
+    TOcdBinder mesh(3, "TBRepMesh_IncrementalMesh");
+    mesh.Bind(E.CreateMesh, "03_CreateHandle");
+    mesh.Bind(E.FreeMesh, "00_FreeHandle");
+}
+
+void OccShapesFixture::Mesh(const TTopoDS_Shape& s, double deflection) {
+    E.FreeMesh(E.CreateMesh(s, deflection, 0, 0.5, 0));
 }
 
 void OccShapesFixture::TearDown() {

@@ -26,6 +26,8 @@ protected:
     TTopoDS_Solid& Cylinder(double r, double h);
     TTopoDS_Solid& Sphere(double r);
     TTopoDS_Compound& Compound(const std::vector<const TTopoDS_Shape*>& parts);
+    // Meshes every face of the shape (the triangulations stay in the shape).
+    void Mesh(const TTopoDS_Shape& s, double deflection);
     // An owned copy of the n-th (from 1) sub-shape of kind in the explorer's order.
     static std::unique_ptr<TTopoDS_Shape> Part(const TTopoDS_Shape& s, TTopAbs_ShapeEnum kind,
                                                int n = 1);
@@ -42,6 +44,8 @@ private:
         TOcdEntry<BRepPrimAPI_MakeOneAxis_07_Solid_fn> OneAxisSolid;
         TOcdEntry<BRep_Builder_00_CreateHandle_fn> CreateBuilder;
         TOcdEntry<BRep_Builder_00_FreeHandle_fn> FreeBuilder;
+        TOcdEntry<BRepMesh_IncrementalMesh_03_CreateHandle_fn> CreateMesh;
+        TOcdEntry<BRepMesh_IncrementalMesh_00_FreeHandle_fn> FreeMesh;
     };
     TEntries E;
     std::vector<std::function<void()>> FMakers;
