@@ -2,8 +2,18 @@
 #include "OcdTopoModules.h"
 
 #include "SysModules.h"
+#include "ocd.BOPAlgo.h"
+#include "ocd.BRep.h"
+#include "ocd.BRepAdaptor.h"
+#include "ocd.BRepAlgoAPI.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
+#include "ocd.BRepMesh.h"
+#include "ocd.BRepTools.h"
 #include "ocd.IFSelect.h"
 #include "ocd.IgesControl.h"
+#include "ocd.Message_.h"
+#include "ocd.Poly.h"
 #include "ocd.StepControl.h"
 #include "ocd.StlAPI.h"
 #include "ocd.TopExp.h"
@@ -16,6 +26,16 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.TopoDS", OcdTopoDSInitialize, OcdTopoDSFinalize},
     {"ocd.TopTools", OcdTopToolsInitialize, OcdTopToolsFinalize},
     {"ocd.TopExp", OcdTopExpInitialize, OcdTopExpFinalize},
+    {"ocd.Message_", OcdMessageInitialize, OcdMessageFinalize},
+    {"ocd.Poly", OcdPolyInitialize, OcdPolyFinalize},
+    {"ocd.BRep", OcdBRepInitialize, OcdBRepFinalize},
+    {"ocd.BRepTools", OcdBRepToolsInitialize, OcdBRepToolsFinalize},
+    {"ocd.BRepBuilderAPI", OcdBRepBuilderAPIInitialize, OcdBRepBuilderAPIFinalize},
+    {"ocd.BOPAlgo", OcdBOPAlgoInitialize, OcdBOPAlgoFinalize},
+    {"ocd.BRepAlgoAPI", OcdBRepAlgoAPIInitialize, OcdBRepAlgoAPIFinalize},
+    {"ocd.BRepExtrema", OcdBRepExtremaInitialize, OcdBRepExtremaFinalize},
+    {"ocd.BRepMesh", OcdBRepMeshInitialize, OcdBRepMeshFinalize},
+    {"ocd.BRepAdaptor", OcdBRepAdaptorInitialize, OcdBRepAdaptorFinalize},
     {"ocd.IFSelect", OcdIFSelectInitialize, OcdIFSelectFinalize},
     {"ocd.XSControl", OcdXSControlInitialize, OcdXSControlFinalize},
     {"ocd.StepControl", OcdStepControlInitialize, OcdStepControlFinalize},

@@ -20,4 +20,10 @@ int QvBaselineReadStep(const char* file);
 // Writes a STEP assembly of the plate placed Instances times, through the kernel's assembly
 // writer; 1 on success.
 int QvBaselineWriteAssembly(const char* file, int instances);
+// Writes a 200 x 200 x 10 plate drilled with holes x holes holes to a shape file; 1 on success.
+int QvBaselineWriteDrilledPlate(const char* file, int holes);
+// A shape read from a shape file (null when it cannot be read), freed with QvBaselineFreeShape.
+void* QvBaselineReadShape(const char* file);
+// Meshes the shape with the kernel's incremental mesher, in parallel; the number of faces.
+int QvBaselineMesh(void* shape, double linDeflection, double angDeflection);
 }

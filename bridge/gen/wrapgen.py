@@ -31,6 +31,16 @@
 # A collection instance may have several type arguments ("TNCollection_Map_Obj<TK,TB>"); a
 # creating row on a class-level export is a class-level member returning a new object.
 #
+# Rows beyond the plain pattern:
+#   cached on a class-level export: one wrapper per thread for the whole program, re-pointed
+#            at every call (the caller uses it at once and never keeps it);
+#   cached on an export giving a new object (newptr): an owned child, whose previous object is
+#            freed when the next call re-points it (the bridge's views over kernel storage);
+#   release with member "-": a FreeHandle that does nothing, for an abstract kernel class
+#            without release export (its objects are always freed as their own class);
+#   pending: an export left unbound because the wrapper class of one of its arguments or of
+#            its result (named in result) is not built yet; it counts as accounted for.
+#
 # Every call goes through the GeoBridge<n>.h typedef of its export, so that a method whose
 # arguments do not fit its export does not compile.
 
@@ -44,7 +54,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle", "hclass", "list", "listitem")
+         "handle", "hclass", "list", "listitem", "pending")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -147,7 +157,7 @@ def wrapper_of_collection(kernel):
     if m and m.group(2) in ELEMENTS:
         return "T%s<%s>" % (m.group(1), ELEMENTS[m.group(2)])
     # Arrays of wrapped kernel values: "NCollection_Array1_Obj_gp_Pnt" -> "..._Obj<Tgp_Pnt>".
-    m = re.fullmatch(r"(NCollection_Array[12]_Obj)_(gp_\w+)", kernel)
+    m = re.fullmatch(r"(NCollection_Array[12]_Obj)_([A-Za-z0-9]+_\w+)", kernel)
     if m:
         return "T%s<T%s>" % (m.group(1), m.group(2))
     return None
@@ -169,7 +179,10 @@ def draft(args):
                     "method": base, "kind": "class", "params": "-", "result": "-"})
         # 00_FreeHandle first, then 00_Copy, then the numbers upwards.
         rows.sort(key=lambda r: (int(r["nn"]), r["form"] != "free"))
+        draft_handle_class(out, rows, kcls, args.lib)
         for r in rows:
+            if r["form"] in HANDLE_FORMS:
+                continue
             # Reserved names keep the export's trailing "_" (Contains_, Set_).
             kind, method, result = "forward", r["member"], "-"
             rkind, _, rcls = r["result"].partition(":")
@@ -179,7 +192,11 @@ def draft(args):
                 kind, method, result = "copy", "Create_Copy", wrapper
             elif r["form"] == "ctor":
                 kind, method = "ctor", "Create"
-            elif rkind in ("new", "newcell", "newptr"):
+            elif rkind == "newcell":
+                # A new handle: X_Create; a new object: Create_X.
+                kind, method = "creating", method + "_Create"
+                result = model_handle_name(rcls)
+            elif rkind in ("new", "newptr"):
                 kind, method = "creating", "Create_" + method
                 result = wrapper if rcls == kcls else (wrapper_of_collection(rcls) or "T" + rcls)
             elif rkind in ("ref", "cref", "cellref"):
@@ -198,6 +215,19 @@ def draft(args):
                         "params": ",".join(names) or "-", "result": result})
     write_wrap(args.out, out, args.unit)
     return 0
+
+
+def model_handle_name(kernel):
+    return "THandle_" + kernel
+
+
+def draft_handle_class(out, rows, kcls, lib):
+    """The handle wrapper's class row of a transient class, before the class itself."""
+    getter = [r for r in rows if r["form"] == "hget"]
+    if getter:
+        out.append({"wrapper": "THandle_" + kcls, "kernel": kcls, "lib": lib, "member": "-",
+                    "method": "TOpenCascadeHandleObject", "kind": "hclass", "params": "-",
+                    "result": "T" + kcls})
 
 
 # ---- generate --------------------------------------------------------------------------------
@@ -246,7 +276,7 @@ class Model:
         # transient class's cells to the generic handle object.
         if handle and kernel in self.handles:
             return self.handles[kernel]
-        if handle and kernel == "Standard_Transient":
+        if handle and kernel in ("Standard_Transient", "Standard_Type"):
             return "TOpenCascadeHandleObject"
         if kernel not in self.by_kernel:
             raise WrapError("%s: no wrapper class for the kernel class %s" % (where, kernel))
@@ -570,8 +600,8 @@ class Method:
                           "static": ("static",)}
         if kind in expected_forms and form not in expected_forms[kind]:
             raise WrapError("%s: kind %s does not fit the export's form %s" % (where, kind, form))
-        if kind == "creating" and form == "static":
-            pass  # a class-level member with a new object
+        if kind in ("creating", "cached") and form == "static":
+            pass  # a class-level member with a new object, or a unit-global result
         elif (kind in ("forward", "cached", "creating", "listitem")
                 and form not in ("method", "cmethod")):
             raise WrapError("%s: kind %s needs a member export, not %s" % (where, kind, form))
@@ -586,10 +616,15 @@ class Method:
             if r["result"] != want:
                 raise WrapError("%s: result class %s, the export gives %s"
                                 % (where, r["result"], want))
-            if (kind in ("cached", "listitem")) != (rkind in ("ref", "cref", "cellref")):
+            borrowed = rkind in ("ref", "cref", "cellref")
+            view = kind == "cached" and rkind == "newptr"
+            if (kind in ("cached", "listitem")) != borrowed and not view:
                 raise WrapError("%s: kind %s does not fit the result %s" % (where, kind, rres))
             self.result_class = want
         self.rres = rres
+        # A cached child over a new object owns it; a class-level one lives per thread.
+        self.owned_child = kind == "cached" and rkind == "newptr"
+        self.unit_global = kind == "cached" and form == "static"
         if kind == "listitem":
             self.list_property = list_of_item(model, cls, r["member"])
 
@@ -670,12 +705,19 @@ class Method:
         if kind == "listitem":
             # The list's own item wrappers, and its error for a bad index.
             return ["return %s().GetItems(%s);" % (self.list_property, self.args[0])]
+        if kind == "cached" and self.unit_global:
+            # Bound only after the kernel answered, so a failing call keeps the old binding.
+            return lines + ["thread_local %s result;" % self.result_class,
+                            "const auto* handle = %s;" % self.call(),
+                            "result.CreateInstance(handle, false);",
+                            "return result;"]
         if kind == "cached":
             field = "F" + self.name
             return lines + ["if (!%s) {" % field,
                             "    %s = std::make_unique<%s>();" % (field, self.result_class),
                             "}",
-                            "%s->CreateInstance(%s, false);" % (field, self.call()),
+                            "%s->CreateInstance(%s, %s);"
+                            % (field, self.call(), "true" if self.owned_child else "false"),
                             "return *%s;" % field]
         rt = self.result_type()
         call = self.call()
@@ -696,9 +738,11 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"] if r["kind"] != "list"]
+    methods = [Method(model, w, r) for r in info["rows"]
+               if r["kind"] not in ("list", "pending") and not empty_release(r)]
+    pending = pending_exports(model, info)
     lists = nested_lists(model, info)
-    cached = [m for m in methods if m.r["kind"] == "cached"]
+    cached = [m for m in methods if m.r["kind"] == "cached" and not m.unit_global]
     fields = {}
     for m in cached:
         fields.setdefault("F" + m.name, m.result_class)
@@ -711,10 +755,11 @@ def class_decl(model, info):
         for e, b in ((lst["count_entry"], lst["count"]), (lst["item_entry"], lst["item_export"])):
             if (e, typedef(b)) not in entries:
                 entries.append((e, typedef(b)))
-    if not any(m.r["kind"] == "release" for m in methods):
+    no_release = any(empty_release(r) for r in info["rows"])
+    if not no_release and not any(m.r["kind"] == "release" for m in methods):
         raise WrapError("%s: no release row" % w)
     # A class binds every export of its kernel class, so that none is left unreachable.
-    bound = {m.b["export"] for m in methods}
+    bound = {m.b["export"] for m in methods} | set(pending)
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
@@ -738,6 +783,11 @@ def class_decl(model, info):
     out.append("    %s() = default; // no kernel object\n" % w.split("<")[0])
     out.append("    ~%s() override;\n" % w.split("<")[0])
     out += [list_decl(lst) for lst in lists]
+    if no_release:
+        out.append("    // The kernel class has no release export: its objects are always freed "
+                   "as their own\n    // class.\n    static void FreeHandle(uintptr_t) {}\n")
+    for name, missing in pending.items():
+        out.append("    // %s stays unbound until %s is wrapped.\n" % (name, missing))
     for m in methods:
         if m.inline():
             body = " ".join(m.body())
@@ -757,6 +807,21 @@ def class_decl(model, info):
         out.append("    mutable std::unique_ptr<%s> F%s;\n" % (lst["cls"], lst["property"]))
     out.append("};\n")
     return "".join(out), methods, fields, entries
+
+
+def empty_release(r):
+    return r["kind"] == "release" and r["member"] == "-"
+
+
+def pending_exports(model, info):
+    """export -> the missing wrapper class, of the class's pending rows."""
+    out = {}
+    for r in info["rows"]:
+        if r["kind"] == "pending":
+            if r["result"] in ("", "-"):
+                raise WrapError("%s: a pending row names the class it waits for" % r["where"])
+            out[model.bridge(r)["export"]] = r["result"]
+    return out
 
 
 def class_defs(model, info, methods, fields, entries, unit):

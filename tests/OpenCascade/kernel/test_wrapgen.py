@@ -384,6 +384,91 @@ class HandleWrappersAndLists(unittest.TestCase):
         self.assertIn("no hget export of the handle family of Geom_Crv", err)
 
 
+# A class-level query with a reference result, a view made anew on each call, an abstract
+# base without release export, and an export waiting for a class not wrapped yet.
+TOOL_BRIDGE = CURVE_BRIDGE + [
+    bridge_row("Tool", "00", "FreeHandle", "free", "none"),
+    bridge_row("Tool", "01", "Curve", "static", "cellref:Geom_Crv", "cobj:gp_Pnt:P"),
+    bridge_row("Tool", "02", "Pnts", "static", "none", "cobj:gp_Pnt:P, obj:Bnd_Box:B"),
+    bridge_row("Mesh", "00", "FreeHandle", "free", "none"),
+    bridge_row("Mesh", "01", "Nodes", "cmethod", "newptr:gp_XYZ"),
+    bridge_row("Algo", "01", "Run", "method", "none"),
+]
+TOOL_ROWS = [
+    ["TTool", "Tool", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TTool", "Tool", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TTool", "Tool", "1", "01_Curve", "Curve", "cached", "P", "THandle_Geom_Crv"],
+    ["TTool", "Tool", "1", "02_Pnts", "Pnts", "pending", "P,B", "TBnd_Box"],
+    ["TMesh", "Mesh", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TMesh", "Mesh", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TMesh", "Mesh", "1", "01_Nodes", "Nodes", "cached", "-", "Tgp_XYZ"],
+    ["TAlgo", "Algo", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TAlgo", "Algo", "1", "-", "FreeHandle", "release", "-", "-"],
+    ["TAlgo", "Algo", "1", "01_Run", "Run", "forward", "-", "-"],
+]
+
+
+class UnitGlobalsViewsAndPendingRows(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(TOOL_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + CURVE_ROWS + TOOL_ROWS
+
+    def test_class_level_reference_is_one_wrapper_per_thread(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("static THandle_Geom_Crv& Curve(const Tgp_Pnt& P);", h)
+        # Re-pointed only after the kernel answered; no field of the class holds it.
+        self.assertIn("    thread_local THandle_Geom_Crv result;\n"
+                      "    const auto* handle = E.N01_Curve(P);\n"
+                      "    result.CreateInstance(handle, false);", inc)
+        tool = h[h.index("class TTool final"):]
+        self.assertNotIn("FCurve", tool[:tool.index("\n};")])
+
+    def test_view_is_an_owned_child(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("Tgp_XYZ& Nodes() const;", h)
+        self.assertIn("FNodes->CreateInstance(E.N01_Nodes(*this), true);", inc)
+
+    def test_empty_release_and_pending_export(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        algo = h[h.index("class TAlgo final"):]
+        algo = algo[:algo.index("\n};")]
+        self.assertIn("static void FreeHandle(uintptr_t) {}", algo)
+        self.assertIn("return &FreeHandle;", algo)
+        self.assertNotIn("N00_FreeHandle", algo)
+        self.assertIn("02_Pnts stays unbound until TBnd_Box is wrapped", h.replace("_Tool_", ""))
+        self.assertNotIn("N02_Pnts", inc)
+
+    def test_rows_that_break_these_rules(self):
+        def edit(wrapper, member, col, value):
+            return [r[:col] + [value] + r[col + 1:] if r[0] == wrapper and r[3] == member
+                    else r for r in self.rows]
+        cases = [
+            ("pending without its class", edit("TTool", "02_Pnts", 7, "-"), "names the class"),
+            ("pending on no export", edit("TTool", "02_Pnts", 3, "03_Pnts"), "no export"),
+            ("view of another class", edit("TMesh", "01_Nodes", 7, "Tgp_Pnt"),
+             "the export gives Tgp_XYZ"),
+            ("export left out", [r for r in self.rows if r[3] != "02_Pnts"],
+             "no method for the export _Tool_02_Pnts"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
+    def test_draft_names_handles_and_their_class(self):
+        rows = self.fx.draft("Geom_Crv")
+        self.assertIn(["THandle_Geom_Crv", "Geom_Crv", "1", "-", "TOpenCascadeHandleObject",
+                       "hclass", "-", "TGeom_Crv"], rows)
+        self.assertIn(["TGeom_Crv", "Geom_Crv", "1", "01_Reversed", "Reversed_Create", "creating",
+                       "-", "THandle_Geom_Crv"], rows)
+        self.assertFalse([r for r in rows if r[0] == "TGeom_Crv" and r[3].startswith("00_Crv")])
+
+
 class Enumerations(unittest.TestCase):
     def run_enumgen(self, what, lines):
         with tempfile.TemporaryDirectory() as d:

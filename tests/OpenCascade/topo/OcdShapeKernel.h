@@ -1,0 +1,39 @@
+// Shapes for the tests of the topology and algorithm wrappers, made through the bridge's own
+// exports called by name where the program has no wrapper of the maker (primitives, volume).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "OcdWrapperTestSupport.h"
+#include "ocd.BRep.h"
+#include "ocd.TopExp.h"
+#include "ocd.TopoDS.h"
+
+class OcdShapeKernel {
+public:
+    // Binds the entries once; false when the libraries are not there.
+    static bool Ready();
+
+    // Owned copies of the maker's result.
+    static std::unique_ptr<TTopoDS_Shape> Box(double x, double y, double z, double dx, double dy,
+                                              double dz);
+    static std::unique_ptr<TTopoDS_Shape> BoxShell(double dx, double dy, double dz);
+    static std::unique_ptr<TTopoDS_Shape> Cylinder(double r, double h);
+    // The solid's volume by the kernel's exact integration.
+    static double Volume(const TTopoDS_Shape& S);
+    // The number of distinct sub-shapes of kind.
+    static int Count(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind);
+    // An owned copy of the n-th (from 1) sub-shape of kind in the explorer's order.
+    static std::unique_ptr<TTopoDS_Shape> Sub(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind,
+                                              int n = 1);
+};
+
+// Starts the geometry and shape wrapper modules around every test suite deriving from it.
+class OcdShapeTest : public testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+};
