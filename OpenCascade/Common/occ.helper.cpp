@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "SysBase.h"
+#include "SysGeom3D.h"
+#include "SysTMS.h"
 #include "ocd.TopExp.h"
 
 // ---- Enumeration ----
@@ -184,7 +186,28 @@ std::unique_ptr<Tgp_Ax2> Ax2FromVectors(const TVector3D& P, const TVector3D& N) 
     return Tgp_Ax2::Create(*p, *n);
 }
 
+std::unique_ptr<TBRepBuilderAPI_MakeVertex> MakeVertexBuilderAt(const TVector3D& V) {
+    auto p = PntFromVector(V);
+    return TBRepBuilderAPI_MakeVertex::Create(*p);
+}
+
+std::unique_ptr<TBRepBuilderAPI_MakeFace> MakeFaceBuilderOn(const THandle_Geom_Surface& Surface) {
+    return TBRepBuilderAPI_MakeFace::Create(Surface, 0.01);
+}
+
 // ---- Shape shortcuts ----
+
+std::unique_ptr<TTopoDS_Vertex> MakeVertex(const TVector3D& V) {
+    return MakeVertexBuilderAt(V)->Vertex().Create_Copy();
+}
+
+std::unique_ptr<TTopoDS_Vertex> MakeVertexAtPnt(const Tgp_Pnt& P) {
+    return TBRepBuilderAPI_MakeVertex::Create(P)->Vertex().Create_Copy();
+}
+
+std::unique_ptr<TTopoDS_Edge> MakeEdgeBetween(const TTopoDS_Vertex& V1, const TTopoDS_Vertex& V2) {
+    return TBRepBuilderAPI_MakeEdge::Create(V1, V2)->Edge().Create_Copy();
+}
 
 std::unique_ptr<TTopoDS_Edge> CopyEdge(const TTopoDS_Edge& E) {
     return E.Create_Copy();
@@ -216,6 +239,64 @@ bool IsReversedEdge(const TTopoDS_Edge& E) {
 }
 bool IsReversedFace(const TTopoDS_Face& F) {
     return F.Orientation() == TopAbs_REVERSED;
+}
+
+// ---- Adaptor shortcuts ----
+
+std::unique_ptr<TBRepAdaptor_Curve> CreateCurveAdaptor(const TTopoDS_Edge& E) {
+    return TBRepAdaptor_Curve::Create(E);
+}
+std::unique_ptr<TBRepAdaptor_Surface> CreateSurfaceAdaptor(const TTopoDS_Face& F) {
+    return TBRepAdaptor_Surface::Create(F, true);
+}
+bool IsReversed(const TBRepAdaptor_Curve& A) {
+    return IsReversedEdge(A.Edge());
+}
+bool IsReversed(const TBRepAdaptor_Surface& A) {
+    return IsReversedFace(A.Face());
+}
+TMatrix LocationMatrix(const TBRepAdaptor_Curve& A) {
+    return ShapeLocationMatrix(A.Edge());
+}
+TMatrix LocationMatrix(const TBRepAdaptor_Surface& A) {
+    return ShapeLocationMatrix(A.Face());
+}
+bool CurveHasLocation(const TBRepAdaptor_Curve& A) {
+    return !MatrixToTMSText(LocationMatrix(A)).empty();
+}
+bool SurfaceHasLocation(const TBRepAdaptor_Surface& A) {
+    return !MatrixToTMSText(LocationMatrix(A)).empty();
+}
+
+namespace {
+template <class C> TVector3D CurvePoint(const C& Curve, double U) {
+    auto p = Tgp_Pnt::Create();
+    Curve.D0(U, *p);
+    return VectorFromPnt(*p);
+}
+template <class C> TVertex3D CurveVertex(const C& Curve, double U) {
+    auto p = Tgp_Pnt::Create();
+    auto v = Tgp_Vec::Create();
+    Curve.D1(U, *p, *v);
+    return {VectorFromPnt(*p), Normalized3D(VectorFromVec(*v))};
+}
+} // namespace
+
+TVector3D PointAt(const TBRepAdaptor_Curve& A, double U) {
+    return CurvePoint(A, U);
+}
+TVector3D PointAt(const TGeom_Curve& C, double U) {
+    return CurvePoint(C, U);
+}
+TVertex3D VertexAt(const TBRepAdaptor_Curve& A, double U) {
+    return CurveVertex(A, U);
+}
+TVertex3D VertexAt(const TGeom_Curve& C, double U) {
+    return CurveVertex(C, U);
+}
+
+std::unique_ptr<Tgp_Pnt> PointOnShape2Copy(const TBRepExtrema_DistShapeShape& D, int32_t N) {
+    return D.PointOnShape2(N).Create_Copy();
 }
 
 void ToList(const TNCollection_Array1_Std<int32_t>& A, std::vector<int32_t>& List) {

@@ -12,6 +12,10 @@
 #include <vector>
 
 #include "SysWin.h"
+#include "ocd.BRepAdaptor.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
+#include "ocd.Geom.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopoDS.h"
 #include "ocd.collections.h"
@@ -202,7 +206,16 @@ TVector3D VectorFromDir(const Tgp_Dir& Dir);
 std::unique_ptr<Tgp_XYZ> XYZFromVector(const TVector3D& V);
 std::unique_ptr<Tgp_Ax2> Ax2FromVectors(const TVector3D& P, const TVector3D& N);
 
+std::unique_ptr<TBRepBuilderAPI_MakeVertex> MakeVertexBuilderAt(const TVector3D& V);
+// Degeneration tolerance 0.01.
+std::unique_ptr<TBRepBuilderAPI_MakeFace> MakeFaceBuilderOn(const THandle_Geom_Surface& Surface);
+
 // ---- Shape shortcuts ----
+
+std::unique_ptr<TTopoDS_Vertex> MakeVertex(const TVector3D& V);
+std::unique_ptr<TTopoDS_Vertex> MakeVertexAtPnt(const Tgp_Pnt& P);
+// A straight edge; coincident vertices are the kernel's error.
+std::unique_ptr<TTopoDS_Edge> MakeEdgeBetween(const TTopoDS_Vertex& V1, const TTopoDS_Vertex& V2);
 
 std::unique_ptr<TTopoDS_Edge> CopyEdge(const TTopoDS_Edge& E);
 std::unique_ptr<TTopoDS_Face> CopyFace(const TTopoDS_Face& F);
@@ -212,6 +225,27 @@ std::unique_ptr<TTopoDS_Edge> OrientedCopy(const TTopoDS_Edge& E, TTopAbs_Orient
 std::unique_ptr<TTopoDS_Edge> PlacedCopy(const TTopoDS_Edge& E, const TTopoDS_Edge& Ref);
 bool IsReversedEdge(const TTopoDS_Edge& E);
 bool IsReversedFace(const TTopoDS_Face& F);
+
+// ---- Adaptor shortcuts ----
+
+// The edge's location is applied by the adaptor.
+std::unique_ptr<TBRepAdaptor_Curve> CreateCurveAdaptor(const TTopoDS_Edge& E);
+// Restricted to the face's boundaries.
+std::unique_ptr<TBRepAdaptor_Surface> CreateSurfaceAdaptor(const TTopoDS_Face& F);
+bool IsReversed(const TBRepAdaptor_Curve& A);
+bool IsReversed(const TBRepAdaptor_Surface& A);
+TMatrix LocationMatrix(const TBRepAdaptor_Curve& A);
+TMatrix LocationMatrix(const TBRepAdaptor_Surface& A);
+// Whether the location's transformation text is not empty.
+bool CurveHasLocation(const TBRepAdaptor_Curve& A);
+bool SurfaceHasLocation(const TBRepAdaptor_Surface& A);
+TVector3D PointAt(const TBRepAdaptor_Curve& A, double U);
+TVector3D PointAt(const TGeom_Curve& C, double U);
+// P and the unit first derivative (a zero derivative stays zero).
+TVertex3D VertexAt(const TBRepAdaptor_Curve& A, double U);
+TVertex3D VertexAt(const TGeom_Curve& C, double U);
+// A new point equal to the N-th solution on the second shape.
+std::unique_ptr<Tgp_Pnt> PointOnShape2Copy(const TBRepExtrema_DistShapeShape& D, int32_t N);
 
 // The list is emptied and filled from the lower to the upper index.
 void ToList(const TNCollection_Array1_Std<int32_t>& A, std::vector<int32_t>& List);

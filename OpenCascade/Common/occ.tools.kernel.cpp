@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "SysGeom3D.h"
 #include "occ.helper.h"
+#include "ocd.BRep.h"
+#include "ocd.BRepBuilderAPI.h"
 
 std::string& TOccTools::LastError() {
     thread_local std::string text;
@@ -29,8 +32,16 @@ TVector3D TOccTools::Vector3D(const Tgp_Vec& V) {
     return VectorFromVec(V);
 }
 
+TVector3D TOccTools::Vector3D(const TTopoDS_Shape& V) {
+    QV_ASSERT(!IsNullShape(&V) && V.ShapeType() == TopAbs_VERTEX);
+    return VectorFromPnt(*TBRep_Tool::Create_Pnt(TTopoDS::Vertex(V)));
+}
+
 std::unique_ptr<Tgp_XYZ> TOccTools::CreatePoint(const TVector3D& P3) {
     return XYZFromVector(P3);
+}
+std::unique_ptr<Tgp_XYZ> TOccTools::CreatePoint(const TTopoDS_Shape& Shape) {
+    return XYZFromVector(Vector3D(Shape));
 }
 
 std::unique_ptr<THandle_Geom_Plane> TOccTools::CreatePlaneSurface(const TVector3D& P3,
@@ -77,6 +88,55 @@ std::unique_ptr<THandle_Geom2d_TrimmedCurve> TOccTools::CreateGeom2DEdge(double 
 std::unique_ptr<THandle_Geom2d_TrimmedCurve> TOccTools::CreateGeom2DEdge(const TVector2D& P,
                                                                          const TVector2D& Q) {
     return CreateGeom2DEdge(P[0], P[1], Q[0], Q[1]);
+}
+
+std::unique_ptr<TTopoDS_Edge> TOccTools::CreateEdgeFromCurve(const THandle_Geom_Curve& HC) {
+    auto maker = TBRepBuilderAPI_MakeEdge::Create(HC);
+    return maker->IsDone() ? maker->Edge().Create_Copy() : nullptr;
+}
+
+std::unique_ptr<TTopoDS_Edge> TOccTools::CreateEdgeFromCurve(TGeom_Curve& C) {
+    auto handle = THandle_Geom_Curve::Create(C);
+    return CreateEdgeFromCurve(*handle);
+}
+
+namespace {
+TVertex3D Turned(TVertex3D V, bool Reverse) {
+    if (Reverse) {
+        V.N = NegateVector3D(V.N);
+    }
+    return V;
+}
+} // namespace
+
+TVector3D TOccTools::GetEdgeMidPoint(const TTopoDS_Edge& E) {
+    auto ada = CreateCurveAdaptor(E);
+    return PointAt(*ada, (ada->FirstParameter() + ada->LastParameter()) / 2);
+}
+
+void TOccTools::GetEdgeEndPoints(const TTopoDS_Edge& E, TVector3D& ResP1, TVector3D& ResP2) {
+    auto ada = CreateCurveAdaptor(E);
+    ResP1 = PointAt(*ada, ada->FirstParameter());
+    ResP2 = PointAt(*ada, ada->LastParameter());
+    if (IsReversed(*ada)) {
+        std::swap(ResP1, ResP2);
+    }
+}
+
+TVertex3D TOccTools::GetEdgeMidVertex(const TTopoDS_Edge& E) {
+    auto ada = CreateCurveAdaptor(E);
+    return Turned(VertexAt(*ada, (ada->FirstParameter() + ada->LastParameter()) / 2),
+                  IsReversed(*ada));
+}
+
+void TOccTools::GetEdgeEndVertices(const TTopoDS_Edge& E, TVertex3D& ResV1, TVertex3D& ResV2) {
+    auto ada = CreateCurveAdaptor(E);
+    const bool reversed = IsReversed(*ada);
+    ResV1 = Turned(VertexAt(*ada, ada->FirstParameter()), reversed);
+    ResV2 = Turned(VertexAt(*ada, ada->LastParameter()), reversed);
+    if (reversed) {
+        std::swap(ResV1, ResV2);
+    }
 }
 
 TVertex3D TOccTools::Vertex3DFromCurve(const TGeom_Curve& CV, double U, bool Reverse) {

@@ -12,6 +12,7 @@
 #include "SysWin.h"
 #include "ocd.Geom.h"
 #include "ocd.Geom2d.h"
+#include "ocd.TopoDS.h"
 #include "ocd.gp.h"
 
 class TOccTools {
@@ -30,7 +31,10 @@ public:
     static TVector3D Vector3D(const Tgp_XYZ& V);
     static TVector3D Vector3D(const Tgp_Dir& V);
     static TVector3D Vector3D(const Tgp_Vec& V);
+    // A vertex's point with its location applied; asserts that V is a vertex.
+    static TVector3D Vector3D(const TTopoDS_Shape& V);
     static std::unique_ptr<Tgp_XYZ> CreatePoint(const TVector3D& P3);
+    static std::unique_ptr<Tgp_XYZ> CreatePoint(const TTopoDS_Shape& Shape);
 
     static std::unique_ptr<THandle_Geom_Plane> CreatePlaneSurface(const TVector3D& P3,
                                                                   const TVector3D& N3);
@@ -46,6 +50,20 @@ public:
                                                                          double U2, double V2);
     static std::unique_ptr<THandle_Geom2d_TrimmedCurve> CreateGeom2DEdge(const TVector2D& P,
                                                                          const TVector2D& Q);
+
+    // An edge over the whole curve, null when the builder is not done. The curve wrapper
+    // hands its kernel curve to the edge.
+    static std::unique_ptr<TTopoDS_Edge> CreateEdgeFromCurve(const THandle_Geom_Curve& HC);
+    static std::unique_ptr<TTopoDS_Edge> CreateEdgeFromCurve(TGeom_Curve& C);
+
+    // Edges are evaluated with their location applied. The middle of the parameter range,
+    // the orientation playing no part.
+    static TVector3D GetEdgeMidPoint(const TTopoDS_Edge& E);
+    // Start and end in the edge's orientation.
+    static void GetEdgeEndPoints(const TTopoDS_Edge& E, TVector3D& ResP1, TVector3D& ResP2);
+    // With the unit tangent, negated for a reversed edge.
+    static TVertex3D GetEdgeMidVertex(const TTopoDS_Edge& E);
+    static void GetEdgeEndVertices(const TTopoDS_Edge& E, TVertex3D& ResV1, TVertex3D& ResV2);
 
     // P at U and the unit first derivative, negated when Reverse.
     static TVertex3D Vertex3DFromCurve(const TGeom_Curve& CV, double U, bool Reverse);

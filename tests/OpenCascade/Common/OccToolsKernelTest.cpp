@@ -7,6 +7,7 @@
 
 #include "OccToolsTestSupport.h"
 #include "SysGeom3D.h"
+#include "occ.helper.h"
 #include "occ.tools.kernel.h"
 
 using OccTools = OccShapesFixture;
@@ -96,4 +97,73 @@ TEST(OccToolsValues, LastErrorIsPerThread) {
     EXPECT_EQ("", other);
     EXPECT_EQ("main", TOccTools::LastError());
     TOccTools::LastError().clear();
+}
+
+TEST_F(OccTools, VertexPointsCarryTheirLocation) {
+    TTopoDS_Solid& box = Box(10, 20, 30);
+    TMatrix up = IdentityMatrix;
+    up[14] = 100;
+    auto moved = box.Create_Moved(*LocationFromMatrix(up));
+    TVector3D lowest{1e9, 1e9, 1e9};
+    for (TTopoDS_Vertex& v : EnumerateVertices(*moved)) {
+        TVector3D p = TOccTools::Vector3D(v);
+        if (p[2] <= lowest[2] && p[0] <= lowest[0] && p[1] <= lowest[1]) {
+            lowest = p;
+        }
+    }
+    EXPECT_TRUE(NearVector({0, 0, 100}, lowest));
+    EXPECT_TRUE(NearVector({0, 0, 100}, TOccTools::Vector3D(*TOccTools::CreatePoint(lowest))));
+    auto edge = Part(box, TopAbs_EDGE);
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { TOccTools::Vector3D(*edge); }));
+    TTopoDS_Shape unbound;
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { TOccTools::CreatePoint(unbound); }));
+}
+
+TEST_F(OccTools, EdgeEndsFollowTheEdgesOrientation) {
+    auto from = MakeVertex({0, 0, 0});
+    auto to = MakeVertex({4, 0, 0});
+    auto edge = MakeEdgeBetween(*from, *to);
+    auto reversedShape = edge->Create_Reversed();
+    auto reversed = TTopoDS::Create_Edge(*reversedShape);
+    struct {
+        const char* Name;
+        const TTopoDS_Edge* Edge;
+        TVector3D Start, End, Dir;
+    } const cases[] = {
+        {"forward", edge.get(), {0, 0, 0}, {4, 0, 0}, UnitX3D},
+        {"reversed", reversed.get(), {4, 0, 0}, {0, 0, 0}, UnitNegX3D},
+    };
+    for (const auto& c : cases) {
+        TVector3D p1, p2;
+        TOccTools::GetEdgeEndPoints(*c.Edge, p1, p2);
+        EXPECT_TRUE(NearVector(c.Start, p1)) << c.Name;
+        EXPECT_TRUE(NearVector(c.End, p2)) << c.Name;
+        TVertex3D v1, v2;
+        TOccTools::GetEdgeEndVertices(*c.Edge, v1, v2);
+        EXPECT_TRUE(NearVector(c.Start, v1.P)) << c.Name;
+        EXPECT_TRUE(NearVector(c.End, v2.P)) << c.Name;
+        EXPECT_TRUE(NearVector(c.Dir, v1.N)) << c.Name << ": tangents along the edge";
+        EXPECT_TRUE(NearVector(c.Dir, v2.N)) << c.Name;
+        EXPECT_TRUE(NearVector({2, 0, 0}, TOccTools::GetEdgeMidPoint(*c.Edge))) << c.Name;
+        TVertex3D mid = TOccTools::GetEdgeMidVertex(*c.Edge);
+        EXPECT_TRUE(NearVector(c.Dir, mid.N)) << c.Name;
+    }
+    EXPECT_TRUE(RaisesKind<EExternal>([&] {
+        MakeEdgeBetween(*from, *MakeVertex({0, 0, 0}));
+    })) << "coincident vertices are the kernel's error";
+}
+
+TEST_F(OccTools, EdgeFromCurve) {
+    auto circle = TOccTools::CreateCircle({0, 0, 0}, UnitZ3D, 3);
+    auto edge = TOccTools::CreateEdgeFromCurve(*circle);
+    ASSERT_NE(nullptr, edge);
+    TVector3D p1, p2;
+    TOccTools::GetEdgeEndPoints(*edge, p1, p2);
+    EXPECT_TRUE(NearVector(p1, p2)) << "a closed edge over the whole circle";
+    EXPECT_NEAR(3, std::hypot(p1[0], p1[1]), 1e-9);
+    circle.reset();
+    EXPECT_NEAR(
+        3, std::hypot(TOccTools::GetEdgeMidPoint(*edge)[0], TOccTools::GetEdgeMidPoint(*edge)[1]),
+        1e-9)
+        << "the edge keeps the kernel curve alive";
 }
