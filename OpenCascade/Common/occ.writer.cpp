@@ -2,6 +2,8 @@
 #include "occ.writer.h"
 
 #include "SysWin.h"
+#include "occ.helper.h"
+#include "ocd.BRepBuilderAPI.h"
 
 void TCustomWriter::CheckFileName(const std::string& FN) {
     for (unsigned char c : FN) {
@@ -39,6 +41,23 @@ TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN, const TTopoDS
     TStepWriter writer(Source);
     writer.SaveToFile(FN);
     return writer.State();
+}
+
+TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN,
+                                            const THandle_Geom_Curve& Source) {
+    auto maker = TBRepBuilderAPI_MakeEdge::Create(Source);
+    return Execute(FN, maker->Edge());
+}
+
+TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN,
+                                            const THandle_Geom_Surface& Source) {
+    auto maker = MakeFaceBuilderOn(Source);
+    return Execute(FN, maker->Face());
+}
+
+TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN, TGeom_Surface& Source) {
+    auto handle = THandle_Geom_Surface::Create(Source);
+    return Execute(FN, *handle);
 }
 
 // ---- TStlWriter ----

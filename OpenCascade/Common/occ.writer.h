@@ -43,6 +43,12 @@ public:
     bool SaveToFile(const std::string& FN) override;
 
     static TIFSelect_ReturnStatus Execute(const std::string& FN, const TTopoDS_Shape& Source);
+    // A curve is written as an edge over it, a surface as a face on it.
+    static TIFSelect_ReturnStatus Execute(const std::string& FN, const THandle_Geom_Curve& Source);
+    static TIFSelect_ReturnStatus Execute(const std::string& FN,
+                                          const THandle_Geom_Surface& Source);
+    // The wrapper hands its kernel surface to a handle of its own.
+    static TIFSelect_ReturnStatus Execute(const std::string& FN, TGeom_Surface& Source);
 
 private:
     std::unique_ptr<TSTEPControl_Writer> FWriter;

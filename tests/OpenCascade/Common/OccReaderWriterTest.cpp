@@ -10,6 +10,7 @@
 #include "SysKernel.h"
 #include "occ.helper.h"
 #include "occ.reader.h"
+#include "occ.tools.kernel.h"
 #include "occ.writer.h"
 
 namespace fs = std::filesystem;
@@ -140,4 +141,23 @@ TEST_F(OccFiles, WritersRefuseNamesBeyondPlainCharacters) {
     EXPECT_FALSE(FileExists(umlaut + ".stp"));
     EXPECT_FALSE(FileExists(umlaut + ".stl"));
     EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(Dir + "no/such/folder/box.stl", box));
+}
+
+TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
+    auto circle = TOccTools::CreateCircle({0, 0, 0}, UnitZ3D, 2);
+    auto curve = THandle_Geom_Curve::Create(*circle);
+    const std::string edgeFile = Dir + "circle.stp";
+    ASSERT_EQ(IFSelect_RetDone, TStepWriter::Execute(edgeFile, *curve));
+    EXPECT_EQ(1, EnumerateEdges(*TStepReader::Execute(edgeFile)).Count());
+
+    auto plane = TOccTools::CreatePlaneSurface({0, 0, 1}, UnitZ3D);
+    auto surface = THandle_Geom_Surface::CreateAsClass(*plane);
+    ASSERT_FALSE(surface->IsNull());
+    const std::string faceFile = Dir + "plane.stp";
+    // An unbounded face is written, but the reader makes nothing of it.
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(faceFile, *surface));
+    EXPECT_TRUE(FileExists(faceFile));
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "plane2.stp", surface->Surface()));
+    EXPECT_TRUE(RaisesKind<TCustomWriter::eSevere>(
+        [&] { TStepWriter::Execute(Dir + "Fläche.stp", *surface); }));
 }
