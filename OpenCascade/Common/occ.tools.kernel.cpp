@@ -9,6 +9,7 @@
 #include "occ.helper.h"
 #include "ocd.BRep.h"
 #include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
 
 std::string& TOccTools::LastError() {
     thread_local std::string text;
@@ -137,6 +138,20 @@ void TOccTools::GetEdgeEndVertices(const TTopoDS_Edge& E, TVertex3D& ResV1, TVer
     if (reversed) {
         std::swap(ResV1, ResV2);
     }
+}
+
+bool TOccTools::PointInFace(const TVector3D& P3, const TTopoDS_Face& F, double Deflection,
+                            double& U, double& V, std::unique_ptr<Tgp_Pnt>& PP) {
+    auto vertex = MakeVertex(P3);
+    auto dist = TBRepExtrema_DistShapeShape::Create(*vertex, F, Deflection, Extrema_ExtFlag_MINMAX,
+                                                    Extrema_ExtAlgo_Grad);
+    if (!dist->IsDone() || dist->NbSolution() < 1 ||
+        dist->SupportTypeShape2(1) != BRepExtrema_IsInFace) {
+        return false;
+    }
+    PP = PointOnShape2Copy(*dist, 1);
+    dist->ParOnFaceS2(1, U, V);
+    return true;
 }
 
 TVertex3D TOccTools::Vertex3DFromCurve(const TGeom_Curve& CV, double U, bool Reverse) {

@@ -65,6 +65,12 @@ public:
     static TVertex3D GetEdgeMidVertex(const TTopoDS_Edge& E);
     static void GetEdgeEndVertices(const TTopoDS_Edge& E, TVertex3D& ResV1, TVertex3D& ResV2);
 
+    // The nearest point of the face to P3 when it lies inside the face (not on an edge or a
+    // vertex): PP becomes a new copy of it and (U, V) its face parameters. Else false and
+    // U, V, PP keep their values.
+    static bool PointInFace(const TVector3D& P3, const TTopoDS_Face& F, double Deflection,
+                            double& U, double& V, std::unique_ptr<Tgp_Pnt>& PP);
+
     // P at U and the unit first derivative, negated when Reverse.
     static TVertex3D Vertex3DFromCurve(const TGeom_Curve& CV, double U, bool Reverse);
     // P at (U, V) and the unit of DU x DV, negated when Reverse.

@@ -8,6 +8,7 @@
 #include "OccToolsTestSupport.h"
 #include "SysGeom3D.h"
 #include "occ.helper.h"
+#include "occ.tools.adaptors.h"
 #include "occ.tools.kernel.h"
 
 using OccTools = OccShapesFixture;
@@ -166,4 +167,29 @@ TEST_F(OccTools, EdgeFromCurve) {
         3, std::hypot(TOccTools::GetEdgeMidPoint(*edge)[0], TOccTools::GetEdgeMidPoint(*edge)[1]),
         1e-9)
         << "the edge keeps the kernel curve alive";
+}
+
+TEST_F(OccTools, PointInFaceOnlyInsideTheFace) {
+    TTopoDS_Solid& box = Box(10, 20, 30);
+    std::unique_ptr<TTopoDS_Face> bottom;
+    for (TTopoDS_Face& f : EnumerateFaces(box)) {
+        TOccSurfaceAda ada(&f);
+        if (NearVector(UnitNegZ3D, ada.Vertex(ada.UMin(), ada.VMin()).N)) {
+            bottom = f.Create_Copy();
+        }
+    }
+    ASSERT_NE(nullptr, bottom);
+    std::unique_ptr<Tgp_Pnt> pp;
+    double u = -1, v = -1;
+    ASSERT_TRUE(TOccTools::PointInFace({3, 4, -7}, *bottom, 1e-3, u, v, pp));
+    ASSERT_NE(nullptr, pp);
+    EXPECT_TRUE(NearVector({3, 4, 0}, TOccTools::Vector3D(*pp), 1e-7));
+    EXPECT_TRUE(NearVector({3, 4, 0}, TOccSurfaceAda(bottom.get()).Vector(u, v), 1e-7));
+
+    // Beyond the face's boundary the nearest place is an edge or a vertex.
+    Tgp_Pnt* kept = pp.get();
+    const double keptU = u;
+    EXPECT_FALSE(TOccTools::PointInFace({-5, 4, -7}, *bottom, 1e-3, u, v, pp));
+    EXPECT_EQ(kept, pp.get());
+    EXPECT_EQ(keptU, u);
 }
