@@ -138,6 +138,10 @@ void OcdRaiseNullObject(const TOcdEntryBase& entry, int argument) {
     throw eOpenCascadeSevere(
         Format("%s: Argument %d ohne Kernel-Objekt (Adresse 0)", {entry.Export, argument}));
 }
+void OcdRaiseEmptyHandle(const TOcdEntryBase& entry, int argument) {
+    throw eOpenCascadeSevere(
+        Format("%s: Argument %d ist ein leeres Handle", {entry.Export, argument}));
+}
 
 TOcdBinder::TOcdBinder(int library, const TRttiClass* cls)
     : TOcdBinder(library, TOpenCascadeCustomObject::BindingClassName(cls)) {}

@@ -84,6 +84,8 @@ struct TOcdEntryBase {
 
 [[noreturn]] void OcdRaiseMissing(const TOcdEntryBase& entry);
 [[noreturn]] void OcdRaiseNullObject(const TOcdEntryBase& entry, int argument);
+// For a handle argument whose object the kernel would read without testing it.
+[[noreturn]] void OcdRaiseEmptyHandle(const TOcdEntryBase& entry, int argument);
 
 template <class Fn> class TOcdEntry;
 

@@ -18,10 +18,14 @@
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
 #            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
-#            hands out the item of its list)
+#            hands out the item of its list) | pending (an export that waits for the wrapper
+#            class named in result: no method until a table brings it; see pending_rows)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
-#            takes the caller's variable by constant reference, "name=value" has a default;
-#            in the class row: other kernel names of the class (typedefs), comma separated, or "-"
+#            takes the caller's variable by constant reference, "name=value" has a default,
+#            a handle ending in "!" must hold an object, one ending in ">" is an out-only
+#            handle (see handle_param); in the class row: other kernel names of the class
+#            (typedefs), comma separated, or "-"; in an hclass row: other kernel names whose
+#            cells the handle class takes (the typedefs of an emulated class), or "-"
 #   result   cached/creating/copy: the result's wrapper class; forward: "-" (the export's
 #            result), "deref" (the value behind a returned address) or a type name ("void"
 #            drops a result); in the class row of a collection instance: "-" (the binding name
@@ -245,7 +249,8 @@ class Model:
                 if r["kind"] == "hclass":
                     info = handle_info(r, wunit)
                     self.classes[r["wrapper"]] = info
-                    self.handles[r["kernel"]] = r["wrapper"]
+                    for k in [r["kernel"]] + info["aliases"]:
+                        self.handles[k] = r["wrapper"]
                     if wunit == unit:
                         self.unit_rows.append(info)
                 elif r["kind"] == "class":
@@ -290,14 +295,15 @@ HANDLE_MEMBERS = ["hfree", "hisclass", "hasclass", "hcreate", "hget", "hisnull"]
 
 
 def handle_info(r, wunit):
-    if r["member"] != "-" or r["params"] != "-":
-        raise WrapError("%s: a handle class row takes no member and no parameters" % r["where"])
+    if r["member"] != "-":
+        raise WrapError("%s: a handle class row takes no member" % r["where"])
     if r["wrapper"] != "THandle_" + r["kernel"]:
         raise WrapError("%s: the handle wrapper of %s is THandle_%s"
                         % (r["where"], r["kernel"], r["kernel"]))
     return {"wrapper": r["wrapper"], "kernel": r["kernel"], "lib": r["lib"], "base": r["method"],
             "unit": wunit, "rows": [], "handle": True, "object": r["result"],
-            "where": r["where"]}
+            "where": r["where"],
+            "aliases": [] if r["params"] == "-" else r["params"].split(",")}
 
 
 def handle_exports(model, info):
@@ -420,11 +426,12 @@ def nested_lists(model, info):
                             % (where, count["export"]))
         iparams = [p for p in bt.parse_params(item["params"]) if bt.PARAM_C[p[0]] is not None]
         rkind, _, rcls = item["result"].partition(":")
-        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref")
+        # Items may be handle cells inside the owner (the curves of an intersector).
+        if (item["form"] not in ("method", "cmethod") or rkind not in ("ref", "cref", "cellref")
                 or [p[0] for p in iparams] != ["int"]):
             raise WrapError("%s: the item export %s takes an index and gives a reference"
                             % (where, item["export"]))
-        want = model.wrapper(rcls, where)
+        want = model.wrapper(rcls, where, handle=rkind == "cellref")
         if r["result"] != want:
             raise WrapError("%s: item class %s, the export gives %s" % (where, r["result"], want))
         lists.append({"property": r["method"], "cls": "T" + r["method"], "item": want,
@@ -530,6 +537,54 @@ def template_declarations(templates):
     return heads + out
 
 
+def handle_param(m, r, cat, w, name, position):
+    """The marks of a handle parameter: "!" (in and out: the kernel reads the object in the
+    caller's cell, so an empty cell raises before the call) and ">" (out only: a new wrapper
+    on an empty cell takes the result; the caller's variable gets it only when the call
+    returns)."""
+    if not m.mark:
+        return
+    if cat not in ("handle", "chandle") or not w.startswith("THandle_"):
+        raise WrapError("%s: the mark %s needs a handle parameter" % (r["where"], m.mark))
+    if m.mark == "!":
+        m.pre.append("if (%s.IsNull()) {" % name)
+        m.pre.append("    OcdRaiseEmptyHandle(E.%s, %d);" % (entry_name(r["member"]), position))
+        m.pre.append("}")
+        return
+    if cat != "handle":
+        raise WrapError("%s: an out-only handle must be writable" % r["where"])
+    m.decl[-1] = "std::unique_ptr<%s>& %s" % (w, name)
+    m.pre.append("auto %s_new = %s::Create(nullptr);" % (name, w))
+    m.args[-1] = "*%s_new" % name
+    m.post.append("%s = std::move(%s_new);" % (name, name))
+
+
+def pending_rows(model, info):
+    """Rows that wait for the wrapper class named in their result. While it is missing the
+    class covers the export without a method; once a table brings it, the row becomes the
+    method that the draft rules give the export."""
+    waiting, ready = [], {}
+    for r in info["rows"]:
+        if r["kind"] != "pending":
+            continue
+        b = model.bridge(r)
+        if r["result"] not in model.classes:
+            waiting.append(b["export"])
+            continue
+        rkind, _, rcls = b["result"].partition(":")
+        if rkind in ("new", "newcell", "newptr"):
+            kind = "creating"
+        elif rkind in ("ref", "cref", "cellref"):
+            kind = "cached"
+        else:
+            kind = "static" if b["form"] == "static" else "forward"
+        result = "-"
+        if kind in ("creating", "cached"):
+            result = model.wrapper(rcls, r["where"], handle=rkind in ("newcell", "cellref"))
+        ready[r["member"]] = dict(r, kind=kind, result=result)
+    return waiting, ready
+
+
 class Method:
     """One method of a wrapper class: its declaration and body."""
 
@@ -553,7 +608,10 @@ class Method:
             name, default = split_default(name)
             self.defaults.append(default)
             byref = name.endswith("&")
-            name = param_name(name.rstrip("&"))
+            self.mark = name[-1] if name[-1:] in ("!", ">") else ""
+            name = param_name(name.rstrip("&!>"))
+            if self.mark and cat not in ("handle", "chandle"):
+                raise WrapError("%s: the mark %s needs a handle parameter" % (where, self.mark))
             if cat in SCALAR:
                 t = SCALAR[cat]
                 self.decl.append("%s %s" % ("const %s&" % t if byref else t, name))
@@ -587,6 +645,7 @@ class Method:
                 self.decl.append("%s%s& %s" % (const, w, name))
                 self.args.append(name)
                 self.needs_complete = True
+                handle_param(self, r, cat, w, name, len(self.decl))
             else:
                 raise WrapError("%s: parameter category '%s' is not supported" % (where, cat))
         kind = r["kind"]
@@ -738,9 +797,11 @@ class Method:
 
 def class_decl(model, info):
     w = info["wrapper"]
-    methods = [Method(model, w, r) for r in info["rows"]
+    waiting, ready = pending_rows(model, info)
+    rows = [ready.get(r["member"], r) if r["kind"] == "pending" else r for r in info["rows"]]
+    methods = [Method(model, w, r) for r in rows
                if r["kind"] not in ("list", "pending") and not empty_release(r)]
-    pending = pending_exports(model, info)
+    pending = {e: c for e, c in pending_exports(model, info).items() if e in waiting}
     lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached" and not m.unit_global]
     fields = {}
@@ -761,6 +822,7 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods} | set(pending)
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
+    bound |= set(waiting)
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):

@@ -19,21 +19,23 @@ protected:
     static void SetUpTestSuite() { InitializeOcdGeomModules(); }
     static void TearDownTestSuite() { FinalizeOcdGeomModules(); }
     void SetUp() override {
-        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded()) {
+        if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(2)->Loaded() ||
+            !TOpenCascadeDLL::GetInstance(6)->Loaded()) {
             GTEST_SKIP() << "the bridge libraries are not available";
         }
     }
 };
 
-inline testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, double z) {
-    if (std::abs(p.X() - x) < 1e-9 && std::abs(p.Y() - y) < 1e-9 && std::abs(p.Z() - z) < 1e-9) {
+inline testing::AssertionResult PointIs(const Tgp_Pnt& p, double x, double y, double z,
+                                        double tol = 1e-9) {
+    if (std::abs(p.X() - x) < tol && std::abs(p.Y() - y) < tol && std::abs(p.Z() - z) < tol) {
         return testing::AssertionSuccess();
     }
     return testing::AssertionFailure() << "(" << p.X() << ", " << p.Y() << ", " << p.Z()
                                        << ") instead of (" << x << ", " << y << ", " << z << ")";
 }
-inline testing::AssertionResult PointIs(const Tgp_Pnt& p, const Tgp_Pnt& q) {
-    return PointIs(p, q.X(), q.Y(), q.Z());
+inline testing::AssertionResult PointIs(const Tgp_Pnt& p, const Tgp_Pnt& q, double tol = 1e-9) {
+    return PointIs(p, q.X(), q.Y(), q.Z(), tol);
 }
 inline testing::AssertionResult PointIs(const Tgp_Pnt2d& p, double x, double y) {
     if (std::abs(p.X() - x) < 1e-9 && std::abs(p.Y() - y) < 1e-9) {

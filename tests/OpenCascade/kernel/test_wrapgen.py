@@ -469,6 +469,80 @@ class UnitGlobalsViewsAndPendingRows(unittest.TestCase):
         self.assertFalse([r for r in rows if r[0] == "TGeom_Crv" and r[3].startswith("00_Crv")])
 
 
+# Class-level members that change or fill a caller's handle, an export whose result class has
+# no wrapper yet, and a handle class that also takes the cells of an emulated class's typedef.
+TOOL2_BRIDGE = CURVE_BRIDGE + [
+    bridge_row("Lib_T", "00", "FreeHandle", "free", "none"),
+    bridge_row("Lib_T", "01", "Extend", "static", "none",
+               "handle:Geom_Crv:Curve, real:Standard_Real:L"),
+    bridge_row("Lib_T", "02", "Build", "static", "none",
+               "real:Standard_Real:Tol, handle:Geom_Crv:NewCurve"),
+    bridge_row("Lib_T", "03", "To2d", "static", "newcell:Geom2d_Crv"),
+    bridge_row("Lib_T", "04", "Held", "static", "newcell:Geom_HeldCrv"),
+]
+TOOL2_ROWS = CURVE_ROWS[:1] + [r for r in CURVE_ROWS[1:5]] + [
+    ["TLib_T", "Lib_T", "1", "-", "TOpenCascadeObject", "class", "-", "-"],
+    ["TLib_T", "Lib_T", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TLib_T", "Lib_T", "1", "01_Extend", "Extend", "static", "Curve!,L", "-"],
+    ["TLib_T", "Lib_T", "1", "02_Build", "Build", "static", "Tol,NewCurve>", "-"],
+    ["TLib_T", "Lib_T", "1", "03_To2d", "To2d_Create", "pending", "-", "THandle_Geom2d_Crv"],
+    ["TLib_T", "Lib_T", "1", "04_Held", "Held_Create", "creating", "-", "THandle_Geom_Crv"],
+]
+
+
+class HandleMarksAndPendingRows(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(TOOL2_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + [
+            r[:6] + ["Geom_HeldCrv"] + r[7:] if r[5] == "hclass" else r for r in TOOL2_ROWS]
+
+    def test_marked_handles_and_pending_rows(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        # In and out: an empty cell stops before the kernel would read it.
+        self.assertIn("void TLib_T::Extend(THandle_Geom_Crv& Curve, double L) {\n"
+                      "    if (Curve.IsNull()) {\n"
+                      "        OcdRaiseEmptyHandle(E.N01_Extend, 1);\n    }\n"
+                      "    E.N01_Extend(Curve, L);\n}", inc)
+        # Out only: a new wrapper on an empty cell, handed over when the call has returned.
+        self.assertIn("static void Build(double Tol, std::unique_ptr<THandle_Geom_Crv>& "
+                      "NewCurve);", h)
+        self.assertIn("    auto NewCurve_new = THandle_Geom_Crv::Create(nullptr);\n"
+                      "    E.N02_Build(Tol, *NewCurve_new);\n"
+                      "    NewCurve = std::move(NewCurve_new);\n", inc)
+        # A pending row binds nothing and declares only why it waits.
+        self.assertNotIn("N03_To2d", h + inc)
+        self.assertIn("_Lib_T_03_To2d stays unbound until THandle_Geom2d_Crv is wrapped", h)
+        # Once a table brings the class, the row is the method the export calls for.
+        h2, inc2 = self.fx.generate([r[:5] + ["pending", "-", "THandle_Geom_Crv"]
+                                     if r[3] == "04_Held" else r for r in self.rows])
+        self.assertIsNotNone(inc2, h2)
+        self.assertIn("static std::unique_ptr<THandle_Geom_Crv> Held_Create();", h2)
+        self.assertIn('b.Bind(E.N04_Held, "04_Held");', inc2)
+        # The cells of the typedef are the handle class's.
+        self.assertIn("static std::unique_ptr<THandle_Geom_Crv> Held_Create();", h)
+
+    def test_rows_that_break_the_marks_and_pending_rules(self):
+        def edit(member, col, value):
+            return [r[:col] + [value] + r[col + 1:] if r[3] == member and r[0] == "TLib_T" else r
+                    for r in self.rows]
+        cases = [
+            ("mark on a number", edit("01_Extend", 6, "Curve,L!"), "needs a handle parameter"),
+            ("export left out", [r for r in self.rows if r[3] != "03_To2d"],
+             "no method for the export _Lib_T_03_To2d"),
+            ("pending row of no export", edit("03_To2d", 3, "09_To2d"), "has no export"),
+            ("typedef not given", [r[:6] + ["-"] + r[7:] if r[5] == "hclass" else r
+                                   for r in self.rows], "no wrapper class for the kernel class"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
+
+
 class Enumerations(unittest.TestCase):
     def run_enumgen(self, what, lines):
         with tempfile.TemporaryDirectory() as d:
