@@ -6,6 +6,9 @@
 
 #include "SysGeom3D.h"
 #include "SysRtti.h"
+#include "occ.helper.h"
+#include "ocd.BRep.h"
+#include "ocd.BRepAdaptor.h"
 
 QV_RTTI_CLASS(occ.tools.props, TOccCurvePropsObj) {}
 QV_RTTI_CLASS(occ.tools.props, TOccSurfacePropsObj) {}
@@ -76,5 +79,176 @@ std::string TOccSurfaceProps::TRes::ToString() const {
                          {res, FloatToStrDec3(FCurvMin), FloatToStrDec3(FCurvMax),
                           VecText(FCurvMinDir, "cMin"), VecText(FCurvMaxDir, "cMax")});
     }
+    return res;
+}
+
+// ---- TOccCurveProps ----
+
+TOccCurveProps::TOccCurveProps()
+    : FCLProps(TGeomLProp_CLProps::Create(2, 0)), FPnt(Tgp_Pnt::Create()), FDir(Tgp_Dir::Create()) {
+}
+
+TOccCurveProps::~TOccCurveProps() = default;
+
+TOccCurveProps::TKind TOccCurveProps::Execute(double _U, TRes& Res) {
+    Res.Clear();
+    try {
+        // The kernel evaluator has no curve to stand on yet.
+        if (!FHasCurve) {
+            Res.FKind = cpError;
+            return Res.FKind;
+        }
+        FCLProps->SetParameter(_U);
+        Res.FCoord.FP = VectorFromPnt(FCLProps->Value());
+        if (!FCLProps->IsTangentDefined()) {
+            Res.FKind = cpUndefined;
+            return cpNone;
+        }
+        FCLProps->Tangent(*FDir);
+        Res.FCoord.FU = VectorFromDir(*FDir);
+        const double c = FCLProps->Curvature();
+        if (c == 0) {
+            Res.FKind = cpLinear;
+        } else if (std::isinf(c)) {
+            Res.FKind = cpUndefined;
+        } else {
+            Res.FKind = cpRadius;
+            Res.FCurvature = c;
+            Res.FRadius = 1 / c;
+            FCLProps->CentreOfCurvature(*FPnt);
+            Res.FCurvCenter = VectorFromPnt(*FPnt);
+        }
+        if (Res.FKind == cpRadius) {
+            FCLProps->Normal(*FDir);
+            Res.FCoord.FW = VectorFromDir(*FDir);
+        } else {
+            Res.FCoord.FW = PerpendicularDir3D(Res.FCoord.FU);
+        }
+        Res.FCoord.FV = NormalizedCross3D(Res.FCoord.FW, Res.FCoord.FU);
+    } catch (const std::exception&) {
+        Res.FKind = cpError;
+    }
+    return Res.FKind;
+}
+
+TOccCurveProps::TRes TOccCurveProps::Execute(double _U) {
+    TRes res;
+    Execute(_U, res);
+    return res;
+}
+
+TOccCurveProps::TKind TOccCurveProps::Execute(const THandle_Geom_Curve& _Curve, double _U,
+                                              TRes& Res) {
+    FCLProps->SetCurve(_Curve);
+    FHasCurve = true;
+    return Execute(_U, Res);
+}
+
+TOccCurveProps::TRes TOccCurveProps::Execute(const THandle_Geom_Curve& _Curve, double _U) {
+    TRes res;
+    Execute(_Curve, _U, res);
+    return res;
+}
+
+// ---- TOccSurfaceProps ----
+
+TOccSurfaceProps::TOccSurfaceProps()
+    : FSLProps(TGeomLProp_SLProps::Create(2, 0)), FPnt(Tgp_Pnt::Create()), FDir(Tgp_Dir::Create()),
+      FMinDir(Tgp_Dir::Create()), FMaxDir(Tgp_Dir::Create()) {}
+
+TOccSurfaceProps::~TOccSurfaceProps() = default;
+
+void TOccSurfaceProps::Init(const THandle_Geom_Surface& _Surface) {
+    FSLProps->SetSurface(_Surface);
+    FHasSurface = true;
+}
+
+TOccSurfaceProps::TKind TOccSurfaceProps::Execute(double _U, double _V, bool _Reversed, TRes& Res) {
+    Res.Clear();
+    try {
+        if (!FHasSurface) {
+            Res.FKind = spError;
+            return Res.FKind;
+        }
+        FSLProps->SetParameters(_U, _V);
+        Res.FCoord.FP = VectorFromPnt(FSLProps->Value());
+        if (!FSLProps->IsTangentUDefined() || !FSLProps->IsTangentVDefined() ||
+            !FSLProps->IsNormalDefined()) {
+            Res.FKind = spUndefined;
+            return spNone;
+        }
+        FSLProps->TangentU(*FDir);
+        Res.FCoord.FU = VectorFromDir(*FDir);
+        FSLProps->TangentV(*FDir);
+        Res.FCoord.FV = VectorFromDir(*FDir);
+        Res.FCoord.FW = VectorFromDir(*FSLProps->Create_Normal());
+        if (FSLProps->IsCurvatureDefined()) {
+            Res.FCurvMin = FSLProps->MinCurvature();
+            Res.FCurvMax = FSLProps->MaxCurvature();
+            FSLProps->CurvatureDirections(*FMaxDir, *FMinDir);
+            Res.FCurvMinDir = VectorFromDir(*FMinDir);
+            Res.FCurvMaxDir = VectorFromDir(*FMaxDir);
+        }
+        if (FSLProps->IsUmbilic()) {
+            Res.FKind = Res.FCurvMin == 0 ? spPlanar : spSphere;
+        } else {
+            Res.FKind = spCurved;
+        }
+        if (Res.FCurvMin > 0) {
+            Res.FRadius = 1 / Res.FCurvMin;
+            Res.FSphereCenter =
+                AddVector3D(Res.FCoord.FP, ScaleVector3D(Res.FCoord.FW, Res.FRadius));
+        }
+        if (_Reversed) {
+            Res.Reverse();
+        }
+    } catch (const std::exception&) {
+        Res.FKind = spError;
+    }
+    return Res.FKind;
+}
+
+TOccSurfaceProps::TRes TOccSurfaceProps::Execute(double _U, double _V, bool _Reversed) {
+    TRes res;
+    Execute(_U, _V, _Reversed, res);
+    return res;
+}
+
+TOccSurfaceProps::TKind TOccSurfaceProps::Execute(const THandle_Geom_Surface& _Surface, double _U,
+                                                  double _V, bool _Reversed, TRes& Res) {
+    Init(_Surface);
+    return Execute(_U, _V, _Reversed, Res);
+}
+
+TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const THandle_Geom_Surface& _Surface, double _U,
+                                                 double _V, bool _Reversed) {
+    TRes res;
+    Execute(_Surface, _U, _V, _Reversed, res);
+    return res;
+}
+
+TOccSurfaceProps::TKind TOccSurfaceProps::Execute(const TTopoDS_Face& _Face, double _U, double _V,
+                                                  TRes& Res) {
+    // The surface as stored in the face, without the face's location.
+    auto location = TTopLoc_Location::Create();
+    const THandle_Geom_Surface& surface = TBRep_Tool::Surface(_Face, *location);
+    return Execute(surface, _U, _V, IsReversedFace(_Face), Res);
+}
+
+TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const TTopoDS_Face& _Face, double _U, double _V) {
+    TRes res;
+    Execute(_Face, _U, _V, res);
+    return res;
+}
+
+TOccSurfaceProps::TKind TOccSurfaceProps::Execute(const TBRepAdaptor_Surface& _Adaptor, double _U,
+                                                  double _V, TRes& Res) {
+    return Execute(_Adaptor.Face(), _U, _V, Res);
+}
+
+TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const TBRepAdaptor_Surface& _Adaptor, double _U,
+                                                 double _V) {
+    TRes res;
+    Execute(_Adaptor, _U, _V, res);
     return res;
 }

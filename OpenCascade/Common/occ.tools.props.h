@@ -8,6 +8,10 @@
 #include "SysBase.h"
 #include "SysCoordSystem3D.h"
 #include "SysWin.h"
+#include "ocd.GeomLProp.h"
+#include "ocd.TopoDS.h"
+
+class TBRepAdaptor_Surface;
 
 // The local frame of an evaluated place, shared by both records.
 struct TOccPropsFrame {
@@ -38,6 +42,25 @@ public:
         std::string ToString() const;
         bool operator==(const TRes&) const = default;
     };
+
+    TOccCurveProps();
+    ~TOccCurveProps();
+    TOccCurveProps(const TOccCurveProps&) = delete;
+    TOccCurveProps& operator=(const TOccCurveProps&) = delete;
+
+    // Evaluates the curve set last; raises nothing: kernel failures give cpError. Without a
+    // tangent the record holds cpUndefined while cpNone is returned.
+    TKind Execute(double _U, TRes& Res);
+    TRes Execute(double _U);
+    // Makes _Curve the curve of later calls too.
+    TKind Execute(const THandle_Geom_Curve& _Curve, double _U, TRes& Res);
+    TRes Execute(const THandle_Geom_Curve& _Curve, double _U);
+
+private:
+    std::unique_ptr<TGeomLProp_CLProps> FCLProps;
+    std::unique_ptr<Tgp_Pnt> FPnt;
+    std::unique_ptr<Tgp_Dir> FDir;
+    bool FHasCurve = false;
 };
 
 class TOccSurfaceProps {
@@ -68,6 +91,34 @@ public:
         std::string ToString() const;
         bool operator==(const TRes&) const = default;
     };
+
+    TOccSurfaceProps();
+    ~TOccSurfaceProps();
+    TOccSurfaceProps(const TOccSurfaceProps&) = delete;
+    TOccSurfaceProps& operator=(const TOccSurfaceProps&) = delete;
+
+    void Init(const THandle_Geom_Surface& _Surface);
+    // Evaluates the surface set last; raises nothing: kernel failures give spError. Without
+    // tangents or normal the record holds spUndefined while spNone is returned. _Reversed
+    // turns the result over, keeping radius and sphere centre.
+    TKind Execute(double _U, double _V, bool _Reversed, TRes& Res);
+    TRes Execute(double _U, double _V, bool _Reversed);
+    TKind Execute(const THandle_Geom_Surface& _Surface, double _U, double _V, bool _Reversed,
+                  TRes& Res);
+    TRes Execute(const THandle_Geom_Surface& _Surface, double _U, double _V, bool _Reversed);
+    // The face's surface as stored (its location not applied), in the face's orientation.
+    TKind Execute(const TTopoDS_Face& _Face, double _U, double _V, TRes& Res);
+    TRes Execute(const TTopoDS_Face& _Face, double _U, double _V);
+    TKind Execute(const TBRepAdaptor_Surface& _Adaptor, double _U, double _V, TRes& Res);
+    TRes Execute(const TBRepAdaptor_Surface& _Adaptor, double _U, double _V);
+
+private:
+    std::unique_ptr<TGeomLProp_SLProps> FSLProps;
+    std::unique_ptr<Tgp_Pnt> FPnt;
+    std::unique_ptr<Tgp_Dir> FDir;
+    std::unique_ptr<Tgp_Dir> FMinDir;
+    std::unique_ptr<Tgp_Dir> FMaxDir;
+    bool FHasSurface = false;
 };
 
 class TOccCurvePropsObj : public TObject {

@@ -3,7 +3,11 @@
 
 #include <cmath>
 
+#include "OccToolsTestSupport.h"
 #include "OcdWrapperTestSupport.h"
+#include "SysGeom3D.h"
+#include "occ.helper.h"
+#include "occ.tools.kernel.h"
 #include "occ.tools.props.h"
 
 namespace {
@@ -124,4 +128,78 @@ TEST(OccProps, RecordObjectsHoldACopy) {
     EXPECT_EQ(TOccSurfaceProps::spNone, so.Val().FKind);
     so.Assign(CurvedPlace(1, 2));
     EXPECT_EQ(2, so.Val().FCurvMax);
+}
+
+// ---- Evaluation on kernel curves and surfaces ----
+
+using OccPropsEval = OccShapesFixture;
+
+TEST_F(OccPropsEval, CurveKinds) {
+    TOccCurveProps props;
+    TOccCurveProps::TRes r;
+    EXPECT_EQ(TOccCurveProps::cpError, props.Execute(0.5, r)) << "no curve set yet";
+
+    auto p = Tgp_Pnt::Create(0, 0, 0);
+    auto d = Tgp_Dir::Create(1, 1, 0);
+    auto line = TGeom_Line::Create(*p, *d);
+    auto hLine = THandle_Geom_Curve::Create(*line);
+    ASSERT_EQ(TOccCurveProps::cpLinear, props.Execute(*hLine, 2, r));
+    EXPECT_NEAR(0, DotProduct3D(r.U(), r.W()), 1e-12);
+    EXPECT_TRUE(NearVector(NormalizedCross3D(r.W(), r.U()), r.V()));
+    EXPECT_EQ(0, r.FRadius);
+    EXPECT_EQ(ZeroVector3D, r.FCurvCenter);
+    EXPECT_EQ(TOccCurveProps::cpLinear, props.Execute(5).FKind) << "the curve stays set";
+
+    auto circle = TOccTools::CreateCircle({1, 2, 3}, UnitZ3D, 4);
+    auto hCircle = THandle_Geom_Curve::Create(*circle);
+    r = props.Execute(*hCircle, 1.0);
+    ASSERT_EQ(TOccCurveProps::cpRadius, r.FKind);
+    EXPECT_DOUBLE_EQ(0.25, r.FCurvature);
+    EXPECT_DOUBLE_EQ(4, r.FRadius);
+    EXPECT_TRUE(NearVector({1, 2, 3}, r.FCurvCenter));
+    EXPECT_TRUE(NearVector(Normalized3D(SubtractVector3D(r.FCurvCenter, r.P())), r.W()))
+        << "the principal normal points to the centre";
+}
+
+TEST_F(OccPropsEval, SurfaceKindsAndReversedFaces) {
+    using P = TOccSurfaceProps;
+    P props;
+    EXPECT_EQ(P::spError, props.Execute(0, 0, false).FKind) << "no surface set yet";
+
+    auto plane = TOccTools::CreatePlaneSurface({0, 0, 1}, UnitZ3D);
+    auto hPlane = THandle_Geom_Surface::CreateAsClass(*plane);
+    P::TRes flat = props.Execute(*hPlane, 1, 2, false);
+    EXPECT_EQ(P::spPlanar, flat.FKind);
+    EXPECT_TRUE(NearVector({1, 2, 1}, flat.P()));
+    EXPECT_TRUE(NearVector(UnitZ3D, flat.W()));
+
+    TTopoDS_Solid& sphere = Sphere(2);
+    auto sphereFace = Part(sphere, TopAbs_FACE);
+    P::TRes round = props.Execute(TTopoDS::Face(*sphereFace), 0.5, 0.3);
+    EXPECT_EQ(P::spSphere, round.FKind);
+    EXPECT_NEAR(0.5, std::fabs(round.FCurvMin), 1e-9);
+
+    TTopoDS_Solid& cylinder = Cylinder(5, 10);
+    std::unique_ptr<TTopoDS_Face> lateral;
+    P::TRes side;
+    for (TTopoDS_Face& f : EnumerateFaces(cylinder)) {
+        P::TRes r = props.Execute(f, 1, 2);
+        if (r.FKind == P::spCurved) {
+            lateral = f.Create_Copy();
+            side = r;
+        }
+    }
+    ASSERT_NE(nullptr, lateral) << "the lateral face is curved";
+    EXPECT_NEAR(0.2, std::max(std::fabs(side.FCurvMin), std::fabs(side.FCurvMax)), 1e-9);
+    EXPECT_NEAR(0, std::min(std::fabs(side.FCurvMin), std::fabs(side.FCurvMax)), 1e-9);
+
+    auto turnedShape = lateral->Create_Reversed();
+    P::TRes back = props.Execute(TTopoDS::Face(*turnedShape), 1, 2);
+    EXPECT_TRUE(NearVector(side.U(), back.V()));
+    EXPECT_TRUE(NearVector(side.V(), back.U()));
+    EXPECT_TRUE(NearVector(NegateVector3D(side.W()), back.W()));
+    EXPECT_NEAR(-side.FCurvMax, back.FCurvMin, 1e-12);
+    EXPECT_NEAR(-side.FCurvMin, back.FCurvMax, 1e-12);
+    EXPECT_EQ(side.FRadius, back.FRadius);
+    EXPECT_EQ(side.FSphereCenter, back.FSphereCenter);
 }
