@@ -2,6 +2,7 @@
 #include "occ.helper.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "SysBase.h"
 #include "SysGeom3D.h"
@@ -293,6 +294,10 @@ TVertex3D VertexAt(const TBRepAdaptor_Curve& A, double U) {
 }
 TVertex3D VertexAt(const TGeom_Curve& C, double U) {
     return CurveVertex(C, U);
+}
+
+double Distance(const TExtrema_ExtCC& E, int32_t N) {
+    return std::sqrt(E.SquareDistance(N));
 }
 
 std::unique_ptr<Tgp_Pnt> PointOnShape2Copy(const TBRepExtrema_DistShapeShape& D, int32_t N) {

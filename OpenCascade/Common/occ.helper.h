@@ -15,6 +15,7 @@
 #include "ocd.BRepAdaptor.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepExtrema.h"
+#include "ocd.Extrema.h"
 #include "ocd.Geom.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopoDS.h"
@@ -244,6 +245,8 @@ TVector3D PointAt(const TGeom_Curve& C, double U);
 // P and the unit first derivative (a zero derivative stays zero).
 TVertex3D VertexAt(const TBRepAdaptor_Curve& A, double U);
 TVertex3D VertexAt(const TGeom_Curve& C, double U);
+// The N-th extremum's distance.
+double Distance(const TExtrema_ExtCC& E, int32_t N);
 // A new point equal to the N-th solution on the second shape.
 std::unique_ptr<Tgp_Pnt> PointOnShape2Copy(const TBRepExtrema_DistShapeShape& D, int32_t N);
 
