@@ -7,6 +7,11 @@
 #include "occ.helper.h"
 #include "occ.tools.kernel.h"
 #include "ocd.BRep.h"
+#include "ocd.GCPnts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 QV_RTTI_CLASS(occ.tools.adaptors, TOccSurfaceAda) {}
 QV_RTTI_CLASS(occ.tools.adaptors, TOccCurveAda) {}
@@ -47,6 +52,16 @@ TVertex3D TOccSurfaceAda::Vertex(double U, double V) const {
 
 TVertex3D TOccSurfaceAda::Vertex3DFromSurface(const TTopoDS_Face& Face, double U, double V) {
     return TOccSurfaceAda(&Face).Vertex(U, V);
+}
+
+TOccSurfaceProps::TRes TOccSurfaceAda::Props(double _UVal, double _VVal) {
+    if (!FSurfaceProps) {
+        FSurfaceProps = std::make_unique<TOccSurfaceProps>();
+        if (FHandle) {
+            FSurfaceProps->Init(*FHandle);
+        }
+    }
+    return FSurfaceProps->Execute(_UVal, _VVal, FReversed);
 }
 
 // ---- TOccCurveAda ----
@@ -109,4 +124,103 @@ TVertex3D TOccCurveAda::Vertex(double U) const {
 
 TVertex3D TOccCurveAda::Vertex3DFromCurve(const TTopoDS_Edge& _Edge, double _UVal) {
     return TOccCurveAda(&_Edge).Vertex(_UVal);
+}
+
+TOccCurveProps::TRes TOccCurveAda::Props(double _UVal) {
+    if (!FCurveProps) {
+        FCurveProps = std::make_unique<TOccCurveProps>();
+        if (FHandle) {
+            return FCurveProps->Execute(*FHandle, _UVal);
+        }
+    }
+    return FCurveProps->Execute(_UVal);
+}
+
+double TOccCurveAda::Length() const {
+    const double len = TGCPnts_AbscissaPoint::Length(*FAda, UMin(), UMax(), 1e-6);
+    const bool valid = len >= 0 && len <= 1e6 + 1e-6;
+    QV_ASSERT_MSG(valid, "TOccCurveAda.Length out of range");
+    return valid ? len : 0;
+}
+
+void TOccCurveAda::ApplyReversed(std::vector<double>& List, bool _ApplyReversed) const {
+    if (_ApplyReversed && FReversed) {
+        std::reverse(List.begin(), List.end());
+    }
+}
+
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByCount(int _Count,
+                                                                    bool _ApplyReversed) const {
+    std::vector<double> res;
+    const double first = UMin();
+    const double last = UMax();
+    if (std::fabs(last - first) < 1e-6) {
+        res.push_back(first);
+    } else if (_Count > 2) {
+        // Tolerance -1 leaves it to the kernel.
+        auto points = TGCPnts_UniformAbscissa::Create(*FAda, _Count, -1.0);
+        if (points->IsDone()) {
+            QV_ASSERT(std::abs(points->NbPoints() - _Count) <= 1);
+            for (int i = 1; i <= points->NbPoints(); ++i) {
+                res.push_back(points->Parameter(i));
+            }
+        }
+    } else {
+        res = {first, last};
+    }
+    ApplyReversed(res, _ApplyReversed);
+    return res;
+}
+
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByLength(double _Length,
+                                                                     bool _ApplyReversed) const {
+    QV_ASSERT(_Length > 0);
+    const int count = static_cast<int>(std::ceil(Length() / _Length)) + 1;
+    return CreateEqualSpacedCrvParamsByCount(count, _ApplyReversed);
+}
+
+std::vector<double> TOccCurveAda::CreateEqualDeflectionParams(double _DeflectionDeg,
+                                                              bool _ApplyReversed) const {
+    std::vector<double> res;
+    auto points = TGCPnts_UniformDeflection::Create(*FAda, _DeflectionDeg * M_PI / 180, true);
+    if (points->IsDone()) {
+        for (int i = 1; i <= points->NbPoints(); ++i) {
+            res.push_back(points->Parameter(i));
+        }
+    }
+    ApplyReversed(res, _ApplyReversed);
+    return res;
+}
+
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByCount(TGeom_Curve& _Curve,
+                                                                    int _Count) {
+    return TOccCurveAda(&_Curve).CreateEqualSpacedCrvParamsByCount(_Count, false);
+}
+std::vector<double>
+TOccCurveAda::CreateEqualSpacedCrvParamsByCount(const THandle_Geom_Curve& _HCurve, int _Count) {
+    return CreateEqualSpacedCrvParamsByCount(_HCurve.Curve(), _Count);
+}
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByCount(const TTopoDS_Edge& _Edge,
+                                                                    int _Count,
+                                                                    bool _ApplyReversed) {
+    return TOccCurveAda(&_Edge).CreateEqualSpacedCrvParamsByCount(_Count, _ApplyReversed);
+}
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByLength(const TTopoDS_Edge& _Edge,
+                                                                     double _Length,
+                                                                     bool _ApplyReversed) {
+    return TOccCurveAda(&_Edge).CreateEqualSpacedCrvParamsByLength(_Length, _ApplyReversed);
+}
+std::vector<double> TOccCurveAda::CreateEqualSpacedCrvParamsByLength(TGeom_Curve& _Curve,
+                                                                     double _Length) {
+    return TOccCurveAda(&_Curve).CreateEqualSpacedCrvParamsByLength(_Length, false);
+}
+std::vector<double>
+TOccCurveAda::CreateEqualSpacedCrvParamsByLength(const THandle_Geom_Curve& _HCurve,
+                                                 double _Length) {
+    return CreateEqualSpacedCrvParamsByLength(_HCurve.Curve(), _Length);
+}
+std::vector<double> TOccCurveAda::CreateEqualDeflectionParams(const TTopoDS_Edge& _Edge,
+                                                              double _DeflectionDeg,
+                                                              bool _ApplyReversed) {
+    return TOccCurveAda(&_Edge).CreateEqualDeflectionParams(_DeflectionDeg, _ApplyReversed);
 }

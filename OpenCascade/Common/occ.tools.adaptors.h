@@ -3,12 +3,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "SysRtti.Base.h"
 #include "SysWin.h"
 #include "ocd.BRepAdaptor.h"
 #include "ocd.Geom.h"
 #include "ocd.TopoDS.h"
+#include "occ.tools.props.h"
 #include "ocd.gp.h"
 
 class TOccSurfaceAda : public TObject {
@@ -35,6 +37,9 @@ public:
     // The normal of the face in its orientation.
     TVertex3D Vertex(double U, double V) const;
     static TVertex3D Vertex3DFromSurface(const TTopoDS_Face& Face, double U, double V);
+    // Of Handle, in the face's orientation, the location not applied. The evaluator is bound
+    // to the surface held at the first call.
+    TOccSurfaceProps::TRes Props(double _UVal, double _VVal);
 
 private:
     std::unique_ptr<TTopoDS_Face> FFace;
@@ -44,6 +49,7 @@ private:
     std::unique_ptr<Tgp_Pnt> FPP;
     std::unique_ptr<Tgp_Vec> FDU;
     std::unique_ptr<Tgp_Vec> FDV;
+    std::unique_ptr<TOccSurfaceProps> FSurfaceProps;
 };
 
 class TOccCurveAda : public TObject {
@@ -76,6 +82,33 @@ public:
     // The first derivative as it is: neither of unit length nor turned for a reversed edge.
     TVertex3D Vertex(double U) const;
     static TVertex3D Vertex3DFromCurve(const TTopoDS_Edge& _Edge, double _UVal);
+    // Of Handle, the location not applied; bound to the curve held at the first call.
+    TOccCurveProps::TRes Props(double _UVal);
+    // The arc length from UMin to UMax; asserts that it lies within 0..1e6.
+    double Length() const;
+
+    // Reversed lists (for a reversed edge) when _ApplyReversed.
+    std::vector<double> CreateEqualSpacedCrvParamsByCount(int _Count, bool _ApplyReversed) const;
+    std::vector<double> CreateEqualSpacedCrvParamsByLength(double _Length,
+                                                           bool _ApplyReversed) const;
+    // The deflection is converted from degrees.
+    std::vector<double> CreateEqualDeflectionParams(double _DeflectionDeg,
+                                                    bool _ApplyReversed) const;
+    static std::vector<double> CreateEqualSpacedCrvParamsByCount(TGeom_Curve& _Curve, int _Count);
+    static std::vector<double> CreateEqualSpacedCrvParamsByCount(const THandle_Geom_Curve& _HCurve,
+                                                                 int _Count);
+    static std::vector<double> CreateEqualSpacedCrvParamsByCount(const TTopoDS_Edge& _Edge,
+                                                                 int _Count, bool _ApplyReversed);
+    static std::vector<double> CreateEqualSpacedCrvParamsByLength(const TTopoDS_Edge& _Edge,
+                                                                  double _Length,
+                                                                  bool _ApplyReversed);
+    static std::vector<double> CreateEqualSpacedCrvParamsByLength(TGeom_Curve& _Curve,
+                                                                  double _Length);
+    static std::vector<double> CreateEqualSpacedCrvParamsByLength(const THandle_Geom_Curve& _HCurve,
+                                                                  double _Length);
+    static std::vector<double> CreateEqualDeflectionParams(const TTopoDS_Edge& _Edge,
+                                                           double _DeflectionDeg,
+                                                           bool _ApplyReversed);
 
 private:
     void Setup();
@@ -85,4 +118,6 @@ private:
     bool FReversed = false;
     std::unique_ptr<Tgp_Pnt> FPP;
     std::unique_ptr<Tgp_Vec> FDU;
+    std::unique_ptr<TOccCurveProps> FCurveProps;
+    void ApplyReversed(std::vector<double>& List, bool _ApplyReversed) const;
 };
