@@ -7,6 +7,7 @@
 #include "SysBase.h"
 #include "SysGeom3D.h"
 #include "SysTMS.h"
+#include "ocd.BRep.h"
 #include "ocd.TopExp.h"
 
 // ---- Enumeration ----
@@ -240,6 +241,21 @@ bool IsReversedEdge(const TTopoDS_Edge& E) {
 }
 bool IsReversedFace(const TTopoDS_Face& F) {
     return F.Orientation() == TopAbs_REVERSED;
+}
+
+std::unique_ptr<THandle_Geom_Curve> StoredEdgeCurve(const TTopoDS_Edge& E, double& First,
+                                                    double& Last) {
+    auto location = TTopLoc_Location::Create();
+    return THandle_Geom_Curve::CreateAsClass(TBRep_Tool::Curve(E, *location, First, Last));
+}
+std::unique_ptr<THandle_Geom_Curve> StoredEdgeCurve(const TTopoDS_Edge& E) {
+    double first = 0;
+    double last = 0;
+    return StoredEdgeCurve(E, first, last);
+}
+std::unique_ptr<THandle_Geom_Surface> StoredFaceSurface(const TTopoDS_Face& F) {
+    auto location = TTopLoc_Location::Create();
+    return THandle_Geom_Surface::CreateAsClass(TBRep_Tool::Surface(F, *location));
 }
 
 // ---- Adaptor shortcuts ----

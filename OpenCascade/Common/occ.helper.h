@@ -227,6 +227,14 @@ std::unique_ptr<TTopoDS_Edge> PlacedCopy(const TTopoDS_Edge& E, const TTopoDS_Ed
 bool IsReversedEdge(const TTopoDS_Edge& E);
 bool IsReversedFace(const TTopoDS_Face& F);
 
+// A new handle on the edge's 3D curve as stored (without the edge's location) with the
+// edge's range; a null handle for an edge without one.
+std::unique_ptr<THandle_Geom_Curve> StoredEdgeCurve(const TTopoDS_Edge& E, double& First,
+                                                    double& Last);
+std::unique_ptr<THandle_Geom_Curve> StoredEdgeCurve(const TTopoDS_Edge& E);
+// A new handle on the face's surface as stored, without the face's location.
+std::unique_ptr<THandle_Geom_Surface> StoredFaceSurface(const TTopoDS_Face& F);
+
 // ---- Adaptor shortcuts ----
 
 // The edge's location is applied by the adaptor.

@@ -34,8 +34,7 @@ void TOccSurfaceAda::Init(const TTopoDS_Face* _Face) {
     FFace = _Face->Create_Copy();
     FAda->Initialize(*FFace, true);
     FReversed = IsReversedFace(*FFace);
-    auto location = TTopLoc_Location::Create();
-    FHandle = THandle_Geom_Surface::CreateAsClass(TBRep_Tool::Surface(*FFace, *location));
+    FHandle = StoredFaceSurface(*FFace);
 }
 
 TVector3D TOccSurfaceAda::Vector(double U, double V) const {
@@ -97,10 +96,7 @@ void TOccCurveAda::Init(const TTopoDS_Edge* _Edge) {
     FEdge = _Edge->Create_Copy();
     FAda->Initialize(*FEdge);
     FReversed = IsReversedEdge(*FEdge);
-    auto location = TTopLoc_Location::Create();
-    double first = 0;
-    double last = 0;
-    FHandle = THandle_Geom_Curve::CreateAsClass(TBRep_Tool::Curve(*FEdge, *location, first, last));
+    FHandle = StoredEdgeCurve(*FEdge);
 }
 
 void TOccCurveAda::Init(TGeom_Curve* _Curve) {

@@ -161,16 +161,6 @@ bool TOccTools::PointInFace(const TVector3D& P3, const TTopoDS_Face& F, double D
 }
 
 namespace {
-// A new handle on the edge's 3D curve as stored, without the edge's location.
-std::unique_ptr<THandle_Geom_Curve> StoredCurve(const TTopoDS_Edge& E, double& First,
-                                                double& Last) {
-    auto location = TTopLoc_Location::Create();
-    return THandle_Geom_Curve::CreateAsClass(TBRep_Tool::Curve(E, *location, First, Last));
-}
-std::unique_ptr<THandle_Geom_Surface> StoredSurface(const TTopoDS_Face& F) {
-    auto location = TTopLoc_Location::Create();
-    return THandle_Geom_Surface::CreateAsClass(TBRep_Tool::Surface(F, *location));
-}
 std::unique_ptr<THandle_Geom_Curve> RayLine(const TVertex3D& Ray) {
     auto p = PntFromVector(Ray.P);
     auto d = DirFromVector(Ray.N);
@@ -186,7 +176,7 @@ double TOccTools::EdgeLength(const TTopoDS_Edge& Edge) {
     QV_ASSERT(!CurveHasLocation(*CreateCurveAdaptor(Edge)));
     double first = 0;
     double last = 0;
-    auto curve = StoredCurve(Edge, first, last);
+    auto curve = StoredEdgeCurve(Edge, first, last);
     if (curve->IsNull()) {
         return 0;
     }
@@ -201,7 +191,7 @@ double TOccTools::CurveMaxCurvature(const TTopoDS_Shape& Shape) {
         QV_ASSERT(!CurveHasLocation(*CreateCurveAdaptor(e)));
         double first = 0;
         double last = 0;
-        auto curve = StoredCurve(e, first, last);
+        auto curve = StoredEdgeCurve(e, first, last);
         // Degenerated edges (the poles of a sphere) have no 3D curve to sample.
         if (curve->IsNull()) {
             continue;
@@ -263,7 +253,7 @@ bool TOccTools::TryCalcSurfaceIsoStat(const THandle_Geom_Surface& HS, int N, int
 
 std::unique_ptr<THandle_Geom_BSplineSurface>
 TOccTools::CreateBoundedSurfaceFromFace(const TTopoDS_Face& Face) {
-    auto ada = TGeomAdaptor_Surface::Create(*StoredSurface(Face));
+    auto ada = TGeomAdaptor_Surface::Create(*StoredFaceSurface(Face));
     return ada->BSpline_Create();
 }
 
@@ -274,7 +264,7 @@ bool TOccTools::xPerpendicOnEdge(const TVector3D& _P, const TTopoDS_Edge& _Edge,
     Dist = 0;
     double first = 0;
     double last = 0;
-    auto curve = StoredCurve(_Edge, first, last);
+    auto curve = StoredEdgeCurve(_Edge, first, last);
     if (InfiniteValue(first) || InfiniteValue(last)) {
         return false;
     }
@@ -332,7 +322,7 @@ bool TOccTools::ProjectPointOnSurface(const TTopoDS_Face& Face, const TTopoDS_Ve
     U = 0;
     V = 0;
     Dist = 0;
-    auto surface = StoredSurface(Face);
+    auto surface = StoredFaceSurface(Face);
     auto p = TBRep_Tool::Create_Pnt(Vertex);
     auto proj = TGeomAPI_ProjectPointOnSurf::Create(*p, *surface, Extrema_ExtAlgo_Grad);
     // Done without any point would leave nothing to read: no success either.
@@ -361,7 +351,7 @@ bool TOccTools::PickEdgeNearest(const TTopoDS_Edge& _Shape, const TVertex3D& Vie
     Res = ZeroVector3D;
     double first = 0;
     double last = 0;
-    auto curve = StoredCurve(_Shape, first, last);
+    auto curve = StoredEdgeCurve(_Shape, first, last);
     auto ext = TGeomAPI_ExtremaCurveCurve::Create(*RayLine(ViewVertex), *curve);
     const int n = ext->NbExtrema();
     if (n < 1) {

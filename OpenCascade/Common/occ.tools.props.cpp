@@ -230,9 +230,7 @@ TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const THandle_Geom_Surface& _Su
 TOccSurfaceProps::TKind TOccSurfaceProps::Execute(const TTopoDS_Face& _Face, double _U, double _V,
                                                   TRes& Res) {
     // The surface as stored in the face, without the face's location.
-    auto location = TTopLoc_Location::Create();
-    const THandle_Geom_Surface& surface = TBRep_Tool::Surface(_Face, *location);
-    return Execute(surface, _U, _V, IsReversedFace(_Face), Res);
+    return Execute(*StoredFaceSurface(_Face), _U, _V, IsReversedFace(_Face), Res);
 }
 
 TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const TTopoDS_Face& _Face, double _U, double _V) {
