@@ -55,6 +55,16 @@ TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN,
     return Execute(FN, maker->Face());
 }
 
+TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN,
+                                            const TGeomAdaptor_Curve& Source) {
+    return Execute(FN, Source.Curve());
+}
+
+TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN,
+                                            const TGeomAdaptor_Surface& Source) {
+    return Execute(FN, Source.Surface());
+}
+
 TIFSelect_ReturnStatus TStepWriter::Execute(const std::string& FN, TGeom_Surface& Source) {
     auto handle = THandle_Geom_Surface::Create(Source);
     return Execute(FN, *handle);

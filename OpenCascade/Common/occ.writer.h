@@ -7,6 +7,7 @@
 
 #include "SysBase.h"
 #include "ocd.Geom.h"
+#include "ocd.GeomAdaptor.h"
 #include "ocd.StepControl.h"
 #include "ocd.StlAPI.h"
 #include "ocd.TopoDS.h"
@@ -47,6 +48,10 @@ public:
     static TIFSelect_ReturnStatus Execute(const std::string& FN, const THandle_Geom_Curve& Source);
     static TIFSelect_ReturnStatus Execute(const std::string& FN,
                                           const THandle_Geom_Surface& Source);
+    // An adaptor gives its underlying curve or surface.
+    static TIFSelect_ReturnStatus Execute(const std::string& FN, const TGeomAdaptor_Curve& Source);
+    static TIFSelect_ReturnStatus Execute(const std::string& FN,
+                                          const TGeomAdaptor_Surface& Source);
     // The wrapper hands its kernel surface to a handle of its own.
     static TIFSelect_ReturnStatus Execute(const std::string& FN, TGeom_Surface& Source);
 

@@ -149,6 +149,9 @@ TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
     const std::string edgeFile = Dir + "circle.stp";
     ASSERT_EQ(IFSelect_RetDone, TStepWriter::Execute(edgeFile, *curve));
     EXPECT_EQ(1, EnumerateEdges(*TStepReader::Execute(edgeFile)).Count());
+    auto adaptor = TGeomAdaptor_Curve::Create(*curve);
+    ASSERT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "adapted.stp", *adaptor));
+    EXPECT_EQ(1, EnumerateEdges(*TStepReader::Execute(Dir + "adapted.stp")).Count());
 
     auto plane = TOccTools::CreatePlaneSurface({0, 0, 1}, UnitZ3D);
     auto surface = THandle_Geom_Surface::CreateAsClass(*plane);
