@@ -19,8 +19,11 @@ QV_RTTI_CLASS(OpenFace, TOpenFace) {}
 
 namespace {
 // GLU sweeps in the order of x: the fixed rotation keeps axis-parallel edges off that order.
+// Scaled by 5 it is exact for stored singles (unless one coordinate is some 1e8 times the
+// other): rounded, it moves points of one line off that line, and edges that overlap along it
+// then cross over and over, on which GLU's sweep reads freed memory.
 TVector2D RotatedForKernel(const TVector2D& P) {
-    return {0.8 * P[0] + 0.6 * P[1], -0.6 * P[0] + 0.8 * P[1]};
+    return {4 * P[0] + 3 * P[1], -3 * P[0] + 4 * P[1]};
 }
 
 TVector2D Weighted(const TEdgeWeight4& W, const std::array<TVector2D, 4>& P, int N) {

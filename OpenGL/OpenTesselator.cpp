@@ -4,6 +4,9 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "SysGeom2D.h"
 #include "SysMath.h"
 #include "SysRtti.h"
@@ -98,7 +101,7 @@ void TOpenTesselatorKernel::SetStatus(TOpenTessStatus Target) {
             break;
         case otsReady:
             FEdgeActive = false;
-            gluTessBeginContour(FTess);
+            FContour.clear();
             break;
         default:
             QV_ASSERT(false);
@@ -108,7 +111,7 @@ void TOpenTesselatorKernel::SetStatus(TOpenTessStatus Target) {
     while (FStatus > Target) {
         switch (FStatus) {
         case otsContour:
-            gluTessEndContour(FTess);
+            FlushContour();
             if (FEdgeActive) {
                 FLenIn += Distance2D(FEdgeMid, FEdgeBeg);
             }
@@ -149,9 +152,31 @@ void TOpenTesselatorKernel::ReleaseHandle(bool Discard) {
 
 void TOpenTesselatorKernel::Add(double X, double Y, TObject* Obj) {
     SetStatus(otsContour);
-    GLdouble coords[3] = {X, Y, 0};
-    gluTessVertex(FTess, coords, Obj);
-    TracePerimeter({X, Y}, FLenIn);
+    FContour.push_back({{X, Y}, Obj});
+    // Measured where the output is measured: the caller may hand GLU other coordinates.
+    TracePerimeter(FOnVertex && Obj ? FOnVertex(Obj) : TVector2D{X, Y}, FLenIn);
+}
+
+void TOpenTesselatorKernel::FlushContour() {
+    std::vector<TVector2D> points;
+    points.reserve(FContour.size());
+    for (const TContourPoint& p : FContour) {
+        points.push_back(p.V);
+    }
+    // GLU's sweep reads freed memory where a loop runs back over itself along a line and
+    // other edges cross or touch that line. Spikes and flat loops change no region, so they
+    // never reach GLU; their length still counts as input, as before.
+    const std::vector<int> kept = ContourPointsWithArea(points);
+    if (!kept.empty()) {
+        gluTessBeginContour(FTess);
+        for (int k : kept) {
+            const TContourPoint& p = FContour[static_cast<std::size_t>(k)];
+            GLdouble coords[3] = {p.V[0], p.V[1], 0};
+            gluTessVertex(FTess, coords, p.Obj);
+        }
+        gluTessEndContour(FTess);
+    }
+    FContour.clear();
 }
 
 void TOpenTesselatorKernel::TracePerimeter(const TVector2D& V, double& Len) {
@@ -180,6 +205,7 @@ void TOpenTesselatorKernel::Clear() {
         return;
     }
     FTessResult.reset();
+    FContour.clear();
     ReleaseHandle(FStatus > otsIdle);
     FStatus = otsNone;
 }
@@ -314,6 +340,102 @@ void TOpenPolygonCalculator::SetupTesselator() {
 }
 void TOpenPolygonIntersector::SetupTesselator() {
     SetupBoundary(GLU_TESS_WINDING_ABS_GEQ_TWO);
+}
+
+// ---- contours ----
+
+namespace {
+// Every point on one line through the first one (or fewer than three points).
+bool OnOneLine(const std::vector<TVector2D>& P, const std::vector<int>& Kept) {
+    if (Kept.size() < 3) {
+        return true;
+    }
+    const TVector2D& a = P[static_cast<std::size_t>(Kept.front())];
+    TVector2D far = a;
+    double reach = 0;
+    for (int k : Kept) {
+        const double d = Distance2D(a, P[static_cast<std::size_t>(k)]);
+        if (d > reach) {
+            reach = d;
+            far = P[static_cast<std::size_t>(k)];
+        }
+    }
+    if (reach == 0) {
+        return true;
+    }
+    // |cross| / reach is the distance from the line through a and far.
+    const TVector2D dir = SubtractVector2D(far, a);
+    const double tolerance = 1e-12 * reach * reach;
+    return std::all_of(Kept.begin(), Kept.end(), [&](int k) {
+        return std::fabs(CrossProduct2D(
+                   dir, SubtractVector2D(P[static_cast<std::size_t>(k)], a))) <= tolerance;
+    });
+}
+
+// B between A and C where the path A, B, C turns back by 180 degrees up to rounding.
+bool IsSpike(const TVector2D& A, const TVector2D& B, const TVector2D& C) {
+    const TVector2D in = SubtractVector2D(B, A);
+    const TVector2D out = SubtractVector2D(C, B);
+    return DotProduct2D(in, out) < 0 &&
+           std::fabs(CrossProduct2D(in, out)) <=
+               1e-12 * std::hypot(in[0], in[1]) * std::hypot(out[0], out[1]);
+}
+} // namespace
+
+std::vector<int> ContourPointsWithArea(const std::vector<TVector2D>& Points) {
+    const int n = static_cast<int>(Points.size());
+    std::vector<int> prev(static_cast<std::size_t>(n)), next(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        prev[static_cast<std::size_t>(i)] = (i + n - 1) % n;
+        next[static_cast<std::size_t>(i)] = (i + 1) % n;
+    }
+    std::vector<char> alive(static_cast<std::size_t>(n), 1);
+    int count = n;
+    auto at = [&](int i) -> const TVector2D& { return Points[static_cast<std::size_t>(i)]; };
+    // The nearest living point before or after I at another place; I itself when there is none
+    // or it lies beyond a long run of repeats (the point then stays: cutting less is safe).
+    auto neighbour = [&](int I, const std::vector<int>& Step) {
+        int j = Step[static_cast<std::size_t>(I)];
+        for (int steps = 0; j != I && at(j) == at(I); ++steps) {
+            j = steps < 64 ? Step[static_cast<std::size_t>(j)] : I;
+        }
+        return j;
+    };
+    std::vector<int> todo(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        todo[static_cast<std::size_t>(i)] = n - 1 - i;
+    }
+    while (!todo.empty() && count >= 3) {
+        const int b = todo.back();
+        todo.pop_back();
+        if (!alive[static_cast<std::size_t>(b)]) {
+            continue;
+        }
+        const int a = neighbour(b, prev);
+        const int c = neighbour(b, next);
+        if (a == b || c == b || !IsSpike(at(a), at(b), at(c))) {
+            continue;
+        }
+        alive[static_cast<std::size_t>(b)] = 0;
+        --count;
+        const int p = prev[static_cast<std::size_t>(b)];
+        const int q = next[static_cast<std::size_t>(b)];
+        next[static_cast<std::size_t>(p)] = q;
+        prev[static_cast<std::size_t>(q)] = p;
+        // Cutting the tip may leave a new one behind it.
+        todo.insert(todo.end(), {a, c, p, q});
+    }
+    std::vector<int> kept;
+    kept.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < n; ++i) {
+        if (alive[static_cast<std::size_t>(i)]) {
+            kept.push_back(i);
+        }
+    }
+    if (OnOneLine(Points, kept)) {
+        kept.clear();
+    }
+    return kept;
 }
 
 // ---- TOpenTessHandles ----

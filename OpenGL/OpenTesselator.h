@@ -58,6 +58,8 @@ public:
     int Error() const { return FError; }
     const std::string& ErrorText() const { return FErrorText; }
     std::exception_ptr HandlerException() const { return FHandlerException; }
+    // The perimeters of input and output, both at the OnVertex positions when there is such a
+    // handler (the input otherwise at the coordinates added).
     double LenIn() const { return FLenIn; }
     double LenOut() const { return FLenOut; }
     // The output boundary is shorter than the input: input contours overlapped.
@@ -85,6 +87,9 @@ private:
     void HandlerFailed();
     // Adds the step from the previous point of the contour or primitive to Len.
     void TracePerimeter(const TVector2D& V, double& Len);
+    // Hands the collected contour to GLU without its spikes, and not at all when it encloses no
+    // area.
+    void FlushContour();
 
     TOpenTessStatus FStatus = otsNone;
     TOpenTessResultEvent FOnResult;
@@ -94,6 +99,11 @@ private:
     std::string FErrorText;
     std::exception_ptr FHandlerException;
     std::unique_ptr<TOpenTessResult> FTessResult;
+    struct TContourPoint {
+        TVector2D V;
+        TObject* Obj;
+    };
+    std::vector<TContourPoint> FContour;
     bool FEdgeActive = false;
     TVector2D FEdgeBeg{0, 0};
     TVector2D FEdgeMid{0, 0};
@@ -148,6 +158,11 @@ public:
 protected:
     void SetupTesselator() override;
 };
+
+// The points of a closed loop that remain when every spike is cut off (a point where the path
+// turns straight back on itself, which adds no area), by index in order; none when all that
+// remains lies on one line. Repeated points stay: GLU merges them through its combine callback.
+std::vector<int> ContourPointsWithArea(const std::vector<TVector2D>& Points);
 
 // The program-wide pool: one GLU object per kernel class, held by at most one kernel at a time.
 class TOpenTessHandles : public TObject {

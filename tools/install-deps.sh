@@ -26,6 +26,8 @@ packages=(
     qt6-wayland
     # outputs
     libxlsxwriter-dev
+    # the 3D mouse, loaded at run time
+    libspnav0
     # the exchange peer: its command-line program reads our STEP files
     freecad
 )

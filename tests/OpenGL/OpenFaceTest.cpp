@@ -447,6 +447,34 @@ TEST(OpenFace, BadStreamsRaiseEMinorAndLeaveTheFaceCleared) {
     }
 }
 
+// A stored loop whose edges overlap along the x axis (65 -> 1 -> 0 and later 13 -> 0) and a
+// second loop touching it there: turned for GLU with rounding, the points on that axis left
+// it and GLU's sweep read freed memory.
+TEST(OpenFace, StoredLoopWithOverlappingEdgesOnOneLineTessellates) {
+    const std::vector<std::vector<TVector2D>> loops = {
+        {{0, -71}, {65, 0}, {1, 0}, {0, 0}, {0, 2}, {13, 0}, {0, 0}}, {{5, 0}, {-1, -1}, {0, 0}}};
+    TMemoryStream s;
+    WriteWord(s, 1);
+    WriteWord(s, 7 + 1 + 3);
+    for (const auto& loop : loops) {
+        if (&loop != &loops.front()) {
+            WriteDouble(s, std::nan(""));
+            WriteDouble(s, std::nan(""));
+        }
+        for (const TVector2D& p : loop) {
+            WriteDouble(s, p[0]);
+            WriteDouble(s, p[1]);
+        }
+    }
+    s.SetPosition(0);
+    TOpenFace f;
+    f.LoadFromStream(s);
+    ASSERT_TRUE(f.Tesselate());
+    // Odd winding: both triangles of the first loop, the second one less its part inside them
+    // (new vertices come from GLU's single-precision weights).
+    EXPECT_NEAR(f.Area(), 65 * 71 / 2.0 + 13 + 2.5 - 2 * 25 / 12.0, 1e-5);
+}
+
 TEST(OpenFace, ReadersTakeAnyNaNAsSeparator) {
     TMemoryStream s;
     WriteWord(s, 1);

@@ -3,12 +3,15 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 #include "OpenTesselator.h"
 #include "SysBase.h"
+#include "SysGeom2D.h"
 
 namespace {
 struct TVtx : TObject {
@@ -248,4 +251,95 @@ TEST(OpenTesselator, NormalDoesNotCarryOverToTheNextUserOfThePooledObject) {
     ASSERT_TRUE(k->Execute());
     ASSERT_EQ(f.Results.size(), 1u);
     EXPECT_GT(f.SignedArea2(0), 0);
+}
+
+TEST(OpenTesselator, ContourPointsWithAreaCutsSpikesAndFlatLoops) {
+    struct TRow {
+        const char* Why;
+        std::vector<TVector2D> Loop;
+        std::vector<int> Kept;
+    };
+    const std::vector<TRow> rows = {
+        {"a square stays", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {0, 1, 2, 3}},
+        {"a point inside an edge is no spike", {{0, 0}, {1, 0}, {2, 0}, {2, 2}}, {0, 1, 2, 3}},
+        {"repeated points stay for GLU to merge", {{0, 0}, {2, 0}, {2, 2}, {0, 0}}, {0, 1, 2, 3}},
+        {"a spike out of an edge is cut", {{0, 0}, {3, 0}, {1, 0}, {2, 2}}, {0, 2, 3}},
+        {"a spike back beyond its start is cut", {{0, 0}, {2, 0}, {-1, 0}, {0, 2}}, {0, 2, 3}},
+        {"a spike over a repeated point is cut",
+         {{0, 0}, {3, 0}, {3, 0}, {1, 0}, {2, 2}},
+         {0, 3, 4}},
+        {"a spike with a side branch is cut back to the stem",
+         {{0, 0}, {4, 0}, {4, 0}, {2, 0}, {6, 0}, {1, 0}, {0, 3}},
+         {0, 5, 6}},
+        {"a spike across the closing edge is cut", {{6, 0}, {3, 0}, {2, 2}, {0, 0}}, {1, 2, 3}},
+        {"a loop folded onto one line has no area", {{0, 0}, {5, 0}, {13, 0}}, {}},
+        {"a spike out of a side leaves the square",
+         {{0, 0}, {2, 0}, {2, 1}, {9, 1}, {2, 1}, {2, 2}, {0, 2}},
+         {0, 1, 2, 4, 5, 6}},
+        {"a flat loop with repeated points", {{0, 0}, {4, 0}, {1, 0}, {1, 0}, {3, 0}}, {}},
+        {"two points", {{0, 0}, {1, 1}}, {}},
+        {"nothing", {}, {}},
+    };
+    for (const TRow& row : rows) {
+        std::vector<int> kept = ContourPointsWithArea(row.Loop);
+        std::sort(kept.begin(), kept.end());
+        std::vector<int> want = row.Kept;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(kept, want) << row.Why;
+    }
+}
+
+// The smallest loops on which GLU's sweep read freed memory (and crashed outside a debugger):
+// a triangle and a loop folded onto one line through its corner, both as a rounded rotation
+// leaves them. The flat loop adds no region, so the result is the triangle's.
+TEST(OpenTesselator, FlatLoopThroughATriangleCornerGivesTheTriangle) {
+    const std::vector<TVector2D> triangle = {{-0.024999999999999967, -0.45000000000000007},
+                                             {0.20000000037252905, -0.15000000027939678},
+                                             {0, 0}};
+    const std::vector<TVector2D> flat = {{4, -3}, {10.4, -7.7999999999999998}, {0, 0}};
+    const double area2 = std::fabs(CrossProduct2D(SubtractVector2D(triangle[1], triangle[0]),
+                                                  SubtractVector2D(triangle[2], triangle[0])));
+    auto feed = [](TTessFixture& F, TOpenTesselatorKernel& K,
+                   const std::vector<std::vector<TVector2D>>& Loops) {
+        for (const auto& loop : Loops) {
+            for (const TVector2D& p : loop) {
+                K.Add(p, F.New(p));
+            }
+            K.Next();
+        }
+    };
+    {
+        TTessFixture f;
+        auto inter = MakeKernel<TOpenPolygonIntersector>(f);
+        feed(f, *inter, {triangle, flat});
+        ASSERT_TRUE(inter->Execute());
+        EXPECT_TRUE(f.Results.empty());
+        // Its length still counts as input that the output lost.
+        EXPECT_TRUE(inter->Collision());
+    }
+    {
+        TTessFixture f;
+        auto calc = MakeKernel<TOpenPolygonCalculator>(f);
+        feed(f, *calc, {triangle, flat});
+        ASSERT_TRUE(calc->Execute());
+        ASSERT_EQ(f.Results.size(), 1u);
+        EXPECT_NEAR(std::fabs(f.SignedArea2(0)), area2, 1e-12);
+    }
+    {
+        TTessFixture f;
+        TOpenTesselator tess(f.OnResult(), f.OnNewVertex());
+        feed(f, tess, {flat, triangle, flat});
+        ASSERT_TRUE(tess.Execute());
+        double sum = 0;
+        for (const auto& r : f.Results) {
+            ASSERT_EQ(r->ResType, GL_TRIANGLES);
+            for (int i = 0; i + 2 < r->Count(); i += 3) {
+                const TVector2D& a = static_cast<TVtx*>(r->GetItems(i))->P;
+                const TVector2D& b = static_cast<TVtx*>(r->GetItems(i + 1))->P;
+                const TVector2D& c = static_cast<TVtx*>(r->GetItems(i + 2))->P;
+                sum += std::fabs(CrossProduct2D(SubtractVector2D(b, a), SubtractVector2D(c, a)));
+            }
+        }
+        EXPECT_NEAR(sum, area2, 1e-12);
+    }
 }

@@ -1,5 +1,6 @@
 // Fuzz harness of the planar-face stream reader: any bytes load without a crash or an
-// assertion, and whatever was read can be walked, exported, saved and read back.
+// assertion, and whatever was read can be walked, exported, tessellated, combined with copies
+// of itself, saved and read back.
 #include <cstddef>
 #include <cstdint>
 
@@ -28,9 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     (void)f.DimX();
     (void)f.CreateQvStringlistFromOutline(true);
     (void)f.CreateDXFStreamFromOutline();
-    (void)f.CreatePolyList2D();
-    // No tessellation here: GLU's own tessellator can fail on hostile outlines (overlapping
-    // collinear edges after the rotation), which this harness cannot mend.
+    for (auto& poly : f.CreatePolyList2D()) {
+        poly->Normalize({0, 0, 1});
+    }
+    (void)f.Tesselate();
+    (void)f.Area();
+    (void)f.TriangleCount();
     TMemoryStream out;
     f.SaveToStream(out);
     out.SetPosition(0);
@@ -41,6 +45,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         f.SaveToStreamVersion1(v1);
         v1.SetPosition(0);
         back.LoadFromStream(v1);
+    }
+    // The outline combined with itself, moved, and with its own copy.
+    TOpenFace other;
+    other.AddFace(f, {1, 1}, {0.5, 0.25});
+    f.Normalize();
+    f.AddFace(other);
+    f.SubFace(other, {0.5, 0.5});
+    f.IntersectFace(back);
+    // The copies cross each other everywhere, and GLU's sweep slows down steeply with the
+    // crossings: a few hundred entries already take seconds.
+    if (f.GetOutlineComplextity() <= 256) {
+        (void)f.Tesselate();
     }
     return 0;
 }

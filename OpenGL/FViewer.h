@@ -1,0 +1,430 @@
+// The 3D viewer's headless core: user colours and fonts, the global graphic settings, the job
+// slot with its refresh tick, the drawing pass with draw events and grids, the busy count and
+// the detail during view changes. The window shell (FViewer.Gui.h) puts controls on top.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DrawKernel.h"
+#include "FSpaceMouseControlCenter.h"
+#include "OpenGrid.h"
+#include "SysBase.h"
+#include "SysColors.h"
+#include "SysEvent.h"
+#include "SysMath.h"
+#include "SysObj.h"
+#include "SysTypes.h"
+#include "ViewChange.h"
+
+class TSysIniFile;
+class TSysRegistry;
+class TSysTicket;
+class TDebugTicket;
+// Filled by the part object's picking; the viewer only owns it.
+class TOccPickResult;
+
+// ---- User colours and fonts ----
+
+class TUserAttributeList {
+public:
+    QV_EXCEPTIONS(TUserAttributeList);
+    enum TName : std::uint8_t {
+        uaPrim,
+        uaLabel,
+        uaNoShow,
+        uaComments,
+        uaSec1,
+        uaSec2,
+        uaSec3,
+        uaSec4
+    };
+
+    class TAttr {
+    public:
+        TAttr(TName Name, TColor Color, const TSysFontParams& Font)
+            : FName(Name), FColor(Color), FFont(Font) {}
+        TName Name() const { return FName; }
+        TColor Color() const { return FColor; }
+        void SetColor(TColor Value);
+        // The font in its text form.
+        std::string Font() const { return FFont.Text(); }
+        const TSysFontParams& FontParams() const { return FFont; }
+        // Parts missing from Value keep their current value; an empty text changes nothing.
+        void SetFont(const std::string& Value);
+        void SaveSettings();
+        void RestoreSettings();
+        // The window shell repaints the colour panel and the label here.
+        std::function<void(const TAttr&)> OnChange;
+
+    private:
+        TName FName;
+        TColor FColor;
+        TSysFontParams FFont;
+        TColor FSavedColor = 0;
+        std::string FSavedFont;
+    };
+
+    // A name added twice raises eMinor.
+    TAttr& Add(TName Name, TColor Color, const TSysFontParams& Font = {});
+    // A missing name raises eMinor.
+    TAttr& GetAttr(TName Name);
+    const TAttr& GetAttr(TName Name) const;
+    auto begin() { return FDict.begin(); }
+    auto end() { return FDict.end(); }
+    void SaveSettings();
+    void RestoreSettings();
+
+    // The eight attributes of a new viewer with their panel colours; LabelFont is the font of
+    // the grid and triad labels, CommentFont the comments'.
+    static std::unique_ptr<TUserAttributeList> CreateStandard(const TSysFontParams& LabelFont,
+                                                              const TSysFontParams& CommentFont);
+
+private:
+    std::map<TName, std::unique_ptr<TAttr>> FDict;
+};
+
+// ---- Global graphic settings (section "Graphic3D") ----
+
+enum TCheckState : std::uint8_t { cbUnchecked, cbChecked, cbGrayed };
+
+struct TViewerGraphicParams {
+    int LightAmbient = 70; // "Ambient" %
+    int LightDiffuse = 40; // "Diffus" %
+    int LightOpaque = 100; // "Deckung" %
+    int RefreshLimitMSec = 750;
+    int CircleResolution = 10;
+    int BWEdgeWidth = 2;
+    int ShadeEdgeIntensity = 5;
+    int DoubleBufferMode = 2;
+    bool DrawLightOnMove = false;
+    bool PickOnMove = false;
+    bool DrawTriads = true;
+    bool SharedViewerTM = true;
+    bool Multithreading = false;
+    int MouseMode = 0;
+    bool ShowLog = false;
+};
+
+// The texts beside the three track bars.
+struct TGraphicParamLabels {
+    std::string Ambient, Diffuse, Opaque;
+};
+
+// Passes the settings to the kernel and the visual settings; returns the labels' texts.
+TGraphicParamLabels ApplyGraphicParams(const TViewerGraphicParams& P, TDrawKernel& Kernel,
+                                       TSysVisuSettings& Visu);
+void SaveGlobalViewParams(TSysRegistry& Reg, const TViewerGraphicParams& P,
+                          const TUserAttributeList& Attrs);
+// Each value read with the current one as default.
+void LoadGlobalViewParams(const TSysRegistry& Reg, TViewerGraphicParams& P,
+                          TUserAttributeList& Attrs);
+
+// ---- The viewer ----
+
+enum TDrawStatus : std::uint8_t {
+    dsIdle,
+    dsDrawing,
+    dsPicking,
+    dsColorPicking,
+    dsPrinting,
+    dsClicking
+};
+enum TDrawJob : std::uint8_t { djNone, djDraw, djPick, djColorPick, djClick };
+enum TCenterChangedMode : std::uint8_t { ccIdle, ccWait, ccApply };
+
+enum TStandardViewMode : std::uint8_t {
+    svmUnchanged,
+    svmAuto,
+    svmX,
+    svmY,
+    svmZ,
+    svmP,
+    svmXMinus,
+    svmYMinus,
+    svmZMinus,
+    svmPMinus,
+    svmLathe
+};
+
+// Set when the form classes are registered for translation, never reset: from then on the
+// viewers run no jobs.
+bool& ViewerJobsSuspended();
+bool& ApplicationRunning();
+
+class TViewerForm : public TObject {
+public:
+    QV_EXCEPTIONS(TViewerForm);
+    using TAfterPickEvent = std::function<void(const TPickResult& Res)>;
+    // Milliseconds of a steady clock.
+    using TTickCount = std::function<std::uint32_t()>;
+    static constexpr int RefreshInterval = 10;
+
+    // Kernel: the drawing interface (owned); its paint and draw callbacks are bound here.
+    TViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount);
+    ~TViewerForm() override;
+    // The viewers that live now, in creation order.
+    static const std::vector<TViewerForm*>& Viewers();
+
+    // ---- Showing, hiding, activation ----
+    // Loads the settings, starts the tick, tells the ticket receivers "cmd.AfterShow".
+    void FormShow();
+    void FormHide();
+    void FormActivate();
+    void FormDeactivate();
+    // The shell runs the refresh tick while this says so.
+    std::function<void(bool Run)> OnRefreshTimer;
+
+    // ---- Global settings (section "Graphic3D") ----
+    void LoadGlobalViewParams();
+    void SaveGlobalViewParams();
+    // Applies and saves the settings, loads them into every other viewer, redraws them all.
+    void SaveAndRefreshAll();
+    TGraphicParamLabels ApplyGraphicParams();
+    // The shell shows the loaded values in its controls.
+    std::function<void()> OnGlobalParamsLoaded;
+    TViewerForm(const TViewerForm&) = delete;
+    TViewerForm& operator=(const TViewerForm&) = delete;
+
+    // ---- Job slot and tick ----
+    virtual void RefreshView();
+    // Fills the slot only when it is empty.
+    void QueuePick(bool Color, TAfterPickEvent AfterPick);
+    // True when the viewer is idle; during a drawing the click is queued for replay.
+    bool DeferClickWhileDrawing(const void* Sender);
+    bool ContinueDrawing();
+    void ChangeBusy(bool Up);
+    bool IsBusy() const { return FBusy > 0; }
+    // The refresh tick, every RefreshInterval ms while the viewer is shown.
+    void Tick();
+    TDrawStatus DrawStatus() const { return FDrawStatus; }
+    void SetDrawStatus(TDrawStatus Value);
+    TDrawJob DrawJob() const { return FDrawJob; }
+    int RefreshTime() const { return FRefreshTime; }
+    bool DrawInvalid() const { return FDrawInvalid; }
+    void SetDrawInvalid(bool Value) { FDrawInvalid = Value; }
+
+    // ---- Drawing ----
+    // Events compared by method and object; registering twice or an unknown delete asserts.
+    void RegisterDrawEvent(const TSysEvent& Event);
+    void UnregisterDrawEvent(const TSysEvent& Event);
+    TSysEventHandler& DrawEventHandler() { return FDrawEventHandler; }
+    TSysEventHandler& SetViewCenterEvents() { return FSetViewCenterEvents; }
+    TDrawKernel& DrawKernel() { return *FDrawKernel; }
+    TOccPickResult* OccPickResult() const { return FOccPickResult.get(); }
+    TUserAttributeList& UserAttributes() { return *FUserAttributeList; }
+    TViewerGraphicParams& Params() { return FParams; }
+
+    TGrid& GitterX() { return FGitterX; }
+    TGrid& GitterY() { return FGitterY; }
+    TGrid& GitterZ() { return FGitterZ; }
+    void SetGitterAbstand(double Value);
+    double GitterAbstand() const { return FGitterAbstand; }
+    void GitterInvalidate() { FGitterValid = false; }
+    bool DrawTriads() const { return FDrawTriads; }
+    void SetDrawTriads(bool Value) { FDrawTriads = Value; }
+
+    // ---- Colours and edges ----
+    TColor GetUserColor(TUserAttributeList::TName UA) const;
+    void SetUserColor(TUserAttributeList::TName UA, TColor Value);
+    TColor GetBackgroundColor() const;
+    void SetBackgroundColor(TColor Value);
+    void SetEdgeMode(TEdgeDrawMode Value);
+    TEdgeDrawMode GetEdgeMode() const { return FDrawKernel->DrawEdges(); }
+    TUserAttributeList::TName ShowColorIndex = TUserAttributeList::uaPrim;
+
+    // ---- Navigation ----
+    // The style of "Ansicht einstellen" (0 Standard, 1 CATIA V4, 2 CATIA V5), bound to the
+    // viewer; what the style needs of the panel comes from ViewChangeEnv.
+    void CreateViewChange(int MouseMode);
+    TViewChange* ViewChange() const { return FViewChange.get(); }
+    TViewChangeEnv ViewChangeEnv;
+    void PrepareCV(int X, int Y);
+    void DoCV(int X, int Y);
+    // The wheel over the drawing panel.
+    void MouseWheel(bool Up);
+    // The 3D mouse: events while this viewer is the active one.
+    void AttachSpaceMouse();
+    void DetachSpaceMouse();
+    bool SpaceMouseEvent(TSiappEventData& Data);
+    // One axis step: both values through the dead zone T and the sensitivity S (percent).
+    void ApplyAxis(int A, int B, TKShift Kind, int T, int S);
+    static int SiappAxisValue(int V, int T, int S);
+    // The one-second timer after the last motion: the shell runs it, Tick ends the change.
+    std::function<void(bool Run)> OnSiappTimer;
+    bool SiappTimerRunning() const { return FSiappTimerRunning; }
+    void SiappTimer();
+    // Keys typed during a drag: C, X, Y and Z are dropped.
+    static char FilterChangeViewKeys(char Key);
+
+    // ---- Detail during view changes ----
+    void BeginCV();
+    void EndCV();
+    void ApplyDetail();
+    // A click on "Detail": the new state with Shift held or not; the state it ends in.
+    TCheckState DetailClick(TCheckState Clicked, bool Shift);
+    TCheckState Detail = cbChecked;
+    const TStatRec& RefreshTimeStat() const { return FRefreshTimeStat; }
+    const std::string& RefreshTimeStatText() const { return FRefreshTimeStatText; }
+
+    // ---- View ----
+    const TMatrix& ViewMatrix() const { return FViewMatrix; }
+    // No redraw.
+    void SetViewMatrix(const TMatrix& Value);
+    double GetViewScale() const { return FDrawKernel->ViewScale(); }
+    TVector3D GetViewCenter() const { return FDrawKernel->ViewCenter(); }
+    // Tells the centre handlers.
+    void SetViewCenter(const TVector3D& V);
+    double GetViewDepth(const TVector3D& P) const { return FDrawKernel->R3ToView(P)[2]; }
+    void IncViewScale(double F);
+    void SetCenter(const TVector3D& V);
+    // V becomes the centre of rotations without the picture moving.
+    void SetCenterWithoutMove(const TVector3D& V);
+    void AutoSize(const TVector3D& Center, double Radius);
+    void SetMaxVisibleSize(const TVector3D& PMin, const TVector3D& PMax);
+    void ShiftView(int DX, int DY);
+    void SetCenterToRelativeScreenCoords(const TVector3D& C3, double RelX, double RelY);
+    void SetStandardView(TStandardViewMode Mode);
+    void SetStandardViewMode(TStandardViewMode Mode) { FStandardViewMode = Mode; }
+    TStandardViewMode StandardViewMode() const { return FStandardViewMode; }
+    void ResetView();
+    // A click on "X", "Y", "Z" or "P" (Mode svmX … svmP): toggles the button, applies the view.
+    void AxisButtonClick(TStandardViewMode Mode);
+    // A click on "+": toggles it, then the pressed axis button's view.
+    void MirrorButtonClick();
+    // The grid menu: spacing 100, 200, 500 or 0.
+    void GitterNClick(double Spacing);
+    bool BtnP = false, BtnPM = false;
+    std::string BtnPMCaption = "+";
+    bool FixedViewCenter = false;
+    TCenterChangedMode CenterChangedMode = ccIdle;
+
+    // ---- View parameters in an ini section ----
+    void SetSectionViewName(const std::string& Name) { FSectionViewName = Name; }
+    const std::string& SectionViewName() const { return FSectionViewName; }
+    void SaveViewParams(TSysIniFile& IniF);
+    void SaveViewParams(const std::string& FileName);
+    void LoadViewParams(TSysIniFile& IniF);
+    void LoadViewParams(const std::string& FileName);
+    bool ParameterPanelVisible = false;
+    int ParameterPanelHeight = 200;
+    std::string CurrPageName;
+    // The shell selects the page.
+    std::function<void(const std::string& Name)> OnSelectParameterPage;
+
+    // ---- Undo ----
+    void AddUndoEntry(const std::string& Text, const void* Obj);
+    void ClearUndo();
+    void ReplaceUndoObject(const void* Obj, const void* Other);
+    void Undo();
+    void Redo();
+    int UndoIndex() const { return FUndoIndex; }
+    int UndoCount() const { return static_cast<int>(FUndoList.size()); }
+    const std::string& UndoText(int I) const { return FUndoList.at(I).Text; }
+    bool UndoEnabled = false, RedoEnabled = false;
+
+    // ---- Tickets and the step debugger ----
+    virtual void HandleTicket(TSysTicket& Ticket);
+    virtual void HandleDebugTicket(TDebugTicket& Ticket);
+    // Shows Msg and waits, processing messages, for "Step", "Group" or "Finish".
+    void DebugStep(const std::string& Msg);
+    bool IsDebugStepping() const { return DoDebug == 2; }
+    void DebugStepClick() { DoNextStep = true; }
+    // The rest of the group runs without stops until it is continued.
+    void DebugGroupClick() {
+        DoNextStep = true;
+        DoDebug = 1;
+    }
+    void DebugFinishClick() { DoDebug = 0; }
+    // 0 off, 1 suspended, 2 stepping.
+    std::uint8_t DoDebug = 0;
+    bool DoNextStep = false;
+    std::string DebugId1 = "Id=0", DebugId2 = "KRes=0";
+    // The shell shows the debug panel (and the waiting cursor) while a step waits.
+    std::function<void(bool Waiting)> OnDebugWait;
+    std::function<std::string(int I)> OnGetStatusFeld;
+    // The rendering context does not exist while Exec runs and is new afterwards.
+    void ExecuteModal(const std::function<void()>& Exec);
+
+    // The states of the toolbar and menu controls that the drawing pass reads.
+    bool BtnX = false, BtnY = false, BtnZ = false;
+    bool NoShowChecked = false;
+
+    // ---- What the shell provides ----
+    // Status panel I of the global status bar.
+    std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
+    // Replays a deferred click of Sender.
+    std::function<void(const void* Sender)> OnReplayClick;
+    // After a drawing: repaint the window without erasing.
+    std::function<void()> OnAfterDraw;
+
+protected:
+    virtual void StaticDraw() {}
+    virtual void OriginDraw();
+    virtual void DynamicDraw();
+    virtual void OnDraw();
+    virtual void ChangeGitter(TGrid& Gitter, char Axis, double Spacing) {}
+    // Runs a pick job; the base picks through the kernel and hands the result on.
+    virtual void ExecutePickJob(bool Color);
+    virtual void FitViewToModel() {}
+    virtual void LeftClick();
+    virtual void MiddleClick();
+    virtual void DblClick() {}
+    virtual void MouseMovePreselect() {}
+    virtual void PopupContextMenu(int X, int Y) {}
+    // The result of a pick started by a click; Select: the click selects.
+    virtual void OnPickResult(const TPickResult& Res, bool Select) {}
+    // Applies Text to Obj; returns the text that reverses it.
+    virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
+
+private:
+    void DrawView();
+    void GitterValidate();
+    void BindKernel();
+    bool TriadsOn() const { return FDrawTriads && FParams.DrawTriads; }
+
+    std::unique_ptr<TDrawKernel> FDrawKernel;
+    TTickCount FTickCount;
+    TDrawStatus FDrawStatus = dsIdle;
+    TDrawJob FDrawJob = djNone;
+    bool FDrawInvalid = false;
+    const void* FSender = nullptr;
+    TAfterPickEvent FAfterPick;
+    int FRefreshTime = 0;
+    TSysEventHandler FDrawEventHandler{seLowToHigh, seLastComeFirstServed};
+    TSysEventHandler FSetViewCenterEvents{seLowToHigh, seLastComeFirstServed};
+    std::uint32_t FBeginDrawViewTime = 0;
+    std::uint32_t FEndDrawViewTime = 0;
+    TStatRec FRefreshTimeStat;
+    std::string FRefreshTimeStatText;
+    bool FDrawTriads = true;
+    double FGitterAbstand = 0;
+    bool FGitterValid = false;
+    TGrid FGitterX, FGitterY, FGitterZ;
+    int FBusy = 0;
+    std::unique_ptr<TUserAttributeList> FUserAttributeList;
+    TViewerGraphicParams FParams;
+    std::vector<TSysEvent> FDrawEventList;
+    std::shared_ptr<TOccPickResult> FOccPickResult;
+    // A failing drawing is shown once, until a pass succeeds.
+    bool FDrawErrorShown = false;
+    void TicketHandler(TSysTicket* Ticket) { HandleTicket(*Ticket); }
+    bool FTicketRegistered = false;
+    TMatrix FViewMatrix = IdentityMatrix;
+    TStandardViewMode FStandardViewMode = svmP;
+    std::string FSectionViewName;
+    struct TUndoEntry {
+        std::string Text;
+        const void* Obj;
+    };
+    std::vector<TUndoEntry> FUndoList;
+    std::unique_ptr<TViewChange> FViewChange;
+    bool SiappEventActive = false;
+    bool FSiappTimerRunning = false;
+    void RunSiappTimer(bool Run);
+    int FUndoIndex = 0;
+};

@@ -1,0 +1,59 @@
+// The viewer on a real screen (Xvfb, Mesa's software rasteriser): the tick draws the registered
+// draw event into the window.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QOpenGLWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "FViewer.Gui.h"
+
+namespace {
+
+struct TRedWall {
+    int Calls = 0;
+    void Draw() {
+        ++Calls;
+        TDrawKernel* k = CurrentDrawKernel();
+        k->glxSetColor4(1, 0, 0, 1);
+        k->glBegin(GLPrim::Quads);
+        k->glNormal3f(1, 0, 0);
+        for (auto [y, z] : {std::pair{-1e5f, -1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}}) {
+            k->glVertex3f(0, y, z);
+        }
+        k->glEnd();
+    }
+};
+
+template <class F> bool WaitFor(F Done) {
+    QElapsedTimer t;
+    t.start();
+    while (!Done() && t.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return Done();
+}
+
+TEST(TViewerScreenTest, TheTickDrawsTheDrawEventOnScreen) {
+    TViewerFormGui viewer("Viewer");
+    viewer.resize(400, 300);
+    viewer.show();
+    ASSERT_TRUE(
+        WaitFor([&] { return viewer.windowHandle() && viewer.windowHandle()->isExposed(); }));
+    viewer.Core().SetDrawTriads(false); // the axis cross would sit in the middle
+    TRedWall wall;
+    viewer.Core().RegisterDrawEvent(SysEvent(&wall, &TRedWall::Draw));
+    viewer.Core().RefreshView();
+    ASSERT_TRUE(WaitFor([&] { return wall.Calls > 0 && viewer.Core().DrawStatus() == dsIdle; }));
+    auto* box = viewer.GLPanel()->findChild<QOpenGLWidget*>();
+    ASSERT_NE(box, nullptr);
+    const QImage shown = box->grabFramebuffer();
+    const QColor c = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+    // The lit wall: red well above the others (the background is blue-grey).
+    EXPECT_GT(c.red(), c.green() + 100) << c.name().toStdString();
+    EXPECT_GT(c.red(), c.blue() + 100) << c.name().toStdString();
+    viewer.Core().UnregisterDrawEvent(SysEvent(&wall, &TRedWall::Draw));
+}
+
+} // namespace
