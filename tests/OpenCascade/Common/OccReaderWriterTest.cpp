@@ -1,0 +1,166 @@
+// Part files read and written through the exchange wrappers: sample files of the kernel's
+// distribution, round trips, and the failures the readers and writers report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "OccToolsTestSupport.h"
+#include "QvTestSupport.h"
+#include "SysKernel.h"
+#include "occ.helper.h"
+#include "occ.reader.h"
+#include "occ.tools.kernel.h"
+#include "occ.writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const SampleDir = "/usr/share/opencascade/data/";
+
+class OccFiles : public OccShapesFixture {
+protected:
+    void SetUp() override {
+        OccShapesFixture::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        if (!TOpenCascadeDLL::GetInstance(5)->Loaded()) {
+            GTEST_SKIP() << "the exchange bridge is not available";
+        }
+        Dir = std::string(std::getenv("HOME")) + "/occ-files/";
+        ForceFolderPath(Dir);
+    }
+    // The sample copied into the test's folder under Name.
+    std::string Sample(const std::string& Relative, const std::string& Name) {
+        const std::string source = SampleDir + Relative;
+        if (!FileExists(source)) {
+            return {};
+        }
+        fs::copy_file(source, Dir + Name, fs::copy_options::overwrite_existing);
+        return Dir + Name;
+    }
+    std::string Dir;
+};
+} // namespace
+
+TEST_F(OccFiles, SamplesReadByExtensionWithoutRegardToCase) {
+    const char* const Screw =
+        "type=TopAbs_SOLID_Solids=1_Shells=1_Faces=10_Wires=10_Edges=44_Vertices=88";
+    const char* const Bearing =
+        "type=TopAbs_COMPOUND_Compounds=1_Faces=213_Wires=213_Edges=941_Vertices=1882";
+    struct {
+        const char* Why;
+        const char* Sample;
+        const char* Name;
+        const char* Info;
+    } const cases[] = {
+        {"STEP", "step/screw.step", "screw.step", Screw},
+        {"STEP in capitals", "step/screw.step", "SCREW.STP", Screw},
+        {"IGES", "iges/bearing.iges", "bearing.igs", Bearing},
+        {"IGES in capitals", "iges/bearing.iges", "BEARING.IGES", Bearing},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Sample(c.Sample, c.Name);
+        if (file.empty()) {
+            GTEST_SKIP() << "the kernel's sample files are not installed";
+        }
+        std::unique_ptr<TTopoDS_Shape> shape;
+        ASSERT_TRUE(TCommonReader::TrySmartExecute(file, shape))
+            << c.Why << ": " << TCommonReader::LastError();
+        EXPECT_EQ("", TCommonReader::LastError()) << c.Why;
+        EXPECT_EQ(c.Info, ShapeInfoText(*shape)) << c.Why;
+    }
+}
+
+TEST_F(OccFiles, StepWrittenBackReadsAgainWithEqualCounts) {
+    const std::string file = Sample("step/screw.step", "screw.stp");
+    if (file.empty()) {
+        GTEST_SKIP() << "the kernel's sample files are not installed";
+    }
+    auto shape = TStepReader::Execute(file);
+    const std::string copy = Dir + "copy.step";
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(copy, *shape));
+    auto back = TCommonReader::SmartExecute(copy);
+    EXPECT_EQ(ShapeInfoText(*shape), ShapeInfoText(*back));
+}
+
+TEST_F(OccFiles, StlRoundTripOfABox) {
+    TTopoDS_Solid& box = Box(10, 20, 30);
+    const std::string file = Dir + "box.stl";
+    TStlWriter unmeshed(box);
+    EXPECT_FALSE(unmeshed.SaveToFile(file)) << "nothing to write before meshing";
+    EXPECT_EQ(IFSelect_RetError, unmeshed.State());
+    Mesh(box, 0.1);
+    TStlWriter writer(box);
+    EXPECT_TRUE(writer.SaveToFile(file));
+    EXPECT_EQ(IFSelect_RetDone, writer.State());
+    std::unique_ptr<TTopoDS_Shape> back;
+    ASSERT_TRUE(TStlReader::TryExecute(file, back)) << TCommonReader::LastError();
+    EXPECT_EQ(12, EnumerateFaces(*back).Count()) << "two triangles a side";
+}
+
+TEST_F(OccFiles, ReadFailuresLeaveTheirReason) {
+    const std::string missing = Dir + "missing.stp";
+    std::unique_ptr<TTopoDS_Shape> res = Box(1, 1, 1).Create_Copy();
+    EXPECT_FALSE(TStepReader::TryExecute(missing, res));
+    EXPECT_EQ(nullptr, res);
+    EXPECT_EQ("IFSelect_RetVoid", TCommonReader::LastError()) << "the state before any read";
+    try {
+        TStepReader::Execute(missing);
+        ADD_FAILURE() << "no exception";
+    } catch (const eOccReader& e) {
+        EXPECT_EQ("TStepReader (" + missing + ") failed (IFSelect_RetVoid)", e.Message());
+    }
+
+    const std::string brep = Dir + "part.brep";
+    WriteTextFile(brep, "not read\n");
+    EXPECT_TRUE(RaisesKind<TCommonReader::eMinor>([&] { TCommonReader::SmartExecute(brep); }));
+    EXPECT_FALSE(TCommonReader::TrySmartExecute(brep, res));
+    EXPECT_EQ("TCommonReader.eMinor=\"unknown Extension .brep\"", TCommonReader::LastError());
+
+    EXPECT_FALSE(TStlReader::TryExecute(Dir + "missing.stl", res));
+    EXPECT_EQ("IFSelect_RetError", TCommonReader::LastError());
+    EXPECT_FALSE(TCommonReader::TrySmartExecute(Dir + "missing.STL", res));
+    EXPECT_EQ("eOccReader=\"TStlReader (" + Dir + "missing.STL) failed (IFSelect_RetError)\"",
+              TCommonReader::LastError());
+}
+
+TEST_F(OccFiles, WritersRefuseNamesBeyondPlainCharacters) {
+    TTopoDS_Solid& box = Box(1, 1, 1);
+    const std::string umlaut = Dir + "Würfel";
+    try {
+        TStepWriter::Execute(umlaut + ".stp", box);
+        ADD_FAILURE() << "no exception";
+    } catch (const TCustomWriter::eSevere& e) {
+        EXPECT_EQ("filename \"" + umlaut +
+                      ".stp\" contains invalid non ascii characters for occ-files",
+                  e.Message());
+    }
+    EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(umlaut + ".stl", box));
+    EXPECT_FALSE(FileExists(umlaut + ".stp"));
+    EXPECT_FALSE(FileExists(umlaut + ".stl"));
+    EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(Dir + "no/such/folder/box.stl", box));
+}
+
+TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
+    auto circle = TOccTools::CreateCircle({0, 0, 0}, UnitZ3D, 2);
+    auto curve = THandle_Geom_Curve::Create(*circle);
+    const std::string edgeFile = Dir + "circle.stp";
+    ASSERT_EQ(IFSelect_RetDone, TStepWriter::Execute(edgeFile, *curve));
+    EXPECT_EQ(1, EnumerateEdges(*TStepReader::Execute(edgeFile)).Count());
+    auto adaptor = TGeomAdaptor_Curve::Create(*curve);
+    ASSERT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "adapted.stp", *adaptor));
+    EXPECT_EQ(1, EnumerateEdges(*TStepReader::Execute(Dir + "adapted.stp")).Count());
+
+    auto plane = TOccTools::CreatePlaneSurface({0, 0, 1}, UnitZ3D);
+    auto surface = THandle_Geom_Surface::CreateAsClass(*plane);
+    ASSERT_FALSE(surface->IsNull());
+    const std::string faceFile = Dir + "plane.stp";
+    // An unbounded face is written, but the reader makes nothing of it.
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(faceFile, *surface));
+    EXPECT_TRUE(FileExists(faceFile));
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "plane2.stp", surface->Surface()));
+    EXPECT_TRUE(RaisesKind<TCustomWriter::eSevere>(
+        [&] { TStepWriter::Execute(Dir + "Fläche.stp", *surface); }));
+}
