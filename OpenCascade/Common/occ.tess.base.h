@@ -33,6 +33,9 @@ public:
 };
 
 class TOccTesselation;
+class TSysSTLReader;
+class TOpenBinaryIndexedFaceSet3D;
+class TOpenBinaryIndexedLineSet3D;
 
 class TOccTessItemBase : public TObject {
     QV_CLASS(TOccTessItemBase, TObject)
@@ -371,8 +374,25 @@ public:
         TState FState = ssNone;
     };
 
+    // Turns the facets of an STL reader into triangles of one face over one point group.
+    class TSTLCallBackHandler : public TObject {
+    public:
+        TSTLCallBackHandler(TOccTessFace* StlFace, TOccTessPointGroup* StlPointGroup)
+            : FStlFace(StlFace), FStlPointGroup(StlPointGroup) {}
+        void OnGetTriangle(TSysSTLReader& Sender);
+
+    private:
+        TOccTessFace* FStlFace;
+        TOccTessPointGroup* FStlPointGroup;
+    };
+
     explicit TOccTesselation(TObject* Owner = nullptr);
     ~TOccTesselation() override;
+
+    // Mesh files as the external tessellation: appended, items without a structure node.
+    // True when the reader reported success.
+    bool LoadSTL(const std::string& FileName);
+    bool LoadWRL(const std::string& FileName);
 
     // A different deflection (NaN on either side counts as different) empties the model.
     void Init(double DeflectionMM);
@@ -409,6 +429,9 @@ public:
     TSource& Loaded() { return FLoaded; }
 
 private:
+    void ImportFaceSet(TOpenBinaryIndexedFaceSet3D& Set);
+    void ImportLineSet(TOpenBinaryIndexedLineSet3D& Set);
+
     double FDeflectionMM = 0;
     std::vector<std::unique_ptr<TOccTessPointGroup>> FPointGroupList;
     std::vector<std::unique_ptr<TOccTessFace>> FFaceList;
