@@ -5,6 +5,7 @@
 #include "SysSTL.h"
 #include "SysWin.Tools.h"
 #include "occ.tess.base.h"
+#include "occ.timing.h"
 
 namespace {
 const char* const kClass = "TOccTesselation";
@@ -13,26 +14,6 @@ const char* BoolText(bool B) {
     return B ? "True" : "False";
 }
 
-// Opens the begin line and the timing level; the end line, flush and pop follow on every exit.
-class TLoadFrame {
-public:
-    TLoadFrame(const char* Op, const std::string& FileName) : FOp(Op) {
-        GlobalStopWatch().Push();
-        GlobalLogger().Info("%s.%s.begin %s", {kClass, FOp, FileName});
-    }
-    ~TLoadFrame() {
-        GlobalLogger().Info("%s.%s.end gesamt %s",
-                            {kClass, FOp, GlobalStopWatch().TotalAsString()});
-        GlobalLogger().Flush();
-        GlobalStopWatch().Pop();
-    }
-    TLoadFrame(const TLoadFrame&) = delete;
-    TLoadFrame& operator=(const TLoadFrame&) = delete;
-    const char* Op() const { return FOp; }
-
-private:
-    const char* FOp;
-};
 } // namespace
 
 void TOccTesselation::TSTLCallBackHandler::OnGetTriangle(TSysSTLReader& Sender) {
@@ -46,7 +27,8 @@ void TOccTesselation::TSTLCallBackHandler::OnGetTriangle(TSysSTLReader& Sender) 
 }
 
 bool TOccTesselation::LoadSTL(const std::string& FileName) {
-    TLoadFrame frame("LoadSTL", FileName);
+    TOccTimingScope frame(kClass, "LoadSTL");
+    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
     FDeflectionMM = 0;
     TOccTessPointGroup* group = CreatePointGroup(nullptr);
     TOccTessFace* face = CreateFace(nullptr);
@@ -68,7 +50,8 @@ bool TOccTesselation::LoadSTL(const std::string& FileName) {
 }
 
 bool TOccTesselation::LoadWRL(const std::string& FileName) {
-    TLoadFrame frame("LoadWRL", FileName);
+    TOccTimingScope frame(kClass, "LoadWRL");
+    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
     FDeflectionMM = 0;
     TOpenVRMLBinary bin;
     bin.SetFileName(FileName);
