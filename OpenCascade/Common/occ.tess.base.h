@@ -278,6 +278,10 @@ public:
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
 
+protected:
+    // The frontmost triangle point the view ray meets (occ.tess.pick).
+    bool TryPerpendicIntern(const TVertex3D& ViewDir, const TMatrix& TM, TVertex3D& Res) override;
+
 private:
     double ComputeArea() const;
     TState FState = sNone;
@@ -305,6 +309,10 @@ public:
     void ClearData() override { FEdgePoly->clear(); }
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
+
+protected:
+    // The polyline point closest to the view ray (occ.tess.pick).
+    bool TryPerpendicIntern(const TVertex3D& ViewDir, const TMatrix& TM, TVertex3D& Res) override;
 
 private:
     double ComputeLength() const;
@@ -386,8 +394,14 @@ public:
         TOccTessPointGroup* FStlPointGroup;
     };
 
+    // The faces at a pick point sorted by distance (occ.tess.pick).
+    class TFacePicker;
+
     explicit TOccTesselation(TObject* Owner = nullptr);
     ~TOccTesselation() override;
+
+    // The face whose triangles the ray V3 meets at the smallest ray parameter (occ.tess.pick).
+    bool TryFindTessItem(const TVertex3D& V3, TOccTessItem*& Item);
 
     // Mesh files as the external tessellation: appended, items without a structure node.
     // True when the reader reported success.
