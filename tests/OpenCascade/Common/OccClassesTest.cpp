@@ -1,0 +1,176 @@
+// The kernel part object: settings and names, shape assignment, attributes from the ".ini",
+// default scales by file size, the tessellation state machine and the cache file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OcdShapeKernel.h"
+#include "QvTestSupport.h"
+#include "SysColors.h"
+#include "SysIniFile.h"
+#include "occ.classes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using TScale = TOccData::TTess::TScale;
+
+class OccObject : public OcdShapeTest {
+protected:
+    TTempFolder Dir;
+};
+
+TEST_F(OccObject, SettingsNamesAndOwnership) {
+    TOccObject unnamed("", true);
+    EXPECT_EQ("vs-TOccObject-" + std::to_string(unnamed.Id()), unnamed.VisuSettings()->Name());
+    TOccObject named("bracket", true);
+    EXPECT_EQ("vs-bracket", named.VisuSettings()->Name());
+    EXPECT_EQ(named.Id(), unnamed.Id() + 1);
+    TOccObject shared("plain", false);
+    EXPECT_EQ(TOccObject::DefaultVisuSettings(), shared.VisuSettings());
+    EXPECT_EQ("vs-default", shared.VisuSettings()->Name());
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { shared.AssignVisuSettings(nullptr, true); }));
+    // Owned settings are freed when others come; the sanitizer build sees a leak otherwise.
+    named.AssignVisuSettings(nullptr, false);
+    EXPECT_EQ(TOccObject::DefaultVisuSettings(), named.VisuSettings());
+}
+
+TEST_F(OccObject, NameFallsBackToIdAndFileName) {
+    TOccObject o;
+    o.SetFileName("/parts/sub/bracket.stp");
+    EXPECT_EQ("Id=" + std::to_string(o.Id()) + " Filename=bracket.stp", o.GetName());
+    o.SetName("Halter");
+    EXPECT_EQ("Halter", o.GetName());
+}
+
+TEST(OccObjectScale, DefaultTessScaleBySize) {
+    TTempFolder dir;
+    const int64_t MiB = 1048576;
+    struct TCase {
+        int64_t Size; // -1: no file
+        TScale Scale;
+    } cases[] = {
+        {-1, TScale::ts8},        {MiB - 1, TScale::ts8},       {MiB, TScale::ts7},
+        {5 * MiB, TScale::ts6},   {20 * MiB, TScale::ts4},      {100 * MiB, TScale::ts3},
+        {150 * MiB, TScale::ts3}, {200 * MiB - 1, TScale::ts3}, {200 * MiB, TScale::ts2},
+        {500 * MiB, TScale::ts1},
+    };
+    for (const auto& c : cases) {
+        const std::string f = dir / ("f" + std::to_string(c.Size) + ".stp");
+        if (c.Size >= 0) {
+            WriteTextFile(f, "");
+            fs::resize_file(f, static_cast<uintmax_t>(c.Size)); // sparse
+        }
+        EXPECT_EQ(c.Scale, TOccObject::GetDefaultTessScale(f)) << c.Size;
+    }
+}
+
+TEST_F(OccObject, AssignShapeKeepsAnEqualShapeAndEmptiesOnNull) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    ASSERT_EQ(6u, o.Structure().FaceList().size());
+    ASSERT_TRUE(o.TryValidateTess());
+    TOccFace* first = o.Structure().FaceList()[0];
+    struct TCase {
+        const char* Why;
+        const TTopoDS_Shape* Shape;
+    } same[] = {
+        {"the held handle itself", o.Shape()},
+        {"an equal shape", box.get()},
+    };
+    for (const auto& c : same) {
+        o.AssignShape(c.Shape);
+        EXPECT_EQ(first, o.Structure().FaceList()[0]) << c.Why;
+        EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExists)) << c.Why;
+    }
+    auto other = OcdShapeKernel::Box(0, 0, 0, 5, 5, 5);
+    o.AssignShape(other.get());
+    EXPECT_TRUE(o.TessState().Empty()) << "a new shape drops the tessellation";
+    EXPECT_TRUE(o.Tesselation().FaceList().empty());
+    o.Clear();
+    EXPECT_EQ(nullptr, o.Shape());
+    EXPECT_EQ(0, o.Structure().Count());
+    auto null = TTopoDS_Shape::Create();
+    o.AssignShape(box.get());
+    o.AssignShape(null.get());
+    EXPECT_EQ(0, o.Structure().Count()) << "a null shape empties as well";
+}
+
+TEST_F(OccObject, AttributesFromTheIniBesideTheSource) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    const std::string source = Dir / "bracket.stp";
+    EXPECT_EQ(0, o.LoadAttributes(source)) << "no .ini";
+    {
+        TSysIniFile ini(Dir / "bracket.ini", TSysIniFile::iReadWrite);
+        ini.WriteString("face-0002", "Color", "(1,0,0)");
+        ini.WriteString("face-0002", "Group", "A");
+        ini.WriteString("edge-0001", "Group", "B");
+        ini.WriteString("face-9999", "Group", "nobody");
+        ini.Save();
+    }
+    EXPECT_EQ(2, o.LoadAttributes(source));
+    const TOccItem::TAttr& a = o.Structure().FaceList()[1]->Attr();
+    EXPECT_EQ(clRed, a.FColor);
+    EXPECT_EQ("Group=A", a.FOptions);
+    EXPECT_EQ("Group=B", o.Structure().EdgeList()[0]->Attr().FOptions);
+    EXPECT_EQ("", o.Structure().FaceList()[0]->Attr().FOptions) << "no section of its own";
+}
+
+TEST_F(OccObject, FailedTessellationIsNotRetriedUntilInvalidated) {
+    TOccObject o;
+    // No shape: the tessellator finds an empty structure.
+    EXPECT_FALSE(o.TryValidateTess());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessError));
+    EXPECT_NE(std::string::npos, o.TessErrorText().find("structure is empty")) << o.TessErrorText();
+    const std::string first = o.TessErrorText();
+    EXPECT_FALSE(o.TryValidateTess());
+    EXPECT_EQ(first, o.TessErrorText()) << "not tried again";
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { o.IncludeTessState(TOccObject::tessError); }));
+
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get()); // invalidates
+    EXPECT_TRUE(o.TryValidateTess());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExists));
+    EXPECT_EQ(5, o.Tesselation().DeflectionMM()) << "no deflection set: 5 mm";
+    EXPECT_EQ(6u, o.Tesselation().FaceList().size());
+    EXPECT_EQ(10, o.GetTessBox().MaxVector()[2]);
+    o.BindTessFacesToStructure();
+    o.BuildTessDict();
+    EXPECT_EQ(o.Tesselation().FaceList()[2].get(), o.TessDict()->at(o.Structure().FaceList()[2]));
+    EXPECT_EQ(12u, o.CreateEdgeStatList()->Count());
+}
+
+TEST_F(OccObject, MeshFileAsExternalTessellationAndItsCache) {
+    TOccObject o;
+    const std::string stl = Dir / "mesh.stl";
+    WriteTextFile(stl, "solid m\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                       "vertex 0 1 0\nendloop\nendfacet\nendsolid m\n");
+    EXPECT_EQ(nullptr, o.GetData()) << "no file yet";
+    o.SetFileName(stl);
+    ASSERT_TRUE(o.TryLoadExternalTesselation());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExternal));
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessLoaded));
+    EXPECT_TRUE(o.TryValidateTess()) << "loaded counts as valid";
+    // One face and no edge between two faces: an empty list, no assertion.
+    EXPECT_EQ(0u, o.CreateEdgeStatList()->Count());
+
+    TOccData* data = o.GetData();
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(data, o.GetData());
+    o.SetTessScale(TScale::ts2);
+    EXPECT_FALSE(o.ExistsExternalTess());
+    data->Tess().Save(TScale::ts2, o.Tesselation(), nullptr);
+    EXPECT_TRUE(o.ExistsExternalTess());
+    o.DeleteExternalTess();
+    EXPECT_FALSE(o.ExistsExternalTess());
+
+    TOccObject wrl;
+    wrl.SetFileName(Dir / "other.igs");
+    EXPECT_FALSE(wrl.TryLoadExternalTesselation()) << "not a mesh file";
+    EXPECT_FALSE(wrl.TessState().Contains(TOccObject::tessExternal));
+}
+
+} // namespace
