@@ -4,6 +4,7 @@
 #include "SysGeom3D.h"
 #include "SysLogger.h"
 #include "SysWin.Files.h"
+#include "ocd.BRep.h"
 #include "ocd.sys.h"
 
 QV_RTTI_CLASS(occ.structure, TOccStructure) {}
@@ -149,7 +150,9 @@ void TOccStructure::DumpToStrings(TStringList& SL) const {
     group(FWireList);
     group(FEdgeList);
     for (const auto* item : FVertexList) {
-        SL.Add(item->DumpStructure());
+        auto p = TBRep_Tool::Create_Pnt(item->Shape());
+        SL.Add(SafeFormat(
+            "%s: %s", {item->DumpStructure(), Vector3DToText(TVector3D{p->X(), p->Y(), p->Z()})}));
     }
     SL.Add(separator);
 }

@@ -298,7 +298,149 @@ TOccTessPointGroupItem::TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent,
     : TOccTessItem(Owner, Parent, Id, false), FPickId(PickIdDictInstance().FindOrCreate(this)) {}
 
 TOccTessPointGroupItem::~TOccTessPointGroupItem() {
+    if (FOwnsCompilableObject) {
+        delete FCompilableObject;
+    }
     PickIdDictInstance().Release(this);
+}
+
+// ---- drawing ----
+
+namespace {
+// Opens the context for one item and closes it in every case.
+class TDrawScope {
+public:
+    TDrawScope(TOccDrawContext& Context, TObject* Sender, const TSysVisuSettings* Settings)
+        : FContext(Context) {
+        Context.DrawOpen(Sender, Settings);
+    }
+    ~TDrawScope() { FContext.DrawClose(); }
+    TDrawScope(const TDrawScope&) = delete;
+    TDrawScope& operator=(const TDrawScope&) = delete;
+
+private:
+    TOccDrawContext& FContext;
+};
+} // namespace
+
+TSysCompilableGraphicObject&
+TOccTessPointGroupItem::TakeCompilableObject(TOccDrawContext& Context,
+                                             TSysCompilableGraphicObject* Obj) {
+    QV_ASSERT(Context.CanCompile());
+    QV_ASSERT(!FCompilableObject);
+    FOwnsCompilableObject = Obj == nullptr;
+    FCompilableObject = Obj ? Obj : Context.CreateCompilabledObject();
+    QV_ASSERT(FCompilableObject);
+    return *FCompilableObject;
+}
+
+void TOccTessPointGroupItem::AddGroupVertices(TSysCompilableGraphicObject& Target) {
+    if (!Target.CreateOrUpdateVertexBaseIdx(FPointGroup->Id())) {
+        return;
+    }
+    if (StaticAttr().FColor == clNone) {
+        Target.ClearLocalColor();
+    } else {
+        Target.SetLocalColor(StaticAttr().FColor);
+    }
+    Target.SetLocalPickId(static_cast<int32_t>(FPickId));
+    FPointGroup->ForEachPoint(
+        [&](const TVertex3D& V, TObject* Props) { Target.AddVertex(V, Props); }, IdentityMatrix);
+}
+
+void TOccTessPointGroupItem::DrawCompiled(TOccDrawContext& Context,
+                                          const TSysVisuSettings* Settings,
+                                          TSysCompilableGraphicObject::TMode Mode) {
+    QV_ASSERT(FCompilableObject);
+    if (!FOwnsCompilableObject) {
+        return;
+    }
+    TDrawScope scope(Context, this, Settings);
+    FCompilableObject->Draw(Mode, Settings, 1);
+}
+
+template <class L>
+void TOccTessPointGroupItem::DrawLists(TOccDrawContext& Context, const TSysVisuSettings* Settings,
+                                       const L& Lists, void (TOccDrawContext::*Begin)()) {
+    TDrawScope scope(Context, this, Settings);
+    const TGetVertex3D getter = FPointGroup->VertexGetter();
+    for (const auto& list : Lists) {
+        list->Draw(
+            getter, [&] { (Context.*Begin)(); },
+            [&](const TVertex3D& V, TObject* Props) { Context.DrawVertex(V, Props); },
+            [&] { Context.DrawEnd(); });
+    }
+}
+
+void TOccTessFace::DrawPrepareX(TOccDrawContext& Context,
+                                TSysCompilableGraphicObject* CompilableObj) {
+    TSysCompilableGraphicObject& obj = TakeCompilableObject(Context, CompilableObj);
+    AddGroupVertices(obj);
+    for (const auto& fan : FTriaFanList) {
+        fan->ForEachTriangle([&](int a, int b, int c) { obj.AddTriangle(a, b, c); });
+    }
+    for (const auto& poly : FMeshPolyList) {
+        poly->ForEachLine([&](int a, int b) { obj.AddLine(a, b); });
+    }
+}
+
+void TOccTessFace::DrawFaceX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    if (Context.CanCompile()) {
+        DrawCompiled(Context, Settings, TSysCompilableGraphicObject::cgoFaces);
+    } else {
+        DrawLists(Context, Settings, FTriaFanList, &TOccDrawContext::DrawFaceBegin);
+    }
+}
+
+void TOccTessFace::DrawMeshX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    if (Context.CanCompile()) {
+        DrawCompiled(Context, Settings, TSysCompilableGraphicObject::cgoMesh);
+    } else {
+        DrawLists(Context, Settings, FMeshPolyList, &TOccDrawContext::DrawMeshBegin);
+    }
+}
+
+void TOccTessFace::DrawPointsX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    if (Context.CanCompile()) {
+        DrawCompiled(Context, Settings, TSysCompilableGraphicObject::cgoPoints);
+        return;
+    }
+    TDrawScope scope(Context, this, Settings);
+    PointGroup()->Draw([&] { Context.DrawPointsBegin(); },
+                       [&](const TVertex3D& V, TObject* Props) { Context.DrawVertex(V, Props); },
+                       [&] { Context.DrawEnd(); });
+}
+
+void TOccTessEdge::DrawPrepareX(TOccDrawContext& Context,
+                                TSysCompilableGraphicObject* CompilableObj) {
+    TSysCompilableGraphicObject& obj = TakeCompilableObject(Context, CompilableObj);
+    // An edge on a face finds the face's points in the sibling already.
+    AddGroupVertices(obj.Sibbling() ? *obj.Sibbling() : obj);
+    if (obj.Sibbling()) {
+        obj.UpdateVertexBaseIdxFromSibbling();
+    }
+    FEdgePoly->ForEachLine([&](int a, int b) { obj.AddLine(a, b); });
+}
+
+void TOccTessEdge::DrawEdgeX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    if (Context.CanCompile()) {
+        DrawCompiled(Context, Settings, TSysCompilableGraphicObject::cgoEdges);
+    } else {
+        DrawLists(Context, Settings, std::vector<TPoly*>{FEdgePoly.get()},
+                  &TOccDrawContext::DrawEdgeBegin);
+    }
+}
+
+void TOccTessEdge::DrawTubeX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    DrawLists(Context, Settings, std::vector<TPoly*>{FEdgePoly.get()},
+              &TOccDrawContext::DrawTubeBegin);
+}
+
+void TOccTessVertex::DrawVertexX(TOccDrawContext& Context, const TSysVisuSettings* Settings) {
+    TDrawScope scope(Context, this, Settings);
+    DrawVertex([&] { Context.DrawSphereBegin(); },
+               [&](const TVertex3D& V, TObject* Props) { Context.DrawVertex(V, Props); },
+               [&] { Context.DrawEnd(); });
 }
 
 void TOccTessPointGroupItem::Init(TOccTessPointGroup* PointGroup,
@@ -661,7 +803,10 @@ void TOccTessPointGroup::ReadDataFromXML(TSysXMLDocument& Doc) {
     for (auto e = Doc.GroupEnumerator("Point"); e->MoveNext();) {
         int id = 0;
         Doc.GetItem("Id", id);
-        QV_ASSERT(id == Count() + 1);
+        if (id != Count() + 1) {
+            throw eOccTesselation(SafeFormat("%s.%s: point Id %d at position %d",
+                                             {ClassName(), "ReadDataFromXML", id, Count() + 1}));
+        }
         TVertex3D v;
         double u = 0, w = 0;
         Doc.GetItem("P", v.P);
@@ -680,8 +825,23 @@ void TOccTessPointGroupItem::ReadPointGroup(TSysXMLDocument& Doc) {
     int id = 0;
     Doc.GetItem("PointGroup", id);
     auto* tess = static_cast<TOccTesselation*>(Owner());
-    QV_ASSERT(id >= 1 && id <= static_cast<int>(tess->PointGroupList().size()));
+    const int n = static_cast<int>(tess->PointGroupList().size());
+    if (id < 1 || id > n) {
+        throw eOccTesselation(SafeFormat("%s.%s: point group %d outside the %d groups read",
+                                         {ClassName(), "ReadDataFromXML", id, n}));
+    }
     FPointGroup = tess->PointGroupList()[id - 1].get();
+}
+
+void TOccTessPointGroupItem::CheckPointNumbers(const TIntList& List) const {
+    const int n = FPointGroup->Count();
+    for (int32_t i : List) {
+        if (i < 1 || i > n) {
+            throw eOccTesselation(
+                SafeFormat("%s.%s: point %d outside the %d points of group %d",
+                           {ClassName(), "ReadDataFromXML", i, n, FPointGroup->Id()}));
+        }
+    }
 }
 
 void TOccTessFace::WriteDataToXML(TSysXMLDocument& Doc) {
@@ -701,6 +861,12 @@ void TOccTessFace::ReadDataFromXML(TSysXMLDocument& Doc) {
     FMeshPolyList.SetAsString(ReadValues(Doc, "MeshPolyList"));
     FTriaFanList.SetAsString(ReadValues(Doc, "TriaFanList"));
     FEdgeList->SetAsString(TryReadValues(Doc, "Edges"));
+    for (const auto& p : FMeshPolyList) {
+        CheckPointNumbers(*p);
+    }
+    for (const auto& f : FTriaFanList) {
+        CheckPointNumbers(*f);
+    }
     FAreaMM2 = ComputeArea();
 }
 
@@ -723,6 +889,7 @@ void TOccTessEdge::ReadDataFromXML(TSysXMLDocument& Doc) {
     SetBox(ReadBox(Doc));
     FEdgePoly->SetAsString(ReadValues(Doc, "Poly"));
     FFaceList->SetAsString(TryReadValues(Doc, "Faces"));
+    CheckPointNumbers(*FEdgePoly);
     FLengthMM = ComputeLength();
 }
 
@@ -765,7 +932,10 @@ void TOccTesselation::ReadDataFromXML(TSysXMLDocument& Doc) {
     Doc.GetItem("DeflectionMM", deflection);
     Clear();
     Init(deflection);
-    QV_ASSERT(FDeflectionMM == deflection);
+    if (!(FDeflectionMM == deflection)) {
+        throw eOccTesselation(
+            SafeFormat("%s.%s: deflection %g", {ClassName(), "ReadDataFromXML", deflection}));
+    }
     auto readList = [&](const char* List, const char* Item, const auto& Create) {
         TGroupScope g(Doc, List, false);
         for (auto e = Doc.GroupEnumerator(Item); e->MoveNext();) {

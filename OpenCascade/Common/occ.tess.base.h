@@ -13,8 +13,10 @@
 #include "SysBase.h"
 #include "SysMath.h"
 #include "SysXML.Base.h"
+#include "SysCompilableGraphicObject.h"
 #include "occ.structure.items.h"
 #include "occ.tools.props.h"
+#include "occ.types.h"
 
 class eOccTesselation : public Exception {
 public:
@@ -239,17 +241,35 @@ public:
     TOccTessPointGroup* PointGroup() const { return FPointGroup; }
     uint32_t PickId() const { return FPickId; }
     const TSysPointStatRec& Box() const { return FBox; }
+    TSysCompilableGraphicObject* CompilableObject() const { return FCompilableObject; }
+    bool OwnsCompilableObject() const { return FOwnsCompilableObject; }
 
 protected:
     TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent, int Id);
     void MakeBoxFromPointGroup();
     void WritePointGroup(TSysXMLDocument& Doc) const;
     void ReadPointGroup(TSysXMLDocument& Doc);
+    // Point numbers read from a file lie in the item's point group, else eOccTesselation.
+    void CheckPointNumbers(const TIntList& List) const;
     void SetBox(const TSysPointStatRec& Box) { FBox = Box; }
+    // Takes the shared object, or a new one of the context's that the item owns.
+    TSysCompilableGraphicObject& TakeCompilableObject(TOccDrawContext& Context,
+                                                      TSysCompilableGraphicObject* Obj);
+    // The group's points into Target once per group, with the item's colour and pick id.
+    void AddGroupVertices(TSysCompilableGraphicObject& Target);
+    // Compiled drawing: an owned object draws itself, a shared one is drawn by its owner.
+    void DrawCompiled(TOccDrawContext& Context, const TSysVisuSettings* Settings,
+                      TSysCompilableGraphicObject::TMode Mode);
+    // Direct drawing of lists of point numbers, one begin/end run per list.
+    template <class L>
+    void DrawLists(TOccDrawContext& Context, const TSysVisuSettings* Settings, const L& Lists,
+                   void (TOccDrawContext::*Begin)());
 
 private:
     TOccTessPointGroup* FPointGroup = nullptr;
     uint32_t FPickId;
+    TSysCompilableGraphicObject* FCompilableObject = nullptr;
+    bool FOwnsCompilableObject = false;
     TSysPointStatRec FBox;
 };
 
@@ -274,6 +294,10 @@ public:
     void Close();
     // Not built: fails its assertion.
     bool TryFindPerpendicDist(const TVertex3D& V3, double& Res);
+    void DrawPrepareX(TOccDrawContext& Context, TSysCompilableGraphicObject* CompilableObj);
+    void DrawFaceX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
+    void DrawMeshX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
+    void DrawPointsX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
     void ClearData() override;
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
@@ -306,6 +330,9 @@ public:
 
     void Open(TOccTessPointGroup* PointGroup, const TOccItem::TAttr& StaticAttr, double FaceAngle);
     void Close();
+    void DrawPrepareX(TOccDrawContext& Context, TSysCompilableGraphicObject* CompilableObj);
+    void DrawEdgeX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
+    void DrawTubeX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
     void ClearData() override { FEdgePoly->clear(); }
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
@@ -336,6 +363,7 @@ public:
     TIntList& EdgeList() { return *FEdgeList; }
     void SetEdgeList(std::unique_ptr<TIntList> Value) { FEdgeList = std::move(Value); }
     void DrawVertex(const TDrawBegin& OnBegin, const TDrawItem& OnVertex, const TDrawEnd& OnEnd);
+    void DrawVertexX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
     void ClearData() override { FCoords = ZeroVector3D; }
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;

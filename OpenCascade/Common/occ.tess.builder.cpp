@@ -30,18 +30,27 @@ std::unique_ptr<TOccTessItemBase::TIntList> IdsOf(const TOccMap& Map) {
     return ids;
 }
 
-// The surface point with its normal, which follows the face's orientation.
-TVertex3D SurfaceVertex(const TBRepAdaptor_Surface& Ada, bool Reversed, double U, double V) {
-    auto p = Tgp_Pnt::Create();
-    auto du = Tgp_Vec::Create();
-    auto dv = Tgp_Vec::Create();
-    Ada.D1(U, V, *p, *du, *dv);
-    TVector3D n = NormalizedCross3D({du->X(), du->Y(), du->Z()}, {dv->X(), dv->Y(), dv->Z()});
-    if (Reversed) {
-        n = ScaleVector3D(n, -1);
+// The surface point with its normal, which follows the face's orientation; the kernel
+// values are made once per face.
+class TSurfaceVertices {
+public:
+    TSurfaceVertices(const TTopoDS_Face& Face)
+        : FAda(TBRepAdaptor_Surface::Create(Face, true)),
+          FReversed(Face.Orientation() == TTopAbs_Orientation::TopAbs_REVERSED) {}
+    TVertex3D At(double U, double V) {
+        FAda->D1(U, V, *FP, *FDU, *FDV);
+        TVector3D n =
+            NormalizedCross3D({FDU->X(), FDU->Y(), FDU->Z()}, {FDV->X(), FDV->Y(), FDV->Z()});
+        return {VectorOf(*FP), FReversed ? ScaleVector3D(n, -1) : n};
     }
-    return {VectorOf(*p), n};
-}
+
+private:
+    std::unique_ptr<TBRepAdaptor_Surface> FAda;
+    bool FReversed;
+    std::unique_ptr<Tgp_Pnt> FP = Tgp_Pnt::Create();
+    std::unique_ptr<Tgp_Vec> FDU = Tgp_Vec::Create();
+    std::unique_ptr<Tgp_Vec> FDV = Tgp_Vec::Create();
+};
 } // namespace
 
 TOccTesselator::TOccTesselator(TOccStructure* Structure, TOccTesselation* Tesselation)
@@ -98,7 +107,7 @@ bool TOccTesselator::Execute() {
 
 bool TOccTesselator::TessFace(TOccFace* F) {
     const TTopoDS_Face& face = F->Shape();
-    auto ada = TBRepAdaptor_Surface::Create(face, true);
+    TSurfaceVertices surface(face);
     auto loc = TTopLoc_Location::Create();
     THandle_Poly_Triangulation& handle = TBRep_Tool::Triangulation(face, *loc);
     TOccTessPointGroup* group = FTesselation->CreatePointGroup(F);
@@ -111,11 +120,10 @@ bool TOccTesselator::TessFace(TOccFace* F) {
         return false;
     }
     TPoly_Triangulation& tri = handle.Triangulation();
-    const bool reversed = face.Orientation() == TTopAbs_Orientation::TopAbs_REVERSED;
     for (int i = 1, n = tri.NbNodes(); i <= n; ++i) {
         const Tgp_Pnt2d& uv = tri.UVNode(i);
         const double u = uv.X(), v = uv.Y();
-        group->Add(SurfaceVertex(*ada, reversed, u, v), u, v);
+        group->Add(surface.At(u, v), u, v);
     }
     for (int i = 1, n = tri.NbTriangles(); i <= n; ++i) {
         int32_t a = 0, b = 0, c = 0;

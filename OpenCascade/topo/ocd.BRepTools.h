@@ -4,6 +4,7 @@
 // reaches the kernel as "", which it cannot open.
 #pragma once
 
+#include "ocd.Bnd.h"
 #include "ocd.BRep.h"
 #include "ocd.TopTools.h"
 

@@ -49,87 +49,104 @@ extern "C" __attribute__((visibility("default"))) void* QvBaselineMakePlate() {
     const TopoDS_Shape drill =
         BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 30, 0), gp::DZ()), 10, 10).Shape();
     return new TopoDS_Shape(BRepAlgoAPI_Cut(plate, drill).Shape());
-    extern "C" __attribute__((visibility("default"))) int QvBaselineWriteDrilledPlate(
-        const char* file, int holes) {
-        const TopoDS_Shape plate = BRepPrimAPI_MakeBox(200, 200, 10).Shape();
-        TopTools_ListOfShape tools;
-        const double pitch = 200.0 / holes;
-        for (int i = 0; i < holes; ++i) {
-            for (int j = 0; j < holes; ++j) {
-                gp_Ax2 axis(gp_Pnt(pitch * (i + 0.5), pitch * (j + 0.5), -1), gp_Dir(0, 0, 1));
-                tools.Append(BRepPrimAPI_MakeCylinder(axis, pitch * 0.3, 12).Shape());
-            }
-        }
-        TopTools_ListOfShape args;
-        args.Append(plate);
-        BRepAlgoAPI_Cut cut;
-        cut.SetArguments(args);
-        cut.SetTools(tools);
-        cut.Build();
-        return cut.IsDone() && BRepTools::Write(cut.Shape(), file) ? 1 : 0;
-    }
+}
 
-    extern "C" __attribute__((visibility("default"))) void* QvBaselineReadShape(const char* file) {
-        auto* shape = new TopoDS_Shape;
-        BRep_Builder builder;
-        if (!BRepTools::Read(*shape, file, builder)) {
-            delete shape;
-            return nullptr;
+// A dx x dy x dz plate with nx x ny through holes from (x0, y0) at the given pitch, cut
+// in one Boolean operation, written to a shape file.
+static int WriteHolePlate(const char* file, double dx, double dy, double dz, int nx, int ny,
+                          double x0, double y0, double pitch, double radius) {
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(dx, dy, dz).Shape();
+    TopTools_ListOfShape tools;
+    for (int i = 0; i < nx; ++i) {
+        for (int j = 0; j < ny; ++j) {
+            gp_Ax2 axis(gp_Pnt(x0 + pitch * i, y0 + pitch * j, -1), gp_Dir(0, 0, 1));
+            tools.Append(BRepPrimAPI_MakeCylinder(axis, radius, dz + 2).Shape());
         }
-        return shape;
     }
+    TopTools_ListOfShape args;
+    args.Append(plate);
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(args);
+    cut.SetTools(tools);
+    cut.Build();
+    return cut.IsDone() && BRepTools::Write(cut.Shape(), file) ? 1 : 0;
+}
 
-    extern "C" __attribute__((visibility("default"))) void QvBaselineFreeShape(void* shape) {
-        delete static_cast<TopoDS_Shape*>(shape);
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteDrilledPlate(const char* file,
+                                                                                  int holes) {
+    const double pitch = 200.0 / holes;
+    return WriteHolePlate(file, 200, 200, 10, holes, holes, pitch / 2, pitch / 2, pitch,
+                          pitch * 0.3);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+QvBaselineWritePerforatedPlate(const char* file) {
+    return WriteHolePlate(file, 400, 300, 20, 15, 11, 25, 25, 25, 4);
+}
+
+extern "C" __attribute__((visibility("default"))) void* QvBaselineReadShape(const char* file) {
+    auto* shape = new TopoDS_Shape;
+    BRep_Builder builder;
+    if (!BRepTools::Read(*shape, file, builder)) {
+        delete shape;
+        return nullptr;
     }
+    return shape;
+}
 
-    extern "C" __attribute__((visibility("default"))) int QvBaselineWriteStep(const void* shape,
-                                                                              const char* file) {
-        STEPControl_Writer writer;
-        if (writer.Transfer(*static_cast<const TopoDS_Shape*>(shape), STEPControl_AsIs, true) !=
-            IFSelect_RetDone) {
-            return 0;
-        }
-        return writer.Write(file) == IFSelect_RetDone ? 1 : 0;
+extern "C" __attribute__((visibility("default"))) void QvBaselineFreeShape(void* shape) {
+    delete static_cast<TopoDS_Shape*>(shape);
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteStep(const void* shape,
+                                                                          const char* file) {
+    STEPControl_Writer writer;
+    if (writer.Transfer(*static_cast<const TopoDS_Shape*>(shape), STEPControl_AsIs, true) !=
+        IFSelect_RetDone) {
+        return 0;
     }
+    return writer.Write(file) == IFSelect_RetDone ? 1 : 0;
+}
 
-    extern "C" __attribute__((visibility("default"))) int QvBaselineReadStep(const char* file) {
-        STEPControl_Reader reader;
-        if (reader.ReadFile(file) != IFSelect_RetDone) {
-            return 0;
-        }
-        reader.TransferRoots();
-        return reader.OneShape().IsNull() ? 0 : 1;
+extern "C" __attribute__((visibility("default"))) int QvBaselineReadStep(const char* file) {
+    STEPControl_Reader reader;
+    if (reader.ReadFile(file) != IFSelect_RetDone) {
+        return 0;
     }
+    reader.TransferRoots();
+    return reader.OneShape().IsNull() ? 0 : 1;
+}
 
-    extern "C" __attribute__((visibility("default"))) int QvBaselineWriteAssembly(const char* file,
-                                                                                  int instances) {
-        Handle(TDocStd_Application) app = XCAFApp_Application::GetApplication();
-        Handle(TDocStd_Document) doc;
-        app->NewDocument("MDTV-XCAF", doc);
-        Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
-        void* plate = QvBaselineMakePlate();
-        const TDF_Label part = shapes->AddShape(*static_cast<TopoDS_Shape*>(plate), false);
-        QvBaselineFreeShape(plate);
-        const TDF_Label assembly = shapes->NewShape();
-        for (int i = 0; i < instances; ++i) {
-            gp_Trsf place;
-            place.SetTranslation(gp_Vec(120.0 * (i % 10), 80.0 * (i / 10), 0));
-            shapes->AddComponent(assembly, part, TopLoc_Location(place));
-        }
-        shapes->UpdateAssemblies();
-        STEPCAFControl_Writer writer;
-        const bool written =
-            writer.Transfer(doc, STEPControl_AsIs) && writer.Write(file) == IFSelect_RetDone;
-        app->Close(doc);
-        return written ? 1 : 0;
-        extern "C" __attribute__((visibility("default"))) int QvBaselineMesh(
-            void* shape, double linDeflection, double angDeflection) {
-            const TopoDS_Shape& s = *static_cast<TopoDS_Shape*>(shape);
-            BRepMesh_IncrementalMesh mesh(s, linDeflection, false, angDeflection, true);
-            int faces = 0;
-            for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
-                ++faces;
-            }
-            return faces;
-        }
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteAssembly(const char* file,
+                                                                              int instances) {
+    Handle(TDocStd_Application) app = XCAFApp_Application::GetApplication();
+    Handle(TDocStd_Document) doc;
+    app->NewDocument("MDTV-XCAF", doc);
+    Handle(XCAFDoc_ShapeTool) shapes = XCAFDoc_DocumentTool::ShapeTool(doc->Main());
+    void* plate = QvBaselineMakePlate();
+    const TDF_Label part = shapes->AddShape(*static_cast<TopoDS_Shape*>(plate), false);
+    QvBaselineFreeShape(plate);
+    const TDF_Label assembly = shapes->NewShape();
+    for (int i = 0; i < instances; ++i) {
+        gp_Trsf place;
+        place.SetTranslation(gp_Vec(120.0 * (i % 10), 80.0 * (i / 10), 0));
+        shapes->AddComponent(assembly, part, TopLoc_Location(place));
+    }
+    shapes->UpdateAssemblies();
+    STEPCAFControl_Writer writer;
+    const bool written =
+        writer.Transfer(doc, STEPControl_AsIs) && writer.Write(file) == IFSelect_RetDone;
+    app->Close(doc);
+    return written ? 1 : 0;
+}
+
+extern "C" __attribute__((visibility("default"))) int
+QvBaselineMesh(void* shape, double linDeflection, double angDeflection) {
+    const TopoDS_Shape& s = *static_cast<TopoDS_Shape*>(shape);
+    BRepMesh_IncrementalMesh mesh(s, linDeflection, false, angDeflection, true);
+    int faces = 0;
+    for (TopExp_Explorer ex(s, TopAbs_FACE); ex.More(); ex.Next()) {
+        ++faces;
+    }
+    return faces;
+}

@@ -22,6 +22,9 @@ int QvBaselineReadStep(const char* file);
 int QvBaselineWriteAssembly(const char* file, int instances);
 // Writes a 200 x 200 x 10 plate drilled with holes x holes holes to a shape file; 1 on success.
 int QvBaselineWriteDrilledPlate(const char* file, int holes);
+// Writes a 400 x 300 x 20 plate with 15 x 11 through holes of 8 mm at 25 mm pitch (one
+// Boolean cut) to a shape file; 1 on success.
+int QvBaselineWritePerforatedPlate(const char* file);
 // A shape read from a shape file (null when it cannot be read), freed with QvBaselineFreeShape.
 void* QvBaselineReadShape(const char* file);
 // Meshes the shape with the kernel's incremental mesher, in parallel; the number of faces.

@@ -232,6 +232,9 @@ TEST_F(OccStructure, DumpHasOneLinePerNodeBetweenSeparators) {
     EXPECT_EQ(34 + 9, sl.Count());
     EXPECT_EQ(sep, sl[0]);
     EXPECT_EQ(s.Root()->DumpStructure(), sl[3]);
+    // Vertex lines carry the point; the box spans 10 x 20 x 30 from the origin.
+    const std::string v = sl[sl.Count() - 2];
+    EXPECT_EQ("+v008=: x10 y20 z0", v);
     EXPECT_NE(std::string::npos, s.Root()->Dump().find("TTopoDS_Solid.TopAbs_SOLID"));
 }
 

@@ -4,8 +4,13 @@
 #include <cmath>
 #include <numbers>
 
+#include <filesystem>
+
 #include "OcdShapeKernel.h"
 #include "occ.tess.builder.h"
+#include "ocd.BRep.h"
+#include "ocd.Poly.h"
+#include "ocd.StepControl.h"
 #include "ocd.TopoDS.h"
 
 namespace {
@@ -128,5 +133,38 @@ TEST_F(OccTesselator, OnlyFreeEdges) {
     ASSERT_EQ(4u, Tess.VertexList().size());
     EXPECT_TRUE(Tess.VertexList()[0]->FaceList().empty());
     EXPECT_EQ(2u, Tess.VertexList()[0]->EdgeList().size());
+}
+// The screw shipped with the kernel's sample data holds, after tessellating, every node and
+// triangle that the kernel's mesher left on its faces in the same call.
+TEST_F(OccTesselator, ScrewFromStepKeepsTheKernelsMesh) {
+    const std::string file = "/usr/share/opencascade/data/step/screw.step";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << file << " is missing (Debian package occt-misc)";
+    }
+    auto reader = TSTEPControl_Reader::Create();
+    ASSERT_EQ(TIFSelect_ReturnStatus::IFSelect_RetDone, reader->ReadFile(file));
+    ASSERT_GT(reader->TransferRoots(), 0);
+    auto screw = reader->Create_OneShape();
+    ASSERT_TRUE(Run(*screw, 1));
+    ASSERT_GE(Structure.FaceList().size(), 10u);
+    int kernelNodes = 0, kernelTriangles = 0;
+    for (const TOccFace* f : Structure.FaceList()) {
+        auto loc = TTopLoc_Location::Create();
+        THandle_Poly_Triangulation& h = TBRep_Tool::Triangulation(f->Shape(), *loc);
+        ASSERT_FALSE(h.IsNull()) << f->ShortName();
+        kernelNodes += h.Triangulation().NbNodes();
+        kernelTriangles += h.Triangulation().NbTriangles();
+    }
+    int nodes = 0, triangles = 0;
+    for (const auto& f : Tess.FaceList()) {
+        nodes += f->PointGroup()->Count();
+        for (const auto& fan : f->TriaFanList()) {
+            fan->ForEachTriangle([&](int, int, int) { ++triangles; });
+        }
+    }
+    EXPECT_EQ(kernelNodes, nodes);
+    EXPECT_EQ(kernelTriangles, triangles);
+    EXPECT_EQ(Structure.FaceList().size(), Tess.FaceList().size());
+    EXPECT_EQ(0, Tesselator->TessErrorCount());
 }
 } // namespace

@@ -142,24 +142,45 @@ TEST_F(OccTessXmlModel, WrittenTextReadsBack) {
     EXPECT_EQ(text, Write(back));
 }
 
-TEST_F(OccTessXmlModel, BrokenStructureIsRefused) {
+TEST_F(OccTessXmlModel, BrokenFilesAreRefused) {
+    const std::string point =
+        "PX=\"0\" PY=\"0\" PZ=\"0\" NX=\"0\" NY=\"0\" NZ=\"0\" U=\"0\" V=\"0\"";
+    const std::string group = "<PointGroupList> <PointGroup> <Point Id=\"1\" " + point +
+                              " /> </PointGroup> </PointGroupList>";
+    const std::string box = "<Box> <XStat N=\"0\" Min=\"0\" Max=\"0\" Sum1=\"0\" Sum2=\"0\" /> "
+                            "<YStat N=\"0\" Min=\"0\" Max=\"0\" Sum1=\"0\" Sum2=\"0\" /> "
+                            "<ZStat N=\"0\" Min=\"0\" Max=\"0\" Sum1=\"0\" Sum2=\"0\" /> </Box>";
     struct TCase {
         const char* Why;
-        const char* Text;
+        std::string Body;
+        const char* Message;
     } cases[] = {
         {"point ids out of order",
-         "<Tesselation DeflectionMM=\"1\"> <PointGroupList> <PointGroup> <Point Id=\"2\" PX=\"0\" "
-         "PY=\"0\" PZ=\"0\" NX=\"0\" NY=\"0\" NZ=\"0\" U=\"0\" V=\"0\" /> </PointGroup> "
-         "</PointGroupList> <FaceList /> <EdgeList /> <VertexList /> </Tesselation>"},
+         "<PointGroupList> <PointGroup> <Point Id=\"2\" " + point +
+             " /> </PointGroup> </PointGroupList> <FaceList /> <EdgeList /> <VertexList />",
+         "TOccTessPointGroup.ReadDataFromXML: point Id 2 at position 1"},
         {"point group outside the groups read",
-         "<Tesselation DeflectionMM=\"1\"> <PointGroupList /> <FaceList> <Face PointGroup=\"1\" /> "
-         "</FaceList> <EdgeList /> <VertexList /> </Tesselation>"},
+         "<PointGroupList /> <FaceList> <Face PointGroup=\"1\" /> </FaceList>",
+         "TOccTessFace.ReadDataFromXML: point group 1 outside the 0 groups read"},
+        {"fan point outside the group",
+         group + " <FaceList> <Face PointGroup=\"1\"> " + box +
+             " <MeshPolyList Values=\"\" /> <TriaFanList Values=\"1,1,2\" /> </Face> </FaceList>",
+         "TOccTessFace.ReadDataFromXML: point 2 outside the 1 points of group 1"},
+        {"edge point outside the group",
+         group + " <FaceList /> <EdgeList> <Edge PointGroup=\"1\" FaceAngle=\"0\"> " + box +
+             " <Poly Values=\"1,0\" /> </Edge> </EdgeList>",
+         "TOccTessEdge.ReadDataFromXML: point 0 outside the 1 points of group 1"},
     };
     for (const auto& c : cases) {
         TOccTesselation t;
         TSysXMLDocFast doc(TDoc::mReadOnly);
-        doc.LoadFromString(c.Text);
-        EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { t.LoadFromXML(doc); })) << c.Why;
+        doc.LoadFromString("<Tesselation DeflectionMM=\"1\"> " + c.Body + " </Tesselation>");
+        try {
+            t.LoadFromXML(doc);
+            ADD_FAILURE() << c.Why;
+        } catch (const eOccTesselation& e) {
+            EXPECT_STREQ(c.Message, e.what()) << c.Why;
+        }
     }
     TOccTesselation t;
     TSysXMLDocFast doc(TDoc::mReadOnly);

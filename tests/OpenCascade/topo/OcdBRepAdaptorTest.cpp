@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "OcdShapeKernel.h"
+#include "ocd.Adaptor3d.h"
 #include "ocd.BRepAdaptor.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.Geom.h"
@@ -89,5 +90,24 @@ TEST_F(OcdBRepAdaptor, EdgeFromACurveOnASurface) {
     EXPECT_NEAR(6.0, end->X(), 1e-9);
     EXPECT_NEAR(2.0, end->Y(), 1e-9);
     EXPECT_NEAR(3.0, end->Z(), 1e-9);
+}
+} // namespace
+
+namespace {
+// The edge's own curve and its trimmed adaptor, through the geometry adaptor wrappers.
+TEST_F(OcdBRepAdaptor, OwnCurveAndTrimmedAdaptorOfAnEdge) {
+    auto edge = Edge(0, 0, 10, 0);
+    auto curve = TBRepAdaptor_Curve::Create(TTopoDS::Edge(*edge));
+    TGeomAdaptor_Curve& own = curve->Curve();
+    EXPECT_EQ(&own, &curve->Curve());
+    EXPECT_EQ(TGeomAbs_CurveType::GeomAbs_Line, own.GetType());
+    EXPECT_NEAR(10.0, own.LastParameter() - own.FirstParameter(), 1e-12);
+    auto trimmed = curve->Trim_Create(2.0, 5.0, 1e-7);
+    ASSERT_FALSE(trimmed->IsNull());
+    TAdaptor3d_Curve& part = trimmed->HCurve().Curve();
+    EXPECT_NEAR(2.0, part.FirstParameter(), 1e-12);
+    EXPECT_NEAR(5.0, part.LastParameter(), 1e-12);
+    // The trimmed adaptor is a copy: the edge's adaptor keeps its range.
+    EXPECT_NEAR(10.0, curve->LastParameter() - curve->FirstParameter(), 1e-12);
 }
 } // namespace
