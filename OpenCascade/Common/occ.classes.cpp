@@ -132,27 +132,17 @@ void TOccObject::SetFileName(const std::string& FileName) {
 
 TOccData::TTess::TScale TOccObject::GetDefaultTessScale(const std::string& FileName) {
     using S = TOccData::TTess;
+    // Upper size limits in MiB; 100 to 200 MiB stay at ts3 as well.
+    static constexpr struct {
+        int64_t BelowMiB;
+        S::TScale Scale;
+    } kLimits[] = {{1, S::ts8},  {5, S::ts7},   {10, S::ts6},  {20, S::ts5},
+                   {50, S::ts4}, {100, S::ts3}, {200, S::ts3}, {500, S::ts2}};
     const int64_t size = FileSizeOrMinus(FileName);
-    if (size < 1 * kMiB) {
-        return S::ts8;
-    }
-    if (size < 5 * kMiB) {
-        return S::ts7;
-    }
-    if (size < 10 * kMiB) {
-        return S::ts6;
-    }
-    if (size < 20 * kMiB) {
-        return S::ts5;
-    }
-    if (size < 50 * kMiB) {
-        return S::ts4;
-    }
-    if (size < 200 * kMiB) {
-        return S::ts3;
-    }
-    if (size < 500 * kMiB) {
-        return S::ts2;
+    for (const auto& l : kLimits) {
+        if (size < l.BelowMiB * kMiB) {
+            return l.Scale;
+        }
     }
     return S::ts1;
 }
