@@ -2,13 +2,18 @@
 // beside the source, the tessellation state machine and the cache file.
 #include "occ.classes.h"
 
+#include <filesystem>
+
 #include "RtlStrings.h"
 #include "SysColors.h"
+#include "RtlClasses.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysLogger.h"
 #include "SysWin.Files.h"
+#include "occ.shapefiles.h"
 #include "occ.tess.builder.h"
+#include "ocd.BRepBuilderAPI.h"
 
 QV_RTTI_CLASS(occ.classes, TOccObject) {}
 
@@ -118,6 +123,105 @@ int TOccObject::LoadAttributes(const std::string& FileName) {
                                     ini.ReadStringDef(item->LongName(), "Group", ""));
     }
     return n;
+}
+
+bool TOccObject::LoadFromFile(const std::string& FileName) {
+    GlobalLogger().Info("%s.%s \"%s\"", {ClassName(), "LoadFromFile", FileName});
+    auto shape = OccShapeFiles::TryRead(FileName);
+    if (!shape) {
+        return false;
+    }
+    if (FName.empty()) {
+        FName = ChangeFileExt(ExtractFileName(FileName), "");
+    }
+    AssignShape(shape.get());
+    shape.reset();
+    const int n = LoadAttributes(FileName);
+    if (n > 0) {
+        GlobalLogger().Info("%s.%s Attributes found (n=%d)", {ClassName(), "LoadFromFile", n});
+    }
+    return true;
+}
+
+bool TOccObject::SaveToFile(const std::string& FileName) {
+    GlobalLogger().Info("%s.%s \"%s\"", {ClassName(), "SaveToFile", FileName});
+    const std::string ext = ExtractFileExt(FileName);
+    bool ok = false;
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        ok = false;
+    } else if (SameText(ext, ".stp") || SameText(ext, ".step")) {
+        ok = OccShapeFiles::WriteStep(*FShape, FileName);
+    } else if (SameText(ext, ".stl")) {
+        ok = OccShapeFiles::WriteStl(*FShape, FileName);
+    } else {
+        QV_ASSERT_MSG(false, SafeFormat("TOccObject.SaveToFile: no writer for \"%s\"", {ext}));
+    }
+    if (ok) {
+        SetFileName(FileName);
+    }
+    return ok;
+}
+
+bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shape* Shape,
+                                 bool ForceSave, std::string& ResFN) {
+    const std::string sewed = ChangeFileExt(SourceFN, ".sewed.stp");
+    const std::string done = ChangeFileExt(SourceFN, ".sewed.done");
+    const std::string failed = ChangeFileExt(SourceFN, ".sewed.failed");
+    ResFN = SourceFN;
+    if (ForceSave) {
+        for (const std::string& f : {done, failed, sewed}) {
+            std::error_code ec;
+            std::filesystem::remove(f, ec);
+        }
+    }
+    if (::FileExists(done) || ::FileExists(failed)) {
+        return false;
+    }
+    if (::FileExists(sewed)) {
+        if (FileSizeOrMinus(sewed) > 0) {
+            ResFN = sewed;
+        }
+        return false;
+    }
+    try {
+        auto sewing = TBRepBuilderAPI_Sewing::Create(0.001, true, true, true, false);
+        std::unique_ptr<TTopoDS_Shape> read;
+        if (OccStructureKernel::IsNullShape(Shape)) {
+            read = OccShapeFiles::TryRead(SourceFN);
+            if (!read) {
+                return false;
+            }
+            Shape = read.get();
+        }
+        sewing->Add(*Shape);
+        sewing->Perform();
+        if (sewing->IsModified(*Shape) || ForceSave) {
+            if (OccShapeFiles::WriteStep(sewing->SewedShape(), sewed)) {
+                ResFN = sewed;
+                return true;
+            }
+        } else {
+            SaveFileBytesAtomic(done, "");
+        }
+    } catch (const std::exception& e) {
+        const Exception* ex = dynamic_cast<const Exception*>(&e);
+        SaveFileBytesAtomic(failed,
+                            SafeFormat("%s: %s", {ex ? ex->ClassName() : "Exception", e.what()}));
+    }
+    return false;
+}
+
+bool TOccObject::LoadAndSewFromFile(const std::string& FileName, bool ForceSew) {
+    FLoadName.clear();
+    std::string resFN;
+    CreateSewedFile(FileName, nullptr, ForceSew, resFN);
+    auto shape = OccShapeFiles::TryRead(resFN);
+    if (!shape) {
+        return false;
+    }
+    AssignShape(shape.get());
+    FLoadName = resFN;
+    return true;
 }
 
 void TOccObject::SetFileName(const std::string& FileName) {

@@ -71,6 +71,16 @@ public:
     void Clear() { AssignShape(nullptr); }
     void Move(TMatrix TM);
 
+    // Reads STEP, IGES or STL; an unnamed object takes the file's base name. False leaves the
+    // object unchanged.
+    bool LoadFromFile(const std::string& FileName);
+    // STEP or STL by the extension; on success FileName becomes the object's file.
+    bool SaveToFile(const std::string& FileName);
+    bool LoadAndSewFromFile(const std::string& FileName, bool ForceSew);
+    // The sewing result ".sewed.stp" beside SourceFN with its markers ".sewed.done" (nothing
+    // to sew) and ".sewed.failed"; ResFN names the file to load. True when it was written now.
+    static bool CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shape* Shape,
+                                bool ForceSave, std::string& ResFN);
     // Colour and group of the structure items from "<file>.ini"; the number of sections found.
     int LoadAttributes(const std::string& FileName);
     void SetFileName(const std::string& FileName);

@@ -12,9 +12,9 @@
 #include "SysWin.Tools.h"
 #include "SysXML.Fast.h"
 #include "SysXML.h"
+#include "occ.shapefiles.h"
 #include "occ.tess.base.h"
 #include "occ.timing.h"
-#include "ocd.StepControl.h"
 #include "ocd.TopExp.h"
 
 QV_RTTI_CLASS(occ.data, TOccData) {}
@@ -25,8 +25,6 @@ QV_RTTI_NESTED_CLASS(occ.data, TOccData::TTopo, "TOccData.TTopo") {}
 namespace {
 using TScale = TOccData::TTess::TScale;
 using TReader = TOccData::TTess::TReader;
-
-constexpr TIFSelect_ReturnStatus kDone = TIFSelect_ReturnStatus::IFSelect_RetDone;
 
 // The archive's "\" names as relative paths below the temporary folder.
 std::string TempFileOf(const std::string& EntryName) {
@@ -40,21 +38,6 @@ void DeleteFile(const std::string& FileName) {
     std::filesystem::remove(FileName, ec);
 }
 
-bool WriteStep(const TTopoDS_Shape& Shape, const std::string& FileName) {
-    auto writer = TSTEPControl_Writer::Create();
-    if (writer->Transfer(Shape, TSTEPControl_StepModelType::STEPControl_AsIs, true) != kDone) {
-        return false;
-    }
-    return writer->Write_(FileName) == kDone;
-}
-
-std::unique_ptr<TTopoDS_Shape> ReadStep(const std::string& FileName) {
-    auto reader = TSTEPControl_Reader::Create();
-    if (reader->ReadFile(FileName) != kDone || reader->TransferRoots() <= 0) {
-        return nullptr;
-    }
-    return reader->Create_OneShape();
-}
 } // namespace
 
 // ---- TOccData ----
@@ -300,7 +283,7 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
             break;
         }
         const std::string file = TempFileOf(entry);
-        if (WriteStep(face->Shape(), file)) {
+        if (OccShapeFiles::WriteStep(face->Shape(), file)) {
             FZipDir->AddFromFile(entry, file);
         } else {
             ++failures;
@@ -326,7 +309,7 @@ std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& 
         DeleteFile(file);
         return nullptr;
     }
-    auto shape = ReadStep(file);
+    auto shape = OccShapeFiles::TryRead(file);
     DeleteFile(file);
     return shape;
 }

@@ -174,3 +174,93 @@ TEST_F(OccObject, MeshFileAsExternalTessellationAndItsCache) {
 }
 
 } // namespace
+
+namespace {
+using namespace std::string_literals;
+
+class OccObjectFiles : public OccObject {
+protected:
+    void SetUp() override {
+        OccObject::SetUp();
+        Source = Dir / "bracket.stp";
+        auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+        TOccObject o("writer");
+        o.AssignShape(box.get());
+        ASSERT_TRUE(o.SaveToFile(Source));
+    }
+    std::string Source;
+};
+
+TEST_F(OccObjectFiles, SaveByExtensionAndLoadWithName) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    const std::string upper = Dir / "Halter.STEP";
+    ASSERT_TRUE(o.SaveToFile(upper));
+    EXPECT_EQ(upper, o.FileName());
+    EXPECT_EQ("ISO-10303-21;", ReadTextFile(upper).substr(0, 13));
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { o.SaveToFile(Dir / "x.igs"); }));
+    EXPECT_EQ(upper, o.FileName()) << "a failed save keeps the file name";
+
+    TOccObject unnamed;
+    ASSERT_TRUE(unnamed.LoadFromFile(Source));
+    EXPECT_EQ("bracket", unnamed.GetName());
+    EXPECT_EQ(6u, unnamed.Structure().FaceList().size());
+    EXPECT_EQ("", unnamed.FileName()) << "loading does not change the file name";
+    TOccObject named("Halter");
+    ASSERT_TRUE(named.LoadFromFile(Source));
+    EXPECT_EQ("Halter", named.GetName());
+    EXPECT_FALSE(named.LoadFromFile(Dir / "missing.stp"));
+    EXPECT_EQ(6u, named.Structure().FaceList().size()) << "unchanged after a failed load";
+}
+
+TEST_F(OccObjectFiles, SewingCacheMarkers) {
+    const std::string sewed = Dir / "bracket.sewed.stp";
+    const std::string done = Dir / "bracket.sewed.done";
+    std::string res;
+    // A closed box needs no sewing: the marker says so.
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res);
+    EXPECT_TRUE(fs::exists(done));
+    EXPECT_FALSE(fs::exists(sewed));
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res)) << "marker: no sewing";
+    EXPECT_EQ(Source, res);
+    // ForceSave drops the markers and writes the sewed file whatever the sewing did.
+    EXPECT_TRUE(TOccObject::CreateSewedFile(Source, nullptr, true, res));
+    EXPECT_EQ(sewed, res);
+    EXPECT_FALSE(fs::exists(done));
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res)) << "nothing new";
+    EXPECT_EQ(sewed, res);
+    TOccObject o;
+    ASSERT_TRUE(o.LoadAndSewFromFile(Source, false));
+    EXPECT_EQ(sewed, o.LoadName());
+    EXPECT_EQ(6u, o.Structure().FaceList().size());
+
+    WriteTextFile(sewed, "");
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res) << "an empty sewed file is not used";
+    fs::remove(sewed);
+    WriteTextFile(Dir / "bracket.sewed.failed", "eMinor: broken");
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res);
+    EXPECT_FALSE(fs::exists(sewed));
+}
+
+TEST_F(OccObjectFiles, LooseFacesAreSewn) {
+    // Two squares of separate boxes on the plane x = 1, side by side.
+    auto a = OcdShapeKernel::Box(0, 0, 0, 1, 1, 1);
+    auto b = OcdShapeKernel::Box(1, 0, 0, 1, 1, 1);
+    auto builder = TBRep_Builder::Create();
+    auto c = TTopoDS_Compound::Create();
+    builder->MakeCompound(*c);
+    builder->Add(*c, *OcdShapeKernel::Sub(*a, TTopAbs_ShapeEnum::TopAbs_FACE, 2));
+    builder->Add(*c, *OcdShapeKernel::Sub(*b, TTopAbs_ShapeEnum::TopAbs_FACE, 1));
+    const std::string loose = Dir / "loose.stp";
+    std::string res;
+    EXPECT_TRUE(TOccObject::CreateSewedFile(loose, c.get(), false, res));
+    EXPECT_EQ(Dir / "loose.sewed.stp", res);
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Dir / "absent.stp", nullptr, false, res));
+    EXPECT_FALSE(fs::exists(Dir / "absent.sewed.failed"))
+        << "an unreadable source leaves no marker";
+}
+} // namespace
