@@ -110,6 +110,17 @@ public:
     void BindTessFacesToStructure();
     std::unique_ptr<TOccEdgeStatList> CreateEdgeStatList();
 
+    // Loading for display through the cache; see the policies of TStrucLoad and TTessMode.
+    TSmartLoadResult SmartLoad(const std::string& FileName, TStrucLoad StrucLoad,
+                               TTessMode TessMode, TOccData::TTess::TScale TessScale);
+    // The shape with its sewing marker and a fresh cache; only this file's own cache and
+    // marker files are deleted first.
+    void SmartSave(const std::string& FileName, bool IsolatedFaces, TTessMode TessMode,
+                   TOccData::TTess::TScale TessScale);
+    void SmartTess(const std::string& FileName, TOccData::TTess::TScale InitialScale);
+    void SaveOwnerToXML(TSysXMLDocument& Doc);
+    void LoadOwnerFromXML(TSysXMLDocument& Doc);
+
     int32_t DrawFaceMaxFaceId() const { return FDrawFaceMaxFaceId; }
     void SetDrawFaceMaxFaceId(int32_t Value) { FDrawFaceMaxFaceId = Value; }
     const TMatrix& DrawTM() const { return FDrawTM; }
@@ -117,6 +128,9 @@ public:
 
 protected:
     void MakeTesselation();
+    void CreateTess(TOccData::TTess::TScale Scale);
+    bool TrySewShape();
+    bool LoadCachedTess(TOccData::TTess::TReader& Reader);
 
 private:
     int32_t FId;

@@ -8,6 +8,7 @@
 #include "QvTestSupport.h"
 #include "SysColors.h"
 #include "SysIniFile.h"
+#include "SysUiHook.h"
 #include "occ.classes.h"
 
 namespace fs = std::filesystem;
@@ -262,5 +263,123 @@ TEST_F(OccObjectFiles, LooseFacesAreSewn) {
     EXPECT_FALSE(TOccObject::CreateSewedFile(Dir / "absent.stp", nullptr, false, res));
     EXPECT_FALSE(fs::exists(Dir / "absent.sewed.failed"))
         << "an unreadable source leaves no marker";
+}
+} // namespace
+
+namespace {
+class OccObjectSmart : public OccObjectFiles {
+protected:
+    using R = TOccObject::TSmartLoadResult;
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+};
+
+TEST_F(OccObjectSmart, LoadPoliciesWithTheCache) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slTess,
+                  o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmLoad, ts))
+            << "no cache yet";
+        EXPECT_EQ(6u, o.Structure().FaceList().size());
+        ASSERT_NE(nullptr, o.GetData());
+        EXPECT_TRUE(o.GetData()->Tess().Exists(ts));
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slLoad,
+                  o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmSmart, ts));
+        EXPECT_EQ(0, o.Structure().Count()) << "a valid cache loads no shape";
+        EXPECT_TRUE(o.TessState().Contains(TOccObject::tessLoaded));
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size());
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slTess, o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmLoad,
+                                         TScale::ts2))
+            << "no entry of that scale";
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slLoad, o.SmartLoad(Source, TOccObject::slNever, TOccObject::tmNone, ts));
+        EXPECT_EQ(0, o.Structure().Count());
+        TOccObject p;
+        EXPECT_THROW(p.SmartLoad(Source, TOccObject::slNever, TOccObject::tmCreate, ts),
+                     TOccObject::eMinor);
+    }
+    TOccObject missing;
+    EXPECT_EQ(R::slFail,
+              missing.SmartLoad(Dir / "none.stp", TOccObject::slSmart, TOccObject::tmLoad, ts));
+    EXPECT_TRUE(Hook.Shown.empty());
+}
+
+TEST_F(OccObjectSmart, ChangedSourceForcesTheSewing) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject o;
+        ASSERT_EQ(R::slTess,
+                  o.SmartLoad(Source, TOccObject::slForSewedTessOnly, TOccObject::tmLoad, ts));
+    }
+    ASSERT_TRUE(fs::exists(Dir / "bracket.sewed.done"));
+    auto bigger = OcdShapeKernel::Box(0, 0, 0, 20, 10, 10);
+    TOccObject w("w");
+    w.AssignShape(bigger.get());
+    ASSERT_TRUE(w.SaveToFile(Source));
+    // Within the same second the size tells the change.
+    WriteTextFile(Source, ReadTextFile(Source) + "\n\n");
+    TOccObject o;
+    EXPECT_EQ(R::slTess,
+              o.SmartLoad(Source, TOccObject::slForSewedTessOnly, TOccObject::tmLoad, ts));
+    EXPECT_TRUE(fs::exists(Dir / "bracket.sewed.stp")) << "markers dropped, sewn anew";
+    EXPECT_EQ(Dir / "bracket.sewed.stp", o.LoadName());
+    EXPECT_EQ(20, o.GetTessBox().MaxVector()[0]);
+}
+
+TEST_F(OccObjectSmart, LockAsksBeforeANewTry) {
+    const auto ts = TScale::ts6;
+    const std::string lock = Dir / "bracket.failed";
+    WriteTextFile(lock, "");
+    TOccObject no;
+    EXPECT_THROW(no.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts),
+                 TOccObject::eMinor)
+        << "the default answer No";
+    ASSERT_EQ(1u, Hook.Shown.size());
+    EXPECT_NE(std::string::npos, Hook.Shown[0].Text.find("Soll ein neuer Versuch gestartet"));
+    EXPECT_TRUE(fs::exists(lock));
+    Hook.Answers.push_back(IDYES);
+    TOccObject yes;
+    EXPECT_EQ(R::slTess,
+              yes.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts));
+    EXPECT_FALSE(fs::exists(lock));
+    // A source that cannot be read leaves the lock.
+    WriteTextFile(Source, "kein STEP");
+    TOccObject broken;
+    EXPECT_THROW(broken.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts),
+                 TOccObject::eMinor);
+    EXPECT_TRUE(fs::exists(lock));
+}
+
+TEST_F(OccObjectSmart, StlSourceAndSaveBesideForeignFiles) {
+    const std::string stl = Dir / "mesh.stl";
+    WriteTextFile(stl, "solid m\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                       "vertex 0 1 0\nendloop\nendfacet\nendsolid m\n");
+    TOccObject mesh;
+    EXPECT_EQ(R::slLoad,
+              mesh.SmartLoad(stl, TOccObject::slSmart, TOccObject::tmLoad, TScale::tsNone));
+    EXPECT_TRUE(mesh.TessState().Contains(TOccObject::tessExternal));
+
+    const std::string target = Dir / "halter.stp";
+    WriteTextFile(Dir / "halter.pdf", "Zeichnung");
+    WriteTextFile(Dir / "halter.sewed.failed", "alt");
+    TOccObject o;
+    ASSERT_TRUE(o.LoadFromFile(Source));
+    o.SmartSave(target, true, TOccObject::tmCreate, TScale::ts6);
+    EXPECT_TRUE(fs::exists(Dir / "halter.pdf")) << "another file of the same base name stays";
+    EXPECT_FALSE(fs::exists(Dir / "halter.sewed.failed"));
+    EXPECT_TRUE(fs::exists(Dir / "halter.sewed.done"));
+    EXPECT_EQ(target, o.FileName());
+    ASSERT_NE(nullptr, o.GetData());
+    EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6));
+    EXPECT_TRUE(o.GetData()->Topo().Exists());
 }
 } // namespace
