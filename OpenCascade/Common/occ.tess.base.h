@@ -35,6 +35,9 @@ public:
 };
 
 class TOccTesselation;
+class TSysSTLReader;
+class TOpenBinaryIndexedFaceSet3D;
+class TOpenBinaryIndexedLineSet3D;
 
 class TOccTessItemBase : public TObject {
     QV_CLASS(TOccTessItemBase, TObject)
@@ -299,6 +302,10 @@ public:
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
 
+protected:
+    // The frontmost triangle point the view ray meets (occ.tess.pick).
+    bool TryPerpendicIntern(const TVertex3D& ViewDir, const TMatrix& TM, TVertex3D& Res) override;
+
 private:
     double ComputeArea() const;
     TState FState = sNone;
@@ -329,6 +336,10 @@ public:
     void ClearData() override { FEdgePoly->clear(); }
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
+
+protected:
+    // The polyline point closest to the view ray (occ.tess.pick).
+    bool TryPerpendicIntern(const TVertex3D& ViewDir, const TMatrix& TM, TVertex3D& Res) override;
 
 private:
     double ComputeLength() const;
@@ -399,8 +410,31 @@ public:
         TState FState = ssNone;
     };
 
+    // Turns the facets of an STL reader into triangles of one face over one point group.
+    class TSTLCallBackHandler : public TObject {
+    public:
+        TSTLCallBackHandler(TOccTessFace* StlFace, TOccTessPointGroup* StlPointGroup)
+            : FStlFace(StlFace), FStlPointGroup(StlPointGroup) {}
+        void OnGetTriangle(TSysSTLReader& Sender);
+
+    private:
+        TOccTessFace* FStlFace;
+        TOccTessPointGroup* FStlPointGroup;
+    };
+
+    // The faces at a pick point sorted by distance (occ.tess.pick).
+    class TFacePicker;
+
     explicit TOccTesselation(TObject* Owner = nullptr);
     ~TOccTesselation() override;
+
+    // The face whose triangles the ray V3 meets at the smallest ray parameter (occ.tess.pick).
+    bool TryFindTessItem(const TVertex3D& V3, TOccTessItem*& Item);
+
+    // Mesh files as the external tessellation: appended, items without a structure node.
+    // True when the reader reported success.
+    bool LoadSTL(const std::string& FileName);
+    bool LoadWRL(const std::string& FileName);
 
     // A different deflection (NaN on either side counts as different) empties the model.
     void Init(double DeflectionMM);
@@ -437,6 +471,9 @@ public:
     TSource& Loaded() { return FLoaded; }
 
 private:
+    void ImportFaceSet(TOpenBinaryIndexedFaceSet3D& Set);
+    void ImportLineSet(TOpenBinaryIndexedLineSet3D& Set);
+
     double FDeflectionMM = 0;
     std::vector<std::unique_ptr<TOccTessPointGroup>> FPointGroupList;
     std::vector<std::unique_ptr<TOccTessFace>> FFaceList;

@@ -1,0 +1,407 @@
+// The kernel part object: identity and settings, shape assignment, attributes from the ".ini"
+// beside the source, the tessellation state machine and the cache file.
+#include "occ.classes.h"
+
+#include <filesystem>
+
+#include "RtlStrings.h"
+#include "SysColors.h"
+#include "RtlClasses.h"
+#include "SysIniFile.h"
+#include "SysKernel.h"
+#include "SysLogger.h"
+#include "SysWin.Files.h"
+#include "occ.shapefiles.h"
+#include "occ.tess.builder.h"
+#include "ocd.BRepBuilderAPI.h"
+
+QV_RTTI_CLASS(occ.classes, TOccObject) {}
+
+namespace {
+int32_t GObjectCounter = 0;
+constexpr int64_t kMiB = 1048576;
+} // namespace
+
+TSysVisuSettings* TOccObject::DefaultVisuSettings() {
+    static TSysVisuSettings settings("vs-default", clBlue);
+    return &settings;
+}
+
+double TOccObject::SharpEdgeAngleRad() {
+    return 3.14159265358979323846 / 180;
+}
+
+TOccObject::TOccObject(const std::string& Name, bool OwnsVisuSettings)
+    : FId(++GObjectCounter), FName(Name), FOwnsVisuSettings(OwnsVisuSettings),
+      FShape(TTopoDS_Shape::Create()), FStructure(this), FTesselation(this) {
+    if (OwnsVisuSettings) {
+        const std::string vsName =
+            Name.empty() ? SafeFormat("vs-%s-%d", {ClassName(), FId}) : SafeFormat("vs-%s", {Name});
+        FVisuSettings = new TSysVisuSettings(vsName, clNone);
+    } else {
+        FVisuSettings = DefaultVisuSettings();
+    }
+}
+
+TOccObject::~TOccObject() {
+    FData.reset();
+    FTessDict.reset();
+    FTesselation.Clear();
+    FStructure.Clear();
+    FShape.reset();
+    if (FOwnsVisuSettings) {
+        delete FVisuSettings;
+    }
+}
+
+void TOccObject::Initialize(const std::string& Name, TSysVisuSettings* Visu) {
+    FName = Name;
+    FVisuSettings = Visu ? Visu : DefaultVisuSettings();
+}
+
+void TOccObject::AssignVisuSettings(TSysVisuSettings* VisuSettings, bool OwnsVisuSettings) {
+    TSysVisuSettings* next = VisuSettings ? VisuSettings : DefaultVisuSettings();
+    QV_ASSERT_MSG(!(OwnsVisuSettings && next == DefaultVisuSettings()),
+                  "TOccObject.AssignVisuSettings: the default settings are not to be owned");
+    if (FOwnsVisuSettings && FVisuSettings != next) {
+        delete FVisuSettings;
+    }
+    FVisuSettings = next;
+    FOwnsVisuSettings = OwnsVisuSettings;
+    QV_ASSERT(FVisuSettings && !(FOwnsVisuSettings && FVisuSettings == DefaultVisuSettings()));
+}
+
+std::string TOccObject::GetName() const {
+    if (!FName.empty()) {
+        return FName;
+    }
+    return SafeFormat("Id=%d Filename=%s", {FId, ExtractFileName(FFileName)});
+}
+
+void TOccObject::AssignShape(const TTopoDS_Shape* Shape) {
+    if (Shape == FShape.get()) {
+        return;
+    }
+    const bool held = !OccStructureKernel::IsNullShape(FShape.get());
+    std::unique_ptr<TTopoDS_Shape> next;
+    if (!OccStructureKernel::IsNullShape(Shape)) {
+        if (held && Shape->IsEqual(*FShape)) {
+            return;
+        }
+        next = Shape->Create_Copy();
+    }
+    if (held || FShape) {
+        FStructure.Clear();
+        FShape.reset();
+    }
+    FShape = std::move(next);
+    if (FShape) {
+        FStructure.Init(*FShape);
+    }
+    InvalidateTess();
+}
+
+void TOccObject::Move(TMatrix TM) {
+    if (!OccStructureKernel::IsNullShape(FShape.get())) {
+        FStructure.Move(*FShape, TM);
+    }
+}
+
+int TOccObject::LoadAttributes(const std::string& FileName) {
+    const std::string iniName = ChangeFileExt(FileName, ".ini");
+    if (!::FileExists(iniName)) {
+        return 0;
+    }
+    TSysIniFile ini(iniName, TSysIniFile::iReadOnly);
+    int n = 0;
+    for (const auto& item : FStructure) {
+        if (!ini.SectionExists(item->LongName())) {
+            continue;
+        }
+        ++n;
+        item->Attr().InitFromPython(ini.ReadStringDef(item->LongName(), "Color", ""),
+                                    ini.ReadStringDef(item->LongName(), "Group", ""));
+    }
+    return n;
+}
+
+bool TOccObject::LoadFromFile(const std::string& FileName) {
+    GlobalLogger().Info("%s.%s \"%s\"", {ClassName(), "LoadFromFile", FileName});
+    auto shape = OccShapeFiles::TryRead(FileName);
+    if (!shape) {
+        return false;
+    }
+    if (FName.empty()) {
+        FName = ChangeFileExt(ExtractFileName(FileName), "");
+    }
+    AssignShape(shape.get());
+    shape.reset();
+    const int n = LoadAttributes(FileName);
+    if (n > 0) {
+        GlobalLogger().Info("%s.%s Attributes found (n=%d)", {ClassName(), "LoadFromFile", n});
+    }
+    return true;
+}
+
+bool TOccObject::SaveToFile(const std::string& FileName) {
+    GlobalLogger().Info("%s.%s \"%s\"", {ClassName(), "SaveToFile", FileName});
+    const std::string ext = ExtractFileExt(FileName);
+    bool ok = false;
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        ok = false;
+    } else if (SameText(ext, ".stp") || SameText(ext, ".step")) {
+        ok = OccShapeFiles::WriteStep(*FShape, FileName);
+    } else if (SameText(ext, ".stl")) {
+        ok = OccShapeFiles::WriteStl(*FShape, FileName);
+    } else {
+        QV_ASSERT_MSG(false, SafeFormat("TOccObject.SaveToFile: no writer for \"%s\"", {ext}));
+    }
+    if (ok) {
+        SetFileName(FileName);
+    }
+    return ok;
+}
+
+bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shape* Shape,
+                                 bool ForceSave, std::string& ResFN) {
+    const std::string sewed = ChangeFileExt(SourceFN, ".sewed.stp");
+    const std::string done = ChangeFileExt(SourceFN, ".sewed.done");
+    const std::string failed = ChangeFileExt(SourceFN, ".sewed.failed");
+    ResFN = SourceFN;
+    if (ForceSave) {
+        for (const std::string& f : {done, failed, sewed}) {
+            std::error_code ec;
+            std::filesystem::remove(f, ec);
+        }
+    }
+    if (::FileExists(done) || ::FileExists(failed)) {
+        return false;
+    }
+    if (::FileExists(sewed)) {
+        if (FileSizeOrMinus(sewed) > 0) {
+            ResFN = sewed;
+        }
+        return false;
+    }
+    try {
+        auto sewing = TBRepBuilderAPI_Sewing::Create(0.001, true, true, true, false);
+        std::unique_ptr<TTopoDS_Shape> read;
+        if (OccStructureKernel::IsNullShape(Shape)) {
+            read = OccShapeFiles::TryRead(SourceFN);
+            if (!read) {
+                return false;
+            }
+            Shape = read.get();
+        }
+        sewing->Add(*Shape);
+        sewing->Perform();
+        if (sewing->IsModified(*Shape) || ForceSave) {
+            if (OccShapeFiles::WriteStep(sewing->SewedShape(), sewed)) {
+                ResFN = sewed;
+                return true;
+            }
+        } else {
+            SaveFileBytesAtomic(done, "");
+        }
+    } catch (const std::exception& e) {
+        const Exception* ex = dynamic_cast<const Exception*>(&e);
+        SaveFileBytesAtomic(failed,
+                            SafeFormat("%s: %s", {ex ? ex->ClassName() : "Exception", e.what()}));
+    }
+    return false;
+}
+
+bool TOccObject::LoadAndSewFromFile(const std::string& FileName, bool ForceSew) {
+    FLoadName.clear();
+    std::string resFN;
+    CreateSewedFile(FileName, nullptr, ForceSew, resFN);
+    auto shape = OccShapeFiles::TryRead(resFN);
+    if (!shape) {
+        return false;
+    }
+    AssignShape(shape.get());
+    FLoadName = resFN;
+    return true;
+}
+
+void TOccObject::SetFileName(const std::string& FileName) {
+    if (SameText(FileName, FFileName)) {
+        return;
+    }
+    // The cache belongs to the old source.
+    FData.reset();
+    FFileName = FileName;
+    FTesselation.Source().SetFileName(FileName);
+}
+
+TOccData::TTess::TScale TOccObject::GetDefaultTessScale(const std::string& FileName) {
+    using S = TOccData::TTess;
+    // Upper size limits in MiB; 100 to 200 MiB stay at ts3 as well.
+    static constexpr struct {
+        int64_t BelowMiB;
+        S::TScale Scale;
+    } kLimits[] = {{1, S::ts8},  {5, S::ts7},   {10, S::ts6},  {20, S::ts5},
+                   {50, S::ts4}, {100, S::ts3}, {200, S::ts3}, {500, S::ts2}};
+    const int64_t size = FileSizeOrMinus(FileName);
+    for (const auto& l : kLimits) {
+        if (size < l.BelowMiB * kMiB) {
+            return l.Scale;
+        }
+    }
+    return S::ts1;
+}
+
+// ---- tessellation state ----
+
+void TOccObject::InvalidateTess() {
+    FTessState.Clear();
+    FTessScale = TOccData::TTess::tsNone;
+    ClearTessError();
+    FTesselation.Clear();
+}
+
+void TOccObject::IncludeTessState(TTessState State) {
+    QV_ASSERT_MSG(State != tessError,
+                  "TOccObject.IncludeTessState: tessError through SetTessError");
+    FTessState.Include(State);
+}
+
+void TOccObject::SetTessError(std::string_view Fmt, TVarRecs Args) {
+    FTessState.Include(tessError);
+    FTessErrorText = SafeFormat(Fmt, Args);
+}
+
+void TOccObject::ClearTessError() {
+    FTessState.Exclude(tessError);
+    FTessErrorText.clear();
+}
+
+bool TOccObject::TryValidateTess() {
+    if (FTessState.Contains(tessExists) || FTessState.Contains(tessLoaded)) {
+        return true;
+    }
+    if (FTessState.Contains(tessError)) {
+        return false;
+    }
+    try {
+        MakeTesselation();
+        return true;
+    } catch (const Exception& e) {
+        SetTessError("%s: %s", {e.ClassName(), e.what()});
+        return false;
+    }
+}
+
+void TOccObject::MakeTesselation() {
+    FreeTessDict();
+    TOccTesselator tesselator(&FStructure, &FTesselation);
+    if (!FTessState.Contains(tessExternal) && FTesselation.DeflectionMM() < 0.1) {
+        FTesselation.Init(5);
+    }
+    try {
+        if (!tesselator.Execute()) {
+            SetTessError("%s.%s tess.Execute: Result=False Id=%d Name=\"%s\" FileName=\"%s\"",
+                         {ClassName(), "MakeTesselation", FId, GetName(), FFileName});
+        }
+        FTesselation.MakeBox();
+        FTesselation.Source().SetFileName(FFileName);
+        FTesselation.Loaded().SetFileName(FLoadName);
+        IncludeTessState(tessExists);
+    } catch (const std::exception& e) {
+        const std::string text =
+            SafeFormat("tess.Execute: raised error Id=%d Name=\"%s\" FileName=\"%s\" %s",
+                       {FId, GetName(), FFileName, e.what()});
+        SetTessError("%s.%s: %s", {ClassName(), "MakeTesselation", text});
+        throw eMinor(text);
+    }
+}
+
+bool TOccObject::TryLoadExternalTesselation() {
+    const std::string ext = ExtractFileExt(FFileName);
+    bool ok;
+    if (SameText(ext, ".stl")) {
+        IncludeTessState(tessExternal);
+        ok = FTesselation.LoadSTL(FFileName);
+    } else if (SameText(ext, ".wrl")) {
+        IncludeTessState(tessExternal);
+        ok = FTesselation.LoadWRL(FFileName);
+    } else {
+        return false;
+    }
+    if (ok) {
+        IncludeTessState(tessLoaded);
+        FTesselation.MakeBox();
+    }
+    return ok;
+}
+
+TOccData* TOccObject::GetData() {
+    if (!FData && !FFileName.empty() && ::FileExists(FFileName)) {
+        auto data = std::make_unique<TOccData>();
+        data->Open(ChangeFileExt(FFileName, ".occdata"));
+        FData = std::move(data);
+    }
+    return FData.get();
+}
+
+bool TOccObject::ExistsExternalTess() {
+    TOccData* data = GetData();
+    return data && data->Tess().Exists(FTessScale);
+}
+
+void TOccObject::DeleteExternalTess() {
+    if (TOccData* data = GetData()) {
+        data->Tess().Delete(FTessScale);
+    }
+}
+
+TSysPointStatRec TOccObject::GetTessBox() {
+    try {
+        ValidateTess();
+        return FTesselation.Box();
+    } catch (const Exception&) {
+        return TSysPointStatRec();
+    }
+}
+
+void TOccObject::BuildTessDict() {
+    if (FTessDict) {
+        return;
+    }
+    FTessDict = std::make_unique<TTessDict>();
+    for (const auto& f : FTesselation.FaceList()) {
+        (*FTessDict)[f->Parent()] = f.get();
+    }
+    for (const auto& e : FTesselation.EdgeList()) {
+        (*FTessDict)[e->Parent()] = e.get();
+    }
+}
+
+void TOccObject::AttachTopoRecreation() {
+    TOccData* data = GetData();
+    if (!data) {
+        return;
+    }
+    TOccData::TTopo* topo = &data->Topo();
+    for (const auto& f : FTesselation.FaceList()) {
+        f->SetRecreateTopoFunction(
+            [topo](TOccTessItemBase* T) { return topo->RecreateTopoFace(T); });
+    }
+}
+
+void TOccObject::BindTessFacesToStructure() {
+    const auto& faces = FStructure.FaceList();
+    QV_ASSERT(FTesselation.FaceList().size() == faces.size());
+    for (size_t i = 0; i < faces.size(); ++i) {
+        TOccTessFace* f = FTesselation.FaceList()[i].get();
+        QV_ASSERT(f->Id() == faces[i]->ListId());
+        f->SetParent(faces[i]);
+    }
+}
+
+std::unique_ptr<TOccEdgeStatList> TOccObject::CreateEdgeStatList() {
+    auto list = std::make_unique<TOccEdgeStatList>(&FTesselation);
+    // False only when no edge borders two faces (one face, a mesh part): the list stays empty.
+    list->Execute();
+    return list;
+}

@@ -1,0 +1,312 @@
+// Loading through the kernel cache with the load lock, saving with a fresh cache, and making
+// and storing tessellations.
+#include <filesystem>
+
+#include "RtlClasses.h"
+#include "RtlStrings.h"
+#include "SysKernel.h"
+#include "SysLogger.h"
+#include "SysUiHook.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysXML.h"
+#include "occ.classes.h"
+#include "occ.timing.h"
+#include "ocd.BRepBuilderAPI.h"
+
+namespace {
+using TTess = TOccData::TTess;
+using TReader = TOccData::TTess::TReader;
+
+void RemoveFile(const std::string& FileName) {
+    std::error_code ec;
+    std::filesystem::remove(FileName, ec);
+}
+} // namespace
+
+void TOccObject::SaveOwnerToXML(TSysXMLDocument& Doc) {
+    Doc.CreateGroup("Owner");
+    Doc.SetItem("Class", ClassName());
+    Doc.SetItem("Name", GetName());
+    Doc.CloseGroup();
+}
+
+void TOccObject::LoadOwnerFromXML(TSysXMLDocument& Doc) {
+    Doc.OpenGroup("Owner");
+    std::string cls, name;
+    Doc.TryGetItem("Class", cls);
+    Doc.TryGetItem("Name", name);
+    Doc.CloseGroup();
+}
+
+bool TOccObject::LoadCachedTess(TReader& Reader) {
+    if (!GetData()) {
+        return false;
+    }
+    Reader.LoadData();
+    if (Reader.IsInErrorState()) {
+        return false;
+    }
+    IncludeTessState(tessExists);
+    IncludeTessState(tessLoaded);
+    FTesselation.MakeBox();
+    return true;
+}
+
+TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
+                                                   TStrucLoad StrucLoad, TTessMode TessMode,
+                                                   TTess::TScale TessScale) {
+    const std::string cls = ClassName();
+    const char* op = "SmartLoad";
+    TSmartLoadResult result = slNone;
+    SetFileName(FileName);
+    TOccData* data = GetData();
+    if (!data) {
+        SetTessError("%s.%s: Data=nil", {cls, op});
+        return slFail;
+    }
+    const TTess::TScale scale =
+        TessScale == TTess::tsNone ? GetDefaultTessScale(FileName) : TessScale;
+    std::unique_ptr<TReader> reader = data->Tess().CreateReader(scale, &FTesselation);
+    const std::string lockName = ChangeFileExt(FileName, ".failed");
+    bool lockArmed = false;
+    TOccTimingScope scope(cls, op);
+    GlobalLogger().Info("%s.%s.begin %s", {cls, op, FileName});
+    auto closing = [&] {
+        if (reader->IsOpen()) {
+            reader->Close();
+        }
+        if (lockArmed && !::FileExists(lockName)) {
+            try {
+                SaveFileBytesAtomic(lockName, "");
+            } catch (const Exception& e) {
+                GlobalLogger().Error(SafeFormat("%s.%s", {cls, op}), e);
+            }
+            GlobalLogger().Error(
+                "%s.%s: %s",
+                {cls, op,
+                 TranslateFormat("Datei \"%s\"\rkonnte nicht geladen werden und wurde gesperrt",
+                                 {ExtractFileName(FileName)})});
+        }
+    };
+    try {
+        GlobalLogger().Info("%s.%s.TryLoadExternalSTL.begin", {cls, op});
+        const bool external = TryLoadExternalTesselation();
+        GlobalLogger().Info("%s.%s.TryLoadExternalSTL.end: Result=%s %s",
+                            {cls, op, external ? "True" : "False", scope.Elapsed()});
+        if (external) {
+            closing();
+            return slLoad;
+        }
+        if (TessMode == tmCreate && ExistsExternalTess()) {
+            GlobalLogger().Info("%s.%s.DeleteExternalTess.begin", {cls, op});
+            DeleteExternalTess();
+            GlobalLogger().Info("%s.%s.DeleteExternalTess.end: %s", {cls, op, scope.Elapsed()});
+        }
+        reader->Open();
+        if (reader->State() == TReader::trsOpen) {
+            const int rev = TSysXmlDocumentManager::LoadApplicationRevisionFromXML(reader->Doc());
+            LoadOwnerFromXML(reader->Doc());
+            reader->LoadAndCheckHeader(FileName, rev);
+            const TReader::TState st = reader->State();
+            QV_ASSERT(st == TReader::trsHeaderOk || st == TReader::trsSourceChanged ||
+                      st == TReader::trsSewedChanged || st == TReader::trsTessLoadError);
+        }
+        if (StrucLoad == slAlways) {
+            GlobalLogger().Info("%s.%s.LoadExternalTess.skipped", {cls, op});
+        } else if ((TessMode == tmLoad || TessMode == tmSmart) &&
+                   reader->State() == TReader::trsHeaderOk) {
+            GlobalLogger().Info("%s.%s.LoadExternalTess.begin", {cls, op});
+            LoadCachedTess(*reader);
+            GlobalLogger().Info("%s.%s.LoadExternalTess.end: Stat=%s %s",
+                                {cls, op, reader->StateAsString(), scope.Elapsed()});
+        }
+        if (reader->State() == TReader::trsDone &&
+            (StrucLoad == slForPlainTessOnly || StrucLoad == slForSewedTessOnly ||
+             StrucLoad == slSmart)) {
+            GlobalLogger().Info("%s.%s: geladen", {cls, op});
+            AttachTopoRecreation();
+            closing();
+            return slLoad;
+        }
+        if (StrucLoad == slNever) {
+            if (TessMode == tmNone) {
+                closing();
+                return slLoad;
+            }
+            throw eMinor(
+                SafeFormat("%s.%s: Struktur Laden erforderlich, aber nicht erlaubt", {cls, op}));
+        }
+        if (::FileExists(lockName)) {
+            const std::string msg = TranslateFormat(
+                "Datei \"%s\" gefunden - voriges Laden gescheitert", {ExtractFileName(lockName)});
+            GlobalLogger().Warn("%s.%s: %s", {cls, op, msg});
+            // No is the default: unattended, a locked source stays locked.
+            if (UiHook().ShowMessage(
+                    SafeFormat("%s\rSoll ein neuer Versuch gestartet werden ?", {msg}), "",
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
+                GlobalLogger().Warn("%s.%s: kein erneuter Versuch", {cls, op});
+                throw eMinor(msg);
+            }
+            GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lockName});
+            RemoveFile(lockName);
+        }
+        if (!::FileExists(FileName)) {
+            throw eMinor(TranslateFormat("Datei \"%s\" nicht gefunden", {FileName}));
+        }
+        lockArmed = true;
+        GlobalLogger().Info("%s.%s.LoadFromFile.begin (%s)",
+                            {cls, op, TEnum<TStrucLoad>::Name(StrucLoad)});
+        std::string status = "ok";
+        try {
+            const bool loaded =
+                StrucLoad == slForPlainTessOnly
+                    ? LoadFromFile(FileName)
+                    : LoadAndSewFromFile(FileName, reader->State() == TReader::trsSourceChanged);
+            if (!loaded) {
+                throw eMinor(TranslateFormat("Datei \"%s\" nicht geladen", {FileName}));
+            }
+        } catch (const std::exception& e) {
+            status = e.what();
+            GlobalLogger().Info("%s.%s.LoadFromFile.end %s (%s)",
+                                {cls, op, scope.Elapsed(), status});
+            throw;
+        }
+        GlobalLogger().Info("%s.%s.LoadFromFile.end %s (%s)", {cls, op, scope.Elapsed(), status});
+        bool needed;
+        if (reader->IsInErrorState()) {
+            needed = true;
+        } else if (reader->State() == TReader::trsDone) {
+            needed = false;
+        } else if (LoadCachedTess(*reader)) {
+            BindTessFacesToStructure();
+            needed = false;
+        } else {
+            FTesselation.Clear();
+            needed = true;
+        }
+        if (needed) {
+            SmartTess(FileName, scale);
+            result = slTess;
+        } else {
+            result = slLoad;
+        }
+        if (StrucLoad == slSmart && GetData() && !GetData()->Topo().Exists()) {
+            GlobalLogger().Info("%s.%s.SaveIsolatedFaces.begin", {cls, op});
+            GlobalLogger().Flush();
+            GetData()->Topo().SaveIsolatedFaces(FTesselation);
+            GlobalLogger().Info("%s.%s.SaveIsolatedFaces.end %s", {cls, op, scope.Elapsed()});
+            GlobalLogger().Flush();
+        }
+        lockArmed = false;
+    } catch (const std::exception& e) {
+        GlobalLogger().Error(SafeFormat("%s.%s", {cls, op}), e);
+        closing();
+        throw;
+    }
+    closing();
+    return result;
+}
+
+void TOccObject::SmartTess(const std::string& FileName, TTess::TScale InitialScale) {
+    const std::string cls = ClassName();
+    GlobalLogger().Info("%s.%s.TryCreate", {cls, "SmartTess"});
+    try {
+        CreateTess(InitialScale);
+    } catch (const TSysXMLDocument::eMinor& e) {
+        ShowError(TranslateFormat("%s.%s: XML-Fehler", {cls, "SmartTess"}) + "\r" + e.what());
+    } catch (const std::bad_alloc& e) {
+        ShowError(TranslateFormat("%s.%s: Speicherfehler", {cls, "SmartTess"}) + "\r" + e.what() +
+                  "\r" + TranslateText("evtl. hat die Tesselierung aber trotzdem geklappt."));
+    } catch (const std::exception& e) {
+        GlobalLogger().Info("%s.%s.Failed: %s", {cls, "SmartTess", std::string(e.what())});
+        throw;
+    }
+    GlobalLogger().Info("%s.%s.Success=%s",
+                        {cls, "SmartTess", TEnum<TTess::TScale>::Name(InitialScale)});
+    (void)FileName;
+}
+
+void TOccObject::CreateTess(TTess::TScale Scale) {
+    const std::string cls = ClassName();
+    const std::string name = TEnum<TTess::TScale>::Name(Scale);
+    TOccTimingScope scope(cls, "CreateTess");
+    try {
+        InvalidateTess();
+        GlobalLogger().Info("%s.%s.Make.begin %s", {cls, "CreateTess", name});
+        FTesselation.Init(TOccData::GetTessDeflectionDeg(Scale));
+        ValidateTess();
+        GlobalLogger().Info("%s.%s.MakeTess.end %s %ds",
+                            {cls, "CreateTess", name, GlobalStopWatch().TotalMSec()});
+        FTessScale = Scale;
+        GlobalLogger().Info("%s.%s.SaveTess.begin %s", {cls, "CreateTess", name});
+        // A run that failed is drawn but not stored: the next load tries again.
+        if (TOccData* data = GetData(); data && !FTessState.Contains(tessError)) {
+            data->Tess().Save(Scale, FTesselation,
+                              [this](TSysXMLDocument& Doc) { SaveOwnerToXML(Doc); });
+        }
+        GlobalLogger().Info(
+            "%s.%s.SaveTess.end %s %dms %dp",
+            {cls, "CreateTess", name, GlobalStopWatch().TotalMSec(), FTesselation.PointCount()});
+    } catch (const Exception& e) {
+        GlobalLogger().Info("%s.%s %s %s",
+                            {cls, "CreateTess", name,
+                             SafeFormat("%s=\"%s\"", {e.ClassName(), std::string(e.what())})});
+        throw;
+    }
+}
+
+bool TOccObject::TrySewShape() {
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        return false;
+    }
+    try {
+        auto sewing = TBRepBuilderAPI_Sewing::Create(0.001, true, true, true, false);
+        sewing->Add(*FShape);
+        sewing->Perform();
+        if (!sewing->IsModified(*FShape)) {
+            return false;
+        }
+        auto sewed = sewing->SewedShape().Create_Copy();
+        AssignShape(sewed.get());
+        return true;
+    } catch (const Exception& e) {
+        GlobalLogger().Warn(SafeFormat("%s.%s", {ClassName(), "TrySewShape"}), e);
+        return false;
+    }
+}
+
+void TOccObject::SmartSave(const std::string& FileName, bool IsolatedFaces, TTessMode TessMode,
+                           TTess::TScale TessScale) {
+    const std::string cls = ClassName();
+    const TTess::TScale scale =
+        TessScale == TTess::tsNone ? GetDefaultTessScale(FFileName) : TessScale;
+    GlobalLogger().Info("%s.%s.begin %s", {cls, "SmartSave", FFileName});
+    TOccTimingScope scope(cls, "SmartSave");
+    try {
+        // Only what this program keeps beside the target; other files of the same base name
+        // ("bracket.pdf" beside "bracket.stp") are the user's.
+        FData.reset();
+        for (const char* ext :
+             {".occdata", ".sewed.stp", ".sewed.done", ".sewed.failed", ".failed"}) {
+            RemoveFile(ChangeFileExt(FileName, ext));
+        }
+        RemoveFile(FileName);
+        if (!TrySewShape()) {
+            SaveFileBytesAtomic(ChangeFileExt(FileName, ".sewed.done"), "");
+        }
+        SaveToFile(FileName);
+        if (TessMode == tmSmart) {
+            SmartTess(FileName, scale);
+        } else {
+            CreateTess(scale);
+        }
+        if (IsolatedFaces && GetData()) {
+            GlobalLogger().Info("%s.%s.SaveIsolatedFaces.begin", {cls, "SmartSave"});
+            GetData()->Topo().SaveIsolatedFaces(FTesselation);
+        }
+    } catch (const std::exception& e) {
+        GlobalLogger().Error(SafeFormat("%s.%s", {cls, "SmartSave"}), e);
+        throw;
+    }
+}

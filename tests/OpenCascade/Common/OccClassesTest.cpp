@@ -1,0 +1,385 @@
+// The kernel part object: settings and names, shape assignment, attributes from the ".ini",
+// default scales by file size, the tessellation state machine and the cache file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OcdShapeKernel.h"
+#include "QvTestSupport.h"
+#include "SysColors.h"
+#include "SysIniFile.h"
+#include "SysUiHook.h"
+#include "occ.classes.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+using TScale = TOccData::TTess::TScale;
+
+class OccObject : public OcdShapeTest {
+protected:
+    TTempFolder Dir;
+};
+
+TEST_F(OccObject, SettingsNamesAndOwnership) {
+    TOccObject unnamed("", true);
+    EXPECT_EQ("vs-TOccObject-" + std::to_string(unnamed.Id()), unnamed.VisuSettings()->Name());
+    TOccObject named("bracket", true);
+    EXPECT_EQ("vs-bracket", named.VisuSettings()->Name());
+    EXPECT_EQ(named.Id(), unnamed.Id() + 1);
+    TOccObject shared("plain", false);
+    EXPECT_EQ(TOccObject::DefaultVisuSettings(), shared.VisuSettings());
+    EXPECT_EQ("vs-default", shared.VisuSettings()->Name());
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { shared.AssignVisuSettings(nullptr, true); }));
+    // Owned settings are freed when others come; the sanitizer build sees a leak otherwise.
+    named.AssignVisuSettings(nullptr, false);
+    EXPECT_EQ(TOccObject::DefaultVisuSettings(), named.VisuSettings());
+}
+
+TEST_F(OccObject, NameFallsBackToIdAndFileName) {
+    TOccObject o;
+    o.SetFileName("/parts/sub/bracket.stp");
+    EXPECT_EQ("Id=" + std::to_string(o.Id()) + " Filename=bracket.stp", o.GetName());
+    o.SetName("Halter");
+    EXPECT_EQ("Halter", o.GetName());
+}
+
+TEST(OccObjectScale, DefaultTessScaleBySize) {
+    TTempFolder dir;
+    const int64_t MiB = 1048576;
+    struct TCase {
+        int64_t Size; // -1: no file
+        TScale Scale;
+    } cases[] = {
+        {-1, TScale::ts8},        {MiB - 1, TScale::ts8},       {MiB, TScale::ts7},
+        {5 * MiB, TScale::ts6},   {20 * MiB, TScale::ts4},      {100 * MiB, TScale::ts3},
+        {150 * MiB, TScale::ts3}, {200 * MiB - 1, TScale::ts3}, {200 * MiB, TScale::ts2},
+        {500 * MiB, TScale::ts1},
+    };
+    for (const auto& c : cases) {
+        const std::string f = dir / ("f" + std::to_string(c.Size) + ".stp");
+        if (c.Size >= 0) {
+            WriteTextFile(f, "");
+            fs::resize_file(f, static_cast<uintmax_t>(c.Size)); // sparse
+        }
+        EXPECT_EQ(c.Scale, TOccObject::GetDefaultTessScale(f)) << c.Size;
+    }
+}
+
+TEST_F(OccObject, AssignShapeKeepsAnEqualShapeAndEmptiesOnNull) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    ASSERT_EQ(6u, o.Structure().FaceList().size());
+    ASSERT_TRUE(o.TryValidateTess());
+    TOccFace* first = o.Structure().FaceList()[0];
+    struct TCase {
+        const char* Why;
+        const TTopoDS_Shape* Shape;
+    } same[] = {
+        {"the held handle itself", o.Shape()},
+        {"an equal shape", box.get()},
+    };
+    for (const auto& c : same) {
+        o.AssignShape(c.Shape);
+        EXPECT_EQ(first, o.Structure().FaceList()[0]) << c.Why;
+        EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExists)) << c.Why;
+    }
+    auto other = OcdShapeKernel::Box(0, 0, 0, 5, 5, 5);
+    o.AssignShape(other.get());
+    EXPECT_TRUE(o.TessState().Empty()) << "a new shape drops the tessellation";
+    EXPECT_TRUE(o.Tesselation().FaceList().empty());
+    o.Clear();
+    EXPECT_EQ(nullptr, o.Shape());
+    EXPECT_EQ(0, o.Structure().Count());
+    auto null = TTopoDS_Shape::Create();
+    o.AssignShape(box.get());
+    o.AssignShape(null.get());
+    EXPECT_EQ(0, o.Structure().Count()) << "a null shape empties as well";
+}
+
+TEST_F(OccObject, AttributesFromTheIniBesideTheSource) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    const std::string source = Dir / "bracket.stp";
+    EXPECT_EQ(0, o.LoadAttributes(source)) << "no .ini";
+    {
+        TSysIniFile ini(Dir / "bracket.ini", TSysIniFile::iReadWrite);
+        ini.WriteString("face-0002", "Color", "(1,0,0)");
+        ini.WriteString("face-0002", "Group", "A");
+        ini.WriteString("edge-0001", "Group", "B");
+        ini.WriteString("face-9999", "Group", "nobody");
+        ini.Save();
+    }
+    EXPECT_EQ(2, o.LoadAttributes(source));
+    const TOccItem::TAttr& a = o.Structure().FaceList()[1]->Attr();
+    EXPECT_EQ(clRed, a.FColor);
+    EXPECT_EQ("Group=A", a.FOptions);
+    EXPECT_EQ("Group=B", o.Structure().EdgeList()[0]->Attr().FOptions);
+    EXPECT_EQ("", o.Structure().FaceList()[0]->Attr().FOptions) << "no section of its own";
+}
+
+TEST_F(OccObject, FailedTessellationIsNotRetriedUntilInvalidated) {
+    TOccObject o;
+    // No shape: the tessellator finds an empty structure.
+    EXPECT_FALSE(o.TryValidateTess());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessError));
+    EXPECT_NE(std::string::npos, o.TessErrorText().find("structure is empty")) << o.TessErrorText();
+    const std::string first = o.TessErrorText();
+    EXPECT_FALSE(o.TryValidateTess());
+    EXPECT_EQ(first, o.TessErrorText()) << "not tried again";
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { o.IncludeTessState(TOccObject::tessError); }));
+
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get()); // invalidates
+    EXPECT_TRUE(o.TryValidateTess());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExists));
+    EXPECT_EQ(5, o.Tesselation().DeflectionMM()) << "no deflection set: 5 mm";
+    EXPECT_EQ(6u, o.Tesselation().FaceList().size());
+    EXPECT_EQ(10, o.GetTessBox().MaxVector()[2]);
+    o.BindTessFacesToStructure();
+    o.BuildTessDict();
+    EXPECT_EQ(o.Tesselation().FaceList()[2].get(), o.TessDict()->at(o.Structure().FaceList()[2]));
+    EXPECT_EQ(12u, o.CreateEdgeStatList()->Count());
+}
+
+TEST_F(OccObject, MeshFileAsExternalTessellationAndItsCache) {
+    TOccObject o;
+    const std::string stl = Dir / "mesh.stl";
+    WriteTextFile(stl, "solid m\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                       "vertex 0 1 0\nendloop\nendfacet\nendsolid m\n");
+    EXPECT_EQ(nullptr, o.GetData()) << "no file yet";
+    o.SetFileName(stl);
+    ASSERT_TRUE(o.TryLoadExternalTesselation());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessExternal));
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessLoaded));
+    EXPECT_TRUE(o.TryValidateTess()) << "loaded counts as valid";
+    // One face and no edge between two faces: an empty list, no assertion.
+    EXPECT_EQ(0u, o.CreateEdgeStatList()->Count());
+
+    TOccData* data = o.GetData();
+    ASSERT_NE(nullptr, data);
+    EXPECT_EQ(data, o.GetData());
+    o.SetTessScale(TScale::ts2);
+    EXPECT_FALSE(o.ExistsExternalTess());
+    data->Tess().Save(TScale::ts2, o.Tesselation(), nullptr);
+    EXPECT_TRUE(o.ExistsExternalTess());
+    o.DeleteExternalTess();
+    EXPECT_FALSE(o.ExistsExternalTess());
+
+    TOccObject wrl;
+    wrl.SetFileName(Dir / "other.igs");
+    EXPECT_FALSE(wrl.TryLoadExternalTesselation()) << "not a mesh file";
+    EXPECT_FALSE(wrl.TessState().Contains(TOccObject::tessExternal));
+}
+
+} // namespace
+
+namespace {
+using namespace std::string_literals;
+
+class OccObjectFiles : public OccObject {
+protected:
+    void SetUp() override {
+        OccObject::SetUp();
+        Source = Dir / "bracket.stp";
+        auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+        TOccObject o("writer");
+        o.AssignShape(box.get());
+        ASSERT_TRUE(o.SaveToFile(Source));
+    }
+    std::string Source;
+};
+
+TEST_F(OccObjectFiles, SaveByExtensionAndLoadWithName) {
+    TOccObject o;
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    const std::string upper = Dir / "Halter.STEP";
+    ASSERT_TRUE(o.SaveToFile(upper));
+    EXPECT_EQ(upper, o.FileName());
+    EXPECT_EQ("ISO-10303-21;", ReadTextFile(upper).substr(0, 13));
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { o.SaveToFile(Dir / "x.igs"); }));
+    EXPECT_EQ(upper, o.FileName()) << "a failed save keeps the file name";
+
+    TOccObject unnamed;
+    ASSERT_TRUE(unnamed.LoadFromFile(Source));
+    EXPECT_EQ("bracket", unnamed.GetName());
+    EXPECT_EQ(6u, unnamed.Structure().FaceList().size());
+    EXPECT_EQ("", unnamed.FileName()) << "loading does not change the file name";
+    TOccObject named("Halter");
+    ASSERT_TRUE(named.LoadFromFile(Source));
+    EXPECT_EQ("Halter", named.GetName());
+    EXPECT_FALSE(named.LoadFromFile(Dir / "missing.stp"));
+    EXPECT_EQ(6u, named.Structure().FaceList().size()) << "unchanged after a failed load";
+}
+
+TEST_F(OccObjectFiles, SewingCacheMarkers) {
+    const std::string sewed = Dir / "bracket.sewed.stp";
+    const std::string done = Dir / "bracket.sewed.done";
+    std::string res;
+    // A closed box needs no sewing: the marker says so.
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res);
+    EXPECT_TRUE(fs::exists(done));
+    EXPECT_FALSE(fs::exists(sewed));
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res)) << "marker: no sewing";
+    EXPECT_EQ(Source, res);
+    // ForceSave drops the markers and writes the sewed file whatever the sewing did.
+    EXPECT_TRUE(TOccObject::CreateSewedFile(Source, nullptr, true, res));
+    EXPECT_EQ(sewed, res);
+    EXPECT_FALSE(fs::exists(done));
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res)) << "nothing new";
+    EXPECT_EQ(sewed, res);
+    TOccObject o;
+    ASSERT_TRUE(o.LoadAndSewFromFile(Source, false));
+    EXPECT_EQ(sewed, o.LoadName());
+    EXPECT_EQ(6u, o.Structure().FaceList().size());
+
+    WriteTextFile(sewed, "");
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res) << "an empty sewed file is not used";
+    fs::remove(sewed);
+    WriteTextFile(Dir / "bracket.sewed.failed", "eMinor: broken");
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Source, nullptr, false, res));
+    EXPECT_EQ(Source, res);
+    EXPECT_FALSE(fs::exists(sewed));
+}
+
+TEST_F(OccObjectFiles, LooseFacesAreSewn) {
+    // Two squares of separate boxes on the plane x = 1, side by side.
+    auto a = OcdShapeKernel::Box(0, 0, 0, 1, 1, 1);
+    auto b = OcdShapeKernel::Box(1, 0, 0, 1, 1, 1);
+    auto builder = TBRep_Builder::Create();
+    auto c = TTopoDS_Compound::Create();
+    builder->MakeCompound(*c);
+    builder->Add(*c, *OcdShapeKernel::Sub(*a, TTopAbs_ShapeEnum::TopAbs_FACE, 2));
+    builder->Add(*c, *OcdShapeKernel::Sub(*b, TTopAbs_ShapeEnum::TopAbs_FACE, 1));
+    const std::string loose = Dir / "loose.stp";
+    std::string res;
+    EXPECT_TRUE(TOccObject::CreateSewedFile(loose, c.get(), false, res));
+    EXPECT_EQ(Dir / "loose.sewed.stp", res);
+    EXPECT_FALSE(TOccObject::CreateSewedFile(Dir / "absent.stp", nullptr, false, res));
+    EXPECT_FALSE(fs::exists(Dir / "absent.sewed.failed"))
+        << "an unreadable source leaves no marker";
+}
+} // namespace
+
+namespace {
+class OccObjectSmart : public OccObjectFiles {
+protected:
+    using R = TOccObject::TSmartLoadResult;
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+};
+
+TEST_F(OccObjectSmart, LoadPoliciesWithTheCache) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slTess,
+                  o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmLoad, ts))
+            << "no cache yet";
+        EXPECT_EQ(6u, o.Structure().FaceList().size());
+        ASSERT_NE(nullptr, o.GetData());
+        EXPECT_TRUE(o.GetData()->Tess().Exists(ts));
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slLoad,
+                  o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmSmart, ts));
+        EXPECT_EQ(0, o.Structure().Count()) << "a valid cache loads no shape";
+        EXPECT_TRUE(o.TessState().Contains(TOccObject::tessLoaded));
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size());
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slTess, o.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmLoad,
+                                         TScale::ts2))
+            << "no entry of that scale";
+    }
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slLoad, o.SmartLoad(Source, TOccObject::slNever, TOccObject::tmNone, ts));
+        EXPECT_EQ(0, o.Structure().Count());
+        TOccObject p;
+        EXPECT_THROW(p.SmartLoad(Source, TOccObject::slNever, TOccObject::tmCreate, ts),
+                     TOccObject::eMinor);
+    }
+    TOccObject missing;
+    EXPECT_EQ(R::slFail,
+              missing.SmartLoad(Dir / "none.stp", TOccObject::slSmart, TOccObject::tmLoad, ts));
+    EXPECT_TRUE(Hook.Shown.empty());
+}
+
+TEST_F(OccObjectSmart, ChangedSourceForcesTheSewing) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject o;
+        ASSERT_EQ(R::slTess,
+                  o.SmartLoad(Source, TOccObject::slForSewedTessOnly, TOccObject::tmLoad, ts));
+    }
+    ASSERT_TRUE(fs::exists(Dir / "bracket.sewed.done"));
+    auto bigger = OcdShapeKernel::Box(0, 0, 0, 20, 10, 10);
+    TOccObject w("w");
+    w.AssignShape(bigger.get());
+    ASSERT_TRUE(w.SaveToFile(Source));
+    // Within the same second the size tells the change.
+    WriteTextFile(Source, ReadTextFile(Source) + "\n\n");
+    TOccObject o;
+    EXPECT_EQ(R::slTess,
+              o.SmartLoad(Source, TOccObject::slForSewedTessOnly, TOccObject::tmLoad, ts));
+    EXPECT_TRUE(fs::exists(Dir / "bracket.sewed.stp")) << "markers dropped, sewn anew";
+    EXPECT_EQ(Dir / "bracket.sewed.stp", o.LoadName());
+    EXPECT_EQ(20, o.GetTessBox().MaxVector()[0]);
+}
+
+TEST_F(OccObjectSmart, LockAsksBeforeANewTry) {
+    const auto ts = TScale::ts6;
+    const std::string lock = Dir / "bracket.failed";
+    WriteTextFile(lock, "");
+    TOccObject no;
+    EXPECT_THROW(no.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts),
+                 TOccObject::eMinor)
+        << "the default answer No";
+    ASSERT_EQ(1u, Hook.Shown.size());
+    EXPECT_NE(std::string::npos, Hook.Shown[0].Text.find("Soll ein neuer Versuch gestartet"));
+    EXPECT_TRUE(fs::exists(lock));
+    Hook.Answers.push_back(IDYES);
+    TOccObject yes;
+    EXPECT_EQ(R::slTess,
+              yes.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts));
+    EXPECT_FALSE(fs::exists(lock));
+    // A source that cannot be read leaves the lock.
+    WriteTextFile(Source, "kein STEP");
+    TOccObject broken;
+    EXPECT_THROW(broken.SmartLoad(Source, TOccObject::slForPlainTessOnly, TOccObject::tmNone, ts),
+                 TOccObject::eMinor);
+    EXPECT_TRUE(fs::exists(lock));
+}
+
+TEST_F(OccObjectSmart, StlSourceAndSaveBesideForeignFiles) {
+    const std::string stl = Dir / "mesh.stl";
+    WriteTextFile(stl, "solid m\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                       "vertex 0 1 0\nendloop\nendfacet\nendsolid m\n");
+    TOccObject mesh;
+    EXPECT_EQ(R::slLoad,
+              mesh.SmartLoad(stl, TOccObject::slSmart, TOccObject::tmLoad, TScale::tsNone));
+    EXPECT_TRUE(mesh.TessState().Contains(TOccObject::tessExternal));
+
+    const std::string target = Dir / "halter.stp";
+    WriteTextFile(Dir / "halter.pdf", "Zeichnung");
+    WriteTextFile(Dir / "halter.sewed.failed", "alt");
+    TOccObject o;
+    ASSERT_TRUE(o.LoadFromFile(Source));
+    o.SmartSave(target, true, TOccObject::tmCreate, TScale::ts6);
+    EXPECT_TRUE(fs::exists(Dir / "halter.pdf")) << "another file of the same base name stays";
+    EXPECT_FALSE(fs::exists(Dir / "halter.sewed.failed"));
+    EXPECT_TRUE(fs::exists(Dir / "halter.sewed.done"));
+    EXPECT_EQ(target, o.FileName());
+    ASSERT_NE(nullptr, o.GetData());
+    EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6));
+    EXPECT_TRUE(o.GetData()->Topo().Exists());
+}
+} // namespace
