@@ -30,6 +30,14 @@ std::vector<TEdgeInfo> EdgesOf(const TTopoDS_Shape& S) {
     return result;
 }
 
+int Occurrences(const TTopoDS_Shape& S, TTopAbs_ShapeEnum Kind, TTopAbs_ShapeEnum Avoid) {
+    int n = 0;
+    for (auto ex = TTopExp_Explorer::Create(S, Kind, Avoid); ex->More(); ex->Next()) {
+        ++n;
+    }
+    return n;
+}
+
 std::string EdgeKinds(const TTopoDS_Shape& S) {
     int lines = 0, arcs = 0;
     for (const auto& e : EdgesOf(S)) {

@@ -20,5 +20,8 @@ struct TEdgeInfo {
 std::vector<TEdgeInfo> EdgesOf(const TTopoDS_Shape& S);
 // "4 lines, 4 arcs"-style summary that a failed expectation shows at a glance.
 std::string EdgeKinds(const TTopoDS_Shape& S);
+// The number of occurrences of kind in S (shared sub-shapes counted each time), outside Avoid.
+int Occurrences(const TTopoDS_Shape& S, TTopAbs_ShapeEnum Kind,
+                TTopAbs_ShapeEnum Avoid = TopAbs_SHAPE);
 // True when one of S's vertices lies within 1e-6 of (X, Y, Z).
 testing::AssertionResult HasVertex(const TTopoDS_Shape& S, double X, double Y, double Z);
