@@ -3,6 +3,7 @@
 
 #include "OpenFlexData.h"
 #include "OpenObject.h"
+#include "OpenTmx.h"
 #include "SysModules.h"
 
 namespace {
@@ -12,6 +13,7 @@ void OpenFlexDataInitialize() {
 void OpenFlexDataFinalize() {}
 
 const TModuleStep DisplaySteps[] = {
+    {"OpenTmx", OpenTmxInitialize, OpenTmxFinalize},
     {"OpenFlexData", OpenFlexDataInitialize, OpenFlexDataFinalize},
     {"OpenObject", OpenObjectInitialize, OpenObjectFinalize},
 };

@@ -3,6 +3,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -194,4 +196,71 @@ private:
     int FNCount = 0;
     int FMCount = 0;
     std::vector<T> FList;
+};
+
+// Items keyed by their position rounded to three decimals plus a sub-id, so that several items
+// (points with different normals) may share one position. Every item has a running index in
+// the order added. T gives its position by P3() and moves by Transform(matrix).
+template <typename T> class TSysVector3DDictionary {
+public:
+    // "x=%s y=%s z=%s sid=%d" with the rounded coordinates.
+    static std::string MakeKey(const TVector3D& P, int Sid) {
+        return SafeFormat("x=%s y=%s z=%s sid=%d",
+                          {FloatToStrDec3(P[0]), FloatToStrDec3(P[1]), FloatToStrDec3(P[2]), Sid});
+    }
+
+    // The item at P with sub-id 0; Sid is set to 0.
+    bool TryFindFirst(const TVector3D& P, int& Sid, int& Index) const {
+        Sid = 0;
+        return TryFind(P, Sid, Index);
+    }
+    // The item at P with the sub-id after Sid; Sid is advanced.
+    bool TryFindNext(const TVector3D& P, int& Sid, int& Index) const {
+        ++Sid;
+        return TryFind(P, Sid, Index);
+    }
+    // Adds under sub-id 0 (which must be free); the item's running index.
+    int AddAsFirst(std::unique_ptr<T> Item) { return AddAs(0, std::move(Item)); }
+    // Adds under Sid (the first free one TryFindNext stopped at).
+    int AddAsNext(int Sid, std::unique_ptr<T> Item) { return AddAs(Sid, std::move(Item)); }
+
+    // Moves every item and files it again under its new position, in index order.
+    template <class TM> void Transform(const TM& M) {
+        FDict.clear();
+        for (auto& item : FList) {
+            item->Transform(M);
+        }
+        for (int i = 0; i < Count(); ++i) {
+            int sid = 0;
+            while (FDict.count(MakeKey(FList[i]->P3(), sid))) {
+                ++sid;
+            }
+            FDict.emplace(MakeKey(FList[i]->P3(), sid), i);
+        }
+    }
+
+    int Count() const { return static_cast<int>(FList.size()); }
+    T& operator[](int Index) { return *FList.at(static_cast<std::size_t>(Index)); }
+    const T& operator[](int Index) const { return *FList.at(static_cast<std::size_t>(Index)); }
+    void Clear() {
+        FDict.clear();
+        FList.clear();
+    }
+
+private:
+    bool TryFind(const TVector3D& P, int Sid, int& Index) const {
+        auto it = FDict.find(MakeKey(P, Sid));
+        Index = it == FDict.end() ? -1 : it->second;
+        return it != FDict.end();
+    }
+    int AddAs(int Sid, std::unique_ptr<T> Item) {
+        QV_ASSERT(Item != nullptr);
+        const bool added = FDict.emplace(MakeKey(Item->P3(), Sid), Count()).second;
+        QV_ASSERT_MSG(added, "TSysVector3DDictionary: sub-id in use");
+        FList.push_back(std::move(Item));
+        return Count() - 1;
+    }
+
+    std::unordered_map<std::string, int> FDict;
+    std::vector<std::unique_ptr<T>> FList;
 };

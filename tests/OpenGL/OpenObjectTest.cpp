@@ -413,9 +413,13 @@ class TLogFlex : public TOpenFlexBase {
 public:
     std::vector<std::string> Log;
     std::vector<std::unique_ptr<TSysCompilableGraphicObject>> Objects;
-    void Prepare() { SetState(sfxPrepared); }
+    void Prepare() {
+        AddTestPiece(std::make_unique<TItem>(this, "piece.stl", "", 0));
+        SetState(sfxPrepared);
+    }
 
 protected:
+    void DoSetup() override {}
     void DoValidate(const TCreator& Creator) override {
         Objects.emplace_back(Creator());
         Objects.emplace_back(Creator());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,53 @@ TEST_F(TreeTest, MovingANodeTakesItsSubtree) {
     EXPECT_EQ(Walk(R, true), "BAC");
     R.Clear();
     EXPECT_TRUE(R.Empty());
+}
+
+// ---- Vector dictionary ----
+
+struct TShift {
+    double DX;
+};
+struct TPoint {
+    TVector3D FP3;
+    int Tag;
+    const TVector3D& P3() const { return FP3; }
+    void Transform(const TShift& S) { FP3[0] += S.DX; }
+};
+
+TEST(Vector3DDictionary, PositionsRoundedToThreeDecimalsShareEntriesBySubId) {
+    TSysVector3DDictionary<TPoint> dict;
+    int sid = -1, index = -1;
+    EXPECT_FALSE(dict.TryFindFirst({1, 2, 3}, sid, index));
+    EXPECT_EQ(sid, 0);
+    EXPECT_EQ(dict.AddAsFirst(std::make_unique<TPoint>(TPoint{{1, 2, 3}, 10})), 0);
+    EXPECT_EQ(dict.AddAsFirst(std::make_unique<TPoint>(TPoint{{0, 0, 0}, 11})), 1);
+
+    // Within rounding: the same position; the next free sub-id takes a second point.
+    ASSERT_TRUE(dict.TryFindFirst({1.0004, 1.9996, 3}, sid, index));
+    EXPECT_EQ(index, 0);
+    EXPECT_FALSE(dict.TryFindNext({1.0004, 1.9996, 3}, sid, index));
+    EXPECT_EQ(sid, 1);
+    EXPECT_EQ(dict.AddAsNext(sid, std::make_unique<TPoint>(TPoint{{1.0004, 2, 3}, 12})), 2);
+    ASSERT_TRUE(dict.TryFindFirst({1, 2, 3}, sid, index));
+    ASSERT_TRUE(dict.TryFindNext({1, 2, 3}, sid, index));
+    EXPECT_EQ(dict[index].Tag, 12);
+    EXPECT_FALSE(dict.TryFindFirst({1.0006, 2, 3}, sid, index)) << "rounds to 1.001";
+    EXPECT_TRUE(dict.TryFindFirst({-0.0001, 0.0001, 0}, sid, index)) << "no negative zero";
+    EXPECT_EQ(TSysVector3DDictionary<TPoint>::MakeKey({1.5, -2, 0.12345}, 2),
+              "x=1.5 y=-2 z=0.123 sid=2");
+    EXPECT_THROW(dict.AddAsFirst(std::make_unique<TPoint>(TPoint{{1, 2, 3}, 13})), EAssertionFailed)
+        << "sub-id 0 is taken";
+
+    // Moved points are filed again under their new positions, in index order.
+    dict.Transform(TShift{1});
+    EXPECT_EQ(dict.Count(), 3);
+    EXPECT_FALSE(dict.TryFindFirst({1, 2, 3}, sid, index));
+    ASSERT_TRUE(dict.TryFindFirst({2, 2, 3}, sid, index));
+    EXPECT_EQ(dict[index].Tag, 10);
+    ASSERT_TRUE(dict.TryFindNext({2, 2, 3}, sid, index));
+    EXPECT_EQ(dict[index].Tag, 12);
+    EXPECT_TRUE(dict.TryFindFirst({1, 0, 0}, sid, index));
 }
 
 } // namespace

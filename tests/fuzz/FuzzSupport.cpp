@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 
+#include "SysLogger.h"
 #include "SysModules.h"
 #include "SysUiHook.h"
 
@@ -30,6 +31,11 @@ void RemoveFolder() {
     std::filesystem::remove_all(Folder(), ec);
 }
 } // namespace
+
+void FuzzStartupQuiet() {
+    FuzzStartup();
+    GlobalLogger().SetEnabled(false);
+}
 
 void FuzzStartup() {
     if (!Folder().empty()) {

@@ -13,6 +13,8 @@
 // Starts the framework's modules once, with HOME and the XDG folders pointing into a private
 // temporary folder that is removed at exit, and a user interface that shows nothing.
 void FuzzStartup();
+// The same with the log switched off, for harnesses whose readers log every refused input.
+void FuzzStartupQuiet();
 // Writes the bytes to a file of that name in the private folder and returns its path.
 std::string FuzzWriteScratch(const std::string& name, std::string_view bytes);
 std::string FuzzScratchFolder();

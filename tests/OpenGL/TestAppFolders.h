@@ -1,0 +1,33 @@
+// Application folders of a test in a temporary folder: resources and application data exist
+// and are removed again at the end.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "QvTestSupport.h"
+#include "SysKernel.h"
+#include "SysWinDirs.h"
+
+class TTestAppFolders {
+public:
+    explicit TTestAppFolders(const std::string& AppName) {
+        setenv("XDG_DATA_DIRS", (Tmp / "share").c_str(), 1);
+        ForceFolderPath(JoinPath3(Tmp / "share", "Halvor", AppName));
+        TSysWinDirs::SetBinDir(Tmp.Path());
+        TSysWinDirs::Init("Halvor", AppName, "", 0);
+    }
+    ~TTestAppFolders() {
+        std::filesystem::remove_all(AppResDir());
+        std::filesystem::remove_all(AppDataDir());
+        TSysWinDirs::Release();
+    }
+    TTestAppFolders(const TTestAppFolders&) = delete;
+    TTestAppFolders& operator=(const TTestAppFolders&) = delete;
+
+    static std::string Res(const std::string& Name) { return JoinPath(AppResDir(), Name); }
+    static std::string Data(const std::string& Name) { return JoinPath(AppDataDir(), Name); }
+
+    TTempFolder Tmp;
+};
