@@ -1,6 +1,8 @@
 // The solid cutter's face items, their list file, and the cut.
 #include "occ.solidcutter.h"
 
+#include <algorithm>
+
 #include "SysIniFile.h"
 #include "SysLogger.h"
 #include "ocd.TopExp.h"
@@ -74,7 +76,11 @@ bool TOccSolidCutter::TItemList::SaveToFile(const std::string& _FileName) const 
 bool TOccSolidCutter::TItemList::LoadFromFile(const std::string& _FileName) {
     Clear();
     TSysIniFile ini(_FileName, TSysIniFile::iReadOnly);
-    const int count = ini.ReadIntegerDef(RootSection, CountKey, 0);
+    int count = ini.ReadIntegerDef(RootSection, CountKey, 0);
+    // The file cannot describe more faces than it has sections; a wild count would only
+    // fill memory with empty items.
+    const std::unique_ptr<TStringList> sections(ini.CreateSectionlist());
+    count = std::min(count, sections->Count());
     for (int k = 1; k <= count; ++k) {
         Add(new TItem(ini.ReadIntegerDef(FaceSection(k), "Id", 0),
                       ini.ReadValueDef(FaceSection(k), "Height", 0)));

@@ -83,6 +83,12 @@ TEST(OccSolidCutterItem, LoadingTakesTheIdsAndZeroForWhatIsMissing) {
     EXPECT_EQ(0, list.Items(1).Id());
     EXPECT_EQ(3, list.Items(1).Height());
     EXPECT_FALSE(list.LoadFromFile(dir / "missing.ini"));
+    {
+        std::ofstream out(fn);
+        out << "[Root]\nFace-Count=2000000000\n[Face-001]\nId=4\nHeight=3\n";
+    }
+    ASSERT_TRUE(list.LoadFromFile(fn));
+    EXPECT_EQ(2, list.Count()); // no more items than the file has sections
 }
 
 TEST(OccSolidCutterItem, UnwritableFileIsNoSuccess) {
