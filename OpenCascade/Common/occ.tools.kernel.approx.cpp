@@ -17,6 +17,11 @@ constexpr int CurveDegMin = 2, CurveDegMax = 4;
 constexpr int SurfaceDegMin = 2, SurfaceDegMax = 3;
 constexpr TGeomAbs_Shape ApproxContinuity = GeomAbs_C1;
 constexpr double MinTolerance = 0.001;
+// The curve laid onto a surface.
+constexpr int OnSurfaceDegMin = 2, OnSurfaceDegMax = 5;
+constexpr TGeomAbs_Shape OnSurfaceContinuity = GeomAbs_C2;
+constexpr double OnSurfaceTolerance = 0.001;
+constexpr int OnSurfaceSamples = 20;
 
 thread_local std::string GLastErrorText;
 
@@ -170,4 +175,29 @@ TOccTools::CreateSmoothCurveFromPoints(const std::vector<TVector3D>& Arr) {
     TApproxParams params;
     params.Init(0.1, 0, 0.1, 0);
     return CreateCurveFromPointsEx(Arr, params);
+}
+
+std::unique_ptr<THandle_Geom_Curve>
+TOccTools::CreateCurveOnSurface(const TBRepAdaptor_Surface& _AdaS, const TBRepAdaptor_Curve& _AdaC,
+                                double _UMin, double _UMax) {
+    QV_ASSERT_MSG(_AdaS.Face().Location().IsIdentity(),
+                  "TOccTools.CreateCurveOnSurface: located face");
+    const double first = _AdaC.FirstParameter() - 1e-6, last = _AdaC.LastParameter() + 1e-6;
+    if (_UMin < first || _UMin > last || _UMax < first || _UMax > last) {
+        return nullptr;
+    }
+    const THandle_Geom_Surface& surface = _AdaS.Surface().Surface();
+    auto points = TNCollection_Array1_Obj<Tgp_Pnt>::Create(1, OnSurfaceSamples + 1);
+    for (int i = 0; i <= OnSurfaceSamples; ++i) {
+        auto sample = _AdaC.Create_Value(_UMin + i * (_UMax - _UMin) / OnSurfaceSamples);
+        auto project = TGeomAPI_ProjectPointOnSurf::Create(*sample, surface, Extrema_ExtAlgo_Grad);
+        points->SetValue(i + 1, *project->Create_NearestPoint());
+    }
+    auto approx = TGeomAPI_PointsToBSpline::Create();
+    approx->Init(*points, OnSurfaceDegMin, OnSurfaceDegMax, OnSurfaceContinuity,
+                 OnSurfaceTolerance);
+    if (!approx->IsDone()) {
+        return nullptr;
+    }
+    return THandle_Geom_Curve::CreateAsClass(approx->Curve());
 }

@@ -64,6 +64,11 @@ public:
                                                                      const TVector3D& P2);
     static std::unique_ptr<THandle_Geom_Curve>
     CreateSmoothCurveFromPoints(const std::vector<TVector3D>& Arr);
+    // A curve on the adaptor's (unplaced) surface following the curve from _UMin to _UMax;
+    // null when a bound lies outside the curve.
+    static std::unique_ptr<THandle_Geom_Curve>
+    CreateCurveOnSurface(const TBRepAdaptor_Surface& _AdaS, const TBRepAdaptor_Curve& _AdaC,
+                         double _UMin, double _UMax);
     // The calling thread's text of the last failure of a Try operation.
     static const std::string& LastErrorText();
 

@@ -116,6 +116,16 @@ std::unique_ptr<TTopoDS_Edge> TOccUtilsRK::CreateSplitEdge(const TTopoDS_Edge& E
     return PlacedEdge(*piece, Edge);
 }
 
+std::unique_ptr<TTopoDS_Edge> TOccUtilsRK::CreateEdgeOnSurface(const TTopoDS_Edge& Edge,
+                                                               const TTopoDS_Face& Face) {
+    auto curve = TBRepAdaptor_Curve::Create(Edge);
+    auto surface = TBRepAdaptor_Surface::Create(Face, true);
+    auto onSurface = TOccTools::CreateCurveOnSurface(*surface, *curve, curve->FirstParameter(),
+                                                     curve->LastParameter());
+    auto maker = TBRepBuilderAPI_MakeEdge::Create(*onSurface);
+    return maker->Edge().Create_Copy();
+}
+
 std::unique_ptr<TTopoDS_Edge> TOccUtilsRK::ExtrapolateEdgeSide(const TTopoDS_Edge& Edge, TSide Side,
                                                                double L, [[maybe_unused]] int G) {
     auto curve = CreateCurveFromEdgeTopoDS(Edge);

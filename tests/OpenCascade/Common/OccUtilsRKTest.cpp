@@ -7,6 +7,7 @@
 #include "OccToolsTestSupport.h"
 #include "SysUiHook.h"
 #include "ocd.gp.h"
+#include "ocd.BRepAdaptor.h"
 #include "occ.tools.profiles.h"
 #include "occ.utils.maker.h"
 #include "occ.utils.rk.h"
@@ -117,5 +118,30 @@ TEST_F(OccUtilsRK, CurveVerticesSpreadByLengthAndShareJoints) {
     EXPECT_GT(points[2].N[1], 0); // the derivative runs along the second edge
     EXPECT_THROW(TOccUtilsRK::CurveVertices(*OcdShapeKernel::Box(0, 0, 0, 1, 1, 1), 4),
                  EAssertionFailed);
+}
+} // namespace
+
+namespace {
+TEST_F(OccUtilsRK, CurvesLaidOntoAFaceFollowTheirSource) {
+    std::unique_ptr<TOccObject> rect;
+    ASSERT_TRUE(TOccMaker::MakeRect({0, 0, 0}, {0, 0, 1}, -20, 20, -20, 20, rect));
+    const TTopoDS_Face& face = TTopoDS::Face(rect->Shape());
+    auto above = Line({0, 0, 3}, {10, 5, 3});
+    auto laid = TOccUtilsRK::CreateEdgeOnSurface(*above, face);
+    EXPECT_TRUE(HasVertex(*laid, 0, 0, 0));
+    EXPECT_TRUE(HasVertex(*laid, 10, 5, 0));
+
+    auto curve = TBRepAdaptor_Curve::Create(*above);
+    auto surface = TBRepAdaptor_Surface::Create(face, true);
+    const double first = curve->FirstParameter(), last = curve->LastParameter();
+    EXPECT_TRUE(TOccTools::CreateCurveOnSurface(*surface, *curve, first, last + 1e-7));
+    EXPECT_FALSE(TOccTools::CreateCurveOnSurface(*surface, *curve, first, last + 1e-5));
+    EXPECT_FALSE(TOccTools::CreateCurveOnSurface(*surface, *curve, first - 1e-5, last));
+
+    auto trsf = Tgp_Trsf::Create();
+    trsf->SetTranslation(*Tgp_Vec::Create(0, 0, 1));
+    auto moved = face.Create_Moved(*TTopLoc_Location::Create(*trsf));
+    auto placed = TBRepAdaptor_Surface::Create(TTopoDS::Face(*moved), true);
+    EXPECT_THROW(TOccTools::CreateCurveOnSurface(*placed, *curve, first, last), EAssertionFailed);
 }
 } // namespace
