@@ -67,6 +67,7 @@ public:
     TOccTesselation& Tesselation() { return FTesselation; }
     // The caller keeps the handle it passes; an equal shape changes nothing.
     void AssignShape(const TTopoDS_Shape* Shape);
+    void AssignShape(const TTopoDS_Shape& Shape) { AssignShape(&Shape); }
     void Assign(const TOccObject* Value) { AssignShape(Value ? Value->Shape() : nullptr); }
     void Clear() { AssignShape(nullptr); }
     void Move(TMatrix TM);
