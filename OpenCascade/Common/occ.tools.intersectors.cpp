@@ -10,10 +10,13 @@
 #include "occ.helper.h"
 #include "occ.tools.kernel.h"
 #include "ocd.BRep.h"
+#include "ocd.BRepIntCurveSurface.h"
 #include "ocd.GeomAPI.h"
+#include "ocd.LocOpe.h"
 
 QV_RTTI_CLASS(occ.tools.intersectors, TOccPerpendicOnFace) {}
 QV_RTTI_CLASS(occ.tools.intersectors, TOccPerpendicOnShapeEdges) {}
+QV_RTTI_CLASS(occ.tools.intersectors, TOccShapeAxisIntersector) {}
 
 namespace {
 constexpr double Infinity = std::numeric_limits<double>::infinity();
@@ -169,4 +172,84 @@ bool TOccPerpendicOnShapeEdges::Exec(const TTopoDS_Shape& _Shape, const TVector3
     q.SetShape(_Shape);
     return ExecInto<TOccPerpendicOnShapeEdges, TOccCurveProps::TRes>(
         q, q.Execute(_Point), Res, [](TOccPerpendicOnShapeEdges& x) { return x.Props(); });
+}
+
+// ---- TOccShapeAxisIntersector ----
+
+TOccShapeAxisIntersector::TOccShapeAxisIntersector() : FSFP(std::make_unique<TOccSurfaceProps>()) {}
+
+TOccShapeAxisIntersector::~TOccShapeAxisIntersector() = default;
+
+bool TOccShapeAxisIntersector::Execute(const TVertex3D& _Axis, bool _First) {
+    QV_ASSERT(FShape != nullptr);
+    FFace.reset();
+    auto p = PntFromVector(_Axis.P);
+    auto d = DirFromVector(_Axis.N);
+    auto axis = Tgp_Ax1::Create(*p, *d);
+    auto inter = TLocOpe_CurveShapeIntersector::Create(*axis, *FShape);
+    if (!inter->IsDone() || inter->NbPoints() < 1) {
+        return false;
+    }
+    TLocOpe_PntFace& hit = inter->Point(_First ? 1 : inter->NbPoints());
+    FPoint = VectorFromPnt(hit.Pnt());
+    FDist = Distance3D(_Axis.P, FPoint);
+    FFace = hit.Face().Create_Copy();
+    FUVal = hit.UParameter();
+    FVVal = hit.VParameter();
+    return true;
+}
+
+bool TOccShapeAxisIntersector::Execute1(const TVertex3D& _Axis, bool _First) {
+    QV_ASSERT(FShape != nullptr && FShape->ShapeType() == TopAbs_FACE);
+    FFace = TTopoDS::Face(*FShape).Create_Copy();
+    auto p = PntFromVector(_Axis.P);
+    auto d = DirFromVector(_Axis.N);
+    auto line = Tgp_Lin::Create(*p, *d);
+    auto inter = TBRepIntCurveSurface_Inter::Create();
+    inter->Init(*FFace, *line, 1.0);
+    bool found = false;
+    for (; inter->More(); inter->Next()) {
+        FPoint = VectorFromPnt(inter->Pnt());
+        FDist = Distance3D(_Axis.P, FPoint);
+        FUVal = inter->U();
+        FVVal = inter->V();
+        found = true;
+        if (_First) {
+            break;
+        }
+    }
+    return found;
+}
+
+TVertex3D TOccShapeAxisIntersector::Vertex() const {
+    return TOccSurfaceAda::Vertex3DFromSurface(*FFace, FUVal, FVVal);
+}
+
+TOccSurfaceProps::TRes TOccShapeAxisIntersector::Props() {
+    TOccSurfaceProps::TRes res;
+    const auto kind = FSFP->Execute(*FFace, FUVal, FVVal, res);
+    QV_ASSERT(kind != TOccSurfaceProps::spNone);
+    return res;
+}
+
+bool TOccShapeAxisIntersector::Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis,
+                                    bool _First, TVector3D& Res) {
+    TOccShapeAxisIntersector q;
+    q.SetShape(_Shape);
+    return ExecInto<TOccShapeAxisIntersector, TVector3D>(
+        q, q.Execute(_Axis, _First), Res, [](TOccShapeAxisIntersector& x) { return x.Point(); });
+}
+bool TOccShapeAxisIntersector::Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis,
+                                    bool _First, TVertex3D& Res) {
+    TOccShapeAxisIntersector q;
+    q.SetShape(_Shape);
+    return ExecInto<TOccShapeAxisIntersector, TVertex3D>(
+        q, q.Execute(_Axis, _First), Res, [](TOccShapeAxisIntersector& x) { return x.Vertex(); });
+}
+bool TOccShapeAxisIntersector::Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis,
+                                    bool _First, TOccSurfaceProps::TRes& Res) {
+    TOccShapeAxisIntersector q;
+    q.SetShape(_Shape);
+    return ExecInto<TOccShapeAxisIntersector, TOccSurfaceProps::TRes>(
+        q, q.Execute(_Axis, _First), Res, [](TOccShapeAxisIntersector& x) { return x.Props(); });
 }

@@ -82,3 +82,44 @@ private:
     double FUVal = 0;
     TVector3D FPoint = ZeroVector3D;
 };
+
+class TOccShapeAxisIntersector : public TObject {
+    QV_CLASS(TOccShapeAxisIntersector, TObject)
+public:
+    TOccShapeAxisIntersector();
+    ~TOccShapeAxisIntersector() override;
+
+    // Borrowed: the caller keeps the shape alive.
+    void SetShape(const TTopoDS_Shape& _Shape) { FShape = &_Shape; }
+    const TTopoDS_Shape* Shape() const { return FShape; }
+
+    // The first or last meeting of the axis's infinite line with the shape in the order along
+    // the axis, points behind its origin included; asserts a shape.
+    bool Execute(const TVertex3D& _Axis, bool _First);
+    // The same for a face through the kernel's curve-surface intersection of shapes.
+    bool Execute1(const TVertex3D& _Axis, bool _First);
+    static bool Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis, bool _First,
+                     TVector3D& Res);
+    static bool Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis, bool _First,
+                     TVertex3D& Res);
+    static bool Exec(const TTopoDS_Shape& _Shape, const TVertex3D& _Axis, bool _First,
+                     TOccSurfaceProps::TRes& Res);
+
+    // From the axis origin, also for a hit behind it.
+    double Dist() const { return FDist; }
+    const TTopoDS_Face* Face() const { return FFace.get(); }
+    double UVal() const { return FUVal; }
+    double VVal() const { return FVVal; }
+    const TVector3D& Point() const { return FPoint; }
+    TVertex3D Vertex() const;
+    TOccSurfaceProps::TRes Props();
+
+private:
+    std::unique_ptr<TOccSurfaceProps> FSFP;
+    const TTopoDS_Shape* FShape = nullptr;
+    double FDist = 0;
+    std::unique_ptr<TTopoDS_Face> FFace;
+    double FUVal = 0;
+    double FVVal = 0;
+    TVector3D FPoint = ZeroVector3D;
+};

@@ -23,6 +23,7 @@
 #include "ocd.LocOpe.h"
 #include "ocd.Message_.h"
 #include "ocd.Poly.h"
+#include "ocd.ProjLib.h"
 #include "ocd.ShapeAnalysis.h"
 #include "ocd.ShapeBuild.h"
 #include "ocd.ShapeExtend.h"
@@ -67,6 +68,7 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.ShapeFix", OcdShapeFixInitialize, OcdShapeFixFinalize},
     {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
     {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},
+    {"ocd.ProjLib", OcdProjLibInitialize, OcdProjLibFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

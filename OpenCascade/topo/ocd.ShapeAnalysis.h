@@ -4,6 +4,7 @@
 
 #include "ocd.Bnd.h"
 #include "ocd.Geom.h"
+#include "ocd.GeomAdaptor.h"
 #include "ocd.ShapeExtend.h"
 #include "ocd.TopoDS.h"
 #include "ocd.gp.h"

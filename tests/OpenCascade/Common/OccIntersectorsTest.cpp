@@ -88,3 +88,34 @@ TEST_F(OccIntersectors, NothingToFindGivesZeroResults) {
     TOccPerpendicOnShapeEdges unset;
     EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { unset.Execute({0, 0, 0}); }));
 }
+
+TEST_F(OccIntersectors, AxisThroughABox) {
+    TTopoDS_Solid& box = Box(10, 20, 30);
+    const TVertex3D axis{{2, 3, 10}, {0, 0, 4}};
+    TOccShapeAxisIntersector q;
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { q.Execute(axis, true); }));
+    q.SetShape(box);
+    ASSERT_TRUE(q.Execute(axis, true));
+    EXPECT_TRUE(NearVector({2, 3, 0}, q.Point())) << "the lowest along the axis, behind it";
+    EXPECT_NEAR(10, q.Dist(), 1e-9);
+    ASSERT_NE(nullptr, q.Face());
+    EXPECT_TRUE(NearVector(UnitNegZ3D, q.Vertex().N));
+    EXPECT_EQ(TOccSurfaceProps::spPlanar, q.Props().FKind);
+    ASSERT_TRUE(q.Execute(axis, false));
+    EXPECT_TRUE(NearVector({2, 3, 30}, q.Point()));
+    EXPECT_NEAR(20, q.Dist(), 1e-9);
+
+    TOccSurfaceProps::TRes r;
+    r.FKind = TOccSurfaceProps::spCurved;
+    EXPECT_FALSE(TOccShapeAxisIntersector::Exec(box, {{50, 50, 0}, UnitZ3D}, true, r));
+    EXPECT_EQ(TOccSurfaceProps::spNone, r.FKind) << "a miss gives the cleared record";
+
+    auto top = FaceWithNormal(box, UnitZ3D);
+    ASSERT_NE(nullptr, top);
+    TOccShapeAxisIntersector onFace;
+    onFace.SetShape(*top);
+    ASSERT_TRUE(onFace.Execute1(axis, true));
+    EXPECT_TRUE(NearVector({2, 3, 30}, onFace.Point()));
+    onFace.SetShape(box);
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { onFace.Execute1(axis, true); }));
+}

@@ -145,6 +145,8 @@ TEST_F(OcdShapeAnalysis, WireAnalysisOnItsFace) {
     EXPECT_FALSE(THandle_ShapeAnalysis_Wire::TryCreateAsClass(surface, asWire));
     EXPECT_EQ(nullptr, asWire);
     EXPECT_FALSE(surface.Surface().HasSingularities(1e-7));
+    EXPECT_EQ(GeomAbs_Plane, surface.Surface().Adaptor3d().HSurface().GetType());
+    EXPECT_EQ(GeomAbs_Plane, surface.Surface().TrueAdaptor3d().HSurface().GetType());
 }
 
 TEST_F(OcdShapeAnalysis, WireFixerRoadOfTheToolLayer) {
