@@ -9,6 +9,7 @@
 #include "OccTraceDrawContext.h"
 #include "OcdShapeKernel.h"
 #include "SysColors.h"
+#include "TraceDrawKernel.h"
 #include "occ.classes.h"
 
 namespace {
@@ -226,5 +227,67 @@ TEST_F(OccClassesDraw, CompiledObjectsArePreparedOnceAndMeshesShow) {
 
     Obj->InvalidateTess();
     EXPECT_EQ(nullptr, Obj->EdgesObject()) << "freed with the tessellation";
+}
+TEST_F(OccClassesDraw, ExternalMeshEdgesAreAllSharp) {
+    Obj->IncludeTessState(TOccObject::tessExternal);
+    Vs().SetFaceDrawMode(dmoSoftOutline);
+    TTraceContext c(false);
+    Obj->DrawEdges(c);
+    EXPECT_NE(std::string::npos, c.Trace.find("E[12]")) << c.Trace;
+}
+
+TEST_F(OccClassesDraw, ColourPickingSkipsSelectedVertices) {
+    Obj->Tesselation().VertexList()[0]->SetAttribute(TOccTessItem::aSelected, true);
+    TTraceDrawKernel k;
+    TDrawKernel::ActivateKernel(&k);
+    TTraceContext c(false);
+    k.ColorPickHook = [&] {
+        Obj->DrawEdges(c);
+        return TPickResult();
+    };
+    k.ColorPick();
+    TDrawKernel::DeactivateKernel();
+    EXPECT_EQ(std::string::npos, c.Trace.find("S[7]")) << c.Trace;
+    TTraceContext plain(false);
+    Obj->DrawEdges(plain);
+    EXPECT_NE(std::string::npos, plain.Trace.find("(Vertex S[7])")) << "drawn outside it";
+}
+
+// A real box: twelve edges at right angles, each bounding two faces.
+class OccClassesDrawBox : public OcdShapeTest {};
+
+TEST_F(OccClassesDrawBox, SharpEdgesAndStructureItems) {
+    TOccObject o("box", true);
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    ASSERT_TRUE(o.TryValidateTess());
+    o.BindTessFacesToStructure();
+    auto edgeCount = [](const std::string& T) {
+        int n = 0;
+        for (size_t p = T.find("(Edge"); p != std::string::npos; p = T.find("(Edge", p + 1)) {
+            ++n;
+        }
+        return n;
+    };
+    o.VisuSettings()->SetFaceDrawMode(dmoSoftOutline);
+    TTraceContext soft(false);
+    o.DrawEdges(soft);
+    EXPECT_EQ(12, edgeCount(soft.Trace));
+    o.VisuSettings()->SetFaceDrawMode(dmoStandard);
+    TTraceContext standard(false);
+    o.DrawEdges(standard);
+    EXPECT_EQ(0, edgeCount(standard.Trace));
+
+    TOccItem* face = o.Structure().FaceList()[0];
+    ASSERT_EQ(1, face->ChildCount());
+    TTraceContext wire(false);
+    o.DrawItem(face->GetChild(0), wire, o.VisuSettings());
+    EXPECT_EQ(4, edgeCount(wire.Trace)) << "a wire draws its edges";
+    TTraceContext faceOnly(false);
+    o.DrawItem(face, faceOnly, o.VisuSettings());
+    EXPECT_EQ("", faceOnly.Trace) << "other structure items draw nothing";
+    EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] {
+        o.DrawItem(o.Tesselation().FaceList()[0].get(), faceOnly, o.VisuSettings());
+    })) << "only tessellation edges";
 }
 } // namespace
