@@ -160,7 +160,7 @@ void TOccObject::DrawFaces(TOccDrawContext& Context, int VisibleCount) {
             pointsDrawn = true;
         }
     }
-    if (FFacesObject && (facesDrawn || pointsDrawn)) {
+    if (FFacesObject) {
         Context.DrawOpen(this, &vs);
         if (facesDrawn) {
             FFacesObject->Draw(TSysCompilableGraphicObject::cgoFaces, &vs, 1);
