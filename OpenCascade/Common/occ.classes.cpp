@@ -47,6 +47,7 @@ TOccObject::~TOccObject() {
     FData.reset();
     FTessDict.reset();
     FTesselation.Clear();
+    FreeCompilables();
     FStructure.Clear();
     FShape.reset();
     if (FOwnsVisuSettings) {
@@ -258,6 +259,7 @@ void TOccObject::InvalidateTess() {
     FTessScale = TOccData::TTess::tsNone;
     ClearTessError();
     FTesselation.Clear();
+    FreeCompilables();
 }
 
 void TOccObject::IncludeTessState(TTessState State) {

@@ -127,6 +127,19 @@ public:
     const TMatrix& DrawTM() const { return FDrawTM; }
     void SetDrawTM(const TMatrix& Value) { FDrawTM = Value; }
 
+    // 0: the context cannot compile; 1: already prepared; 2: prepared now.
+    int CheckAndPrepareCompilable(TOccDrawContext& Context);
+    // VisibleCount >= 0 draws only the first that many visible faces, the last highlighted.
+    void DrawFaces(TOccDrawContext& Context, int VisibleCount = -1);
+    void DrawEdges(TOccDrawContext& Context);
+    void DrawItem(TOccTessItem* Item, TOccDrawContext& Context,
+                  const TSysVisuSettings* VisuSettings);
+    void DrawItem(TOccItem* Item, TOccDrawContext& Context, const TSysVisuSettings* VisuSettings);
+    void DrawCaptions(TOccDrawContext&) {}
+    TSysCompilableGraphicObject* FacesObject() const { return FFacesObject.get(); }
+    TSysCompilableGraphicObject* EdgesObject() const { return FEdgesObject.get(); }
+    TSysCompilableGraphicObject* LinesObject() const { return FLinesObject.get(); }
+
 protected:
     void MakeTesselation();
     void CreateTess(TOccData::TTess::TScale Scale);
@@ -151,4 +164,9 @@ private:
     std::unique_ptr<TTessDict> FTessDict;
     std::unique_ptr<TOccData> FData;
     TMatrix FDrawTM = IdentityMatrix;
+    // The tessellation items point into these; freed with the tessellation.
+    std::unique_ptr<TSysCompilableGraphicObject> FFacesObject;
+    std::unique_ptr<TSysCompilableGraphicObject> FEdgesObject;
+    std::unique_ptr<TSysCompilableGraphicObject> FLinesObject;
+    void FreeCompilables();
 };

@@ -183,6 +183,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             needed = false;
         } else {
             FTesselation.Clear();
+            FreeCompilables();
             needed = true;
         }
         if (needed) {
