@@ -163,10 +163,17 @@ void TSysZipDir::AddFromStream(const std::string& innerFn, TStream& stream) {
     std::string name = NormalizePathDelimiters(innerFn);
     stream.SetPosition(0);
     std::string data = stream.ReadRest();
-    // libzip keeps the buffer until the archive is written, so it gets its own copy.
-    void* copy = std::malloc(data.size() > 0 ? data.size() : 1);
-    std::memcpy(copy, data.data(), data.size());
-    zip_source_t* src = zip_source_buffer(FZip, copy, data.size(), 1);
+    // libzip keeps the buffer until the archive is written, so it gets its own copy. An empty
+    // entry gets no buffer: libzip would not free one of length 0.
+    void* copy = nullptr;
+    if (!data.empty()) {
+        copy = std::malloc(data.size());
+        if (!copy) {
+            throw eSysZipDir(name + ": out of memory");
+        }
+        std::memcpy(copy, data.data(), data.size());
+    }
+    zip_source_t* src = zip_source_buffer(FZip, copy, data.size(), copy ? 1 : 0);
     if (!src) {
         std::free(copy);
         throw eSysZipDir(name + ": " + zip_strerror(FZip));
