@@ -11,9 +11,24 @@
 #include "SysKernel.h"
 #include "SysLogger.h"
 #include "SysWin.Files.h"
-#include "occ.shapefiles.h"
+#include "occ.reader.h"
+#include "occ.writer.h"
 #include "occ.tess.builder.h"
 #include "ocd.BRepBuilderAPI.h"
+
+namespace {
+// Null when the file cannot be read; the reader keeps the reason as its last error.
+std::unique_ptr<TTopoDS_Shape> TryReadShapeFile(const std::string& FileName) {
+    std::unique_ptr<TTopoDS_Shape> shape;
+    if (!TCommonReader::TrySmartExecute(FileName, shape) || !shape || shape->IsNull()) {
+        return nullptr;
+    }
+    return shape;
+}
+bool Done(TIFSelect_ReturnStatus Status) {
+    return Status == TIFSelect_ReturnStatus::IFSelect_RetDone;
+}
+} // namespace
 
 QV_RTTI_CLASS(occ.classes, TOccObject) {}
 
@@ -128,7 +143,7 @@ int TOccObject::LoadAttributes(const std::string& FileName) {
 
 bool TOccObject::LoadFromFile(const std::string& FileName) {
     GlobalLogger().Info("%s.%s \"%s\"", {ClassName(), "LoadFromFile", FileName});
-    auto shape = OccShapeFiles::TryRead(FileName);
+    auto shape = TryReadShapeFile(FileName);
     if (!shape) {
         return false;
     }
@@ -151,9 +166,9 @@ bool TOccObject::SaveToFile(const std::string& FileName) {
     if (OccStructureKernel::IsNullShape(FShape.get())) {
         ok = false;
     } else if (SameText(ext, ".stp") || SameText(ext, ".step")) {
-        ok = OccShapeFiles::WriteStep(*FShape, FileName);
+        ok = Done(TStepWriter::Execute(FileName, *FShape));
     } else if (SameText(ext, ".stl")) {
-        ok = OccShapeFiles::WriteStl(*FShape, FileName);
+        ok = Done(TStlWriter::Execute(FileName, *FShape));
     } else {
         QV_ASSERT_MSG(false, SafeFormat("TOccObject.SaveToFile: no writer for \"%s\"", {ext}));
     }
@@ -188,7 +203,7 @@ bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shap
         auto sewing = TBRepBuilderAPI_Sewing::Create(0.001, true, true, true, false);
         std::unique_ptr<TTopoDS_Shape> read;
         if (OccStructureKernel::IsNullShape(Shape)) {
-            read = OccShapeFiles::TryRead(SourceFN);
+            read = TryReadShapeFile(SourceFN);
             if (!read) {
                 return false;
             }
@@ -197,7 +212,7 @@ bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shap
         sewing->Add(*Shape);
         sewing->Perform();
         if (sewing->IsModified(*Shape) || ForceSave) {
-            if (OccShapeFiles::WriteStep(sewing->SewedShape(), sewed)) {
+            if (Done(TStepWriter::Execute(sewed, sewing->SewedShape()))) {
                 ResFN = sewed;
                 return true;
             }
@@ -216,7 +231,7 @@ bool TOccObject::LoadAndSewFromFile(const std::string& FileName, bool ForceSew) 
     FLoadName.clear();
     std::string resFN;
     CreateSewedFile(FileName, nullptr, ForceSew, resFN);
-    auto shape = OccShapeFiles::TryRead(resFN);
+    auto shape = TryReadShapeFile(resFN);
     if (!shape) {
         return false;
     }

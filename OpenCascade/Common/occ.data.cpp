@@ -12,7 +12,8 @@
 #include "SysWin.Tools.h"
 #include "SysXML.Fast.h"
 #include "SysXML.h"
-#include "occ.shapefiles.h"
+#include "occ.reader.h"
+#include "occ.writer.h"
 #include "occ.tess.base.h"
 #include "occ.timing.h"
 #include "ocd.TopExp.h"
@@ -283,7 +284,7 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
             break;
         }
         const std::string file = TempFileOf(entry);
-        if (OccShapeFiles::WriteStep(face->Shape(), file)) {
+        if (TStepWriter::Execute(file, face->Shape()) == TIFSelect_ReturnStatus::IFSelect_RetDone) {
             FZipDir->AddFromFile(entry, file);
         } else {
             ++failures;
@@ -309,7 +310,8 @@ std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& 
         DeleteFile(file);
         return nullptr;
     }
-    auto shape = OccShapeFiles::TryRead(file);
+    std::unique_ptr<TTopoDS_Shape> shape;
+    TCommonReader::TrySmartExecute(file, shape);
     DeleteFile(file);
     return shape;
 }
