@@ -8,6 +8,7 @@
 #include "OccToolsTestSupport.h"
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
+#include "occ.structure.h"
 #include "occ.tess.pick.h"
 #include "occ.tools.kernel.h"
 
@@ -221,6 +222,37 @@ TEST_F(OccPickResult, DumpShowsTheRecordsOfTheResult) {
     EXPECT_EQ("res=resFace", sl[1]);
     EXPECT_EQ("Dist=10.25 Pos=pX+2.5 pY+5 pZ+10 Dir=pX±0 pY±0 pZ+1", sl[2]);
     EXPECT_EQ("SurfacePropsPrimary " + pick.SurfacePropsPrimary().ToString(), sl[3]);
+}
+
+TEST_F(OccPickResult, FacePickerRefinesTheFootOnTheKernelFace) {
+    auto top = TopFace(Box(10, 10, 10));
+    ASSERT_NE(nullptr, top);
+    TOccStructure structure;
+    structure.Init(*top);
+    TOccItem* node = nullptr;
+    ASSERT_TRUE(structure.FindItemForShape(*top, node));
+    // A coarse mesh 0.1 below the exact face.
+    TOccTesselation tess;
+    TOccTessPointGroup* g = tess.CreatePointGroup(nullptr);
+    for (const TVector3D& p :
+         std::vector<TVector3D>{{0, 0, 9.9}, {10, 0, 9.9}, {10, 10, 9.9}, {0, 10, 9.9}}) {
+        g->Add({p, {0, 0, 1}});
+    }
+    TOccTessFace* f = tess.CreateFace(nullptr);
+    f->Init(g, TOccItem::TAttr());
+    f->Open();
+    f->AddTriangleNormal(1, 2, 3);
+    f->AddTriangleNormal(1, 3, 4);
+    f->Close();
+    f->SetParent(node);
+
+    TOccTesselation::TFacePicker picker(&tess);
+    ASSERT_TRUE(picker.Execute({{4, 6, 20}, kDown}));
+    ASSERT_EQ(1, picker.Count());
+    EXPECT_TRUE(picker.First().OnFace);
+    EXPECT_TRUE(NearVector({4, 6, 10}, picker.First().Vertex.P));
+    EXPECT_TRUE(NearVector({0, 0, 1}, picker.First().Vertex.N)) << "the kernel face's normal";
+    EXPECT_NEAR(10, picker.First().Dist, 1e-9);
 }
 
 } // namespace
