@@ -5,13 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SysBase.h"
 #include "SysGeom3D.h"
 #include "SysMath.h"
+#include "SysRtti.h"
+#include "SysWin.h"
 #include "occ.drawcontext.perpendic.h"
+#include "occ.helper.h"
+#include "occ.structure.base.h"
+#include "occ.tools.kernel.h"
+#include "ocd.TopoDS.h"
 
 QV_RTTI_NESTED_CLASS(occ.tess.pick, TOccTesselation::TFacePicker, "TOccTesselation.TFacePicker") {}
 QV_RTTI_NESTED_CLASS(occ.tess.pick, TOccTesselation::TFacePicker::TItem,
                      "TOccTesselation.TFacePicker.TItem") {}
+QV_RTTI_CLASS(occ.tess.pick, TOccPickResult) {}
 
 namespace {
 constexpr double kEps = 1e-6;
@@ -130,7 +138,196 @@ bool TOccTesselation::TFacePicker::Execute(const TVertex3D& Vertex) {
             FList.push_back(std::move(item));
         }
     }
+    for (const auto& item : FList) {
+        TOccItem* parent = item->Face->GetParent();
+        if (!parent) {
+            continue;
+        }
+        TVertex3D hit;
+        if (TOccShapeAxisIntersector::Exec(parent->Shape(), TVertex3D{item->Vertex.P, Vertex.N},
+                                           false, hit)) {
+            item->Vertex = hit;
+            item->Dist = Distance3D(Vertex.P, hit.P);
+            item->OnFace = true;
+        }
+    }
     std::stable_sort(FList.begin(), FList.end(),
                      [](const auto& A, const auto& B) { return A->Dist < B->Dist; });
     return Count() > 0;
+}
+
+TOccPickResult::TOccPickResult()
+    : FFaceIntersectorP(std::make_unique<TOccShapeAxisIntersector>()),
+      FPerpendicOnSurface(std::make_unique<TOccPerpendicOnFace>()),
+      FPerpendicOnEdge(std::make_unique<TOccPerpendicOnShapeEdges>()) {}
+
+TOccPickResult::~TOccPickResult() = default;
+
+void TOccPickResult::ClearFor(TObject* Item) {
+    FSource = Item;
+    FRes = resNone;
+    FPosDir = ZeroVertex3D;
+    FDistPrimary = 0;
+    FDistSecondary = 0;
+    FSurfacePropsPrimary.Clear();
+    FCurvePropsPrimary.Clear();
+    FSurfacePropsSecondary.Clear();
+    FCurvePropsSecondary.Clear();
+    FCurvePropsSecondary2.Clear();
+}
+
+bool TOccPickResult::Execute(TObject* Item, const TTopoDS_Shape& Shape, const TVertex3D& Vertex,
+                             double CheckSecondaryDist) {
+    ClearFor(Item);
+    FCheckSecondaryDist = CheckSecondaryDist;
+    if (std::abs(VectorLength3D(Vertex.N)) <= kEps) {
+        return false;
+    }
+    switch (Shape.ShapeType()) {
+    case TopAbs_FACE:
+        return PickFace(Shape, Vertex);
+    case TopAbs_EDGE:
+        return PickEdge(Shape, Vertex);
+    case TopAbs_VERTEX:
+        return false;
+    default:
+        throw eSevere(TEnum<TTopAbs_ShapeEnum>::Name(Shape.ShapeType()) + " not allowed");
+    }
+}
+
+bool TOccPickResult::PickFace(const TTopoDS_Shape& F, const TVertex3D& Vertex) {
+    // The intersector borrows the shape only for this run.
+    FFaceIntersectorP->SetShape(F);
+    const bool hit = FFaceIntersectorP->Execute(Vertex, true);
+    if (hit) {
+        FRes = resFace;
+        FDistPrimary = FFaceIntersectorP->Dist();
+        FPosDir = FFaceIntersectorP->Vertex();
+        FSurfacePropsPrimary = FFaceIntersectorP->Props();
+        if (FCheckSecondaryDist > 0) {
+            const auto face = TTopoDS::Face(F).Create_Copy();
+            const TVector3D p = FPosDir.P;
+            if (SecondaryEdgeOnFace(*face, p)) {
+                SecondaryVertexOnFace(*face, p);
+            }
+        }
+    }
+    return hit;
+}
+
+bool TOccPickResult::SecondaryEdgeOnFace(const TTopoDS_Face& F, const TVector3D& P) {
+    FPerpendicOnEdge->SetShape(F);
+    if (!FPerpendicOnEdge->Execute(P) || !(FCheckSecondaryDist > FPerpendicOnEdge->Dist())) {
+        return false;
+    }
+    FRes = resEdgeOnFace;
+    FCurvePropsSecondary = FPerpendicOnEdge->Props();
+    const TVector3D foot = FPerpendicOnEdge->Point();
+    FPerpendicOnSurface->SetFace(F);
+    QV_ASSERT(FPerpendicOnSurface->Execute(foot));
+    FSurfacePropsSecondary = FPerpendicOnSurface->Props();
+    QV_ASSERT(Distance3D(FCurvePropsSecondary.FCoord.FP, FSurfacePropsSecondary.FCoord.FP) <= 1);
+    FPosDir = TVertex3D{FSurfacePropsSecondary.FCoord.FP, FSurfacePropsSecondary.FCoord.FW};
+    return true;
+}
+
+bool TOccPickResult::NearVertex(const TTopoDS_Shape& Shape, const TVector3D& P,
+                                TVector3D& Res) const {
+    bool found = false;
+    double best = 2 * FCheckSecondaryDist;
+    for (const TTopoDS_Vertex& v : EnumerateVertices(Shape)) {
+        const TVector3D q = TOccTools::Vector3D(v);
+        const double d = Distance3D(P, q);
+        if (d < best) {
+            best = d;
+            Res = q;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void TOccPickResult::SecondaryVertexOnFace(const TTopoDS_Face& F, const TVector3D& P) {
+    TVector3D v;
+    if (!NearVertex(F, P, v)) {
+        return;
+    }
+    FRes = resVertexOnFace;
+    FPerpendicOnSurface->SetFace(F);
+    QV_ASSERT(FPerpendicOnSurface->Execute(v));
+    FSurfacePropsSecondary = FPerpendicOnSurface->Props();
+    FPosDir = TVertex3D{FSurfacePropsSecondary.FCoord.FP, FSurfacePropsSecondary.FCoord.FW};
+}
+
+bool TOccPickResult::PickEdge(const TTopoDS_Shape& E, const TVertex3D& Vertex) {
+    FPerpendicOnEdge->SetShape(E);
+    const bool ok = FPerpendicOnEdge->Execute(Vertex.P);
+    if (ok) {
+        FRes = resEdge;
+        FDistPrimary = FPerpendicOnEdge->Dist();
+        FPosDir = FPerpendicOnEdge->Vertex();
+        FCurvePropsPrimary = FPerpendicOnEdge->Props();
+        if (FCheckSecondaryDist > 0) {
+            SecondaryVertexOnEdge(E, FPerpendicOnEdge->Point());
+        }
+    }
+    return ok;
+}
+
+void TOccPickResult::SecondaryVertexOnEdge(const TTopoDS_Shape& E, const TVector3D& P) {
+    TVector3D v;
+    if (!NearVertex(E, P, v)) {
+        return;
+    }
+    FRes = resVertexOnEdge;
+    FPerpendicOnEdge->SetShape(E);
+    QV_ASSERT(FPerpendicOnEdge->Execute(v));
+    FCurvePropsSecondary = FPerpendicOnEdge->Props();
+    QV_ASSERT(Distance3D(FCurvePropsSecondary.FCoord.FP, v) <= 1);
+    FPosDir = TVertex3D{FCurvePropsSecondary.FCoord.FP, FCurvePropsSecondary.FCoord.FU};
+}
+
+namespace {
+std::string Num(double X) {
+    return FloatToStrTrim(X, 3);
+}
+std::string Coords(const TVector3D& V) {
+    static const char* const kLetters[] = {"pX", "pY", "pZ"};
+    std::string s;
+    for (int i = 0; i < 3; ++i) {
+        s += (i ? " " : "") + std::string(kLetters[i]) + FormatFloatAligned(V[i], 0, 3, true, true);
+    }
+    return s;
+}
+} // namespace
+
+void TOccPickResult::Dump(std::vector<std::string>& SL) const {
+    SL.push_back("source=" + (FSource ? FSource->ClassName() : std::string("nil")) +
+                 " CheckSecondaryDist=" + Num(FCheckSecondaryDist));
+    SL.push_back("res=" + TEnum<TRes>::Name(FRes));
+    if (FRes != resNone) {
+        const bool onFace = FRes == resEdgeOnFace || FRes == resVertexOnFace;
+        const bool secondary = onFace || FRes == resVertexOnEdge;
+        SL.push_back("Dist=" + Num(FDistPrimary) + " Pos=" + Coords(FPosDir.P) +
+                     " Dir=" + Coords(FPosDir.N));
+        if (FRes == resFace || onFace) {
+            SL.push_back("SurfacePropsPrimary " + FSurfacePropsPrimary.ToString());
+        }
+        if (FRes == resEdge || secondary) {
+            SL.push_back("CurvePropsPrimary " + FCurvePropsPrimary.ToString());
+        }
+        if (secondary) {
+            SL.push_back("dd=" + Num(FDistSecondary));
+        }
+        if (onFace) {
+            SL.push_back("SurfacePropsSecondary " + FSurfacePropsSecondary.ToString());
+        }
+        if (secondary) {
+            SL.push_back("CurvePropsSecondary " + FCurvePropsSecondary.ToString());
+        }
+        if (FRes == resVertexOnFace) {
+            SL.push_back("CurvePropsSecondary2 " + FCurvePropsSecondary2.ToString());
+        }
+    }
+    SL.push_back(std::string(80, '-'));
 }

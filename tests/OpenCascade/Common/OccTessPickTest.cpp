@@ -2,10 +2,15 @@
 // edges, and the faces met at a pick point sorted by distance.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
+#include "OccToolsTestSupport.h"
+#include "QvTestSupport.h"
 #include "SysGeom3D.h"
+#include "occ.structure.h"
 #include "occ.tess.pick.h"
+#include "occ.tools.kernel.h"
 
 namespace {
 
@@ -109,6 +114,145 @@ TEST_F(OccTessPick, FacePickerSortsTheFeetByDistance) {
     TOccTesselation::TFacePicker none(&empty);
     EXPECT_FALSE(none.Execute({{0, 0, 0}, {0, 0, 1}}));
     EXPECT_EQ(0, none.Count());
+}
+
+} // namespace
+
+namespace {
+
+using OccPickResult = OccShapesFixture;
+constexpr TVector3D kDown{0, 0, -1};
+
+// The top face of a 10 mm cube, found as the last meeting of a vertical axis.
+std::unique_ptr<TTopoDS_Face> TopFace(const TTopoDS_Shape& Box) {
+    TOccShapeAxisIntersector q;
+    q.SetShape(Box);
+    EXPECT_TRUE(q.Execute({{5, 5, 0}, {0, 0, 1}}, false));
+    return q.Face() ? q.Face()->Create_Copy() : nullptr;
+}
+
+TEST_F(OccPickResult, FaceHitCatchesAnEdgeOrAVertexWithinTheSecondaryDistance) {
+    auto top = TopFace(Box(10, 10, 10));
+    ASSERT_NE(nullptr, top);
+    TOccPickResult pick;
+    struct TCase {
+        const char* Why;
+        TVector3D From;
+        double Check;
+        TOccPickResult::TRes Res;
+        TVector3D Pos;
+    } cases[] = {
+        {"no secondary search",
+         {std::sqrt(10.0), 1.5, 20},
+         0,
+         TOccPickResult::resFace,
+         {std::sqrt(10.0), 1.5, 10}},
+        // 1.5 from the edge y = 0 and 3.5 from its end vertex at the origin, within 2 x 2.
+        {"vertex caught",
+         {std::sqrt(10.0), 1.5, 20},
+         2,
+         TOccPickResult::resVertexOnFace,
+         {0, 0, 10}},
+        {"edge caught, vertices far", {5, 1.5, 20}, 2, TOccPickResult::resEdgeOnFace, {5, 0, 10}},
+        {"2.5 from every edge", {5, 2.5, 20}, 2, TOccPickResult::resFace, {5, 2.5, 10}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(pick.Execute(nullptr, *top, {c.From, kDown}, c.Check)) << c.Why;
+        EXPECT_EQ(c.Res, pick.Res()) << c.Why;
+        EXPECT_TRUE(NearVector(c.Pos, pick.Pos())) << c.Why;
+        EXPECT_TRUE(NearVector({0, 0, 1}, pick.Dir())) << c.Why;
+        EXPECT_NEAR(10, pick.DistPrimary(), 1e-9) << c.Why;
+    }
+    // A miss leaves the cleared state.
+    EXPECT_FALSE(pick.Execute(nullptr, *top, {{50, 50, 20}, kDown}, 2));
+    EXPECT_EQ(TOccPickResult::resNone, pick.Res());
+    EXPECT_EQ(ZeroVertex3D, pick.PosDir());
+}
+
+TEST_F(OccPickResult, EdgePickAndItsVertex) {
+    TTopoDS_Solid& box = Box(10, 10, 10);
+    auto edge = Part(box, TopAbs_EDGE);
+    TVertex3D v1, v2;
+    TOccTools::GetEdgeEndVertices(TTopoDS::Edge(*edge), v1, v2);
+    const TVector3D nearV1 = AddVector3D(v1.P, ScaleVector3D(SubtractVector3D(v2.P, v1.P), 0.1));
+    TOccPickResult pick;
+    ASSERT_TRUE(pick.Execute(nullptr, *edge, {nearV1, kDown}, 0));
+    EXPECT_EQ(TOccPickResult::resEdge, pick.Res()) << "no secondary search at 0";
+    EXPECT_TRUE(NearVector(nearV1, pick.Pos()));
+    EXPECT_NEAR(0, pick.DistPrimary(), 1e-9);
+    ASSERT_TRUE(pick.Execute(nullptr, *edge, {nearV1, kDown}, 1));
+    EXPECT_EQ(TOccPickResult::resVertexOnEdge, pick.Res());
+    EXPECT_TRUE(NearVector(v1.P, pick.Pos()));
+    EXPECT_NEAR(1, VectorLength3D(pick.Dir()), 1e-9) << "the curve direction";
+}
+
+TEST_F(OccPickResult, UnpickableShapesAndDirections) {
+    TTopoDS_Solid& box = Box(10, 10, 10);
+    TOccPickResult pick;
+    auto vertex = Part(box, TopAbs_VERTEX);
+    EXPECT_FALSE(pick.Execute(nullptr, *vertex, {{0, 0, 20}, kDown}, 2));
+    auto top = TopFace(box);
+    ASSERT_NE(nullptr, top);
+    EXPECT_FALSE(pick.Execute(nullptr, *top, {{5, 5, 20}, ZeroVector3D}, 2)) << "zero direction";
+    try {
+        pick.Execute(nullptr, box, {{5, 5, 20}, kDown}, 2);
+        ADD_FAILURE() << "a solid is no pick target";
+    } catch (const TOccPickResult::eSevere& e) {
+        EXPECT_EQ("TopAbs_SOLID not allowed", std::string(e.what()));
+    }
+}
+
+TEST_F(OccPickResult, DumpShowsTheRecordsOfTheResult) {
+    auto top = TopFace(Box(10, 10, 10));
+    ASSERT_NE(nullptr, top);
+    TOccTesselation tess;
+    TOccPickResult pick;
+    std::vector<std::string> sl;
+    pick.Dump(sl);
+    ASSERT_EQ(3u, sl.size());
+    EXPECT_EQ("source=nil CheckSecondaryDist=0", sl[0]);
+    EXPECT_EQ("res=resNone", sl[1]);
+    EXPECT_EQ(std::string(80, '-'), sl[2]);
+
+    ASSERT_TRUE(pick.Execute(&tess, *top, {{2.5, 5, 20.25}, kDown}, 0.125));
+    sl.clear();
+    pick.Dump(sl);
+    ASSERT_EQ(5u, sl.size());
+    EXPECT_EQ("source=" + tess.ClassName() + " CheckSecondaryDist=0.125", sl[0]);
+    EXPECT_EQ("res=resFace", sl[1]);
+    EXPECT_EQ("Dist=10.25 Pos=pX+2.5 pY+5 pZ+10 Dir=pX±0 pY±0 pZ+1", sl[2]);
+    EXPECT_EQ("SurfacePropsPrimary " + pick.SurfacePropsPrimary().ToString(), sl[3]);
+}
+
+TEST_F(OccPickResult, FacePickerRefinesTheFootOnTheKernelFace) {
+    auto top = TopFace(Box(10, 10, 10));
+    ASSERT_NE(nullptr, top);
+    TOccStructure structure;
+    structure.Init(*top);
+    TOccItem* node = nullptr;
+    ASSERT_TRUE(structure.FindItemForShape(*top, node));
+    // A coarse mesh 0.1 below the exact face.
+    TOccTesselation tess;
+    TOccTessPointGroup* g = tess.CreatePointGroup(nullptr);
+    for (const TVector3D& p :
+         std::vector<TVector3D>{{0, 0, 9.9}, {10, 0, 9.9}, {10, 10, 9.9}, {0, 10, 9.9}}) {
+        g->Add({p, {0, 0, 1}});
+    }
+    TOccTessFace* f = tess.CreateFace(nullptr);
+    f->Init(g, TOccItem::TAttr());
+    f->Open();
+    f->AddTriangleNormal(1, 2, 3);
+    f->AddTriangleNormal(1, 3, 4);
+    f->Close();
+    f->SetParent(node);
+
+    TOccTesselation::TFacePicker picker(&tess);
+    ASSERT_TRUE(picker.Execute({{4, 6, 20}, kDown}));
+    ASSERT_EQ(1, picker.Count());
+    EXPECT_TRUE(picker.First().OnFace);
+    EXPECT_TRUE(NearVector({4, 6, 10}, picker.First().Vertex.P));
+    EXPECT_TRUE(NearVector({0, 0, 1}, picker.First().Vertex.N)) << "the kernel face's normal";
+    EXPECT_NEAR(10, picker.First().Dist, 1e-9);
 }
 
 } // namespace
