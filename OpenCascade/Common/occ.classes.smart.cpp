@@ -198,6 +198,10 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             GetData()->Topo().SaveIsolatedFaces(FTesselation);
             GlobalLogger().Info("%s.%s.SaveIsolatedFaces.end %s", {cls, op, scope.Elapsed()});
             GlobalLogger().Flush();
+        } else if (StrucLoad == slAlways) {
+            GlobalLogger().Info("%s.%s.CreateFaceCurvatures.begin", {cls, op});
+            FTesselation.CreateFaceCurvatures();
+            GlobalLogger().Info("%s.%s.CreateFaceCurvatures.end %s", {cls, op, scope.Elapsed()});
         }
         lockArmed = false;
     } catch (const std::exception& e) {

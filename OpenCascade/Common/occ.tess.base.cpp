@@ -10,6 +10,7 @@
 #include "SysHNF3D.h"
 #include "SysMatrix4D.h"
 #include "SysWin.Files.h"
+#include "occ.helper.h"
 
 QV_RTTI_CLASS(occ.tess.base, TOccTessItemBase) {}
 QV_RTTI_CLASS(occ.tess.base, TOccTessPoint) {}
@@ -472,6 +473,22 @@ TOccFace* TOccTessFace::Face() {
     return static_cast<TOccFace*>(p);
 }
 
+void TOccTessFace::CreateCurvatures() {
+    TOccFace* face = Face();
+    if (!face || !PointGroup()) {
+        return;
+    }
+    TOccSurfaceProps props;
+    const std::unique_ptr<TBRepAdaptor_Surface> adaptor = CreateSurfaceAdaptor(face->Shape());
+    TOccSurfaceProps::TRes res;
+    TOccTessPointGroup& group = *PointGroup();
+    for (int i = 1; i <= group.Count(); ++i) {
+        TOccTessPoint* p = group.GetPoints(i);
+        props.Execute(*adaptor, p->UVal(), p->VVal(), res);
+        p->AssignProps(res);
+    }
+}
+
 void TOccTessFace::Open() {
     QV_ASSERT(PointGroup());
     if (FState != sNone) {
@@ -618,6 +635,12 @@ void TOccTesselation::MakeBox() {
     }
     for (const auto& e : FEdgeList) {
         FBox.Add(e->Box());
+    }
+}
+
+void TOccTesselation::CreateFaceCurvatures() {
+    for (const auto& f : FFaceList) {
+        f->CreateCurvatures();
     }
 }
 

@@ -298,6 +298,8 @@ public:
     void DrawFaceX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
     void DrawMeshX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
     void DrawPointsX(TOccDrawContext& Context, const TSysVisuSettings* Settings);
+    // The surface properties at every point's (U, V); nothing without a structure face.
+    void CreateCurvatures();
     void ClearData() override;
     void WriteDataToXML(TSysXMLDocument& Doc) override;
     void ReadDataFromXML(TSysXMLDocument& Doc) override;
@@ -459,6 +461,7 @@ public:
     int PointCount() const;
 
     void MakeBox();
+    void CreateFaceCurvatures();
     static bool IsChildObject(TObject* Obj, TOccTesselation*& Tess);
     void ClearData() override;
     std::string XMLName() const override;

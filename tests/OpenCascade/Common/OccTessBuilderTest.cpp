@@ -80,6 +80,48 @@ TEST_F(OccTesselator, BoxGivesAGroupPerFaceAndRightAngledEdges) {
     EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { Tesselator->Execute(); })) << "runs once";
 }
 
+TEST_F(OccTesselator, FaceCurvaturesOfACylinder) {
+    auto cyl = OcdShapeKernel::Cylinder(5, 10);
+    ASSERT_TRUE(Run(*cyl, 0.1));
+    Tess.CreateFaceCurvatures();
+    int curved = 0;
+    int planar = 0;
+    for (const auto& f : Tess.FaceList()) {
+        TOccTessPointGroup& g = *f->PointGroup();
+        ASSERT_GT(g.Count(), 0);
+        for (int i = 1; i <= g.Count(); ++i) {
+            const TOccSurfaceProps::TRes& r = g.GetPoints(i)->Props()->Val();
+            // The properties belong to the point they were computed at.
+            EXPECT_NEAR(0, VectorLength3D(SubtractVector3D(r.P(), g.GetItems(i).P)), 1e-9);
+            if (r.FKind == TOccSurfaceProps::spCurved) {
+                ++curved;
+                // Radius 5 across the axis, straight along it.
+                EXPECT_NEAR(0.2, std::abs(r.FCurvMin + r.FCurvMax), 1e-9) << f->Id() << "/" << i;
+                EXPECT_NEAR(0, r.FCurvMin * r.FCurvMax, 1e-12) << f->Id() << "/" << i;
+            } else {
+                EXPECT_EQ(TOccSurfaceProps::spPlanar, r.FKind) << f->Id() << "/" << i;
+                ++planar;
+                EXPECT_EQ(0, r.FCurvMin);
+                EXPECT_EQ(0, r.FCurvMax);
+            }
+        }
+    }
+    EXPECT_GT(curved, 0);
+    EXPECT_GT(planar, 0);
+}
+
+TEST_F(OccTesselator, FaceCurvaturesWithoutStructureFaceLeaveThePointsAlone) {
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    ASSERT_TRUE(Run(*box, 1));
+    TOccTessFace* f = Tess.GetFaceById(1);
+    TOccTessFace orphan(&Tess, nullptr, 99);
+    orphan.Init(f->PointGroup(), f->StaticAttr());
+    orphan.CreateCurvatures();
+    orphan.SetRecreateTopoFunction([](TOccTessItemBase*) { return nullptr; });
+    orphan.CreateCurvatures();
+    EXPECT_EQ(TOccSurfaceProps::spNone, f->PointGroup()->GetPoints(1)->Props()->Val().FKind);
+}
+
 TEST_F(OccTesselator, DeflectionLimitAndEmptyStructure) {
     auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
     try {
