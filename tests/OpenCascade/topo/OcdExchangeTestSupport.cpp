@@ -1,6 +1,8 @@
 // The shapes and the kernel-side reference reads of the exchange wrapper tests.
 #include "OcdExchangeTestSupport.h"
 
+#include "OcdShapeKernel.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -29,7 +31,7 @@ void OcdExchangeFixture::TearDownTestSuite() {
 }
 
 void OcdExchangeFixture::SetUp() {
-    bool loaded = OcdWrappersReady();
+    bool loaded = OcdShapeKernel::Ready();
     for (int i : {3, 5}) {
         loaded = loaded && TOpenCascadeDLL::GetInstance(i)->Loaded();
     }
@@ -66,11 +68,6 @@ void OcdExchangeFixture::SetUp() {
     TOcdBinder mesh(3, "TBRepMesh_IncrementalMesh");
     mesh.Bind(K.MeshCreate, "03_CreateHandle");
     mesh.Bind(K.MeshFree, "00_FreeHandle");
-    TOcdBinder props(1, "TGProp_GProps");
-    props.Bind(K.PropsCreate, "01_CreateHandle");
-    props.Bind(K.PropsMass, "04_Mass");
-    props.Bind(K.PropsFree, "00_FreeHandle");
-    TOcdBinder(3, "TBRepGProp").Bind(K.Volume, "04_VolumeProperties");
     TOcdBinder(3, "TBRep_Tool").Bind(K.VertexPnt, "43_Pnt");
     TOcdBinder step(5, "TSTEPControl_Reader");
     step.Bind(K.StepCreate, "01_CreateHandle");
@@ -86,12 +83,6 @@ void OcdExchangeFixture::SetUp() {
     stl.Bind(K.StlCreate, "00_CreateHandle");
     stl.Bind(K.StlRead, "01_Read_");
     stl.Bind(K.StlFree, "00_FreeHandle");
-}
-
-std::unique_ptr<TTopoDS_Shape> OcdExchangeFixture::CopyOf(const void* shape) {
-    TTopoDS_Shape view;
-    view.CreateInstance(shape, false);
-    return view.Create_Copy();
 }
 
 namespace {
@@ -117,7 +108,7 @@ std::unique_ptr<TTopoDS_Shape> OcdExchangeFixture::DrilledPlate() {
     void* plate = K.BoxCreate(origin.P, 100.0, 60.0, 10.0);
     void* drill = K.CylCreate(hole.A, 10.0, 10.0);
     void* cut = K.CutCreate(K.BoxSolid(plate), K.CylSolid(drill));
-    auto result = CopyOf(K.CutShape(cut));
+    auto result = OcdShapeKernel::CopyOf(K.CutShape(cut));
     K.CutFree(cut);
     K.CylFree(drill);
     K.BoxFree(plate);
@@ -174,10 +165,7 @@ TShapeFacts OcdExchangeFixture::Facts(const TTopoDS_Shape& shape) {
     f.Kind = shape.ShapeType();
     f.Solids = Count(shape, TTopAbs_ShapeEnum::TopAbs_SOLID);
     f.Faces = Count(shape, TTopAbs_ShapeEnum::TopAbs_FACE);
-    void* props = K.PropsCreate();
-    K.Volume(shape, props, 0, 0, 0);
-    f.Volume = K.PropsMass(props);
-    K.PropsFree(props);
+    f.Volume = OcdShapeKernel::Volume(shape);
     return f;
 }
 

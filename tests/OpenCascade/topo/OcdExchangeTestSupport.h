@@ -84,10 +84,6 @@ public:
         TOcdEntry<BRep_Builder_00_FreeHandle_fn> BuilderFree;
         TOcdEntry<BRepMesh_IncrementalMesh_03_CreateHandle_fn> MeshCreate;
         TOcdEntry<BRepMesh_IncrementalMesh_00_FreeHandle_fn> MeshFree;
-        TOcdEntry<GProp_GProps_01_CreateHandle_fn> PropsCreate;
-        TOcdEntry<GProp_GProps_04_Mass_fn> PropsMass;
-        TOcdEntry<GProp_GProps_00_FreeHandle_fn> PropsFree;
-        TOcdEntry<BRepGProp_04_VolumeProperties_fn> Volume;
         TOcdEntry<BRep_Tool_43_Pnt_fn> VertexPnt;
         TOcdEntry<STEPControl_Reader_01_CreateHandle_fn> StepCreate;
         TOcdEntry<STEPControl_Reader_00_FreeHandle_fn> StepFree;
@@ -103,8 +99,6 @@ public:
     static TEntries K;
 
 private:
-    // An owned copy of a shape that the kernel hands out by address.
-    static std::unique_ptr<TTopoDS_Shape> CopyOf(const void* shape);
     std::unique_ptr<TTopoDS_Shape> KernelReadXs(void* reader, const std::string& file,
                                                 void (*freeReader)(void*));
 };

@@ -25,12 +25,13 @@ struct TEntries {
 TEntries E;
 bool Bound = false;
 
-std::unique_ptr<TTopoDS_Shape> CopyOf(const void* shape) {
+} // namespace
+
+std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::CopyOf(const void* shape) {
     TTopoDS_Shape view;
     view.CreateInstance(shape, false);
     return view.Create_Copy();
 }
-} // namespace
 
 bool OcdShapeKernel::Ready() {
     if (!OcdWrappersReady() || !TOpenCascadeDLL::GetInstance(3)->Loaded()) {

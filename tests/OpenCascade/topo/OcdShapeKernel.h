@@ -23,6 +23,8 @@ public:
     static std::unique_ptr<TTopoDS_Shape> Cylinder(double r, double h);
     // The solid's volume by the kernel's exact integration.
     static double Volume(const TTopoDS_Shape& S);
+    // An owned copy of a shape the kernel handed out.
+    static std::unique_ptr<TTopoDS_Shape> CopyOf(const void* shape);
     // The number of distinct sub-shapes of kind.
     static int Count(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind);
     // An owned copy of the n-th (from 1) sub-shape of kind in the explorer's order.
