@@ -14,7 +14,12 @@
 #include "occ.reader.h"
 #include "occ.writer.h"
 #include "occ.tess.builder.h"
+#include "SysMatrix4D.h"
+#include "occ.helper.h"
+#include "occ.tools.intersectors.h"
+#include "occ.tools.kernel.h"
 #include "ocd.BRepBuilderAPI.h"
+#include "ocd.Geom.h"
 
 namespace {
 // Null when the file cannot be read; the reader keeps the reason as its last error.
@@ -123,6 +128,29 @@ void TOccObject::Move(TMatrix TM) {
     }
 }
 
+void TOccObject::Move(std::string_view TMSeq) {
+    Move(TMatrix4D(TMSeq).FTM);
+}
+
+void TOccObject::Move(std::string_view TMSeq, TVarRecs Args) {
+    TMatrix4D m;
+    m.Assign(TMSeq, Args);
+    Move(m.FTM);
+}
+
+TMatrix TOccObject::GetTM() const {
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        return IdentityMatrix;
+    }
+    return OccStructureKernel::MatrixFromLocation(FShape->Location());
+}
+
+void TOccObject::SetTM(TMatrix Value) {
+    if (!OccStructureKernel::IsNullShape(FShape.get())) {
+        FStructure.MoveTo(*FShape, Value);
+    }
+}
+
 int TOccObject::LoadAttributes(const std::string& FileName) {
     const std::string iniName = ChangeFileExt(FileName, ".ini");
     if (!::FileExists(iniName)) {
@@ -220,9 +248,7 @@ bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shap
             SaveFileBytesAtomic(done, "");
         }
     } catch (const std::exception& e) {
-        const Exception* ex = dynamic_cast<const Exception*>(&e);
-        SaveFileBytesAtomic(failed,
-                            SafeFormat("%s: %s", {ex ? ex->ClassName() : "Exception", e.what()}));
+        SaveFileBytesAtomic(failed, SafeFormat("%s: %s", {ExceptionClassName(e), e.what()}));
     }
     return false;
 }
@@ -321,6 +347,7 @@ void TOccObject::MakeTesselation() {
                          {ClassName(), "MakeTesselation", FId, GetName(), FFileName});
         }
         FTesselation.MakeBox();
+        FTesselation.CreateFaceCurvatures();
         FTesselation.Source().SetFileName(FFileName);
         FTesselation.Loaded().SetFileName(FLoadName);
         IncludeTessState(tessExists);
@@ -421,4 +448,104 @@ std::unique_ptr<TOccEdgeStatList> TOccObject::CreateEdgeStatList() {
     // False only when no edge borders two faces (one face, a mesh part): the list stays empty.
     list->Execute();
     return list;
+}
+
+// ---- picking ----
+
+bool TOccObject::OnPickSurface(const TVertex3D& ViewVertex, TVertex3D& Res) {
+    Res = ZeroVertex3D;
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        return false;
+    }
+    for (const TTopoDS_Face& f : EnumerateFaces(*FShape)) {
+        // With the face's location, unlike the stored surface.
+        const auto surface = TBRep_Tool::Surface_Create(f);
+        if (TOccTools::PickPointFromSurface(*surface, ViewVertex, Res)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TOccObject::OnPickFace(const TVertex3D& ViewVertex, TVertex3D& Res) {
+    Res = ZeroVertex3D;
+    if (OccStructureKernel::IsNullShape(FShape.get())) {
+        return false;
+    }
+    return TOccShapeAxisIntersector::Exec(*FShape, ViewVertex, false, Res);
+}
+
+bool TOccObject::SelectEdge(const TVector3D& P3, double MaxDist, TOccTessEdge*& ResEdge) {
+    ResEdge = nullptr;
+    double best = MaxDist;
+    for (const auto& e : FTesselation.EdgeList()) {
+        TOccEdge* edge = e->Edge();
+        if (!edge) {
+            continue;
+        }
+        TVector3D foot;
+        double u = 0;
+        double dist = 0;
+        if (TOccTools::xPerpendicOnEdge(P3, edge->Shape(), foot, u, dist) && dist < best) {
+            best = dist;
+            ResEdge = e.get();
+        }
+    }
+    return ResEdge != nullptr;
+}
+
+// ---- diagnostics ----
+
+void TOccObject::DumpShapes(const std::string& Root) {
+    auto dump = [&](const auto& List) {
+        for (const TOccItem* item : List) {
+            TStepWriter::Execute(IncludeTrailingPathDelimiter(Root) + item->ShortName() + ".stp",
+                                 item->Shape());
+        }
+    };
+    dump(FStructure.FaceList());
+    dump(FStructure.WireList());
+    dump(FStructure.EdgeList());
+}
+
+void TOccObject::DumpStructure(const std::string& FN) {
+    TStringList sl;
+    FStructure.DumpToStrings(sl);
+    sl.SaveToFile(FN);
+}
+
+void TOccObject::Dump(const TTopoDS_Shape& Shape, const std::string& fn) {
+    try {
+        TOccObject tmp;
+        tmp.AssignShape(Shape);
+        tmp.SaveToFile(fn);
+        tmp.DumpStructure(ChangeFileExt(fn, ".struc.txt"));
+    } catch (const std::exception&) {
+        TStepWriter::Execute(fn, Shape);
+    }
+}
+
+void TOccObject::CheckKernelHandles() {
+    const int n = 1;
+    try {
+        TGeom_Plane::Create(0, 0, 1, 0).reset();
+        auto plane = TGeom_Plane::Create(0, 0, 1, n);
+        double a = 0, b = 0, c = 0, d = 0;
+        plane->Coefficients(a, b, c, d);
+        auto handle = THandle_Geom_Plane::Create(*plane);
+        auto read = [&](const char* Step) {
+            a = b = c = d = 0;
+            handle->Plane().Coefficients(a, b, c, d);
+            if (a != 0 || b != 0 || c != 1 || d != n) {
+                throw eSevere(SafeFormat("%s: (%g, %g, %g, %g)", {Step, a, b, c, d}));
+            }
+        };
+        read("handle");
+        // The handle alone keeps the kernel plane alive.
+        plane.reset();
+        read("handle after the plane");
+        handle.reset();
+    } catch (const std::exception& e) {
+        throw eSevere(SafeFormat("N=%d E=%s Msg=%s", {n, ExceptionClassName(e), e.what()}));
+    }
 }

@@ -104,17 +104,30 @@ int TOccObject::CheckAndPrepareCompilable(TOccDrawContext& Context) {
         Context.CreateCompilabledObject(faces.get()));
     std::unique_ptr<TSysCompilableGraphicObject> lines(Context.CreateCompilabledObject());
     QV_ASSERT(edges && lines);
-    TryValidateTess();
-    for (const auto& f : FTesselation.FaceList()) {
-        f->DrawPrepareX(Context, faces.get());
+    try {
+        TryValidateTess();
+        for (const auto& f : FTesselation.FaceList()) {
+            f->DrawPrepareX(Context, faces.get());
+        }
+        const bool external = FTessState.Contains(tessExternal);
+        for (const auto& e : FTesselation.EdgeList()) {
+            e->DrawPrepareX(Context,
+                            external || !e->FaceList().empty() ? edges.get() : lines.get());
+        }
+        faces->Prepare("");
+        edges->Prepare("");
+        lines->Prepare("");
+    } catch (...) {
+        // The three objects go with this frame: no item may keep pointing into them, and a
+        // later call prepares from scratch.
+        for (const auto& f : FTesselation.FaceList()) {
+            f->ReleaseCompilableObject();
+        }
+        for (const auto& e : FTesselation.EdgeList()) {
+            e->ReleaseCompilableObject();
+        }
+        throw;
     }
-    const bool external = FTessState.Contains(tessExternal);
-    for (const auto& e : FTesselation.EdgeList()) {
-        e->DrawPrepareX(Context, external || !e->FaceList().empty() ? edges.get() : lines.get());
-    }
-    faces->Prepare("");
-    edges->Prepare("");
-    lines->Prepare("");
     FFacesObject = std::move(faces);
     FEdgesObject = std::move(edges);
     FLinesObject = std::move(lines);

@@ -71,6 +71,12 @@ public:
     void Assign(const TOccObject* Value) { AssignShape(Value ? Value->Shape() : nullptr); }
     void Clear() { AssignShape(nullptr); }
     void Move(TMatrix TM);
+    // The transformation-sequence text ("RZ90 X10"), formatted with Args first when given.
+    void Move(std::string_view TMSeq);
+    void Move(std::string_view TMSeq, TVarRecs Args);
+    // The shape's location; setting it places the shape there.
+    TMatrix GetTM() const;
+    void SetTM(TMatrix Value);
 
     // Reads STEP, IGES or STL; an unnamed object takes the file's base name. False leaves the
     // object unchanged.
@@ -110,6 +116,24 @@ public:
     void AttachTopoRecreation();
     void BindTessFacesToStructure();
     std::unique_ptr<TOccEdgeStatList> CreateEdgeStatList();
+
+    // The first face surface in kernel order that the view ray meets (untrimmed).
+    bool OnPickSurface(const TVertex3D& ViewVertex, TVertex3D& Res);
+    // The last point along the view axis where it meets the shape.
+    bool OnPickFace(const TVertex3D& ViewVertex, TVertex3D& Res);
+    // The tessellation edge whose structure edge lies nearest P3, strictly below MaxDist; ties
+    // keep the earlier edge. P3 is taken in the shape's own frame.
+    bool SelectEdge(const TVector3D& P3, double MaxDist, TOccTessEdge*& ResEdge);
+
+    // Every face, wire and edge as "<short name>.stp" in folder Root.
+    void DumpShapes(const std::string& Root);
+    void DumpStructure(const std::string& FN);
+    // The shape to fn with its structure beside it (".struc.txt"); only the STEP file when
+    // that fails.
+    static void Dump(const TTopoDS_Shape& Shape, const std::string& fn);
+    // A kernel plane kept alive by a handle after its wrapper is gone; raises eSevere
+    // "N=.. E=.. Msg=.." when the kernel fails it.
+    static void CheckKernelHandles();
 
     // Loading for display through the cache; see the policies of TStrucLoad and TTessMode.
     TSmartLoadResult SmartLoad(const std::string& FileName, TStrucLoad StrucLoad,

@@ -203,6 +203,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             FTesselation.CreateFaceCurvatures();
             GlobalLogger().Info("%s.%s.CreateFaceCurvatures.end %s", {cls, op, scope.Elapsed()});
         }
+        CheckKernelHandles();
         lockArmed = false;
     } catch (const std::exception& e) {
         GlobalLogger().Error(SafeFormat("%s.%s", {cls, op}), e);

@@ -299,9 +299,7 @@ TOccTessPointGroupItem::TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent,
     : TOccTessItem(Owner, Parent, Id, false), FPickId(PickIdDictInstance().FindOrCreate(this)) {}
 
 TOccTessPointGroupItem::~TOccTessPointGroupItem() {
-    if (FOwnsCompilableObject) {
-        delete FCompilableObject;
-    }
+    ReleaseCompilableObject();
     PickIdDictInstance().Release(this);
 }
 
@@ -323,6 +321,14 @@ private:
     TOccDrawContext& FContext;
 };
 } // namespace
+
+void TOccTessPointGroupItem::ReleaseCompilableObject() {
+    if (FOwnsCompilableObject) {
+        delete FCompilableObject;
+    }
+    FCompilableObject = nullptr;
+    FOwnsCompilableObject = false;
+}
 
 TSysCompilableGraphicObject&
 TOccTessPointGroupItem::TakeCompilableObject(TOccDrawContext& Context,

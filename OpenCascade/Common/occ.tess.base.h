@@ -243,6 +243,8 @@ public:
     const TSysPointStatRec& Box() const { return FBox; }
     TSysCompilableGraphicObject* CompilableObject() const { return FCompilableObject; }
     bool OwnsCompilableObject() const { return FOwnsCompilableObject; }
+    // Lets go of the compiled object (freed when owned), so it may be prepared anew.
+    void ReleaseCompilableObject();
 
 protected:
     TOccTessPointGroupItem(TObject* Owner, TOccItem* Parent, int Id);

@@ -228,6 +228,44 @@ TEST_F(OccClassesDraw, CompiledObjectsArePreparedOnceAndMeshesShow) {
     Obj->InvalidateTess();
     EXPECT_EQ(nullptr, Obj->EdgesObject()) << "freed with the tessellation";
 }
+// The lines object, made third, refuses its first line: preparing stops after the faces and the
+// bounded edges have taken their objects.
+class TRefusingLinesContext : public TTraceContext {
+public:
+    using TTraceContext::TTraceContext;
+
+protected:
+    struct TRefusingObject : TTraceObject {
+        void OnAddLine(std::int32_t, std::int32_t) override {
+            throw TOccObject::eMinor("no room for lines");
+        }
+    };
+    TSysCompilableGraphicObject* DoCreateCompilabledObject() override {
+        if (Made.size() != 2) {
+            return TTraceContext::DoCreateCompilabledObject();
+        }
+        Made.push_back(new TRefusingObject);
+        return Made.back();
+    }
+};
+
+TEST_F(OccClassesDraw, FailedPreparationLeavesNoItemOnFreedObjects) {
+    TRefusingLinesContext bad(true);
+    EXPECT_THROW(Obj->CheckAndPrepareCompilable(bad), TOccObject::eMinor);
+    EXPECT_EQ(nullptr, Obj->FacesObject());
+    for (const auto& f : Obj->Tesselation().FaceList()) {
+        EXPECT_EQ(nullptr, f->CompilableObject()) << "face " << f->Id();
+    }
+    for (const auto& e : Obj->Tesselation().EdgeList()) {
+        EXPECT_EQ(nullptr, e->CompilableObject()) << "edge " << e->Id();
+    }
+    TTraceContext good(true);
+    ASSERT_EQ(2, Obj->CheckAndPrepareCompilable(good)) << "prepared anew";
+    Vs().SetFaceDrawMode(dmoStandard);
+    Obj->DrawFaces(good);
+    EXPECT_NE(std::string::npos, good.Made[0]->Trace.find("draw1;"));
+}
+
 TEST_F(OccClassesDraw, ExternalMeshEdgesAreAllSharp) {
     Obj->IncludeTessState(TOccObject::tessExternal);
     Vs().SetFaceDrawMode(dmoSoftOutline);

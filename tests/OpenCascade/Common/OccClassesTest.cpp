@@ -8,6 +8,7 @@
 #include "QvTestSupport.h"
 #include "SysColors.h"
 #include "SysIniFile.h"
+#include "SysMatrix4D.h"
 #include "SysUiHook.h"
 #include "occ.classes.h"
 
@@ -142,6 +143,148 @@ TEST_F(OccObject, FailedTessellationIsNotRetriedUntilInvalidated) {
     o.BuildTessDict();
     EXPECT_EQ(o.Tesselation().FaceList()[2].get(), o.TessDict()->at(o.Structure().FaceList()[2]));
     EXPECT_EQ(12u, o.CreateEdgeStatList()->Count());
+}
+
+TEST_F(OccObject, TessellationOfTheShapeCarriesFaceCurvatures) {
+    TOccObject o;
+    auto cyl = OcdShapeKernel::Cylinder(5, 10);
+    o.AssignShape(cyl.get());
+    ASSERT_TRUE(o.TryValidateTess());
+    int curved = 0;
+    for (const auto& f : o.Tesselation().FaceList()) {
+        TOccTessPointGroup& g = *f->PointGroup();
+        for (int i = 1; i <= g.Count(); ++i) {
+            const auto kind = g.GetPoints(i)->Props()->Val().FKind;
+            ASSERT_NE(TOccSurfaceProps::spNone, kind) << "face " << f->Id() << " point " << i;
+            curved += kind == TOccSurfaceProps::spCurved;
+        }
+    }
+    EXPECT_GT(curved, 0);
+}
+
+TEST_F(OccObject, MoveByTextAndPlacement) {
+    TOccObject o;
+    EXPECT_EQ(IdentityMatrix, o.GetTM()) << "no shape";
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    o.Move("X%d Z5", {100});
+    EXPECT_EQ((TVector3D{100, 0, 5}), TMatrix4D(o.GetTM()).GetPosition());
+    o.Move("Y1");
+    EXPECT_EQ((TVector3D{100, 1, 5}), TMatrix4D(o.GetTM()).GetPosition()) << "moves add up";
+    // The structure items move with the shape.
+    EXPECT_EQ(o.GetTM(), OccStructureKernel::MatrixFromLocation(
+                             o.Structure().FaceList()[0]->Shape().Location()));
+    o.SetTM(TMatrix4D("Z-3").FTM);
+    EXPECT_EQ((TVector3D{0, 0, -3}), TMatrix4D(o.GetTM()).GetPosition()) << "placed, not moved";
+}
+
+TEST_F(OccObject, PickingOnSurfacesAndFaces) {
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    TOccObject o;
+    TVertex3D res;
+    EXPECT_FALSE(o.OnPickSurface({{3, 4, -20}, {0, 0, 1}}, res)) << "no shape";
+    EXPECT_FALSE(o.OnPickFace({{3, 4, -20}, {0, 0, 1}}, res));
+    o.AssignShape(box.get());
+    struct TRow {
+        const char* Why;
+        TVertex3D Ray;
+        bool Surface; // and the point met there
+        TVector3D SurfaceAt;
+        bool Face;
+        TVector3D FaceAt;
+    } rows[] = {
+        // The x and y faces come first in kernel order but lie parallel to the ray; the
+        // bottom is the first surface met. The face pick takes the last meeting: the top.
+        {"up through the box", {{3, 4, -20}, {0, 0, 1}}, true, {3, 4, 0}, true, {3, 4, 10}},
+        {"down through the box", {{3, 4, 20}, {0, 0, -1}}, true, {3, 4, 0}, true, {3, 4, 0}},
+        // Surfaces are untrimmed: beside the box the bottom plane is still met.
+        {"beside the box", {{30, 4, -20}, {0, 0, 1}}, true, {30, 4, 0}, false, {}},
+    };
+    for (const TRow& r : rows) {
+        EXPECT_EQ(r.Surface, o.OnPickSurface(r.Ray, res)) << r.Why;
+        if (r.Surface) {
+            EXPECT_EQ(r.SurfaceAt, res.P) << r.Why;
+        }
+        EXPECT_EQ(r.Face, o.OnPickFace(r.Ray, res)) << r.Why;
+        if (r.Face) {
+            EXPECT_NEAR(0, Distance3D(r.FaceAt, res.P), 1e-9) << r.Why;
+        }
+    }
+    o.Move("Z5");
+    ASSERT_TRUE(o.OnPickSurface({{3, 4, -20}, {0, 0, 1}}, res));
+    EXPECT_EQ((TVector3D{3, 4, 5}), res.P) << "surfaces with the face's location";
+}
+
+TEST_F(OccObject, SelectEdgeNearestStrictlyBelowMaxDist) {
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    TOccObject o;
+    o.AssignShape(box.get());
+    ASSERT_TRUE(o.TryValidateTess());
+    // Whether every point of the edge's polyline has coordinate Axis at Value.
+    auto lies = [](TOccTessEdge* E, int Axis, double Value) {
+        if (!E) {
+            return false;
+        }
+        for (int n : E->EdgePoly()) {
+            if (E->PointGroup()->GetItems(n).P[Axis] != Value) {
+                return false;
+            }
+        }
+        return true;
+    };
+    // The four top edges lie 5 from the top face's centre; the earliest of them wins.
+    TOccTessEdge* firstTop = nullptr;
+    for (const auto& e : o.Tesselation().EdgeList()) {
+        if (lies(e.get(), 2, 10)) {
+            firstTop = e.get();
+            break;
+        }
+    }
+    ASSERT_NE(nullptr, firstTop);
+    TOccTessEdge* res = reinterpret_cast<TOccTessEdge*>(1);
+    EXPECT_TRUE(o.SelectEdge({5, 5, 10}, 100, res));
+    EXPECT_EQ(firstTop, res) << "a tie keeps the earlier edge";
+    EXPECT_FALSE(o.SelectEdge({5, 5, 10}, 5, res)) << "the distance must be below MaxDist";
+    EXPECT_EQ(nullptr, res);
+
+    auto isFrontTop = [&](TOccTessEdge* E) { return lies(E, 1, 0) && lies(E, 2, 10); };
+    ASSERT_TRUE(o.SelectEdge({5, 1, 10}, 2, res));
+    EXPECT_TRUE(isFrontTop(res));
+    // The point is taken in the shape's own frame, whatever its placement.
+    o.Move("Y100");
+    ASSERT_TRUE(o.SelectEdge({5, 1, 10}, 2, res));
+    EXPECT_TRUE(isFrontTop(res));
+}
+
+TEST_F(OccObject, DumpsOfShapesAndStructure) {
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    TOccObject o;
+    o.AssignShape(box.get());
+    const fs::path shapes = Dir / "shapes";
+    fs::create_directory(shapes);
+    o.DumpShapes(shapes.string());
+    int files = 0;
+    for ([[maybe_unused]] const auto& f : fs::directory_iterator(shapes)) {
+        ++files;
+    }
+    EXPECT_EQ(6 + 6 + 12, files) << "faces, wires and edges";
+    EXPECT_EQ("ISO-10303-21;", ReadTextFile(shapes / "e012.stp").substr(0, 13));
+    EXPECT_TRUE(fs::exists(shapes / "w006.stp"));
+
+    o.DumpStructure(Dir / "box.txt");
+    EXPECT_NE(std::string::npos, ReadTextFile(Dir / "box.txt").find("f006"));
+
+    TOccObject::Dump(*box, Dir / "dump.stp");
+    EXPECT_TRUE(fs::exists(Dir / "dump.stp"));
+    EXPECT_NE(std::string::npos, ReadTextFile(Dir / "dump.struc.txt").find("e012"));
+    // No writer for ".igs": the STEP writer alone, and no structure.
+    TOccObject::Dump(*box, Dir / "other.igs");
+    EXPECT_EQ("ISO-10303-21;", ReadTextFile(Dir / "other.igs").substr(0, 13));
+    EXPECT_FALSE(fs::exists(Dir / "other.struc.txt"));
+}
+
+TEST_F(OccObject, KernelHandlesKeepTheirObjects) {
+    EXPECT_NO_THROW(TOccObject::CheckKernelHandles());
 }
 
 TEST_F(OccObject, MeshFileAsExternalTessellationAndItsCache) {
