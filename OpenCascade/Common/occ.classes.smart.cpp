@@ -266,20 +266,33 @@ bool TOccObject::TrySewShape() {
     if (OccStructureKernel::IsNullShape(FShape.get())) {
         return false;
     }
+    const std::string cls = ClassName();
+    bool sewn = false;
     try {
         auto sewing = TBRepBuilderAPI_Sewing::Create(0.001, true, true, true, false);
         sewing->Add(*FShape);
         sewing->Perform();
-        if (!sewing->IsModified(*FShape)) {
-            return false;
+        GlobalLogger().Info("%s.%s.Perform %s",
+                            {cls, "TrySewShape", GlobalStopWatch().ElapsedAsString()});
+        if (sewing->IsModified(*FShape)) {
+            auto sewed = sewing->SewedShape().Create_Copy();
+            AssignShape(sewed.get());
+            sewn = true;
         }
-        auto sewed = sewing->SewedShape().Create_Copy();
-        AssignShape(sewed.get());
-        return true;
-    } catch (const Exception& e) {
-        GlobalLogger().Warn(SafeFormat("%s.%s", {ClassName(), "TrySewShape"}), e);
-        return false;
+    } catch (const std::exception& e) {
+        GlobalLogger().Error(SafeFormat("%s.%s.", {cls, "TrySewShape"}), e);
+        // Beside the file the shape came from; an object without one has nowhere to mark it.
+        if (!FFileName.empty()) {
+            try {
+                SaveFileBytesAtomic(ChangeFileExt(FFileName, ".sewed.failed"),
+                                    SafeFormat("%s: %s", {ExceptionClassName(e), e.what()}));
+            } catch (const Exception& w) {
+                GlobalLogger().Warn(SafeFormat("%s.%s", {cls, "TrySewShape"}), w);
+            }
+        }
     }
+    GlobalLogger().Flush();
+    return sewn;
 }
 
 void TOccObject::SmartSave(const std::string& FileName, bool IsolatedFaces, TTessMode TessMode,

@@ -456,6 +456,34 @@ TEST_F(OccObjectSmart, LoadPoliciesWithTheCache) {
     EXPECT_TRUE(Hook.Shown.empty());
 }
 
+TEST_F(OccObjectSmart, AlwaysLoadsTheStructureAndBindsTheCachedTessellation) {
+    const auto ts = TScale::ts6;
+    auto curvaturesEverywhere = [](TOccObject& O) {
+        for (const auto& f : O.Tesselation().FaceList()) {
+            TOccTessPointGroup& g = *f->PointGroup();
+            for (int i = 1; i <= g.Count(); ++i) {
+                if (g.GetPoints(i)->Props()->Val().FKind == TOccSurfaceProps::spNone) {
+                    return false;
+                }
+            }
+        }
+        return !O.Tesselation().FaceList().empty();
+    };
+    {
+        TOccObject o;
+        EXPECT_EQ(R::slTess, o.SmartLoad(Source, TOccObject::slAlways, TOccObject::tmLoad, ts));
+        EXPECT_TRUE(curvaturesEverywhere(o));
+    }
+    TOccObject o;
+    EXPECT_EQ(R::slLoad, o.SmartLoad(Source, TOccObject::slAlways, TOccObject::tmLoad, ts))
+        << "the cache supplies the tessellation";
+    ASSERT_EQ(6u, o.Structure().FaceList().size());
+    EXPECT_TRUE(o.TessState().Contains(TOccObject::tessLoaded));
+    EXPECT_EQ(o.Structure().FaceList()[3], o.Tesselation().FaceList()[3]->Parent())
+        << "bound to the structure";
+    EXPECT_TRUE(curvaturesEverywhere(o));
+}
+
 TEST_F(OccObjectSmart, ChangedSourceForcesTheSewing) {
     const auto ts = TScale::ts6;
     {
