@@ -1,5 +1,6 @@
-// The kernel part object: identity and settings, shape assignment, attributes from the ".ini"
-// beside the source, the tessellation state machine and the cache file.
+// The kernel part object: identity and settings, shape assignment and moves, attributes from
+// the ".ini" beside the source, the tessellation state machine, the cache file, picking on the
+// shape and diagnostic dumps.
 #include "occ.classes.h"
 
 #include <filesystem>
