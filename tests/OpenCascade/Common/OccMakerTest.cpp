@@ -11,6 +11,7 @@
 #include "SysKernel.h"
 #include "SysWin.Files.h"
 #include "occ.tools.topobuilder.h"
+#include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
 
 namespace {
@@ -257,6 +258,21 @@ TEST_F(OccMaker, HalfSpaceIsBoundedByTheOnlyShellOrFace) {
             EXPECT_EQ("halfspace x5 y5 z2.5", res->GetName());
             EXPECT_EQ(TopAbs_SOLID, res->Shape()->ShapeType());
         }
+    }
+}
+
+TEST_F(OccMaker, HalfSpaceLiesOnTheSideOfItsPoint) {
+    // A block from z = -5 to 15 holds 500 below the plane z = 0 and 1500 above it.
+    std::unique_ptr<TOccObject> block;
+    ASSERT_TRUE(TOccMaker::MakeBox({0, 0, -5}, {10, 10, 20}, block));
+    TOccObject plane("plane");
+    plane.AssignShape(*Rects({{0, 0, 10, 10}}));
+    for (const auto& [z, volume] : {std::pair{2.5, 1500.0}, std::pair{-2.5, 500.0}}) {
+        SCOPED_TRACE(z);
+        std::unique_ptr<TOccObject> half, common;
+        ASSERT_TRUE(TOccMaker::MakeHalfSpace(plane, {5, 5, z}, half));
+        ASSERT_TRUE(TOccBoolOps::Common(*block, *half, common));
+        EXPECT_NEAR(volume, OcdShapeKernel::Volume(*common->Shape()), 1e-6);
     }
 }
 } // namespace
