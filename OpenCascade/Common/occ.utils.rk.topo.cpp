@@ -214,6 +214,8 @@ bool TOccUtilsRK::SortedWire(TOccObject& Source, TOccObject& Dest, int8_t& Statu
 bool TOccUtilsRK::ShapePlaneCut(TOccObject& Dest, const TTopoDS_Shape& Shape, const TVector4D& HNF1,
                                 TObjectList* FaceRefList) {
     Dest.Clear();
+    // Entries the caller had put in the list stay in front of the new ones.
+    const int base = FaceRefList ? FaceRefList->Count() : 0;
     auto plane = Tgp_Pln::Create(HNF1[0], HNF1[1], HNF1[2], HNF1[3]);
     TOccCompoundBuilder sections;
     bool res = false;
@@ -258,13 +260,17 @@ bool TOccUtilsRK::ShapePlaneCut(TOccObject& Dest, const TTopoDS_Shape& Shape, co
     if (found) {
         TOccCompoundBuilder kept;
         std::vector<TObject*> keptFaces;
+        for (int i = 0; i < base; ++i) {
+            keptFaces.push_back(FaceRefList->Items(i));
+        }
         for (size_t i = 0; i < edges.size(); ++i) {
             if (twin[i]) {
                 continue;
             }
             kept.AddShape(*edges[i]);
-            if (FaceRefList && static_cast<int>(i) < FaceRefList->Count()) {
-                keptFaces.push_back(FaceRefList->Items(static_cast<int>(i)));
+            const int ref = base + static_cast<int>(i);
+            if (FaceRefList && ref < FaceRefList->Count()) {
+                keptFaces.push_back(FaceRefList->Items(ref));
             }
         }
         Dest.AssignShape(kept.Shape());

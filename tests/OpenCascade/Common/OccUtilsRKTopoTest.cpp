@@ -203,9 +203,11 @@ TEST_F(OccUtilsRKTopo, PlaneCutDropsBothSectionsAlongASharedEdge) {
     auto cube = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
     TOccObject dest;
     TObjectList faces(true);
+    faces.Add(new TMark(7)); // the caller's own entry stays in front
     ASSERT_TRUE(TOccUtilsRK::ShapePlaneCut(dest, *cube, {1, 0, 1, -10}, &faces));
     ASSERT_EQ(2, Occurrences(*dest.Shape(), TopAbs_EDGE)) << EdgeKinds(*dest.Shape());
-    ASSERT_EQ(2, faces.Count());
+    ASSERT_EQ(3, faces.Count());
+    EXPECT_EQ(7, static_cast<TMark*>(faces.Items(0))->FN);
     for (int i = 0; i < 2; ++i) {
         auto edge = OcdShapeKernel::Sub(*dest.Shape(), TopAbs_EDGE, i + 1);
         const double y = TOccTools::GetEdgeMidPoint(TTopoDS::Edge(*edge))[1];
@@ -213,7 +215,7 @@ TEST_F(OccUtilsRKTopo, PlaneCutDropsBothSectionsAlongASharedEdge) {
         EXPECT_TRUE(HasVertex(*edge, 10, y, 0));
         EXPECT_TRUE(HasVertex(*edge, 0, y, 10));
         // Its face reference is the side face it lies on.
-        auto* face = dynamic_cast<TTopoDS_Face*>(faces.Items(i));
+        auto* face = dynamic_cast<TTopoDS_Face*>(faces.Items(i + 1));
         ASSERT_TRUE(face);
         EXPECT_TRUE(HasVertex(*face, 0, y, 0)) << i;
         EXPECT_TRUE(HasVertex(*face, 10, y, 10)) << i;
