@@ -2,10 +2,18 @@
 #include "occ.solidcutter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "SysIniFile.h"
 #include "SysLogger.h"
+#include "SysWin.Files.h"
+#include "ocd.BRepPrimAPI.h"
 #include "ocd.TopExp.h"
+#include "ocd.gp.h"
+#include "occ.helper.h"
+#include "occ.tools.intersectors.h"
+#include "occ.tools.topobuilder.h"
+#include "occ.utils.boolops.h"
 
 QV_RTTI_CLASS(occ.solidcutter, TOccSolidCutter) {}
 QV_RTTI_NESTED_CLASS(occ.solidcutter, TOccSolidCutter::TItem, "TOccSolidCutter.TItem") {}
@@ -96,4 +104,120 @@ TOccSolidCutter::~TOccSolidCutter() = default;
 TOccSolidCutter::TItem& TOccSolidCutter::AddFace(const TItem& _FaceItem,
                                                  const TOccObject& _Source) {
     return FIdList.CreateAndAddCopyWithFace(_FaceItem, _Source);
+}
+
+namespace {
+// Every intermediate shape goes to the temporary folder for diagnosis; a failed write is
+// of no consequence.
+void SaveDiag(TOccObject& Obj, std::string_view Fmt, TVarRecs Args) {
+    Obj.SaveToFile(AppTempFileFmt(Fmt, Args));
+}
+
+// The face swept along Z by D (downwards for negative D); null when the kernel refuses.
+std::unique_ptr<TOccObject> MakeZPrism(TOccObject& Face, double D) {
+    if (IsNullShape(Face.Shape())) {
+        return nullptr;
+    }
+    auto prism =
+        TBRepPrimAPI_MakePrism::Create(*Face.Shape(), *Tgp_Vec::Create(0, 0, D), true, true);
+    prism->Build();
+    if (!prism->IsDone()) {
+        return nullptr;
+    }
+    auto res = std::make_unique<TOccObject>();
+    res->AssignShape(prism->Shape());
+    return res;
+}
+
+// The solid of Source that the axis meets first; null when it meets none.
+std::unique_ptr<TOccObject> NearestSolid(const TOccObject& Source, const TVertex3D& Axis) {
+    std::unique_ptr<TTopoDS_Solid> best;
+    double bestDist = std::numeric_limits<double>::infinity();
+    TOccShapeAxisIntersector hits;
+    for (auto& solid : EnumerateSolids(*Source.Shape())) {
+        hits.SetShape(solid);
+        if (hits.Execute(Axis, true) && hits.Dist() < bestDist) {
+            bestDist = hits.Dist();
+            best = solid.Create_Copy();
+        }
+    }
+    if (!best) {
+        return nullptr;
+    }
+    auto res = std::make_unique<TOccObject>();
+    res->AssignShape(*best);
+    return res;
+}
+} // namespace
+
+bool TOccSolidCutter::Execute() {
+    const char* const cls = "TOccSolidCutter";
+    if (!FSolid || IsNullShape(FSolid->Shape())) {
+        return false;
+    }
+    TOccCompoundBuilder cutTools;
+    for (int i = 0; i < FIdList.Count(); ++i) {
+        TItem& item = FIdList.Items(i);
+        SaveDiag(item.Face(), "%s-a-face-%.3d.stp", {cls, item.Id()});
+        auto prism = MakeZPrism(item.Face(), FWDim[2]);
+        if (!prism) {
+            continue;
+        }
+        SaveDiag(*prism, "%s-b-solid-%.3d.stp", {cls, item.Id()});
+        cutTools.AddShape(*prism->Shape());
+    }
+    TOccObject cut("cut");
+    cut.AssignShape(cutTools.Shape());
+    SaveDiag(cut, "%s-c1-compound.stp", {cls});
+    std::unique_ptr<TOccObject> cutRes;
+    if (!TOccBoolOps::Cut(*FSolid, cut, cutRes)) {
+        return false;
+    }
+    SaveDiag(*cutRes, "%s-c2-cut.stp", {cls});
+    const int solids = EnumerateSolids(*cutRes->Shape()).Count();
+    if (solids == 0) {
+        return false;
+    }
+    FRes->AssignShape(cutRes->Shape());
+    if (solids == 1) {
+        return true;
+    }
+
+    auto nearest = NearestSolid(*cutRes, TVertex3D{{0, 0, 0}, {0, 0, 1}});
+    if (!nearest) {
+        // The cut itself is a usable result; without a piece on the axis there is nothing to
+        // choose by.
+        GlobalLogger().Warn("%s.%s: no piece on the Z axis, the cut result with %d solids kept",
+                            {cls, "Execute", solids});
+        return true;
+    }
+    SaveDiag(*nearest, "%s_c3_nearest.stp", {cls});
+    FRes->AssignShape(nearest->Shape());
+
+    TOccCompoundBuilder fuseTools;
+    for (int i = 0; i < FIdList.Count(); ++i) {
+        TItem& item = FIdList.Items(i);
+        const double d = FWDim[2] - item.Height();
+        if (IsNearZero(d)) {
+            continue;
+        }
+        auto prism = MakeZPrism(item.Face(), d);
+        if (!prism) {
+            continue;
+        }
+        SaveDiag(*prism, "%s-d-fuse-%.3d-%.2d.stp",
+                 {cls, item.Id(), static_cast<int>(RoundHalfAway(d))});
+        fuseTools.AddShape(*prism->Shape());
+    }
+    TOccObject fuse("fuse");
+    fuse.AssignShape(fuseTools.Shape());
+    SaveDiag(fuse, "%s-e1-compound.stp", {cls});
+    std::unique_ptr<TOccObject> fused;
+    if (TOccBoolOps::Fuse(*nearest, fuse, fused)) {
+        SaveDiag(*fused, "%s-e2-fuse.stp", {cls});
+        if (!EnumerateSolids(*fused->Shape()).Empty()) {
+            FRes->AssignShape(fused->Shape());
+        }
+    }
+    return true;
 }

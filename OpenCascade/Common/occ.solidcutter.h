@@ -49,6 +49,8 @@ public:
 
     void SetDims(double _Len, double _Wid, double _Hei) { FWDim = {_Len, _Wid, _Hei}; }
     TItem& AddFace(const TItem& _FaceItem, const TOccObject& _Source);
+    // Removes the material above the items' faces; true when Res holds a result.
+    bool Execute();
     const TItemList& IdList() const { return FIdList; }
     TOccObject& Res() const { return *FRes; }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ocd.BRepAdaptor.h"
+#include "ocd.BRepBuilderAPI.h"
 #include "ocd.gp.h"
 
 namespace {
@@ -60,4 +61,10 @@ testing::AssertionResult HasVertex(const TTopoDS_Shape& S, double X, double Y, d
     }
     return testing::AssertionFailure()
            << "no vertex at (" << X << ", " << Y << ", " << Z << "); vertices:" << seen.str();
+}
+
+std::unique_ptr<TTopoDS_Edge> LineEdge(const TVector3D& A, const TVector3D& B) {
+    auto maker = TBRepBuilderAPI_MakeEdge::Create(*Tgp_Pnt::Create(A[0], A[1], A[2]),
+                                                  *Tgp_Pnt::Create(B[0], B[1], B[2]));
+    return maker->Edge().Create_Copy();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,5 @@ int Occurrences(const TTopoDS_Shape& S, TTopAbs_ShapeEnum Kind,
                 TTopAbs_ShapeEnum Avoid = TopAbs_SHAPE);
 // True when one of S's vertices lies within 1e-6 of (X, Y, Z).
 testing::AssertionResult HasVertex(const TTopoDS_Shape& S, double X, double Y, double Z);
+// A straight edge from A to B.
+std::unique_ptr<TTopoDS_Edge> LineEdge(const TVector3D& A, const TVector3D& B);
