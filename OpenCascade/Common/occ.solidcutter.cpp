@@ -2,18 +2,16 @@
 #include "occ.solidcutter.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "SysIniFile.h"
 #include "SysLogger.h"
 #include "SysWin.Files.h"
-#include "ocd.BRepPrimAPI.h"
 #include "ocd.TopExp.h"
-#include "ocd.gp.h"
 #include "occ.helper.h"
-#include "occ.tools.intersectors.h"
 #include "occ.tools.topobuilder.h"
 #include "occ.utils.boolops.h"
+#include "occ.utils.maker.h"
+#include "occ.utils.tn.h"
 
 QV_RTTI_CLASS(occ.solidcutter, TOccSolidCutter) {}
 QV_RTTI_NESTED_CLASS(occ.solidcutter, TOccSolidCutter::TItem, "TOccSolidCutter.TItem") {}
@@ -114,39 +112,12 @@ void SaveDiag(TOccObject& Obj, std::string_view Fmt, TVarRecs Args) {
 }
 
 // The face swept along Z by D (downwards for negative D); null when the kernel refuses.
-std::unique_ptr<TOccObject> MakeZPrism(TOccObject& Face, double D) {
-    if (IsNullShape(Face.Shape())) {
+std::unique_ptr<TOccObject> MakeZPrism(const TOccObject& Face, double D) {
+    std::unique_ptr<TOccObject> prism;
+    if (!TOccMaker::MakePrism(Face, TVector3D{0, 0, D}, prism)) {
         return nullptr;
     }
-    auto prism =
-        TBRepPrimAPI_MakePrism::Create(*Face.Shape(), *Tgp_Vec::Create(0, 0, D), true, true);
-    prism->Build();
-    if (!prism->IsDone()) {
-        return nullptr;
-    }
-    auto res = std::make_unique<TOccObject>();
-    res->AssignShape(prism->Shape());
-    return res;
-}
-
-// The solid of Source that the axis meets first; null when it meets none.
-std::unique_ptr<TOccObject> NearestSolid(const TOccObject& Source, const TVertex3D& Axis) {
-    std::unique_ptr<TTopoDS_Solid> best;
-    double bestDist = std::numeric_limits<double>::infinity();
-    TOccShapeAxisIntersector hits;
-    for (auto& solid : EnumerateSolids(*Source.Shape())) {
-        hits.SetShape(solid);
-        if (hits.Execute(Axis, true) && hits.Dist() < bestDist) {
-            bestDist = hits.Dist();
-            best = solid.Create_Copy();
-        }
-    }
-    if (!best) {
-        return nullptr;
-    }
-    auto res = std::make_unique<TOccObject>();
-    res->AssignShape(*best);
-    return res;
+    return prism;
 }
 } // namespace
 
@@ -183,8 +154,8 @@ bool TOccSolidCutter::Execute() {
         return true;
     }
 
-    auto nearest = NearestSolid(*cutRes, TVertex3D{{0, 0, 0}, {0, 0, 1}});
-    if (!nearest) {
+    std::unique_ptr<TOccObject> nearest;
+    if (!TOccUtilsTN::CreateNearestSolid(*cutRes, TVertex3D{{0, 0, 0}, {0, 0, 1}}, nearest)) {
         // The cut itself is a usable result; without a piece on the axis there is nothing to
         // choose by.
         GlobalLogger().Warn("%s.%s: no piece on the Z axis, the cut result with %d solids kept",
