@@ -106,11 +106,23 @@ void InstallViewerPrinting(TViewerFormGui& Form) {
     QToolButton* d3 = button("btnDruckA3", "D3");
     QToolButton* d4 = button("BtnDruckA4", "D4");
     QToolButton* jpeg = button("btnJPEG", "JPEG");
-    QObject::connect(d3, &QToolButton::clicked, &Form, [&core, d3] { core.BtnDruckA3Click(d3); });
-    QObject::connect(d4, &QToolButton::clicked, &Form, [&core, d4] {
-        core.BtnDruckA4Click(d4, QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
-    QObject::connect(jpeg, &QToolButton::clicked, &Form, [&core] { core.BtnJPEGClick(); });
+    // A failing printout is shown here: exceptions must not cross Qt's event loop.
+    auto guarded = [](auto Click) {
+        return [Click] {
+            try {
+                Click();
+            } catch (const std::exception& e) {
+                ShowExceptionMessage(e);
+            }
+        };
+    };
+    QObject::connect(d3, &QToolButton::clicked, &Form,
+                     guarded([&core, d3] { core.BtnDruckA3Click(d3); }));
+    QObject::connect(d4, &QToolButton::clicked, &Form, guarded([&core, d4] {
+                         core.BtnDruckA4Click(d4, QGuiApplication::keyboardModifiers() &
+                                                      Qt::ShiftModifier);
+                     }));
+    QObject::connect(jpeg, &QToolButton::clicked, &Form, guarded([&core] { core.BtnJPEGClick(); }));
     // A click deferred while drawing is clicked again when the drawing is done.
     auto previous = core.OnReplayClick;
     core.OnReplayClick = [d3, d4, previous](const void* Sender) {

@@ -247,6 +247,17 @@ TEST_F(TViewerPrintTest, D4DuringADrawingPrintsAfterItAndDuringAPickNothing) {
     EXPECT_EQ(V.Pdfs.size(), 2u);
 }
 
+TEST_F(TViewerPrintTest, AStandardViewWithAFileIsDrawnIntoItAtOnce) {
+    const TMatrix before = V.ViewMatrix();
+    V.SetStandardView(svmY, "/t/Y.jpg");
+    EXPECT_EQ(V.Delays, 100);
+    EXPECT_EQ(V.Pictures,
+              (std::vector<std::string>{"Y.jpg $405060 farbig #1", "Y.jpg $405060 farbig #2"}))
+        << "the second picture is the one that stays";
+    EXPECT_EQ(V.ViewMatrix(), MatrixWithRotationText(before, "RZ90"));
+    EXPECT_EQ(V.DrawJob(), djNone) << "drawn, not queued for the tick";
+}
+
 TEST_F(TViewerPrintTest, FourViewsOfAModuleViewerForItsOwnParameters) {
     V.SetGitterAbstand(500);
     TGetPrintBitmapsParams p(true, "Vorrichtung 7", true);
