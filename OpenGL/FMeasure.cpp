@@ -2,7 +2,11 @@
 #include "FMeasure.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "DrawKernel.h"
+#include "OpenBinGL.h"
+#include "OpenUtils.h"
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
 #include "SysHNF3D.h"
@@ -17,6 +21,9 @@ namespace {
 constexpr double MeasureEps = 1e-6;
 const char* const RoundSecondaryAxisKey = "cbRoundSecondaryAxis";
 const char* const NotAvailable = "n/a";
+const char* const LabelFont = "\"Tahoma\" /Size=4 /Color=$FF000008 /Style=''";
+constexpr TColor MeasureColor = 0xFF00FF;
+constexpr TColor LabelColor = 0x808080;
 
 bool NearZero(double X) {
     return std::fabs(X) <= MeasureEps;
@@ -274,4 +281,88 @@ void TMeasureForm::Changed() {
     if (OnChanged) {
         OnChanged();
     }
+}
+
+// ---- Drawing ----
+
+void TMeasureForm::Draw(double Scale) const {
+    const double r = Scale > 0 ? 50 / Scale : 10;
+    glxPushMatrix();
+    glxMultMatrix(FCoordSystemNormal.FTM);
+    if (glxBeginFacesPass(fZero)) {
+        DrawPass(3, r);
+    }
+    if (glxBeginEdgesPass()) {
+        DrawPass(4, r);
+    }
+    glxPopMatrix();
+}
+
+void TMeasureForm::DrawPass(double LineWidth, double R) const {
+    if (!FCircleValid) {
+        DrawSegment(FV[0], FV[1], LineWidth, R, true);
+        return;
+    }
+    DrawSegment(FV[3], FV[0], LineWidth, R, true);
+    DrawSegment(FV[3], FV[1], LineWidth, R, false);
+    DrawSegment(FV[3], FV[2], LineWidth, R, false);
+    DrawCircle(LineWidth, R);
+}
+
+void TMeasureForm::DrawSegment(const TVector3D& O, const TVector3D& P, double LineWidth, double R,
+                               bool Label) const {
+    const TVector3D d = SubtractVector3D(P, O);
+    const double len = VectorLength3D(d);
+    glxPushMatrix();
+    glxTranslate3(O);
+    glxAxisCross(LineWidth, R);
+    glxLabel(0, 0, 0, "R");
+    if (len > 0) {
+        glxSetStandardColor(MeasureColor);
+        glxLineBegin(GLPrim::Lines, LineWidth, lmSolid);
+        glxVertex3f(0, 0, 0);
+        glxVertex3(d);
+        glxLineEnd();
+        if (Label) {
+            const std::string text = Format("%smm", {FloatToStrTrimmed(len, 3)});
+            const TVector3D mid = ScaleVector3D(d, 0.5);
+            // Beside the segment, across the line of sight, so that it never covers the line.
+            const TVector3D side =
+                NormalizedCross3D(d, CurrentDrawKernel()->LocalViewDirStack().Value());
+            const TVector3D at = SubtractVector3D(mid, ScaleVector3D(side, 10));
+            glxSetWinColor(LabelColor);
+            glxLineWidth(2);
+            glxMemoBitmapInit(1, static_cast<std::int32_t>(text.size()), LabelColor, LabelFont);
+            glxMemoBitmapAdd(text);
+            glxMemoBitmapDraw(static_cast<float>(at[0]), static_cast<float>(at[1]),
+                              static_cast<float>(at[2]));
+            glxLineBegin(GLPrim::Lines, 1, lmSolid);
+            glxVertex3(mid);
+            glxVertex3(at);
+            glxLineEnd();
+        }
+    }
+    glxTranslate3(d);
+    glxAxisCross(LineWidth, R);
+    glxLabel(0, 0, 0, "F");
+    glxLineWidth(1);
+    glxPopMatrix();
+}
+
+void TMeasureForm::DrawCircle(double LineWidth, double R) const {
+    const TVector3D u = SubtractVector3D(FV[0], FV[3]);
+    const double r = VectorLength3D(u);
+    const std::int64_t n = RoundHalfAway(2 * std::numbers::pi * r / R);
+    if (n <= 0) {
+        return;
+    }
+    const TVector3D v = ScaleVector3D(NormalizedCross3D(u, FN[3]), r);
+    glxSetStandardColor(MeasureColor);
+    glxLineBegin(GLPrim::LineStrip, LineWidth, lmSolid);
+    for (std::int64_t k = 0; k <= n; ++k) {
+        const double a = 2 * std::numbers::pi * static_cast<double>(k % n) / static_cast<double>(n);
+        glxVertex3(AddVector3D(
+            FV[3], AddVector3D(ScaleVector3D(u, std::cos(a)), ScaleVector3D(v, std::sin(a)))));
+    }
+    glxLineEnd();
 }

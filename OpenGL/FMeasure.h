@@ -50,6 +50,9 @@ public:
     void ShowValues();
     void TicketHandler(TSysTicket* Ticket);
     void EnableAcceptButton(const std::string& Caption, const std::string& Hint);
+    // Draws the points, distances and circle into the current drawing, in user coordinates;
+    // Scale is the view scale (markers keep their size on the screen).
+    void Draw(double Scale) const;
 
     // The window's controls.
     void ClickReference() { SelectPointSlot(0); }
@@ -108,6 +111,10 @@ private:
     void SwapSlots(int A, int B);
     void SelectPointSlot(int Idx);
     void SendCoords(int Mode, const TVector3D& V, const TVector3D& N);
+    void DrawPass(double LineWidth, double R) const;
+    void DrawSegment(const TVector3D& O, const TVector3D& P, double LineWidth, double R,
+                     bool Label) const;
+    void DrawCircle(double LineWidth, double R) const;
     void Changed();
 
     int FIdx = 0;

@@ -624,6 +624,10 @@ void TViewerForm::HandleTicket(TSysTicket& Ticket) {
     if (cmd == "cmd.refreshview" ||
         ObjectInheritsFromClassName(Ticket.Sender(), "TFaceVisuSettingsForm")) {
         RefreshView();
+    } else if (cmd == "cmd.getviewasbitmap") {
+        GetViewAsBitmap(Ticket);
+    } else if (cmd == "cmd.getviewasbitmapbw") {
+        GetViewAsBitmapBW(Ticket);
     }
 }
 
@@ -856,7 +860,7 @@ const char* RotationText(TStandardViewMode M) {
 
 } // namespace
 
-void TViewerForm::SetStandardView(TStandardViewMode Mode) {
+void TViewerForm::SetStandardView(TStandardViewMode Mode, const std::string& FileName) {
     if (Mode == svmUnchanged) {
         BtnP = BtnX = BtnY = BtnZ = false;
     } else if (Mode == svmAuto) {
@@ -871,7 +875,11 @@ void TViewerForm::SetStandardView(TStandardViewMode Mode) {
         SetViewMatrix(MatrixWithRotationText(FViewMatrix, text));
     }
     GitterInvalidate();
-    RefreshView();
+    if (FileName.empty()) {
+        RefreshView();
+    } else {
+        PrintViewTwice(FileName);
+    }
 }
 
 void TViewerForm::ResetView() {

@@ -12,6 +12,7 @@
 
 #include "DrawKernel.h"
 #include "FSpaceMouseControlCenter.h"
+#include "FViewer.Print.h"
 #include "OpenGrid.h"
 #include "SysBase.h"
 #include "SysColors.h"
@@ -288,7 +289,9 @@ public:
     void SetMaxVisibleSize(const TVector3D& PMin, const TVector3D& PMax);
     void ShiftView(int DX, int DY);
     void SetCenterToRelativeScreenCoords(const TVector3D& C3, double RelX, double RelY);
-    void SetStandardView(TStandardViewMode Mode);
+    // With a file name the view is drawn and written to the file (twice: the second stays)
+    // instead of being queued for the tick.
+    void SetStandardView(TStandardViewMode Mode, const std::string& FileName = {});
     void SetStandardViewMode(TStandardViewMode Mode) { FStandardViewMode = Mode; }
     TStandardViewMode StandardViewMode() const { return FStandardViewMode; }
     void ResetView();
@@ -353,6 +356,38 @@ public:
     // The states of the toolbar and menu controls that the drawing pass reads.
     bool BtnX = false, BtnY = false, BtnZ = false;
     bool NoShowChecked = false;
+
+    // ---- Printing and view bitmaps (FViewer.Print.cpp) ----
+    // The picture of the view; during a running job the panel's present content.
+    void PrintView(TBitmap24& Bitmap);
+    // The picture as a JPEG file.
+    void PrintView(const std::string& FileName);
+    // The ticket's data is the TViewBitmap to fill; other data raises EInvalidCast.
+    void GetViewAsBitmap(TSysTicket& Ticket);
+    void GetViewAsBitmapBW(TSysTicket& Ticket);
+    // PaperSize: 8 A3, 9 A4.
+    void PrintCurrentView(int PaperSize, const std::string& PrintName);
+    void BtnDruckA3Click(const void* Sender);
+    void BtnDruckA4Click(const void* Sender, bool Shift);
+    void BtnJPEGClick();
+    // The callback of the PDF writer's four-view pages.
+    void GetPrintBitmaps(const TSysPrintPageParams& Params, const std::string& FN,
+                         const std::string& FNX, const std::string& FNY, const std::string& FNZ);
+    void SaveViewState();
+    void RestoreViewState();
+    void PrepareForPrint(bool BlackWhite);
+    bool IsLandscape() const;
+    virtual bool GetPrintBlackWhite(const std::string& PrintName) {
+        return GetEdgeMode() == ecBlackWhite;
+    }
+    void AssignLogo(const TBitmap24& Source);
+    // The logo is kept but not printed.
+    void BurnLogo() {}
+    const TBitmap24& Logo() const { return FLogo; }
+    // Filled while GetPrintBitmaps runs: module viewers draw only these objects then.
+    const TStringList& SpecialViewList() const { return FSpecialViewList; }
+    bool PrintViewCanceled = false;
+    TViewerPrintShell PrintShell;
 
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
@@ -427,4 +462,8 @@ private:
     bool FSiappTimerRunning = false;
     void RunSiappTimer(bool Run);
     int FUndoIndex = 0;
+    void PrintViewTwice(const std::string& FileName);
+    TViewerSavedState FSavedState;
+    TStringList FSpecialViewList;
+    TBitmap24 FLogo;
 };

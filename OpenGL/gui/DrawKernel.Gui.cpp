@@ -31,12 +31,7 @@ void TQtTextRaster::TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParam
     if (Bitmap.Empty() || Text.empty()) {
         return;
     }
-    const int w = Bitmap.Width(), h = Bitmap.Height();
-    const auto rowBytes = static_cast<std::size_t>(w) * 3;
-    QImage img(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(img.scanLine(y), Bitmap.ScanLine(y), rowBytes);
-    }
+    QImage img = Bitmap24ToImage(Bitmap);
     {
         QPainter p(&img);
         p.setFont(FontOf(Font));
@@ -44,7 +39,24 @@ void TQtTextRaster::TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParam
         const QFontMetrics fm(p.font());
         p.drawText(X, Y + fm.ascent(), QStr(Text));
     }
+    ImageToBitmap24(img, Bitmap);
+}
+
+QImage Bitmap24ToImage(const TBitmap24& Bitmap) {
+    const int w = Bitmap.Width(), h = Bitmap.Height();
+    const auto rowBytes = static_cast<std::size_t>(w) * 3;
+    QImage img(w, h, QImage::Format_RGB888);
     for (int y = 0; y < h; ++y) {
+        std::memcpy(img.scanLine(y), Bitmap.ScanLine(y), rowBytes);
+    }
+    return img;
+}
+
+void ImageToBitmap24(const QImage& Image, TBitmap24& Bitmap) {
+    const QImage img = Image.convertToFormat(QImage::Format_RGB888);
+    Bitmap.SetSize(img.width(), img.height());
+    const auto rowBytes = static_cast<std::size_t>(img.width()) * 3;
+    for (int y = 0; y < img.height(); ++y) {
         std::memcpy(Bitmap.ScanLine(y), img.constScanLine(y), rowBytes);
     }
 }

@@ -1,6 +1,7 @@
 // The drawing interface's window side: memo texts measured and written with Qt fonts.
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -15,6 +16,10 @@ public:
     void TextOut(TBitmap24& Bitmap, int X, int Y, const TSysFontParams& Font,
                  const std::string& Text) const override;
 };
+
+// A kernel's picture as a Qt image (top row first) and back; the bitmap takes the image's size.
+QImage Bitmap24ToImage(const TBitmap24& Bitmap);
+void ImageToBitmap24(const QImage& Image, TBitmap24& Bitmap);
 
 // A widget as the panel a kernel draws into; a widget gone reads as an empty panel.
 class TWidgetDrawPanel : public TDrawPanel {

@@ -14,6 +14,7 @@
 
 #include "DrawKernelDummy.h"
 #include "DrawKernelOpenGL.h"
+#include "FViewer.Print.Gui.h"
 #include "SysLogger.h"
 
 // ---- Key states ----
@@ -222,6 +223,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
             FSiappTimer.stop();
         }
     };
+    InstallViewerPrinting(*this);
     TKeyStateTracker::Instance();
     qApp->installEventFilter(this);
 }

@@ -2,13 +2,18 @@
 // circles, the user coordinate system, the line crossing, tickets and the kept check box.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 
 #include "FMeasure.h"
+#include "OpenBinGL.Direct.h"
+#include "OpenBinGL.h"
+#include "OpenUtils.h"
 #include "SysGeom3D.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysWinDirs.h"
+#include "TraceDrawKernel.h"
 
 namespace {
 
@@ -250,6 +255,144 @@ TEST_F(TMeasureTest, RoundingSecondaryAxesIsKeptInTheSettings) {
     F.reset(); // written when the window goes
     F = std::make_unique<TMeasureForm>();
     EXPECT_TRUE(F->RoundSecondaryAxis());
+}
+
+// ---- Drawing, on the trace kernel ----
+
+class TMeasureDrawTest : public TMeasureTest {
+protected:
+    void SetUp() override {
+        TMeasureTest::SetUp();
+        GlxResetState();
+        OpenUtilsInitialize();
+        K.SetDrawEdges(ecOn);
+        K.LocalViewDirStack().Assign({0, 0, 1});
+        TDrawKernel::ActivateKernel(&K);
+        K.Clear();
+    }
+    void TearDown() override {
+        TDrawKernel::DeactivateKernel();
+        GlxResetState();
+        OpenUtilsInitialize();
+        TMeasureTest::TearDown();
+    }
+    TTraceDrawKernel K;
+};
+
+std::string TraceMatrix(const TMatrix& M) {
+    std::string s;
+    for (double v : M) {
+        s += (s.empty() ? "" : " ") + TraceNumber(v);
+    }
+    return "[" + s + "]";
+}
+
+// The point of a "glVertex3f(x,y,z)" line, read without the locale.
+TVector3D TraceVertex(std::string_view Line) {
+    TVector3D v{};
+    Line.remove_prefix(Line.find('(') + 1);
+    for (double& c : v) {
+        const auto res = std::from_chars(Line.data(), Line.data() + Line.size(), c);
+        Line.remove_prefix(res.ptr - Line.data() + 1);
+    }
+    return v;
+}
+
+// The lines of the trace from the first that starts with Prefix, Count of them.
+std::vector<std::string> LinesFrom(const TTraceDrawKernel& K, std::string_view Prefix, int Count) {
+    std::vector<std::string> l = K.From(Prefix);
+    l.resize(std::min<std::size_t>(l.size(), Count));
+    return l;
+}
+
+TEST_F(TMeasureDrawTest, TwoPointsGiveALabelledSegmentInEachPass) {
+    F->Enter({0, 0, 0}, {0, 0, 1}, false);
+    F->Enter({5, 0, 0}, {0, 0, 1}, false);
+    K.Clear();
+    F->Draw(10);
+    // Faces pass with width 3, edges pass with width 4: two crosses and the segment each.
+    EXPECT_EQ(K.Count("glxLineBegin(1,3,"), 3);
+    EXPECT_EQ(K.Count("glxLineBegin(1,4,"), 3);
+    EXPECT_EQ(K.Count("glScalef(5,5,5)"), 4) << "crosses of size 50 / scale";
+    EXPECT_EQ(K.Count("glxDrawText2D(0,0,0,\"R\")"), 2);
+    EXPECT_EQ(K.Count("glxDrawText2D(0,0,0,\"F\")"), 2);
+    const std::vector<std::string> segment = {"glxSetColor4(1,0,1,0)", "glxLineBegin(1,3,lmSolid)",
+                                              "glVertex3f(0,0,0)", "glVertex3f(5,0,0)",
+                                              "glxLineEnd()"};
+    EXPECT_EQ(LinesFrom(K, "glxSetColor4(1,0,1,0)", 5), segment);
+    // The label sits 10 units beside the middle, across the line of sight, joined to it.
+    const std::vector<std::string> label = {
+        "glxSetColor4(0.5,0.5,0.5,0)",
+        "glxSetLineParams(2,lmSolid)",
+        "glxMemoBitmapInit(1,3,8421504,\"\"Tahoma\" /Size=4 /Color=$FF000008 /Style=''\")",
+        "glxMemoBitmapAdd(\"5mm\")",
+        "glxPutBitmap(2.5,10,0,4x4)",
+        "glxLineBegin(1,1,lmSolid)",
+        "glVertex3f(2.5,0,0)",
+        "glVertex3f(2.5,10,0)",
+        "glxLineEnd()"};
+    EXPECT_EQ(LinesFrom(K, "glxSetColor4(0.5,0.5,0.5,0)", 9), label);
+    EXPECT_EQ(K.Count("glPushMatrix()"), K.Count("glPopMatrix()"));
+    EXPECT_EQ(K.Lines.back(), "glPopMatrix()");
+}
+
+TEST_F(TMeasureDrawTest, PassesThatDrawNothingAreLeftOut) {
+    F->Enter({0, 0, 0}, {0, 0, 1}, false);
+    K.SetDrawEdges(ecOff);
+    F->Draw(0);
+    EXPECT_EQ(K.Count("glxLineBegin(1,3,"), 2) << "a point alone: two crosses, no segment";
+    EXPECT_EQ(K.Count("glxLineBegin(1,4,"), 0) << "no edges pass with edges off";
+    EXPECT_EQ(K.Count("glScalef(10,10,10)"), 2) << "no view scale: size 10";
+    EXPECT_EQ(K.Count("glxMemoBitmapInit"), 0);
+    K.Clear();
+    K.SetDrawEdges(ecBlackWhite);
+    K.SetDetails(dcLight);
+    F->Draw(0);
+    EXPECT_EQ(K.Count("glxLineBegin(1,3,"), 0) << "light black-and-white drawings skip faces";
+    EXPECT_EQ(K.Count("glxLineBegin(1,4,"), 2);
+}
+
+TEST_F(TMeasureDrawTest, TheDrawingIsInUserCoordinatesWithTheLabelAcrossTheView) {
+    F->SetCoordSystem("RX90");
+    F->Enter(F->CoordSystemNormal().Transform(TVector3D{0, 0, 0}), {0, 0, 1}, false);
+    F->Enter(F->CoordSystemNormal().Transform(TVector3D{5, 0, 0}), {0, 0, 1}, false);
+    K.Clear();
+    F->Draw(10);
+    ASSERT_FALSE(K.Lines.empty());
+    EXPECT_EQ(K.Lines[1], "glMultMatrix(" + TraceMatrix(F->CoordSystemNormal().FTM) + ")");
+    EXPECT_EQ(K.Count("glVertex3f(5,0,0)"), 2) << "the segment along the user X axis";
+    // The world's line of sight (0, 0, 1) is the user's (0, -1, 0) or (0, 1, 0): the label is
+    // moved along the user Z axis.
+    const std::vector<std::string> put = LinesFrom(K, "glxPutBitmap", 1);
+    ASSERT_EQ(put.size(), 1u);
+    EXPECT_TRUE(put[0] == "glxPutBitmap(2.5,0,10,4x4)" || put[0] == "glxPutBitmap(2.5,0,-10,4x4)")
+        << put[0];
+}
+
+TEST_F(TMeasureDrawTest, ACircleDrawsThreeSpokesAndAClosedStrip) {
+    F->ClickCircleCenter();
+    F->Enter({10, 0, 0}, {0, 0, 1}, false);
+    F->Enter({0, 10, 0}, {0, 0, 1}, false);
+    F->Enter({-10, 0, 0}, {0, 0, 1}, false);
+    ASSERT_TRUE(F->CircleValid());
+    K.Clear();
+    F->Draw(10);
+    EXPECT_EQ(K.Count("glxMemoBitmapInit"), 2) << "only the first spoke is labelled";
+    EXPECT_EQ(K.Count("glxMemoBitmapAdd(\"10mm\")"), 2);
+    EXPECT_EQ(K.Count("glxDrawText2D(0,0,0,\"R\")"), 6);
+    // Radius 10, marker size 5: round(2 pi 10 / 5) = 13 vertices and back to the first.
+    std::vector<std::string> strip = K.From("glxLineBegin(3,3,lmSolid)");
+    ASSERT_GE(strip.size(), 16u);
+    strip.resize(16);
+    EXPECT_EQ(strip[1], "glVertex3f(10,0,0)");
+    EXPECT_EQ(strip[14], "glVertex3f(10,0,0)");
+    EXPECT_EQ(strip[15], "glxLineEnd()");
+    EXPECT_EQ(K.Count("glxLineBegin(3,4,lmSolid)"), 1);
+    for (int k = 1; k <= 13; ++k) {
+        const TVector3D v = TraceVertex(strip[k]);
+        EXPECT_NEAR(std::hypot(v[0], v[1]), 10, 1e-4) << strip[k];
+        EXPECT_EQ(v[2], 0) << strip[k];
+    }
 }
 
 } // namespace

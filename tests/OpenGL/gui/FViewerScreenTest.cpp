@@ -1,39 +1,15 @@
 // The viewer on a real screen (Xvfb, Mesa's software rasteriser): the tick draws the registered
 // draw event into the window.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QOpenGLWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 #include "FViewer.Gui.h"
+#include "ViewerScreenSupport.h"
 
 namespace {
-
-struct TRedWall {
-    int Calls = 0;
-    void Draw() {
-        ++Calls;
-        TDrawKernel* k = CurrentDrawKernel();
-        k->glxSetColor4(1, 0, 0, 1);
-        k->glBegin(GLPrim::Quads);
-        k->glNormal3f(1, 0, 0);
-        for (auto [y, z] : {std::pair{-1e5f, -1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}}) {
-            k->glVertex3f(0, y, z);
-        }
-        k->glEnd();
-    }
-};
-
-template <class F> bool WaitFor(F Done) {
-    QElapsedTimer t;
-    t.start();
-    while (!Done() && t.elapsed() < 10000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return Done();
-}
 
 TEST(TViewerScreenTest, TheTickDrawsTheDrawEventOnScreen) {
     TViewerFormGui viewer("Viewer");
