@@ -415,6 +415,8 @@ bool TOccUtilsRK::CurveSurfaceNormal(const TBRepAdaptor_Curve& AdaC,
 
 std::unique_ptr<TTopoDS_Compound> TOccUtilsRK::SurSurIntersecEdges(const TTopoDS_Face& Face1,
                                                                    const TTopoDS_Face& Face2) {
+    const char* const unplaced = "TOccUtilsRK.SurSurIntersecEdges: unplaced faces expected";
+    QV_ASSERT_MSG(Face1.Location().IsIdentity() && Face2.Location().IsIdentity(), unplaced);
     try {
         auto intersection = TGeomAPI_IntSS::Create(
             *StoredFaceSurface(Face1), *StoredFaceSurface(Face2), IntersectionTolerance);

@@ -101,7 +101,7 @@ public:
     // Unplaced adaptors; N follows the face's orientation.
     static bool CurveSurfaceNormal(const TBRepAdaptor_Curve& AdaC, const TBRepAdaptor_Surface& AdaS,
                                    double UVal, TVector3D& P, TVector3D& N);
-    // One edge per intersection line of the faces' stored surfaces; null without a line.
+    // One edge per intersection line of the unplaced faces' surfaces; null without a line.
     static std::unique_ptr<TTopoDS_Compound> SurSurIntersecEdges(const TTopoDS_Face& Face1,
                                                                  const TTopoDS_Face& Face2);
     // The surface properties at the relative place (FU, FV) of the face's UV bounds, in the

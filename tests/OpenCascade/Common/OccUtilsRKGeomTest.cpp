@@ -259,6 +259,12 @@ TEST_F(OccUtilsRKGeom, CrossingPlanesMeetInOneEdge) {
     ASSERT_TRUE(TOccMaker::MakeRect({0, 0, 4}, {0, 0, 1}, -5, 5, -5, 5, above));
     auto aboveFace = CopyFace(TTopoDS::Face(*above->Shape()));
     EXPECT_FALSE(TOccUtilsRK::SurSurIntersecEdges(*Square(), *aboveFace)) << "parallel planes";
+
+    auto trsf = Tgp_Trsf::Create();
+    trsf->SetTranslation(*Tgp_Vec::Create(0, 0, 1));
+    auto moved = uprightFace->Create_Moved(*TTopLoc_Location::Create(*trsf));
+    auto movedFace = CopyFace(TTopoDS::Face(*moved));
+    EXPECT_THROW(TOccUtilsRK::SurSurIntersecEdges(*Square(), *movedFace), EAssertionFailed);
 }
 
 TEST_F(OccUtilsRKGeom, RelativePlacesFollowTheFaceOrientation) {
