@@ -9,18 +9,13 @@
 #include "SysWin.Messages.h"
 #include "ocd.BRep.h"
 #include "ocd.BRepAdaptor.h"
-#include "ocd.CurveLength.h"
-#include "ocd.GCPnts.h"
 #include "ocd.GeomAPI.h"
 #include "ocd.TopExp.h"
 #include "ocd.gp.h"
 #include "occ.utils.boolops.h"
 
 namespace {
-constexpr double ParamEps = 1e-6;
 constexpr double OnEdgeTolerance = 0.01;
-constexpr double MinEdgeLength = 0.01;
-constexpr double MinTotalLength = 0.1 - 1e-6;
 
 std::unique_ptr<THandle_Geom_Curve> TrimmedCopy(const THandle_Geom_Curve& HC, double U1,
                                                 double U2) {
@@ -157,68 +152,6 @@ bool TOccUtilsRK::TrimToFaceAndExtendEdge(const TTopoDS_Edge& _Edge, const TOccO
     }
     ExtendEdge(TTopoDS::Edge(ex->Current()), _S, _E, _WireOcc);
     return true;
-}
-
-std::vector<TVertex3D> TOccUtilsRK::CurveVertices(const TTopoDS_Shape& Shape, int NU) {
-    const TTopAbs_ShapeEnum kind = Shape.ShapeType();
-    QV_ASSERT_MSG(kind == TopAbs_WIRE || kind == TopAbs_COMPOUND,
-                  "TOccUtilsRK.CurveVertices: wire or compound expected");
-    struct TEdgeLen {
-        std::unique_ptr<TTopoDS_Edge> Edge;
-        double Length;
-        bool Skipped;
-    };
-    std::vector<TEdgeLen> edges;
-    double total = 0;
-    for (auto ex = TTopExp_Explorer::Create(Shape, TopAbs_EDGE, TopAbs_SHAPE); ex->More();
-         ex->Next()) {
-        const TTopoDS_Edge& e = TTopoDS::Edge(ex->Current());
-        auto curve = CreateCurveFromEdgeTopoDS(e);
-        const double len = CalcCurveLength(curve.get());
-        const bool skipped = len <= MinEdgeLength;
-        if (!skipped) {
-            total += len;
-        }
-        edges.push_back({e.Create_Copy(), len, skipped});
-    }
-    std::vector<TVertex3D> result;
-    if (total < MinTotalLength) {
-        return result;
-    }
-    const double step = total / NU;
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (edges[i].Skipped) {
-            continue;
-        }
-        auto ada = TBRepAdaptor_Curve::Create(*edges[i].Edge);
-        QV_ASSERT_MSG(ada->Trsf().Form() == gp_Identity,
-                      "TOccUtilsRK.CurveVertices: placed curve adaptor");
-        const int count = static_cast<int>(std::round(edges[i].Length / step));
-        const double first = ada->FirstParameter(), last = ada->LastParameter();
-        std::vector<double> params;
-        if (std::fabs(last - first) < ParamEps) {
-            params = {first};
-        } else if (count > 2) {
-            auto spread = TGCPnts_UniformAbscissa::Create(*ada, count, -1.0);
-            if (spread->IsDone()) {
-                for (int k = 1; k <= spread->NbPoints(); ++k) {
-                    params.push_back(spread->Parameter(k));
-                }
-            }
-        } else {
-            params = {first, last};
-        }
-        if (edges[i].Edge->Orientation() == TopAbs_REVERSED) {
-            std::reverse(params.begin(), params.end());
-        }
-        for (size_t k = (i > 0 ? 1 : 0); k < params.size(); ++k) {
-            auto p = Tgp_Pnt::Create();
-            auto d = Tgp_Vec::Create();
-            ada->D1(params[k], *p, *d);
-            result.push_back({{p->X(), p->Y(), p->Z()}, {d->X(), d->Y(), d->Z()}});
-        }
-    }
-    return result;
 }
 
 std::unique_ptr<TObjectList>

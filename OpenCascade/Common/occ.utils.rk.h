@@ -13,6 +13,7 @@
 #include "ocd.TopoDS.h"
 #include "occ.classes.h"
 #include "occ.tools.kernel.h"
+#include "occ.tools.props.h"
 
 class TOccUtilsRK {
 public:
@@ -90,4 +91,58 @@ public:
     // the cut face per edge.
     static bool ShapePlaneCut(TOccObject& Dest, const TTopoDS_Shape& Shape, const TVector4D& HNF1,
                               TObjectList* FaceRefList = nullptr);
+
+    // ---- radii, iso curves, extension, repair, projection and intersection ----
+    // TOccCurvePropsObj at the places CurveVertices spreads, where the curve is circular.
+    static std::unique_ptr<TObjectList> CurveRadiusAtPos(const TTopoDS_Shape& Shape, int NU);
+    // The properties at the place of smallest radius over USteps + 1 even parameters of every
+    // edge of a wire or compound; null when the shape is straight everywhere.
+    static std::unique_ptr<TOccCurvePropsObj> CurveMinRadius(const TTopoDS_Shape& Shape,
+                                                             int USteps);
+    // The same over a grid on every face of a shell, counting grid points inside the face.
+    static std::unique_ptr<TOccSurfacePropsObj> FaceMinRadius(const TTopoDS_Shape& Shape,
+                                                              int USteps, int VSteps);
+    // N + 1 iso curves in u and as many in v over the surface's bounds, as edges.
+    static std::unique_ptr<TTopoDS_Compound> CreateSurIsoParams(const THandle_Geom_Surface& HS,
+                                                                int N);
+    // _Dir 1: the u-iso curve at _Val, else the v-iso curve.
+    static std::unique_ptr<TTopoDS_Edge> CreateIsoCurve(const THandle_Geom_Surface& HS, int _Dir,
+                                                        double _Val);
+    // A new handle on the surface lengthened by L with continuity G (1..3) at one side; the
+    // caller's surface stays as it is. Null for a surface without bounds.
+    static std::unique_ptr<THandle_Geom_BoundedSurface>
+    CreateExtrapolatedSur(const THandle_Geom_Surface& HS, TSide Side, double L, int G);
+    // At all four sides.
+    static std::unique_ptr<THandle_Geom_BoundedSurface>
+    CreateExtrapolatedSur(const THandle_Geom_Surface& HS, double L, int G);
+    // Wire repair against the surface: edge order, connections and closure, in place.
+    static void ShapeFix(const THandle_Geom_Surface& HS, const TTopLoc_Location& Loc,
+                         const TTopoDS_Wire& Wire);
+    static void ShapeFix(const TBRepAdaptor_Surface& Ada, const TTopoDS_Wire& Wire);
+    static void ShapeFix(const TTopoDS_Face& Face);
+    // The face offset along its normal with arc joins; null when the kernel fails.
+    static std::unique_ptr<TTopoDS_Face> MakeFaceOffsetTopoDS(const TTopoDS_Face& F, double Offset);
+    // The adaptor's edge projected normally onto the face of a planar wire; null on failure.
+    static std::unique_ptr<TTopoDS_Compound> CurvePlaneProjection(const TBRepAdaptor_Curve& _AdaC,
+                                                                  const TTopoDS_Wire& _PlnWire);
+    // Onto U x + V y + W z + D = 0 along the plane's normal, parameters kept, as a B-spline
+    // over the curve's range; null on failure.
+    static std::unique_ptr<THandle_Geom_Curve>
+    CurvePlaneProjection(double U, double V, double W, double D, const THandle_Geom_Curve& HC);
+    static std::unique_ptr<THandle_Geom_Curve> CurvePlaneProjection(const THandle_Geom_Curve& HC,
+                                                                    const THandle_Geom_Plane& HP);
+    // P the curve point at UVal and N the surface's unit normal there, when UVal lies on the
+    // curve and the point on the surface (within 1e-6); else false and P, N untouched.
+    static bool CurveSurfaceNormal(const THandle_Geom_Curve& HC, const THandle_Geom_Surface& HS,
+                                   double UVal, TVector3D& P, TVector3D& N);
+    // Unplaced adaptors; N follows the face's orientation.
+    static bool CurveSurfaceNormal(const TBRepAdaptor_Curve& AdaC, const TBRepAdaptor_Surface& AdaS,
+                                   double UVal, TVector3D& P, TVector3D& N);
+    // One edge per intersection line of the unplaced faces' surfaces; null without a line.
+    static std::unique_ptr<TTopoDS_Compound> SurSurIntersecEdges(const TTopoDS_Face& Face1,
+                                                                 const TTopoDS_Face& Face2);
+    // The surface properties at the relative place (FU, FV) of the face's UV bounds, in the
+    // face's orientation; true when they are valid.
+    static bool FaceDirVecAtRelativeUV(const TTopoDS_Face& Face, double FU, double FV,
+                                       TOccSurfaceProps::TRes& Res);
 };

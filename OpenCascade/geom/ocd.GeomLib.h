@@ -1,5 +1,6 @@
-// Class-level curve and surface utilities, generated from ocd.GeomLib.wrap.tsv. The in-and-out
-// members change the curve or surface in the caller's own handle cell.
+// Class-level curve and surface utilities and conversions to B-splines, generated from
+// ocd.GeomLib.wrap.tsv. The in-and-out members change the curve or surface in the caller's own
+// handle cell.
 #pragma once
 
 #include "ocd.Adaptor3d.h"

@@ -102,7 +102,7 @@ TEST(OcdTypes, EnumerationsHaveTheKernelsNumbers) {
 #define OCD_COUNT(T, K, N) ++n;
     OCD_KERNEL_ENUMERATIONS(OCD_COUNT)
 #undef OCD_COUNT
-    EXPECT_EQ(n, 37);
+    EXPECT_EQ(n, 38);
     static_assert(sizeof(TQuantity_NameOfColor) == 4 && sizeof(TTopAbs_State) == 4);
 }
 
