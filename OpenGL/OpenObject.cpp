@@ -391,12 +391,6 @@ void TOpenObject::CompileLibEntry() {
     FDrawMode = dmLibrary;
 }
 
-bool TOpenObject::TryLoadWrlIntoLibEntry(const std::string& WrlName, bool IncludeNormal,
-                                         bool CheckOnly) {
-    // User visuals are looked up by the visuals unit of the kit; without it there are none.
-    return false;
-}
-
 int TOpenObject::CheckAndPrepareCompilableBinary(TOccDrawContext* Context) {
     if (!Context || !Context->CanCompile()) {
         return 0;
