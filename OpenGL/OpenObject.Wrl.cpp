@@ -17,8 +17,14 @@ std::string FindInSubFolder(const std::string& Base, const char* Sub, const std:
     return dir.empty() ? std::string() : FindFileNoCase(dir, Name);
 }
 
+// Without an installed resources folder there are no resource files.
+std::string FindInResources(const char* Sub, const std::string& Name) {
+    std::string res;
+    return TryGetAppResDir(res) ? FindInSubFolder(res, Sub, Name) : std::string();
+}
+
 std::string FindResourceWrl(const std::string& Name) {
-    return Name.empty() ? std::string() : FindInSubFolder(AppResDir(), "wrl", Name + ".wrl");
+    return Name.empty() ? std::string() : FindInResources("wrl", Name + ".wrl");
 }
 
 bool IsDigit(char C) {
@@ -89,8 +95,7 @@ bool TOpenObject::TryFindUserDefinedWrl(const std::string& LibEntryName, std::st
 }
 
 bool TOpenObject::CheckHasStp(const std::string& PureLibName) {
-    return IsPlainFileName(PureLibName) &&
-           !FindInSubFolder(AppResDir(), "stp", PureLibName + ".stp").empty();
+    return IsPlainFileName(PureLibName) && !FindInResources("stp", PureLibName + ".stp").empty();
 }
 
 bool TOpenObject::TryReadWrl(const std::string& ArtNr) {

@@ -173,6 +173,17 @@ TEST_F(OpenObjectWrl, NamesThatCouldLeaveTheirFolderFindNothing) {
     }
 }
 
+TEST_F(OpenObjectWrl, WithoutAResourcesFolderOnlyUserVisualsAreFound) {
+    const std::string res = AppResDir();
+    PutUser("USER.wrl");
+    fs::remove_all(res);
+    EXPECT_EQ(Lookup("user").substr(0, 11), "other USER ");
+    EXPECT_FALSE(TOpenObject::CheckHasWrl("XY#2"));
+    EXPECT_FALSE(TOpenObject::CheckHasStp("XY"));
+    EXPECT_NO_THROW(TOpenTmxItem::TmxLoad()) << "nothing to load at start-up";
+    ForceFolderPath(res); // the fixture removes it
+}
+
 TEST_F(OpenObjectWrl, StepFilesOfTheResources) {
     Put(AppResDir(), "stp/Ab-1.STP");
     EXPECT_TRUE(TOpenObject::CheckHasStp("AB-1"));
