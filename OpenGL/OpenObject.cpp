@@ -701,7 +701,7 @@ bool& OpenObjectShowMesh() {
 }
 
 void OpenObjectInitialize() {
-    RegisterRttiTypes<TOpenObject>();
+    RegisterRttiTypes<TOpenObject, TOpenObjectOcc>();
     CreationIdCounter.store(0);
     SavedCreationId = -1;
     PickNameNesting = 0;
