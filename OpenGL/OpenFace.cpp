@@ -873,23 +873,111 @@ double TOpenFace::SeparatorNaN() {
     return std::bit_cast<double>(std::uint64_t{0x7FF8000000000000});
 }
 
+namespace {
+// The values of a vertex as the loader reads them back: from the compact grid, or exact.
+class TStoredValues {
+public:
+    float Grid(double V) {
+        FProbe.Clear();
+        WriteCompactSingle(FProbe, DoubleToSingle(V));
+        FProbe.SetPosition(0);
+        return ReadCompactSingle(FProbe);
+    }
+    static float Exact(double V) { return DoubleToSingle(V); }
+    template <class F>
+    static std::unique_ptr<TOpenFaceVertex> Vertex(const TOpenFaceVertex& V, F Value) {
+        const TVector2D p{Value(V.V()[0]), Value(V.V()[1])};
+        auto r = std::make_unique<TOpenFaceVertex>(p, p);
+        for (int i = 0; i < V.CCount(); ++i) {
+            const TCircle2D& c = V.GetC(i);
+            r->AddC({{Value(c.M[0]), Value(c.M[1])}, Value(c.R)});
+        }
+        return r;
+    }
+
+private:
+    TMemoryStream FProbe;
+};
+
+// The arc from A to B as the loader would meet it from the stored A2 and B2: accepted, and the
+// same way round as here.
+bool StoredArcHolds(const TOpenFaceVertex& A, const TOpenFaceVertex& B, const TOpenFaceVertex& A2,
+                    const TOpenFaceVertex& B2) {
+    TArcDir d = arcNone, d2 = arcNone;
+    TCircle2D c{};
+    double w1 = 0, w2 = 0;
+    const bool ok = A.TryGetArcDir(B, d, c, w1, w2);
+    return A2.TryGetArcDir(B2, d2, c, w1, w2) && (!ok || d == d2);
+}
+} // namespace
+
+// Near a half turn the 1/1024 grid can move the ends of an arc across the diameter: a short arc
+// turns the other way round, and a long one through exactly half a turn makes no arc, so that the
+// loader refuses the stream. The vertices of such arcs are written as exact singles.
+std::vector<bool> TOpenFace::ExactlyStoredVertices() const {
+    const std::size_t n = FOutlineList.size();
+    std::vector<bool> exact(n, false);
+    std::vector<std::unique_ptr<TOpenFaceVertex>> grid(n), single(n);
+    TStoredValues values;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const TOpenFaceVertex* v = FOutlineList[i]) {
+            grid[i] = TStoredValues::Vertex(*v, [&](double x) { return values.Grid(x); });
+            single[i] = TStoredValues::Vertex(*v, TStoredValues::Exact);
+        }
+    }
+    auto stored = [&](int i) -> const TOpenFaceVertex& { return exact[i] ? *single[i] : *grid[i]; };
+    const std::vector<std::pair<int, int>> loops = Loops();
+    // A vertex made exact changes the arc on its other side as well.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (const auto& [first, last] : loops) {
+            for (int i = first; i <= last; ++i) {
+                const int j = i == last ? first : i + 1;
+                if ((exact[i] && exact[j]) ||
+                    StoredArcHolds(*FOutlineList[i], *FOutlineList[j], stored(i), stored(j))) {
+                    continue;
+                }
+                exact[i] = exact[j] = true;
+                changed = true;
+            }
+        }
+    }
+    for (const auto& [first, last] : loops) {
+        for (int i = first; i <= last; ++i) {
+            const int j = i == last ? first : i + 1;
+            TArcDir d = arcNone;
+            TCircle2D c{};
+            double w1 = 0, w2 = 0;
+            if (!stored(i).TryGetArcDir(stored(j), d, c, w1, w2)) {
+                throw eMinor("TOpenFace.SaveToStream: Kreis ergibt keinen Bogen");
+            }
+        }
+    }
+    return exact;
+}
+
 void TOpenFace::SaveToStream(TStream& S) {
     Outline();
+    const std::vector<bool> exact = ExactlyStoredVertices();
     WriteWord(S, 2);
     WriteCompactInt(S, static_cast<std::int32_t>(FOutlineList.size()));
-    for (const TOpenFaceVertex* v : FOutlineList) {
+    for (std::size_t k = 0; k < FOutlineList.size(); ++k) {
+        const TOpenFaceVertex* v = FOutlineList[k];
         if (!v) {
             WriteCompactInt(S, -1);
             continue;
         }
+        auto put = [&S, ex = exact[k]](double X) {
+            (ex ? WriteExactSingle : WriteCompactSingle)(S, DoubleToSingle(X));
+        };
         WriteCompactInt(S, v->CCount());
-        WriteCompactSingle(S, DoubleToSingle(v->V()[0]));
-        WriteCompactSingle(S, DoubleToSingle(v->V()[1]));
+        put(v->V()[0]);
+        put(v->V()[1]);
         for (int i = 0; i < v->CCount(); ++i) {
             const TCircle2D& c = v->GetC(i);
-            WriteCompactSingle(S, DoubleToSingle(c.M[0]));
-            WriteCompactSingle(S, DoubleToSingle(c.M[1]));
-            WriteCompactSingle(S, DoubleToSingle(c.R));
+            put(c.M[0]);
+            put(c.M[1]);
+            put(c.R);
         }
     }
 }

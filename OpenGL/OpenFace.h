@@ -237,6 +237,8 @@ private:
     void CalcDim();
     // Loops as index ranges [first, last] of the outline.
     std::vector<std::pair<int, int>> Loops() const;
+    // Per outline entry: whether the compact grid would change one of its arcs.
+    std::vector<bool> ExactlyStoredVertices() const;
     void LoadVersion1(TStream& S);
     void LoadVersion2(TStream& S);
     // Every outline element (edge or arc, closing ones included) into an edge and arc filter.

@@ -391,12 +391,6 @@ void TOpenObject::CompileLibEntry() {
     FDrawMode = dmLibrary;
 }
 
-bool TOpenObject::TryLoadWrlIntoLibEntry(const std::string& WrlName, bool IncludeNormal,
-                                         bool CheckOnly) {
-    // User visuals are looked up by the visuals unit of the kit; without it there are none.
-    return false;
-}
-
 int TOpenObject::CheckAndPrepareCompilableBinary(TOccDrawContext* Context) {
     if (!Context || !Context->CanCompile()) {
         return 0;
@@ -707,7 +701,7 @@ bool& OpenObjectShowMesh() {
 }
 
 void OpenObjectInitialize() {
-    RegisterRttiTypes<TOpenObject>();
+    RegisterRttiTypes<TOpenObject, TOpenObjectOcc>();
     CreationIdCounter.store(0);
     SavedCreationId = -1;
     PickNameNesting = 0;

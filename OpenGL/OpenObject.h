@@ -18,6 +18,7 @@
 #include "SysWin.h"
 
 class TOccDrawContext;
+class TOccObject;
 class TOccDrawContextOpenglFaces;
 class TOccDrawContextOpenglSimple;
 class TOpenBinaryConvexFaces;
@@ -133,6 +134,21 @@ public:
     int CheckAndPrepareCompilableFlex(TOccDrawContext* Context);
     // Loads a user visual over the normal and detailed slots of the entry.
     bool TryLoadWrlIntoLibEntry(const std::string& WrlName, bool IncludeNormal, bool CheckOnly);
+
+    // ---- User visuals ----
+    // Upper case; after the first "-" digits are dropped, and a "-" followed by digits only is
+    // cut off with them (KL-12C3 gives KL-C, kl-12 gives KL).
+    static std::string WrlPureName(const std::string& LibName);
+    // Resources first, then the project and user folders, then the resources under the part
+    // before "#". A name that could leave its folder finds nothing.
+    static THasWrlResult CheckHasWrl(const std::string& LibName, std::string& ResLibName,
+                                     std::string& ResFileName);
+    static bool CheckHasWrl(const std::string& LibName);
+    // "<Name>.wrl" in the current project item's folder, then in the user folder's "wrl".
+    static bool TryFindUserDefinedWrl(const std::string& LibEntryName, std::string& ResFileName);
+    static bool CheckHasStp(const std::string& PureLibName);
+    // Finds and converts (filling the cache) the visual of an article number.
+    static bool TryReadWrl(const std::string& ArtNr);
 
     // ---- Drawing ----
     void Draw();
@@ -254,6 +270,50 @@ TOccDrawContextOpenglFaces* SharedFacesDrawContext();
 TOccDrawContextOpenglSimple* SharedSimpleDrawContext();
 // The builder view's switch for showing the tessellation (the mesh pass).
 bool& OpenObjectShowMesh();
+
+// A displayable object with a kernel part object, stored as "<RefName>.stp" in a folder of the
+// caller's choice.
+class TOpenObjectOcc : public TOpenObject {
+    QV_CLASS(TOpenObjectOcc, TOpenObject)
+public:
+    TOpenObjectOcc();
+    TOpenObjectOcc(const std::string& Name, bool Persistent);
+    ~TOpenObjectOcc() override;
+
+    const std::string& RefNameBase() const { return FRefNameBase; }
+    void SetRefNameBase(const std::string& Value) { FRefNameBase = Value; }
+    std::string RefName() const { return GetRefName(); }
+    // The kernel object exists and holds a shape.
+    bool OccValid() const { return GetOccValid(); }
+    bool GetOccValid() const;
+    // Created on first use, owned.
+    TOccObject* OccObject() { return GetOccObject(); }
+    TOccObject* GetOccObject();
+    // This kernel object takes the shape of Value's.
+    void OccAssign(TOpenObjectOcc& Value);
+    // Drops the shape and the compiled drawing.
+    void OccInvalidate();
+    std::string RefNameIndexFor(const TOpenObject* Obj) const { return GetRefNameIndexFor(Obj); }
+
+    virtual void LoadOcc(const std::string& FilePath);
+    // Writes the shape; removes the file only when the shape was dropped on purpose, so that
+    // an object whose load failed or that never had a shape loses no stored geometry.
+    virtual void SaveOcc(const std::string& FilePath);
+    std::string OccFileName(const std::string& FilePath) const;
+
+protected:
+    virtual std::string GetRefName() const;
+    virtual std::string GetRefNameIndexFor(const TOpenObject* Obj) const { return {}; }
+
+private:
+    std::unique_ptr<TOccObject> FOccObject;
+    std::string FRefNameBase;
+    bool FOccCleared = false;
+};
+
+// The reference name made from an object name: white space removed, and each character that
+// cannot stand in a file name (" * / : < > ? \ | and the full stop) replaced by "_".
+std::string OccRefNameOf(const std::string& Name);
 
 void OpenObjectInitialize();
 void OpenObjectFinalize();

@@ -46,10 +46,11 @@ std::string TOpenTmxItem::NumSort() const {
 }
 
 void TOpenTmxItem::TmxLoad() {
-    const std::string fn = JoinPath(AppResDir(), kTmxDictFile);
-    if (!FileExists(fn)) {
+    std::string res;
+    if (!TryGetAppResDir(res) || !FileExists(JoinPath(res, kTmxDictFile))) {
         return;
     }
+    const std::string fn = JoinPath(res, kTmxDictFile);
     // Loaded into a fresh dictionary so that a failed load leaves the old one.
     TDict loaded;
     if (XmlDocumentManager().TryLoadXMLDocument(

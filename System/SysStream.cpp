@@ -114,10 +114,14 @@ void WriteByte(TStream& s, int value) {
     WriteFixed(s, static_cast<std::uint8_t>(value));
 }
 
+void WriteExactSingle(TStream& s, float value) {
+    WriteTagged(s, 126, 0, 0);
+    WriteFixed(s, value);
+}
+
 void WriteCompactSingle(TStream& s, float value) {
     if (std::isnan(value) || std::fabs(value) > 2097151.0f) {
-        WriteTagged(s, 126, 0, 0);
-        WriteFixed(s, value);
+        WriteExactSingle(s, value);
         return;
     }
     // Ties to even, as the current rounding mode does.

@@ -29,6 +29,8 @@ void WriteByte(TStream& s, int value);
 
 // Compact tagged numbers: small whole numbers in one byte, others in 2 to 9.
 void WriteCompactSingle(TStream& s, float value);
+// The single as it is, off the compact form's 1/1024 grid (five bytes); read by ReadCompactSingle.
+void WriteExactSingle(TStream& s, float value);
 void WriteCompactInt(TStream& s, std::int32_t value);
 // A short stream or a tag that is no number raises TSysStream::eMinor.
 float ReadCompactSingle(TStream& s);

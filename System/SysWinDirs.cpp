@@ -365,6 +365,11 @@ std::string AppResDir() {
     return G.AppResDir;
 }
 
+bool TryGetAppResDir(std::string& dir) {
+    dir = G.AppResDir;
+    return !dir.empty() && FolderExists(dir);
+}
+
 std::string AppDataDir() {
     return CheckedAndCreated(G.AppDataDir);
 }

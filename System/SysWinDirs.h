@@ -87,6 +87,8 @@ std::string AppName();
 std::string AppRootDir();
 std::string AppBinDir();
 std::string AppResDir();
+// The resources folder when it exists; false while it is missing (a program not installed).
+bool TryGetAppResDir(std::string& dir);
 std::string AppDataDir();
 std::string AppTempDir();
 std::string AppUserDir();

@@ -10,6 +10,7 @@
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
+#include "OpenTmx.h"
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         InitializeDisplayModules();
+        // Geometry source files are placed by it, so it is there before any window.
+        TOpenTmxItem::TmxLoad();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();

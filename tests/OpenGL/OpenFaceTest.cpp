@@ -395,6 +395,72 @@ TEST(OpenFace, Version2KeepsArcsAtTheStreamResolution) {
     EXPECT_EQ(h.OutlineList().size(), f.OutlineList().size());
 }
 
+// A version-2 loop of two vertices on one circle round (0, 0): (5, 0) and End, all values as
+// exact singles.
+std::string TwoArcLoop(const TVector2D& End, float R) {
+    TMemoryStream s;
+    WriteWord(s, 2);
+    WriteCompactInt(s, 2);
+    for (const TVector2D& p : {TVector2D{5, 0}, End}) {
+        WriteCompactInt(s, 1);
+        for (double v : {p[0], p[1], 0.0, 0.0, static_cast<double>(R)}) {
+            WriteExactSingle(s, static_cast<float>(v));
+        }
+    }
+    return s.DataString();
+}
+
+// Half circles whose second end lies a little off the diameter: on the 1/1024 grid of the
+// compact form that end falls onto it, where a long arc (negative radius) through exactly half a
+// turn makes no arc and a short one turns the other way round. Saved and loaded again, every
+// arc stays as it was.
+TEST(OpenFace, Version2KeepsNearHalfCirclesThroughSaveAndLoad) {
+    const double off = 1e-4;
+    struct TCase {
+        const char* Why;
+        TVector2D End;
+        float R;
+    } cases[] = {
+        {"long arcs, end above the diameter", {-5, off}, -5},
+        {"long arcs, end below the diameter", {-5, -off}, -5},
+        {"short arcs, end above the diameter", {-5, off}, 5},
+        {"short arcs, end below the diameter", {-5, -off}, 5},
+    };
+    for (const TCase& c : cases) {
+        TOpenFace f;
+        TMemoryStream in(TwoArcLoop(c.End, c.R));
+        ASSERT_NO_THROW(f.LoadFromStream(in)) << c.Why;
+        TMemoryStream s;
+        f.SaveToStream(s);
+        s.SetPosition(0);
+        TOpenFace g;
+        try {
+            g.LoadFromStream(s);
+        } catch (const TOpenFace::eMinor& e) {
+            ADD_FAILURE() << c.Why << ": " << e.what();
+            continue;
+        }
+        const auto& a = f.OutlineList();
+        const auto& b = g.OutlineList();
+        ASSERT_EQ(a.size(), 2u) << c.Why;
+        ASSERT_EQ(b.size(), 2u) << c.Why;
+        for (std::size_t i = 0; i < 2; ++i) {
+            TCircle2D c1{}, c2{};
+            double w1 = 0, w2 = 0, v1 = 0, v2 = 0;
+            const TArcDir d = a[i]->GetArcDir(*a[1 - i], c1, w1, w2);
+            EXPECT_NE(d, arcNone) << c.Why;
+            EXPECT_EQ(d, b[i]->GetArcDir(*b[1 - i], c2, v1, v2)) << c.Why << ": the way round";
+            EXPECT_NEAR(w2 - w1, v2 - v1, 1e-6) << c.Why;
+        }
+    }
+    // Where the grid keeps every arc, nothing is written exactly.
+    TOpenFace circle;
+    circle.AddDirect(*TPolygon2D::CreateCircle(1.1, 2.3, 5.7, 4));
+    TMemoryStream s;
+    circle.SaveToStream(s);
+    EXPECT_EQ(Hex(s).find("7E "), std::string::npos) << Hex(s);
+}
+
 TEST(OpenFace, BadStreamsRaiseEMinorAndLeaveTheFaceCleared) {
     auto v1 = [](std::uint16_t Count, int Entries) {
         TMemoryStream s;

@@ -199,6 +199,15 @@ TEST_F(TOpenObjectTest, InfoNamesClassIdPlacementAndName) {
               "class=TOpenObject id=1 tm=\"" + MatrixToTMSText(o.TM()) + "\" name=\"Teil 1\"");
 }
 
+TEST_F(TOpenObjectTest, KernelBackedObjectIsMadeByClassName) {
+    const TRttiType* t = FindRttiType("OpenObject.TOpenObjectOcc");
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->AsClass(), nullptr);
+    EXPECT_TRUE(t->AsClass()->InheritsFrom(TOpenObject::StaticClass()));
+    std::unique_ptr<TObject> o = t->AsClass()->Create();
+    EXPECT_NE(dynamic_cast<TOpenObjectOcc*>(o.get()), nullptr);
+}
+
 TEST_F(TOpenObjectTest, SecondObjectOfAnEntryRecordsNothing) {
     TCountingObject a("a", &Lib, "Block"), b("b", &Lib, "Block");
     a.Move(5, 0, 0);

@@ -10,6 +10,7 @@
 #include "OpenBinIndexedItems.h"
 #include "OpenVRMLBinary.h"
 #include "QvTestSupport.h"
+#include "VrmlTestScene.h"
 #include "SysVersion.h"
 #include "SysWin.Files.h"
 #include "SysZipReader.h"
@@ -18,14 +19,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// One triangle whose second corner lies at (Size, 0, 0).
-std::string Scene(int Size) {
-    const std::string s = std::to_string(Size);
-    return "#VRML V2.0 utf8\r\nGroup { children [ Shape { geometry IndexedFaceSet { coord "
-           "Coordinate { point [ 0 0 0, " +
-           s + " 0 0, 0 1 0 ] } coordIndex [ 0 1 2 -1 ] } } ] }\r\n";
-}
 
 struct TResult {
     bool Ok = false;
@@ -83,7 +76,7 @@ protected:
 } // namespace
 
 TEST_F(OpenVRMLBinary, CacheHeaderAndReuse) {
-    WriteTextFile(Source, Scene(1));
+    WriteTextFile(Source, VrmlTriangleScene(1));
     TResult first = Load(Source);
     ASSERT_TRUE(first.Ok);
     EXPECT_EQ(first.X, 1);
@@ -102,7 +95,7 @@ TEST_F(OpenVRMLBinary, CacheHeaderAndReuse) {
     EXPECT_EQ(std::abs(FileDateTime(Cache) - date) * 86400 < 1.01, true)
         << "the cache carries the source's date";
 
-    ReplaceKeepingDate(Source, Scene(7));
+    ReplaceKeepingDate(Source, VrmlTriangleScene(7));
     TResult second = Load(Source);
     EXPECT_TRUE(second.Ok);
     EXPECT_EQ(second.Faces, 1);
@@ -116,10 +109,10 @@ TEST_F(OpenVRMLBinary, BuildNumbersOfOtherPrograms) {
     } cases[] = {{11753, false}, {11754, true}, {999999, true}, {1000000, false}, {-1, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Build);
-        WriteTextFile(Source, Scene(1));
+        WriteTextFile(Source, VrmlTriangleScene(1));
         ASSERT_TRUE(Load(Source).Ok);
         Patch(Cache, 8, &c.Build, 4);
-        ReplaceKeepingDate(Source, Scene(7));
+        ReplaceKeepingDate(Source, VrmlTriangleScene(7));
         TResult r = Load(Source);
         EXPECT_TRUE(r.Ok);
         EXPECT_EQ(r.Faces, 1);
@@ -128,9 +121,9 @@ TEST_F(OpenVRMLBinary, BuildNumbersOfOtherPrograms) {
 }
 
 TEST_F(OpenVRMLBinary, TouchedSourceRebuildsTheCache) {
-    WriteTextFile(Source, Scene(1));
+    WriteTextFile(Source, VrmlTriangleScene(1));
     ASSERT_TRUE(Load(Source).Ok);
-    WriteTextFile(Source, Scene(7));
+    WriteTextFile(Source, VrmlTriangleScene(7));
     fs::last_write_time(Source, fs::last_write_time(Source) + std::chrono::seconds(10));
     TResult r = Load(Source);
     EXPECT_EQ(r.X, 7);
@@ -167,10 +160,10 @@ TEST_F(OpenVRMLBinary, DamagedCachesAreRebuiltWithoutLeftovers) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
-        WriteTextFile(Source, Scene(1));
+        WriteTextFile(Source, VrmlTriangleScene(1));
         ASSERT_TRUE(Load(Source).Ok);
         c.Damage();
-        ReplaceKeepingDate(Source, Scene(7));
+        ReplaceKeepingDate(Source, VrmlTriangleScene(7));
         TResult r = Load(Source);
         EXPECT_TRUE(r.Ok);
         EXPECT_EQ(r.Faces, 1) << "records of the damaged cache are dropped";
@@ -180,7 +173,7 @@ TEST_F(OpenVRMLBinary, DamagedCachesAreRebuiltWithoutLeftovers) {
 }
 
 TEST_F(OpenVRMLBinary, SourceOnlyInTheFolderArchive) {
-    WriteTextFile(Dir / "parts/p.wrl", Scene(3));
+    WriteTextFile(Dir / "parts/p.wrl", VrmlTriangleScene(3));
     TSysZipWriter::SaveToFile(Dir / "parts.zip", Dir / "parts");
     fs::remove(Dir / "parts/p.wrl");
     const std::string cacheDir = Dir / "cache";
@@ -196,7 +189,7 @@ TEST_F(OpenVRMLBinary, SourceOnlyInTheFolderArchive) {
 
 TEST_F(OpenVRMLBinary, FailuresLeaveNothingBehind) {
     // A missing source takes its cache along.
-    WriteTextFile(Source, Scene(1));
+    WriteTextFile(Source, VrmlTriangleScene(1));
     ASSERT_TRUE(Load(Source).Ok);
     fs::remove(Source);
     EXPECT_FALSE(Load(Source).Ok);
@@ -212,7 +205,7 @@ TEST_F(OpenVRMLBinary, FailuresLeaveNothingBehind) {
     EXPECT_FALSE(FileExists(Cache));
 
     // A cache folder that cannot be made: the records all the same.
-    WriteTextFile(Source, Scene(1));
+    WriteTextFile(Source, VrmlTriangleScene(1));
     WriteTextFile(Dir / "blocked", "a file where the folder should be");
     TResult blocked = Load(Source, Dir / "blocked/sub");
     EXPECT_TRUE(blocked.Ok);
