@@ -208,7 +208,9 @@ void TViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
 void TViewerForm::ObjectPicked(TOccObject* Obj, const TVertex3D& V, bool Select) {
     QV_ASSERT(Obj != nullptr);
     TOccTessItem* item = nullptr;
-    if (Obj->Tesselation().TryFindTessItem(V, item)) {
+    // The tessellation lies in the part's own frame.
+    const TVertex3D local = TransformVertex3D(V, InvertMatrix(PickPlacement(Obj)));
+    if (Obj->Tesselation().TryFindTessItem(local, item)) {
         TessItemPicked(item, V, Select);
     }
 }
