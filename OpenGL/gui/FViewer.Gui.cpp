@@ -14,6 +14,7 @@
 
 #include "DrawKernelDummy.h"
 #include "DrawKernelOpenGL.h"
+#include "FViewer.Pick.Gui.h"
 #include "SysLogger.h"
 
 // ---- Key states ----
@@ -189,6 +190,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
                                                   : Qt::PartiallyChecked);
     });
     tools->addWidget(FDetail);
+    FPickControls = new TViewerPickControls(*this, tools);
     tools->addStretch(1);
 
     FRefreshTimer.setInterval(TViewerForm::RefreshInterval);
