@@ -181,6 +181,8 @@ public:
     void FormHide();
     void FormActivate();
     void FormDeactivate();
+    // The shell calls it first when a docked viewer goes back into its own window.
+    virtual void BeforeNoApplication() {}
     // The shell runs the refresh tick while this says so.
     std::function<void(bool Run)> OnRefreshTimer;
 

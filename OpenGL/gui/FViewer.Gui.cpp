@@ -312,6 +312,7 @@ void TViewerFormGui::SetNoApplication() {
     if (!FDockPanel) {
         return;
     }
+    FCore->BeforeNoApplication();
     if (FDockShown) {
         Hidden();
         FDockShown = false;

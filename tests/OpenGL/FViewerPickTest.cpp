@@ -514,3 +514,47 @@ TEST_F(TViewerPickTest, ModeWindowsAndShowMode) {
 }
 
 } // namespace
+
+namespace {
+
+// A module viewer that logs the overridable operations the base calls.
+class TModuleViewer : public TViewerForm {
+public:
+    TModuleViewer() : TViewerForm(std::make_unique<TTraceDrawKernel>(), [] { return 0u; }) {}
+    TTraceDrawKernel& K() { return static_cast<TTraceDrawKernel&>(DrawKernel()); }
+    std::string Log;
+
+protected:
+    void StaticDraw() override { Log += "Static "; }
+    void OriginDraw() override { Log += "Origin "; }
+    void DynamicDraw() override { Log += "Dynamic "; }
+    void LeftClick() override { Log += "Left "; }
+    void MiddleClick() override { Log += "Middle "; }
+    void DblClick() override { Log += "Dbl "; }
+    void MouseMovePreselect() override { Log += "Move "; }
+    void PopupContextMenu(int X, int Y) override {
+        Log += "Popup" + std::to_string(X) + "," + std::to_string(Y) + " ";
+    }
+};
+
+TEST(TViewerExtensionTest, NavigationAndDrawBindingsReachTheOverrides) {
+    TModuleViewer v;
+    for (int style : {0, 1, 2}) {
+        // Renewed with every style: an override takes effect at the next binding.
+        v.CreateViewChange(style);
+        TViewChange& s = *v.ViewChange();
+        s.OnLeftClick();
+        s.OnMiddleClick();
+        s.OnDblClick();
+        s.OnPopUp(3, 4);
+        s.OnMouseMove();
+        EXPECT_EQ("Left Middle Dbl Popup3,4 Move ", v.Log) << "style " << style;
+        v.Log.clear();
+    }
+    v.K().OnStaticDraw();
+    v.K().OnOriginDraw();
+    v.K().OnDynamicDraw();
+    EXPECT_EQ("Static Origin Dynamic ", v.Log);
+}
+
+} // namespace

@@ -92,3 +92,37 @@ TEST(TViewerPickGuiTest, ModeButtonsFollowTheCoreAndTheShowModeMenu) {
 }
 
 } // namespace
+
+namespace {
+
+class TDockedModuleViewer : public TViewerForm {
+public:
+    using TViewerForm::TViewerForm;
+    std::function<void()> OnBeforeNoApplication;
+    void BeforeNoApplication() override { OnBeforeNoApplication(); }
+};
+
+TEST(TViewerPickGuiTest, BeforeNoApplicationComesFirstWhileStillDocked) {
+    QWidget main;
+    auto* dock = new QWidget(&main);
+    main.show();
+    TViewerFormGui viewer("Viewer", [](std::unique_ptr<TDrawKernel> K, TViewerForm::TTickCount T) {
+        return std::make_unique<TDockedModuleViewer>(std::move(K), T);
+    });
+    int calls = 0;
+    bool docked = false, ticking = false;
+    static_cast<TDockedModuleViewer&>(viewer.Core()).OnBeforeNoApplication = [&] {
+        ++calls;
+        docked = viewer.ClientPanel()->parentWidget() == dock;
+        ticking = viewer.RefreshTimer().isActive();
+    };
+    viewer.SetNoApplication();
+    EXPECT_EQ(0, calls) << "not docked: nothing";
+    viewer.SetInternalApplication(dock);
+    viewer.SetNoApplication();
+    EXPECT_EQ(1, calls);
+    EXPECT_TRUE(docked);
+    EXPECT_TRUE(ticking) << "before the hide";
+}
+
+} // namespace
