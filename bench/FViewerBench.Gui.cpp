@@ -6,7 +6,7 @@
 
 #include "BenchGridScene.h"
 #include "BenchRatio.h"
-#include "BenchViewerScreen.h"
+#include "BenchViewerScreen.Gui.h"
 
 namespace {
 

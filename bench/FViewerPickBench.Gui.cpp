@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
-#include "BenchViewerScreen.h"
+#include "BenchViewerScreen.Gui.h"
 
 namespace {
 
