@@ -4,7 +4,6 @@
 #include "FViewer.Pick.h"
 
 #include <cmath>
-#include <limits>
 
 #include "FMeasure.h"
 #include "FViewer.h"
@@ -18,7 +17,7 @@
 #include "occ.structure.base.h"
 #include "occ.tess.pick.h"
 
-QV_RTTI_CLASS(FViewer.Pick, TPreselectGroup) {}
+QV_RTTI_CLASS(FViewer, TPreselectGroup) {}
 
 std::string ViewerEditModeName(TViewerEditMode Mode) {
     static const char* const names[] = {"vemSelect",     "vemMeasure",    "vemComment",
