@@ -9,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "FViewer.Gui.h"
+#include "FMeasure.h"
 #include "FViewer.Pick.Gui.h"
+#include "SysRegistry.h"
+#include "SysWinDirs.h"
 
 namespace {
 
@@ -123,6 +126,38 @@ TEST(TViewerPickGuiTest, BeforeNoApplicationComesFirstWhileStillDocked) {
     EXPECT_EQ(1, calls);
     EXPECT_TRUE(docked);
     EXPECT_TRUE(ticking) << "before the hide";
+}
+
+} // namespace
+
+namespace {
+
+TEST(TViewerPickGuiTest, TheMeasuringWindowIsPlacedOnceBesideTheDrawingPanel) {
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro-PickGui", "", 0);
+    const int mode = RegistryMode();
+    SetRegistryMode(rkRegistry);
+    {
+        TViewerFormGui viewer("Viewer");
+        viewer.move(40, 50);
+        viewer.show();
+        TMeasureForm core;
+        QWidget window;
+        MeasureForm() = &core;
+        MeasureWindowGui() = &window;
+        TViewerForm& v = viewer.Core();
+        v.SetViewerEditMode(vemMeasure);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(viewer.GLPanel()->mapToGlobal(QPoint(0, 0)), window.pos());
+        v.SetViewerEditMode(vemMeasure);
+        EXPECT_FALSE(window.isVisible());
+        window.move(300, 200);
+        v.SetViewerEditMode(vemMeasure);
+        EXPECT_EQ(QPoint(300, 200), window.pos()) << "once placed, it stays where it was put";
+        MeasureWindowGui() = nullptr;
+        MeasureForm() = nullptr;
+    }
+    FreeAppSettings();
+    SetRegistryMode(mode);
 }
 
 } // namespace
