@@ -210,14 +210,20 @@ TPickResult TDrawKernelOpenGL::OnPick() {
     TCloseContext closer{*FGLContext};
     ::glMatrixMode(GL_PROJECTION);
     glPushMatrix();
+    // The pick's projections hold the pick matrix: the coordinate conversions after the pick
+    // (the pick point of the result) need those of the view.
     struct TPop {
         TDrawKernelOpenGL& K;
+        TGLMatrixd P;
+        std::array<TGLMatrixd, 3> Q;
         ~TPop() {
             ::glMatrixMode(GL_PROJECTION);
             K.glPopMatrix();
             ::glMatrixMode(GL_MODELVIEW);
+            K.FPMatrixD = P;
+            K.FQMatrixD = Q;
         }
-    } pop{*this};
+    } pop{*this, FPMatrixD, FQMatrixD};
     SelectBuffer.assign(SelectBufferCount, 0);
     ::glSelectBuffer(SelectBufferCount, SelectBuffer.data());
     ::glRenderMode(GL_SELECT);

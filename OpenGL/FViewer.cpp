@@ -244,6 +244,7 @@ void TViewerForm::FormHide() {
         OnRefreshTimer(false);
     }
     RunSiappTimer(false);
+    SetViewerEditMode(vemSelect);
     TSysTicket::SendAndFree(new TSysStringTicket(this, "cmd.BeforeHide", nullptr));
     if (FTicketRegistered) {
         TicketController().UnregisterTicketHandler(this, &TViewerForm::TicketHandler);
@@ -420,25 +421,6 @@ void TViewerForm::Tick() {
     }
     case djNone:
         break;
-    }
-}
-
-void TViewerForm::ExecutePickJob(bool Color) {
-    TDrawKernel::ActivateKernel(FDrawKernel.get());
-    TPickResult res;
-    try {
-        res = Color ? FDrawKernel->ColorPick() : FDrawKernel->Pick();
-    } catch (const std::exception& e) {
-        TDrawKernel::DeactivateKernel();
-        GlobalLogger().Error("Pick", e);
-        return;
-    }
-    TDrawKernel::DeactivateKernel();
-    if (auto after = std::exchange(FAfterPick, nullptr)) {
-        after(res);
-    }
-    if (FDrawInvalid) {
-        RefreshView();
     }
 }
 
@@ -1054,16 +1036,6 @@ void TViewerForm::CreateViewChange(int MouseMode) {
     v.OnDblClick = [this] { DblClick(); };
     v.OnPopUp = [this](int X, int Y) { PopupContextMenu(X, Y); };
     v.OnMouseMove = [this] { MouseMovePreselect(); };
-}
-
-void TViewerForm::LeftClick() {
-    CenterChangedMode = ccIdle;
-    QueuePick(false, [this](const TPickResult& Res) { OnPickResult(Res, true); });
-}
-
-void TViewerForm::MiddleClick() {
-    CenterChangedMode = ccWait;
-    QueuePick(false, [this](const TPickResult& Res) { OnPickResult(Res, true); });
 }
 
 void TViewerForm::MouseWheel(bool Up) {

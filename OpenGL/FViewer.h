@@ -13,6 +13,7 @@
 #include "DrawKernel.h"
 #include "FSpaceMouseControlCenter.h"
 #include "FViewer.Print.h"
+#include "FViewer.Pick.h"
 #include "OpenGrid.h"
 #include "SysBase.h"
 #include "SysColors.h"
@@ -28,6 +29,10 @@ class TSysTicket;
 class TDebugTicket;
 // Filled by the part object's picking; the viewer only owns it.
 class TOccPickResult;
+class TOccObject;
+class TOccTessItem;
+class TOccTessFace;
+class TOccTessEdge;
 
 // ---- User colours and fonts ----
 
@@ -177,6 +182,8 @@ public:
     void FormHide();
     void FormActivate();
     void FormDeactivate();
+    // The shell calls it first when a docked viewer goes back into its own window.
+    virtual void BeforeNoApplication() {}
     // The shell runs the refresh tick while this says so.
     std::function<void(bool Run)> OnRefreshTimer;
 
@@ -389,6 +396,43 @@ public:
     bool PrintViewCanceled = false;
     TViewerPrintShell PrintShell;
 
+    // ---- Picking, preselection and edit modes (FViewer.Pick.cpp) ----
+    void PickView(TPickResult& Res);
+    void ColorPickView(TPickResult& Res);
+    void ObjectPicked(TOccObject* Obj, const TVertex3D& V, bool Select);
+    // Item: a tessellation item of a part object; V: the pick ray in world coordinates.
+    void TessItemPicked(TObject* Item, const TVertex3D& V, bool Select);
+    // The placement of the part object's workpiece followed by its own location; identity
+    // for an object that no workpiece owns.
+    static TMatrix PickPlacement(const TOccObject* Obj);
+    // Moves an element pick onto the point under the mouse: an edge's segment, a fan.
+    void RefinePickObjectResult(TPickObjectResult& Res);
+    TVector3D GetSegmentPickPoint(const TVector3D& A, const TVector3D& B);
+    bool GetFanPickPoint(const std::vector<TVector3D>& Fan, TVector3D& Res);
+    TPreselectGroup& PreselectGroup() { return FPreselectGroup; }
+    TDrawClass DrawClassForPicking = dcNormal;
+    // Bits 1 << TOccTessItem::TDynamicAttr; with aSelected a selecting click toggles it.
+    std::uint32_t SelectAttr = 0;
+    // The comment window's core, when a module viewer has one.
+    TObject* CommentForm = nullptr;
+
+    void SetEditMode(TViewerEditMode Mode, bool Shift, bool FromButton);
+    TViewerEditMode ViewerEditMode() const { return FViewerEditMode; }
+    void SetViewerEditMode(TViewerEditMode Value) { SetEditMode(Value, false, false); }
+    bool ViewerEditModeShift() const { return FViewerEditModeShift; }
+    // The four mode buttons by their tags 1 to 4.
+    void btnEditModeClick(int Tag, bool Shift);
+    bool EditButtonDown(TViewerEditMode Mode) const;
+    // "Alle" 0, "Show" 1, "NoShow" 2.
+    void ShowModeClick(int Tag);
+    TViewerShowMode ShowMode() const { return FShowMode; }
+    // The shell follows the buttons' state and the checked show-mode item.
+    std::function<void(TViewerEditMode Mode, bool Down)> OnEditButtonDown;
+    std::function<void(TViewerShowMode Mode)> OnShowModeChecked;
+    // Shows or hides the application's measuring window or the comment window; the shell
+    // places the measuring window beside the drawing panel the first time.
+    std::function<void(TViewerEditMode Mode, bool Show)> OnShowModeWindow;
+
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
     std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
@@ -409,10 +453,12 @@ protected:
     virtual void LeftClick();
     virtual void MiddleClick();
     virtual void DblClick() {}
-    virtual void MouseMovePreselect() {}
+    virtual void MouseMovePreselect();
     virtual void PopupContextMenu(int X, int Y) {}
     // The result of a pick started by a click; Select: the click selects.
-    virtual void OnPickResult(const TPickResult& Res, bool Select) {}
+    virtual void OnPickResult(const TPickResult& Res, bool Select);
+    virtual void EditModeChanged(TViewerEditMode Mode, bool On);
+    virtual void ShowModeChanged(int Mode) {}
     // Applies Text to Obj; returns the text that reverses it.
     virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
 
@@ -445,6 +491,18 @@ private:
     TViewerGraphicParams FParams;
     std::vector<TSysEvent> FDrawEventList;
     std::shared_ptr<TOccPickResult> FOccPickResult;
+    TPreselectGroup FPreselectGroup;
+    TViewerEditMode FViewerEditMode = vemSelect;
+    bool FViewerEditModeShift = false;
+    bool FEditButtonDown[vemManipulate + 1] = {};
+    TViewerShowMode FShowMode = smShow;
+    // Ctrl: colour picking.
+    bool PickWithColor() const;
+    void SetEditButtonDown(TViewerEditMode Mode, bool Down);
+    TOccPickResult& OccPickResultForPick();
+    bool SnapToStraightEdgeEnd(TOccTessEdge* Edge, const TMatrix& TM, TVertex3D& R);
+    void NearestEdgeOfFace(TOccTessFace* Face, const TVector3D& P, const TMatrix& TM);
+    void NearestTessVertex(TOccTessItem* Item, const TVector3D& P, const TMatrix& TM);
     // A failing drawing is shown once, until a pass succeeds.
     bool FDrawErrorShown = false;
     void TicketHandler(TSysTicket* Ticket) { HandleTicket(*Ticket); }

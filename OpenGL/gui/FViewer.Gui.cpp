@@ -15,6 +15,7 @@
 #include "DrawKernelDummy.h"
 #include "DrawKernelOpenGL.h"
 #include "FViewer.Print.Gui.h"
+#include "FViewer.Pick.Gui.h"
 #include "SysLogger.h"
 
 // ---- Key states ----
@@ -190,6 +191,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
                                                   : Qt::PartiallyChecked);
     });
     tools->addWidget(FDetail);
+    FPickControls = new TViewerPickControls(*this, tools);
     tools->addStretch(1);
 
     FRefreshTimer.setInterval(TViewerForm::RefreshInterval);
@@ -312,6 +314,7 @@ void TViewerFormGui::SetNoApplication() {
     if (!FDockPanel) {
         return;
     }
+    FCore->BeforeNoApplication();
     if (FDockShown) {
         Hidden();
         FDockShown = false;

@@ -15,6 +15,7 @@
 
 class QCheckBox;
 class QToolButton;
+class TViewerPickControls;
 
 // X, Y, Z, C and right Alt, which Qt cannot be asked about: followed from the key events of
 // the application; the modifiers come from Qt.
@@ -51,6 +52,8 @@ public:
     void SetInternalApplication(QWidget* DockPanel);
     // Back into the viewer's own window; nothing when not docked.
     void SetNoApplication();
+    // The edit-mode buttons and the show-mode menu.
+    TViewerPickControls& PickControls() { return *FPickControls; }
     // A draw event of the viewer's own (for the shell's users that are not module viewers).
     QTimer& RefreshTimer() { return FRefreshTimer; }
 
@@ -71,6 +74,7 @@ private:
     QWidget* FTopPanel;
     QWidget* FGLPanel;
     QCheckBox* FDetail;
+    TViewerPickControls* FPickControls = nullptr;
     std::unique_ptr<TWidgetDrawPanel> FGLDrawPanel;
     TSysFontDrawFont FFont;
     std::unique_ptr<TViewerForm> FCore;

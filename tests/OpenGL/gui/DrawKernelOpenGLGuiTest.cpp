@@ -130,10 +130,12 @@ TEST_F(DrawKernelOpenGLGui, ClassicAndColourPicksFindTheirObjects) {
     const int presents = Backend().PresentCount();
     Kernel->MouseX = 260;
     Kernel->MouseY = 100;
+    const TVector3D corner = Kernel->R3ToView({0, 8, 2});
     TPickResult hit;
     Run([&] { hit = Kernel->Pick(); });
     EXPECT_EQ(hit.MainGroup, ngAppl);
     EXPECT_EQ(hit.Addr, &Named);
+    EXPECT_EQ(corner, Kernel->R3ToView({0, 8, 2})) << "the pick matrix is gone after the pick";
     Kernel->MouseX = 140;
     Run([&] { hit = Kernel->ColorPick(); });
     EXPECT_EQ(hit.Addr, &ColourTarget);
