@@ -567,6 +567,8 @@ void TViewerForm::SetBackgroundColor(TColor Value) {
 void TViewerForm::SetEdgeMode(TEdgeDrawMode Value) {
     QV_ASSERT(Value >= ecOff && Value <= ecBlackWhite);
     FDrawKernel->SetDrawEdges(Value);
+    EdgeButton = Value;
+    BtnPM = false;
 }
 
 void TViewerForm::BeginCV() {
@@ -899,6 +901,9 @@ void TViewerForm::AxisButtonClick(TStandardViewMode Mode) {
 
 void TViewerForm::MirrorButtonClick() {
     BtnPM = !BtnPM;
+    if (BtnPM) {
+        EdgeButton = -1;
+    }
     SetStandardView(svmAuto);
 }
 

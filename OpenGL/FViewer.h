@@ -354,6 +354,20 @@ public:
     bool BtnX = false, BtnY = false, BtnZ = false;
     bool NoShowChecked = false;
 
+    // ---- Form controls (FViewerParams.cpp) ----
+    // "Parameter" in the context menu carries the panel's visibility as its check mark.
+    void SetParameterPanelVisible(bool Visible);
+    // An edge button: tag 0 no edges, 1 edges, 2 black and white.
+    void EdgeButtonClick(int Tag);
+    // "Alle" (0), "Show" (1), "NoShow" (2).
+    void ShowModeClick(int Mode);
+    int ShowMode = 1;
+    // Tag of the edge button that is down, -1 for none: the edge buttons share their group
+    // with "+", so pressing one releases the other.
+    int EdgeButton = ecOff;
+    // Shows the context menu at the screen point.
+    std::function<void(int X, int Y)> OnPopupContextMenu;
+
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
     std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
@@ -375,7 +389,12 @@ protected:
     virtual void MiddleClick();
     virtual void DblClick() {}
     virtual void MouseMovePreselect() {}
-    virtual void PopupContextMenu(int X, int Y) {}
+    virtual void PopupContextMenu(int X, int Y) {
+        if (OnPopupContextMenu) {
+            OnPopupContextMenu(X, Y);
+        }
+    }
+    virtual void ShowModeChanged(int Mode) {}
     // The result of a pick started by a click; Select: the click selects.
     virtual void OnPickResult(const TPickResult& Res, bool Select) {}
     // Applies Text to Obj; returns the text that reverses it.
