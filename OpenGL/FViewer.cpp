@@ -1167,11 +1167,17 @@ void TViewerForm::AttachSpaceMouse() {
     if (auto* c = SpaceMouseControlCenter()) {
         c->SetEventHandler([this](TSiappEventData& D) { return SpaceMouseEvent(D); });
     }
+    if (OnSpaceMousePage) {
+        OnSpaceMousePage(true);
+    }
 }
 
 void TViewerForm::DetachSpaceMouse() {
     if (auto* c = SpaceMouseControlCenter()) {
         c->ClearEventHandler();
+    }
+    if (OnSpaceMousePage) {
+        OnSpaceMousePage(false);
     }
 }
 

@@ -367,6 +367,8 @@ public:
     int EdgeButton = ecOff;
     // Shows the context menu at the screen point.
     std::function<void(int X, int Y)> OnPopupContextMenu;
+    // The active viewer borrows the 3D mouse's settings page (true) and gives it back.
+    std::function<void(bool Attach)> OnSpaceMousePage;
 
     // ---- What the shell provides ----
     // Status panel I of the global status bar.

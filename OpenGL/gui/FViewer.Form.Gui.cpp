@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "FSpaceMouseControlCenter.Gui.h"
 #include "FViewer.Gui.h"
 #include "SysBitmap.h"
 #include "SysDialogs.Gui.h"
@@ -148,6 +150,7 @@ TViewerFormResource::TViewerFormResource(TViewerFormGui& Viewer)
         ShowGraphicLabels();
         ViewerLogFormFollows(cbShowLog->checkState(), false);
     };
+    FCore.OnSpaceMousePage = [this](bool Attach) { SpaceMousePage(Attach); };
     FCore.OnDebugWait = [this](bool Waiting) {
         ShowState();
         pnDebug->setVisible(Waiting);
@@ -164,6 +167,9 @@ TViewerFormResource::TViewerFormResource(TViewerFormGui& Viewer)
 }
 
 TViewerFormResource::~TViewerFormResource() {
+    // The page is shared: it must not go down with this viewer.
+    SpaceMousePage(false);
+    FCore.OnSpaceMousePage = nullptr;
     FCore.OnSelectParameterPage = nullptr;
     FCore.OnPopupContextMenu = nullptr;
     FCore.OnGlobalParamsLoaded = nullptr;
@@ -536,6 +542,38 @@ void TViewerFormResource::ShowState() {
     }
     lbDebugId1->setText(QString::fromStdString(FCore.DebugId1));
     lbDebugId2->setText(QString::fromStdString(FCore.DebugId2));
+}
+
+namespace {
+// The viewer that holds the 3D mouse's page, and where the page lives while none does.
+TViewerFormResource* GSpaceMouseHolder = nullptr;
+QPointer<QWidget> GSpaceMouseHome;
+} // namespace
+
+void TViewerFormResource::SpaceMousePage(bool Attach) {
+    TSpaceMouseControlCenterFrameGui* page = TSpaceMouseControlCenterFrameGui::Instance();
+    if (page == nullptr) {
+        GSpaceMouseHolder = nullptr;
+        return;
+    }
+    if (Attach) {
+        if (GSpaceMouseHolder == this) {
+            return;
+        }
+        if (GSpaceMouseHolder == nullptr) {
+            GSpaceMouseHome = page->parentWidget();
+        }
+        // Taken from another viewer, its tab goes with it.
+        pcViewer->addTab(page, "SpaceMouse");
+        GSpaceMouseHolder = this;
+    } else if (GSpaceMouseHolder == this) {
+        GSpaceMouseHolder = nullptr;
+        pcViewer->removeTab(pcViewer->indexOf(page));
+        page->setParent(GSpaceMouseHome);
+        if (GSpaceMouseHome && GSpaceMouseHome->layout()) {
+            GSpaceMouseHome->layout()->addWidget(page);
+        }
+    }
 }
 
 void TViewerFormResource::SelectParameterPage(const std::string& Name) {

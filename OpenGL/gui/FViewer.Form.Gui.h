@@ -66,6 +66,7 @@ private:
     void BuildDebugPanel();
     void ShowGraphicLabels();
     void ShowParameterPanel();
+    void SpaceMousePage(bool Attach);
     QToolButton* ToolButton(const char* Name, const QString& Text, const QString& Hint);
 
     TViewerFormGui& FViewer;

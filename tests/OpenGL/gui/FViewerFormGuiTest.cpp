@@ -12,8 +12,10 @@
 #include <QTabWidget>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "FSpaceMouseControlCenter.Gui.h"
 #include "FViewer.Form.Gui.h"
 #include "FViewer.Gui.h"
 #include "QvTestSupport.h"
@@ -227,6 +229,27 @@ TEST_F(TShownViewerTest, ModuleViewersAddPagesAndToolbarControls) {
     empty.AddToolbarControl(first, 7);
     QApplication::processEvents();
     EXPECT_EQ(first->x(), empty.TopPanel()->layout()->contentsMargins().left());
+}
+
+TEST(TViewerFormGuiTest, TheActiveViewerBorrowsTheSpaceMousePage) {
+    QWidget home;
+    auto* layout = new QVBoxLayout(&home);
+    auto* page = new TSpaceMouseControlCenterFrameGui("libspnav-none.so.0", &home);
+    layout->addWidget(page);
+    {
+        TViewerFormGui a("A"), b("B");
+        a.show();
+        QApplication::processEvents();
+        EXPECT_GE(a.Form().pcViewer->indexOf(page), 0);
+        b.show();
+        QApplication::processEvents();
+        EXPECT_EQ(a.Form().pcViewer->indexOf(page), -1) << "taken along with its tab";
+        EXPECT_GE(b.Form().pcViewer->indexOf(page), 0);
+        a.hide();
+        EXPECT_GE(b.Form().pcViewer->indexOf(page), 0) << "not A's to give back";
+    } // B goes while it holds the page
+    EXPECT_EQ(page->parentWidget(), &home);
+    EXPECT_EQ(layout->indexOf(page), 0);
 }
 
 } // namespace
