@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSplitter>
@@ -118,9 +119,14 @@ TViewerFormResource::TViewerFormResource(TViewerFormGui& Viewer)
     BuildDebugPanel();
     client->addWidget(pnDebug);
 
+    // Scrolled, so that the panel can be lower than its pages.
     auto addPage = [this](QWidget* Page, const char* Name, const char* Caption) {
-        Page->setObjectName(Name);
-        pcViewer->addTab(Page, QString::fromUtf8(Caption));
+        auto* scroll = new QScrollArea;
+        scroll->setObjectName(Name);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(Page);
+        pcViewer->addTab(scroll, QString::fromUtf8(Caption));
     };
     addPage(BuildGraphicPage(), "tsGraphic1", "3D-Graphik-Einstellungen");
     addPage(BuildMousePage(), "tsMouse", "Bedienung");

@@ -9,8 +9,10 @@
 #include <QLayout>
 #include <QMenu>
 #include <QSlider>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -78,7 +80,15 @@ TEST(TViewerFormGuiTest, TwoViewersShareTheirSettings) {
         },
         nullptr);
     Click(Child<QLabel>(a, "pnFarbe3"));
+    SetDialogRunners(nullptr, [](QFontDialog& D) {
+        QFont font = D.currentFont();
+        font.setPointSize(21);
+        D.setCurrentFont(font);
+        return true;
+    });
+    Click(Child<QPushButton>(a, "btnFontDialog3"));
     SetDialogRunners(nullptr, nullptr);
+    EXPECT_EQ(Child<QLabel>(b, "pnFarbe3")->font().pointSize(), 21) << "the comments' font";
     EXPECT_EQ(b.Core().GetUserColor(TUserAttributeList::uaComments), TColor(0x563412));
     EXPECT_EQ(Child<QLabel>(b, "pnFarbe3")->palette().color(QPalette::Window),
               QColor(0x12, 0x34, 0x56));
@@ -176,6 +186,7 @@ TEST_F(TShownViewerTest, TheToolbarFollowsTheCore) {
         ini.WriteBool("Viewer", "BtnP", true);
         ini.WriteInteger("Viewer", "cbDetail", 2);
         ini.WriteBool("Viewer", "PVisible", true);
+        ini.WriteInteger("Viewer", "PHeight", 150);
         ini.WriteString("Viewer", "PActivePage", "TSFARBEN");
     }
     v.Core().LoadViewParams(file);
@@ -183,6 +194,7 @@ TEST_F(TShownViewerTest, TheToolbarFollowsTheCore) {
     EXPECT_TRUE(Child<QToolButton>(v, "BtnP")->isChecked());
     EXPECT_EQ(Child<QCheckBox>(v, "cbDetail")->checkState(), Qt::PartiallyChecked);
     EXPECT_TRUE(f.pnParameter->isVisible());
+    EXPECT_EQ(f.pnParameter->height(), 150);
     EXPECT_EQ(f.pcViewer->currentWidget()->objectName(), "tsFarben");
     f.pcViewer->setCurrentIndex(1);
     EXPECT_EQ(v.Core().CurrPageName, "tsMouse");
