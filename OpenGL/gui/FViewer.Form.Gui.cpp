@@ -154,7 +154,6 @@ TViewerFormResource::TViewerFormResource(TViewerFormGui& Viewer)
     FCore.OnGlobalParamsLoaded = [this] {
         ShowState();
         ShowGraphicLabels();
-        ViewerLogFormFollows(cbShowLog->checkState(), false);
     };
     FCore.OnSpaceMousePage = [this](bool Attach) { SpaceMousePage(Attach); };
     FCore.OnDebugWait = [this](bool Waiting) {
@@ -180,6 +179,10 @@ TViewerFormResource::~TViewerFormResource() {
     FCore.OnPopupContextMenu = nullptr;
     FCore.OnGlobalParamsLoaded = nullptr;
     FCore.OnDebugWait = nullptr;
+}
+
+void TViewerFormResource::FormShown() {
+    ViewerLogFormFollows(cbShowLog->checkState(), false);
 }
 
 QToolButton* TViewerFormResource::ToolButton(const char* Name, const QString& Text,

@@ -34,6 +34,8 @@ public:
 
     // The core's state into the widgets.
     void ShowState();
+    // After the core's FormShow: the log window follows "Logging".
+    void FormShown();
     // Every page whose name equals Name without regard to case becomes active (the last one).
     void SelectParameterPage(const std::string& Name);
     // A module viewer's pages with tag 0 (the widget's property "tag") move to the viewer.

@@ -266,6 +266,7 @@ TViewChangeEnv TViewerFormGui::MakeViewChangeEnv() {
 
 void TViewerFormGui::Shown() {
     FCore->FormShow();
+    FForm->FormShown();
     FCore->FormActivate();
 }
 

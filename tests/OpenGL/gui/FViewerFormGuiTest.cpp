@@ -93,6 +93,10 @@ TEST(TViewerFormGuiTest, TwoViewersShareTheirSettings) {
     EXPECT_EQ(Child<QLabel>(b, "pnFarbe3")->palette().color(QPalette::Window),
               QColor(0x12, 0x34, 0x56));
 
+    Child<QCheckBox>(a, "cbShowLog")->click();
+    EXPECT_TRUE(AppSettings().ReadBool("TSysLogForm", "cbShowLog", false));
+    EXPECT_NE(Child<QCheckBox>(b, "cbShowLog")->checkState(), Qt::Unchecked);
+
     // Another navigation style chosen in one viewer.
     auto* style = Child<QComboBox>(a, "cbAnsichtseinstellung");
     style->setCurrentIndex(1);
