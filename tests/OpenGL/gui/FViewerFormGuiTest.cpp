@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
@@ -24,6 +25,7 @@
 #include "SysDialogs.Gui.h"
 #include "SysIniFile.h"
 #include "SysRegistry.h"
+#include "SysUiHook.Gui.h"
 
 namespace {
 
@@ -245,6 +247,30 @@ TEST_F(TShownViewerTest, ModuleViewersAddPagesAndToolbarControls) {
     empty.AddToolbarControl(first, 7);
     QApplication::processEvents();
     EXPECT_EQ(first->x(), empty.TopPanel()->layout()->contentsMargins().left());
+}
+
+TEST_F(TShownViewerTest, TheStepDebuggerWaitsForItsPanelsButtons) {
+    v.Core().DoDebug = 2; // stepping
+    v.Core().DebugId1 = "Id=7";
+    bool waiting = false;
+    QString id;
+    QTimer::singleShot(0, &v, [&] {
+        waiting = f.pnDebug->isVisible() && QApplication::overrideCursor() != nullptr;
+        id = f.lbDebugId1->text();
+        Child<QPushButton>(v, "btnDebugGroup")->click();
+    });
+    // The loop processes Qt's events through the program's hook; ended at the latest here.
+    struct TQtHook {
+        TQtHook() { InstallQtUiHook(); }
+        ~TQtHook() { UninstallQtUiHook(); }
+    } hook;
+    QTimer::singleShot(3000, &v, [&] { v.Core().DebugFinishClick(); });
+    v.Core().DebugStep("Schritt 1");
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(id, "Id=7");
+    EXPECT_TRUE(f.pnDebug->isHidden());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(v.Core().DoDebug, 1) << "\"Group\" suspends the stepping";
 }
 
 TEST(TViewerFormGuiTest, TheActiveViewerBorrowsTheSpaceMousePage) {
