@@ -549,6 +549,8 @@ void TViewerForm::SetBackgroundColor(TColor Value) {
 void TViewerForm::SetEdgeMode(TEdgeDrawMode Value) {
     QV_ASSERT(Value >= ecOff && Value <= ecBlackWhite);
     FDrawKernel->SetDrawEdges(Value);
+    EdgeButton = Value;
+    BtnPM = false;
 }
 
 void TViewerForm::BeginCV() {
@@ -889,6 +891,9 @@ void TViewerForm::AxisButtonClick(TStandardViewMode Mode) {
 
 void TViewerForm::MirrorButtonClick() {
     BtnPM = !BtnPM;
+    if (BtnPM) {
+        EdgeButton = -1;
+    }
     SetStandardView(svmAuto);
 }
 
@@ -1142,11 +1147,17 @@ void TViewerForm::AttachSpaceMouse() {
     if (auto* c = SpaceMouseControlCenter()) {
         c->SetEventHandler([this](TSiappEventData& D) { return SpaceMouseEvent(D); });
     }
+    if (OnSpaceMousePage) {
+        OnSpaceMousePage(true);
+    }
 }
 
 void TViewerForm::DetachSpaceMouse() {
     if (auto* c = SpaceMouseControlCenter()) {
         c->ClearEventHandler();
+    }
+    if (OnSpaceMousePage) {
+        OnSpaceMousePage(false);
     }
 }
 

@@ -433,6 +433,19 @@ public:
     // places the measuring window beside the drawing panel the first time.
     std::function<void(TViewerEditMode Mode, bool Show)> OnShowModeWindow;
 
+    // ---- Form controls (FViewerParams.cpp) ----
+    // "Parameter" in the context menu carries the panel's visibility as its check mark.
+    void SetParameterPanelVisible(bool Visible);
+    // An edge button: tag 0 no edges, 1 edges, 2 black and white.
+    void EdgeButtonClick(int Tag);
+    // Tag of the edge button that is down, -1 for none: the edge buttons share their group
+    // with "+", so pressing one releases the other.
+    int EdgeButton = ecOff;
+    // Shows the context menu at the screen point.
+    std::function<void(int X, int Y)> OnPopupContextMenu;
+    // The active viewer borrows the 3D mouse's settings page (true) and gives it back.
+    std::function<void(bool Attach)> OnSpaceMousePage;
+
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
     std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
@@ -454,7 +467,11 @@ protected:
     virtual void MiddleClick();
     virtual void DblClick() {}
     virtual void MouseMovePreselect();
-    virtual void PopupContextMenu(int X, int Y) {}
+    virtual void PopupContextMenu(int X, int Y) {
+        if (OnPopupContextMenu) {
+            OnPopupContextMenu(X, Y);
+        }
+    }
     // The result of a pick started by a click; Select: the click selects.
     virtual void OnPickResult(const TPickResult& Res, bool Select);
     virtual void EditModeChanged(TViewerEditMode Mode, bool On);

@@ -4,10 +4,15 @@
 #include <QFormLayout>
 #include <QSignalBlocker>
 
+namespace {
+TSpaceMouseControlCenterFrameGui* GPage = nullptr;
+} // namespace
+
 TSpaceMouseControlCenterFrameGui::TSpaceMouseControlCenterFrameGui(std::string LibraryName,
                                                                    QWidget* Parent)
     : QWidget(Parent), FCore(std::move(LibraryName)) {
     setObjectName("tsSpaceMouse");
+    GPage = this;
     setWindowTitle("SpaceMouse");
     auto* form = new QFormLayout(this);
     FActive = new QCheckBox("aktiv", this);
@@ -41,7 +46,12 @@ TSpaceMouseControlCenterFrameGui::TSpaceMouseControlCenterFrameGui(std::string L
             [this](int V) { FCore.SensitivityPos = V; });
 }
 
+TSpaceMouseControlCenterFrameGui* TSpaceMouseControlCenterFrameGui::Instance() {
+    return GPage;
+}
+
 TSpaceMouseControlCenterFrameGui::~TSpaceMouseControlCenterFrameGui() {
+    GPage = nullptr;
     FNotifier.reset();
     FCore.Driver().OnShowText = nullptr;
 }

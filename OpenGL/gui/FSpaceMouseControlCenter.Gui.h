@@ -18,6 +18,8 @@ public:
         std::string LibraryName = TSpaceMouseDriver::DefaultLibrary, QWidget* Parent = nullptr);
     ~TSpaceMouseControlCenterFrameGui() override;
     TSpaceMouseControlCenterFrame& Core() { return FCore; }
+    // The one page there is (its core is the one control centre), else null.
+    static TSpaceMouseControlCenterFrameGui* Instance();
     QCheckBox* Active() const { return FActive; }
     QLineEdit* StatusField(TSpaceMouseDriver::TControl C) const { return FFields[C]; }
 

@@ -16,6 +16,7 @@
 #include "DrawKernelOpenGL.h"
 #include "FViewer.Print.Gui.h"
 #include "FViewer.Pick.Gui.h"
+#include "FViewer.Form.Gui.h"
 #include "SysLogger.h"
 
 // ---- Key states ----
@@ -157,6 +158,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     // The toolbar: the standard views, the mirror button and "Detail".
     for (auto [caption, mode] : {std::pair{"P", svmP}, {"X", svmX}, {"Y", svmY}, {"Z", svmZ}}) {
         auto* b = new QToolButton(FTopPanel);
+        b->setObjectName(QString("Btn") + caption);
         b->setText(caption);
         b->setCheckable(true);
         const TStandardViewMode m = mode;
@@ -173,10 +175,12 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     });
     tools->addWidget(pm);
     auto* reset = new QToolButton(FTopPanel);
+    reset->setObjectName("btnReset");
     reset->setText("R");
     connect(reset, &QToolButton::clicked, this, [this] { FCore->ResetView(); });
     tools->addWidget(reset);
     FDetail = new QCheckBox("Detail", FTopPanel);
+    FDetail->setObjectName("cbDetail");
     FDetail->setTristate(true);
     FDetail->setCheckState(Qt::Checked);
     connect(FDetail, &QCheckBox::clicked, this, [this] {
@@ -228,13 +232,27 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     InstallViewerPrinting(*this);
     TKeyStateTracker::Instance();
     qApp->installEventFilter(this);
+    FForm = std::make_unique<TViewerFormResource>(*this);
 }
 
 TViewerFormGui::~TViewerFormGui() {
     qApp->removeEventFilter(this);
     FRefreshTimer.stop();
     SetNoApplication();
+    FForm.reset();
     FCore.reset();
+}
+
+void TViewerFormGui::AddParameterPages(QTabWidget* PageControl) {
+    FForm->AddParameterPages(PageControl);
+}
+
+void TViewerFormGui::AddToolbarControl(QWidget* Control, int Gap) {
+    FForm->AddToolbarControl(Control, Gap);
+}
+
+void TViewerFormGui::SelectParameterPage(const std::string& Name) {
+    FForm->SelectParameterPage(Name);
 }
 
 TViewChangeEnv TViewerFormGui::MakeViewChangeEnv() {
@@ -252,6 +270,7 @@ TViewChangeEnv TViewerFormGui::MakeViewChangeEnv() {
 
 void TViewerFormGui::Shown() {
     FCore->FormShow();
+    FForm->FormShown();
     FCore->FormActivate();
 }
 

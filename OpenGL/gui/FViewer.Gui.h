@@ -14,8 +14,10 @@
 #include "FViewer.h"
 
 class QCheckBox;
+class QTabWidget;
 class QToolButton;
 class TViewerPickControls;
+class TViewerFormResource;
 
 // X, Y, Z, C and right Alt, which Qt cannot be asked about: followed from the key events of
 // the application; the modifiers come from Qt.
@@ -45,6 +47,14 @@ public:
     TViewerForm& Core() { return *FCore; }
     QWidget* ClientPanel() const { return FClientPanel; }
     QWidget* GLPanel() const { return FGLPanel; }
+    QWidget* TopPanel() const { return FTopPanel; }
+    // The toolbar's further controls, the parameter panel and the context menu.
+    TViewerFormResource& Form() { return *FForm; }
+    // For module viewers: their pages with tag 0 join the parameter panel.
+    void AddParameterPages(QTabWidget* PageControl);
+    // Control joins the toolbar Gap pixels right of its last visible control.
+    void AddToolbarControl(QWidget* Control, int Gap);
+    void SelectParameterPage(const std::string& Name);
     QWidget* DockPanel() const { return FDockPanel; }
     bool ApplicationConnected() const { return FDockPanel != nullptr; }
 
@@ -78,6 +88,7 @@ private:
     std::unique_ptr<TWidgetDrawPanel> FGLDrawPanel;
     TSysFontDrawFont FFont;
     std::unique_ptr<TViewerForm> FCore;
+    std::unique_ptr<TViewerFormResource> FForm;
     QTimer FRefreshTimer;
     QTimer FClickTimer;
     QTimer FSiappTimer;

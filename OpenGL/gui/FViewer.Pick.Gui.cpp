@@ -60,9 +60,11 @@ TViewerPickControls::TViewerPickControls(TViewerFormGui& Form, QBoxLayout* Toolb
     FShowModeMenu = new QMenu("ShowMode", &Form);
     FShowModeGroup = new QActionGroup(FShowModeMenu);
     FShowModeGroup->setExclusive(true);
+    FShowModeMenu->menuAction()->setObjectName("miShowMode");
     int tag = 0;
     for (const char* caption : {"Alle", "Show", "NoShow"}) {
         QAction* a = FShowModeMenu->addAction(caption);
+        a->setObjectName(QString("mi") + (tag == smAll ? "ShowAll" : caption));
         a->setCheckable(true);
         a->setData(tag);
         a->setChecked(tag == core.ShowMode());
