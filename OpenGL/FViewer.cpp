@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "FMeasure.h"
 #include "OpenBinGL.h"
 #include "OpenObject.h"
 #include "OpenUtils.h"
@@ -487,18 +488,23 @@ void TViewerForm::GitterValidate() {
 }
 
 void TViewerForm::OnDraw() {
-    if (FDrawKernel->PickingInternal() == TDrawKernel::piNone && FParams.DrawTriads) {
-        GitterValidate();
-        if (BtnX) {
-            FGitterX.Draw();
-        } else if (BtnY) {
-            FGitterY.Draw();
-        } else {
-            if (!BtnZ) {
+    if (FDrawKernel->PickingInternal() == TDrawKernel::piNone) {
+        if (FParams.DrawTriads) {
+            GitterValidate();
+            if (BtnX) {
                 FGitterX.Draw();
+            } else if (BtnY) {
                 FGitterY.Draw();
+            } else {
+                if (!BtnZ) {
+                    FGitterX.Draw();
+                    FGitterY.Draw();
+                }
+                FGitterZ.Draw();
             }
-            FGitterZ.Draw();
+        }
+        if (FViewerEditMode == vemMeasure && ::MeasureForm()) {
+            ::MeasureForm()->Draw(FDrawKernel->ViewScale());
         }
     }
     // Copied: an event may unregister itself.

@@ -41,6 +41,7 @@ public:
     using TViewerForm::LeftClick;
     using TViewerForm::MiddleClick;
     using TViewerForm::MouseMovePreselect;
+    using TViewerForm::OnDraw;
     std::vector<std::pair<bool, bool>> Results; // (hit, Select)
     std::string ModeLog;
     int ShowModes = 0;
@@ -311,6 +312,21 @@ TEST_F(TViewerMeasureTest, TwoPointEdgeEntersTheNearerEndWithTheEdgeDirection) {
     Pick(bent, 4, 21);
     EXPECT_EQ((TVector3D{4, 20, 0}), M().V1());
     EXPECT_TRUE(M().GetApprox(0));
+}
+
+TEST_F(TViewerMeasureTest, TheOwnerDrawPassDrawsTheMeasurementOnlyInTheMeasuringMode) {
+    M().Enter({0, 0, 0}, {0, 0, 1}, false);
+    auto frame = [this] {
+        V.K().Clear();
+        // While the kernel draws, it is the glx calls' kernel.
+        TDrawKernel::ActivateKernel(&V.K());
+        V.OnDraw();
+        TDrawKernel::DeactivateKernel();
+        return V.K().Count("glxDrawText2D(0,0,0,\"R\")");
+    };
+    EXPECT_GT(frame(), 0);
+    V.SetViewerEditMode(vemSelect);
+    EXPECT_EQ(frame(), 0) << "outside the measuring mode";
 }
 
 TEST_F(TViewerMeasureTest, RoundingReprojectsAtMostNineTimes) {
