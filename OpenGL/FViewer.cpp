@@ -6,6 +6,7 @@
 
 #include "FMeasure.h"
 #include "OpenBinGL.h"
+#include "OpenLibrary.h"
 #include "OpenObject.h"
 #include "OpenUtils.h"
 #include "RtlStrings.h"
@@ -17,6 +18,7 @@
 #include "SysUiHook.h"
 #include "SysVarRec.h"
 #include "SysWin.h"
+#include "occ.drawcontext.opengl.h"
 
 // ---- TUserAttributeList ----
 
@@ -214,6 +216,8 @@ const std::vector<TViewerForm*>& TViewerForm::Viewers() {
 TViewerForm::TViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount)
     : FDrawKernel(std::move(Kernel)), FTickCount(std::move(TickCount)) {
     QV_ASSERT(FDrawKernel != nullptr && FTickCount != nullptr);
+    TOpenBinaryLibraryList::Initialize();
+    FDrawContext = std::make_unique<TOccDrawContextOpenglFaces>();
     FUserAttributeList = TUserAttributeList::CreateStandard({}, {});
     BindKernel();
     SetEdgeMode(ecOff);
@@ -225,6 +229,12 @@ TViewerForm::~TViewerForm() {
     if (FTicketRegistered) {
         TicketController().UnregisterTicketHandler(this, &TViewerForm::TicketHandler);
     }
+    FDrawContext.reset();
+    TOpenBinaryLibraryList::Finalize();
+}
+
+TOccDrawContext* TViewerForm::DrawContext() const {
+    return FDrawContext.get();
 }
 
 void TViewerForm::FormShow() {
@@ -448,6 +458,7 @@ void TViewerForm::DrawView() {
     FDrawKernel->SetBackgroundTopColor(top);
     FDrawKernel->SetBackgroundMiddleColor(middle);
     FDrawKernel->SetBackgroundBottomColor(bottom);
+    FDrawContext->SetParams(FDrawKernel->ViewScale(), FDrawKernel->PickingExternal());
     FDrawKernel->Draw();
 }
 
@@ -518,6 +529,29 @@ void TViewerForm::OnDraw() {
     }
 }
 
+void TViewerForm::StaticDraw() {
+    if (TriadsOn()) {
+        DrawScreenTriad(1);
+    }
+}
+
+void TViewerForm::DrawScreenTriad(double S) {
+    const TVector3D p0 = FDrawKernel->ScreenToR3({55 * S, 55 * S, 0.1});
+    const TVector3D p1 = FDrawKernel->ScreenToR3({55 * S + 45 * S, 55 * S, 0.1});
+    const double l = VectorLength3D(SubtractVector3D(p1, p0));
+    const TTransformations& t = FDrawKernel->ViewTrans();
+    const auto degrees = [](double Rad) {
+        return static_cast<float>(Rad * 180 / std::numbers::pi);
+    };
+    glxPushMatrix();
+    glxTranslate3(p0);
+    glxRotate3(degrees(t[ttRotateZ]), 0, 0, 1);
+    glxRotate3(degrees(t[ttRotateY]), 0, 1, 0);
+    glxRotate3(degrees(t[ttRotateX]), 1, 0, 0);
+    glxAxisTripod(l, l / 20);
+    glxPopMatrix();
+}
+
 void TViewerForm::OriginDraw() {
     if (GetEdgeMode() != ecBlackWhite && TriadsOn()) {
         glxAxisCross(2, 25 / FDrawKernel->ViewScale());
@@ -541,6 +575,14 @@ void TViewerForm::SetUserColor(TUserAttributeList::TName UA, TColor Value) {
     ColorToRGBFloats(ColorToRGB(Value), r, g, b);
     glxWriteColorTable(index, r, g, b);
     FUserAttributeList->GetAttr(UA).SetColor(Value);
+}
+
+std::string TViewerForm::GetCommentFont(TUserAttributeList::TName UA) const {
+    return FUserAttributeList->GetAttr(UA).Font();
+}
+
+void TViewerForm::SetCommentFont(TUserAttributeList::TName UA, const std::string& Value) {
+    FUserAttributeList->GetAttr(UA).SetFont(Value);
 }
 
 TColor TViewerForm::GetBackgroundColor() const {
@@ -707,6 +749,11 @@ void TViewerForm::ExecuteModal(const std::function<void()>& Exec) {
 void TViewerForm::SetViewMatrix(const TMatrix& Value) {
     FViewMatrix = Value;
     FDrawKernel->SetVM(Value);
+}
+
+TVector2D TViewerForm::GetViewPoint2D(const TVector3D& P) const {
+    const TVector3D v = FDrawKernel->R3ToView(P);
+    return {v[0], v[1]};
 }
 
 void TViewerForm::SetViewCenter(const TVector3D& V) {

@@ -29,6 +29,8 @@ class TSysTicket;
 class TDebugTicket;
 // Filled by the part object's picking; the viewer only owns it.
 class TOccPickResult;
+class TOccDrawContext;
+class TOccDrawContextOpenglFaces;
 class TOccObject;
 class TOccTessItem;
 class TOccTessFace;
@@ -223,6 +225,9 @@ public:
     TSysEventHandler& DrawEventHandler() { return FDrawEventHandler; }
     TSysEventHandler& SetViewCenterEvents() { return FSetViewCenterEvents; }
     TDrawKernel& DrawKernel() { return *FDrawKernel; }
+    // Kernel tessellations of the module scenes draw through it; each pass gives it the view
+    // scale and the picking flag.
+    TOccDrawContext* DrawContext() const;
     TOccPickResult* OccPickResult() const { return FOccPickResult.get(); }
     TUserAttributeList& UserAttributes() { return *FUserAttributeList; }
     TViewerGraphicParams& Params() { return FParams; }
@@ -244,6 +249,15 @@ public:
     void SetEdgeMode(TEdgeDrawMode Value);
     TEdgeDrawMode GetEdgeMode() const { return FDrawKernel->DrawEdges(); }
     TUserAttributeList::TName ShowColorIndex = TUserAttributeList::uaPrim;
+    TColor CommentColor() const { return GetUserColor(TUserAttributeList::uaComments); }
+    void SetCommentColor(TColor Value) { SetUserColor(TUserAttributeList::uaComments, Value); }
+    std::string GetCommentFont(TUserAttributeList::TName UA) const;
+    void SetCommentFont(TUserAttributeList::TName UA, const std::string& Value);
+    // "globale Ansichts-TM": module viewers that show one model in several windows share
+    // the view matrix while it is set.
+    bool SharedViewMatrix() const { return FParams.SharedViewerTM; }
+    // For module viewers with a right panel; the base viewer does not read it.
+    bool DockRightPanelEnabled = false;
 
     // ---- Navigation ----
     // The style of "Ansicht einstellen" (0 Standard, 1 CATIA V4, 2 CATIA V5), bound to the
@@ -288,6 +302,7 @@ public:
     // Tells the centre handlers.
     void SetViewCenter(const TVector3D& V);
     double GetViewDepth(const TVector3D& P) const { return FDrawKernel->R3ToView(P)[2]; }
+    TVector2D GetViewPoint2D(const TVector3D& P) const;
     void IncViewScale(double F);
     void SetCenter(const TVector3D& V);
     // V becomes the centre of rotations without the picture moving.
@@ -455,7 +470,8 @@ public:
     std::function<void()> OnAfterDraw;
 
 protected:
-    virtual void StaticDraw() {}
+    // The screen tripod, turned like the view.
+    virtual void StaticDraw();
     virtual void OriginDraw();
     virtual void DynamicDraw();
     virtual void OnDraw();
@@ -481,11 +497,14 @@ protected:
 
 private:
     void DrawView();
+    // A tripod with 45 S pixel axes at window point (55 S, 55 S).
+    void DrawScreenTriad(double S);
     void GitterValidate();
     void BindKernel();
     bool TriadsOn() const { return FDrawTriads && FParams.DrawTriads; }
 
     std::unique_ptr<TDrawKernel> FDrawKernel;
+    std::unique_ptr<TOccDrawContextOpenglFaces> FDrawContext;
     TTickCount FTickCount;
     TDrawStatus FDrawStatus = dsIdle;
     TDrawJob FDrawJob = djNone;

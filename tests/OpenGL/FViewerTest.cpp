@@ -3,10 +3,13 @@
 // during view changes, and the graphic settings with their storage and user colours.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
 #include <stdexcept>
 
 #include "FViewer.h"
 #include "OpenBinGL.h"
+#include "OpenLibrary.h"
 #include "OpenUtils.h"
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
@@ -17,6 +20,7 @@
 #include "SysUiHook.h"
 #include "SysWinDirs.h"
 #include "TraceDrawKernel.h"
+#include "occ.types.h"
 
 namespace {
 
@@ -771,6 +775,60 @@ TEST(TViewerUserColorTest, SetUserColorWritesItsColourTableEntry) {
     EXPECT_EQ(v.GetUserColor(TUserAttributeList::uaComments), RGBToColor(128, 255, 0));
     EXPECT_ANY_THROW(v.SetEdgeMode(static_cast<TEdgeDrawMode>(3)));
     GlxResetState();
+}
+
+TEST_F(TViewerTest, TheScreenTripodTurnsWithTheView) {
+    V.SetViewMatrix(AxisRotationMatrix(2, static_cast<float>(30 * std::numbers::pi / 180)));
+    V.RefreshView();
+    V.Tick();
+    const std::vector<std::string> tripod = V.K().From("glPushMatrix");
+    ASSERT_GE(tripod.size(), 5u);
+    // The trace kernel's screen mapping is the identity: the foot is the window point.
+    EXPECT_EQ(tripod[1], "glTranslatef(55,55,0.1)");
+    EXPECT_EQ(tripod[2], "glRotatef(30,0,0,1)");
+    EXPECT_EQ(tripod[3], "glRotatef(0,0,1,0)");
+    EXPECT_EQ(tripod[4], "glRotatef(0,1,0,0)");
+    EXPECT_NE(std::find(tripod.begin(), tripod.end(), "glVertex3f(0,0,45)"), tripod.end())
+        << "45 pixel axes";
+
+    V.Params().DrawTriads = false;
+    V.K().Clear();
+    V.RefreshView();
+    V.Tick();
+    EXPECT_EQ(V.K().Count("glPushMatrix"), 0) << "\"Koordinatenkreuze\" off";
+}
+
+TEST_F(TViewerTest, EachPassGivesTheDrawContextTheViewScale) {
+    ASSERT_NE(V.DrawContext(), nullptr);
+    V.SetViewMatrix(ScaleMatrixV({3, 3, 3}));
+    V.RefreshView();
+    V.Tick();
+    EXPECT_DOUBLE_EQ(V.DrawContext()->ViewScale(), 3);
+    EXPECT_FALSE(V.DrawContext()->Picking());
+}
+
+TEST_F(TViewerTest, ExecuteModalRunsWithoutTheRenderingContext) {
+    V.K().ValidValue = true;
+    V.K().Clear();
+    V.ExecuteModal([&] {
+        V.K().Lines.push_back("Exec");
+        V.K().ValidValue = false; // the released context
+    });
+    EXPECT_EQ(V.K().Lines, (std::vector<std::string>{"OnInvalidate()", "Exec", "OnValidate()"}));
+}
+
+TEST(TViewerLibraryListTest, TheViewersKeepTheGlobalLibraryWhileOneLives) {
+    std::uint32_t clock = 0;
+    ASSERT_EQ(GlobalOpenBinaryLibrary(), nullptr);
+    {
+        TTestViewer a(&clock);
+        {
+            TTestViewer b(&clock);
+            EXPECT_NE(GlobalOpenBinaryLibrary(), nullptr);
+        }
+        EXPECT_NE(GlobalOpenBinaryLibrary(), nullptr) << "one viewer still lives";
+    }
+    EXPECT_EQ(GlobalOpenBinaryLibrary(), nullptr);
 }
 
 } // namespace
