@@ -359,8 +359,18 @@ void TViewerForm::ChangeBusy(bool Up) {
 void TViewerForm::SetDrawStatus(TDrawStatus Value) {
     FDrawStatus = Value;
     static const char* const texts[] = {"Idle", "Drawing", "Picking", nullptr, "Printing", nullptr};
-    if (texts[Value] != nullptr && OnSetStatusFeld) {
-        OnSetStatusFeld(0, texts[Value]);
+    if (texts[Value] != nullptr) {
+        SetStatusFeld(xProgress, texts[Value]);
+    }
+}
+
+std::string TViewerForm::GetStatusFeld(int I) const {
+    return OnGetStatusFeld ? OnGetStatusFeld(I) : std::string();
+}
+
+void TViewerForm::SetStatusFeld(int I, const std::string& Value) {
+    if (OnSetStatusFeld) {
+        OnSetStatusFeld(I, Value);
     }
 }
 

@@ -464,6 +464,10 @@ public:
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
     std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
+    enum TStatusFeld : int { xProgress, xTest, xShortInfo, xLongInfo };
+    // Through the two hooks; empty text and no change without them.
+    std::string GetStatusFeld(int I) const;
+    void SetStatusFeld(int I, const std::string& Value);
     // Replays a deferred click of Sender.
     std::function<void(const void* Sender)> OnReplayClick;
     // After a drawing: repaint the window without erasing.

@@ -17,6 +17,7 @@
 #include "FViewer.Print.Gui.h"
 #include "FViewer.Pick.Gui.h"
 #include "FViewer.Form.Gui.h"
+#include "SysIAComm.Gui.h"
 #include "SysLogger.h"
 
 // ---- Key states ----
@@ -114,6 +115,8 @@ TDrawShiftState ShiftOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers M) {
 TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory Factory,
                                QWidget* Parent)
     : QWidget(Parent) {
+    // Module viewers keep their view parameters in this section.
+    QV_ASSERT(!SectionViewName.empty());
     setAttribute(Qt::WA_DeleteOnClose, false);
     auto* own = new QVBoxLayout(this);
     own->setContentsMargins(0, 0, 0, 0);
@@ -151,6 +154,10 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     FCore = Factory ? Factory(std::move(kernel), tick)
                     : std::make_unique<TViewerForm>(std::move(kernel), tick);
     FCore->SetSectionViewName(SectionViewName);
+    FCore->OnSetStatusFeld = [](int I, const std::string& Value) {
+        TGlobalStatusBar::SetStatusBar(I, Value);
+    };
+    FCore->OnGetStatusFeld = [](int I) { return TGlobalStatusBar::GetStatusBar(I); };
     FCore->SetViewMatrix(IdentityMatrix);
     FCore->ViewChangeEnv = MakeViewChangeEnv();
     FCore->CreateViewChange(0);

@@ -10,6 +10,7 @@
 #include "FSpaceMouseControlCenter.Gui.h"
 #include "FViewer.Gui.h"
 #include "SysDialogs.Gui.h"
+#include "SysIAComm.Gui.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 
@@ -86,6 +87,22 @@ TEST_F(TViewerGuiTest, AStandAloneViewerTicksWhileShown) {
     viewer.hide();
     EXPECT_FALSE(viewer.RefreshTimer().isActive());
     EXPECT_EQ(Log.Commands, (std::vector<std::string>{"cmd.AfterShow", "cmd.BeforeHide"}));
+}
+
+TEST(TViewerStatusGuiTest, StatusFieldsAreTheGlobalStatusBarsPanels) {
+    TSysStatusBar bar;
+    TGlobalStatusBar::Initialize(&bar);
+    {
+        TViewerFormGui viewer("Viewer");
+        viewer.Core().SetDrawStatus(dsDrawing);
+        EXPECT_EQ(TGlobalStatusBar::GetStatusBar(TViewerForm::xProgress), "Drawing");
+        TGlobalStatusBar::SetStatusBar(TViewerForm::xLongInfo, "Modell geladen");
+        EXPECT_EQ(viewer.Core().GetStatusFeld(TViewerForm::xLongInfo), "Modell geladen");
+        viewer.Core().SetDrawStatus(dsIdle);
+        EXPECT_EQ(TGlobalStatusBar::GetStatusBar(TViewerForm::xProgress), "Idle");
+    }
+    TGlobalStatusBar::Finalize();
+    EXPECT_ANY_THROW(TViewerFormGui("")) << "a viewer needs its ini section";
 }
 
 TEST(TSysDialogsGuiTest, ColourDialogKeepsTheCustomColours) {
