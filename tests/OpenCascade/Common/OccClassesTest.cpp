@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "OcdShapeKernel.h"
 #include "QvTestSupport.h"
 #include "SysColors.h"
 #include "SysIniFile.h"
 #include "SysMatrix4D.h"
+#include "SysLogger.h"
 #include "SysUiHook.h"
+#include "SysWin.Files.h"
 #include "occ.classes.h"
 
 namespace fs = std::filesystem;
@@ -552,5 +555,56 @@ TEST_F(OccObjectSmart, StlSourceAndSaveBesideForeignFiles) {
     ASSERT_NE(nullptr, o.GetData());
     EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6));
     EXPECT_TRUE(o.GetData()->Topo().Exists());
+}
+} // namespace
+
+namespace {
+// Loading where the cache cannot be written, and runs that must not reach the cache.
+class OccObjectCacheWrites : public OccObjectSmart {
+protected:
+    using T = TOccObject;
+    std::vector<std::string> Log;
+    void SetUp() override {
+        OccObjectSmart::SetUp();
+        GlobalLogger().SetOnAddItem([this](const TLogItem& Item) { Log.push_back(Item.Msg()); });
+    }
+    void TearDown() override {
+        GlobalLogger().SetOnAddItem(nullptr);
+        OccObjectSmart::TearDown();
+    }
+    bool Logged(const std::string& Part) const {
+        for (const auto& l : Log) {
+            if (l.find(Part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(OccObjectCacheWrites, ReadOnlyFolderLoadsWithoutCache) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        // Root writes into read-only folders: folders in the places of the archive and the
+        // sewing markers stand for them, as no write can replace those.
+        for (const char* ext : {".occdata", ".sewed.done", ".sewed.failed"}) {
+            fs::create_directory(ChangeFileExt(Source, ext));
+        }
+    } else {
+        fs::permissions(Dir.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    }
+    for (T::TStrucLoad sl : {T::slForPlainTessOnly, T::slForSewedTessOnly, T::slSmart}) {
+        TOccObject o;
+        EXPECT_EQ(R::slTess, o.SmartLoad(Source, sl, T::tmLoad, TScale::ts6))
+            << TEnum<T::TStrucLoad>::Name(sl);
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size()) << TEnum<T::TStrucLoad>::Name(sl);
+    }
+    fs::permissions(Dir.Path(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(Logged("TOccObject.CreateTess: Cache nicht geschrieben"));
+    EXPECT_FALSE(fs::is_regular_file(ChangeFileExt(Source, ".occdata")));
+    EXPECT_FALSE(fs::exists(ChangeFileExt(Source, ".failed"))) << "not locked";
+    EXPECT_FALSE(fs::is_regular_file(ChangeFileExt(Source, ".sewed.failed")))
+        << "an unwritten marker is no failed sewing";
+    EXPECT_TRUE(Hook.Shown.empty());
 }
 } // namespace
