@@ -14,6 +14,8 @@
 #include "SysUiHook.h"
 #include "SysWin.Files.h"
 #include "occ.classes.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.gp.h"
 
 namespace fs = std::filesystem;
 
@@ -559,8 +561,8 @@ TEST_F(OccObjectSmart, StlSourceAndSaveBesideForeignFiles) {
 } // namespace
 
 namespace {
-// Loading where the cache cannot be written, and runs that must not reach the cache.
-class OccObjectCacheWrites : public OccObjectSmart {
+// Smart loading watched through its log: the policies, an unwritable cache, failed runs.
+class OccObjectSmartLog : public OccObjectSmart {
 protected:
     using T = TOccObject;
     std::vector<std::string> Log;
@@ -582,7 +584,7 @@ protected:
     }
 };
 
-TEST_F(OccObjectCacheWrites, ReadOnlyFolderLoadsWithoutCache) {
+TEST_F(OccObjectSmartLog, ReadOnlyFolderLoadsWithoutCache) {
     const bool root = geteuid() == 0;
     if (root) {
         // Root writes into read-only folders: folders in the places of the archive and the
@@ -606,5 +608,88 @@ TEST_F(OccObjectCacheWrites, ReadOnlyFolderLoadsWithoutCache) {
     EXPECT_FALSE(fs::is_regular_file(ChangeFileExt(Source, ".sewed.failed")))
         << "an unwritten marker is no failed sewing";
     EXPECT_TRUE(Hook.Shown.empty());
+}
+// Opens the making of a tessellation at a scale, as saving and smart loading run it.
+class TTessMaker : public TOccObject {
+public:
+    using TOccObject::CreateTess;
+};
+
+TEST_F(OccObjectSmartLog, FailedTessellationIsDrawnButNotCached) {
+    // An unbounded plane: the kernel meshes no triangle on it.
+    auto plane = Tgp_Pln::Create(*Tgp_Pnt::Create(0, 0, 0), *Tgp_Dir::Create(0, 0, 1));
+    auto face = TBRepBuilderAPI_MakeFace::Create(*plane);
+    TTessMaker o;
+    o.AssignShape(face->Face());
+    o.SetFileName(Source);
+    o.CreateTess(TScale::ts6);
+    EXPECT_TRUE(o.TessState().Contains(T::tessError));
+    EXPECT_TRUE(o.TessState().Contains(T::tessExists));
+    EXPECT_TRUE(o.TryValidateTess()) << "drawn as far as it got";
+    EXPECT_NE(std::string::npos, o.TessErrorText().find("Result=False")) << o.TessErrorText();
+    ASSERT_NE(nullptr, o.GetData());
+    EXPECT_FALSE(o.GetData()->Tess().Exists(TScale::ts6)) << "the next load tries again";
+
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    o.CreateTess(TScale::ts6);
+    EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6)) << "a good run is stored";
+}
+TEST_F(OccObjectSmartLog, PolicySummary) {
+    const auto ts = TScale::ts6;
+    struct TRow {
+        T::TStrucLoad StrucLoad;
+        bool CacheValid;
+        R Result;
+        bool Structure;     // the kernel shape was loaded
+        bool IsolatedFaces; // written by this load
+    } rows[] = {
+        {T::slForPlainTessOnly, false, R::slTess, true, false},
+        {T::slForPlainTessOnly, true, R::slLoad, false, false},
+        {T::slForSewedTessOnly, false, R::slTess, true, false},
+        {T::slForSewedTessOnly, true, R::slLoad, false, false},
+        {T::slSmart, false, R::slTess, true, true},
+        {T::slSmart, true, R::slLoad, false, false},
+        // The cache only supplies the tessellation, bound to the structure.
+        {T::slAlways, false, R::slTess, true, false},
+        {T::slAlways, true, R::slLoad, true, false},
+    };
+    for (const TRow& r : rows) {
+        const std::string why = std::string(TEnum<T::TStrucLoad>::Name(r.StrucLoad)) +
+                                (r.CacheValid ? " with a valid cache" : " without a cache");
+        fs::remove(ChangeFileExt(Source, ".occdata"));
+        if (r.CacheValid) {
+            TOccObject first;
+            ASSERT_EQ(R::slTess, first.SmartLoad(Source, T::slForPlainTessOnly, T::tmLoad, ts));
+        }
+        Log.clear();
+        TOccObject o;
+        EXPECT_EQ(r.Result, o.SmartLoad(Source, r.StrucLoad, T::tmSmart, ts)) << why;
+        EXPECT_EQ(r.Structure, o.Structure().Count() > 0) << why;
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size()) << why;
+        EXPECT_EQ(r.CacheValid && !r.Structure, Logged("TOccObject.SmartLoad: geladen")) << why;
+        ASSERT_NE(nullptr, o.GetData()) << why;
+        EXPECT_TRUE(o.GetData()->Tess().Exists(ts)) << why;
+        EXPECT_EQ(r.IsolatedFaces, o.GetData()->Topo().Exists()) << why;
+        if (r.IsolatedFaces) {
+            // Rebuilt from the archive, not from the loaded structure.
+            EXPECT_NE(nullptr, o.GetData()->Topo().RecreateFaceById(1)) << why;
+        }
+    }
+    EXPECT_TRUE(Hook.Shown.empty());
+}
+TEST_F(OccObjectSmartLog, LoadingNamesAndTakesTheAttributesBesideTheSource) {
+    // As another program writes it: Windows-1252 on disk ("Fräse").
+    WriteTextFile(ChangeFileExt(Source, ".ini"), "[face-0002]\r\nColor=(1,0,0)\r\nGroup=A\r\n"
+                                                 "[face-0003]\r\nGroup=Fr\xE4se\r\n");
+    TOccObject o;
+    ASSERT_TRUE(o.LoadFromFile(Source));
+    EXPECT_EQ("bracket", o.GetName());
+    EXPECT_TRUE(Logged("TOccObject.LoadFromFile Attributes found (n=2)"));
+    const auto& faces = o.Structure().FaceList();
+    EXPECT_EQ(clRed, faces[1]->Attr().FColor);
+    EXPECT_EQ("Group=A", faces[1]->Attr().FOptions);
+    EXPECT_EQ("Group=Fr\u00e4se", faces[2]->Attr().FOptions);
+    EXPECT_EQ("", faces[0]->Attr().FOptions);
 }
 } // namespace
