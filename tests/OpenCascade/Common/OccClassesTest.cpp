@@ -692,4 +692,21 @@ TEST_F(OccObjectSmartLog, LoadingNamesAndTakesTheAttributesBesideTheSource) {
     EXPECT_EQ("Group=Fr\u00e4se", faces[2]->Attr().FOptions);
     EXPECT_EQ("", faces[0]->Attr().FOptions);
 }
+TEST_F(OccObjectSmartLog, CachedLoadRebuildsFacesFromTheArchiveOnDemand) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject first;
+        ASSERT_EQ(R::slTess, first.SmartLoad(Source, T::slSmart, T::tmSmart, ts));
+    }
+    TOccObject o;
+    ASSERT_EQ(R::slLoad, o.SmartLoad(Source, T::slSmart, T::tmSmart, ts));
+    ASSERT_EQ(0, o.Structure().Count());
+    TOccTessFace* f = o.Tesselation().FaceList()[2].get();
+    TOccItem* parent = f->GetParent();
+    ASSERT_NE(nullptr, parent) << "rebuilt from the isolated face";
+    EXPECT_EQ(f->Id(), parent->ListId());
+    EXPECT_EQ(parent, f->GetParent()) << "rebuilt once";
+    EXPECT_EQ(1u, o.GetData()->Topo().OwnItems().size());
+    EXPECT_EQ(0, o.Structure().Count()) << "the shape is still not loaded";
+}
 } // namespace
