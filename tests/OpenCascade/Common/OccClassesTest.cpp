@@ -676,6 +676,11 @@ TEST_F(OccObjectSmartLog, PolicySummary) {
             EXPECT_NE(nullptr, o.GetData()->Topo().RecreateFaceById(1)) << why;
         }
     }
+    // The cache is valid now, yet a mode that wants a tessellation needs the structure.
+    TOccObject never;
+    EXPECT_THROW(never.SmartLoad(Source, T::slNever, T::tmSmart, ts), T::eMinor);
+    EXPECT_TRUE(Logged("TOccObject.SmartLoad: Struktur Laden erforderlich, aber nicht erlaubt"));
+    EXPECT_FALSE(fs::exists(ChangeFileExt(Source, ".failed"))) << "refused, not failed";
     EXPECT_TRUE(Hook.Shown.empty());
 }
 TEST_F(OccObjectSmartLog, LoadingNamesAndTakesTheAttributesBesideTheSource) {
