@@ -318,7 +318,8 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
 std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& ItemName) {
     const std::string entry = EntryName(ItemName);
     const std::string file = TempFileOf(entry);
-    if (!FZipDir->IsOpen() || !FZipDir->TryExtractToFile(entry, file)) {
+    // A closed archive opens on demand; one that was never opened fails the extraction.
+    if (!FZipDir->TryExtractToFile(entry, file)) {
         DeleteFile(file);
         return nullptr;
     }
