@@ -72,6 +72,9 @@ void TSysZipDir::SwitchTo(TState state) {
         }
     }
     if (state == sRead || state == sWrite) {
+        // A failed open leaves the archive closed, so that the next call tries again rather
+        // than work on no archive.
+        FState = sClosed;
         if (FFileName.empty()) {
             throw eSysZipDir("no archive open");
         }
@@ -83,6 +86,7 @@ void TSysZipDir::SwitchTo(TState state) {
         if (!FZip) {
             throw eSysZipDir(FFileName + ": " + ZipErrorText(code));
         }
+        FState = state;
     }
 }
 

@@ -34,6 +34,15 @@ std::unique_ptr<TTopoDS_Shape> TryReadShapeFile(const std::string& FileName) {
 bool Done(TIFSelect_ReturnStatus Status) {
     return Status == TIFSelect_ReturnStatus::IFSelect_RetDone;
 }
+// A sewing marker that cannot be written (a read-only folder) only costs a new sewing next
+// time; it is not a failed sewing.
+void TryWriteMarker(const std::string& FileName, const std::string& Text) {
+    try {
+        SaveFileBytesAtomic(FileName, Text);
+    } catch (const EStreamError& e) {
+        GlobalLogger().Warn("%s.%s", {"TOccObject", "CreateSewedFile"}, e);
+    }
+}
 } // namespace
 
 QV_RTTI_CLASS(occ.classes, TOccObject) {}
@@ -246,10 +255,10 @@ bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shap
                 return true;
             }
         } else {
-            SaveFileBytesAtomic(done, "");
+            TryWriteMarker(done, "");
         }
     } catch (const std::exception& e) {
-        SaveFileBytesAtomic(failed, SafeFormat("%s: %s", {ExceptionClassName(e), e.what()}));
+        TryWriteMarker(failed, SafeFormat("%s: %s", {ExceptionClassName(e), e.what()}));
     }
     return false;
 }
@@ -383,7 +392,10 @@ bool TOccObject::TryLoadExternalTesselation() {
 TOccData* TOccObject::GetData() {
     if (!FData && !FFileName.empty() && ::FileExists(FFileName)) {
         auto data = std::make_unique<TOccData>();
-        data->Open(ChangeFileExt(FFileName, ".occdata"));
+        // Without an archive (a read-only folder) the part loads as if it had no cache.
+        if (!data->TryOpen(ChangeFileExt(FFileName, ".occdata"))) {
+            GlobalLogger().Warn("%s.%s: %s", {ClassName(), "GetData", data->ZipDir().LastError()});
+        }
         FData = std::move(data);
     }
     return FData.get();

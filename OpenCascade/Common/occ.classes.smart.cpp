@@ -22,6 +22,18 @@ void RemoveFile(const std::string& FileName) {
     std::error_code ec;
     std::filesystem::remove(FileName, ec);
 }
+
+// A cache that cannot be written (its source in a read-only folder) leaves the part without
+// it: only logged. XML and memory errors are not the archive's and go on to the caller.
+template <class F> void TryWriteCache(const std::string& Cls, const char* Op, F&& Write) {
+    try {
+        Write();
+    } catch (const eSysZipDir& e) {
+        GlobalLogger().Warn("%s.%s: Cache nicht geschrieben", {Cls, Op}, e);
+    } catch (const EStreamError& e) {
+        GlobalLogger().Warn("%s.%s: Cache nicht geschrieben", {Cls, Op}, e);
+    }
+}
 } // namespace
 
 void TOccObject::SaveOwnerToXML(TSysXMLDocument& Doc) {
@@ -100,7 +112,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
         }
         if (TessMode == tmCreate && ExistsExternalTess()) {
             GlobalLogger().Info("%s.%s.DeleteExternalTess.begin", {cls, op});
-            DeleteExternalTess();
+            TryWriteCache(cls, op, [&] { DeleteExternalTess(); });
             GlobalLogger().Info("%s.%s.DeleteExternalTess.end: %s", {cls, op, scope.Elapsed()});
         }
         reader->Open();
@@ -195,7 +207,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
         if (StrucLoad == slSmart && GetData() && !GetData()->Topo().Exists()) {
             GlobalLogger().Info("%s.%s.SaveIsolatedFaces.begin", {cls, op});
             GlobalLogger().Flush();
-            GetData()->Topo().SaveIsolatedFaces(FTesselation);
+            TryWriteCache(cls, op, [&] { GetData()->Topo().SaveIsolatedFaces(FTesselation); });
             GlobalLogger().Info("%s.%s.SaveIsolatedFaces.end %s", {cls, op, scope.Elapsed()});
             GlobalLogger().Flush();
         } else if (StrucLoad == slAlways) {
@@ -248,8 +260,10 @@ void TOccObject::CreateTess(TTess::TScale Scale) {
         GlobalLogger().Info("%s.%s.SaveTess.begin %s", {cls, "CreateTess", name});
         // A run that failed is drawn but not stored: the next load tries again.
         if (TOccData* data = GetData(); data && !FTessState.Contains(tessError)) {
-            data->Tess().Save(Scale, FTesselation,
-                              [this](TSysXMLDocument& Doc) { SaveOwnerToXML(Doc); });
+            TryWriteCache(cls, "CreateTess", [&] {
+                data->Tess().Save(Scale, FTesselation,
+                                  [this](TSysXMLDocument& Doc) { SaveOwnerToXML(Doc); });
+            });
         }
         GlobalLogger().Info(
             "%s.%s.SaveTess.end %s %dms %dp",

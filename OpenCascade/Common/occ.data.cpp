@@ -58,6 +58,18 @@ void TOccData::Open(const std::string& ZipSourceName) {
     FZipDir->Open(ZipSourceName);
 }
 
+bool TOccData::TryOpen(const std::string& ZipSourceName) {
+    return FZipDir->TryOpen(ZipSourceName);
+}
+
+bool TOccData::TBase::HasEntry(const std::string& EntryName) {
+    try {
+        return FZipDir->FileExists(EntryName);
+    } catch (const eSysZipDir&) {
+        return false;
+    }
+}
+
 void TOccData::SaveChanges() {
     FZipDir->Flush();
 }
@@ -78,7 +90,7 @@ std::string TOccData::TTess::EntryName(TScale TessScale) {
 }
 
 bool TOccData::TTess::Exists(TScale TessScale) {
-    return FZipDir->FileExists(EntryName(TessScale));
+    return HasEntry(EntryName(TessScale));
 }
 
 void TOccData::TTess::Delete(TScale TessScale) {
@@ -254,7 +266,7 @@ std::string TOccData::TTopo::DoneEntryName() {
 }
 
 bool TOccData::TTopo::Exists() {
-    return FZipDir->FileExists(DoneEntryName());
+    return HasEntry(DoneEntryName());
 }
 
 void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
@@ -306,7 +318,8 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
 std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& ItemName) {
     const std::string entry = EntryName(ItemName);
     const std::string file = TempFileOf(entry);
-    if (!FZipDir->IsOpen() || !FZipDir->TryExtractToFile(entry, file)) {
+    // A closed archive opens on demand; one that was never opened fails the extraction.
+    if (!FZipDir->TryExtractToFile(entry, file)) {
         DeleteFile(file);
         return nullptr;
     }

@@ -26,6 +26,9 @@ public:
         explicit TBase(TSysZipDir* ZipDir) : FZipDir(ZipDir) {}
 
     protected:
+        // False also for an archive that cannot be read (one that could not be created in a
+        // read-only folder): a cache that is not there holds nothing.
+        bool HasEntry(const std::string& EntryName);
         TOccData* FOwner = nullptr;
         TSysZipDir* FZipDir;
     };
@@ -122,6 +125,9 @@ public:
     TOccData& operator=(const TOccData&) = delete;
 
     void Open(const std::string& ZipSourceName);
+    // False when the archive cannot be created (a read-only folder); the reason is the
+    // archive's LastError. Reading then finds nothing and writing raises.
+    bool TryOpen(const std::string& ZipSourceName);
     void SaveChanges();
     void Close();
     static double GetTessDeflectionDeg(TTess::TScale Scale);

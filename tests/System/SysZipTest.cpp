@@ -216,3 +216,22 @@ TEST(TSysZipDir, ArchiveUsedLikeAFolder) {
     WriteTextFile(tmp / "abc", "PK\x05");
     EXPECT_FALSE(TSysZipDir::IsZipFile(tmp / "abc"));
 }
+
+namespace {
+TEST(TSysZipDir, ArchiveThatCannotBeOpenedStaysClosed) {
+    TTempFolder tmp;
+    // A folder where the archive should be: neither reading nor writing can open it.
+    const std::string file = tmp / "cache.zip";
+    std::filesystem::create_directory(file);
+    TSysZipDir dir(TSysZipDir::mReadWriteDeleteEmpty);
+    EXPECT_FALSE(dir.TryOpen(file));
+    TMemoryStream data("one");
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        EXPECT_ANY_THROW(dir.AddFromStream("a.txt", data)) << attempt;
+        EXPECT_EQ(TSysZipDir::sClosed, dir.State()) << attempt;
+        EXPECT_THROW(dir.FileExists("a.txt"), eSysZipDir) << attempt;
+        EXPECT_FALSE(dir.IsOpen()) << attempt;
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(file));
+}
+} // namespace

@@ -328,4 +328,34 @@ TEST_F(OccClassesDrawBox, SharpEdgesAndStructureItems) {
         o.DrawItem(o.Tesselation().FaceList()[0].get(), faceOnly, o.VisuSettings());
     })) << "only tessellation edges";
 }
+TEST_F(OccClassesDraw, FacePointsWithTheTopologyView) {
+    struct TRow {
+        const char* Why;
+        TFaceDrawMode Mode;
+        TTopoViewMode Topo;
+        const char* Expected;
+    } rows[] = {
+        {"faces only", dmoStandard, vTopoFace, "(Face F[012])(Face F[013])(Face F[014])"},
+        {"faces and their points", dmoStandard, vTopoFaceAndPoints,
+         "(Face F[012])(Face P[012345])(Face F[013])(Face P[012345])(Face F[014])"
+         "(Face P[012345])"},
+        {"a mesh mode draws the points without the faces", dmoMesh, vTopoPoints,
+         "(Face P[012345])(Face P[012345])(Face P[012345])"},
+    };
+    for (const TRow& r : rows) {
+        Vs().SetFaceDrawMode(r.Mode);
+        Vs().SetTopoViewMode(r.Topo);
+        TTraceContext c(false);
+        Obj->DrawFaces(c);
+        EXPECT_EQ(r.Expected, c.Trace) << r.Why;
+    }
+    // Compiled: one call per kind on the faces object.
+    TTraceContext c(true);
+    ASSERT_EQ(2, Obj->CheckAndPrepareCompilable(c));
+    auto* faces = static_cast<TTraceObject*>(Obj->FacesObject());
+    Vs().SetFaceDrawMode(dmoMesh);
+    Obj->DrawFaces(c);
+    EXPECT_EQ(std::string::npos, faces->Trace.find("draw1;"));
+    EXPECT_NE(std::string::npos, faces->Trace.find("draw5;")) << faces->Trace;
+}
 } // namespace

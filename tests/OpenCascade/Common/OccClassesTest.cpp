@@ -3,14 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 #include "OcdShapeKernel.h"
 #include "QvTestSupport.h"
 #include "SysColors.h"
 #include "SysIniFile.h"
 #include "SysMatrix4D.h"
+#include "SysLogger.h"
 #include "SysUiHook.h"
+#include "SysWin.Files.h"
 #include "occ.classes.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.gp.h"
 
 namespace fs = std::filesystem;
 
@@ -552,5 +557,161 @@ TEST_F(OccObjectSmart, StlSourceAndSaveBesideForeignFiles) {
     ASSERT_NE(nullptr, o.GetData());
     EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6));
     EXPECT_TRUE(o.GetData()->Topo().Exists());
+}
+} // namespace
+
+namespace {
+// Smart loading watched through its log: the policies, an unwritable cache, failed runs.
+class OccObjectSmartLog : public OccObjectSmart {
+protected:
+    using T = TOccObject;
+    std::vector<std::string> Log;
+    void SetUp() override {
+        OccObjectSmart::SetUp();
+        GlobalLogger().SetOnAddItem([this](const TLogItem& Item) { Log.push_back(Item.Msg()); });
+    }
+    void TearDown() override {
+        GlobalLogger().SetOnAddItem(nullptr);
+        OccObjectSmart::TearDown();
+    }
+    bool Logged(const std::string& Part) const {
+        for (const auto& l : Log) {
+            if (l.find(Part) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(OccObjectSmartLog, ReadOnlyFolderLoadsWithoutCache) {
+    const bool root = geteuid() == 0;
+    if (root) {
+        // Root writes into read-only folders: folders in the places of the archive and the
+        // sewing markers stand for them, as no write can replace those.
+        for (const char* ext : {".occdata", ".sewed.done", ".sewed.failed"}) {
+            fs::create_directory(ChangeFileExt(Source, ext));
+        }
+    } else {
+        fs::permissions(Dir.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    }
+    for (T::TStrucLoad sl : {T::slForPlainTessOnly, T::slForSewedTessOnly, T::slSmart}) {
+        TOccObject o;
+        EXPECT_EQ(R::slTess, o.SmartLoad(Source, sl, T::tmLoad, TScale::ts6))
+            << TEnum<T::TStrucLoad>::Name(sl);
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size()) << TEnum<T::TStrucLoad>::Name(sl);
+    }
+    fs::permissions(Dir.Path(), fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(Logged("TOccObject.CreateTess: Cache nicht geschrieben"));
+    EXPECT_FALSE(fs::is_regular_file(ChangeFileExt(Source, ".occdata")));
+    EXPECT_FALSE(fs::exists(ChangeFileExt(Source, ".failed"))) << "not locked";
+    EXPECT_FALSE(fs::is_regular_file(ChangeFileExt(Source, ".sewed.failed")))
+        << "an unwritten marker is no failed sewing";
+    EXPECT_TRUE(Hook.Shown.empty());
+}
+// Opens the making of a tessellation at a scale, as saving and smart loading run it.
+class TTessMaker : public TOccObject {
+public:
+    using TOccObject::CreateTess;
+};
+
+TEST_F(OccObjectSmartLog, FailedTessellationIsDrawnButNotCached) {
+    // An unbounded plane: the kernel meshes no triangle on it.
+    auto plane = Tgp_Pln::Create(*Tgp_Pnt::Create(0, 0, 0), *Tgp_Dir::Create(0, 0, 1));
+    auto face = TBRepBuilderAPI_MakeFace::Create(*plane);
+    TTessMaker o;
+    o.AssignShape(face->Face());
+    o.SetFileName(Source);
+    o.CreateTess(TScale::ts6);
+    EXPECT_TRUE(o.TessState().Contains(T::tessError));
+    EXPECT_TRUE(o.TessState().Contains(T::tessExists));
+    EXPECT_TRUE(o.TryValidateTess()) << "drawn as far as it got";
+    EXPECT_NE(std::string::npos, o.TessErrorText().find("Result=False")) << o.TessErrorText();
+    ASSERT_NE(nullptr, o.GetData());
+    EXPECT_FALSE(o.GetData()->Tess().Exists(TScale::ts6)) << "the next load tries again";
+
+    auto box = OcdShapeKernel::Box(0, 0, 0, 10, 10, 10);
+    o.AssignShape(box.get());
+    o.CreateTess(TScale::ts6);
+    EXPECT_TRUE(o.GetData()->Tess().Exists(TScale::ts6)) << "a good run is stored";
+}
+TEST_F(OccObjectSmartLog, PolicySummary) {
+    const auto ts = TScale::ts6;
+    struct TRow {
+        T::TStrucLoad StrucLoad;
+        bool CacheValid;
+        R Result;
+        bool Structure;     // the kernel shape was loaded
+        bool IsolatedFaces; // written by this load
+    } rows[] = {
+        {T::slForPlainTessOnly, false, R::slTess, true, false},
+        {T::slForPlainTessOnly, true, R::slLoad, false, false},
+        {T::slForSewedTessOnly, false, R::slTess, true, false},
+        {T::slForSewedTessOnly, true, R::slLoad, false, false},
+        {T::slSmart, false, R::slTess, true, true},
+        {T::slSmart, true, R::slLoad, false, false},
+        // The cache only supplies the tessellation, bound to the structure.
+        {T::slAlways, false, R::slTess, true, false},
+        {T::slAlways, true, R::slLoad, true, false},
+    };
+    for (const TRow& r : rows) {
+        const std::string why = std::string(TEnum<T::TStrucLoad>::Name(r.StrucLoad)) +
+                                (r.CacheValid ? " with a valid cache" : " without a cache");
+        fs::remove(ChangeFileExt(Source, ".occdata"));
+        if (r.CacheValid) {
+            TOccObject first;
+            ASSERT_EQ(R::slTess, first.SmartLoad(Source, T::slForPlainTessOnly, T::tmLoad, ts));
+        }
+        Log.clear();
+        TOccObject o;
+        EXPECT_EQ(r.Result, o.SmartLoad(Source, r.StrucLoad, T::tmSmart, ts)) << why;
+        EXPECT_EQ(r.Structure, o.Structure().Count() > 0) << why;
+        EXPECT_EQ(6u, o.Tesselation().FaceList().size()) << why;
+        EXPECT_EQ(r.CacheValid && !r.Structure, Logged("TOccObject.SmartLoad: geladen")) << why;
+        ASSERT_NE(nullptr, o.GetData()) << why;
+        EXPECT_TRUE(o.GetData()->Tess().Exists(ts)) << why;
+        EXPECT_EQ(r.IsolatedFaces, o.GetData()->Topo().Exists()) << why;
+        if (r.IsolatedFaces) {
+            // Rebuilt from the archive, not from the loaded structure.
+            EXPECT_NE(nullptr, o.GetData()->Topo().RecreateFaceById(1)) << why;
+        }
+    }
+    // The cache is valid now, yet a mode that wants a tessellation needs the structure.
+    TOccObject never;
+    EXPECT_THROW(never.SmartLoad(Source, T::slNever, T::tmSmart, ts), T::eMinor);
+    EXPECT_TRUE(Logged("TOccObject.SmartLoad: Struktur Laden erforderlich, aber nicht erlaubt"));
+    EXPECT_FALSE(fs::exists(ChangeFileExt(Source, ".failed"))) << "refused, not failed";
+    EXPECT_TRUE(Hook.Shown.empty());
+}
+TEST_F(OccObjectSmartLog, LoadingNamesAndTakesTheAttributesBesideTheSource) {
+    // As another program writes it: Windows-1252 on disk ("Fräse").
+    WriteTextFile(ChangeFileExt(Source, ".ini"), "[face-0002]\r\nColor=(1,0,0)\r\nGroup=A\r\n"
+                                                 "[face-0003]\r\nGroup=Fr\xE4se\r\n");
+    TOccObject o;
+    ASSERT_TRUE(o.LoadFromFile(Source));
+    EXPECT_EQ("bracket", o.GetName());
+    EXPECT_TRUE(Logged("TOccObject.LoadFromFile Attributes found (n=2)"));
+    const auto& faces = o.Structure().FaceList();
+    EXPECT_EQ(clRed, faces[1]->Attr().FColor);
+    EXPECT_EQ("Group=A", faces[1]->Attr().FOptions);
+    EXPECT_EQ("Group=Fr\u00e4se", faces[2]->Attr().FOptions);
+    EXPECT_EQ("", faces[0]->Attr().FOptions);
+}
+TEST_F(OccObjectSmartLog, CachedLoadRebuildsFacesFromTheArchiveOnDemand) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject first;
+        ASSERT_EQ(R::slTess, first.SmartLoad(Source, T::slSmart, T::tmSmart, ts));
+    }
+    TOccObject o;
+    ASSERT_EQ(R::slLoad, o.SmartLoad(Source, T::slSmart, T::tmSmart, ts));
+    ASSERT_EQ(0, o.Structure().Count());
+    TOccTessFace* f = o.Tesselation().FaceList()[2].get();
+    TOccItem* parent = f->GetParent();
+    ASSERT_NE(nullptr, parent) << "rebuilt from the isolated face";
+    EXPECT_EQ(f->Id(), parent->ListId());
+    EXPECT_EQ(parent, f->GetParent()) << "rebuilt once";
+    EXPECT_EQ(1u, o.GetData()->Topo().OwnItems().size());
+    EXPECT_EQ(0, o.Structure().Count()) << "the shape is still not loaded";
 }
 } // namespace

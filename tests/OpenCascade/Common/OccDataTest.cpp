@@ -267,4 +267,15 @@ TEST_F(OccDataTopo, FewSmallFacesAreAllKeptAndRebuilt) {
     EXPECT_FALSE(fs::exists(AppTempFile("Topo/face-0003.stp")));
 }
 
+TEST_F(OccDataTopo, FacesAreRebuiltFromAClosedOrReopenedArchive) {
+    Build(0, 2);
+    Data.Topo().SaveIsolatedFaces(Tess);
+    Data.SaveChanges();
+    EXPECT_NE(nullptr, Data.Topo().RecreateFaceById(2)) << "after the archive was flushed";
+    TOccData reopened;
+    reopened.Open(Dir / "part.occdata");
+    EXPECT_NE(nullptr, reopened.Topo().RecreateFaceById(1)) << "nothing read from it before";
+    TOccData none;
+    EXPECT_EQ(nullptr, none.Topo().RecreateFaceById(1)) << "no archive";
+}
 } // namespace
