@@ -19,6 +19,8 @@
 namespace {
 
 constexpr double MeasureEps = 1e-6;
+// The squared sine below which two directions count as parallel: a few units of rounding.
+constexpr double ParallelSine2 = 1e-15;
 const char* const RoundSecondaryAxisKey = "cbRoundSecondaryAxis";
 const char* const NotAvailable = "n/a";
 const char* const LabelFont = "\"Tahoma\" /Size=4 /Color=$FF000008 /Style=''";
@@ -143,12 +145,12 @@ void TMeasureForm::ShowValues() {
         if (VectorLength3D(FN[0]) * VectorLength3D(FN[1]) > 0) {
             double c = CosAngle3D(FN[0], FN[1]);
             lbAlpha.Text = Signed(SafeArcCos(c) * RadToDegFactor, 3) + "°";
-            if (!NearZero(dist) && !NearZero(c)) {
-                // Parallel directions give no finite radius: "n/a" rather than dist / 0.
-                double r = dist / std::sqrt(1 - c * c);
-                if (std::isfinite(r)) {
-                    lbRadius.Text = Unsigned(r, 3);
-                }
+            // Parallel directions give no finite radius: "n/a" rather than dist / 0. A cosine
+            // within rounding of 1 leaves no sine worth the name: the same face normal
+            // normalised twice can differ in its last bit and must not read as 335544320 mm.
+            const double sine2 = 1 - c * c;
+            if (!NearZero(dist) && !NearZero(c) && sine2 > ParallelSine2) {
+                lbRadius.Text = Unsigned(dist / std::sqrt(sine2), 3);
             }
         } else if (NearZero(VectorLength3D(FN[1]))) {
             FN[0] = Direction3D(FV[0], FV[1]);

@@ -99,6 +99,12 @@ TEST_F(TMeasureTest, AngleAndRadiusOfTwoDirections) {
         {"right angle: no radius", {0, 0, 1}, {1, 0, 0}, "+90°", "n/a", "±0"},
         {"parallel: an infinite radius reads n/a", {0, 0, 1}, {0, 0, 1}, "±0°", "n/a", "±0"},
         {"opposite directions are parallel too", {0, 0, 1}, {0, 0, -2}, "+180°", "n/a", "±0"},
+        {"one face normal normalised twice: its last bits differ, it stays parallel",
+         {-0.657817958229541, 0.23817546763483383, 0.7145264029045015},
+         {-0.6578179582295409, 0.23817546763483383, 0.7145264029045014},
+         "±0°",
+         "n/a",
+         "-0.657818"},
         {"60 degrees: dist / sin", {0, 0, 1}, {0, s60, 0.5}, "+60°", "5.774", "±0"},
         {"no following direction: N1 along the distance",
          {0, 0, 1},
@@ -107,6 +113,7 @@ TEST_F(TMeasureTest, AngleAndRadiusOfTwoDirections) {
          "n/a",
          "+0.6"},
     };
+    ASSERT_LT(CosAngle3D(cases[3].N1, cases[3].N2), 1) << "the fixture must show the rounding";
     for (const TCase& c : cases) {
         TMeasureForm& f = *F;
         f.ClickReference();
@@ -116,6 +123,21 @@ TEST_F(TMeasureTest, AngleAndRadiusOfTwoDirections) {
         EXPECT_EQ(f.lbRadius.Text, c.Radius) << c.Why;
         EXPECT_EQ(f.lbU1.Text, c.U1) << c.Why;
     }
+}
+
+TEST_F(TMeasureTest, APickResultIsEnteredOnlyWhenItHitSomething) {
+    TPickObjectResult missed;
+    missed.Init(prNone, 0, {9, 9, 9}, {0, 0, 1});
+    F->Enter(missed);
+    EXPECT_EQ(F->Idx(), 0) << "nothing entered";
+    TPickObjectResult hit;
+    hit.Init(prFan, 0, {1, 2, 3}, {0, 1, 0});
+    F->SetApprox(0, true);
+    F->Enter(hit);
+    EXPECT_EQ(F->Idx(), 1);
+    EXPECT_TRUE(SameVector(F->V1(), {1, 2, 3}));
+    EXPECT_TRUE(SameVector(F->N1(), {0, 1, 0}));
+    EXPECT_FALSE(F->GetApprox(0)) << "an element point is exact";
 }
 
 TEST_F(TMeasureTest, ThreePointsGiveACircleAndAFourthReplacesTheNearest) {

@@ -306,6 +306,23 @@ TEST_F(TViewerPrintTest, FourViewsOfPlainParametersFollowTheAxisButtons) {
     EXPECT_TRUE(Status.starts_with("2:Druckvorbereitung 3:Seite 1 ")) << Status;
 }
 
+TEST_F(TViewerPrintTest, TheJpegButtonSavesOnePictureUnderTheChosenName) {
+    std::vector<std::string> proposed;
+    bool confirm = false;
+    V.PrintShell.AskJpegFileName = [&](std::string& FileName) {
+        proposed.push_back(FileName);
+        FileName = "/t/Ansicht.jpg";
+        return confirm;
+    };
+    V.BtnJPEGClick();
+    EXPECT_TRUE(V.Pictures.empty()) << "cancelled: no picture";
+    confirm = true;
+    V.BtnJPEGClick();
+    EXPECT_EQ(V.Pictures, (std::vector<std::string>{"Ansicht.jpg $405060 farbig #1"}));
+    ASSERT_EQ(proposed.size(), 2u);
+    EXPECT_EQ(ExtractFileExt(proposed[0]), ".jpg") << "the main project file as a picture";
+}
+
 TEST(TViewerLogo, SizeAndScaledCopy) {
     struct TCase {
         int W, H, LW, LH;
