@@ -117,6 +117,10 @@ std::unique_ptr<TTopoDS_Edge> TOccUtilsRK::CreateEdgeOnSurface(const TTopoDS_Edg
     auto surface = TBRepAdaptor_Surface::Create(Face, true);
     auto onSurface = TOccTools::CreateCurveOnSurface(*surface, *curve, curve->FirstParameter(),
                                                      curve->LastParameter());
+    // An approximation the kernel could not finish leaves no curve to make an edge of.
+    if (!onSurface) {
+        return nullptr;
+    }
     auto maker = TBRepBuilderAPI_MakeEdge::Create(*onSurface);
     return maker->Edge().Create_Copy();
 }

@@ -10,7 +10,6 @@
 #include "ocd.BRepAlgo.h"
 #include "ocd.BRepOffsetAPI.h"
 #include "ocd.CurveLength.h"
-#include "ocd.GCPnts.h"
 #include "ocd.GeomAPI.h"
 #include "ocd.GeomAdaptor.h"
 #include "ocd.GeomLib.h"
@@ -91,23 +90,7 @@ void ForEachCurvePlace(const TTopoDS_Shape& Shape, int NU, const char* Caller, T
         }
         TOccCurveAda& ada = *edges[i].Ada;
         const int count = static_cast<int>(std::round(edges[i].Length / step));
-        const double first = ada.UMin(), last = ada.UMax();
-        std::vector<double> params;
-        if (std::fabs(last - first) < ParamEps) {
-            params = {first};
-        } else if (count > 2) {
-            auto spread = TGCPnts_UniformAbscissa::Create(ada.Ada(), count, -1.0);
-            if (spread->IsDone()) {
-                for (int k = 1; k <= spread->NbPoints(); ++k) {
-                    params.push_back(spread->Parameter(k));
-                }
-            }
-        } else {
-            params = {first, last};
-        }
-        if (ada.Reversed()) {
-            std::reverse(params.begin(), params.end());
-        }
+        const std::vector<double> params = ada.CreateEqualSpacedCrvParamsByCount(count, true);
         for (size_t k = (i > 0 ? 1 : 0); k < params.size(); ++k) {
             Visit(ada, params[k]);
         }

@@ -38,7 +38,8 @@ public:
                                                          const TVector3D& P1, const TVector3D& P2);
     static std::unique_ptr<TTopoDS_Edge> CreateSplitEdge(const TTopoDS_Edge& Edge, double U1,
                                                          double U2);
-    // The edge's curve over its range laid onto the face's surface.
+    // The edge's curve over its range laid onto the face's surface; null when the kernel
+    // cannot approximate it.
     static std::unique_ptr<TTopoDS_Edge> CreateEdgeOnSurface(const TTopoDS_Edge& Edge,
                                                              const TTopoDS_Face& Face);
     // Lengthened by L at its end (sMaxU) or its start (any other side); G is not used.
