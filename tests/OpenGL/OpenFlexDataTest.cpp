@@ -31,11 +31,16 @@ public:
     std::vector<TVertex3D> Vertices;
     int Triangles = 0;
     int Lines = 0;
+    // When set, every draw also notes where the transform tracker puts the piece.
+    inline static std::vector<std::string>* Placed = nullptr;
 
 protected:
     void OnDraw() override {
         FK.Lines.push_back(Name + (FMode == cgoEdges ? " edges" : "") + " x" +
                            std::to_string(FCurrDupCount));
+        if (Placed) {
+            Placed->push_back(Name + " " + Where());
+        }
     }
     void OnPick() override {}
     void OnAddVertex(const TVertex3D& V, TObject*) override { Vertices.push_back(V); }
@@ -44,6 +49,22 @@ protected:
     void OnPrepare() override {}
 
 private:
+    // "(x,y) <angle of the X axis> [s<x scale>,<y scale>] x<count>" under the tracker's
+    // current matrix; the scale only when it is not 1.
+    std::string Where() const {
+        const TMatrix4D& m = CurrentDrawTransform().Current;
+        const TVector3D o = m.Transform(0, 0, 0);
+        const TVector3D x = m.DirTransform({1, 0, 0});
+        const TVector3D y = m.DirTransform({0, 1, 0});
+        const double deg = std::atan2(x[1], x[0]) * 180 / M_PI;
+        auto num = [](double V) { return FloatToStrTrim(std::abs(V) < 1e-9 ? 0 : V, 3); };
+        const double sx = VectorLength3D(x), sy = VectorLength3D(y);
+        const std::string scale = std::abs(sx - 1) > 1e-9 || std::abs(sy - 1) > 1e-9
+                                      ? " s" + num(sx) + "," + num(sy)
+                                      : "";
+        return "(" + num(o[0]) + "," + num(o[1]) + ") " + num(deg < -1e-9 ? deg + 360 : deg) +
+               scale + " x" + std::to_string(FCurrDupCount);
+    }
     TTraceDrawKernel& FK;
 };
 
@@ -655,5 +676,97 @@ TEST_F(TOpenFlexTest, CacheContentFaultsAreTheClassesOwnErrors) {
                 << c.Why << ": " << e.what();
         }
     }
+}
+
+// ---- Where the plates put their pieces ----
+
+// The pieces of a plate with their place under the transform tracker, one per line.
+std::string Placements(TOpenFlexBase* Part, const std::string& Params,
+                       const TSysVisuSettings& Settings) {
+    std::vector<std::string> placed;
+    TRecCGO::Placed = &placed;
+    Part->DrawFaces(Params, &Settings);
+    TRecCGO::Placed = nullptr;
+    std::string res;
+    for (const std::string& p : placed) {
+        res += p + "\n";
+    }
+    return res;
+}
+
+TEST_F(TOpenFlexTest, PlatesPlaceTheirPiecesThroughTheTracker) {
+    for (const char* s : {"corner", "edge", "mid"}) {
+        WriteStl(Piece(std::string("pp-") + s), Box(10, 10, 2));
+    }
+    for (const char* s : {"corner", "corner-RZ90", "corner-RZ180", "corner-RZ270", "edge",
+                          "edge-RZ90", "edge-RZ180", "edge-RZ270", "hole", "bar", "rect"}) {
+        WriteStl(Piece(std::string("pq_") + s), Box(1, 1, 1));
+    }
+    struct TCase {
+        const char* Why;
+        const char* Flex;
+        const char* Base;
+        const char* Params;
+        const char* Placed;
+    } cases[] = {
+        {"Rect: a 4 x 3 border turned at each corner, one fill row inside", "pp-%s",
+         "Kind=Rect Base=10", "Raster=10 XLen=40 YWid=30",
+         "corner (0,0) 0 x1\n"
+         "edge (10,0) 0 x2\n"
+         "corner (40,0) 90 x1\n"
+         "edge (40,10) 90 x1\n"
+         "corner (40,30) 180 x1\n"
+         "edge (30,30) 180 x2\n"
+         "corner (0,30) 270 x1\n"
+         "edge (0,20) 270 x1\n"
+         "mid (10,10) 0 x2\n"},
+        {"Rect at half the raster: everything scaled by 0.5", "pp-%s", "Kind=Rect Base=10",
+         "Raster=5 XLen=30 YWid=20",
+         "corner (0,0) 0 s0.5,0.5 x1\n"
+         "edge (5,0) 0 s0.5,0.5 x4\n"
+         "corner (30,0) 90 s0.5,0.5 x1\n"
+         "edge (30,5) 90 s0.5,0.5 x2\n"
+         "corner (30,20) 180 s0.5,0.5 x1\n"
+         "edge (25,20) 180 s0.5,0.5 x4\n"
+         "corner (0,20) 270 s0.5,0.5 x1\n"
+         "edge (0,15) 270 s0.5,0.5 x2\n"
+         "mid (5,5) 0 s0.5,0.5 x4\n"
+         "mid (5,10) 0 s0.5,0.5 x4\n"},
+        // ox = oy = 2.5, frame scale 2.5, L = 8, W = 4, ex = 2, ey = 2/3; grid P = 4, bars
+        // stretched by 1.5, the rect by 5/3 x 1.5.
+        {"Rect2: the frame round the plate, then two grid rows", "pq_%s",
+         "Kind=Rect2 BR=1 BB=1 BD=1 BA=4", "XLen=20 YWid=10 ZHei=1 XOffs=3 YOffs=3 NX=2 NY=2",
+         "pq_corner (0,0) 0 s2.5,2.5 x1\n"
+         "pq_edge (2.5,0) 0 s5,2.5 x1\n"
+         "RZ90 (17.5,0) 0 s2.5,2.5 x1\n"
+         "RZ90 (17.5,2.5) 0 s2.5,1.667 x1\n"
+         "RZ180 (17.5,7.5) 0 s2.5,2.5 x1\n"
+         "RZ180 (2.5,7.5) 0 s5,2.5 x1\n"
+         "RZ270 (0,7.5) 0 s2.5,2.5 x1\n"
+         "RZ270 (0,2.5) 0 s2.5,1.667 x1\n"
+         "pq_hole (2.5,2.5) 0 x2\n"
+         "pq_bar (3.5,2.5) 0 s1.5,1 x1\n"
+         "pq_rect (2.5,3.5) 0 s1.667,1.5 x1\n"
+         "pq_hole (2.5,6.5) 0 x2\n"
+         "pq_bar (3.5,6.5) 0 s1.5,1 x1\n"},
+    };
+    for (const TCase& c : cases) {
+        TOpenFlexBase* part = Make(c.Flex, c.Base);
+        ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << c.Why << "\n" << Logged;
+        EXPECT_EQ(Placements(part, c.Params, Settings), c.Placed) << c.Why;
+        EXPECT_EQ(CurrentDrawTransform().Current.FTM, TMatrix4D().FTM) << c.Why;
+    }
+}
+
+TEST_F(TOpenFlexTest, EdgesAreDrawnThroughTheEdgesObjects) {
+    WriteStl(Piece("rod"), Box(1, 1, 4));
+    TOpenFlexBase* part = Make("rod", "");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxValid) << Logged;
+    K.Clear();
+    part->DrawEdges("Bottom=0 Top=8", &Settings);
+    EXPECT_EQ(K.Text(), "glPushMatrix()\nglScalef(1,1,2)\nrod edges x1\nglPopMatrix()");
+    EXPECT_EQ(part->CurrVisuSettings(), nullptr) << "the settings are only held while drawing";
+    EXPECT_THROW(part->Group()[0]->DrawCmp(TSysCompilableGraphicObject::cgoLines, &Settings, 1),
+                 EAssertionFailed);
 }
 } // namespace
