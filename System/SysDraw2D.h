@@ -49,7 +49,6 @@ enum TBrushStyle {
     bsCross,
     bsDiagCross
 };
-enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Keys and buttons held during a mouse event, one bit each.
 using TDrawShiftState = unsigned;

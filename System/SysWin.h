@@ -72,6 +72,8 @@ inline constexpr TMatrix IdentityMatrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0
 enum TArcDir { arcNone, arcLeft, arcRight };
 QV_ENUM(TxBool, xNone, xLeft, xRight, xBoth)
 enum TInitState { sCreated, sInitialized, sFinalized };
+// The button of a mouse event, for the 2D drawings, the viewer and the window layer alike.
+QV_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 using TVectorToVectorFunction = std::function<TVector3D(const TVector3D&)>;
 
 // The tolerance every comparison takes unless its caller passes another.

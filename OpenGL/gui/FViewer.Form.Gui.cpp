@@ -27,10 +27,8 @@
 #include "FViewer.Pick.Gui.h"
 #include "SysBitmap.h"
 #include "SysDialogs.Gui.h"
+#include "SysLogForm.h"
 #include "SysObj.Gui.h"
-
-// FViewer.LogForm.Gui.cpp
-void ViewerLogFormFollows(Qt::CheckState State, bool Clear);
 
 namespace {
 
@@ -183,7 +181,7 @@ TViewerFormResource::~TViewerFormResource() {
 }
 
 void TViewerFormResource::FormShown() {
-    ViewerLogFormFollows(cbShowLog->checkState(), false);
+    GlobalLogForm().Init(cbShowLog->checkState(), false);
 }
 
 QToolButton* TViewerFormResource::ToolButton(const char* Name, const QString& Text,
@@ -241,7 +239,7 @@ void TViewerFormResource::BuildToolbar() {
     FTools->insertWidget(FTools->count() - 1, cbShowLog);
     connect(cbShowLog, &QCheckBox::clicked, this, [this] {
         const bool shift = QGuiApplication::keyboardModifiers() & Qt::ShiftModifier;
-        ViewerLogFormFollows(cbShowLog->checkState(), shift);
+        GlobalLogForm().Init(cbShowLog->checkState(), shift);
         ShowLogChanged(FCore, cbShowLog->checkState() != Qt::Unchecked);
     });
     lbInfo = new QLabel(FViewer.TopPanel());

@@ -13,6 +13,7 @@
 
 #include "SysKernel.h"
 #include "SysVarRec.h"
+#include "SysWin.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -103,7 +104,6 @@ using TShiftState = unsigned; // one bit per TItem
 TShiftState ShiftStateOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool dbl = false);
 // The member names joined with ", "; empty for an empty set.
 std::string ShiftStateToStr(TShiftState s);
-QV_ENUM(TMouseButton, mbLeft, mbRight, mbMiddle)
 std::string MouseButtonToStr(TMouseButton b);
 
 // Window utilities for diagnostics; a window is named by its widget.

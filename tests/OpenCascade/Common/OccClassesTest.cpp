@@ -399,11 +399,9 @@ TEST_F(OccObjectFiles, LooseFacesAreSewn) {
     // Two squares of separate boxes on the plane x = 1, side by side.
     auto a = OcdShapeKernel::Box(0, 0, 0, 1, 1, 1);
     auto b = OcdShapeKernel::Box(1, 0, 0, 1, 1, 1);
-    auto builder = TBRep_Builder::Create();
-    auto c = TTopoDS_Compound::Create();
-    builder->MakeCompound(*c);
-    builder->Add(*c, *OcdShapeKernel::Sub(*a, TTopAbs_ShapeEnum::TopAbs_FACE, 2));
-    builder->Add(*c, *OcdShapeKernel::Sub(*b, TTopAbs_ShapeEnum::TopAbs_FACE, 1));
+    auto c = OcdShapeKernel::Compound(
+        {OcdShapeKernel::Sub(*a, TTopAbs_ShapeEnum::TopAbs_FACE, 2).get(),
+         OcdShapeKernel::Sub(*b, TTopAbs_ShapeEnum::TopAbs_FACE, 1).get()});
     const std::string loose = Dir / "loose.stp";
     std::string res;
     EXPECT_TRUE(TOccObject::CreateSewedFile(loose, c.get(), false, res));

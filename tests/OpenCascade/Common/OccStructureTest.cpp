@@ -1,10 +1,11 @@
 // The structure tree and the shape maps over real kernel shapes: a 10 x 20 x 30 box, a
-// cylinder, compounds of them, made through the bridge's exports.
+// cylinder, compounds of them, from the shape test kernel.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "OcdShapeKernel.h"
 #include "OcdTopoTestSupport.h"
 #include "SysGeom3D.h"
 #include "SysLogger.h"
@@ -19,29 +20,13 @@ class OccStructure : public OcdBoxFixture {
 protected:
     void TearDown() override {
         Structure.reset();
-        if (Cylinder) {
-            CylinderFree(Cylinder);
-        }
+        Cylinder.reset();
         OcdBoxFixture::TearDown();
     }
     // A cylinder of radius 5 and height 10, with one seam edge on its lateral face.
-    TTopoDS_Solid& MakeCylinder() {
-        TOcdBinder b(3, "TBRepPrimAPI_MakeCylinder");
-        b.Bind(CylinderFree, "00_FreeHandle");
-        b.Bind(CylinderCreate, "01_CreateHandle");
-        TOcdBinder o(3, "TBRepPrimAPI_MakeOneAxis");
-        o.Bind(CylinderSolid, "07_Solid");
-        Cylinder = CylinderCreate(5.0, 10.0);
-        CylinderShape.CreateInstance(CylinderSolid(Cylinder), false);
-        return CylinderShape;
-    }
-    std::unique_ptr<TTopoDS_Compound> Compound(const std::vector<const TTopoDS_Shape*>& parts) {
-        auto c = TTopoDS_Compound::Create();
-        Builder().MakeCompound(*c);
-        for (const auto* p : parts) {
-            Builder().Add(*c, *p);
-        }
-        return c;
+    TTopoDS_Shape& MakeCylinder() {
+        Cylinder = OcdShapeKernel::Cylinder(5.0, 10.0);
+        return *Cylinder;
     }
     static std::unique_ptr<TTopoDS_Shape> Moved(const TTopoDS_Shape& s, double dx) {
         auto loc = OccStructureKernel::LocationFromMatrix(TranslationMatrixXYZ(dx, 0, 0));
@@ -54,11 +39,7 @@ protected:
     }
 
     std::unique_ptr<TOccStructure> Structure;
-    TOcdEntry<BRepPrimAPI_MakeCylinder_00_FreeHandle_fn> CylinderFree;
-    TOcdEntry<BRepPrimAPI_MakeCylinder_01_CreateHandle_fn> CylinderCreate;
-    TOcdEntry<BRepPrimAPI_MakeOneAxis_07_Solid_fn> CylinderSolid;
-    void* Cylinder = nullptr;
-    TTopoDS_Solid CylinderShape;
+    std::unique_ptr<TTopoDS_Shape> Cylinder;
 };
 
 // Catches the hints of one block.
@@ -142,7 +123,7 @@ TEST_F(OccStructure, KeyIgnoresOrientationButNotLocation) {
 
 TEST_F(OccStructure, SolidTwiceInACompound) {
     auto there = Moved(Solid, 100);
-    TOccStructure& two = Build(*Compound({&Solid, there.get()}));
+    TOccStructure& two = Build(*OcdShapeKernel::Compound({&Solid, there.get()}));
     ASSERT_EQ(2u, two.SolidList().size());
     EXPECT_EQ(12u, two.FaceList().size());
     EXPECT_EQ(16u, two.VertexList().size());
@@ -150,7 +131,7 @@ TEST_F(OccStructure, SolidTwiceInACompound) {
     EXPECT_EQ(2, two.Root()->ChildCount());
     EXPECT_EQ("compound-001", two.Root()->LongName());
 
-    TOccStructure& same = Build(*Compound({&Solid, &Solid}));
+    TOccStructure& same = Build(*OcdShapeKernel::Compound({&Solid, &Solid}));
     ASSERT_EQ(1u, same.SolidList().size());
     EXPECT_EQ(6u, same.FaceList().size());
     EXPECT_EQ(1, same.Root()->ChildCount());
@@ -159,7 +140,7 @@ TEST_F(OccStructure, SolidTwiceInACompound) {
 
 TEST_F(OccStructure, FaceDirectlyInACompound) {
     auto face = Part(K::TopAbs_FACE, 2);
-    TOccStructure& s = Build(*Compound({face.get()}));
+    TOccStructure& s = Build(*OcdShapeKernel::Compound({face.get()}));
     // A single chain is printed to its end.
     EXPECT_EQ("+cmp001=" + s.FaceList()[0]->DumpStructure(), s.Root()->DumpStructure());
     ASSERT_EQ(1u, s.FaceList().size());

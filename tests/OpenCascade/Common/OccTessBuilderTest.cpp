@@ -26,12 +26,7 @@ protected:
         return Tesselator->Execute();
     }
     std::unique_ptr<TTopoDS_Shape> Compound(const TTopoDS_Shape& A, const TTopoDS_Shape& B) {
-        auto builder = TBRep_Builder::Create();
-        auto c = TTopoDS_Compound::Create();
-        builder->MakeCompound(*c);
-        builder->Add(*c, A);
-        builder->Add(*c, B);
-        return c;
+        return OcdShapeKernel::Compound({&A, &B});
     }
     TOccStructure Structure;
     TOccTesselation Tess;

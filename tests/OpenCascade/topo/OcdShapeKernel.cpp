@@ -1,22 +1,19 @@
-// Shapes for the tests of the topology and algorithm wrappers.
+// Shapes for the tests of the topology, algorithm and tool wrappers.
 #include "OcdShapeKernel.h"
 
 #include "GeoBridge1.h"
 #include "GeoBridge3.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
+#include "ocd.BRep.h"
 #include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepMesh.h"
+#include "ocd.BRepPrimAPI.h"
 #include "ocd.TopTools.h"
 #include "ocd.gp.h"
 
 namespace {
 struct TEntries {
-    TOcdEntry<BRepPrimAPI_MakeBox_00_FreeHandle_fn> FreeBox;
-    TOcdEntry<BRepPrimAPI_MakeBox_02_CreateHandle_fn> Box;
-    TOcdEntry<BRepPrimAPI_MakeBox_07_Shell_fn> Shell;
-    TOcdEntry<BRepPrimAPI_MakeBox_09_Solid_fn> Solid;
-    TOcdEntry<BRepPrimAPI_MakeCylinder_00_FreeHandle_fn> FreeCylinder;
-    TOcdEntry<BRepPrimAPI_MakeCylinder_01_CreateHandle_fn> Cylinder;
     TOcdEntry<GProp_GProps_00_FreeHandle_fn> FreeProps;
     TOcdEntry<GProp_GProps_01_CreateHandle_fn> Props;
     TOcdEntry<GProp_GProps_04_Mass_fn> Mass;
@@ -24,6 +21,11 @@ struct TEntries {
 };
 TEntries E;
 bool Bound = false;
+
+// A copy of the maker's result as a plain shape, owned apart from the maker.
+std::unique_ptr<TTopoDS_Shape> Owned(const TTopoDS_Shape& result) {
+    return result.Create_Copy();
+}
 
 } // namespace
 
@@ -38,14 +40,6 @@ bool OcdShapeKernel::Ready() {
         return false;
     }
     if (!Bound) {
-        TOcdBinder box(3, "TBRepPrimAPI_MakeBox");
-        box.Bind(E.FreeBox, "00_FreeHandle");
-        box.Bind(E.Box, "02_CreateHandle");
-        box.Bind(E.Shell, "07_Shell");
-        box.Bind(E.Solid, "09_Solid");
-        TOcdBinder cyl(3, "TBRepPrimAPI_MakeCylinder");
-        cyl.Bind(E.FreeCylinder, "00_FreeHandle");
-        cyl.Bind(E.Cylinder, "01_CreateHandle");
         TOcdBinder props(1, "TGProp_GProps");
         props.Bind(E.FreeProps, "00_FreeHandle");
         props.Bind(E.Props, "01_CreateHandle");
@@ -59,30 +53,36 @@ bool OcdShapeKernel::Ready() {
 
 std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::Box(double x, double y, double z, double dx,
                                                    double dy, double dz) {
-    auto corner = Tgp_Pnt::Create(x, y, z);
-    void* maker = E.Box(*corner, dx, dy, dz);
-    auto result = CopyOf(E.Solid(maker));
-    E.FreeBox(maker);
-    return result;
+    return Owned(TBRepPrimAPI_MakeBox::Create(*Tgp_Pnt::Create(x, y, z), dx, dy, dz)->Solid());
 }
 
 std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::BoxShell(double dx, double dy, double dz) {
-    auto corner = Tgp_Pnt::Create(0.0, 0.0, 0.0);
-    void* maker = E.Box(*corner, dx, dy, dz);
-    auto result = CopyOf(E.Shell(maker));
-    E.FreeBox(maker);
-    return result;
+    return Owned(
+        TBRepPrimAPI_MakeBox::Create(*Tgp_Pnt::Create(0.0, 0.0, 0.0), dx, dy, dz)->Shell());
 }
 
 std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::Cylinder(double r, double h) {
-    void* maker = E.Cylinder(r, h);
     // The maker's result through the makers' common root, as the program reads it.
-    TBRepBuilderAPI_MakeShape view;
-    view.CreateInstance(maker, false);
-    auto result = view.Shape().Create_Copy();
-    view.Finalize();
-    E.FreeCylinder(maker);
-    return result;
+    return Owned(TBRepPrimAPI_MakeCylinder::Create(r, h)->Shape());
+}
+
+std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::Sphere(double r) {
+    return Owned(TBRepPrimAPI_MakeSphere::Create(r)->Solid());
+}
+
+std::unique_ptr<TTopoDS_Compound>
+OcdShapeKernel::Compound(const std::vector<const TTopoDS_Shape*>& parts) {
+    auto builder = TBRep_Builder::Create();
+    auto c = TTopoDS_Compound::Create();
+    builder->MakeCompound(*c);
+    for (const TTopoDS_Shape* p : parts) {
+        builder->Add(*c, *p);
+    }
+    return c;
+}
+
+void OcdShapeKernel::Mesh(const TTopoDS_Shape& S, double deflection) {
+    TBRepMesh_IncrementalMesh::Create(S, deflection, false, 0.5, false);
 }
 
 double OcdShapeKernel::Volume(const TTopoDS_Shape& S) {

@@ -1,10 +1,12 @@
-// Shapes for the tests of the topology and algorithm wrappers, made through the bridge's own
-// exports called by name where the program has no wrapper of the maker (primitives, volume).
+// Shapes for the tests of the topology, algorithm and tool wrappers: the one place every test
+// takes its primitives from, made by the primitive makers' wrappers; the volume through the
+// bridge's own exports called by name, as the program has no wrapper of the mass properties.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "OcdWrapperTestSupport.h"
 #include "ocd.BRep.h"
@@ -21,6 +23,12 @@ public:
                                               double dz);
     static std::unique_ptr<TTopoDS_Shape> BoxShell(double dx, double dy, double dz);
     static std::unique_ptr<TTopoDS_Shape> Cylinder(double r, double h);
+    static std::unique_ptr<TTopoDS_Shape> Sphere(double r);
+    // A compound of owned copies of the parts.
+    static std::unique_ptr<TTopoDS_Compound>
+    Compound(const std::vector<const TTopoDS_Shape*>& parts);
+    // Meshes every face of S (the triangulations stay in the shape).
+    static void Mesh(const TTopoDS_Shape& S, double deflection);
     // The solid's volume by the kernel's exact integration.
     static double Volume(const TTopoDS_Shape& S);
     // An owned copy of a shape the kernel handed out.

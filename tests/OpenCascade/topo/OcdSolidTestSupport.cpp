@@ -3,9 +3,6 @@
 
 #include <cmath>
 
-#include "ocd.TopExp.h"
-#include "ocd.TopTools.h"
-
 TOcdShapeProbe::TOcdShapeProbe() {
     TOcdBinder g(1, "TGProp_GProps");
     g.Bind(E.CreateProps, "01_CreateHandle");
@@ -15,15 +12,10 @@ TOcdShapeProbe::TOcdShapeProbe() {
     TOcdBinder b(3, "TBRepGProp");
     b.Bind(E.LinearProperties, "01_LinearProperties");
     b.Bind(E.SurfaceProperties, "02_SurfaceProperties");
-    b.Bind(E.VolumeProperties, "04_VolumeProperties");
 }
 
 double TOcdShapeProbe::Volume(const TTopoDS_Shape& S) {
-    void* props = E.CreateProps();
-    E.VolumeProperties(reinterpret_cast<const void*>(S.CppPtr()), props, 0, 0, 0);
-    const double v = E.Mass(props);
-    E.FreeProps(props);
-    return v;
+    return OcdShapeKernel::Volume(S);
 }
 
 double TOcdShapeProbe::Area(const TTopoDS_Shape& S) {
@@ -49,14 +41,11 @@ std::unique_ptr<Tgp_Pnt> TOcdShapeProbe::Centre(const TTopoDS_Shape& S) {
 }
 
 std::unique_ptr<TTopoDS_Shape> FirstPart(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind) {
-    auto ex = TTopExp_Explorer::Create(S, kind, TTopAbs_ShapeEnum::TopAbs_SHAPE);
-    return ex->Current().Create_Copy();
+    return OcdShapeKernel::Sub(S, kind);
 }
 
 int CountParts(const TTopoDS_Shape& S, TTopAbs_ShapeEnum kind) {
-    auto map = TTopTools_IndexedMapOfShape::Create(1);
-    TTopExp::MapShapes(S, kind, *map);
-    return map->Extent();
+    return OcdShapeKernel::Count(S, kind);
 }
 
 testing::AssertionResult Near(double a, double b, double tol) {

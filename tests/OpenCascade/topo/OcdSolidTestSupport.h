@@ -30,7 +30,6 @@ private:
         TOcdEntry<GProp_GProps_05_CentreOfMass_fn> CentreOfMass;
         TOcdEntry<BRepGProp_01_LinearProperties_fn> LinearProperties;
         TOcdEntry<BRepGProp_02_SurfaceProperties_fn> SurfaceProperties;
-        TOcdEntry<BRepGProp_04_VolumeProperties_fn> VolumeProperties;
     };
     TEntries E;
 };

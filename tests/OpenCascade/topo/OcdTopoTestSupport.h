@@ -1,12 +1,11 @@
-// Test fixture of the shape wrappers: a 10 x 20 x 30 box solid made through the bridge's own
-// exports, called by name as the program's kernel calls are, over the real bridge libraries.
+// Test fixture of the shape wrappers: a 10 x 20 x 30 box solid from the shape test kernel, over
+// the real bridge libraries.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "GeoBridge3.h"
 #include "OcdWrapperTestSupport.h"
 #include "ocd.TopExp.h"
 #include "ocd.TopoDS.h"
@@ -23,17 +22,10 @@ protected:
     // A builder of boundary shapes, whose base is the plain shape builder; freed with the test.
     TTopoDS_Builder& Builder();
 
-    struct TBoxEntries {
-        TOcdEntry<BRepPrimAPI_MakeBox_00_FreeHandle_fn> Free;
-        TOcdEntry<BRepPrimAPI_MakeBox_01_CreateHandle_fn> Create;
-        TOcdEntry<BRepPrimAPI_MakeBox_09_Solid_fn> Solid;
-        TOcdEntry<BRep_Builder_00_CreateHandle_fn> CreateBuilder;
-        TOcdEntry<BRep_Builder_00_FreeHandle_fn> FreeBuilder;
-    };
-    TBoxEntries Box;
-    void* Maker = nullptr;
+    // A view of the fixture's own box.
     TTopoDS_Solid Solid;
 
 private:
+    std::unique_ptr<TTopoDS_Shape> FBox;
     std::unique_ptr<TTopoDS_Builder> FBuilder;
 };
