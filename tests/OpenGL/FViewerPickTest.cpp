@@ -15,6 +15,7 @@
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "SysWinDirs.h"
+#include "OccTessTestSupport.h"
 #include "TraceDrawKernel.h"
 #include "occ.tess.base.h"
 
@@ -95,17 +96,14 @@ protected:
     // A square of side 10 at height Z over (X0, Y0), one fan of two triangles.
     template <class F = TOccTessFace>
     F* Square(double Z, double X0 = 0, double Y0 = 0, const TVector3D& Tilt = {0, 0, 0}) {
-        TOccTessPointGroup* g = Tess.CreatePointGroup(nullptr);
+        std::array<TVector3D, 4> corners;
+        int i = 0;
         for (const auto& [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}}) {
-            g->Add({{X0 + x, Y0 + y, Z + Tilt[0] * x + Tilt[1] * y}, {0, 0, 1}});
+            corners[i++] = {X0 + x, Y0 + y, Z + Tilt[0] * x + Tilt[1] * y};
         }
         auto* f = new F(&Tess, nullptr, 0);
         Owned.emplace_back(f);
-        f->Init(g, TOccItem::TAttr());
-        f->Open();
-        f->AddTriangleNormal(1, 2, 3);
-        f->AddTriangleNormal(1, 3, 4);
-        f->Close();
+        FillQuadFace(Tess, *f, corners);
         return f;
     }
     TOccTessEdge* Edge(const std::vector<TVector3D>& Points) {

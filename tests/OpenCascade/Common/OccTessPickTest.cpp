@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "OccTessTestSupport.h"
 #include "OccToolsTestSupport.h"
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
@@ -18,17 +19,8 @@ class OccTessPick : public testing::Test {
 protected:
     // A unit square at height Z from x = X0, as one fan of two triangles.
     TOccTessFace* Square(double Z, double X0 = 0) {
-        TOccTessPointGroup* g = Tess.CreatePointGroup(nullptr);
-        for (const TVector3D& p :
-             std::vector<TVector3D>{{X0, 0, Z}, {X0 + 1, 0, Z}, {X0 + 1, 1, Z}, {X0, 1, Z}}) {
-            g->Add({p, {0, 0, 1}});
-        }
         TOccTessFace* f = Tess.CreateFace(nullptr);
-        f->Init(g, TOccItem::TAttr());
-        f->Open();
-        f->AddTriangleNormal(1, 2, 3);
-        f->AddTriangleNormal(1, 3, 4);
-        f->Close();
+        FillQuadFace(Tess, *f, {{{X0, 0, Z}, {X0 + 1, 0, Z}, {X0 + 1, 1, Z}, {X0, 1, Z}}});
         return f;
     }
     TOccTessItem* Find(const TVertex3D& Ray) {
