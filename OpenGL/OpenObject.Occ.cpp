@@ -1,8 +1,8 @@
 // The displayable object with a kernel part object: reference names and the STEP file.
-#include <filesystem>
 
 #include "OpenObject.h"
 #include "SysKernel.h"
+#include "SysWin.Files.h"
 #include "occ.classes.h"
 #include "occ.helper.h"
 
@@ -96,7 +96,6 @@ void TOpenObjectOcc::SaveOcc(const std::string& FilePath) {
     if (GetOccValid()) {
         FOccObject->SaveToFile(fn);
     } else if (FOccCleared) {
-        std::error_code ec;
-        std::filesystem::remove(fn, ec);
+        DeleteFileQuiet(fn);
     }
 }

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 
 #include "OpenBinIndexedItems.h"
 #include "OpenVRMLReader.h"
@@ -18,11 +17,6 @@
 namespace {
 
 constexpr const char* kClass = "TOpenVRMLBinary";
-
-void RemoveFile(const std::string& Name) {
-    std::error_code ec;
-    std::filesystem::remove(Name, ec);
-}
 
 // The cache carries the source's date as its own, to the second.
 void SetFileDate(const std::string& Name, TDateTime Date) {
@@ -77,13 +71,13 @@ bool TOpenVRMLBinary::Execute() {
     TDateTime sourceDate = 0;
     if (TryGetFileOrZipEntryDate(FFileName, sourceDate) == 0) {
         GlobalLogger().Error("%s.%s: \"%s\" nicht gefunden", {kClass, kOp, FFileName});
-        RemoveFile(cacheName);
+        DeleteFileQuiet(cacheName);
         return false;
     }
     if (ReadCache(cacheName, sourceDate)) {
         return true;
     }
-    RemoveFile(cacheName);
+    DeleteFileQuiet(cacheName);
     std::unique_ptr<TStream> source;
     const int origin = TryOpenFileOrZipEntry(FFileName, source);
     if (origin == 0) {

@@ -4,6 +4,7 @@
 #include "SysWin.Files.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <chrono>
 #include <fcntl.h>
 #include <fstream>
@@ -305,6 +306,11 @@ void DeleteFilesByMask(const std::string& mask) {
             ::unlink(item.FileName.c_str());
         }
     }
+}
+
+bool DeleteFileQuiet(const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::remove(name, ec);
 }
 
 void DeleteFileAllExtensions(const std::string& name) {

@@ -90,6 +90,8 @@ bool CopyFilesByMask(const std::string& mask, const std::string& targetFolder);
 // Moves (renames, or copies and deletes across file systems), replacing the target.
 bool MoveFileTo(const std::string& source, const std::string& target);
 void DeleteFilesByMask(const std::string& mask);
+// Removes the file if it is there; false when it was not or could not be removed. Never raises.
+bool DeleteFileQuiet(const std::string& name);
 void DeleteFileAllExtensions(const std::string& name);
 // Copies the file to "History/<name>.yyyy-mm-dd_hh-nn<ext>" beside it; false without a date.
 bool CopyFileToHistory(const std::string& name);

@@ -3,8 +3,6 @@
 // shape and diagnostic dumps.
 #include "occ.classes.h"
 
-#include <filesystem>
-
 #include "RtlStrings.h"
 #include "SysColors.h"
 #include "RtlClasses.h"
@@ -224,8 +222,7 @@ bool TOccObject::CreateSewedFile(const std::string& SourceFN, const TTopoDS_Shap
     ResFN = SourceFN;
     if (ForceSave) {
         for (const std::string& f : {done, failed, sewed}) {
-            std::error_code ec;
-            std::filesystem::remove(f, ec);
+            DeleteFileQuiet(f);
         }
     }
     if (::FileExists(done) || ::FileExists(failed)) {

@@ -1,6 +1,5 @@
 // Loading through the kernel cache with the load lock, saving with a fresh cache, and making
 // and storing tessellations.
-#include <filesystem>
 
 #include "RtlClasses.h"
 #include "RtlStrings.h"
@@ -17,11 +16,6 @@
 namespace {
 using TTess = TOccData::TTess;
 using TReader = TOccData::TTess::TReader;
-
-void RemoveFile(const std::string& FileName) {
-    std::error_code ec;
-    std::filesystem::remove(FileName, ec);
-}
 
 // A cache that cannot be written (its source in a read-only folder) leaves the part without
 // it: only logged. XML and memory errors are not the archive's and go on to the caller.
@@ -161,7 +155,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
                 throw eMinor(msg);
             }
             GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lockName});
-            RemoveFile(lockName);
+            DeleteFileQuiet(lockName);
         }
         if (!::FileExists(FileName)) {
             throw eMinor(TranslateFormat("Datei \"%s\" nicht gefunden", {FileName}));
@@ -322,9 +316,9 @@ void TOccObject::SmartSave(const std::string& FileName, bool IsolatedFaces, TTes
         FData.reset();
         for (const char* ext :
              {".occdata", ".sewed.stp", ".sewed.done", ".sewed.failed", ".failed"}) {
-            RemoveFile(ChangeFileExt(FileName, ext));
+            DeleteFileQuiet(ChangeFileExt(FileName, ext));
         }
-        RemoveFile(FileName);
+        DeleteFileQuiet(FileName);
         if (!TrySewShape()) {
             SaveFileBytesAtomic(ChangeFileExt(FileName, ".sewed.done"), "");
         }

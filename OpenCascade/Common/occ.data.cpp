@@ -2,7 +2,6 @@
 #include "occ.data.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "RtlClasses.h"
 #include "RtlStrings.h"
@@ -32,11 +31,6 @@ std::string TempFileOf(const std::string& EntryName) {
     std::string rel = EntryName;
     std::replace(rel.begin(), rel.end(), '\\', '/');
     return AppTempFile(rel, true);
-}
-
-void DeleteFile(const std::string& FileName) {
-    std::error_code ec;
-    std::filesystem::remove(FileName, ec);
 }
 
 } // namespace
@@ -144,14 +138,14 @@ void TOccData::TTess::Save(TScale TessScale, TOccTesselation& Tess,
     } catch (...) {
         stream.reset();
         if (!tempFile.empty()) {
-            DeleteFile(tempFile);
+            DeleteFileQuiet(tempFile);
         }
         throw;
     }
     stream.reset();
     // Once in the archive the staged copy is of no further use.
     if (!tempFile.empty()) {
-        DeleteFile(tempFile);
+        DeleteFileQuiet(tempFile);
     }
 }
 
@@ -303,7 +297,7 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
             GlobalLogger().Warn("%s.%s: %s konnte nicht isoliert werden",
                                 {cls, "SaveIsolatedTopo", face->LongName()});
         }
-        DeleteFile(file);
+        DeleteFileQuiet(file);
     }
     if (failures > 0) {
         GlobalLogger().Warn("%s.%s: %d Faces konnten nicht isoliert werden",
@@ -312,7 +306,7 @@ void TOccData::TTopo::SaveIsolatedFaces(TOccTesselation& Tess) {
     const std::string done = TempFileOf(DoneEntryName());
     SaveFileBytesAtomic(done, "");
     FZipDir->AddFromFile(DoneEntryName(), done);
-    DeleteFile(done);
+    DeleteFileQuiet(done);
 }
 
 std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& ItemName) {
@@ -320,12 +314,12 @@ std::unique_ptr<TTopoDS_Shape> TOccData::TTopo::ExtractShape(const std::string& 
     const std::string file = TempFileOf(entry);
     // A closed archive opens on demand; one that was never opened fails the extraction.
     if (!FZipDir->TryExtractToFile(entry, file)) {
-        DeleteFile(file);
+        DeleteFileQuiet(file);
         return nullptr;
     }
     std::unique_ptr<TTopoDS_Shape> shape;
     TCommonReader::TrySmartExecute(file, shape);
-    DeleteFile(file);
+    DeleteFileQuiet(file);
     return shape;
 }
 

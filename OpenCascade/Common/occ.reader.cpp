@@ -1,11 +1,9 @@
 // Readers of part files into kernel shapes.
 #include "occ.reader.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "RtlStrings.h"
 #include "SysKernel.h"
+#include "SysWin.Files.h"
 #include "SysWin.h"
 #include "SysWinDirs.h"
 
@@ -109,10 +107,7 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
         }
         struct TRemove {
             const std::string& Name;
-            ~TRemove() {
-                std::error_code ec;
-                std::filesystem::remove(Name, ec);
-            }
+            ~TRemove() { DeleteFileQuiet(Name); }
         } remove{copy};
         FState = FReader->ReadFile(copy);
     } else {
