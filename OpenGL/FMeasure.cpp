@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double MeasureEps = 1e-6;
 // The squared sine below which two directions count as parallel: a few units of rounding.
 constexpr double ParallelSine2 = 1e-15;
 const char* const RoundSecondaryAxisKey = "cbRoundSecondaryAxis";
@@ -26,10 +25,6 @@ const char* const NotAvailable = "n/a";
 const char* const LabelFont = "\"Tahoma\" /Size=4 /Color=$FF000008 /Style=''";
 constexpr TColor MeasureColor = 0xFF00FF;
 constexpr TColor LabelColor = 0x808080;
-
-bool NearZero(double X) {
-    return std::fabs(X) <= MeasureEps;
-}
 
 std::string Signed(double Value, int Decimals) {
     return FormatFloatAligned(Value, 0, Decimals, true, true);
@@ -149,10 +144,10 @@ void TMeasureForm::ShowValues() {
             // within rounding of 1 leaves no sine worth the name: the same face normal
             // normalised twice can differ in its last bit and must not read as 335544320 mm.
             const double sine2 = 1 - c * c;
-            if (!NearZero(dist) && !NearZero(c) && sine2 > ParallelSine2) {
+            if (!IsNearZero(dist) && !IsNearZero(c) && sine2 > ParallelSine2) {
                 lbRadius.Text = Unsigned(dist / std::sqrt(sine2), 3);
             }
-        } else if (NearZero(VectorLength3D(FN[1]))) {
+        } else if (IsNearZero(VectorLength3D(FN[1]))) {
             FN[0] = Direction3D(FV[0], FV[1]);
         }
     }
@@ -188,7 +183,7 @@ void TMeasureForm::ClickCircleCenter() {
     FCheckedRadio = 2;
     SetCircleMeasure(true);
     FCircleValid = false;
-    if (FIdx == 1 && !NearZero(Distance3D(FV[1], FV[0]))) {
+    if (FIdx == 1 && !IsNearZero(Distance3D(FV[1], FV[0]))) {
         FIdx = 2;
     }
     Changed();
@@ -210,7 +205,7 @@ void TMeasureForm::SetCoordSystem(const std::string& TMS) {
 }
 
 bool TMeasureForm::TrySetCrossPoint() {
-    if (NearZero(VectorLength3D(FN[0])) || NearZero(VectorLength3D(FN[1]))) {
+    if (IsNearZero(VectorLength3D(FN[0])) || IsNearZero(VectorLength3D(FN[1]))) {
         return false;
     }
     TVector3D q1, q2;

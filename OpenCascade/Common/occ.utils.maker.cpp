@@ -17,18 +17,6 @@
 namespace {
 thread_local std::string GMakerName;
 
-std::unique_ptr<Tgp_Pnt> Pnt(const TVector3D& P) {
-    return Tgp_Pnt::Create(P[0], P[1], P[2]);
-}
-
-std::unique_ptr<Tgp_Ax2> Axes(const TVector3D& P3, const TVector3D& N3) {
-    return Tgp_Ax2::Create(*Pnt(P3), *Tgp_Dir::Create(N3[0], N3[1], N3[2]));
-}
-
-std::unique_ptr<Tgp_Vec> Vec(const TVector3D& V) {
-    return Tgp_Vec::Create(V[0], V[1], V[2]);
-}
-
 // The common end of the makers: a new object named Name with the maker's shape. The
 // primitives are built on demand, so they need their Build before asking IsDone.
 bool TakeResult(TBRepBuilderAPI_MakeShape& Maker, const std::string& Name,
@@ -70,7 +58,7 @@ bool TOccMaker::MakeBox(const TVector3D& P3, const TVector3D& D3,
     if (!IsPositiveDim(D3[0]) || !IsPositiveDim(D3[1]) || !IsPositiveDim(D3[2])) {
         return false;
     }
-    auto box = TBRepPrimAPI_MakeBox::Create(*Pnt(P3), D3[0], D3[1], D3[2]);
+    auto box = TBRepPrimAPI_MakeBox::Create(*PntFromVector(P3), D3[0], D3[1], D3[2]);
     box->Build();
     return TakeResult(*box, GMakerName, Res);
 }
@@ -83,7 +71,7 @@ bool TOccMaker::MakeRect(const TVector3D& P3, const TVector3D& D3, double XMin, 
         !IsPositiveDim(VectorLength3D(D3))) {
         return false;
     }
-    auto plane = Tgp_Pln::Create(*Pnt(P3), *Tgp_Dir::Create(D3[0], D3[1], D3[2]));
+    auto plane = Tgp_Pln::Create(*PntFromVector(P3), *DirFromVector(D3));
     auto face = TBRepBuilderAPI_MakeFace::Create(*plane, XMin, XMax, YMin, YMax);
     return TakeResult(*face, GMakerName, Res);
 }
@@ -96,7 +84,7 @@ bool TOccMaker::MakeCylinder(const TVector3D& P3, const TVector3D& N3, double Ra
     if (!IsPositiveDim(Radius) || !IsPositiveDim(Height)) {
         return false;
     }
-    auto cyl = TBRepPrimAPI_MakeCylinder::Create(*Axes(P3, N3), Radius, Height);
+    auto cyl = TBRepPrimAPI_MakeCylinder::Create(*Ax2FromVectors(P3, N3), Radius, Height);
     cyl->Build();
     return TakeResult(*cyl, GMakerName, Res);
 }
@@ -112,7 +100,7 @@ bool TOccMaker::MakeCone(const TVector3D& P3, const TVector3D& N3, double R1, do
         (!IsPositiveDim(R1) && !IsPositiveDim(R2))) {
         return false;
     }
-    auto cone = TBRepPrimAPI_MakeCone::Create(*Axes(P3, N3), R1, R2, Height);
+    auto cone = TBRepPrimAPI_MakeCone::Create(*Ax2FromVectors(P3, N3), R1, R2, Height);
     cone->Build();
     return TakeResult(*cone, GMakerName, Res);
 }
@@ -124,7 +112,7 @@ bool TOccMaker::MakeSphere(const TVector3D& P3, const TVector3D& N3, double Radi
     if (!IsPositiveDim(Radius)) {
         return false;
     }
-    auto sphere = TBRepPrimAPI_MakeSphere::Create(*Axes(P3, N3), Radius);
+    auto sphere = TBRepPrimAPI_MakeSphere::Create(*Ax2FromVectors(P3, N3), Radius);
     sphere->Build();
     return TakeResult(*sphere, GMakerName, Res);
 }
@@ -148,7 +136,7 @@ bool TOccMaker::MakePrism(const TOccObject& Shape, const TVector3D& Vec,
     if (IsNullShape(Shape.Shape())) {
         return false;
     }
-    auto prism = TBRepPrimAPI_MakePrism::Create(*Shape.Shape(), *::Vec(Vec), true, true);
+    auto prism = TBRepPrimAPI_MakePrism::Create(*Shape.Shape(), *VecFromVector(Vec), true, true);
     return TakeResult(*prism, "", Res);
 }
 
@@ -158,7 +146,7 @@ bool TOccMaker::Extrude(const TOccObject& Face, const TVector3D& Vec,
     if (IsNullShape(Face.Shape())) {
         return false;
     }
-    const auto vec = ::Vec(Vec);
+    const auto vec = VecFromVector(Vec);
     std::unique_ptr<TTopoDS_Shape> first;
     int k = 0;
     for (TTopoDS_Face& face : EnumerateFaces(*Face.Shape())) {
@@ -205,7 +193,7 @@ bool TOccMaker::MakeHalfSpace(const TOccObject& ShellOrFace, const TVector3D& Ve
         return false;
     }
     const TTopoDS_Shape& shape = *ShellOrFace.Shape();
-    const auto refPnt = Pnt(Vec);
+    const auto refPnt = PntFromVector(Vec);
     std::unique_ptr<TBRepPrimAPI_MakeHalfSpace> half;
     if (const int shells = EnumerateShells(shape).Count(); shells > 1) {
         GlobalLogger().Error("%s.%s: nur eine shell erlaubt (%d)",

@@ -18,6 +18,7 @@
 #include "occ.tools.intersectors.h"
 #include "occ.tools.topobuilder.h"
 #include "occ.utils.rk.h"
+#include "occ.tools.kernel.h"
 
 namespace {
 constexpr double WireTolerance = 0.01;
@@ -37,11 +38,6 @@ TTess* FindTessItem(const std::vector<std::unique_ptr<TTess>>& List, const TNode
         }
     }
     return nullptr;
-}
-
-TVector3D PointOf(const TTopoDS_Vertex& V) {
-    auto p = TBRep_Tool::Create_Pnt(V);
-    return {p->X(), p->Y(), p->Z()};
 }
 
 // Puts the kept entries of an owning or borrowing list in the given order; an owning list
@@ -118,9 +114,9 @@ bool TOccUtilsRK::IsInnerPnt(TOccObject& OccWireObj, const TVector3D& CheckP, bo
                              double _Eps) {
     const auto& vertices = OccWireObj.Structure().VertexList();
     QV_ASSERT_MSG(vertices.size() >= 3, "TOccUtilsRK.IsInnerPnt: three corners expected");
-    const TVector3D v0 = PointOf(vertices[0]->Shape());
-    const TVector3D v1 = PointOf(vertices[1]->Shape());
-    const TVector3D v2 = PointOf(vertices[2]->Shape());
+    const TVector3D v0 = TOccTools::Vector3D(vertices[0]->Shape());
+    const TVector3D v1 = TOccTools::Vector3D(vertices[1]->Shape());
+    const TVector3D v2 = TOccTools::Vector3D(vertices[2]->Shape());
     const double lu = Distance3D(v1, v0);
     // Spanned by the two sides that meet at v1: the second one starts at v1, not at v0, or
     // the frame would be sheared along the diagonal and miss half the rectangle.
@@ -163,8 +159,8 @@ bool TOccUtilsRK::SortedWire(TOccObject& Source, TOccObject& Dest, int8_t& Statu
     auto order = TShapeAnalysis_WireOrder::Create(true, WireTolerance);
     for (const TOccEdge* edge : edges) {
         const TTopoDS_Edge& e = edge->Shape();
-        const TVector3D p1 = PointOf(*TTopExp::Create_FirstVertex(e, true));
-        const TVector3D p2 = PointOf(*TTopExp::Create_LastVertex(e, true));
+        const TVector3D p1 = TOccTools::Vector3D(*TTopExp::Create_FirstVertex(e, true));
+        const TVector3D p2 = TOccTools::Vector3D(*TTopExp::Create_LastVertex(e, true));
         order->Add(*Tgp_XYZ::Create(p1[0], p1[1], p1[2]), *Tgp_XYZ::Create(p2[0], p2[1], p2[2]));
     }
     *order->KeepLoopsMode() = 1;
