@@ -68,3 +68,20 @@ function(qv_add_test target)
         gtest_discover_tests(${target} ${_discover} TEST_SUFFIX ".de_DE")
     endif()
 endfunction()
+
+# qv_add_screen_test(<target> SOURCES ... LIBS ... [MAIN <lib>]): qv_add_test on an X server of
+# its own (xvfb-run) with Mesa's software rasteriser; left out where xvfb-run is missing.
+# The X server's GL driver is unloaded before the leak check, which then cannot tell its
+# allocations from ours: leaks go unchecked on screen (address and UB checks stay on).
+function(qv_add_screen_test target)
+    find_program(XVFB_RUN_PROGRAM xvfb-run)
+    if(NOT XVFB_RUN_PROGRAM)
+        return()
+    endif()
+    set(CMAKE_CROSSCOMPILING_EMULATOR "${XVFB_RUN_PROGRAM};-a;-s;-screen 0 1024x768x24")
+    set(_env "QT_QPA_PLATFORM=xcb" "LIBGL_ALWAYS_SOFTWARE=1" "GALLIUM_DRIVER=llvmpipe")
+    if(QV_SANITIZE)
+        list(APPEND _env "LSAN_OPTIONS=detect_leaks=0")
+    endif()
+    qv_add_test(${target} ${ARGN} ENV ${_env})
+endfunction()
