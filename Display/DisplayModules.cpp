@@ -2,6 +2,7 @@
 #include "DisplayModules.h"
 
 #include "OpenFlexData.h"
+#include "OpenMeshFiles.h"
 #include "OpenObject.h"
 #include "OpenTmx.h"
 #include "SysModules.h"
@@ -16,6 +17,7 @@ const TModuleStep DisplaySteps[] = {
     {"OpenTmx", OpenTmxInitialize, OpenTmxFinalize},
     {"OpenFlexData", OpenFlexDataInitialize, OpenFlexDataFinalize},
     {"OpenObject", OpenObjectInitialize, OpenObjectFinalize},
+    {"OpenMeshFiles", OpenMeshFilesInitialize, OpenMeshFilesFinalize},
 };
 TModuleSequence& DisplaySequence() {
     static TModuleSequence seq(DisplaySteps,

@@ -35,7 +35,6 @@ public:
 };
 
 class TOccTesselation;
-class TSysSTLReader;
 class TOpenBinaryIndexedFaceSet3D;
 class TOpenBinaryIndexedLineSet3D;
 
@@ -414,18 +413,6 @@ public:
         TState FState = ssNone;
     };
 
-    // Turns the facets of an STL reader into triangles of one face over one point group.
-    class TSTLCallBackHandler : public TObject {
-    public:
-        TSTLCallBackHandler(TOccTessFace* StlFace, TOccTessPointGroup* StlPointGroup)
-            : FStlFace(StlFace), FStlPointGroup(StlPointGroup) {}
-        void OnGetTriangle(TSysSTLReader& Sender);
-
-    private:
-        TOccTessFace* FStlFace;
-        TOccTessPointGroup* FStlPointGroup;
-    };
-
     // The faces at a pick point sorted by distance (occ.tess.pick).
     class TFacePicker;
 
@@ -436,9 +423,12 @@ public:
     bool TryFindTessItem(const TVertex3D& V3, TOccTessItem*& Item);
 
     // Mesh files as the external tessellation: appended, items without a structure node.
-    // True when the reader reported success.
+    // True when the reader reported success; through the installed TOccMeshFileReader.
     bool LoadSTL(const std::string& FileName);
     bool LoadWRL(const std::string& FileName);
+    // The sets of a mesh file's reader as one face (with its point group) or as edges.
+    void ImportFaceSet(TOpenBinaryIndexedFaceSet3D& Set);
+    void ImportLineSet(TOpenBinaryIndexedLineSet3D& Set);
 
     // A different deflection (NaN on either side counts as different) empties the model.
     void Init(double DeflectionMM);
@@ -476,9 +466,6 @@ public:
     TSource& Loaded() { return FLoaded; }
 
 private:
-    void ImportFaceSet(TOpenBinaryIndexedFaceSet3D& Set);
-    void ImportLineSet(TOpenBinaryIndexedLineSet3D& Set);
-
     double FDeflectionMM = 0;
     std::vector<std::unique_ptr<TOccTessPointGroup>> FPointGroupList;
     std::vector<std::unique_ptr<TOccTessFace>> FFaceList;
@@ -488,3 +475,15 @@ private:
     TSource FSource{"Source"};
     TSource FLoaded{"Loaded"};
 };
+
+// Reads mesh files into a tessellation. The readers of the formats belong to the display
+// library, which sits above this one and installs its reader while its modules run.
+class TOccMeshFileReader {
+public:
+    virtual ~TOccMeshFileReader() = default;
+    virtual bool LoadSTL(TOccTesselation& Tess, const std::string& FileName) = 0;
+    virtual bool LoadWRL(TOccTesselation& Tess, const std::string& FileName) = 0;
+};
+// Installs the reader (nullptr: none, and loading a mesh file raises eOccTesselation); the
+// caller keeps it alive while it is installed.
+void SetOccMeshFileReader(TOccMeshFileReader* Reader);

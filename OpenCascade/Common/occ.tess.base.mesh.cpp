@@ -1,81 +1,30 @@
 // Mesh files (STL, VRML) as tessellations of their own: no structure node behind the items.
 #include "OpenBinIndexedItems.h"
-#include "OpenVRMLBinary.h"
-#include "SysLogger.h"
-#include "SysSTL.h"
-#include "SysWin.Tools.h"
+#include "SysWin.h"
 #include "occ.tess.base.h"
-#include "occ.timing.h"
 
 namespace {
-const char* const kClass = "TOccTesselation";
+TOccMeshFileReader* InstalledMeshFileReader = nullptr;
 
-const char* BoolText(bool B) {
-    return B ? "True" : "False";
+TOccMeshFileReader& MeshFileReader(const char* Op) {
+    if (!InstalledMeshFileReader) {
+        throw eOccTesselation(
+            SafeFormat("TOccTesselation.%s: no mesh file reader installed", {Op}));
+    }
+    return *InstalledMeshFileReader;
 }
-
 } // namespace
 
-void TOccTesselation::TSTLCallBackHandler::OnGetTriangle(TSysSTLReader& Sender) {
-    const TSysSTLFacet& f = Sender.CurrFacet();
-    // Many files store facet normals that are not unit length; the vertex wants them unit.
-    TVector3D n = f.N3();
-    int a = FStlPointGroup->Add(Vertex3D(f.A3(), n, true));
-    int b = FStlPointGroup->Add(Vertex3D(f.B3(), n, true));
-    int c = FStlPointGroup->Add(Vertex3D(f.C3(), n, true));
-    FStlFace->AddTriangleDirect(a, b, c);
+void SetOccMeshFileReader(TOccMeshFileReader* Reader) {
+    InstalledMeshFileReader = Reader;
 }
 
 bool TOccTesselation::LoadSTL(const std::string& FileName) {
-    TOccTimingScope frame(kClass, "LoadSTL");
-    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
-    FDeflectionMM = 0;
-    TOccTessPointGroup* group = CreatePointGroup(nullptr);
-    TOccTessFace* face = CreateFace(nullptr);
-    face->Init(group, TOccItem::TAttr());
-    face->Open();
-    TSTLCallBackHandler handler(face, group);
-    TSysSTLReader reader([&handler](TSysSTLReader& Sender) { handler.OnGetTriangle(Sender); });
-    bool res = false;
-    try {
-        res = reader.ExecuteSmart(FileName);
-    } catch (...) {
-        face->Close();
-        throw;
-    }
-    face->Close();
-    GlobalLogger().Add(res ? lcInfo : lcError, "%s.%s.execute: Res=%s N=%d ErrCount=%d",
-                       {kClass, frame.Op(), BoolText(res), reader.Count(), reader.ErrorCount()});
-    return res;
+    return MeshFileReader("LoadSTL").LoadSTL(*this, FileName);
 }
 
 bool TOccTesselation::LoadWRL(const std::string& FileName) {
-    TOccTimingScope frame(kClass, "LoadWRL");
-    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
-    FDeflectionMM = 0;
-    TOpenVRMLBinary bin;
-    bin.SetFileName(FileName);
-    bin.SetFixSource(
-        {TOpenVRMLBinary::fsRemoveBackground, TOpenVRMLBinary::fsFixScaleToMillimeter});
-    bool res = bin.Execute();
-    GlobalLogger().Add(
-        res ? lcInfo : lcError, "%s.%s.execute: Res=%s nFaces=%d nLines=%d",
-        {kClass, frame.Op(), BoolText(res), bin.FaceList()->Count(), bin.LineList()->Count()});
-    if (res) {
-        for (int i = 0; i < bin.FaceList()->Count(); ++i) {
-            if (auto* set =
-                    dynamic_cast<TOpenBinaryIndexedFaceSet3D*>(bin.FaceList()->GetItems(i))) {
-                ImportFaceSet(*set);
-            }
-        }
-        for (int i = 0; i < bin.LineList()->Count(); ++i) {
-            if (auto* set =
-                    dynamic_cast<TOpenBinaryIndexedLineSet3D*>(bin.LineList()->GetItems(i))) {
-                ImportLineSet(*set);
-            }
-        }
-    }
-    return res;
+    return MeshFileReader("LoadWRL").LoadWRL(*this, FileName);
 }
 
 void TOccTesselation::ImportFaceSet(TOpenBinaryIndexedFaceSet3D& Set) {

@@ -22,9 +22,38 @@ namespace fs = std::filesystem;
 namespace {
 using TScale = TOccData::TTess::TScale;
 
+// The mesh formats' readers belong to the display library (tested there); here a stand-in
+// gives one triangle for a file that exists.
+class TOneTriangleMeshReader : public TOccMeshFileReader {
+public:
+    bool LoadSTL(TOccTesselation& Tess, const std::string& FileName) override {
+        if (!FileExists(FileName)) {
+            return false;
+        }
+        TOccTessPointGroup* group = Tess.CreatePointGroup(nullptr);
+        TOccTessFace* face = Tess.CreateFace(nullptr);
+        face->Init(group, TOccItem::TAttr());
+        face->Open();
+        const TVector3D n = Vector3D(0, 0, 1);
+        int a = group->Add(Vertex3D(Vector3D(0, 0, 0), n, false));
+        int b = group->Add(Vertex3D(Vector3D(1, 0, 0), n, false));
+        int c = group->Add(Vertex3D(Vector3D(0, 1, 0), n, false));
+        face->AddTriangleDirect(a, b, c);
+        face->Close();
+        return true;
+    }
+    bool LoadWRL(TOccTesselation& Tess, const std::string& FileName) override { return false; }
+};
+
 class OccObject : public OcdShapeTest {
 protected:
+    void SetUp() override {
+        OcdShapeTest::SetUp();
+        SetOccMeshFileReader(&MeshReader);
+    }
+    void TearDown() override { SetOccMeshFileReader(nullptr); }
     TTempFolder Dir;
+    TOneTriangleMeshReader MeshReader;
 };
 
 TEST_F(OccObject, SettingsNamesAndOwnership) {
@@ -320,6 +349,12 @@ TEST_F(OccObject, MeshFileAsExternalTessellationAndItsCache) {
     wrl.SetFileName(Dir / "other.igs");
     EXPECT_FALSE(wrl.TryLoadExternalTesselation()) << "not a mesh file";
     EXPECT_FALSE(wrl.TessState().Contains(TOccObject::tessExternal));
+
+    // Without a reader a mesh file raises rather than loading as empty.
+    SetOccMeshFileReader(nullptr);
+    TOccObject unread;
+    unread.SetFileName(stl);
+    EXPECT_THROW(unread.TryLoadExternalTesselation(), eOccTesselation);
 }
 
 } // namespace

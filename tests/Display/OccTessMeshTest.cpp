@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "OpenMeshFiles.h"
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
 #include "SysSTL.h"
@@ -29,6 +30,8 @@ double TriangleArea(const TVector3D& A, const TVector3D& B, const TVector3D& C) 
 
 class OccTessMesh : public testing::Test {
 protected:
+    void SetUp() override { OpenMeshFilesInitialize(); }
+    void TearDown() override { OpenMeshFilesFinalize(); }
     TTempFolder Dir;
     TOccTesselation Tess;
 };
