@@ -359,7 +359,12 @@ void TViewerForm::ChangeBusy(bool Up) {
 void TViewerForm::SetDrawStatus(TDrawStatus Value) {
     FDrawStatus = Value;
     static const char* const texts[] = {"Idle", "Drawing", "Picking", nullptr, "Printing", nullptr};
-    if (texts[Value] != nullptr) {
+    if (texts[Value] == nullptr) {
+        return;
+    }
+    if (OnShowStatusFeld) {
+        OnShowStatusFeld(xProgress, texts[Value]);
+    } else {
         SetStatusFeld(xProgress, texts[Value]);
     }
 }

@@ -464,6 +464,9 @@ public:
     // ---- What the shell provides ----
     // Status panel I of the global status bar.
     std::function<void(int I, const std::string& Value)> OnSetStatusFeld;
+    // The frame states ("Drawing", "Idle"), shown without a log line; OnSetStatusFeld serves
+    // where the shell sets no such hook.
+    std::function<void(int I, const std::string& Value)> OnShowStatusFeld;
     enum TStatusFeld : int { xProgress, xTest, xShortInfo, xLongInfo };
     // Through the two hooks; empty text and no change without them.
     std::string GetStatusFeld(int I) const;

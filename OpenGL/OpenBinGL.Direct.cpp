@@ -95,20 +95,43 @@ private:
     std::int64_t FSize;
 };
 
-// Raster sizes from byte code are bounded, so that a few bytes cannot ask for billions of
-// cells.
-constexpr std::int64_t MaxRasterWork = 1000000;
+// The work of a record that draws cell by cell is bounded, so that a few bytes cannot keep the
+// player busy for seconds: the cells of all its plates times the hole segments each cell draws.
+constexpr std::int64_t MaxRasterWork = 500000;
 
-void CheckRaster(int Op, std::initializer_list<std::int64_t> Factors) {
-    std::int64_t work = 1;
-    for (std::int64_t f : Factors) {
-        work *= std::max<std::int64_t>(f, 1);
-        if (f > MaxRasterWork || work > MaxRasterWork) {
+struct TRasterPlate {
+    std::int64_t Cols, Rows, Segments;
+};
+
+void CheckRaster(int Op, std::initializer_list<TRasterPlate> Plates) {
+    std::int64_t work = 0;
+    for (const TRasterPlate& p : Plates) {
+        // A count below 1 draws no cell.
+        if (p.Cols < 1 || p.Rows < 1 || p.Segments < 1) {
+            continue;
+        }
+        // Each factor within the bound keeps the product in range.
+        const bool inRange =
+            p.Cols <= MaxRasterWork && p.Rows <= MaxRasterWork && p.Segments <= MaxRasterWork;
+        if (inRange) {
+            work += p.Cols * p.Rows * p.Segments;
+        }
+        if (!inRange || work > MaxRasterWork) {
             throw TOpenBinaryDirect::eMinor(
                 SafeFormat("%s: Rastergröße zu groß", {TEnum<TOpenBinaryCalls>::Name(Op)}));
         }
     }
 }
+
+// The six faces of a massive cuboid: per cell a segment and a wall for each cell of depth.
+void CheckMassiveCuboid(int Op, std::int64_t X, std::int64_t Y, std::int64_t Z) {
+    const auto d = [](std::int64_t v) { return 1 + std::max<std::int64_t>(v, 0); };
+    CheckRaster(
+        Op, {{Y, Z, d(X)}, {Y, Z, d(X)}, {X, Z, d(Y)}, {X, Z, d(Y)}, {X, Y, d(Z)}, {X, Y, d(Z)}});
+}
+
+// A plate with holes through draws three segments per cell.
+constexpr std::int64_t HolePlateSegments = 3;
 
 TOpenBinDataFlex& Flex(TOpenBinData& D) {
     auto* f = dynamic_cast<TOpenBinDataFlex*>(&D);
@@ -390,7 +413,13 @@ void PlayOne(int Op, TReader& r) {
     case obglxQuaderLightFacesNormal:
     case obglxQuaderLightEdgesNormal: {
         std::int32_t x = r.I(), y = r.I(), z = r.I();
-        CheckRaster(Op, {x, y, z});
+        if (Op == obglxQuaderMassivFacesDetailed || Op == obglxQuaderMassivEdgesDetailed) {
+            CheckMassiveCuboid(Op, x, y, z);
+        } else if (Op == obglxQuaderLightFacesDetailed) {
+            // Hole plates on the four sides; bottom and top are frames.
+            const std::int64_t s = HolePlateSegments;
+            CheckRaster(Op, {{y, z, s}, {y, z, s}, {x, z, s}, {x, z, s}});
+        }
         using TFn = void (*)(std::int32_t, std::int32_t, std::int32_t);
         TFn fn = Op == obglxQuaderMassivFacesDetailed   ? glxQuaderMassivFacesDetailed
                  : Op == obglxQuaderMassivEdgesDetailed ? glxQuaderMassivEdgesDetailed
@@ -408,7 +437,11 @@ void PlayOne(int Op, TReader& r) {
     case obglxQuaderOpenFacesNormal:
     case obglxQuaderOpenEdgesNormal: {
         std::int32_t hl = r.I(), w = r.I(), hr = r.I(), l = r.I();
-        CheckRaster(Op, {std::int64_t(hl) + w + hr, l});
+        if (Op == obglxQuaderOpenFacesDetailed) {
+            // Hole plates on the left, the bottom and (a channel) the right.
+            const std::int64_t s = HolePlateSegments;
+            CheckRaster(Op, {{hl, l, s}, {w, l, s}, {hr, l, s}});
+        }
         using TFn = void (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
         TFn fn = Op == obglxQuaderOpenFacesDetailed   ? glxQuaderOpenFacesDetailed
                  : Op == obglxQuaderOpenEdgesDetailed ? glxQuaderOpenEdgesDetailed

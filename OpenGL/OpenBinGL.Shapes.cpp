@@ -110,6 +110,10 @@ const std::vector<TP3> UnitSquare = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}
 
 // Per cell of a grid, in a frame translated to the cell: X outer, Y inner.
 template <class F> void ForCells(std::int32_t NX, std::int32_t NY, F Body) {
+    // Not a row of empty columns: the player's work bound counts cells only.
+    if (NX < 1 || NY < 1) {
+        return;
+    }
     for (std::int32_t i = 0; i < NX; ++i) {
         for (std::int32_t j = 0; j < NY; ++j) {
             glxPushMatrix();

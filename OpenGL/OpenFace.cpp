@@ -271,6 +271,8 @@ TOpenFace::TOpenFace() {
 TOpenFace::~TOpenFace() = default;
 
 void TOpenFace::Clear() {
+    FLoadedBytes.clear();
+    FLoadedValues.clear();
     FOutlineList.clear();
     FTessResultList.clear();
     FVertexList.clear();
@@ -956,8 +958,28 @@ std::vector<bool> TOpenFace::ExactlyStoredVertices() const {
     return exact;
 }
 
+std::vector<double> TOpenFace::StoredValues() const {
+    std::vector<double> r;
+    for (const TOpenFaceVertex* v : FOutlineList) {
+        if (!v) {
+            r.push_back(-1);
+            continue;
+        }
+        r.insert(r.end(), {static_cast<double>(v->CCount()), v->V()[0], v->V()[1]});
+        for (int i = 0; i < v->CCount(); ++i) {
+            const TCircle2D& c = v->GetC(i);
+            r.insert(r.end(), {c.M[0], c.M[1], c.R});
+        }
+    }
+    return r;
+}
+
 void TOpenFace::SaveToStream(TStream& S) {
     Outline();
+    if (!FLoadedBytes.empty() && StoredValues() == FLoadedValues) {
+        S.WriteBuffer(FLoadedBytes.data(), static_cast<std::int64_t>(FLoadedBytes.size()));
+        return;
+    }
     const std::vector<bool> exact = ExactlyStoredVertices();
     WriteWord(S, 2);
     WriteCompactInt(S, static_cast<std::int32_t>(FOutlineList.size()));
@@ -1011,8 +1033,10 @@ double CheckedValue(double V) {
 
 void TOpenFace::LoadFromStream(TStream& S) {
     Clear();
+    const std::int64_t start = S.Position();
+    std::uint16_t version = 0;
     try {
-        const std::uint16_t version = ReadWord(S);
+        version = ReadWord(S);
         if (version == 1) {
             LoadVersion1(S);
         } else if (version == 2) {
@@ -1046,6 +1070,14 @@ void TOpenFace::LoadFromStream(TStream& S) {
         }
     }
     FOutlineStatus = osNone;
+    if (version == 2) {
+        const std::int64_t end = S.Position();
+        std::string bytes(static_cast<std::size_t>(end - start), '\0');
+        S.SetPosition(start);
+        S.ReadBuffer(bytes.data(), end - start);
+        FLoadedBytes = std::move(bytes);
+        FLoadedValues = StoredValues();
+    }
 }
 
 void TOpenFace::LoadVersion1(TStream& S) {

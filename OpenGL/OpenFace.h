@@ -241,6 +241,9 @@ private:
     std::vector<bool> ExactlyStoredVertices() const;
     void LoadVersion1(TStream& S);
     void LoadVersion2(TStream& S);
+    // The outline as the version-2 stream holds it: per entry the circle count (-1 for a
+    // separator), the position and the circles.
+    std::vector<double> StoredValues() const;
     // Every outline element (edge or arc, closing ones included) into an edge and arc filter.
     void WriteElements(TObject* Receiver,
                        const std::function<void(TObject*, std::span<const double>)>& OnWrite,
@@ -261,6 +264,11 @@ private:
     TOpenTesselatorKernel* FLastKernel = nullptr;
     std::unique_ptr<TStatistics> FDimX;
     std::unique_ptr<TStatistics> FDimY;
+    // The version-2 bytes a face was loaded from, with the outline they gave. Values are read
+    // back rounded to three decimals, which loses the grid step they were stored on: a face
+    // saved unchanged writes the bytes it was read from.
+    std::string FLoadedBytes;
+    std::vector<double> FLoadedValues;
     TVector2D FBase{0, 0};
     TVector2D FDirX{0, 0};
     TVector2D FDirY{0, 0};

@@ -157,6 +157,9 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     FCore->OnSetStatusFeld = [](int I, const std::string& Value) {
         TGlobalStatusBar::SetStatusBar(I, Value);
     };
+    FCore->OnShowStatusFeld = [](int I, const std::string& Value) {
+        TGlobalStatusBar::ShowStatusBar(I, Value);
+    };
     FCore->OnGetStatusFeld = [](int I) { return TGlobalStatusBar::GetStatusBar(I); };
     FCore->SetViewMatrix(IdentityMatrix);
     FCore->ViewChangeEnv = MakeViewChangeEnv();

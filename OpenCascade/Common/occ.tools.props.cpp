@@ -57,12 +57,14 @@ double TOccSurfaceProps::TRes::ConvexSecantHeight(double SecantLength) const {
 }
 
 double TOccSurfaceProps::TRes::CurvatureDeviation() const {
-    double x = (FCurvMax - FCurvMin) / 1e-4;
-    // The kernel may report the maximum a rounding below the minimum at umbilic places.
-    if (x < 0 && x > -1e-9) {
-        x = 0;
+    const double d = FCurvMax - FCurvMin;
+    // The kernel may report the maximum a rounding below the minimum at umbilic places; the
+    // tolerance holds for the curvatures, not for their scaled difference.
+    if (d < 0 && d > -1e-9) {
+        return 0;
     }
-    QV_ASSERT(x >= 0);
+    QV_ASSERT(d >= 0);
+    const double x = d / 1e-4;
     return x / (x + 1);
 }
 

@@ -97,6 +97,10 @@ std::string TGlobalStatusBar::GetStatusBar(int i) {
 
 void TGlobalStatusBar::SetStatusBar(int i, const std::string& value) {
     GlobalLogger().Info("%s.%s: Field=%d Value=\"%s\"", {ClassName, "SetStatusBar", i, value});
+    ShowStatusBar(i, value);
+}
+
+void TGlobalStatusBar::ShowStatusBar(int i, const std::string& value) {
     if (GStatusBar) {
         GStatusBar->SetPanelText(i, value);
         GStatusBar->repaint();

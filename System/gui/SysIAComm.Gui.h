@@ -41,6 +41,8 @@ public:
     static TSysStatusBar* StatusBar();
     static std::string GetStatusBar(int i);
     static void SetStatusBar(int i, const std::string& value);
+    // The text without a log line, for states that change many times a second.
+    static void ShowStatusBar(int i, const std::string& value);
     static void SetStatusBarColor(TColor value);
     static void StatBarDrawPanel(TSysStatusBar* statusBar, int panel, const QRect& rect,
                                  QPainter& painter);

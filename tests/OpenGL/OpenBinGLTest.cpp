@@ -328,6 +328,9 @@ TEST_F(TGlxPlayer, BadByteCodeRaises) {
          "obglxLineBegin (Error TEnum<DrawKernelTypes.TLineMode>.eMinor: Index 9 nicht gültig", ""},
         {"a raster of billions of cells", "48 7D 00 00 40 7D 00 00 40 01",
          "obglxQuaderMassivFacesDetailed: Rastergröße zu groß", ""},
+        {"a detailed open cuboid of millions of hole cells (found by fuzzing)",
+         "0D 74 08 2B 00 00 00 52 08 D0 08 74 00 E0 E0 2B E4",
+         "obglxQuaderOpenFacesDetailed: Rastergröße zu groß", ""},
         {"pop without push", "5F", "obglxPopColorAttributes (Error EAssertionFailed:", ""},
     };
     for (const auto& r : rows) {
@@ -347,6 +350,41 @@ TEST_F(TGlxPlayer, BadByteCodeRaises) {
                 EXPECT_EQ(e.Message(), r.Dump) << r.Why;
             }
         }
+    }
+}
+
+// Records that draw hole cells are bounded by cells times the segments each cell draws; the
+// others draw the same few faces whatever their size.
+TEST_F(TGlxPlayer, CellWorkOfARecordIsBounded) {
+    const struct {
+        const char* Why;
+        std::function<void()> Calls;
+        const char* Refused; // empty: played
+    } rows[] = {
+        {"massive: a segment and a wall per cell of depth, 6 x 100 x 100 x 101",
+         [] { glxQuaderMassivFacesDetailed(100, 100, 100); }, "obglxQuaderMassivFacesDetailed"},
+        {"massive edges count the same", [] { glxQuaderMassivEdgesDetailed(100, 100, 100); },
+         "obglxQuaderMassivEdgesDetailed"},
+        {"massive, small", [] { glxQuaderMassivFacesDetailed(3, 2, 4); }, ""},
+        {"light: hole plates on four sides, 3 segments per cell",
+         [] { glxQuaderLightFacesDetailed(1000, 1000, 100); }, "obglxQuaderLightFacesDetailed"},
+        {"light, plates of one row", [] { glxQuaderLightFacesDetailed(1000, 1000, 1); }, ""},
+        {"open: a negative width does not hide the sides",
+         [] { glxQuaderOpenFacesDetailed(8, -48, 8, 718856); }, "obglxQuaderOpenFacesDetailed"},
+        {"open, without cells: no work however long",
+         [] { glxQuaderOpenFacesDetailed(2000000000, 1, 0, 0); }, ""},
+        {"open, drawn as walls", [] { glxQuaderOpenFacesNormal(8, -48, 8, 718856); }, ""},
+        {"massive, drawn as rectangles", [] { glxQuaderMassivFacesNormal(5000, 5000, 5000); }, ""},
+    };
+    for (const auto& r : rows) {
+        auto rec = RecordCalls(r.Calls);
+        try {
+            rec->Draw();
+            EXPECT_EQ(*r.Refused, 0) << r.Why;
+        } catch (const TOpenBinaryDirect::eMinor& e) {
+            EXPECT_EQ(e.Message(), std::string(r.Refused) + ": Rastergröße zu groß") << r.Why;
+        }
+        K.Clear();
     }
 }
 

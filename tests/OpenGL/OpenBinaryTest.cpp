@@ -3,6 +3,7 @@
 
 #include "GlxTestSupport.h"
 #include "OpenBinData.h"
+#include "OpenBinGL.Direct.h"
 #include "OpenBinary.h"
 #include "QvTestSupport.h"
 #include "RtlClasses.h"
@@ -104,6 +105,32 @@ TEST_F(TOpenBinaryContainer, OneEdgeFileAndReload) {
     back.Draw();
     EXPECT_EQ(K.Text(), "glxLineBegin(1,1,lmFineSolid)\nglVertex3f(0,0,0)\nglVertex3f(1,2,3)\n"
                         "glxLineEnd()");
+}
+
+// Values off the three-decimal grid read back rounded; a file loaded and saved without changes
+// still keeps every byte.
+TEST_F(TOpenBinaryContainer, ALoadedFileSavesByteForByte) {
+    TTempFolder tmp;
+    TOpenBinaryList list(false);
+    // A vertex of 21/1024, 64/1024 and 20501/1024 as byte code, and an edge as 4-byte singles.
+    auto d = std::make_unique<TOpenBinaryDirect>();
+    d->Data().WriteBuffer(
+        Bytes({0x03, 0x7C, 0x15, 0x00, 0x7C, 0x40, 0x00, 0x7C, 0x15, 0x50}).data(), 10);
+    list.Add(std::move(d));
+    auto e = std::make_unique<TOpenBinaryEdges>();
+    e->AddEdge({0, 0, 0}, {21.0 / 1024, 1, 0.3}, false);
+    list.Add(std::move(e));
+    ASSERT_TRUE(list.SaveToFile(tmp / "in.bin"));
+    const std::string file = LoadFileBytes(tmp / "in.bin");
+
+    TOpenBinaryList back(false);
+    ASSERT_TRUE(back.LoadFromFile(tmp / "in.bin", 0, 0));
+    ASSERT_EQ(back.Count(), 2);
+    back.Draw();
+    EXPECT_NE(K.Text().find("glVertex3f(0.021,0.063,20.021)"), std::string::npos) << K.Text();
+    ASSERT_TRUE(back.SaveToFile(tmp / "out.bin"));
+    EXPECT_EQ(HexBytes(TMemoryStream(LoadFileBytes(tmp / "out.bin"))),
+              HexBytes(TMemoryStream(file)));
 }
 
 // Five points records numbered by their first coordinate.

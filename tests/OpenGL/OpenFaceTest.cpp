@@ -7,6 +7,7 @@
 
 #include "OpenFace.h"
 #include "QvTestSupport.h"
+#include "SysGeom3D.h"
 #include "SysStream.h"
 
 namespace {
@@ -459,6 +460,38 @@ TEST(OpenFace, Version2KeepsNearHalfCirclesThroughSaveAndLoad) {
     TMemoryStream s;
     circle.SaveToStream(s);
     EXPECT_EQ(Hex(s).find("7E "), std::string::npos) << Hex(s);
+}
+
+// Values off the three-decimal grid are computed with as read back, rounded; saved again
+// unchanged, the face keeps its bytes, and a changed one is written anew.
+TEST(OpenFace, ALoadedFaceSavesByteForByte) {
+    // A triangle at 21/1024, 5141/1024 and 20501/1024 (x) and 0, 64/1024, 5184/1024 (y), and
+    // two arcs of radius 20501/1024 round the origin.
+    const std::string bytes = std::string("\x02\x00\x06"
+                                          "\x00\x7C\x15\x00\x00"
+                                          "\x00\x7C\x15\x14\x7C\x40\x00"
+                                          "\x00\x7C\x15\x50\x7C\x40\x14"
+                                          "\xFF"
+                                          "\x01\x7C\x15\x50\x00\x00\x00\x7C\x15\x50"
+                                          "\x01\x00\x7C\x15\x50\x00\x00\x7C\x15\x50",
+                                          43);
+    TMemoryStream in(bytes);
+    TOpenFace f;
+    f.LoadFromStream(in);
+    ASSERT_EQ(f.OutlineList().size(), 6u);
+    EXPECT_EQ(f.OutlineList()[0]->V()[0], 0.021f) << "read back rounded";
+    EXPECT_EQ(f.OutlineList()[2]->V()[1], 5.063f);
+    TTempFolder dir;
+    f.SaveToFile(dir / "face.bin");
+    EXPECT_EQ(Hex(TMemoryStream(LoadFileBytes(dir / "face.bin"))), Hex(TMemoryStream(bytes)));
+
+    f.Transform(TranslationMatrixXYZ(1, 0, 0));
+    TMemoryStream moved;
+    f.SaveToStream(moved);
+    moved.SetPosition(0);
+    TOpenFace g;
+    g.LoadFromStream(moved);
+    EXPECT_NEAR(g.OutlineList()[0]->V()[0], 1.021, 1e-3) << "a changed face is written anew";
 }
 
 TEST(OpenFace, BadStreamsRaiseEMinorAndLeaveTheFaceCleared) {

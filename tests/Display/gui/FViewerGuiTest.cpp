@@ -1,6 +1,8 @@
 // Tests of the viewer's windows on the offscreen platform: docking with the wheel takeover and
 // the show and hide tickets, the colour and font dialogs with their custom colours, and the
 // 3D-mouse page over the fake library.
+#include <algorithm>
+
 #include <QApplication>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "FViewer.Gui.h"
 #include "SysDialogs.Gui.h"
 #include "SysIAComm.Gui.h"
+#include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 
@@ -103,6 +106,45 @@ TEST(TViewerStatusGuiTest, StatusFieldsAreTheGlobalStatusBarsPanels) {
     }
     TGlobalStatusBar::Finalize();
     EXPECT_ANY_THROW(TViewerFormGui("")) << "a viewer needs its ini section";
+}
+
+// The frame states change twice a frame: in the log they would bury every real message.
+TEST(TViewerStatusGuiTest, FrameStatesReachTheBarButNotTheLog) {
+    TSysStatusBar bar;
+    TGlobalStatusBar::Initialize(&bar);
+    std::vector<std::string> lines;
+    GlobalLogger().SetOnAddItem([&](const TLogItem& item) { lines.push_back(item.Msg()); });
+    std::vector<std::string> shown;
+    {
+        TViewerFormGui viewer("Viewer");
+        viewer.resize(300, 200);
+        viewer.show();
+        QApplication::processEvents();
+        int frames = 0;
+        viewer.Core().OnAfterDraw = [&] {
+            ++frames;
+            shown.push_back(TGlobalStatusBar::GetStatusBar(TViewerForm::xProgress));
+        };
+        for (int i = 0; i < 100; ++i) {
+            viewer.Core().RefreshView();
+            viewer.Core().Tick();
+        }
+        EXPECT_EQ(frames, 100);
+        EXPECT_EQ(TGlobalStatusBar::GetStatusBar(TViewerForm::xProgress), "Idle");
+        viewer.Core().SetStatusFeld(TViewerForm::xLongInfo, "Modell geladen");
+    }
+    GlobalLogger().SetOnAddItem(nullptr);
+    TGlobalStatusBar::Finalize();
+    EXPECT_EQ(shown, std::vector<std::string>(100, "Drawing"));
+    for (const std::string& l : lines) {
+        EXPECT_TRUE(l.find("\"Drawing\"") == std::string::npos &&
+                    l.find("\"Idle\"") == std::string::npos)
+            << l;
+    }
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "TGlobalStatusBar.SetStatusBar: Field=3 Value=\"Modell geladen\""),
+              lines.end())
+        << "other status texts are logged";
 }
 
 TEST(TSysDialogsGuiTest, ColourDialogKeepsTheCustomColours) {

@@ -70,6 +70,9 @@ TEST(OccProps, CurvatureDeviationAndRoundingOfEqualCurvatures) {
     // The kernel may give the maximum a rounding below the minimum at an umbilic place.
     EXPECT_DOUBLE_EQ(0, CurvedPlace(0.1 + 1e-17, 0.1).CurvatureDeviation());
     EXPECT_DOUBLE_EQ(0, CurvedPlace(1.0 / 3, 1.0 / 3 - 1e-17).CurvatureDeviation());
+    EXPECT_DOUBLE_EQ(0, CurvedPlace(0.2, 0.2 - 5e-10).CurvatureDeviation());
+    EXPECT_TRUE(
+        RaisesKind<EAssertionFailed>([] { CurvedPlace(0.2, 0.2 - 2e-9).CurvatureDeviation(); }));
     EXPECT_TRUE(RaisesKind<EAssertionFailed>([] { CurvedPlace(0.2, 0.1).CurvatureDeviation(); }));
 }
 
