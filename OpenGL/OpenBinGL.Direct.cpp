@@ -64,7 +64,15 @@ public:
         }
         return Through([this] { return ReadCompactSingle(FD); });
     }
-    std::int32_t I() { return static_cast<std::int32_t>(RoundAway(N())); }
+    // A whole number: the small ones (opcodes, most operands) straight from their tag, without
+    // the rounding.
+    std::int64_t W() {
+        if (Pos < FSize && (FMem[Pos] <= 100 || FMem[Pos] >= 156)) {
+            return static_cast<std::int8_t>(FMem[Pos++]);
+        }
+        return RoundAway(N());
+    }
+    std::int32_t I() { return static_cast<std::int32_t>(W()); }
     bool B() { return N() > 0; }
     std::int8_t F() { return static_cast<std::int8_t>(static_cast<std::uint8_t>(I() & 0xFF)); }
     TLineMode P() {
@@ -485,7 +493,7 @@ void TOpenBinaryDirect::Execute() {
     while (!r.AtEnd()) {
         int op = -1;
         try {
-            std::int64_t v = RoundAway(r.N());
+            std::int64_t v = r.W();
             if (v < 0 || v >= OpenBinaryCallCount) {
                 throw eMinor(SafeFormat(InvalidStructure, {r.Pos, size}));
             }
