@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "SysKernel.h"
 #include "SysLogger.h"
@@ -17,6 +18,10 @@ namespace {
 
 constexpr int kHeaderSize = 80;
 constexpr int kFacetSize = 50;
+constexpr const char* kSmart = "ExecuteSmart";
+// Facets read at once from a stream that is not in memory: about 100 KB, more than a file
+// stream buffers (so the bytes come straight into the block) and little enough to stay cached.
+constexpr std::int32_t kBlockFacets = 2048;
 
 bool IsBlankOrEnd(char C) {
     return C == ' ' || C == '\0';
@@ -252,28 +257,38 @@ bool TSysSTLReader::ReadBinary(TStream& Stream) {
         GlobalLogger().Error("Dateil\u00e4nge %d erwartet, %d gefunden", {expected, actual});
         return false;
     }
-    // The size is checked: a stream in memory is walked without a read call per facet.
+    // The size is checked: a stream in memory is walked where it lies, any other in blocks of
+    // facets, without a read call per facet.
     if (auto* ms = dynamic_cast<TMemoryStream*>(&Stream)) {
-        const std::uint8_t* p = ms->Memory() + ms->Position();
-        for (std::int32_t i = 0; i < n; ++i, p += kFacetSize) {
-            CurrFacet().LoadFromBytes(p);
-            FOnReadTriangle(*this);
-            ++FCount;
-        }
+        ReadFacets(ms->Memory() + ms->Position(), n);
         ms->SetPosition(expected);
         return true;
     }
-    for (std::int32_t i = 0; i < n; ++i) {
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(n, kBlockFacets)) *
+                                    kFacetSize);
+    for (std::int32_t done = 0; done < n;) {
+        const std::int32_t k = std::min(n - done, kBlockFacets);
         const int64_t at = Stream.Position();
-        // The handler may have taken the previous facet.
-        if (!CurrFacet().LoadFromBinaryStream(Stream)) {
-            GlobalLogger().Error("illg. facet at position %x", {at});
+        const int64_t got =
+            std::max<int64_t>(Stream.Read(block.data(), int64_t{k} * kFacetSize), 0);
+        const auto whole = static_cast<std::int32_t>(got / kFacetSize);
+        ReadFacets(block.data(), whole);
+        if (whole < k) {
+            GlobalLogger().Error("illg. facet at position %x", {at + int64_t{whole} * kFacetSize});
             return false;
         }
+        done += k;
+    }
+    return true;
+}
+
+void TSysSTLReader::ReadFacets(const std::uint8_t* Records, std::int32_t N) {
+    for (std::int32_t i = 0; i < N; ++i, Records += kFacetSize) {
+        // The handler may have taken the previous facet.
+        CurrFacet().LoadFromBytes(Records);
         FOnReadTriangle(*this);
         ++FCount;
     }
-    return true;
 }
 
 bool TSysSTLReader::ReadText(TStream& Stream) {
@@ -311,52 +326,52 @@ bool TSysSTLReader::ReadText(TStream& Stream) {
 }
 
 bool TSysSTLReader::ExecuteSmart(const std::string& FileName) {
-    static constexpr const char* kOp = "ExecuteSmart";
-    GlobalLogger().Info("%s.%s: \"%s\"", {"TSysSTLReader", kOp, FileName});
+    GlobalLogger().Info("%s.%s: \"%s\"", {"TSysSTLReader", kSmart, FileName});
     const std::string cacheName = CacheFileName(FileName);
-    TMemoryStream ms;
-    bool ok = true;
-    if (IsCacheCurrent(FileName, cacheName)) {
-        GlobalLogger().Info("%s.%s: \u00d6ffnen \"%s\"", {"TSysSTLReader", kOp, cacheName});
-        ms.LoadFromFile(cacheName);
+    const bool cached = IsCacheCurrent(FileName, cacheName);
+    const std::string& name = cached ? cacheName : FileName;
+    GlobalLogger().Info("%s.%s: \u00d6ffnen \"%s\"", {"TSysSTLReader", kSmart, name});
+    // Binary facets are read through the file stream's buffer: no copy of the whole file.
+    TFileStream fs(name, fmOpenRead | fmShareDenyNone);
+    bool ok;
+    if (!cached && IsTextStream(fs)) {
+        ok = ReadThroughNewCache(fs, cacheName);
     } else {
-        GlobalLogger().Info("%s.%s: \u00d6ffnen \"%s\"", {"TSysSTLReader", kOp, FileName});
-        ms.LoadFromFile(FileName);
-        if (IsTextStream(ms)) {
-            GlobalLogger().Info("STL-Text nach STL-Bin konvertieren");
-            TSysSTLTextToBinConverter converter;
-            ok = converter.ExecuteInMemory(ms);
-            if (ok) {
-                TMemoryStream& bin = converter.Writer().Stream();
-                try {
-                    bin.SaveToFile(cacheName);
-                    GlobalLogger().Info("%s.%s: \u00d6ffnen \"%s\"",
-                                        {"TSysSTLReader", kOp, cacheName});
-                } catch (const EStreamError& e) {
-                    // A folder that cannot be written (installed resources) keeps no cache;
-                    // the converted facets are read all the same.
-                    GlobalLogger().Warn(SafeFormat("%s.%s: Cache \"%s\" nicht geschrieben",
-                                                   {"TSysSTLReader", kOp, cacheName}),
-                                        e);
-                }
-                ms.Clear();
-                bin.SetPosition(0);
-                ms.LoadFromStream(bin);
-            }
-        }
+        GlobalLogger().Info("%s.%s: Laden STL-Binary", {"TSysSTLReader", kSmart});
+        ok = ReadBinary(fs);
     }
     if (ok) {
-        GlobalLogger().Info("%s.%s: Laden STL-Binary", {"TSysSTLReader", kOp});
-        ms.SetPosition(0);
-        ok = ReadBinary(ms);
-    }
-    if (ok) {
-        GlobalLogger().Info("%s.%s: STL-Binary erfolgreich geladen", {"TSysSTLReader", kOp});
+        GlobalLogger().Info("%s.%s: STL-Binary erfolgreich geladen", {"TSysSTLReader", kSmart});
     } else {
         GlobalLogger().Error("%s.%s: STL-Binary konnte nicht geladen werden",
-                             {"TSysSTLReader", kOp});
+                             {"TSysSTLReader", kSmart});
     }
     return ok;
+}
+
+bool TSysSTLReader::ReadThroughNewCache(TStream& Text, const std::string& CacheName) {
+    GlobalLogger().Info("STL-Text nach STL-Bin konvertieren");
+    // The text is scanned byte by byte: from memory, not through a file's read calls.
+    TMemoryStream text;
+    text.LoadFromStream(Text);
+    TSysSTLTextToBinConverter converter;
+    if (!converter.ExecuteInMemory(text)) {
+        return false;
+    }
+    TMemoryStream& bin = converter.Writer().Stream();
+    try {
+        bin.SaveToFile(CacheName);
+        GlobalLogger().Info("%s.%s: \u00d6ffnen \"%s\"", {"TSysSTLReader", kSmart, CacheName});
+    } catch (const EStreamError& e) {
+        // A folder that cannot be written (installed resources) keeps no cache; the converted
+        // facets are read all the same.
+        GlobalLogger().Warn(SafeFormat("%s.%s: Cache \"%s\" nicht geschrieben",
+                                       {"TSysSTLReader", kSmart, CacheName}),
+                            e);
+    }
+    GlobalLogger().Info("%s.%s: Laden STL-Binary", {"TSysSTLReader", kSmart});
+    bin.SetPosition(0);
+    return ReadBinary(bin);
 }
 
 // ---- writers ---------------------------------------------------------------------------------

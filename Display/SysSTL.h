@@ -88,6 +88,10 @@ private:
     friend class TSysSTLTextToBinConverter;
     bool ReadText(TStream& Stream);
     bool ReadBinary(TStream& Stream);
+    // Converts an ASCII text, writes the cache where it can and reads the converted facets.
+    bool ReadThroughNewCache(TStream& Text, const std::string& CacheName);
+    // N binary records one after the other, each handed to OnReadTriangle.
+    void ReadFacets(const std::uint8_t* Records, std::int32_t N);
     void Reset();
 
     std::string FHeader;

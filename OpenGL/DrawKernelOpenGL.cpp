@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysHelper.h"
 #include "SysRtti.h"
@@ -314,7 +315,8 @@ void TDrawKernelOpenGL::WritePickLog(std::int32_t Hits) const {
     std::size_t pos = 0;
     auto write = [&]() {
         lines.Add(SafeFormat("ItemCount=%d", {static_cast<int>(pos)}));
-        lines.SaveToFile(AppTempFileFmt("picklog.txt", {}));
+        // Replaced by every pick: not worth a wait for the disk, which costs more than a pick.
+        SaveFileBytesReplacing(AppTempFileFmt("picklog.txt", {}), lines.Text());
     };
     try {
         lines.Add(SafeFormat("SelectBuffer.Count=%d ItemSize=%d",

@@ -15,18 +15,28 @@ QV_RTTI_CLASS(OpenBinData, TOpenBinDataFlex) {}
 namespace {
 constexpr std::int64_t CopyBlock = 1048576;
 
-// Copies Count bytes from Source's position to Target's; the number really copied.
-std::int64_t CopyBlocks(TStream& Target, TStream& Source, std::int64_t Count) {
-    std::vector<std::uint8_t> buf(static_cast<std::size_t>(std::min(Count, CopyBlock)));
+// Reads Count bytes from Source's position into Target's memory at its position, without a
+// buffer between; the number really read. The length may come from a file: the memory grows at
+// most one block ahead of the bytes that arrived, and a short read gives back what it took.
+std::int64_t ReadBlocks(TMemoryStream& Target, TStream& Source, std::int64_t Count) {
+    const std::int64_t at = Target.Position();
+    const std::int64_t size = Target.Size();
     std::int64_t done = 0;
     while (done < Count) {
-        std::int64_t n = Source.Read(buf.data(), std::min<std::int64_t>(Count - done, CopyBlock));
-        if (n <= 0) {
+        const std::int64_t n = std::min(Count - done, CopyBlock);
+        if (at + done + n > Target.Size()) {
+            Target.SetSize(at + done + n);
+        }
+        const std::int64_t got = Source.Read(Target.Memory() + at + done, n);
+        done += std::max<std::int64_t>(got, 0);
+        if (got < n) {
             break;
         }
-        Target.WriteBuffer(buf.data(), n);
-        done += n;
     }
+    if (Target.Size() > std::max(size, at + done)) {
+        Target.SetSize(std::max(size, at + done));
+    }
+    Target.SetPosition(at + done);
     return done;
 }
 } // namespace
@@ -64,7 +74,7 @@ void TOpenBinData::Add(TOpenBinData& O) {
     FN += O.FN;
     FNAdd += O.FNAdd;
     O.SetPosition(0);
-    if (CopyBlocks(*this, O, O.Size()) < O.Size()) {
+    if (ReadBlocks(*this, O, O.Size()) < O.Size()) {
         throw eMinor("StreamError");
     }
 }
@@ -76,8 +86,7 @@ void TOpenBinData::Add(TStream& S, std::int64_t NBytes) {
     if (NBytes < 1) {
         return;
     }
-    // The length may come from a file: nothing is reserved before the bytes are there.
-    if (CopyBlocks(*this, S, NBytes) < NBytes) {
+    if (ReadBlocks(*this, S, NBytes) < NBytes) {
         throw eMinor("StreamError");
     }
     FN += BlockValues(NBytes);

@@ -34,37 +34,14 @@ public:
     bool AtEnd() const { return Pos >= FSize; }
     std::int64_t Size() const { return FSize; }
 
-    float N() {
-        if (Pos < FSize) {
-            const std::uint8_t t = FMem[Pos];
-            if (t <= 100) {
-                ++Pos;
-                return t;
-            }
-            if (t >= 156) {
-                ++Pos;
-                return static_cast<float>(static_cast<int>(t) - 256);
-            }
-            if ((t == 123 || t == 133) && Pos + 1 < FSize) {
-                const float v = 101.0f + FMem[Pos + 1];
-                Pos += 2;
-                return t == 123 ? v : -v;
-            }
-            const bool two = (t == 124 || t == 132) && Pos + 2 < FSize;
-            const bool three = (t == 125 || t == 131) && Pos + 3 < FSize;
-            if (two || three) {
-                // m / 1024 to 3 decimals, half away from zero, as the stream's decoding does.
-                const int m =
-                    FMem[Pos + 1] | (FMem[Pos + 2] << 8) | (three ? FMem[Pos + 3] << 16 : 0);
-                Pos += three ? 4 : 3;
-                const double r =
-                    static_cast<double>(static_cast<std::int64_t>(m / 1024.0 * 1000 + 0.5)) / 1000;
-                return static_cast<float>(t == 124 || t == 125 ? r : -r);
-            }
-        }
-        return Through([this] { return ReadCompactSingle(FD); });
+    // A value: the one-byte whole numbers (opcodes, most operands) in line, the other forms in
+    // Tagged.
+    float N() { return Small() ? static_cast<std::int8_t>(FMem[Pos++]) : Tagged(); }
+    // A whole number: a one-byte form needs no rounding.
+    std::int64_t W() {
+        return Small() ? static_cast<std::int8_t>(FMem[Pos++]) : RoundAway(Tagged());
     }
-    std::int32_t I() { return static_cast<std::int32_t>(RoundAway(N())); }
+    std::int32_t I() { return static_cast<std::int32_t>(W()); }
     bool B() { return N() > 0; }
     std::int8_t F() { return static_cast<std::int8_t>(static_cast<std::uint8_t>(I() & 0xFF)); }
     TLineMode P() {
@@ -79,6 +56,31 @@ public:
     }
 
 private:
+    bool Small() const { return Pos < FSize && (FMem[Pos] <= 100 || FMem[Pos] >= 156); }
+    [[gnu::noinline]] float Tagged() {
+        if (Pos < FSize) {
+            const std::uint8_t t = FMem[Pos];
+            if ((t == 123 || t == 133) && Pos + 1 < FSize) {
+                const float v = 101.0f + FMem[Pos + 1];
+                Pos += 2;
+                return t == 123 ? v : -v;
+            }
+            const bool two = (t == 124 || t == 132) && Pos + 2 < FSize;
+            const bool three = (t == 125 || t == 131) && Pos + 3 < FSize;
+            if (two || three) {
+                // m / 1024 to 3 decimals, half away from zero, as the stream's decoding does.
+                const int m =
+                    FMem[Pos + 1] | (FMem[Pos + 2] << 8) | (three ? FMem[Pos + 3] << 16 : 0);
+                Pos += three ? 4 : 3;
+                // Times 0.001 rather than divided by 1000: the double may differ in its last
+                // bit, the single it gives never does (checked for every 24-bit payload).
+                const double r =
+                    static_cast<double>(static_cast<std::int64_t>(m / 1024.0 * 1000 + 0.5)) * 0.001;
+                return static_cast<float>(t == 124 || t == 125 ? r : -r);
+            }
+        }
+        return Through([this] { return ReadCompactSingle(FD); });
+    }
     template <class F> std::invoke_result_t<F> Through(F Read) {
         FD.SetPosition(Pos);
         try {
@@ -518,7 +520,7 @@ void TOpenBinaryDirect::Execute() {
     while (!r.AtEnd()) {
         int op = -1;
         try {
-            std::int64_t v = RoundAway(r.N());
+            std::int64_t v = r.W();
             if (v < 0 || v >= OpenBinaryCallCount) {
                 throw eMinor(SafeFormat(InvalidStructure, {r.Pos, size}));
             }

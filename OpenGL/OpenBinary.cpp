@@ -354,20 +354,14 @@ void TOpenBinaryList::LoadFromStream(TStream& S, std::int32_t NStart, std::int32
 bool TOpenBinaryList::LoadFromFile(const std::string& FileName, std::int32_t NStart,
                                    std::int32_t NCount) {
     try {
-        TMemoryStream ms;
-        {
-            TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
-            std::int64_t n = fs.Size();
-            ms.SetSize(n);
-            if (n > 0 && fs.Read(ms.Memory(), n) != n) {
-                return false;
-            }
-        }
-        if (ms.Size() < 16 || std::memcmp(ms.Memory(), OpenBinarySignature, 16) != 0) {
+        // The records are read through the file stream's buffer straight into their own
+        // memory: no copy of the whole file is made on the way.
+        TFileStream fs(FileName, fmOpenRead | fmShareDenyNone);
+        char signature[16];
+        if (fs.Read(signature, 16) != 16 || std::memcmp(signature, OpenBinarySignature, 16) != 0) {
             throw eMinor(TranslateText("illegal OpenGL binary format"));
         }
-        ms.SetPosition(16);
-        LoadFromStream(ms, NStart, NCount);
+        LoadFromStream(fs, NStart, NCount);
         return true;
     } catch (const std::exception&) {
         return false;

@@ -886,7 +886,9 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
     }
 }
 
-void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes) {
+namespace {
+void SaveFileBytesThroughTemporary(const std::string& fileName, std::string_view bytes,
+                                   bool toDisk) {
     static std::atomic<unsigned> counter{0};
     // The temporary name carries the process id and a counter, so it never meets a user's file
     // or a parallel save.
@@ -906,7 +908,7 @@ void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes) {
         static_cast<int64_t>(bytes.size())) {
         err = errno != 0 ? errno : ENOSPC;
     }
-    if (err == 0 && ::fsync(fd) != 0) {
+    if (err == 0 && toDisk && ::fsync(fd) != 0) {
         err = errno;
     }
     if (::close(fd) != 0 && err == 0) {
@@ -919,4 +921,13 @@ void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes) {
         ::unlink(temp.c_str());
         throw EWriteError("Cannot write file \"" + fileName + "\". " + ErrnoText(err));
     }
+}
+} // namespace
+
+void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes) {
+    SaveFileBytesThroughTemporary(fileName, bytes, true);
+}
+
+void SaveFileBytesReplacing(const std::string& fileName, std::string_view bytes) {
+    SaveFileBytesThroughTemporary(fileName, bytes, false);
 }

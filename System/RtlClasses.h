@@ -290,3 +290,7 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes);
 // renamed over the target, so the old file stays intact on any failure. Raises EFCreateError
 // or EWriteError.
 void SaveFileBytesAtomic(const std::string& fileName, std::string_view bytes);
+// The same without waiting for the disk: readers see the old or the new file whole, but after
+// a crash of the system the file may be old, empty or gone. For diagnostics rewritten often,
+// where the wait would cost more than the work that writes them.
+void SaveFileBytesReplacing(const std::string& fileName, std::string_view bytes);

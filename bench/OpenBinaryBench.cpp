@@ -3,12 +3,11 @@
 // into the no-op kernel against making the same glx calls directly (goal: within 1.5x).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "BenchRatio.h"
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
 #include "OpenBinary.h"
@@ -17,27 +16,48 @@
 #include "SysModules.h"
 
 namespace {
-std::string ListFile() {
-    static const std::string name = [] {
-        std::string f =
-            (std::filesystem::temp_directory_path() / "qv_bench_displaylist.bin").string();
-        TOpenBinaryList list(false);
-        // About 4 MB: 2000 records of edges and convex faces.
-        for (int r = 0; r < 1000; ++r) {
-            auto e = std::make_unique<TOpenBinaryEdges>();
-            auto c = std::make_unique<TOpenBinaryConvexFaces>();
-            for (int i = 0; i < 40; ++i) {
-                double x = r + i * 0.01;
-                e->AddEdge({x, 0, 0}, {x, 1, 2}, false);
-                c->AddTriangle({x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0});
-            }
-            list.Add(std::move(e));
-            list.Add(std::move(c));
-        }
-        list.SaveToFile(f);
-        return f;
+// The modules once, before the first benchmark that needs them.
+void StartModules() {
+    static const bool started = [] {
+        InitializeSysModules();
+        InitializeOpenGLModules();
+        return true;
     }();
-    return name;
+    (void)started;
+}
+
+// About 4 MB: 2000 records of edges and convex faces.
+std::string WriteListFile() {
+    StartModules();
+    std::string f = (std::filesystem::temp_directory_path() / "qv_bench_displaylist.bin").string();
+    TOpenBinaryList list(false);
+    for (int r = 0; r < 1000; ++r) {
+        auto e = std::make_unique<TOpenBinaryEdges>();
+        auto c = std::make_unique<TOpenBinaryConvexFaces>();
+        for (int i = 0; i < 40; ++i) {
+            double x = r + i * 0.01;
+            e->AddEdge({x, 0, 0}, {x, 1, 2}, false);
+            c->AddTriangle({x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0});
+        }
+        list.Add(std::move(e));
+        list.Add(std::move(c));
+    }
+    list.SaveToFile(f);
+    return f;
+}
+
+// The file, written on first use and removed when the program ends.
+struct TRemovedAtExit {
+    std::string Name;
+    ~TRemovedAtExit() {
+        std::error_code ec;
+        std::filesystem::remove(Name, ec);
+    }
+};
+
+std::string ListFile() {
+    static const TRemovedAtExit file{WriteListFile()};
+    return file.Name;
 }
 
 void BM_ReadBytes(benchmark::State& state) {
@@ -46,16 +66,21 @@ void BM_ReadBytes(benchmark::State& state) {
         benchmark::DoNotOptimize(LoadFileBytes(f));
     }
 }
-BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytes)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 void BM_LoadDisplayList(benchmark::State& state) {
     std::string f = ListFile();
     for (auto _ : state) {
         TOpenBinaryList list(false);
-        benchmark::DoNotOptimize(list.LoadFromFile(f, 0, 0));
+        if (!list.LoadFromFile(f, 0, 0) || list.Count() != 2000) {
+            state.SkipWithError("the display list did not load");
+            break;
+        }
+        benchmark::DoNotOptimize(list.Count());
     }
 }
-BENCHMARK(BM_LoadDisplayList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadDisplayList)->Unit(benchmark::kMillisecond)->Repetitions(5);
+QV_BENCH_RATIO(BM_LoadDisplayList, BM_ReadBytes, 3.0);
 
 // A typical part drawing: faces with normals, raster shapes, colours and names.
 void Drawing() {
@@ -78,13 +103,15 @@ void Drawing() {
 }
 
 void BM_DirectCalls(benchmark::State& state) {
+    StartModules();
     for (auto _ : state) {
         Drawing();
     }
 }
-BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DirectCalls)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 void BM_PlayRecord(benchmark::State& state) {
+    StartModules();
     TOpenBinaryDirect rec;
     rec.CompileBegin();
     Drawing();
@@ -93,43 +120,7 @@ void BM_PlayRecord(benchmark::State& state) {
         rec.Draw();
     }
 }
-BENCHMARK(BM_PlayRecord)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayRecord)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+QV_BENCH_RATIO(BM_PlayRecord, BM_DirectCalls, 1.5);
 
-// Keeps the time of each benchmark for the ratios.
-class TRatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& Runs) override {
-        for (const Run& r : Runs) {
-            Times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(Runs);
-    }
-    std::map<std::string, double> Times;
-};
-
-void PrintRatio(const TRatioReporter& R, const char* What, const char* Base, double Goal) {
-    auto a = R.Times.find(What);
-    auto b = R.Times.find(Base);
-    if (a == R.Times.end() || b == R.Times.end() || b->second <= 0) {
-        return;
-    }
-    double ratio = a->second / b->second;
-    std::printf("%s / %s = %.2f (goal within %.1fx: %s)\n", What, Base, ratio, Goal,
-                ratio <= Goal ? "met" : "missed");
-}
 } // namespace
-
-int main(int argc, char** argv) {
-    InitializeSysModules();
-    InitializeOpenGLModules();
-    benchmark::Initialize(&argc, argv);
-    TRatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    PrintRatio(reporter, "BM_LoadDisplayList", "BM_ReadBytes", 3);
-    PrintRatio(reporter, "BM_PlayRecord", "BM_DirectCalls", 1.5);
-    std::filesystem::remove(ListFile());
-    FinalizeOpenGLModules();
-    FinalizeSysModules();
-    benchmark::Shutdown();
-    return 0;
-}

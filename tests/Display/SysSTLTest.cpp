@@ -160,6 +160,15 @@ TEST(STLBinary, StreamsOtherThanMemoryReadAlike) {
     EXPECT_EQ(corners[2], (TVector3D{203, 204, 205}));
     TFileStream cut(tmp / "short.stl", fmOpenRead);
     EXPECT_FALSE(reader.Execute(cut));
+    // More facets than a block of reading holds: the blocks join without gap or overlap.
+    WriteTextFile(tmp / "many.stl", BinarySTL(5000, 5000));
+    corners.clear();
+    TFileStream many(tmp / "many.stl", fmOpenRead);
+    ASSERT_TRUE(reader.Execute(many));
+    ASSERT_EQ(corners.size(), 5000u);
+    for (int i : {0, 2047, 2048, 4095, 4096, 4999}) {
+        EXPECT_EQ(corners[static_cast<std::size_t>(i)][0], i * 100 + 3) << i;
+    }
 }
 
 TEST(STLBinary, ExtractedFacetsStayWithTheCaller) {

@@ -206,6 +206,34 @@ TEST_F(TOpenBinaryContainer, BadStreamsRaise) {
     }
 }
 
+TEST_F(TOpenBinaryContainer, RecordsLargerThanTheFileBufferLoadWhole) {
+    TTempFolder tmp;
+    TOpenBinaryList list(false);
+    for (int edges : {3000, 1, 6000}) { // 72 KB, 24 bytes, 144 KB of payload
+        auto e = std::make_unique<TOpenBinaryEdges>();
+        for (int i = 0; i < edges; ++i) {
+            e->AddEdge({static_cast<double>(i), 0, 0}, {static_cast<double>(i), 1, 2}, false);
+        }
+        list.Add(std::move(e));
+    }
+    ASSERT_TRUE(list.SaveToFile(tmp / "big.bin"));
+    TOpenBinaryList back(false);
+    ASSERT_TRUE(back.LoadFromFile(tmp / "big.bin", 0, 0));
+    ASSERT_EQ(back.Count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(back.GetItems(i)->Data().Data(), list.GetItems(i)->Data().Data()) << i;
+    }
+    TOpenBinaryList third(false);
+    ASSERT_TRUE(third.LoadFromFile(tmp / "big.bin", 2, 1)) << "the first two skipped";
+    ASSERT_EQ(third.Count(), 1);
+    EXPECT_EQ(third.GetItems(0)->Data().Data(), list.GetItems(2)->Data().Data());
+    // A file cut inside its last record.
+    const std::string bytes = LoadFileBytes(tmp / "big.bin");
+    WriteTextFile(tmp / "cut.bin", bytes.substr(0, bytes.size() - 100));
+    TOpenBinaryList cut(false);
+    EXPECT_FALSE(cut.LoadFromFile(tmp / "cut.bin", 0, 0));
+}
+
 TEST_F(TOpenBinaryContainer, FilesThatFailToLoad) {
     TTempFolder tmp;
     WriteTextFile(tmp / "bad.bin", "OpenGL-Binarx\0\0\x1a");
