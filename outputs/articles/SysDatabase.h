@@ -50,6 +50,10 @@ public:
 
     // A blank statement leaves the query's text empty.
     std::unique_ptr<TSysQuery> CreateQuery(const std::string& Sql, bool ReadOnly = false);
+    // A literal statement is a statement, not a read-only flag.
+    std::unique_ptr<TSysQuery> CreateQuery(const char* Sql, bool ReadOnly = false) {
+        return CreateQuery(std::string(Sql), ReadOnly);
+    }
     std::unique_ptr<TSysQuery> CreateQuery(std::string_view Fmt, TVarRecs Args, bool ReadOnly);
     std::unique_ptr<TSysQuery> CreateQuery(bool ReadOnly = false);
 
