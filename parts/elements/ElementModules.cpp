@@ -1,0 +1,28 @@
+// The element model's module table, in start order.
+#include "ElementModules.h"
+
+#include "QvUtils.h"
+#include "QvVolume.h"
+#include "SysModules.h"
+
+namespace {
+const TModuleStep ElementSteps[] = {
+    {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
+    {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+};
+TModuleSequence& ElementSequence() {
+    static TModuleSequence seq(ElementSteps,
+                               static_cast<int>(sizeof(ElementSteps) / sizeof(ElementSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeElementModules() {
+    ElementSequence().Initialize();
+}
+void FinalizeElementModules() {
+    ElementSequence().Finalize();
+}
+bool ElementModulesInitialized() {
+    return ElementSequence().Initialized();
+}
