@@ -362,6 +362,12 @@ TSysQuery::~TSysQuery() {
 }
 
 void TSysQuery::ReleaseStatements() {
+    // the rows not read yet are kept: the data set stays as it was
+    try {
+        FetchAll();
+    } catch (const Exception&) {
+        FCursor.reset();
+    }
     FPosted.reset();
     FPostedText.clear();
 }
@@ -439,33 +445,9 @@ void TSysQuery::Open() {
         auto s = PrepareText(SqlText());
         Bind(*s, FParams);
         ReadColumns(*s);
-        const int n = static_cast<int>(FColumns.size());
-        int rc;
-        while ((rc = sqlite3_step(s->Stmt)) == SQLITE_ROW) {
-            std::vector<TDbValue>& row = FRows.emplace_back();
-            row.reserve(static_cast<size_t>(n));
-            for (int i = 0; i < n; ++i) {
-                switch (sqlite3_column_type(s->Stmt, i)) {
-                case SQLITE_INTEGER:
-                    row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(s->Stmt, i)));
-                    break;
-                case SQLITE_FLOAT:
-                    row.emplace_back(sqlite3_column_double(s->Stmt, i));
-                    break;
-                case SQLITE_NULL:
-                    row.emplace_back(std::monostate{});
-                    break;
-                default: {
-                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s->Stmt, i));
-                    row.emplace_back(std::string(
-                        t ? t : "", static_cast<size_t>(sqlite3_column_bytes(s->Stmt, i))));
-                }
-                }
-            }
-        }
-        if (rc != SQLITE_DONE) {
-            throw eMinor(sqlite3_errmsg(FDb.Handle()));
-        }
+        FCursor = std::move(s);
+        // the first step runs here, so that a locked or broken statement fails at Open
+        FetchRow();
     } catch (const eMinor& e) {
         Close();
         Fail(e.what());
@@ -474,7 +456,62 @@ void TSysQuery::Open() {
     FPos = 0;
 }
 
+bool TSysQuery::FetchRow() {
+    if (!FCursor) {
+        return false;
+    }
+    sqlite3_stmt* st = FCursor->Stmt;
+    const int rc = sqlite3_step(st);
+    if (rc != SQLITE_ROW) {
+        std::string msg = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(FDb.Handle());
+        FCursor.reset();
+        if (!msg.empty()) {
+            Fail(msg);
+        }
+        return false;
+    }
+    const int n = static_cast<int>(FColumns.size());
+    std::vector<TDbValue>& row = FRows.emplace_back();
+    row.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        switch (sqlite3_column_type(st, i)) {
+        case SQLITE_INTEGER:
+            row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(st, i)));
+            break;
+        case SQLITE_FLOAT:
+            row.emplace_back(sqlite3_column_double(st, i));
+            break;
+        case SQLITE_NULL:
+            row.emplace_back(std::monostate{});
+            break;
+        default: {
+            const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            row.emplace_back(
+                std::string(t ? t : "", static_cast<size_t>(sqlite3_column_bytes(st, i))));
+        }
+        }
+    }
+    return true;
+}
+
+bool TSysQuery::HasRow(int Index) {
+    while (static_cast<int>(FRows.size()) <= Index && FetchRow()) {
+    }
+    return Index < static_cast<int>(FRows.size());
+}
+
+void TSysQuery::FetchAll() {
+    while (FetchRow()) {
+    }
+}
+
+int TSysQuery::RecordCount() {
+    FetchAll();
+    return static_cast<int>(FRows.size());
+}
+
 void TSysQuery::Close() {
+    FCursor.reset();
     FState = dsInactive;
     FRows.clear();
     FColumns.clear();
@@ -498,20 +535,21 @@ void TSysQuery::First() {
 
 void TSysQuery::Next() {
     CheckBrowsing("Next");
-    if (FPos < RecordCount()) {
+    if (HasRow(FPos)) {
         ++FPos;
     }
 }
 
-bool TSysQuery::Eof() const {
-    return FState == dsInactive || FPos >= RecordCount();
+bool TSysQuery::Eof() {
+    return FState == dsInactive || !HasRow(FPos);
 }
 
 const std::vector<TDbValue>& TSysQuery::CurrentRow() const {
     if (FState == dsEdit || FState == dsInsert) {
         return FEditRow;
     }
-    QV_ASSERT_MSG(FState == dsBrowse && FPos < RecordCount(), "TSysQuery: keine aktuelle Zeile");
+    QV_ASSERT_MSG(FState == dsBrowse && FPos < static_cast<int>(FRows.size()),
+                  "TSysQuery: keine aktuelle Zeile");
     return FRows[static_cast<size_t>(FPos)];
 }
 
@@ -544,7 +582,7 @@ bool TSysQuery::Locate(std::string_view Column, const TDbValue& Value) {
         throw eMinor(SafeFormat("Feld '%s' nicht gefunden", {std::string(Column)}));
     }
     const std::string wanted = DbValueToText(Value);
-    for (int r = 0; r < RecordCount(); ++r) {
+    for (int r = 0; HasRow(r); ++r) {
         const TDbValue& v = FRows[static_cast<size_t>(r)][static_cast<size_t>(c)];
         if (!std::holds_alternative<std::monostate>(v) && DbValueToText(v) == wanted) {
             FPos = r;
@@ -562,19 +600,21 @@ bool TSysQuery::FindFirst() {
 
 bool TSysQuery::FindNext() {
     CheckBrowsing("FindNext");
-    for (int r = FPos + 1; r < RecordCount(); ++r) {
+    for (int r = FPos + 1; HasRow(r); ++r) {
         FPos = r;
         if (!FFilter || FFilter(*this)) {
             return true;
         }
     }
-    FPos = RecordCount();
+    FPos = static_cast<int>(FRows.size());
     return false;
 }
 
 void TSysQuery::Edit() {
     CheckBrowsing("Edit");
     QV_ASSERT_MSG(!Eof(), "TSysQuery.Edit: keine aktuelle Zeile");
+    // the cursor is done before its table changes
+    FetchAll();
     FEditRow = FRows[static_cast<size_t>(FPos)];
     FModified.assign(FColumns.size(), false);
     FState = dsEdit;
@@ -582,6 +622,7 @@ void TSysQuery::Edit() {
 
 void TSysQuery::Insert() {
     CheckBrowsing("Insert");
+    FetchAll();
     FEditRow.assign(FColumns.size(), std::monostate{});
     FModified.assign(FColumns.size(), false);
     FState = dsInsert;

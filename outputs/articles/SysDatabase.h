@@ -114,8 +114,9 @@ private:
 };
 
 // A query whose statement text is built in FSql and whose values are bound to its "?"
-// parameters. Open reads every row into a buffer, so that moving, counting and locating work
-// as on a client data set; Edit/Insert/Post write one row of a one-table query by its key.
+// parameters. Rows read are kept in a buffer (fetched as the cursor moves, all of them for a
+// count or a write), so that moving, counting and locating work as on a client data set;
+// Edit/Insert/Post write one row of a one-table query by its key.
 class TSysQuery : public TObject {
     QV_CLASS(TSysQuery, TObject)
 public:
@@ -179,9 +180,10 @@ public:
 
     void First();
     void Next();
-    bool Eof() const;
-    bool IsEmpty() const { return FRows.empty(); }
-    int RecordCount() const { return static_cast<int>(FRows.size()); }
+    bool Eof();
+    bool IsEmpty() { return !HasRow(0); }
+    // Fetches the remaining rows.
+    int RecordCount();
     // 0-based position of the current row.
     int RecNo() const { return FPos; }
     int FieldCount() const { return static_cast<int>(FColumns.size()); }
@@ -218,6 +220,10 @@ private:
     [[noreturn]] void Fail(const std::string& Message);
     friend class TSysDatabase;
     void ReleaseStatements();
+    // Fetches rows until row Index is there; false when the result has fewer rows.
+    bool HasRow(int Index);
+    void FetchAll();
+    bool FetchRow();
     void CheckBrowsing(const char* Operation) const;
 
     TSysDatabase& FDb;
@@ -230,6 +236,8 @@ private:
     // The table and column each result column comes from (empty for expressions).
     std::vector<std::string> FOriginTables, FOriginColumns;
     std::vector<std::vector<TDbValue>> FRows;
+    // The statement still delivering rows; none once every row is read.
+    std::unique_ptr<TStatement> FCursor;
     int FPos = 0;
     std::vector<TDbValue> FEditRow;
     std::vector<bool> FModified;

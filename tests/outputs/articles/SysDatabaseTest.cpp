@@ -193,8 +193,12 @@ TEST_F(SysDatabaseTest, ClosedWhileQueriesKeepStatementsAndReopened) {
     q->FieldByName("ArtId").SetAsString("E1");
     q->FieldByName("GrId").SetAsInteger(1);
     q->Post();
+    // a reader still on its first row keeps every row over the close
+    auto reader = GetSysDatabase().CreateQuery("select ArtId from Katalog union all select 'x'");
+    reader->Open();
     GetSysDatabase().Close();
     EXPECT_FALSE(GetSysDatabase().Connected());
+    EXPECT_EQ(reader->RecordCount(), 2);
     GetSysDatabase().Open("", File, "");
     q->Insert();
     q->FieldByName("ArtId").SetAsString("E2");
