@@ -8,6 +8,7 @@
 #include "DbConnect.h"
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
+#include "ElementModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
@@ -68,9 +69,10 @@ int main(int argc, char** argv) {
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         InitializeDisplayModules();
+        InitializeArticleModules();
+        InitializeElementModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
-        InitializeArticleModules();
         ConnectArticleDatabase();
         if (app) {
             InitializeSysGuiModules();
@@ -102,6 +104,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeElementModules();
     if (ArticleModulesInitialized()) {
         CloseSysDatabase(&GetSysDatabase());
     }
