@@ -30,6 +30,10 @@ std::string Description(int I) {
         "Strebe",         "Winkel",       "Adapterplatte", "Fuß",         "Spannpratze"};
     return std::string(Kinds[I % 10]) + " N" + IntToStr(I);
 }
+// The I-th article of a walk that visits every article in an order unrelated to the table's.
+int Spread(int I) {
+    return static_cast<int>(static_cast<long long>(I % Articles) * 7919 % Articles);
+}
 std::string Number(int I) {
     return IntToStr(500000 + I);
 }
@@ -199,7 +203,7 @@ void BM_FindArticle(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         TSysQuery* ds = nullptr;
-        benchmark::DoNotOptimize(FindArticle(Number(i * 7919 % Articles), ds));
+        benchmark::DoNotOptimize(FindArticle(Number(Spread(i)), ds));
         ArticleQuery().Close();
         ++i;
     }
@@ -210,8 +214,8 @@ void BM_FindArticlePlain(benchmark::State& state) {
     TPlain p(Run().Lookups);
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(PlainQuery(p.Db, "Select * from Artikel where ArtNr = ?",
-                                            {Number(i * 7919 % Articles)}, false));
+        benchmark::DoNotOptimize(
+            PlainQuery(p.Db, "Select * from Artikel where ArtNr = ?", {Number(Spread(i))}, false));
         ++i;
     }
 }
@@ -221,7 +225,7 @@ void BM_FindArticleByName(benchmark::State& state) {
     Run();
     int i = 0;
     for (auto _ : state) {
-        const int a = i * 7919 % Articles;
+        const int a = Spread(i);
         benchmark::DoNotOptimize(FindArticleByName(Rasters[a % 4], Description(a), false));
         ++i;
     }
@@ -232,7 +236,7 @@ void BM_FindArticleByNamePlain(benchmark::State& state) {
     TPlain p(Run().Lookups);
     int i = 0;
     for (auto _ : state) {
-        const int a = i * 7919 % Articles;
+        const int a = Spread(i);
         benchmark::DoNotOptimize(PlainQuery(
             p.Db, "Select * from Artikel where NBezeichnung like ? and Raster = ?",
             {NormalizeArticleText(Description(a)) + "%", static_cast<std::int64_t>(Rasters[a % 4])},
