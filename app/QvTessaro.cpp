@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include "ArticleModules.h"
+#include "DbConnect.h"
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
@@ -17,10 +19,28 @@
 #include "SysLogger.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
+#include "SysWin.Messages.h"
 #include "SysUiHook.Gui.h"
 #include "SysWinDirs.h"
 #include "dglOpenGLContext.Gui.h"
 #include "ocd.kernel.h"
+
+namespace {
+// The working copy of the article database, made from the shipped list at the first start; a
+// database that cannot be connected ends the start.
+void ConnectArticleDatabase() {
+    try {
+        TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
+    } catch (const Exception& e) {
+        ShowErrorWithException(TranslateText("Datenbankfehler") + "\r" +
+                                   TranslateText("Neuinstallierung erforderlich !"),
+                               e);
+        throw;
+    }
+    std::cout << "Article database: " << GetSysDatabase().Database() << ", "
+              << GetSysDatabase().CountRecords("select ArtNr from Artikel") << " articles\n";
+}
+} // namespace
 
 int main(int argc, char** argv) {
     SetupOpenGLSurfaceFormat();
@@ -49,9 +69,11 @@ int main(int argc, char** argv) {
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         InitializeDisplayModules();
+        InitializeArticleModules();
         InitializeElementModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
+        ConnectArticleDatabase();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
@@ -83,6 +105,10 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeElementModules();
+    if (ArticleModulesInitialized()) {
+        CloseSysDatabase(&GetSysDatabase());
+    }
+    FinalizeArticleModules();
     FinalizeDisplayModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();

@@ -1,6 +1,7 @@
 // The element model's module table, in start order.
 #include "ElementModules.h"
 
+#include "QvQueryList.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysModules.h"
@@ -9,6 +10,7 @@ namespace {
 const TModuleStep ElementSteps[] = {
     {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
     {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+    {"QvQueryList", QvQueryListInitialize, QvQueryListFinalize},
 };
 TModuleSequence& ElementSequence() {
     static TModuleSequence seq(ElementSteps,

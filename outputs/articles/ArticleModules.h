@@ -1,0 +1,6 @@
+// The start table of the article database library.
+#pragma once
+
+void InitializeArticleModules();
+void FinalizeArticleModules();
+bool ArticleModulesInitialized();
