@@ -6,6 +6,7 @@
 
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
+#include "OcdDocModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         InitializeOcdWrapperModules();
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
+        InitializeOcdDocModules();
         InitializeDisplayModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
@@ -81,6 +83,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeDisplayModules();
+    FinalizeOcdDocModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();
     FinalizeOcdWrapperModules();
