@@ -378,7 +378,9 @@ def handle_class_decl(model, info):
     out.append("    %s& %s() const;\n" % (obj, getter))
     out.append("    // True also for a wrapper without a cell.\n")
     out.append("    bool IsNull() const { return CppPtr() == 0 || E.N00_IsNull(*this) != 0; }\n")
-    out.append("    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }\n")
+    # A null pointer is no cell: there is nothing to release.
+    out.append("    static void FreeHandle(uintptr_t _CppPtr) {\n        if (_CppPtr != 0) {\n"
+               "            E.N00_FreeHandle(_CppPtr);\n        }\n    }\n")
     out.append("\n    static void Bind();\n    static void Unbind();\n\n")
     out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
                "&FreeHandle; }\n    void OnUnbind() override;\n")
