@@ -1,6 +1,7 @@
 // Coloured STEP files through the kernel's extended documents.
 #include "TestStepCAF.h"
 
+#include "SysLogger.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
 #include "ocd.BRepAlgoAPI.h"
@@ -33,7 +34,12 @@ TOccColoredObject::TOccColoredObject() {
 }
 
 TOccColoredObject::~TOccColoredObject() {
-    FHApp->Application().Close(*FHDoc);
+    // A destructor passes nothing on: a document the kernel refuses to close is logged.
+    try {
+        FHApp->Application().Close(*FHDoc);
+    } catch (const std::exception& e) {
+        GlobalLogger().Warn("TOccColoredObject: closing the document", e);
+    }
     FHDoc = nullptr;
     FShape.reset();
     FHApp.reset();
