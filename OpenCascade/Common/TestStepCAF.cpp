@@ -67,6 +67,8 @@ void TOccColoredObject::SetShapeFrom(const TOccObject& _Obj) {
 }
 
 void TOccColoredObject::SetShape(const TTopoDS_Shape& Value) {
+    // A bare shape replaces the part object's: GetShape must not check against that one.
+    FOccShape = nullptr;
     FShape.reset();
     FHST->ShapeTool().SetShape(*FPartLabel, Value);
     FShape = Value.Create_Copy();

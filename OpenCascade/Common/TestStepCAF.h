@@ -31,7 +31,7 @@ public:
 
     // The part object's shape, remembered (borrowed) for the checks of GetShape.
     void SetShapeFrom(const TOccObject& _Obj);
-    // Puts Value on the part label and keeps a copy of it.
+    // Puts Value on the part label and keeps a copy of it; the part object is forgotten.
     void SetShape(const TTopoDS_Shape& Value);
     void SetColor(TQuantity_NameOfColor _Color);
     // The object's copy (null before the first SetShape), valid until the next SetShape; asserts

@@ -88,6 +88,17 @@ TEST_F(TestStepCAF, PartLabelThatLostItsShapeFailsTheCheck) {
     EXPECT_TRUE(RaisesKind<EAssertionFailed>([&] { object->GetShape(); }));
 }
 
+TEST_F(TestStepCAF, BareShapeReplacesThePartObjects) {
+    auto box = Box({0, 0, 0});
+    auto object = TOccColoredObject::Create(*box, Quantity_NOC_RED);
+    auto other = OcdShapeKernel::Box(0, 0, 0, 1, 2, 3);
+    object->SetShape(*other);
+    TTopoDS_Shape* shape = nullptr;
+    ASSERT_NO_THROW(shape = object->GetShape());
+    EXPECT_TRUE(shape->IsEqual(*other));
+    EXPECT_NEAR(6.0, OcdShapeKernel::Volume(*shape), 1e-9);
+}
+
 TEST_F(TestStepCAF, SaveReportsAFailedWriteByItsResult) {
     TTempFolder tmp;
     auto object = TOccColoredObject::Create(*Box({0, 0, 0}), Quantity_NOC_RED);
