@@ -9,6 +9,7 @@
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "OcdDocModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
@@ -68,6 +69,7 @@ int main(int argc, char** argv) {
         InitializeOcdWrapperModules();
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
+        InitializeOcdDocModules();
         InitializeDisplayModules();
         InitializeArticleModules();
         InitializeElementModules();
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
     }
     FinalizeArticleModules();
     FinalizeDisplayModules();
+    FinalizeOcdDocModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();
     FinalizeOcdWrapperModules();

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <vector>
 
+#include "OcdDocModules.h"
 #include "OcdGeomModules.h"
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
@@ -15,9 +16,11 @@ namespace {
 // Module starts of the wrapper libraries whose binders are probed, in start order; each
 // wrapper library adds its own here.
 const std::vector<void (*)()> WrapperModuleStarts = {
-    InitializeOcdWrapperModules, InitializeOcdGeomModules, InitializeOcdTopoModules};
+    InitializeOcdWrapperModules, InitializeOcdGeomModules, InitializeOcdTopoModules,
+    InitializeOcdDocModules};
 const std::vector<void (*)()> WrapperModuleEnds = {FinalizeOcdWrapperModules,
-                                                   FinalizeOcdGeomModules, FinalizeOcdTopoModules};
+                                                   FinalizeOcdGeomModules, FinalizeOcdTopoModules,
+                                                   FinalizeOcdDocModules};
 } // namespace
 
 int main() {

@@ -17,13 +17,18 @@
 #            (handle: one of the handle family's exports, a static call on a raw cell)
 #            | hclass (the class row of a handle wrapper THandle_<kernel>: the generator gives
 #            it the handle family's members; result: the getter's object wrapper)
+#            | omitted (an export the class leaves without a method on purpose: a kernel member
+#            that fills a handle of the caller's, offered only as its _Create variant)
 #            | list (a nested lazy list, see nested_lists) | listitem (an indexed accessor that
 #            hands out the item of its list) | pending (an export that waits for the wrapper
 #            class named in result: no method until a table brings it; see pending_rows)
 #   params   the method's parameter names, comma separated ("-": none); a name ending in "&"
 #            takes the caller's variable by constant reference, "name=value" has a default,
 #            a handle ending in "!" must hold an object, one ending in ">" is an out-only
-#            handle (see handle_param); in the class row: other kernel names of the class
+#            handle (see handle_param), an object ending in "@" is taken as the address of a
+#            kernel object (T<Class>_Ref, such as an attribute's GUID) without a wrapper; the
+#            byte of an out-handle member's Boolean is named like any parameter (its out
+#            Boolean, "ResX"); in the class row: other kernel names of the class
 #            (typedefs), comma separated, or "-"; in an hclass row: other kernel names whose
 #            cells the handle class takes (the typedefs of an emulated class), or "-"
 #   result   cached/creating/copy: the result's wrapper class; forward: "-" (the export's
@@ -40,6 +45,10 @@
 #            at every call (the caller uses it at once and never keeps it);
 #   cached on an export giving a new object (newptr): an owned child, whose previous object is
 #            freed when the next call re-points it (the bridge's views over kernel storage);
+#   cached on an export giving a new cell (newcell: the _Create variant of a kernel member that
+#            fills a handle): an owned child as well, so that the cell of the previous call is
+#            released when the next call re-points the child and when its owner goes; the
+#            variant's Boolean comes back in the out parameter of its byte (lowest bit);
 #   release with member "-": a FreeHandle that does nothing, for an abstract kernel class
 #            without release export (its objects are always freed as their own class);
 #   pending: an export left unbound because the wrapper class of one of its arguments or of
@@ -58,7 +67,7 @@ import bridgetable as bt  # noqa: E402
 
 WRAP_COLUMNS = ["wrapper", "kernel", "lib", "member", "method", "kind", "params", "result"]
 KINDS = ("class", "release", "copy", "ctor", "forward", "static", "cached", "creating",
-         "handle", "hclass", "list", "listitem", "pending")
+         "handle", "hclass", "list", "listitem", "pending", "omitted")
 # The handle family's exports of a transient class, on their raw cell addresses.
 HANDLE_FORMS = {"hcreate": ("void*", "void* object"), "hfree": ("void", "void* cell"),
                 "hisnull": ("bool", "const void* cell"), "hisclass": ("bool", "const void* cell"),
@@ -196,6 +205,10 @@ def draft(args):
                 kind, method, result = "copy", "Create_Copy", wrapper
             elif r["form"] == "ctor":
                 kind, method = "ctor", "Create"
+            elif rkind == "newcell" and any(p[0] == "createcell"
+                                            for p in bt.parse_params(r["params"])):
+                # The variant of a member that fills a handle: the owner's cached child.
+                kind, result = "cached", model_handle_name(rcls)
             elif rkind == "newcell":
                 # A new handle: X_Create; a new object: Create_X.
                 kind, method = "creating", method + "_Create"
@@ -208,12 +221,16 @@ def draft(args):
                 result = wrapper if rcls == kcls else (wrapper_of_collection(rcls) or "T" + rcls)
             elif r["form"] == "static":
                 kind = "static"
+            elif any(p[0] == "handle" and (r["class"], r["nn"] + "_" + r["member"] + "_Create")
+                     in bridge_rows(args.bridge_dir, args.lib) for p in bt.parse_params(r["params"])):
+                # Its _Create variant serves it.
+                kind = "omitted"
             elif collection and r["result"] in REFS and r["member"] == "Value":
                 result = "deref"
             elif collection and r["result"] in REFS:
                 result = "TRef"
-            names = [param_name(p[2]) for p in bt.parse_params(r["params"])
-                     if bt.PARAM_C[p[0]] is not None]
+            names = ["ResX" if p[0] == "createbyte" else param_name(p[2])
+                     for p in bt.parse_params(r["params"]) if bt.PARAM_C[p[0]] is not None]
             out.append({"wrapper": wrapper, "kernel": kcls, "lib": args.lib,
                         "member": r["nn"] + "_" + r["member"], "method": method, "kind": kind,
                         "params": ",".join(names) or "-", "result": result})
@@ -361,7 +378,9 @@ def handle_class_decl(model, info):
     out.append("    %s& %s() const;\n" % (obj, getter))
     out.append("    // True also for a wrapper without a cell.\n")
     out.append("    bool IsNull() const { return CppPtr() == 0 || E.N00_IsNull(*this) != 0; }\n")
-    out.append("    static void FreeHandle(uintptr_t _CppPtr) { E.N00_FreeHandle(_CppPtr); }\n")
+    # A null pointer is no cell: there is nothing to release.
+    out.append("    static void FreeHandle(uintptr_t _CppPtr) {\n        if (_CppPtr != 0) {\n"
+               "            E.N00_FreeHandle(_CppPtr);\n        }\n    }\n")
     out.append("\n    static void Bind();\n    static void Unbind();\n\n")
     out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
                "&FreeHandle; }\n    void OnUnbind() override;\n")
@@ -617,8 +636,15 @@ class Method:
             name, default = split_default(name)
             self.defaults.append(default)
             byref = name.endswith("&")
-            self.mark = name[-1] if name[-1:] in ("!", ">") else ""
-            name = param_name(name.rstrip("&!>"))
+            self.mark = name[-1] if name[-1:] in ("!", ">", "@") else ""
+            name = param_name(name.rstrip("&!>@"))
+            if self.mark == "@":
+                if cat != "cobj":
+                    raise WrapError("%s: the mark @ needs a constant object parameter" % where)
+                # The kernel object's address as the caller has it, handed over unchanged.
+                self.decl.append("T%s_Ref %s" % (ktype, name))
+                self.args.append(name)
+                continue
             if self.mark and cat not in ("handle", "chandle"):
                 raise WrapError("%s: the mark %s needs a handle parameter" % (where, self.mark))
             if cat in SCALAR:
@@ -649,6 +675,12 @@ class Method:
                 self.args.append("&%s_" % name)
                 self.post.append("%s = %s;" % (name, "%s_ != 0" % name if cat == "boolout"
                                                else "static_cast<%s>(%s_)" % (t, name)))
+            elif cat == "createbyte":
+                # The Boolean of an out-handle member: a zeroed byte, its lowest bit read back.
+                self.decl.append("bool& %s" % name)
+                self.pre.append("uint8_t %s_ = 0;" % name)
+                self.args.append("&%s_" % name)
+                self.post.append("%s = (%s_ & 1) != 0;" % (name, name))
             elif cat in ("cobj", "obj", "chandle", "handle"):
                 w = model.wrapper(ktype, where, handle=cat in ("chandle", "handle"))
                 const = "const " if cat in ("cobj", "chandle") else ""
@@ -686,13 +718,13 @@ class Method:
                 raise WrapError("%s: result class %s, the export gives %s"
                                 % (where, r["result"], want))
             borrowed = rkind in ("ref", "cref", "cellref")
-            view = kind == "cached" and rkind == "newptr"
+            view = kind == "cached" and rkind in ("newptr", "newcell")
             if (kind in ("cached", "listitem")) != borrowed and not view:
                 raise WrapError("%s: kind %s does not fit the result %s" % (where, kind, rres))
             self.result_class = want
         self.rres = rres
-        # A cached child over a new object owns it; a class-level one lives per thread.
-        self.owned_child = kind == "cached" and rkind == "newptr"
+        # A cached child over a new object or cell owns it; a class-level one lives per thread.
+        self.owned_child = kind == "cached" and rkind in ("newptr", "newcell")
         self.unit_global = kind == "cached" and form == "static"
         if kind == "listitem":
             self.list_property = list_of_item(model, cls, r["member"])
@@ -788,8 +820,8 @@ class Method:
                             "    %s = std::make_unique<%s>();" % (field, self.result_class),
                             "}",
                             "%s->CreateInstance(%s, %s);"
-                            % (field, self.call(), "true" if self.owned_child else "false"),
-                            "return *%s;" % field]
+                            % (field, self.call(), "true" if self.owned_child else "false")
+                            ] + self.post + ["return *%s;" % field]
         rt = self.result_type()
         call = self.call()
         if self.r["result"] == "deref":
@@ -820,7 +852,8 @@ def class_decl(model, info):
     waiting, ready = pending_rows(model, info)
     rows = [ready.get(r["member"], r) if r["kind"] == "pending" else r for r in info["rows"]]
     methods = [Method(model, w, r) for r in rows
-               if r["kind"] not in ("list", "pending") and not empty_release(r)]
+               if r["kind"] not in ("list", "pending", "omitted") and not empty_release(r)]
+    omitted = {model.bridge(r)["export"] for r in rows if r["kind"] == "omitted"}
     pending = {e: c for e, c in pending_exports(model, info).items() if e in waiting}
     lists = nested_lists(model, info)
     cached = [m for m in methods if m.r["kind"] == "cached" and not m.unit_global]
@@ -842,7 +875,7 @@ def class_decl(model, info):
     # A class binds every export of its kernel class, so that none is left unreachable.
     bound = {m.b["export"] for m in methods} | set(pending)
     bound |= {lst[k]["export"] for lst in lists for k in ("count", "item_export")}
-    bound |= set(waiting)
+    bound |= set(waiting) | omitted
     for b in bridge_rows(model.bridge_dir, info["lib"])["__order__"]:
         # The handle family's exports are the handle wrapper's (where the class has one).
         if b["form"] in HANDLE_FORMS and not any(m.r["kind"] == "handle" for m in methods):
@@ -932,6 +965,9 @@ def class_defs(model, info, methods, fields, entries, unit):
         out.append("void %s::OnUnbind() {\n" % w)
         for f in fields:
             out.append("    if (%s) {\n        %s->Finalize();\n    }\n" % (f, f))
+        # A base wrapper's cached children borrow from the same kernel object.
+        if info["base"] in model.classes:
+            out.append("    %s::OnUnbind();\n" % info["base"])
         out.append("}\n")
     out.append("void %s::Bind() {\n    if (--FInitCount != -1) {\n        return;\n    }\n"
                "    TOcdBinder b(%s, StaticClass());\n" % (w, info["lib"]))

@@ -384,6 +384,96 @@ class HandleWrappersAndLists(unittest.TestCase):
         self.assertIn("no hget export of the handle family of Geom_Crv", err)
 
 
+
+# Members that fill a handle of the caller's: their _Create variants (with and without the
+# found flag, two overloads sharing one child), the plain members left out, a GUID taken as
+# the kernel's address, and a derived class whose base has a cached child.
+GUID = "cobj:Standard_GUID:anID"
+CELL = "createcell:Geom_Crv:C"
+OUT_BRIDGE = CURVE_BRIDGE + [
+    bridge_row("Geom_Crv", "03", "Find", "cmethod", "bool", GUID + ", handle:Geom_Crv:C"),
+    bridge_row("Geom_Crv", "03", "Find_Create", "cmethod", "newcell:Geom_Crv",
+               GUID + ", createbyte:Standard_Boolean:theResult, " + CELL),
+    bridge_row("Geom_Crv", "04", "Find_Create", "cmethod", "newcell:Geom_Crv",
+               GUID + ", int:Standard_Integer:aTrans, createbyte:Standard_Boolean:theResult, "
+               + CELL),
+    bridge_row("Geom_Crv", "05", "Make_Create", "method", "newcell:Geom_Crv", CELL),
+    bridge_row("Geom_Sub", "00", "FreeHandle", "free", "none"),
+    bridge_row("Geom_Sub", "01", "Owner", "cmethod", "cellref:Geom_Crv"),
+]
+OUT_ROWS = CURVE_ROWS + [
+    ["TGeom_Crv", "Geom_Crv", "1", "03_Find", "Find", "omitted", "anID,C", "-"],
+    ["TGeom_Crv", "Geom_Crv", "1", "03_Find_Create", "Find_Create", "cached", "anID@,ResX",
+     "THandle_Geom_Crv"],
+    ["TGeom_Crv", "Geom_Crv", "1", "04_Find_Create", "Find_Create", "cached", "anID@,aTrans,ResX",
+     "THandle_Geom_Crv"],
+    ["TGeom_Crv", "Geom_Crv", "1", "05_Make_Create", "Make_Create", "cached", "-",
+     "THandle_Geom_Crv"],
+    ["TGeom_Sub", "Geom_Sub", "1", "-", "TGeom_Crv", "class", "-", "-"],
+    ["TGeom_Sub", "Geom_Sub", "1", "00_FreeHandle", "FreeHandle", "release", "-", "-"],
+    ["TGeom_Sub", "Geom_Sub", "1", "01_Owner", "Owner", "cached", "-", "THandle_Geom_Crv"],
+]
+
+
+class OutHandleMembers(unittest.TestCase):
+    def setUp(self):
+        self.fx = Fixture(OUT_BRIDGE)
+        self.addCleanup(self.fx.dir.cleanup)
+        self.rows = self.fx.draft("gp_XYZ,gp_Pnt") + OUT_ROWS
+
+    def test_child_owns_the_cell_and_reads_the_flag(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("THandle_Geom_Crv& Find_Create(TStandard_GUID_Ref anID, bool& ResX) const;",
+                      h)
+        # The previous call's cell goes when the child is re-pointed; the flag is the lowest bit
+        # of a zeroed byte.
+        self.assertIn("    uint8_t ResX_ = 0;\n    if (!FFind_Create) {", inc)
+        self.assertIn("FFind_Create->CreateInstance(E.N04_Find_Create(*this, anID, aTrans, "
+                      "&ResX_), true);\n    ResX = (ResX_ & 1) != 0;\n    return *FFind_Create;",
+                      inc)
+        self.assertEqual(1, h.count("mutable std::unique_ptr<THandle_Geom_Crv> FFind_Create;"))
+        self.assertIn("FMake_Create->CreateInstance(E.N05_Make_Create(*this), true);\n"
+                      "    return *FMake_Create;", inc)
+        # The plain member is neither bound nor offered.
+        self.assertNotIn('"03_Find"', inc)
+        self.assertNotIn(" Find(", h)
+        # A null pointer is no cell to release.
+        self.assertIn("static void FreeHandle(uintptr_t _CppPtr) {\n        if (_CppPtr != 0) {",
+                      h)
+
+    def test_derived_class_unbinds_the_bases_children(self):
+        h, inc = self.fx.generate(self.rows)
+        self.assertIsNotNone(inc, h)
+        self.assertIn("void TGeom_Sub::OnUnbind() {\n    if (FOwner) {\n        "
+                      "FOwner->Finalize();\n    }\n    TGeom_Crv::OnUnbind();\n}", inc)
+        base = inc[inc.index("void TGeom_Crv::OnUnbind()"):]
+        self.assertNotIn("::OnUnbind();", base[:base.index("\n}\n")])
+
+    def test_draft_rules(self):
+        rows = self.fx.draft("Geom_Crv")
+        self.assertIn(["TGeom_Crv", "Geom_Crv", "1", "03_Find", "Find", "omitted", "anID,C", "-"],
+                      rows)
+        self.assertIn(["TGeom_Crv", "Geom_Crv", "1", "04_Find_Create", "Find_Create", "cached",
+                       "anID,aTrans,ResX", "THandle_Geom_Crv"], rows)
+
+    def test_rows_that_break_these_rules(self):
+        def edit(member, col, value):
+            return [r[:col] + [value] + r[col + 1:] if r[3] == member and r[0] == "TGeom_Crv"
+                    else r for r in self.rows]
+        cases = [
+            ("plain member left out", [r for r in self.rows if r[3] != "03_Find"],
+             "no method for the export _Geom_Crv_03_Find"),
+            ("omitted row of no export", edit("03_Find", 3, "09_Find"), "has no export"),
+            ("address mark on a number", edit("04_Find_Create", 6, "anID@,aTrans@,ResX"),
+             "the mark @ needs a constant object parameter"),
+        ]
+        for why, rows, message in cases:
+            with self.subTest(why):
+                err, inc = self.fx.generate(rows)
+                self.assertIsNone(inc)
+                self.assertIn(message, err)
+
 # A maker with an address result, an orientation held inside it, out parameters of an
 # enumeration and a boolean, and a member on a class that is not wrapped yet.
 MAKER_BRIDGE = BRIDGE + [
