@@ -1,6 +1,8 @@
 // The element model's module table, in start order.
 #include "ElementModules.h"
 
+#include "QvAttributes.h"
+#include "QvBase.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysModules.h"
@@ -9,6 +11,8 @@ namespace {
 const TModuleStep ElementSteps[] = {
     {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
     {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+    {"QvBase", QvBaseInitialize, QvBaseFinalize},
+    {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
 };
 TModuleSequence& ElementSequence() {
     static TModuleSequence seq(ElementSteps,
