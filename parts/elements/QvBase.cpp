@@ -524,7 +524,10 @@ const TBaseColor& TQvElement::GetColor() const {
 void TQvElement::SetxLayer(TLayer Value) {
     QV_ASSERT_MSG(Value <= 9, "TQvElement.SetxLayer: layer out of 0..9");
     FLayer = Value <= 9 ? Value : 0;
-    SetColor(GetColor().BColor(-8 * FLayer));
+    // The darkening is set, not added, so that a second call or a clone does not darken twice.
+    TBaseColor c;
+    c.AssignAbs(GetColor(), -8 * FLayer);
+    SetColor(c);
 }
 
 void TQvElement::SetxxIndiColor(TColor Value) {
@@ -628,6 +631,12 @@ bool TQvElement::IsAncestorOf(const TQvElement* E) const {
         }
     }
     return false;
+}
+
+std::unique_ptr<TQvElement::TObjectListX> TQvElement::CreateStrebdocks() {
+    auto l = std::make_unique<TObjectListX>();
+    MakeStrebdocks(*l);
+    return l;
 }
 
 // ---- Unit ----

@@ -455,6 +455,8 @@ public:
     virtual double Profilweite() const;
     virtual int NRaster() const;
     void CloneMutant(TQvElement& E);
+    // The strut docks of parts that carry struts; the list owns none of them.
+    std::unique_ptr<TObjectListX> CreateStrebdocks();
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
@@ -485,7 +487,7 @@ protected:
     virtual std::string OnGetAdditionalICParams() { return {}; }
     virtual void OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) {}
     virtual void MakeFrameDests() {}
-    virtual void MakeStrebdocks() {}
+    virtual void MakeStrebdocks(TObjectListX& List) {}
     virtual void DoWrite(TSysIniFile& File) {}
 
     void SetGroupType(std::int16_t Value) { FGroupType = Value; }

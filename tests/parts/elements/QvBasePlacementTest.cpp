@@ -208,6 +208,7 @@ TEST_F(QvPlacement, SideAlignedSequencesForAllAlignments) {
         {alZMinus, false, "RZ90 RX180 X10 Y20.5"},
         {alZMinus, true, "RZ90 RZ270 RX180 Y10 X20.5"},
         {alXMinus, false, "RZ90 RY270 Y20.5 Z10"},
+        {alXMinus, true, "RZ90 RY270 Y20.5 Z10"}, // Quer counts only on the Z axis
         {alYMinus, true, "RZ90 RY270 Y20.5 Z10 RZ90 X80"},
         {alX, false, "RZ90 RY270 Y20.5 Z10 RZ90 X80 RZ90 X80"},
         {alY, false, "RZ90 RY270 Y20.5 Z10 RZ90 X80 RZ90 X80 RZ90 X80"},

@@ -225,6 +225,20 @@ TEST_F(QvBase, PropertyNamesPermissionsAndReferenceNames) {
     EXPECT_EQ(mid.RefName(), "Mid") << "an own name wins";
 }
 
+TEST_F(QvBase, LayersDarkenTheColourOnce) {
+    auto e = Part(1, 1, 1);
+    e->SetColorValue(QvColorRed);
+    e->SetxLayer(2);
+    e->SetxLayer(2);
+    EXPECT_EQ(e->Color().FIndex, QvColorRed.FIndex);
+    EXPECT_EQ(e->Color().FVariator, -16) << "8 percent per layer, not per call";
+    auto c = TQvElement::Clone(*e);
+    EXPECT_EQ(c->Color().FVariator, -16) << "the clone is not darkened again";
+    e->SetxLayer(0);
+    EXPECT_EQ(e->Color().FVariator, 0);
+    EXPECT_THROW(e->SetxLayer(10), EAssertionFailed);
+}
+
 TEST_F(QvBase, WeightFromVolumeAndDensityStaysWhenThePartIsTurned) {
     auto e = Part(10, 20, 30);
     EXPECT_DOUBLE_EQ(e->Volumen(), 6000);
