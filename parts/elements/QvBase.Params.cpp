@@ -13,8 +13,8 @@ std::unique_ptr<TQvElement> TQvElement::CreateByParam(TClass Cls, const std::str
     return e;
 }
 
-std::unique_ptr<TQvElement> TQvElement::TryCreateByParam(std::string_view ClassName,
-                                                         const std::string& CParam) {
+std::unique_ptr<TQvElement> TQvElement::CreateByClassName(std::string_view ClassName,
+                                                          const std::string& CParam) {
     const TRttiClass* cls = nullptr;
     if (!TSysClassMgr<TQvElement>::TryGetClass(ClassName, cls) || !cls->CanCreate()) {
         return nullptr;
@@ -62,98 +62,116 @@ bool TryNumberAfterBlank(const std::string& Par, double& Value) {
 }
 } // namespace
 
+// What the base reader read and decided; logged at its end.
+struct TQvElement::TBaseParams {
+    std::string Bez, Par;
+    TQvProfile Profil = apNone;
+    double L = 0, B = 0, H = 0;
+    bool VZero = false;
+    int Res = 0;
+};
+
 void TQvElement::OnCreateByParam() {
     QV_ASSERT_MSG(!IsContainer(), "TQvElement.OnCreateByParam: a container reads its own");
-    int res = 0;
-    TQvProfile p = FProfil;
-    const std::string bez = GetParamStr("Bez=");
-    const std::string par = GetParamStr("Par=");
-    double l = GetParamFloat("L", 0), b = GetParamFloat("B", 0), h = GetParamFloat("H", 0);
-    bool vZero = std::abs(l * b * h) <= 1e-6;
-    if (p == apNone) {
+    TBaseParams q;
+    q.Profil = FProfil;
+    q.Bez = GetParamStr("Bez=");
+    q.Par = GetParamStr("Par=");
+    q.L = GetParamFloat("L", 0);
+    q.B = GetParamFloat("B", 0);
+    q.H = GetParamFloat("H", 0);
+    q.VZero = std::abs(q.L * q.B * q.H) <= 1e-6;
+    if (q.Profil == apNone) {
         // The profile comes from a file: an unknown one is the file's fault, not a broken rule.
         const std::string text = GetParamStr("Profil=");
-        p = StrToQvProfile(text, apUnknown);
-        if (p == apUnknown) {
+        q.Profil = StrToQvProfile(text, apUnknown);
+        if (q.Profil == apUnknown) {
             throw eMinor(SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
         }
     }
-    // The stacking keys go in after the initialiser, which would set StackPlus again.
-    std::string stackPlus, stackOffsSeq;
-    const bool hasStackPlus = TryScanString("StackPlus=", FCParam, stackPlus);
-    const bool hasStackOffsSeq = TryScanString("StackOffsSeq=", FCParam, stackOffsSeq);
-    if (vZero) {
-        const double d = std::max(QvProfileRastermass(p), 10.0);
-        for (double* v : {&l, &b, &h}) {
+    if (q.VZero) {
+        const double d = std::max(QvProfileRastermass(q.Profil), 10.0);
+        for (double* v : {&q.L, &q.B, &q.H}) {
             if (IsNearZero(*v, 1e-6)) {
                 *v = d;
             }
         }
     }
-    auto finish = [&] {
-        SetTag(tgHasError, vZero);
-        GlobalLogger().Add(
-            lcInfo,
-            "%s ClassName=%s IdCreate=%0.4d Res=%d Profil=%s Bez=\"%s\" Par=\"%s\" vZero=%s L=%s "
-            "B=%s H=%s",
-            {"TQvElement.OnCreateByParam", ClassName(), IdCreate(), res, TEnum<TQvProfile>::Name(p),
-             bez, par, BoolVarToStr(vZero), FloatToStrDec3(l), FloatToStrDec3(b),
-             FloatToStrDec3(h)});
-    };
     try {
-        std::string flex;
-        if (TryScanString("FlexDim=", FCParam, flex)) {
-            InitFlexDim(bez, p, ReadVector3D(flex, "C"), ReadVector3D(flex, "D"));
-            res = 1;
-        } else if (!par.empty()) {
-            double d = 0, x = 0, v = 0;
-            const int pair = TScan::TryScanValuePair("D", "X", par, d, x);
-            if (pair == 1) {
-                if (TryScanFloat("H", par, v)) {
-                    InitXYSym("", p, d, d, v);
-                    vZero = false;
-                    res = 3;
-                } else if (TryScanFloat("L", par, v)) {
-                    InitXYSym("", p, d, d, v);
-                    vZero = false;
-                    res = 4;
-                } else if (TryNumberAfterBlank(par, v)) {
-                    InitXYSym("", p, d, d, v);
-                    vZero = false;
-                    res = 5;
-                } else {
-                    InitXYSym("", p, d, d, h);
-                    res = 6;
-                }
-            } else if (pair == 3) {
-                InitXYSym("", p, d, d, x);
-                vZero = false;
-                res = 7;
-            } else if (TryScanFloat("M", par, v)) {
-                InitXYSym("", p, v, v, h);
-                res = 8;
-            } else {
-                InitLWH("", p, l, b, h);
-            }
-        } else {
-            InitLWH("", p, l, b, h);
-            if (vZero) {
-                FStackPlus = ZeroVector3D;
-            }
-            res = 2;
-        }
+        InitByBaseParams(q);
     } catch (...) {
-        finish();
+        LogBaseParams(q);
         throw;
     }
-    if (hasStackPlus) {
+    ApplyStackKeys();
+    LogBaseParams(q);
+}
+
+void TQvElement::InitByBaseParams(TBaseParams& Q) {
+    std::string flex;
+    if (TryScanString("FlexDim=", FCParam, flex)) {
+        InitFlexDim(Q.Bez, Q.Profil, ReadVector3D(flex, "C"), ReadVector3D(flex, "D"));
+        Q.Res = 1;
+    } else if (!Q.Par.empty()) {
+        InitByPar(Q);
+    } else {
+        InitLWH("", Q.Profil, Q.L, Q.B, Q.H);
+        if (Q.VZero) {
+            FStackPlus = ZeroVector3D;
+        }
+        Q.Res = 2;
+    }
+}
+
+// The diameter forms of "Par=": D with H, L or a plain number, D alone, DX, M, or none.
+void TQvElement::InitByPar(TBaseParams& Q) {
+    double d = 0, x = 0, v = 0;
+    const int pair = TScan::TryScanValuePair("D", "X", Q.Par, d, x);
+    auto sym = [&](double Dia, double H, int Res, bool Sized) {
+        InitXYSym("", Q.Profil, Dia, Dia, H);
+        Q.Res = Res;
+        Q.VZero = Q.VZero && !Sized;
+    };
+    if (pair == 1) {
+        if (TryScanFloat("H", Q.Par, v)) {
+            sym(d, v, 3, true);
+        } else if (TryScanFloat("L", Q.Par, v)) {
+            sym(d, v, 4, true);
+        } else if (TryNumberAfterBlank(Q.Par, v)) {
+            sym(d, v, 5, true);
+        } else {
+            sym(d, Q.H, 6, false);
+        }
+    } else if (pair == 3) {
+        sym(d, x, 7, true);
+    } else if (TryScanFloat("M", Q.Par, v)) {
+        sym(v, Q.H, 8, false);
+    } else {
+        InitLWH("", Q.Profil, Q.L, Q.B, Q.H);
+        Q.Res = 0;
+    }
+}
+
+// The stacking keys go in after the initialiser, which sets StackPlus itself.
+void TQvElement::ApplyStackKeys() {
+    std::string text;
+    if (TryScanString("StackPlus=", FCParam, text)) {
         FStackMinus = ZeroVector3D;
-        FStackPlus = ReadVector3D(stackPlus, "");
+        FStackPlus = ReadVector3D(text, "");
     }
-    if (hasStackOffsSeq) {
-        FStackOffsSeq = stackOffsSeq;
+    if (TryScanString("StackOffsSeq=", FCParam, text)) {
+        FStackOffsSeq = text;
     }
-    finish();
+}
+
+void TQvElement::LogBaseParams(const TBaseParams& Q) {
+    SetTag(tgHasError, Q.VZero);
+    GlobalLogger().Add(lcInfo,
+                       "%s ClassName=%s IdCreate=%0.4d Res=%d Profil=%s Bez=\"%s\" Par=\"%s\" "
+                       "vZero=%s L=%s B=%s H=%s",
+                       {"TQvElement.OnCreateByParam", ClassName(), IdCreate(), Q.Res,
+                        TEnum<TQvProfile>::Name(Q.Profil), Q.Bez, Q.Par, BoolVarToStr(Q.VZero),
+                        FloatToStrDec3(Q.L), FloatToStrDec3(Q.B), FloatToStrDec3(Q.H)});
 }
 
 std::string TQvElement::GetParamStr(const std::string& Key, const std::string& Default) const {

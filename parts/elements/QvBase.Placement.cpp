@@ -585,9 +585,12 @@ TMatrix TQvElement::CatiaTM() {
 
 // ---- Stacking ----
 
+// The walks along the stack references end on a cycle instead of looping.
+constexpr int MaxStackDepth = 100000;
+
 TQvElement* TQvElement::TopStackRef() {
     TQvElement* e = this;
-    while (e->FStackRef && e->FStackRef != this) {
+    for (int guard = 0; e->FStackRef && e->FStackRef != this && guard < MaxStackDepth; ++guard) {
         e = e->FStackRef;
     }
     return e;
@@ -614,8 +617,7 @@ TMatrix TQvElement::FinallyStackTM() {
 }
 
 bool TQvElement::IsStackAncestorOf(const TQvElement* E) const {
-    // A cycle of references ends the walk instead of looping.
-    for (int guard = 0; E && guard < 100000; E = E->FStackRef, ++guard) {
+    for (int guard = 0; E && guard < MaxStackDepth; E = E->FStackRef, ++guard) {
         if (E == this) {
             return true;
         }

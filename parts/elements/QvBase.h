@@ -3,6 +3,7 @@
 // volume, creation parameters, a project-file section and its information texts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -136,8 +137,8 @@ public:
     // Created from a parameter text; the element is freed when its reader raises.
     static std::unique_ptr<TQvElement> CreateByParam(TClass Cls, const std::string& CParam);
     // By class name through the class registry; null for a name that names no element class.
-    static std::unique_ptr<TQvElement> TryCreateByParam(std::string_view ClassName,
-                                                        const std::string& CParam);
+    static std::unique_ptr<TQvElement> CreateByClassName(std::string_view ClassName,
+                                                         const std::string& CParam);
     template <class T> static std::unique_ptr<T> CreateByParamOf(const std::string& CParam) {
         return std::unique_ptr<T>(
             static_cast<T*>(CreateByParam(T::StaticClass(), CParam).release()));
@@ -493,9 +494,12 @@ protected:
     void SetGroupType(std::int16_t Value) { FGroupType = Value; }
 
 private:
-    friend class TQvElementTestPeer;
+    struct TBaseParams;
     void ReadCParam(const std::string& CParam);
-    void SetStoredDims(double L, double B, double H);
+    void InitByBaseParams(TBaseParams& Q);
+    void InitByPar(TBaseParams& Q);
+    void ApplyStackKeys();
+    void LogBaseParams(const TBaseParams& Q);
     void ResetFirstVolumeItem();
     void WriteSectionKeys(TSysIniFile& File);
     void WriteCatiaKeys(TSysIniFile& File, const std::string& Sect);

@@ -153,11 +153,11 @@ TEST_F(QvParams, StackingKeysAndThePartKindsOwnProfile) {
     auto p = TQvElement::CreateByParamOf<TQvTestPart>("L10 B10 H10 Extra=x Profil=apQv25S");
     EXPECT_EQ(p->Profil(), apQv40D) << "a class with a profile reads no Profil=";
     EXPECT_EQ(p->Extra, "x");
-    auto byName = TQvElement::TryCreateByParam("TQvTestPart", "L10 B10 H10");
+    auto byName = TQvElement::CreateByClassName("TQvTestPart", "L10 B10 H10");
     ASSERT_NE(byName, nullptr);
     EXPECT_EQ(byName->ClassName(), "TQvTestPart");
-    EXPECT_EQ(TQvElement::TryCreateByParam("TNoSuchPart", "L1"), nullptr);
-    EXPECT_EQ(TQvElement::TryCreateByParam("TInfoAttribute", "L1"), nullptr)
+    EXPECT_EQ(TQvElement::CreateByClassName("TNoSuchPart", "L1"), nullptr);
+    EXPECT_EQ(TQvElement::CreateByClassName("TInfoAttribute", "L1"), nullptr)
         << "a class that is no element";
 }
 

@@ -272,6 +272,11 @@ TEST_F(QvPlacement, StackingMatrices) {
     EXPECT_TRUE(c.IsStackDescendantOf(&a));
     EXPECT_FALSE(c.IsStackAncestorOf(&a));
     EXPECT_TRUE(a.IsStackAncestorOf(&a));
+    EXPECT_EQ(c.TopStackRef(), &a);
+    a.SetStackRef(&b); // a cycle ends the walks
+    EXPECT_NE(c.TopStackRef(), nullptr);
+    TQvElement d;
+    EXPECT_FALSE(d.IsStackAncestorOf(&c));
 }
 
 TEST_F(QvPlacement, CadTransformsUndoTheMirror) {
