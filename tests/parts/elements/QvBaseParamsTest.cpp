@@ -231,3 +231,16 @@ TEST_F(QvParams, SaveToStringJoinsClassTextPlacementAndParameters) {
     e->Move(10, 0, 0);
     EXPECT_EQ(e->SaveToString(), "TQvElement|tag id color|RZ90 X10|L120 B40 H25 Profil=apQv40D");
 }
+
+TEST_F(QvParams, StripParametersSeeThePinInTheOwnFrame) {
+    auto part = TQvElement::CreateLWH(TQvTestPart::StaticClass(), "P", apQv40D, 10, 10, 10);
+    part->RZ90();
+    part->Move(100, 0, 0);
+    TQvElement pin;
+    pin.Move(100, 30, 5);
+    TStringList lines;
+    lines.Add("old");
+    part->GetKolbrinSetStripParams(pin, lines);
+    ASSERT_EQ(lines.Count(), 1) << "cleared first";
+    EXPECT_EQ(lines[0], "30 0 5");
+}

@@ -447,6 +447,21 @@ TEST_F(QvBase, TagsSetRecursivelyReachEveryDescendant) {
     flat.AddFrom(a, false);
     EXPECT_EQ(all, (TQvList<TQvElement>{{&b, &c}})) << "a container before its children";
     EXPECT_EQ(flat, (TQvList<TQvElement>{{&b}}));
+
+    auto containers = TQvList<TQvTestContainer>::CreateFrom(a, true);
+    EXPECT_EQ(*containers, (TQvList<TQvTestContainer>{{&b}})) << "only elements of the class";
+    auto leaves = TQvList<TQvElement>::CreateFrom(
+        a, TQvList<TQvElement>::TCondition([](TQvElement* e) { return !e->IsContainer(); }), true);
+    EXPECT_EQ(*leaves, (TQvList<TQvElement>{{&c}}));
+    auto byClass = TQvList<TQvElement>::CreateFrom(a, TQvTestContainer::StaticClass(), true);
+    EXPECT_EQ(byClass->size(), 1u);
+    leaves.reset();
+    EXPECT_TRUE(c.Tagged(tgTemp1)) << "freeing a list leaves its elements alive";
+
+    b.SetSortKey("b");
+    c.SetSortKey("A");
+    all.Sort();
+    EXPECT_EQ(all, (TQvList<TQvElement>{{&c, &b}})) << "by sort key, without regard to case";
 }
 
 // ---- Locker ----

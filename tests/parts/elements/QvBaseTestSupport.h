@@ -36,6 +36,11 @@ protected:
         }
     }
     void OnAfterCreateByParamError() override { ++ErrorHookCalls; }
+    // The pin's origin in the own frame, as one line.
+    void OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) override {
+        ResSL.Add(FloatToStrDec3(CS.FP[0]) + " " + FloatToStrDec3(CS.FP[1]) + " " +
+                  FloatToStrDec3(CS.FP[2]));
+    }
     void DoWrite(TSysIniFile& File) override { WriteTypLBH(File, "TP"); }
 };
 
