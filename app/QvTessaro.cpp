@@ -6,6 +6,7 @@
 
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
+#include "ElementModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         InitializeDisplayModules();
+        InitializeElementModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         if (app) {
@@ -80,6 +82,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeElementModules();
     FinalizeDisplayModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();

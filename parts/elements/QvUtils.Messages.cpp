@@ -17,8 +17,9 @@ void TBuilderMessages::Open() {
 }
 
 void TBuilderMessages::Continue() {
-    QV_ASSERT_MSG(FSuspended > 0, "TBuilderMessages.Continue without Suspend");
-    --FSuspended;
+    // The depth goes below 0 all the same: recording waits until it is back at 0.
+    const int depth = FSuspended--;
+    QV_ASSERT_MSG(depth > 0, "TBuilderMessages.Continue without Suspend");
 }
 
 int TBuilderMessages::Add(std::string_view Text) {

@@ -285,8 +285,8 @@ double QvRoundTo6(double X) {
     return RoundToDecimals(X, 6);
 }
 
-void QvRoundTo6(double& X) {
-    X = RoundToDecimals(X, 6);
+void QvRoundTo6(double* X) {
+    *X = RoundToDecimals(*X, 6);
 }
 
 TVector3D RoundVector6(const TVector3D& V) {

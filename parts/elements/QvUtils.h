@@ -270,7 +270,8 @@ TQvAlign QvAlignOfTransformedVector(const TVector3D& V, const TMatrix& M);
 // ---- Numbers, vectors and texts ---------------------------------------------------------------
 
 double QvRoundTo6(double X);
-void QvRoundTo6(double& X);
+// In place, for a field passed by its address.
+void QvRoundTo6(double* X);
 TVector3D RoundVector6(const TVector3D& V);
 // Up to three decimals, trailing zeros dropped.
 std::string DoubleToText(double X);

@@ -435,43 +435,29 @@ TShape ShapeOf(TQvVolumeItem::TKind Kind) {
 }
 } // namespace
 
-void TQvVolumeItem::AddToConvexFaces(TOpenBinaryConvexFaces& OB) const {
+template <class F> void TQvVolumeItem::ForShape(F&& Fn) const {
     switch (ShapeOf(FKind)) {
     case TShape::Box:
-        FLocalBox.AddFacesTo(OB, FTM);
+        Fn(FLocalBox);
         break;
     case TShape::Cylinder:
-        FLocalCylinder.AddFacesTo(OB, FTM);
+        Fn(FLocalCylinder);
         break;
     case TShape::None:
         break;
     }
+}
+
+void TQvVolumeItem::AddToConvexFaces(TOpenBinaryConvexFaces& OB) const {
+    ForShape([&](const auto& Shape) { Shape.AddFacesTo(OB, FTM); });
 }
 
 void TQvVolumeItem::AddToBinaryEdges(TOpenBinaryEdges& OB) const {
-    switch (ShapeOf(FKind)) {
-    case TShape::Box:
-        FLocalBox.AddEgdesTo(OB, FTM);
-        break;
-    case TShape::Cylinder:
-        FLocalCylinder.AddEgdesTo(OB, FTM);
-        break;
-    case TShape::None:
-        break;
-    }
+    ForShape([&](const auto& Shape) { Shape.AddEgdesTo(OB, FTM); });
 }
 
 void TQvVolumeItem::AddToQuadList(TQuadList& QList) const {
-    switch (ShapeOf(FKind)) {
-    case TShape::Box:
-        FLocalBox.AddFacesTo(QList, FTM);
-        break;
-    case TShape::Cylinder:
-        FLocalCylinder.AddFacesTo(QList, FTM);
-        break;
-    case TShape::None:
-        break;
-    }
+    ForShape([&](const auto& Shape) { Shape.AddFacesTo(QList, FTM); });
 }
 
 std::unique_ptr<TQvVolumeItem::TQuadList> TQvVolumeItem::CreateQuadList() const {

@@ -185,6 +185,8 @@ public:
 
 private:
     void MakeGlobalBox();
+    // Fn of the local box or the local cylinder, by kind; nothing for kNone.
+    template <class F> void ForShape(F&& Fn) const;
 
     TObject* FOwner = nullptr; // not owned
     std::int64_t FVolId = 0;

@@ -11,9 +11,6 @@ namespace {
 std::string Name(TQvProfile P) {
     return TEnum<TQvProfile>::Name(P);
 }
-TQvProfile Profile(const std::string& Name) {
-    return TEnum<TQvProfile>::Value(Name);
-}
 
 struct TProfileValues {
     TQvProfile P;
