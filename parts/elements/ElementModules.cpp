@@ -1,6 +1,8 @@
 // The element model's module table, in start order.
 #include "ElementModules.h"
 
+#include "QvAttributes.h"
+#include "QvBase.h"
 #include "QvQueryList.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
@@ -10,6 +12,8 @@ namespace {
 const TModuleStep ElementSteps[] = {
     {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
     {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+    {"QvBase", QvBaseInitialize, QvBaseFinalize},
+    {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
     {"QvQueryList", QvQueryListInitialize, QvQueryListFinalize},
 };
 TModuleSequence& ElementSequence() {
