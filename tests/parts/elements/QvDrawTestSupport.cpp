@@ -1,8 +1,12 @@
 // The drawing fixture of the element tests.
 #include "QvDrawTestSupport.h"
 
+#include "OpenLibrary.h"
+
 void TQvDrawTest::SetUp() {
     GlxResetState();
+    CurrentBaseColor().Clear();
+    TOpenBinaryLibraryList::Initialize();
     QvDrawState() = TQvDrawState();
     TDrawKernel::ActivateKernel(&K);
     K.SetDetails(dcNormal);
@@ -16,6 +20,7 @@ void TQvDrawTest::TearDown() {
         GlxEndRecording();
     }
     TDrawKernel::DeactivateKernel();
+    TOpenBinaryLibraryList::Finalize();
     GlxResetState();
     QvDrawState() = TQvDrawState();
 }

@@ -10,6 +10,7 @@
 
 #include "GlxTestSupport.h"
 #include "QvBase.h"
+#include "TestAppFolders.h"
 
 class TQvDrawTest : public testing::Test {
 protected:
@@ -17,5 +18,7 @@ protected:
     void TearDown() override;
     // The kernel's log of Calls drawn directly.
     std::vector<std::string> Traced(const std::function<void()>& Calls);
+    // Resources and data folders, for the look-ups of user visuals.
+    TTestAppFolders Folders{"Qv-Tessaro-Elements"};
     TTraceDrawKernel K;
 };
