@@ -488,8 +488,7 @@ void TQvContainer::DoMakeValid() {
 }
 
 void TQvContainer::Reset() {
-    MakeValid();
-    const TMatrix inv = TMI();
+    const TMatrix inv = InvertMatrix(TM());
     ForChildren(*this, [&](TQvElement& c) { c.Transform(inv); });
     BasicReset();
 }

@@ -231,3 +231,64 @@ TEST_F(TQvPick, SharedCornersOnceInTheStandardPoints) {
     EXPECT_EQ(pts.Count(), 15) << "two boxes of eight corners share one";
 }
 } // namespace
+
+namespace {
+// Fails while it draws into its entry; builds its caption through the parent when told to.
+class TQvBuilderProbe : public TQvElement {
+    QV_CLASS(TQvBuilderProbe, TQvElement)
+public:
+    TQvBuilderProbe() { InitLWH("B", apNone, 1, 1, 1); }
+    bool Fail = false;
+    int Captions = 0;
+    using TQvElement::MakeCaption;
+    void DoDrawToLibrary() override {
+        ++Captions;
+        if (Fail) {
+            throw eMinor("kaputt");
+        }
+    }
+};
+} // namespace
+
+QV_RTTI_CLASS(QvBasePickTest, TQvBuilderProbe) {}
+
+namespace {
+TEST_F(TQvPick, KernelSettingsComeBackAlsoOnFailure) {
+    K.SetDetails(dcLight);
+    K.SetDrawEdges(ecOn);
+    K.SetDrawNames(false);
+    TQvBuilderProbe b;
+    b.Fail = true;
+    EXPECT_THROW(b.DrawToLibraryAs(dcDetailed, true, true), TQvElement::eMinor);
+    EXPECT_EQ(K.Details(), dcLight);
+    EXPECT_EQ(K.DrawEdges(), ecOn);
+    EXPECT_FALSE(K.DrawNames());
+}
+
+TEST_F(TQvPick, CaptionsThroughTheParentOnce) {
+    TQvGroup g("G", apNone);
+    auto* b = g.Add(std::make_unique<TQvBuilderProbe>());
+    b->SetTag(tgUseParentMakeCaption);
+    b->MakeCaption();
+    EXPECT_EQ(b->Captions, 0) << "the parent builds it";
+    EXPECT_FALSE(b->Tagged(tgTempRecursionBlocker)) << "cleared afterwards";
+    b->SetTag(tgTempRecursionBlocker);
+    b->MakeCaption();
+    EXPECT_EQ(b->Captions, 0) << "blocked";
+    b->ClrTag(tgTempRecursionBlocker);
+    b->ClrTag(tgUseParentMakeCaption);
+    b->MakeCaption();
+    EXPECT_EQ(b->Captions, 1) << "its own caption";
+}
+
+TEST_F(TQvPick, AMoleculeDropsItsEntryWithAPart) {
+    TQvMolecule m("M", apNone);
+    auto* part = m.Add(std::make_unique<TQvElement>("P", apNone));
+    part->AddLocalBox(0, 0, 0, 5, 5, 5);
+    m.PrepareDraw();
+    ASSERT_NE(m.LibEntry(), nullptr);
+    part->ResetLibEntry();
+    EXPECT_EQ(m.LibEntry(), nullptr) << "the molecule's entry contains the part";
+    EXPECT_EQ(m.DrawMode(), dmRedefine);
+}
+} // namespace
