@@ -419,3 +419,25 @@ TEST_F(TQvElementDraw, ArticleNumberCaptions) {
     EXPECT_EQ(all.rfind(head, 0), 0u) << "the class name stands in for a missing number";
 }
 } // namespace
+
+namespace {
+TEST_F(TQvElementDraw, TheHighlightedTreeOutlinesItsParts) {
+    TQvMolecule m("M", apNone);
+    auto* part = m.Add(std::make_unique<TQvElement>("P", apNone));
+    part->AddLocalBox(0, 0, 0, 5, 5, 5);
+    TQvElement lone("L", apNone);
+    lone.AddLocalBox(0, 0, 0, 5, 5, 5);
+    lone.PrepareDraw();
+    auto wide = [](const std::vector<std::string>& L) {
+        return std::count_if(L.begin(), L.end(), [](const std::string& S) {
+            return S.rfind("glxSetLineParams(2,", 0) == 0;
+        });
+    };
+    QvDrawState().HighlightedTreeElement = &lone;
+    EXPECT_EQ(wide(Traced([&] { Pass(lone); })), 1) << "its light edges, two wide";
+    QvDrawState().HighlightedTreeElement = &m;
+    EXPECT_EQ(wide(Traced([&] { Pass(lone); })), 0) << "another tree";
+    m.PrepareDraw();
+    EXPECT_EQ(wide(Traced([&] { Pass(m); })), 1) << "the molecule is its parts' tree";
+}
+} // namespace
