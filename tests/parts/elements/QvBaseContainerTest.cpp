@@ -478,6 +478,7 @@ TEST_F(TQvContainers, AnExtractedChildOutlivesItsContainer) {
     EXPECT_EQ(b->Parent(), nullptr);
     a->Transform(TMSTextToMatrix("X1"));
     EXPECT_NO_THROW(a->RefName());
+    EXPECT_NO_THROW(a->Color());
 
     TQvGroup g("G", apNone);
     AddABC(g);
