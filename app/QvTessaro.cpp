@@ -7,6 +7,7 @@
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "ModelTypesModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
 #include "OcdTopoModules.h"
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
         InitializeOcdGeomModules();
         InitializeOcdTopoModules();
         InitializeDisplayModules();
+        InitializeModelTypesModules();
         InitializeElementModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
@@ -83,6 +85,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeElementModules();
+    FinalizeModelTypesModules();
     FinalizeDisplayModules();
     FinalizeOcdTopoModules();
     FinalizeOcdGeomModules();
