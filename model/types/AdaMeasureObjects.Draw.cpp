@@ -663,7 +663,7 @@ void DrawPointPair(const TVector3D& A, const TVector3D& B, int NA, int NB, doubl
         return;
     }
     DrawPointMark(A, NA, Size);
-    if (!IsGiven(B) || SameVector3D(A, B, 0)) {
+    if (!IsGiven(B) || A == B) {
         return;
     }
     glxSetWinColor(Magenta);

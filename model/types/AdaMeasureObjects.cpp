@@ -264,7 +264,7 @@ void TAdaMeasure::WriteToIniFile(TSysIniFile& Ini, const std::string& Section, i
 
 void TAdaMeasure::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section, int RefId) {
     FViewItems.SetWorkDir(ExtractFileDir(Ini.FileName()));
-    QV_ASSERT_MSG(FolderExists(FViewItems.WorkDir()),
+    QV_ASSERT_MSG(!FViewItems.WorkDir().empty() && FolderExists(FViewItems.WorkDir()),
                   "TAdaMeasure.ReadFromIniFile: " + FViewItems.WorkDir());
     TStringList views;
     Ini.ReadStringList(Section, "ViewItems", views);

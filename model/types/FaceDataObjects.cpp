@@ -23,7 +23,9 @@ void TFaceProp::Init(const std::string& AFileName, const std::string& RootName) 
             SafeFormat("TFaceProp.Init: Dateiname mit Anführungszeichen \"%s\"", {AFileName}));
     }
     FFileName = AFileName;
-    FSourceName = ExtractRelativePathTo(AFileName, RootName);
+    // The root is a folder whether or not it ends in a delimiter.
+    FSourceName =
+        ExtractRelativePathTo(AFileName, RootName.back() == '/' ? RootName : RootName + "/");
     FEnabled = true;
     FColor = DefaultColor;
 }
