@@ -198,7 +198,8 @@ void TAdaMeasureItem::TBuilder::AddArrow(const TVector3D& Tip, const TVector3D& 
 void TAdaMeasureItem::TBuilder::AddArc(const TVector3D& C, double R, double K, const TVector3D& F,
                                        const TVector3D& E) {
     const double angle = AngleDeg3D(F, E);
-    const std::int64_t n = RoundHalfAway(angle);
+    // Points that are not numbers give the start and the end only.
+    const std::int64_t n = std::isfinite(angle) ? RoundHalfAway(angle) : 0;
     TVector3D u = F;
     D.M.push_back(Plus(C, R, u));
     for (std::int64_t i = 0; i < n; ++i) {
@@ -287,7 +288,9 @@ TAdaMeasureItem::TBuilder::TPair TAdaMeasureItem::TBuilder::CartesianAdjust() {
         m = alt ? Y : X;
         break;
     default:
-        QV_ASSERT_MSG(false, "CartesianAdjust: view " + TEnum<TViewDir>::Name(I.View));
+        // Only a damaged file gives a cartesian dimension a view without axis: it is drawn
+        // as a direct one.
+        return {NaNPoint, NaNPoint};
     }
     if (std::fabs(Q1[m] - Q2[m]) < 1e-6) {
         return {NaNPoint, NaNPoint};

@@ -44,6 +44,9 @@ bool Finite(const TVector3D& P) {
 void CheckMeasureItem(const std::string& Text) {
     TAdaMeasureItem a;
     a.SetText(Text);
+    // Whatever a file holds, the drawing is built without breaking an invariant.
+    a.MakeComplete(0, 0, 1, true);
+    a.MakeComplete(0, 5, 1, false);
     for (const std::string* s : {&a.R1, &a.R2, &a.R3, &a.PreStr, &a.SufStr, &a.TolStr}) {
         if (CarriesItems(*s)) {
             return;

@@ -215,8 +215,11 @@ TEST(MakeComplete, CartesianWithEachVaria) {
     same->MakeComplete(0, 0, 1, true);
     EXPECT_TRUE(Vector3DHasNaN(same->DrawObject()->A[1].P));
     EXPECT_NEAR(same->MTrueValue, 40, Eps);
-    auto noAxis = Item(tmtCarthesic, vdirUndefined, {0, 0, 0}, {1, 1, 0});
-    EXPECT_THROW(noAxis->MakeComplete(0, 0, 1, true), EAssertionFailed);
+    // A view without axis (only a damaged file gives one) draws it as a direct dimension.
+    auto noAxis = Item(tmtCarthesic, vdirUndefined, {0, 0, 0}, {3, 4, 0});
+    noAxis->MakeComplete(0, 0, 1, true);
+    EXPECT_TRUE(Vector3DHasNaN(noAxis->DrawObject()->A[1].P));
+    EXPECT_NEAR(noAxis->MTrueValue, 5, Eps);
 }
 
 TEST(MakeComplete, RadiusWithoutThirdPoint) {
