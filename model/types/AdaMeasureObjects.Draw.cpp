@@ -558,7 +558,7 @@ TVector3D PickPlace(TDrawKernel& K, const TAdaDrawObj& Obj, bool Turned, TPixelP
     }
     TVector3D s = K.R3ToView(Obj.L.P);
     if (Turned) {
-        s[1] += along + 2;
+        s[1] += along;
         s[0] -= Size.Y + 2;
     } else {
         s[0] += along;

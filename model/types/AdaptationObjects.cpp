@@ -584,7 +584,6 @@ bool TFixBuild::TryParseCoords(const std::string& Text) {
     }
     FMode = fixCoord;
     FCoords = p;
-    FDir = dirUndefined;
     FProfil = pfUndefined;
     FDir = TDirHelper::FromName(ScanString("Dir", Text));
     if (FDir == dirUndefined) {

@@ -585,8 +585,9 @@ TEST_F(TAdaDraw, PickingDrawsSpheresBesideTheLabels) {
         {tmlpInR, 0, 250 - (size.X + 5.0), 52},
         {tmlpInL, 0, 255, 52},
         {tmlpOutR, 0, 255, 52},
-        {tmlpCenter, 90, 250 - (size.Y + 2.0), 50 - size.X / 2.0 + 2},
-        {tmlpInL, 90, 250 - (size.Y + 2.0), 57},
+        {tmlpCenter, 90, 250 - (size.Y + 2.0), 50 - size.X / 2.0},
+        {tmlpInL, 90, 250 - (size.Y + 2.0), 55},
+        {tmlpOutL, 90, 250 - (size.Y + 2.0), 50 - (size.X + 5.0)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(TEnum<TMeasLabelPos>::Name(c.LP) + " " + std::to_string(c.Deg));
