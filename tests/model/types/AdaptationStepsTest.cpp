@@ -113,6 +113,23 @@ TEST(TFaceCutData, OlderSectionsAreReadAndRemovedOnWrite) {
     EXPECT_TRUE(again.PassBoolIndiList.SameSteps(data.PassBoolIndiList));
 }
 
+TEST(TFaceCutData, AShorterStepListLeavesNoStaleSections) {
+    TTempFolder tmp;
+    const std::string name = tmp / "FaceCut.ini";
+    TFaceCutData data;
+    SetStep(data.PassBoolStdList.Add(), true, bcAddTop, psbCyl, "a", "", "");
+    SetStep(data.PassBoolStdList.Add(), true, bcAddBot, psbCube, "b", "", "");
+    data.WriteToIniFile(name);
+    data.PassBoolStdList.Clear();
+    SetStep(data.PassBoolStdList.Add(), false, bcSubTop, psbM6, "c", "", "");
+    data.WriteToIniFile(name);
+    const std::string text = ReadTextFile(name);
+    EXPECT_EQ(text.find("[PassBoolStd-01]"), std::string::npos) << text;
+    TFaceCutData back;
+    back.ReadFromIniFile(name);
+    EXPECT_TRUE(back.PassBoolStdList.SameSteps(data.PassBoolStdList));
+}
+
 TEST(TFaceCutData, DefaultsOfAMissingFileAndOfMissingKeys) {
     TTempFolder tmp;
     TFaceCutData data;
