@@ -9,6 +9,7 @@
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "ModelTypesModules.h"
 #include "OcdDocModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         InitializeOcdDocModules();
         InitializeDisplayModules();
         InitializeArticleModules();
+        InitializeModelTypesModules();
         InitializeElementModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
@@ -107,6 +109,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeElementModules();
+    FinalizeModelTypesModules();
     if (ArticleModulesInitialized()) {
         CloseSysDatabase(&GetSysDatabase());
     }

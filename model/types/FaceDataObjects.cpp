@@ -1,0 +1,130 @@
+// Workpiece face entries and their text form.
+#include "FaceDataObjects.h"
+
+#include "RtlStrings.h"
+#include "SysRtti.h"
+#include "SysWin.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
+
+QV_RTTI_CLASS(FaceDataObjects, TFaceProp) {}
+QV_RTTI_CLASS(FaceDataObjects, TFacePropList) {}
+
+namespace {
+constexpr TColor DefaultColor = 0xA08000;
+constexpr TColor ColorWhenAbsent = 0xFFFFFF;
+} // namespace
+
+void TFaceProp::Init(const std::string& AFileName, const std::string& RootName) {
+    QV_ASSERT_MSG(!RootName.empty(), "TFaceProp.Init: root folder");
+    if (AFileName.find('"') != std::string::npos) {
+        throw eMinor(
+            SafeFormat("TFaceProp.Init: Dateiname mit Anführungszeichen \"%s\"", {AFileName}));
+    }
+    FFileName = AFileName;
+    // The root is a folder whether or not it ends in a delimiter.
+    FSourceName =
+        ExtractRelativePathTo(AFileName, RootName.back() == '/' ? RootName : RootName + "/");
+    FEnabled = true;
+    FColor = DefaultColor;
+}
+
+void TFaceProp::Init(const std::string& AFileName) {
+    Init(AFileName, ExtractFilePath(AFileName));
+}
+
+std::string TFaceProp::DataToStr() const {
+    return SafeFormat("Source=\"%s\";Enabled=%d;Color=%d",
+                      {FSourceName, FEnabled ? 1 : 0, static_cast<int>(FColor)});
+}
+
+void TFaceProp::StrToData(const std::string& Text) {
+    int start = 0, count = 0;
+    std::string source;
+    std::string rest = Text;
+    if (TScan::TryScanStringAt("Source", Text, TScan::TextChars(), start, count, source)) {
+        // The other items are looked for beside the name, so that a folder called "Color"
+        // is not taken for one.
+        rest.erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
+    }
+    FSourceName = StringReplace(source, "\\", "/");
+    FEnabled = ScanBool("Enabled", rest, true);
+    FColor = static_cast<TColor>(ScanInteger("Color", rest, static_cast<int>(ColorWhenAbsent)));
+}
+
+void TFaceProp::UpdateFileName(const std::string& RootPath) {
+    FFileName = ExpandPathFrom(FSourceName, RootPath);
+}
+
+std::string TFaceProp::ShortName() const {
+    return ExtractFileName(FSourceName);
+}
+
+bool TFaceProp::IsStepFile() const {
+    const std::string ext = ExtractFileExt(FFileName);
+    return SameText(ext, ".stp") || SameText(ext, ".step");
+}
+
+std::string TFaceProp::Hint() const {
+    if (FileExists(FFileName)) {
+        return SafeFormat("%s %s", {FFileName, FileDateText(FFileName, "")});
+    }
+    return TranslateFormat("Datei \"%s\" nicht vorhanden!", {FFileName});
+}
+
+TFaceProp::TCheckState TFaceProp::CheckState() const {
+    if (!FEnabled) {
+        return FaceDataObjects::cbUnchecked;
+    }
+    return FileExists(FFileName) ? FaceDataObjects::cbChecked : FaceDataObjects::cbGrayed;
+}
+
+TFaceProp& TFacePropList::Items(int I) const {
+    QV_ASSERT(I >= 0 && I < Count());
+    return *FItems[static_cast<size_t>(I)];
+}
+
+TFaceProp& TFacePropList::Add(std::unique_ptr<TFaceProp> Item) {
+    QV_ASSERT(Item != nullptr);
+    FItems.push_back(std::move(Item));
+    return *FItems.back();
+}
+
+void TFacePropList::Delete(int I) {
+    QV_ASSERT(I >= 0 && I < Count());
+    FItems.erase(FItems.begin() + I);
+}
+
+std::unique_ptr<TStringList> TFacePropList::CreateSL() const {
+    auto sl = std::make_unique<TStringList>();
+    for (const auto& item : FItems) {
+        sl->Add(item->SourceName());
+    }
+    return sl;
+}
+
+void TFacePropList::LoadFromStrings(const TStringList& Lines, const std::string& RootPath) {
+    Clear();
+    for (int i = 0; i < Lines.Count(); ++i) {
+        auto item = std::make_unique<TFaceProp>();
+        item->StrToData(Lines[i]);
+        if (!item->SourceName().empty()) {
+            item->UpdateFileName(RootPath);
+            Add(std::move(item));
+        }
+    }
+}
+
+void TFacePropList::SaveToStrings(TStringList& Lines) const {
+    Lines.Clear();
+    for (const auto& item : FItems) {
+        Lines.Add(item->DataToStr());
+    }
+}
+
+void TFacePropList::UpdateFileNames(const std::string& RootPath) {
+    for (const auto& item : FItems) {
+        item->UpdateFileName(RootPath);
+    }
+}

@@ -1,0 +1,122 @@
+// Workpiece face entries: their line texts both ways, source names relative to the work
+// folder, and the state and hint of present and missing files.
+#include <gtest/gtest.h>
+
+#include "FaceDataObjects.h"
+#include "QvTestSupport.h"
+
+namespace {
+TEST(TFaceProp, InitWithAndWithoutRoot) {
+    const struct {
+        const char* File;
+        const char* Root;
+        const char* Source;
+    } cases[] = {
+        {"/Werk/A/Teil.stp", "/Werk/", "A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Werk", "A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Werk/B/", "../A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Andere/C/", "/Werk/A/Teil.stp"}, // no folder in common
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.File) + " in " + c.Root);
+        TFaceProp p;
+        p.Init(c.File, c.Root);
+        EXPECT_EQ(p.SourceName(), c.Source);
+        EXPECT_EQ(p.FileName(), c.File);
+        EXPECT_TRUE(p.Enabled());
+        EXPECT_EQ(p.Color(), 10518528u);
+        EXPECT_EQ(p.ShortName(), "Teil.stp");
+        // back from the source name and the root
+        p.UpdateFileName(c.Root);
+        EXPECT_EQ(p.FileName(), c.File);
+    }
+    TFaceProp bare;
+    bare.Init("/Werk/A/Teil.stp");
+    EXPECT_EQ(bare.SourceName(), "Teil.stp");
+    EXPECT_THROW(bare.Init("/Werk/A/Teil.stp", ""), EAssertionFailed);
+}
+
+TEST(TFaceProp, ANameWithADoubleQuoteIsRefused) {
+    TFaceProp p;
+    p.Init("/Werk/a.stp", "/Werk");
+    EXPECT_THROW(p.Init("/Werk/Teil \"neu\".stp", "/Werk"), TFaceProp::eMinor);
+    EXPECT_EQ(p.SourceName(), "a.stp") << "the entry stays as it was";
+}
+
+TEST(TFaceProp, LineTextBothWays) {
+    TFaceProp p;
+    p.Init("/Werk/A/Teil.stp", "/Werk");
+    EXPECT_EQ(p.DataToStr(), "Source=\"A/Teil.stp\";Enabled=1;Color=10518528");
+    p.SetEnabled(false);
+    p.SetColor(255);
+    EXPECT_EQ(p.DataToStr(), "Source=\"A/Teil.stp\";Enabled=0;Color=255");
+
+    const struct {
+        const char* Line;
+        const char* Source;
+        bool Enabled;
+        TColor Color;
+    } cases[] = {
+        {"Source=\"x.stp\"", "x.stp", true, 0xFFFFFF},
+        {"Source=\"A\\B\\t.stp\";Enabled=0;Color=255", "A/B/t.stp", false, 255},
+        {"Source=\"t 1.stp\";Enabled=3;Color=x", "t 1.stp", true, 0xFFFFFF},
+        {"Source=\"t.stp\";Enabled=2", "t.stp", false, 0xFFFFFF},
+        {"Source=\"t.stp\";Enabled=False;Color=16", "t.stp", false, 16},
+        // folders named like the items are not taken for them
+        {"Source=\"Color=5/Enabled=0/t.stp\"", "Color=5/Enabled=0/t.stp", true, 0xFFFFFF},
+        {"Enabled=1;Color=5", "", true, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        TFaceProp q;
+        q.StrToData(c.Line);
+        EXPECT_EQ(q.SourceName(), c.Source);
+        EXPECT_EQ(q.Enabled(), c.Enabled);
+        EXPECT_EQ(q.Color(), c.Color);
+    }
+}
+
+TEST(TFacePropList, LoadDropsLinesWithoutSourceAndSavesWithSlashes) {
+    TStringList lines;
+    lines.Add("Source=\"A\\Teil.stp\";Enabled=1;Color=10518528");
+    lines.Add("Enabled=1;Color=5");
+    lines.Add("Source=\"/abs/B.step\";Enabled=0;Color=1");
+    TFacePropList list;
+    list.Add(std::make_unique<TFaceProp>());
+    list.LoadFromStrings(lines, "/Werk/P1");
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Items(0).FileName(), "/Werk/P1/A/Teil.stp");
+    EXPECT_EQ(list.Items(1).FileName(), "/abs/B.step") << "absolute names stay";
+    EXPECT_EQ(list.CreateSL()->Text(), "A/Teil.stp\r\n/abs/B.step\r\n");
+    list.UpdateFileNames("/Kopie");
+    EXPECT_EQ(list.Items(0).FileName(), "/Kopie/A/Teil.stp");
+    TStringList out;
+    out.Add("old");
+    list.SaveToStrings(out);
+    ASSERT_EQ(out.Count(), 2);
+    EXPECT_EQ(out[0], "Source=\"A/Teil.stp\";Enabled=1;Color=10518528");
+    EXPECT_EQ(out[1], "Source=\"/abs/B.step\";Enabled=0;Color=1");
+}
+
+TEST(TFaceProp, StateAndHintOfPresentAndMissingFiles) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "Teil.STEP", "x");
+    TFaceProp present;
+    present.Init(tmp / "Teil.STEP", tmp.Path());
+    EXPECT_TRUE(present.IsStepFile());
+    EXPECT_EQ(present.CheckState(), FaceDataObjects::cbChecked);
+    const std::string hint = present.Hint();
+    EXPECT_EQ(hint.rfind(tmp / "Teil.STEP" + " ", 0), 0u) << hint;
+    EXPECT_EQ(hint.find("n/a"), std::string::npos) << hint;
+
+    TFaceProp missing;
+    missing.Init(tmp / "Fehlt.igs", tmp.Path());
+    EXPECT_FALSE(missing.IsStepFile());
+    EXPECT_EQ(missing.CheckState(), FaceDataObjects::cbGrayed);
+    EXPECT_EQ(missing.Hint(), "Datei \"" + tmp / "Fehlt.igs" + "\" nicht vorhanden!");
+    missing.SetEnabled(false);
+    EXPECT_EQ(missing.CheckState(), FaceDataObjects::cbUnchecked);
+    present.SetEnabled(false);
+    EXPECT_EQ(present.CheckState(), FaceDataObjects::cbUnchecked);
+}
+} // namespace
