@@ -103,3 +103,8 @@ void TQvElement::WriteTypLBH(TSysIniFile& File, const std::string& Typ) {
     File.WriteValue(FSectionName, "Breite", FWid);
     File.WriteValue(FSectionName, "Hoehe", FHei);
 }
+
+void TQvElement::ClearLayerNumbers() {
+    std::fill(std::begin(LayerNumbers.Numbers), std::end(LayerNumbers.Numbers), 0);
+    LayerNumbers.Counter = std::max(LayerNumbers.Counter, 1);
+}

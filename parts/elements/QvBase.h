@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "OpenBinary.h"
 #include "OpenObject.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysClassMgr.h"
 #include "SysCoordSystem3D.h"
+#include "SysMath.h"
 
 class TSysIniFile;
 
@@ -98,6 +100,179 @@ struct TQvDirectionColors {
     TBaseColor X, Y, Z, Neutral;
 };
 const TQvDirectionColors& QvDirectionColors();
+
+// ---- Pick items (QvBase.Pick.cpp) ------------------------------------------------------------
+
+// One feature of an element for measuring and snapping, in the element's local frame with the
+// element's TM of the moment it was made.
+class TLocalPickItem : public TObject {
+    QV_CLASS(TLocalPickItem, TObject)
+public:
+    QV_NESTED_ENUM(TLocalPickItem, TColorGroup, cgNone, cgBlue, cgGreen, cgYellow, cgRed, cgGray)
+    TLocalPickItem(TObject* Parent, int Idx, const TMatrix& TM)
+        : FParent(Parent), FIdx(Idx), FTM(TM) {}
+    TObject* Parent() const { return FParent; }
+    TPickObjectResultGroup Kind() const { return FKind; }
+    int Idx() const { return FIdx; }
+    const TMatrix& TM() const { return FTM; }
+    TColorGroup ColorGroup() const { return FColorGroup; }
+    void SetColorGroup(TColorGroup Value) { FColorGroup = Value; }
+    std::string AsString() const { return GetAsString(); }
+    // Items are never made from text: an assertion.
+    void SetAsString(const std::string& Value) { DoSetAsString(Value); }
+
+protected:
+    virtual std::string GetAsString() const = 0;
+    virtual void DoSetAsString(const std::string& Value);
+    TObject* FParent;
+    TPickObjectResultGroup FKind = prNone;
+    TColorGroup FColorGroup = cgNone;
+    int FIdx;
+    TMatrix FTM;
+};
+
+// An owning list of pick items.
+template <class T> class TLocalPickItems {
+public:
+    int Count() const { return static_cast<int>(FItems.size()); }
+    T& operator[](int I) const { return *FItems.at(static_cast<std::size_t>(I)); }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+    T& Append(std::unique_ptr<T> Item) {
+        FItems.push_back(std::move(Item));
+        return *FItems.back();
+    }
+
+private:
+    std::vector<std::unique_ptr<T>> FItems;
+};
+
+// Corners and points: the element's box and TM, and the raster for AddRasterpunkte.
+template <class T> class TLocalPickList : public TLocalPickItems<T> {
+public:
+    TLocalPickList(TObject* Obj, double Len, double Wid, double Hei, const TMatrix& TM)
+        : FObj(Obj), FLen(Len), FWid(Wid), FHei(Hei), FTM(TM) {}
+    void SetOffsets(double XOffs, double YOffs, double ZOffs, double XDist, double YDist,
+                    double ZDist) {
+        FXOffs = XOffs;
+        FYOffs = YOffs;
+        FZOffs = ZOffs;
+        FXDist = XDist;
+        FYDist = YDist;
+        FZDist = ZDist;
+    }
+    TObject* Obj() const { return FObj; }
+    double Len() const { return FLen; }
+    double Wid() const { return FWid; }
+    double Hei() const { return FHei; }
+    const TMatrix& TM() const { return FTM; }
+    double XOffs() const { return FXOffs; }
+    double YOffs() const { return FYOffs; }
+    double ZOffs() const { return FZOffs; }
+    double XDist() const { return FXDist; }
+    double YDist() const { return FYDist; }
+    double ZDist() const { return FZDist; }
+    TLocalPickItem::TColorGroup AddColorGroup() const { return FAddColorGroup; }
+    void SetAddColorGroup(TLocalPickItem::TColorGroup Value) { FAddColorGroup = Value; }
+
+protected:
+    TObject* FObj;
+    double FLen, FWid, FHei;
+    TMatrix FTM;
+    double FXOffs = 0, FYOffs = 0, FZOffs = 0;
+    double FXDist = 0, FYDist = 0, FZDist = 0;
+    TLocalPickItem::TColorGroup FAddColorGroup = TLocalPickItem::cgNone;
+    double BX = 0, BY = 0, BZ = 0;
+};
+
+class TLocalPickCorner : public TLocalPickItem {
+    QV_CLASS(TLocalPickCorner, TLocalPickItem)
+public:
+    class TList;
+    TLocalPickCorner(TObject* Parent, int Idx, const TMatrix& TM);
+    void Initialize(const TVector3D& P) { FP = P; }
+    const TVector3D& P() const { return FP; }
+
+protected:
+    std::string GetAsString() const override;
+    TVector3D FP = ZeroVector3D;
+};
+
+class TLocalPickCorner::TList : public TLocalPickList<TLocalPickCorner> {
+public:
+    using TLocalPickList::TLocalPickList;
+    TLocalPickCorner& CreatePickCorner(const TVector3D& P);
+    TLocalPickCorner& CreatePickCorner(double X, double Y, double Z) {
+        return CreatePickCorner(TVector3D{X, Y, Z});
+    }
+};
+
+class TLocalPickPoint : public TLocalPickItem {
+    QV_CLASS(TLocalPickPoint, TLocalPickItem)
+public:
+    class TList;
+    TLocalPickPoint(TObject* Parent, int Idx, const TMatrix& TM);
+    void Initialize(const TVector3D& P, const TVector3D& N, const TVector3D& T) {
+        FP = P;
+        FN = N;
+        FT = T;
+    }
+    const TVector3D& P() const { return FP; }
+    const TVector3D& N() const { return FN; }
+    const TVector3D& T() const { return FT; }
+
+protected:
+    std::string GetAsString() const override;
+    TVector3D FP = ZeroVector3D, FN = ZeroVector3D, FT = ZeroVector3D;
+};
+
+class TLocalPickPoint::TList : public TLocalPickList<TLocalPickPoint> {
+public:
+    using TLocalPickList::TLocalPickList;
+    // A zero normal is an assertion.
+    TLocalPickPoint& CreatePickPoint(const TVector3D& P, const TVector3D& N,
+                                     const TVector3D& T = ZeroVector3D);
+    // Points on a raster over one side of the box; no side adds nothing.
+    void AddRasterpunkte(TQvAlign A);
+
+private:
+    void GetAxisRaster(int Axis, double& Start, double& Step, double& Last) const;
+};
+
+class TLocalPickEdge : public TLocalPickItem {
+    QV_CLASS(TLocalPickEdge, TLocalPickItem)
+public:
+    using TList = TLocalPickItems<TLocalPickEdge>;
+    TLocalPickEdge(TObject* Parent, int Idx, const TMatrix& TM);
+    void Initialize(const TVector3D& P, const TVector3D& Q) {
+        FP = P;
+        FQ = Q;
+    }
+    const TVector3D& P() const { return FP; }
+    const TVector3D& Q() const { return FQ; }
+
+protected:
+    std::string GetAsString() const override;
+    TVector3D FP = ZeroVector3D, FQ = ZeroVector3D;
+};
+
+class TLocalPickFace : public TLocalPickItem {
+    QV_CLASS(TLocalPickFace, TLocalPickItem)
+public:
+    using TList = TLocalPickItems<TLocalPickFace>;
+    TLocalPickFace(TObject* Parent, int Idx, const TMatrix& TM);
+    void Initialize(const TVector3D& Dir, const std::vector<TVector3D>& Arr) {
+        FDir = Dir;
+        FArr = Arr;
+    }
+    const TVector3D& Dir() const { return FDir; }
+    const std::vector<TVector3D>& Arr() const { return FArr; }
+
+protected:
+    std::string GetAsString() const override;
+    TVector3D FDir = ZeroVector3D;
+    std::vector<TVector3D> FArr;
+};
 
 // ---- The element -----------------------------------------------------------------------------
 
@@ -253,7 +428,7 @@ public:
     void SetxxIndiColor(TColor Value);
     std::int16_t SelectedLevel() const { return FSelected; }
     bool Selected() const { return FSelected > 0; }
-    void SetSelected(bool Value) { FSelected = Value ? 1 : 0; }
+    void SetSelected(bool Value) { SetSelectedInt(Value ? 1 : 0, false); }
     std::int32_t IdQVX() const { return FIdQVX; }
     std::int16_t GroupType() const { return FGroupType; }
     std::int32_t GroupCount() const { return FGroupCount; }
@@ -459,6 +634,68 @@ public:
     // The strut docks of parts that carry struts; the list owns none of them.
     std::unique_ptr<TObjectListX> CreateStrebdocks();
 
+    // ---- Drawing and compiling (QvBase.Draw.cpp) ----
+    // One draw pass: drawn once per pass, by the visibility rules.
+    void Draw();
+    // Compiles a fresh or redefined entry; false for dmNone.
+    bool PrepareDraw();
+    bool GlobalShowModeVisible() const;
+    virtual void SetSelectedInt(std::int16_t Value, bool Recursive);
+    bool TopSelected() const;
+    TSelectedFromDialog SelectedFromDialog() const { return FSelectedFromDialog; }
+    void SetSelectedFromDialog(TSelectedFromDialog Value);
+    void PrepareSelectedPickPointList();
+    TLocalPickPoint::TList* SelectedPickPointList() const { return FSelectedPickPointList.get(); }
+    // The list drawn in dmExternal; the element owns it.
+    void SetExternalDraw(std::unique_ptr<TOpenBinaryObject> Value);
+    TOpenBinaryObject* ExternalDraw() const { return FExternalDraw.get(); }
+    void DoDrawPoints(double R);
+    void DoDrawCorners(double R);
+    void DoDrawEdges(double R);
+    void DoDrawPickFaces();
+    void DrawArtNrCaptions(double A, double C);
+    void DrawArtNrCaptionsOnSides(double A, double C, const std::string& Options);
+    void CompileToQvV(TSysIniFile* Info) { DoCompileToQvV(Info); }
+    bool DebugCheck(int Id1, int Id2, int Id3) const;
+    TCompileToLibraryParams CompileToLibraryParams() { return GetCompileToLibraryParams(); }
+    void ResetLibEntry() override;
+    // The leading digits read as a number lie between 10000 and 9999999.
+    static bool IsPlausibleArtNr(const std::string& ArtNr);
+    virtual void DoDraw();
+    virtual void DoDrawToLibrary();
+
+    // ---- Pick geometry and library builders (QvBase.Pick.cpp) ----
+    std::unique_ptr<TLocalPickCorner::TList> CreateCorners();
+    std::unique_ptr<TLocalPickPoint::TList> CreatePoints(bool All);
+    std::unique_ptr<TLocalPickEdge::TList> CreateEdges();
+    std::unique_ptr<TLocalPickFace::TList> CreateFaces();
+    std::unique_ptr<TStringList> ECPoints();
+    std::unique_ptr<TPickObjectResult> CreatePickResult3D(const TPickResult& PickResult);
+    std::unique_ptr<TPickObjectResult> CreatePickResultFromTM();
+    // The kernel's detail level, edge mode and name flag for one builder run, restored also on
+    // failure.
+    void DrawToLibraryAs(TDrawClass Details, bool Edges, bool Names);
+    virtual void MakeCorners(TLocalPickCorner::TList& SL);
+    virtual void MakePoints(TLocalPickPoint::TList& SL);
+    virtual void MakePointsRaster(TLocalPickPoint::TList& SL) {}
+    void MakeEdges(TLocalPickEdge::TList& SL);
+    virtual void MakeFaces(TLocalPickFace::TList& SL);
+    virtual void MakeECPoints(TStringList& SL) {}
+
+    // ---- Container hooks of the element (QvBase.Container.cpp) ----
+    // Clears the parent only when it is Container: a child let go by a dying container.
+    void ForgetParent(const TQvElement* Container) {
+        if (FParent == Container) {
+            FParent = nullptr;
+        }
+    }
+    // Sets the stack reference and its index together.
+    void AssignStackRef(TQvElement* Ref, std::int32_t Index) {
+        FStackRef = Ref;
+        FStackRefIndex = Index;
+    }
+    static void ClearLayerNumbers();
+
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     void SetColor(const TBaseColor& Value) override;
@@ -490,6 +727,23 @@ protected:
     virtual void MakeFrameDests() {}
     virtual void MakeStrebdocks(TObjectListX& List) {}
     virtual void DoWrite(TSysIniFile& File) {}
+
+    // ---- Drawing and library builders (QvBase.Draw.cpp, QvBase.Pick.cpp) ----
+    friend class TQvContainer;
+    void BeginDraw() override;
+    bool BeforeKernelDrawing() override;
+    TColor ApplyDrawColor() override;
+    void AfterKernelDrawing() override;
+    TCompileToLibraryParams GetCompileToLibraryParams() override;
+    virtual void DoCompileToQvV(TSysIniFile* Info);
+    void MakeFacesLight(TOpenBinaryConvexFaces& OB) override;
+    void MakeFacesNormal() override;
+    void MakeFacesDetailed() override;
+    void MakeEdgesLight(TOpenBinaryEdges& OB) override;
+    void MakeEdgesNormal() override;
+    void MakeEdgesDetailed() override;
+    void MakePointsStandard(TOpenBinaryPoints& OB) override;
+    void MakeCaption() override;
 
     void SetGroupType(std::int16_t Value) { FGroupType = Value; }
 
@@ -544,6 +798,10 @@ private:
     std::string FExternalSource;
     std::int16_t FGroupType = 0;
     std::int32_t FGroupCount = 0;
+    // Drawing state of the element (QvBase.Draw.cpp).
+    void DrawDirectionMarker(const TVector3D& P, const TVector3D& D, double E, int Kind, int Idx);
+    std::unique_ptr<TLocalPickPoint::TList> FSelectedPickPointList;
+    std::unique_ptr<TOpenBinaryObject> FExternalDraw;
 };
 
 // ---- Element lists ---------------------------------------------------------------------------
@@ -649,5 +907,331 @@ private:
 // The program-wide element locker, made on first request, freed at the unit's end.
 TSysLocker<TQvElement>& ElementLocker();
 
+// ---- Program-wide drawing state (QvBase.Draw.cpp) --------------------------------------------
+
+// Set by the views and dialogs that own each value; read while elements draw. The partial
+// view box is the one of QvUtils (PartialViewActive, PartialViewMin, PartialViewMax).
+struct TQvDrawState {
+    // 0 shows smaShow, 1 smaNoShow and smaConnectedNoShow, 2 all.
+    int GlobalShowMode = 0;
+    bool ShowInvisible = false;
+    bool PickingPass = false;
+    bool ShowStackPoints = false;
+    // The developer switch that colours destroyed elements.
+    bool ShowDestroyed = false;
+    TShowStackKoordinatenKreuz SelectionMarkMode = skkNormal;
+    // 0 counts as 100.
+    int PickMarkerSizePercent = 100;
+    const TQvElement* HighlightedTreeElement = nullptr;
+    // Asked before each child a container draws; false stops the remaining children.
+    std::function<bool(TQvElement& Container)> OnContinueContainerDrawing;
+    // Never reset: the failure message shows once per run.
+    int DrawingFailureCount = 0;
+};
+TQvDrawState& QvDrawState();
+
+// ---- Containers (QvBase.Container.cpp) -------------------------------------------------------
+
+class TQvListe;
+
+// An element that holds an ordered list of children and, unless it is a plain list, owns
+// them. Children keep world placements.
+class TQvContainer : public TQvElement {
+    QV_CLASS(TQvContainer, TQvElement)
+public:
+    class TEnumerator {
+    public:
+        explicit TEnumerator(const TQvContainer& Owner) : FOwner(Owner) {}
+        TQvElement* Current() const { return FOwner.GetElement(FIndex); }
+        // Count is read at every step.
+        bool MoveNext() {
+            if (FIndex < FOwner.Count() - 1) {
+                ++FIndex;
+                return true;
+            }
+            return false;
+        }
+
+    private:
+        int FIndex = -1;
+        const TQvContainer& FOwner;
+    };
+    using TElementProcedure = std::function<void(TQvElement&)>;
+    using TCondition = std::function<bool(TQvElement&)>;
+
+    TQvContainer();
+    TQvContainer(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+    ~TQvContainer() override;
+
+    bool OwnsObjects() const { return FList && FOwnsObjects; }
+    int Count() const { return FList ? static_cast<int>(FList->size()) : 0; }
+    TQvElement* First() const { return GetElement(0); }
+    TQvElement* Last() const { return GetElement(Count() - 1); }
+    // Nil for a slot emptied by ExtractStatic; an index outside the list raises.
+    TQvElement* GetElement(int I) const;
+    TQvElement* operator[](int I) const { return GetElement(I); }
+    // Without parent change and invalidation; over an owned child an assertion.
+    void SetElement(int Idx, TQvElement* Value);
+
+    virtual void Delete(int I);
+    virtual void Clear();
+    // The container takes E (and owns it when it owns its children).
+    virtual int Add(TQvElement* E);
+    virtual void Insert(int I, TQvElement* E);
+    virtual void FreeTaggedElements(TQvTag Tg);
+    virtual void BeforeStackRebuild() {}
+    virtual void AfterStackRebuild() {}
+
+    template <class T> T* Add(std::unique_ptr<T> E) {
+        T* e = E.release();
+        Add(static_cast<TQvElement*>(e));
+        return e;
+    }
+    TQvElement* AddInstance(TQvElement* E) {
+        Add(E);
+        return E;
+    }
+    // The list's elements, in their order, become children here.
+    void Add(TQvListe& List);
+    TQvElement* AddRef(TQvElement* E, int StackRefIdx);
+    TQvElement* AddRef(TQvElement* E, const TBaseColor& Color, int StackRefIdx);
+    TQvElement* InsertRef(int Idx, TQvElement* E);
+    TQvElement* InsertRef(int Idx, TQvElement* E, const TBaseColor& Color);
+    int Delete(TQvElement* E);
+    bool DeleteAll(TClass Cls);
+    bool DeleteAll(TQvTag Tg);
+    // Neither frees; the child keeps its parent until it is inserted elsewhere.
+    TQvElement* Extract(int I);
+    TQvElement* Extract(TQvElement* E);
+    TQvElement* ExtractStatic(int Idx);
+    void ExtractItemsTo(TQvContainer& Dest);
+    int IndexOf(const TQvElement* E) const;
+    int IndexOfFirst(TClass Cls) const;
+    TQvElement* FindFirst(TClass Cls) const;
+    int AncestorIndexOf(const TQvElement* E) const;
+    void ForEachElementDo(const TElementProcedure& Exec, bool Recursive);
+    TQvElement* FindElement(const TCondition& Condition);
+    TQvElement* FindElement(int Id);
+    std::unique_ptr<TEnumerator> GetEnumerator() const {
+        return std::make_unique<TEnumerator>(*this);
+    }
+    void ClearAndReset();
+    void Freeze() { BasicReset(); }
+    void DeleteEmptyNonPersistentGroups();
+    void UpdateStackRefIndexes();
+    void Dump(TStringList& SL, int Offs) const;
+    void Dump(const std::string& FileName) const;
+
+    // ---- Element behaviour redefined for the children ----
+    using TQvElement::Reset;
+    using TQvElement::Transform;
+    void Reset() override;
+    void Transform(const TMatrix& M) override;
+    void MoveTo(double X, double Y, double Z) override;
+    using TQvElement::MoveTo;
+    void FlipLocalX() override;
+    void SetShowMode(TShowMode Value) override;
+    void SetxLayer(TLayer Value) override;
+    void InvalidateVolume() override;
+    void WriteQVX(TSysIniFile& File, int& N) override;
+    void SetSelectedInt(std::int16_t Value, bool Recursive) override;
+    void CompileToLibrary() override;
+    void DoDraw() override {}
+    void DoDrawToLibrary() override;
+    void MakeCorners(TLocalPickCorner::TList& SL) override;
+    void MakePoints(TLocalPickPoint::TList& SL) override;
+    void MakeECPoints(TStringList& SL) override;
+    void SaveToPointStat(TOpenPointStatHandler& PS) override;
+    void LoadOcc(const std::string& FilePath) override {}
+    void SaveOcc(const std::string& FilePath) override;
+    bool IsContainer() const override { return true; }
+    int ChildCount() const override { return Count(); }
+    TQvElement* Child(int Index) const override { return GetElement(Index); }
+
+protected:
+    // Tags, profile, stack data and dimensions; not StackRotate, colour and TM.
+    void AssignContainerData(const TQvElement& Source);
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
+    // The clone of each child of Source, added in order.
+    void CloneChildrenOf(const TQvContainer& Source);
+    void DoMakeValid() override;
+    void BeginDraw() override;
+    void EndDraw() override;
+    void DoCompileToQvV(TSysIniFile* Info) override;
+    std::string GetRefNameIndexFor(const TOpenObject* Obj) const override;
+    void OnCreateByParam() override;
+    void OnCreateByParamError() override;
+    void MakeStrebdocks(TObjectListX& List) override;
+    void MakeFacesLight(TOpenBinaryConvexFaces& OB) override;
+    void MakeFacesNormal() override;
+    void MakeFacesDetailed() override;
+    void MakeLinesNormal() override;
+    void MakeEdgesLight(TOpenBinaryEdges& OB) override;
+    void MakeEdgesNormal() override;
+    void MakeEdgesDetailed() override;
+    void MakePointsStandard(TOpenBinaryPoints& OB) override;
+    void MakePointsAdditional(TOpenBinaryPoints& OB) override;
+    void MakeCaption() override;
+    // Without a list the container owns from the start.
+    std::vector<TQvElement*>& Elemente();
+    void SetOwnsObjects(bool Value) {
+        Elemente();
+        FOwnsObjects = Value;
+    }
+    bool IsMolecule() const { return Tagged(tgMolecule); }
+    // A child's stack reference was taken away.
+    virtual void StackRefsChanged() {}
+
+private:
+    // A child that leaves the list but still names this container: remembered, so that its
+    // parent is cleared when the container goes first.
+    void LetGo(TQvElement* E);
+    void DrawChild(TQvElement& Child);
+    void ReportDrawingFailure(TQvElement& Child, const std::exception& E, bool OutOfMemory);
+    // A deleted or released child: siblings stacked on it lose their reference.
+    void ForgetStackRefsTo(const TQvElement* E);
+    void ReleaseAll(bool Free);
+    // The non-container descendants of a molecule.
+    template <class Fn> void ForEachMoleculePart(Fn&& Fn_);
+    std::unique_ptr<std::vector<TQvElement*>> FList;
+    bool FOwnsObjects = true;
+};
+
+class TQvGroup : public TQvContainer {
+    QV_CLASS(TQvGroup, TQvContainer)
+public:
+    TQvGroup();
+    TQvGroup(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+};
+
+class TQvAssembly : public TQvContainer {
+    QV_CLASS(TQvAssembly, TQvContainer)
+public:
+    TQvAssembly();
+    TQvAssembly(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+};
+
+// Drawn from one library entry with all its parts and written as one section.
+class TQvMolecule : public TQvContainer {
+    QV_CLASS(TQvMolecule, TQvContainer)
+public:
+    TQvMolecule();
+    TQvMolecule(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+    void CompileToLibrary() override;
+    void DoDrawToLibrary() override;
+    void WriteQVX(TSysIniFile& File, int& N) override;
+
+protected:
+    void DoWrite(TSysIniFile& File) override { WriteTyp(File, "M"); }
+    void OnCreateByParam() override;
+};
+
+// A molecule for drawing and picking, written child by child.
+class TQvMoleculeWriteExplode : public TQvContainer {
+    QV_CLASS(TQvMoleculeWriteExplode, TQvContainer)
+public:
+    TQvMoleculeWriteExplode();
+    TQvMoleculeWriteExplode(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+};
+
+class TQvDiverseMol : public TQvMolecule {
+    QV_CLASS(TQvDiverseMol, TQvMolecule)
+public:
+    TQvDiverseMol() = default;
+    // The classic profile of raster RM, 2 x 2 raster units.
+    void Init(const std::string& Name, double RM);
+    using TQvElement::Init;
+
+protected:
+    void DoWrite(TSysIniFile& File) override { WriteTypLBH(File, "DIV"); }
+};
+
+// A list that neither owns its elements nor becomes their parent.
+class TQvListe : public TQvContainer {
+    QV_CLASS(TQvListe, TQvContainer)
+public:
+    TQvListe();
+    TQvListe(const std::string& Name, TQvProfile Profil);
+    void Insert(int I, TQvElement* E) override;
+};
+
+// The invisible auxiliary element: never drawn, never written.
+class TQvDummy : public TQvElement {
+    QV_CLASS(TQvDummy, TQvElement)
+public:
+    TQvDummy();
+    TQvDummy(const std::string& Name, TQvProfile Profil, double L, double B, double H);
+    void InitDummy(const std::string& Name, TQvProfile Profil, double L, double B, double H);
+    void DoDraw() override {}
+    void WriteQVX(TSysIniFile& File, int& N) override {}
+    bool IsDummy() const override { return true; }
+};
+
+// The base of single box-like parts: mirrored across its box's centre plane x = cx.
+class TQvQElement : public TQvElement {
+    QV_CLASS(TQvQElement, TQvElement)
+protected:
+    TMatrix GetMirrorTM() const override;
+};
+
+// ---- Tree containers and stacking (QvBase.Tree.cpp) ------------------------------------------
+
+// An ordered chain in which each child hangs on an earlier sibling; a rebuild re-places every
+// child from the stack data alone.
+class TQvTreeContainer : public TQvContainer {
+    QV_CLASS(TQvTreeContainer, TQvContainer)
+public:
+    TQvTreeContainer();
+    TQvTreeContainer(const std::string& Name, TQvProfile Profil, bool Persistent = true);
+
+    const TMatrix& StackTMValue() const { return FStackTM; }
+    bool StackRefIndexOk() const { return FStackRefIndexOk; }
+    bool StackRebuildDisabled() const { return FStackRebuildDisabled; }
+    void SetStackRebuildDisabled(bool Value) { FStackRebuildDisabled = Value; }
+
+    void StackRebuild() { Rebuild(true, false); }
+    void GroupRebuild() { Rebuild(false, false); }
+    void InitStackRefIndex();
+    void SetSubSelected(TQvElement* Root);
+    void ClrSubSelected(TQvElement* Root);
+    void BeforePreAdjustment();
+    void AfterPreAdjustment();
+    void BeforePostAdjustment();
+    void AfterPostAdjustment();
+
+    using TQvContainer::Reset;
+    void Reset() override;
+    void Insert(int I, TQvElement* E) override;
+
+protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
+    TMatrix GetStackTM() override { return FStackTM; }
+    void StackRefsChanged() override { FStackRefIndexOk = false; }
+    virtual void OnBeforePreAdjustment() {}
+    virtual void OnAfterPreAdjustment() {}
+    virtual void OnBeforePostAdjustment() {}
+    virtual void OnAfterPostAdjustment() {}
+    void Rebuild(bool Stack, bool Freeze);
+
+private:
+    TMatrix PlaceChildren(int& Index, int EndIndex, bool Stack);
+    void LinkStackRefs();
+    template <class Fn> void ForTreeChildren(Fn&& Fn_);
+    TMatrix FStackTM = IdentityMatrix;
+    bool FStackRefIndexOk = false;
+    bool FStackRebuildDisabled = false;
+};
+
+// A child of this class is rebuilt as a sub-stack while its parent is rebuilt.
+class TQvStackContainer : public TQvTreeContainer {
+    QV_CLASS(TQvStackContainer, TQvTreeContainer)
+public:
+    using TQvTreeContainer::TQvTreeContainer;
+};
+
+// The container, tree and pick classes with the class registry (QvBase.Container.cpp).
+void RegisterQvBaseContainers();
+// A child let go by its container is forgotten there when it goes first.
+void QvForgetReleasedChild(const TQvElement* E);
 void QvBaseInitialize();
 void QvBaseFinalize();
