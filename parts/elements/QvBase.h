@@ -21,6 +21,7 @@
 #include "SysMath.h"
 
 class TSysIniFile;
+class TQvContainer;
 
 // ---- Tags ------------------------------------------------------------------------------------
 
@@ -287,7 +288,28 @@ public:
     // The transform a LocalCenterTransform applies in the element's own frame.
     using TTransMethod = std::function<void()>;
     // Element lists that never own their items.
-    class TListX : public std::vector<TQvElement*> {};
+    // Element lists that never own their items, with the list operations of the element
+    // lists (QvBase.Lists.cpp).
+    class TListX : public std::vector<TQvElement*> {
+    public:
+        virtual ~TListX() = default;
+        bool OwnsObjects() const { return FOwnsObjects; }
+        // Removes every element tagged tgFreigeben, back to front; an owning list frees them.
+        void CleanUp();
+        // By the sort keys, without regard to case.
+        void Sort();
+        // The leaves below Root that collide with Source; Source and elements tagged
+        // tgNoCollision or tgTempNoCollision are skipped, a skipped container with its subtree.
+        static std::unique_ptr<TListX> CreateCollisionList(TQvElement& Source, TQvElement& Root);
+        // The leaves below Root that take part in collision tests, by the same skip rule.
+        static std::unique_ptr<TListX> PrepareCollisionList(TQvElement& Root);
+        // The element whose centre is nearest to P, the first of equal distances; null for an
+        // empty list.
+        TQvElement* FindNearest(const TVector3D& P) const;
+
+    protected:
+        bool FOwnsObjects = false;
+    };
     class TObjectListX : public TListX {};
 
     // ---- Construction (Init runs in each) ----
@@ -617,6 +639,40 @@ public:
     void WriteTypLBH(TSysIniFile& File, const std::string& Typ);
     // The number a layer got when it was first written in this run; 0 for none yet.
     static int LayerNumberOf(TLayer Layer);
+
+    // ---- Collision tests (QvBase.Collision.cpp) ----
+    // The tests validate both elements lazily, which places their volume items: callers that
+    // test from several threads validate the elements first. They read the program-wide
+    // EpsOrientation and the deep-check callbacks of TQvVolumeItem.
+    // The own volume items of both, or the contact test of an element tagged tgNoVolume.
+    static bool VolumeCollisionIn(TQvElement& E1, TQvElement& E2);
+    // Expanded into the descendants of containers.
+    static bool VolumeCollisionEx(TQvElement& E1, TQvElement& E2);
+    // A container's own volume (its hull) filters first, then its parts are tested.
+    static bool VolumeCollision(TQvElement* E1, TQvElement* E2);
+    // Triangles of every volume item of both trees, without early exit.
+    static bool DeepVolumeCollision(TQvElement* E1, TQvElement* E2);
+    virtual bool CollidesWith(TQvElement* E) { return VolumeCollision(this, E); }
+    bool Collision(TQvElement* E) { return E && VolumeCollision(this, E); }
+    // The first element of the tree E that collides with this one; molecules as a whole.
+    bool FirstCollision(TQvElement* E, TQvElement*& CE);
+    // The same down to the leaves of molecules.
+    bool FirstCollisionDetailed(TQvElement* E, TQvElement*& CE);
+    // The volume items of the element or of all descendants of a container, in child order;
+    // dummies and elements tagged tgNoCollision add none. The list owns none of them.
+    std::unique_ptr<std::vector<TQvVolumeItem*>> CreateDeepVolumeList(bool MakeValid);
+
+    // ---- Element utilities (QvBase.Lists.cpp) ----
+    // The parent as a container; a parent of another class raises the class-cast error.
+    TQvContainer* ParentContainer() const;
+    // Deletes (frees) the element from its parent container and returns its index; -1 and
+    // nothing deleted without a container parent.
+    int DeleteFromOwner();
+    // Tags the element tgHasError and sends the message to the builder log.
+    void SetAndLogError(const std::string& Msg);
+    void SetAndLogArtNrError() { SetAndLogError("keine passende ArtNr gefunden"); }
+    // FromElement's placement relative to ToElement as a transformation sequence.
+    static std::string CreateDiffSeq(const TQvElement& FromElement, const TQvElement& ToElement);
 
     // ---- Information texts (QvBase.Info.cpp) ----
     virtual std::string PositionInfo();
@@ -1235,3 +1291,11 @@ void RegisterQvBaseContainers();
 void QvForgetReleasedChild(const TQvElement* E);
 void QvBaseInitialize();
 void QvBaseFinalize();
+
+// ---- Tag texts (QvBase.Lists.cpp) ------------------------------------------------------------
+
+// The names of the set's tags in ordinal order, joined by ",".
+std::string TagSetToStr(TQvTagSet Tags);
+std::string TagToStr(TQvTag Tag);
+// False for a text that names no tag.
+bool TryStrToTag(const std::string& Name, TQvTag& Tag);
