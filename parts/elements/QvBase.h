@@ -22,6 +22,17 @@
 
 class TSysIniFile;
 class TQvContainer;
+class TSysVRML;
+class TValueItems;
+
+// The handlers of the model exports above this library (STL, IGES): the placement of the next
+// item and the item, a library entry written under its name.
+class TQvExportItemHandler {
+public:
+    virtual ~TQvExportItemHandler() = default;
+    virtual void SetTM(const TMatrix& TM) = 0;
+    virtual void CallItem(const std::string& Name, TOpenBinaryLibEntry* Entry) = 0;
+};
 
 // ---- Tags ------------------------------------------------------------------------------------
 
@@ -433,7 +444,8 @@ public:
     const std::string& OrgCatiaSeq() const { return FOrgCatiaSeq; }
     void SetOrgCatiaSeq(const std::string& Value) { FOrgCatiaSeq = Value; }
     const std::string& ExternalName() const { return FExternalName; }
-    void SetExternalName(const std::string& Value) { FExternalName = Value; }
+    // Loads the external draw file (QvBase.Exports.cpp).
+    void SetExternalName(const std::string& Value);
     const std::string& ExternalSource() const { return FExternalSource; }
     void SetExternalSource(const std::string& Value) { FExternalSource = Value; }
 
@@ -673,6 +685,33 @@ public:
     void SetAndLogArtNrError() { SetAndLogError("keine passende ArtNr gefunden"); }
     // FromElement's placement relative to ToElement as a transformation sequence.
     static std::string CreateDiffSeq(const TQvElement& FromElement, const TQvElement& ToElement);
+
+    // ---- Exports and database texts (QvBase.Exports.cpp) ----
+    // Each writes nothing for an element tagged tgUnsichtbar, without a library entry or not
+    // visible by the global show mode; a container without an entry of its own writes its
+    // children.
+    virtual void SaveToVRMLProto(TSysVRML& VRML);
+    virtual void SaveToVRMLDirect(TSysVRML& VRML);
+    virtual void SaveToSTL(TQvExportItemHandler& STL);
+    virtual void SaveToIGES(TQvExportItemHandler& IGES);
+    void SaveToPointStat(TOpenPointStatHandler& PS) override;
+    // The Windows colour of the element's faces, with its individual colour.
+    TColor FaceWinColor() const;
+    virtual std::string DBBezeichnung() const { return ClassName(); }
+    // "HxBxL", for example 20x50x100.
+    virtual std::string DBDimensionen() const;
+    // The first volume item's local box is square across Z.
+    bool ZQuadratisch() const;
+    // Checks the index, then sets item I.
+    virtual void ChangeDimension(TValueItems& Dim, int I, double Value);
+    virtual void MakeMesspunktCsvInfo(TStringList& SL, const TMatrix& BasisTM) {}
+    virtual void GetHNFData(std::vector<TVector4D>& HNF) { HNF.clear(); }
+    // The work folder of the opened design; empty without one.
+    static std::string WorkDir();
+    static void RegisterRtti() {}
+    // The placement relative to the parent's first child, in the element's section; for part
+    // kinds that describe themselves relative to their parent.
+    void WriteLocalPlacement(TSysIniFile& File);
 
     // ---- Information texts (QvBase.Info.cpp) ----
     virtual std::string PositionInfo();
@@ -1299,3 +1338,48 @@ std::string TagSetToStr(TQvTagSet Tags);
 std::string TagToStr(TQvTag Tag);
 // False for a text that names no tag.
 bool TryStrToTag(const std::string& Name, TQvTag& Tag);
+
+// ---- Multi-volume elements (QvBase.MultiVolume.cpp) ------------------------------------------
+
+// An element whose collision volume is made of boxes, cylinders and cones; its library entry
+// is compiled at the light level and used for all levels.
+class TQvMultiVolume : public TQvElement {
+    QV_CLASS(TQvMultiVolume, TQvElement)
+public:
+    TQvMultiVolume();
+    using TQvElement::Init;
+    // Without any volume item until the first Add.
+    void Init(const std::string& Name);
+    void InitVolume();
+    void InitVolume(const std::string& Name);
+    void InitVolume(const std::string& Name, double LL, double BB, double HH);
+    // DirLen's length is the cylinder's length.
+    TQvVolumeItem& AddCylR(const TVector3D& Pnt, const TVector3D& DirLen, double Rad);
+    TQvVolumeItem& AddCylD(const TVector3D& Pnt, const TVector3D& DirLen, double Diam) {
+        return AddCylR(Pnt, DirLen, Diam / 2);
+    }
+    // Rad1 at Pnt, Rad2 at the other end.
+    TQvVolumeItem& AddConeR(const TVector3D& Pnt, const TVector3D& DirLen, double Rad1,
+                            double Rad2);
+    TQvVolumeItem& AddConeD(const TVector3D& Pnt, const TVector3D& DirLen, double Diam1,
+                            double Diam2) {
+        return AddConeR(Pnt, DirLen, Diam1 / 2, Diam2 / 2);
+    }
+    // From the minimum to the maximum corner, rounded to 3 decimals.
+    TQvVolumeItem& AddBox(double CX, double CY, double CZ, double DX, double DY, double DZ);
+    TQvVolumeItem& AddBox(const TVector3D& Minus, const TVector3D& Plus) {
+        return AddBox(Minus[0], Minus[1], Minus[2], Plus[0], Plus[1], Plus[2]);
+    }
+    TQvVolumeItem& AddBoxDim(const TVector3D& Pnt, const TVector3D& Dim) {
+        return AddBox(Pnt, AddVector3D(Pnt, Dim));
+    }
+    TQvVolumeItem& AddBoxDim(const TVector3D& Pnt, double DimX, double DimY, double DimZ) {
+        return AddBoxDim(Pnt, TVector3D{DimX, DimY, DimZ});
+    }
+
+private:
+    TQvVolumeItem& AddItem();
+};
+
+// The multi-volume class with the class registry (QvBase.MultiVolume.cpp).
+void RegisterQvBaseMultiVolume();
