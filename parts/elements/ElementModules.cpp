@@ -4,6 +4,7 @@
 #include "QvAttributes.h"
 #include "QvBase.h"
 #include "QvQueryList.h"
+#include "QvObj.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysModules.h"
@@ -12,6 +13,7 @@ namespace {
 const TModuleStep ElementSteps[] = {
     {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
     {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+    {"QvObj", QvObjInitialize, QvObjFinalize},
     {"QvBase", QvBaseInitialize, QvBaseFinalize},
     {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
     {"QvQueryList", QvQueryListInitialize, QvQueryListFinalize},
