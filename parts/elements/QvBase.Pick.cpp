@@ -30,9 +30,10 @@ TLocalPickPoint::TLocalPickPoint(TObject* Parent, int Idx, const TMatrix& TM)
 }
 
 std::string TLocalPickPoint::GetAsString() const {
-    return SafeFormat("%s %s %s", {VectorToText3D(TransformPoint3D(FP, FTM), "P", false, 0, 0),
-                                   VectorToText3D(TransformDirection3D(FN, FTM), "N", false, 0, 0),
-                                   VectorToText3D(TransformDirection3D(FT, FTM), "T", false, 0, 0)});
+    return SafeFormat("%s %s %s",
+                      {VectorToText3D(TransformPoint3D(FP, FTM), "P", false, 0, 0),
+                       VectorToText3D(TransformDirection3D(FN, FTM), "N", false, 0, 0),
+                       VectorToText3D(TransformDirection3D(FT, FTM), "T", false, 0, 0)});
 }
 
 TLocalPickEdge::TLocalPickEdge(TObject* Parent, int Idx, const TMatrix& TM)

@@ -127,6 +127,7 @@ TQvElement::TQvElement(const std::string& Name, TQvProfile Profil, bool Persiste
 }
 
 TQvElement::~TQvElement() {
+    QvForgetReleasedChild(this);
     if (Tagged(tgTempIsSelected)) {
         TSysTicket::SendAndFree(new TSysStringTicket(this, "cmd.BeforeDestruction", nullptr));
     }
@@ -643,6 +644,7 @@ std::unique_ptr<TQvElement::TObjectListX> TQvElement::CreateStrebdocks() {
 
 void QvBaseInitialize() {
     RegisterRttiTypes<TQvElement>();
+    RegisterQvBaseContainers();
     TSysClassMgr<>::RegisterUnit("QvBase");
     Unit = std::make_unique<TQvBaseUnit>();
     Unit->DirectionColors = {QvColorRed, QvColorGreen, QvColorRoyalBlue, QvColorGray};

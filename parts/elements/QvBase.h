@@ -1079,8 +1079,13 @@ protected:
         FOwnsObjects = Value;
     }
     bool IsMolecule() const { return Tagged(tgMolecule); }
+    // A child's stack reference was taken away.
+    virtual void StackRefsChanged() {}
 
 private:
+    // A child that leaves the list but still names this container: remembered, so that its
+    // parent is cleared when the container goes first.
+    void LetGo(TQvElement* E);
     void DrawChild(TQvElement& Child);
     void ReportDrawingFailure(TQvElement& Child, const std::exception& E, bool OutOfMemory);
     // A deleted or released child: siblings stacked on it lose their reference.
@@ -1201,6 +1206,7 @@ public:
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     TMatrix GetStackTM() override { return FStackTM; }
+    void StackRefsChanged() override { FStackRefIndexOk = false; }
     virtual void OnBeforePreAdjustment() {}
     virtual void OnAfterPreAdjustment() {}
     virtual void OnBeforePostAdjustment() {}
@@ -1223,5 +1229,9 @@ public:
     using TQvTreeContainer::TQvTreeContainer;
 };
 
+// The container, tree and pick classes with the class registry (QvBase.Container.cpp).
+void RegisterQvBaseContainers();
+// A child let go by its container is forgotten there when it goes first.
+void QvForgetReleasedChild(const TQvElement* E);
 void QvBaseInitialize();
 void QvBaseFinalize();

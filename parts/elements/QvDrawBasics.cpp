@@ -334,8 +334,8 @@ const TBoxFace BoxFaces[6] = {
 };
 
 // Labels go on the side faces (LabelSides) or on bottom and top.
-void DrawBoxFaces(double L, double B, double H, double R, const std::string& Text,
-                  bool LabelSides, bool Bores) {
+void DrawBoxFaces(double L, double B, double H, double R, const std::string& Text, bool LabelSides,
+                  bool Bores) {
     const double v[3] = {L, B, H};
     for (const TBoxFace& f : BoxFaces) {
         glxPushMatrix();
@@ -415,12 +415,10 @@ struct TChamfer {
         struct TPost {
             double X, Y, A;
         };
-        const TPost posts[17] = {{p, 0, q},         {q, 0, p},         {L - q, 0, p},
-                                 {L - p, 0, q},     {L, p, q},         {L, q, p},
-                                 {L, B - q, p},     {L, B - p, q},     {L - p, B, q},
-                                 {L - q, B, p},     {q, B, p},         {p, B, q},
-                                 {0, B - p, q},     {0, B - q, p},     {0, q, p},
-                                 {0, p, q},         {p, 0, q}};
+        const TPost posts[17] = {
+            {p, 0, q},     {q, 0, p},     {L - q, 0, p}, {L - p, 0, q}, {L, p, q}, {L, q, p},
+            {L, B - q, p}, {L, B - p, q}, {L - p, B, q}, {L - q, B, p}, {q, B, p}, {p, B, q},
+            {0, B - p, q}, {0, B - q, p}, {0, q, p},     {0, p, q},     {p, 0, q}};
         TOpenGLDrawQuads s(false, false);
         for (const TPost& t : posts) {
             s.ZVector(t.X, t.Y, t.A, H - t.A);
@@ -445,14 +443,23 @@ struct TChamfer {
             double CX, CY, PX, PY;
             bool ShortByQ;
         };
-        const TPair pairs[17] = {
-            {q, p, p, 0, true},         {q, p, q, 0, false},        {L - q, p, L - q, 0, false},
-            {L - q, p, L - p, 0, true}, {L - p, q, L, p, true},     {L - p, q, L, q, false},
-            {L - p, B - q, L, B - q, false}, {L - p, B - q, L, B - p, true},
-            {L - q, B - p, L - p, B, true},  {L - q, B - p, L - q, B, false},
-            {q, B - p, q, B, false},    {q, B - p, p, B, true},     {p, B - q, 0, B - p, true},
-            {p, B - q, 0, B - q, false}, {p, q, 0, q, false},       {p, q, 0, p, true},
-            {q, p, p, 0, true}};
+        const TPair pairs[17] = {{q, p, p, 0, true},
+                                 {q, p, q, 0, false},
+                                 {L - q, p, L - q, 0, false},
+                                 {L - q, p, L - p, 0, true},
+                                 {L - p, q, L, p, true},
+                                 {L - p, q, L, q, false},
+                                 {L - p, B - q, L, B - q, false},
+                                 {L - p, B - q, L, B - p, true},
+                                 {L - q, B - p, L - p, B, true},
+                                 {L - q, B - p, L - q, B, false},
+                                 {q, B - p, q, B, false},
+                                 {q, B - p, p, B, true},
+                                 {p, B - q, 0, B - p, true},
+                                 {p, B - q, 0, B - q, false},
+                                 {p, q, 0, q, false},
+                                 {p, q, 0, p, true},
+                                 {q, p, p, 0, true}};
         TOpenGLDrawQuads s(Top, false);
         for (const TPair& t : pairs) {
             const double a = t.ShortByQ ? q : p;
@@ -463,10 +470,8 @@ struct TChamfer {
 
     void Edges() const {
         SideOutline([](double u, double z, double, double) { return TVector3D{u, 0, z}; }, L);
-        SideOutline([](double u, double z, double Bv, double) { return TVector3D{u, Bv, z}; },
-                    L);
-        SideOutline([](double u, double z, double, double Lv) { return TVector3D{Lv, u, z}; },
-                    B);
+        SideOutline([](double u, double z, double Bv, double) { return TVector3D{u, Bv, z}; }, L);
+        SideOutline([](double u, double z, double, double Lv) { return TVector3D{Lv, u, z}; }, B);
         SideOutline([](double u, double z, double, double) { return TVector3D{0, u, z}; }, B);
         OctagonOutline(H);
         OctagonOutline(0);
@@ -595,8 +600,7 @@ void DrawPickSphere(const TVector3D& P, double Radius, std::int32_t Group_, std:
     glxPopMatrix();
 }
 
-void DrawPickCubicSphere(const TVector3D& P, double Radius, std::int32_t Group_,
-                         std::int32_t Id) {
+void DrawPickCubicSphere(const TVector3D& P, double Radius, std::int32_t Group_, std::int32_t Id) {
     glxPushMatrix();
     glxTranslate3(P);
     glxPushGroupName(Group(Group_), Id);
