@@ -36,6 +36,8 @@ public:
         static TTria Create(const TVector3D& A, const TVector3D& B, const TVector3D& C);
         void Init(const TVector3D& A, const TVector3D& B, const TVector3D& C);
         std::string InfoStr() const;
+        // Against the triangles (a, b, c) and (c, d, a) of the quad.
+        bool CheckQuad(const TQuad& Quad) const;
     };
     using TQuadList = std::vector<TQuad>;
     // One quadrilateral and its unit normal.
@@ -161,6 +163,62 @@ public:
     static void ResetCurrVolId();
     // The next id of an item without owner id: -1, -2, ...
     static std::int64_t NextCurrVolId();
+
+    // ---- Collision tests (QvVolume.Collision.cpp) ----
+    // The tests read the program-wide EpsOrientation and deep-check callbacks without locking:
+    // change them only outside parallel sections. They read placed items; the element methods
+    // place (validate) lazily, so callers that test from several threads validate first.
+    QV_NESTED_ENUM(TQvVolumeItem, TCollResult, collNone, collOrthoBox, collNonOrthoBox,
+                   collCyclinderFit, collCyclinderApprox, collTriangle)
+    // The quad about to be tested; null after a quad pair.
+    using TOnLogBeginEvent = std::function<void(const TQuad* Quad)>;
+    // The ends of an intersection segment.
+    using TOnLogCollEvent = std::function<void(const TVector3D& P1, const TVector3D& P2)>;
+
+    // Triangle against triangle: plane rejection, then the two intervals on the planes' line.
+    class TTriaMoeller : public TObject {
+        QV_CLASS(TTriaMoeller, TObject)
+    public:
+        // Coplanar triangles and triangles that only touch the other plane do not intersect.
+        static bool CheckColl(const TVector3D& V0, const TVector3D& V1, const TVector3D& V2,
+                              const TVector3D& W0, const TVector3D& W1, const TVector3D& W2);
+        static void Debug() {}
+        // The developer dump of one test: "<Base>.txt" with the corners as script lines and
+        // "<Base>.stl" with both triangles.
+        static void WriteDump(const std::string& Base, const TVector3D (&P)[6]);
+    };
+    // One point of a coplanar outline.
+    class TCEdge : public TObject {
+        QV_CLASS(TCEdge, TObject)
+    public:
+        int Idx = 0; // order of collection
+        TVector3D P3 = ZeroVector3D;
+        double ADeg = 0; // angle round the centroid
+    };
+    class TCEdgeList : public std::vector<std::unique_ptr<TCEdge>> {
+    public:
+        // By ADeg; angles within 1e-6 count as equal and keep their order.
+        void Sort();
+    };
+
+    static TCollResult CheckCollision(const TQvVolumeItem& Item1, const TQvVolumeItem& Item2);
+    // The enclosing cylinders meet.
+    static bool CheckCylinderCollision(const TQvVolumeItem& Item1, const TQvVolumeItem& Item2);
+    // collTriangle when a triangle of one surface meets one of the other, or when the centre
+    // of one item lies inside the other (a part within a part, or two equal parts in one place).
+    static TCollResult CheckTriangleCollision(const TQvVolumeItem& Item1,
+                                              const TQvVolumeItem& Item2);
+    static TCollResult CheckTriangleCollision(const TQvVolumeItem& Item, const TTria& Tria);
+    // Deep-check mode (while OnLogColl is set): every test runs to the end and reports.
+    static void SetDeepCheck(TOnLogBeginEvent OnLogBegin, TOnLogCollEvent OnLogColl,
+                             TOnLogBeginEvent OnLogEnd);
+    static void ClrDeepCheck();
+    static bool IsDeepCheck();
+    // The centre of the local box, placed.
+    TVector3D PlacedCenter() const;
+    // P lies inside the placed volume by more than EpsOrientation.
+    bool ContainsPoint(const TVector3D& P) const;
+    // ---- end of the collision tests ----
 
     TObject* Owner() const { return FOwner; }
     std::int64_t VolId() const { return FVolId; }
