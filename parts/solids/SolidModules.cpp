@@ -1,11 +1,12 @@
 // The module table of the solids and basic part kinds, in start order.
 #include "SolidModules.h"
 
+#include "QvZylinder.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep SolidSteps[] = {
-    {"QvDrawParts", nullptr, nullptr},
+    {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,

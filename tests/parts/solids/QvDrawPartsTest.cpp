@@ -16,3 +16,14 @@ TEST_F(QvDrawParts, Dump) {
     std::cout << JoinCalls(RecordedCalls([] { DrawTipFE(10, 30, 50); })) << "\n";
 }
 } // namespace
+#include "OpenBinGL.Direct.h"
+#include "RtlClasses.h"
+TEST_F(QvDrawParts, Dump2) {
+    TOpenBinaryDirect r(0);
+    r.CompileBegin();
+    K.SetDrawNames(false); DrawTipFE(10, 30, 50); DrawClaw("PR", 100, 40, 20, 10);
+    r.CompileEnd();
+    TStringList sl;
+    r.Dump(sl);
+    for (int i = 0; i < sl.Count(); ++i) std::cout << sl[i] << "\n";
+}
