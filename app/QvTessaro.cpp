@@ -15,6 +15,7 @@
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
+#include "SolidModules.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
 #include "SysUiHook.Gui.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         InitializeOcdTopoModules();
         InitializeDisplayModules();
         InitializeElementModules();
+        InitializeSolidModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         if (app) {
@@ -82,6 +84,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeSolidModules();
     FinalizeElementModules();
     FinalizeDisplayModules();
     FinalizeOcdTopoModules();

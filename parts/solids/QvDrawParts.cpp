@@ -349,7 +349,9 @@ namespace {
 // Bottom plate, pillars and top plate; the labels of a plate go to its two faces.
 struct TPillarPlate {
     double L, B, H, D;
-    std::function<void()> OnBottom, OnTop;
+    // Labels at the height of the bottom face and of the top face, in the plate's frame of
+    // the moment.
+    std::function<void(double Z)> OnBottom, OnTop;
 
     void Draw() const {
         const double t = 0.1 * H;
@@ -357,15 +359,14 @@ struct TPillarPlate {
         Pushed([&] {
             Box(L, B, t);
             if (OnBottom) {
-                OnBottom();
+                OnBottom(0);
             }
             Up(t);
             DrawPillars(hc);
             Up(hc);
             Box(L, B, t);
             if (OnTop) {
-                Up(t);
-                OnTop();
+                OnTop(t);
             }
         });
     }
@@ -466,18 +467,17 @@ void DrawLeverPlate(TLeverKind Kind, double L, double B, double H, double BXOffs
 } // namespace
 
 void DrawColumnPlateSW(double L, double B, double H, double FBXOffs, double FBYOffs, int FNBX,
-                       int FNBY, double FBAbstand, double FBDurchmesser,
-                       const std::string& ArtNr) {
+                       int FNBY, double FBAbstand, double FBDurchmesser, const std::string& ArtNr) {
     if (IsNamesOnlySkip()) {
         return;
     }
     const double p = std::max(FBAbstand, 16.0);
     const double d = H <= 200 ? std::max(H, p) : 200;
     const double bd = FBDurchmesser;
-    auto label = [&](std::uint8_t Mirror) {
-        DrawLabelAt(bd / 4, 7 * bd / 4, 0, ArtNr, bd / 2, 0, Mirror);
+    auto label = [&](double Z, std::uint8_t Mirror) {
+        DrawLabelAt(bd / 4, 7 * bd / 4, Z, ArtNr, bd / 2, 0, Mirror);
     };
-    TPillarPlate{L, B, H, d, [&] { label(1); }, [&] { label(0); }}.Draw();
+    TPillarPlate{L, B, H, d, [&](double Z) { label(Z, 1); }, [&](double Z) { label(Z, 0); }}.Draw();
     if (Details() <= dcLight) {
         return;
     }
@@ -490,13 +490,13 @@ void DrawColumnPlateSW(double L, double B, double H, double FBXOffs, double FBYO
     }
 }
 
-void DrawLeverPlateVjq(double L, double B, double H, double BXOffs, double BYOffs, int NBX,
-                       int NBY, const std::string& Text) {
+void DrawLeverPlateVjq(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text) {
     DrawLeverPlate(TLeverKind::Vjq, L, B, H, BXOffs, BYOffs, NBX, NBY, Text);
 }
 
-void DrawLeverPlateXqj(double L, double B, double H, double BXOffs, double BYOffs, int NBX,
-                       int NBY, const std::string& Text) {
+void DrawLeverPlateXqj(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text) {
     DrawLeverPlate(TLeverKind::Xqj, L, B, H, BXOffs, BYOffs, NBX, NBY, Text);
 }
 
@@ -767,14 +767,14 @@ void DrawClaw(const std::string& NN, double L, double B, double H, double MM) {
     const double b = B / 2, m = MM / 2;
     TProfileSolid s;
     s.Z1 = H;
-    s.Stations = {{0, 0, 1.5 * m}, {B, 0, b},         {B + m, m, b},
+    s.Stations = {{0, 0, 1.5 * m},   {B, 0, b},         {B + m, m, b},
                   {L - 3 * m, m, b}, {L - 2 * m, 0, b}, {L, 0, b}};
     s.Walls = Chain({{L, 0}, {L, b}, {B, b}, {0, 1.5 * m}, {0, 0}});
     const auto slot = Chain({{B, 0}, {B + m, m}, {L - 3 * m, m}, {L - 2 * m, 0}});
     s.Walls.insert(s.Walls.end(), slot.begin(), slot.end());
-    std::vector<TP2> outer = {{0, -1.5 * m}, {0, 1.5 * m}, {B, b},         {L, b},
+    std::vector<TP2> outer = {{0, -1.5 * m}, {0, 1.5 * m}, {B, b},       {L, b},
                               {L, -b},       {B, -b},      {0, -1.5 * m}};
-    std::vector<TP2> inner = {{B, 0},           {B + m, m},      {L - 3 * m, m}, {L - 2 * m, 0},
+    std::vector<TP2> inner = {{B, 0},          {B + m, m},  {L - 3 * m, m}, {L - 2 * m, 0},
                               {L - 3 * m, -m}, {B + m, -m}, {B, 0}};
     s.Corners = CornersOf({outer, inner});
     s.Outlines = {outer, inner};
@@ -804,11 +804,11 @@ void DrawHolderBar(double L, double B, double H) {
     TProfileSolid s;
     s.Z0 = -H;
     s.Stations = {{-b, 0, b / 2}, {-b / 2, 0, b}, {b / 2, 0, b}, {L + b / 4, 0, b / 2}};
-    s.Walls = Chain({{L + b / 4, 0}, {L + b / 4, b / 2}, {b / 2, b}, {-b / 2, b}, {-b, b / 2},
-                     {-b, 0}});
-    std::vector<TP2> octagon = {{-b, -b / 2},       {-b, b / 2},        {-b / 2, b},
-                                {b / 2, b},         {L + b / 4, b / 2}, {L + b / 4, -b / 2},
-                                {b / 2, -b},        {-b / 2, -b},       {-b, -b / 2}};
+    s.Walls =
+        Chain({{L + b / 4, 0}, {L + b / 4, b / 2}, {b / 2, b}, {-b / 2, b}, {-b, b / 2}, {-b, 0}});
+    std::vector<TP2> octagon = {{-b, -b / 2}, {-b, b / 2},        {-b / 2, b},
+                                {b / 2, b},   {L + b / 4, b / 2}, {L + b / 4, -b / 2},
+                                {b / 2, -b},  {-b / 2, -b},       {-b, -b / 2}};
     s.Corners = CornersOf({octagon});
     s.Outlines = {octagon};
     Pushed([&] {
@@ -863,15 +863,15 @@ void DrawHoldDown(const std::string& NN, double L, double B, double H) {
             }
         };
         glxBegin(GLPrim::Quads);
-        q({-B, B, 0}, {B, B, 0}, {B, B, 2 * B}, {-B, B, 2 * B});             // block side
+        q({-B, B, 0}, {B, B, 0}, {B, B, 2 * B}, {-B, B, 2 * B});               // block side
         q({B, B, 1.5 * B}, {L, B / 2, tLow}, {L, B / 2, tTop}, {B, B, 2 * B}); // arm side
-        q({-B, 0, 0}, {-B, B, 0}, {-B, B, 2 * B}, {-B, 0, 2 * B});           // block back
-        q({B, B, 0}, {B, 0, 0}, {B, 0, 1.5 * B}, {B, B, 1.5 * B});           // block front
-        q({L, B / 2, tLow}, {L, 0, tLow}, {L, 0, tTop}, {L, B / 2, tTop});   // arm tip
-        q({B, 0, 2 * B}, {B, B, 2 * B}, {L, B / 2, tTop}, {L, 0, tTop});     // arm top
-        q({B, 0, 1.5 * B}, {L, 0, tLow}, {L, B / 2, tLow}, {B, B, 1.5 * B}); // arm underside
-        q({-B, 0, 0}, {B, 0, 0}, {B, B, 0}, {-B, B, 0});                     // block bottom
-        q({-B, 0, 2 * B}, {-B, B, 2 * B}, {B, B, 2 * B}, {B, 0, 2 * B});     // block top
+        q({-B, 0, 0}, {-B, B, 0}, {-B, B, 2 * B}, {-B, 0, 2 * B});             // block back
+        q({B, B, 0}, {B, 0, 0}, {B, 0, 1.5 * B}, {B, B, 1.5 * B});             // block front
+        q({L, B / 2, tLow}, {L, 0, tLow}, {L, 0, tTop}, {L, B / 2, tTop});     // arm tip
+        q({B, 0, 2 * B}, {B, B, 2 * B}, {L, B / 2, tTop}, {L, 0, tTop});       // arm top
+        q({B, 0, 1.5 * B}, {L, 0, tLow}, {L, B / 2, tLow}, {B, B, 1.5 * B});   // arm underside
+        q({-B, 0, 0}, {B, 0, 0}, {B, B, 0}, {-B, B, 0});                       // block bottom
+        q({-B, 0, 2 * B}, {-B, B, 2 * B}, {B, B, 2 * B}, {B, 0, 2 * B});       // block top
         glxEnd();
     };
     Pushed([&] {
@@ -898,8 +898,7 @@ void DrawHoldDown(const std::string& NN, double L, double B, double H) {
                    {B, -B, 1.5 * B},
                    {B, B, 1.5 * B}},
                   GLPrim::LineStrip);
-            Lines({{-B, -B, 0}, {-B, B, 0}, {B, B, 0}, {B, -B, 0}, {-B, -B, 0}},
-                  GLPrim::LineStrip);
+            Lines({{-B, -B, 0}, {-B, B, 0}, {B, B, 0}, {B, -B, 0}, {-B, -B, 0}}, GLPrim::LineStrip);
             Lines({{-B, B, 0},
                    {-B, B, 2 * B},
                    {-B, -B, 0},

@@ -33,13 +33,12 @@ void DrawStrokeBlock(double L, double H);
 
 // ---- Pillar base plates ----
 void DrawColumnPlateSW(double L, double B, double H, double FBXOffs, double FBYOffs, int FNBX,
-                       int FNBY, double FBAbstand, double FBDurchmesser,
-                       const std::string& ArtNr);
+                       int FNBY, double FBAbstand, double FBDurchmesser, const std::string& ArtNr);
 // Text: the article number, or else the dimension text.
-void DrawLeverPlateVjq(double L, double B, double H, double BXOffs, double BYOffs, int NBX,
-                       int NBY, const std::string& Text);
-void DrawLeverPlateXqj(double L, double B, double H, double BXOffs, double BYOffs, int NBX,
-                       int NBY, const std::string& Text);
+void DrawLeverPlateVjq(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text);
+void DrawLeverPlateXqj(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text);
 
 // ---- Toggle clamps (MM the spindle diameter; BSCREW and BHOR 1 or 0) ----
 struct TToggleClampDims {

@@ -105,8 +105,8 @@ void TQvZylinder::DoWrite(TSysIniFile& File) {
 
 void TQvZylinderGlobal::Init(double AD1, double ID1, double AD2, double ID2, double L) {
     const double d = std::max(AD1, AD2);
-    std::string def = SafeFormat("M%sD%s;D%s;H%sD%s;D%s",
-                                 {N3(d), N3(ID1), N3(AD1), N3(L), N3(AD2), N3(ID2)});
+    std::string def =
+        SafeFormat("M%sD%s;D%s;H%sD%s;D%s", {N3(d), N3(ID1), N3(AD1), N3(L), N3(AD2), N3(ID2)});
     if (ID1 > 0 || ID2 > 0) {
         def += ";H0D" + N3(ID1);
     }
@@ -150,18 +150,12 @@ const TKindInfo& KindInfoOf(TKind K) {
 
 // The prefixes in the order a designation is tried.
 const std::pair<const char*, TKind> Prefixes[] = {
-    {"SK7991.", TQvSchraube::kSenkkopf7991},
-    {"ZS.", TQvSchraube::kZylinder912},
-    {"FK.", TQvSchraube::kFlachkopf7984},
-    {"PS.", TQvSchraube::kPass7984},
-    {"GS913.", TQvSchraube::kGewindestift913},
-    {"GS914.", TQvSchraube::kGewindestift914},
-    {"GS915.", TQvSchraube::kGewindestift915},
-    {"SK933.", TQvSchraube::kSechskant933},
-    {"DistB.", TQvSchraube::kDistanzbolzen},
-    {"US.", TQvSchraube::kUnterlegscheibe},
-    {"ABMB.", TQvSchraube::kAbsteckbuchseMitBund},
-    {"ABOB.", TQvSchraube::kAbsteckbuchseOhneBund},
+    {"SK7991.", TQvSchraube::kSenkkopf7991},       {"ZS.", TQvSchraube::kZylinder912},
+    {"FK.", TQvSchraube::kFlachkopf7984},          {"PS.", TQvSchraube::kPass7984},
+    {"GS913.", TQvSchraube::kGewindestift913},     {"GS914.", TQvSchraube::kGewindestift914},
+    {"GS915.", TQvSchraube::kGewindestift915},     {"SK933.", TQvSchraube::kSechskant933},
+    {"DistB.", TQvSchraube::kDistanzbolzen},       {"US.", TQvSchraube::kUnterlegscheibe},
+    {"ABMB.", TQvSchraube::kAbsteckbuchseMitBund}, {"ABOB.", TQvSchraube::kAbsteckbuchseOhneBund},
 };
 
 // Designations and parameters come from files and callers' texts: a size that cannot be
@@ -186,15 +180,15 @@ double HexagonSize(TKind K, double D) {
 }
 
 const char* const DictKeys[] = {
-    "ZS.M2.5x6",   "ZS.M4x12",     "ZS.M4x16",     "ZS.M4x20",    "ZS.M4x30",    "ZS.M5x20",
-    "ZS.M5x25",    "ZS.M6x10",     "ZS.M6x12",     "ZS.M6x16",    "ZS.M6x20",    "ZS.M8x15",
-    "ZS.M8x20",    "ZS.M10x25",    "ZS.M16x50",    "FK.M5x6",     "FK.M5x8",     "FK.M5x12",
-    "FK.M5x16",    "FK.M5x20",     "FK.M5x25",     "FK.M8x10",    "FK.M8x12",    "FK.M8x20",
-    "FK.M8x25",    "PS.M5x16",     "PS.M5x20",     "PS.M5x25",    "PS.M8x20",    "PS.M8x25",
-    "SK7991.M6x16", "SK7991.M8x20", "GS913.M8x8",  "GS914.M5x5",  "GS915.M4x6",  "GS915.M5x8",
-    "GS915.M6x8",  "SK933.M4x12",  "DistB.M4x30",  "CS.M5x30",    "US.M6x1.5",   "ABMB.Qv40",
-    "ABMB.Qv25",   "ABOB.Qv40",    "ABOB.Qv25",    "NN.M4x16",    "NN.M15x5.5",  "NN.M6x20",
-    "NN.M6x15",    "NN.M6x12",
+    "ZS.M2.5x6",    "ZS.M4x12",     "ZS.M4x16",    "ZS.M4x20",   "ZS.M4x30",   "ZS.M5x20",
+    "ZS.M5x25",     "ZS.M6x10",     "ZS.M6x12",    "ZS.M6x16",   "ZS.M6x20",   "ZS.M8x15",
+    "ZS.M8x20",     "ZS.M10x25",    "ZS.M16x50",   "FK.M5x6",    "FK.M5x8",    "FK.M5x12",
+    "FK.M5x16",     "FK.M5x20",     "FK.M5x25",    "FK.M8x10",   "FK.M8x12",   "FK.M8x20",
+    "FK.M8x25",     "PS.M5x16",     "PS.M5x20",    "PS.M5x25",   "PS.M8x20",   "PS.M8x25",
+    "SK7991.M6x16", "SK7991.M8x20", "GS913.M8x8",  "GS914.M5x5", "GS915.M4x6", "GS915.M5x8",
+    "GS915.M6x8",   "SK933.M4x12",  "DistB.M4x30", "CS.M5x30",   "US.M6x1.5",  "ABMB.Qv40",
+    "ABMB.Qv25",    "ABOB.Qv40",    "ABOB.Qv25",   "NN.M4x16",   "NN.M15x5.5", "NN.M6x20",
+    "NN.M6x15",     "NN.M6x12",
 };
 } // namespace
 
@@ -256,8 +250,7 @@ std::string TQvSchraube::Profile(TKind K, double D, double L) {
     case kPass7984:
         return SafeFormat("M%sH%s;D%s;H0;D%s;H%s;D%s;D%sH%s;D%sH%s;D%s;H%s;D0",
                           {d, f(-L), d, f(1.7 * D), f(0.7 * D), f(1.7 * D - 1), f(1.7 * D - 2),
-                           f(0.7 * D - 0.5), f(1.7 * D - 3), f(0.7 * D), f(0.75 * D),
-                           f(0.2 * D)});
+                           f(0.7 * D - 0.5), f(1.7 * D - 3), f(0.7 * D), f(0.75 * D), f(0.2 * D)});
     case kSenkkopf7991:
         return SafeFormat("M%sH%s;D%s;H%s;D%sH0;D%s;H%s;D0",
                           {d, f(-(L + D)), d, f(-D), f(2 * D), f(0.785 * D), f(-0.375 * D)});
@@ -367,8 +360,7 @@ void TQvSchraube::Rebuild() {
     const auto& dict = ScrewDict();
     const auto it = dict.find(FKey);
     const std::string artNr = it == dict.end() ? std::string() : it->second;
-    TQvCylindricBase::Init(name, Profile(FKind, FThreadDiam, FThreadLen), FThreadDiam,
-                           FThreadLen);
+    TQvCylindricBase::Init(name, Profile(FKind, FThreadDiam, FThreadLen), FThreadDiam, FThreadLen);
     SetBaseArtNr(artNr);
     SetStackPlus(ZeroVector3D);
     SetColorValue(QvColorYellow);
@@ -397,9 +389,8 @@ void TQvSchraube::OnCreateByParam() {
         return;
     }
     const int ord = static_cast<int>(v);
-    const TKind kind = ord >= 0 && ord <= kAbsteckbuchseOhneBund && ord == v
-                           ? static_cast<TKind>(ord)
-                           : kNone;
+    const TKind kind =
+        ord >= 0 && ord <= kAbsteckbuchseOhneBund && ord == v ? static_cast<TKind>(ord) : kNone;
     Warn(CParam(), "veralteter Parameter \"V\"");
     Init(kind, GetParamFloat("D", 0), GetParamFloat("H", 0));
 }

@@ -1,12 +1,14 @@
 // The module table of the solids and basic part kinds, in start order.
 #include "SolidModules.h"
 
+#include "QvPartsLocal.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
+    {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,

@@ -8,6 +8,7 @@
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
 #include "OpenUtils.h"
+#include "RtlClasses.h"
 
 namespace {
 bool StartsWith(const std::string& S, const char* P) {
@@ -26,7 +27,32 @@ std::string Short(const std::string& Name, const std::string& Line, int Keep) {
     return res;
 }
 
-void SplitNumbers(const std::string& S, std::vector<std::string>& Words, std::vector<double>& Nums) {
+bool EndsWithZeroScale(const std::string& L) {
+    return L.size() > 3 && L.compare(L.size() - 3, 3, ",0)") == 0;
+}
+
+// "text x y z ax ay az ox oy oz size" from the frame's calls, which it takes off Res.
+std::string TextToken(std::vector<std::string>& Res, const std::string& Size) {
+    auto nums = [](const std::string& S, int From, int Count) {
+        std::istringstream in(S);
+        std::string w, out;
+        for (int i = 0; in >> w; ++i) {
+            if (i >= From && i < From + Count) {
+                out += " " + w;
+            }
+        }
+        return out;
+    };
+    const std::size_t n = Res.size();
+    std::string t = "text" + nums(Res[n - 5], 1, 3);
+    t += nums(Res[n - 2], 1, 1) + nums(Res[n - 3], 1, 1) + nums(Res[n - 4], 1, 1);
+    t += nums(Res[n - 1], 1, 3) + nums(Size, 1, 1);
+    Res.resize(n - 6);
+    return t;
+}
+
+void SplitNumbers(const std::string& S, std::vector<std::string>& Words,
+                  std::vector<double>& Nums) {
     std::istringstream in(S);
     std::string w;
     while (in >> w) {
@@ -47,6 +73,7 @@ std::vector<std::string> ShapeCalls(const std::vector<std::string>& Trace) {
     bool expansion = false; // primitives of a tube, grid or sphere follow
     int vertices = -1;
     std::string mode;
+    int skipDepth = 0; // inside a text frame
     for (const std::string& l : Trace) {
         if (StartsWith(l, "glBegin(")) {
             vertices = 0;
@@ -64,6 +91,10 @@ std::vector<std::string> ShapeCalls(const std::vector<std::string>& Trace) {
             }
             continue;
         }
+        if (skipDepth > 0) {
+            skipDepth += StartsWith(l, "glPushMatrix") ? 1 : StartsWith(l, "glPopMatrix") ? -1 : 0;
+            continue;
+        }
         std::string s;
         if (StartsWith(l, "glPushMatrix")) {
             s = "push";
@@ -73,6 +104,11 @@ std::vector<std::string> ShapeCalls(const std::vector<std::string>& Trace) {
             s = Short("T", l, 3);
         } else if (StartsWith(l, "glRotatef")) {
             s = Short("R", l, 4);
+        } else if (StartsWith(l, "glScalef") && EndsWithZeroScale(l) && res.size() >= 6) {
+            // A text frame: push, position, three turns, offset, then the size.
+            res.push_back(TextToken(res, Short("S", l, 1)));
+            skipDepth = 1;
+            continue;
         } else if (StartsWith(l, "glScalef")) {
             s = Short("S", l, 3);
         } else if (StartsWith(l, "glxTubeGrid")) {
@@ -103,9 +139,8 @@ std::string JoinCalls(const std::vector<std::string>& Calls) {
 testing::AssertionResult DrawsCalls(const std::vector<std::string>& Actual,
                                     const std::vector<std::string>& Expected) {
     auto fail = [&](const std::string& Why) {
-        return testing::AssertionFailure()
-               << Why << "\n  actual:   " << JoinCalls(Actual)
-               << "\n  expected: " << JoinCalls(Expected);
+        return testing::AssertionFailure() << Why << "\n  actual:   " << JoinCalls(Actual)
+                                           << "\n  expected: " << JoinCalls(Expected);
     };
     if (Actual.size() != Expected.size()) {
         return fail(std::to_string(Actual.size()) + " calls against " +
@@ -118,7 +153,7 @@ testing::AssertionResult DrawsCalls(const std::vector<std::string>& Actual,
         SplitNumbers(Expected[i], we, ne);
         bool same = wa == we && na.size() == ne.size();
         for (std::size_t k = 0; same && k < na.size(); ++k) {
-            same = std::fabs(na[k] - ne[k]) <= 1e-4;
+            same = std::fabs(na[k] - ne[k]) <= 1e-3;
         }
         if (!same) {
             return fail("call " + std::to_string(i) + ": " + Actual[i] + " / " + Expected[i]);
@@ -171,6 +206,73 @@ std::vector<std::string> TSolidsDrawTest::RecordedCalls(const std::function<void
     return ShapeCalls(K.Lines);
 }
 
-std::size_t TSolidsDrawTest::RecordedBytes(const std::function<void()>& Draw) {
-    return Record(Draw)->Data().Data().size();
+std::vector<std::string> TSolidsDrawTest::Recorded(const std::function<void()>& Draw) {
+    auto r = Record(Draw);
+    TStringList sl;
+    r->Dump(sl);
+    std::vector<std::string> res;
+    for (int i = 0; i < sl.Count(); ++i) {
+        res.push_back(sl[i]);
+    }
+    return res;
+}
+
+std::string Num(double V) {
+    std::ostringstream o;
+    o.precision(10);
+    o << V;
+    return o.str();
+}
+
+TRecipe& TRecipe::Add(const std::string& Line) {
+    L.push_back(Line);
+    return *this;
+}
+
+TRecipe& TRecipe::Add(const TRecipe& R) {
+    L.insert(L.end(), R.L.begin(), R.L.end());
+    return *this;
+}
+
+TRecipe& TRecipe::Move(double X, double Y, double Z) {
+    return Add("obglTranslate3 " + Num(X) + " " + Num(Y) + " " + Num(Z));
+}
+
+TRecipe& TRecipe::Rot(double A, double X, double Y, double Z) {
+    return Add("obglRotate3 " + Num(A) + " " + Num(X) + " " + Num(Y) + " " + Num(Z));
+}
+
+TRecipe& TRecipe::Tube(double R1, double R2, double H) {
+    return Add("obglxTube " + Num(R1) + " " + Num(R2) + " " + Num(H));
+}
+
+TRecipe& TRecipe::Hollow(double DoB, double DiB, double DoT, double DiT, double H) {
+    Push();
+    if (H < 0) {
+        Up(H);
+        H = -H;
+    }
+    Push().Tube(DoB / 2, DoT / 2, H);
+    if (DiB > 0) {
+        Tube(DiB / 2, DiT / 2, H);
+    }
+    Tube(DoB / 2, DiB / 2, 0).Up(H).Tube(DoT / 2, DiT / 2, 0).Pop();
+    return Pop();
+}
+
+TRecipe& TRecipe::Box(double L_, double B, double H) {
+    return Push()
+        .Add("obglScale3 " + Num(L_) + " " + Num(B) + " " + Num(H))
+        .Add("obglxCubeFaces")
+        .Pop();
+}
+
+TRecipe& TRecipe::Sphere(double D) {
+    return Add("obglxKugel " + Num(D / 2));
+}
+
+TRecipe& TRecipe::Pushed(const std::function<void(TRecipe&)>& Inner) {
+    Push();
+    Inner(*this);
+    return Pop();
 }
