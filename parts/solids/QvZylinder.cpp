@@ -29,6 +29,11 @@ std::string N3(double V) {
 }
 
 std::unique_ptr<TQvSchraube::TDict> Dict;
+
+// The element's section while it is written: the writer numbers it before the class's part.
+std::string Section(const TQvElement& E) {
+    return SafeFormat("Qv-%0.4d", {E.IdQVX()});
+}
 int UnitCount = 0;
 } // namespace
 
@@ -37,9 +42,18 @@ int UnitCount = 0;
 void TQvCylindricBase::Init(const std::string& Name, const std::string& Def, double Diam1,
                             double Diam2, double Height1, double Height2) {
     const double r = std::max(Diam1 / 2, Diam2 / 2);
+    // The volume item's own reset keeps a cylinder once set; a body initialised again (a
+    // screw read from its parameters, then from its designation) starts from a fresh item.
+    if (FirstVolumeItem().LocalCylinder().FQuality != TQvVolumeItem::TLocalCylinder::qNone) {
+        VolumeList().Clear();
+        VolumeList().AddNewItem(this, IdCreate());
+    }
     InitFlexDim(Name, apNone, TVector3D{-r, -r, Height1}, TVector3D{r, r, Height2});
     FDef = Def;
-    if (std::abs(Height2 - Height1) > 1e-6 && FirstVolumeItem().Kind() == TQvVolumeItem::kBox) {
+    // The element's box item has no kind of its own until a cylinder or cone is set.
+    const TQvVolumeItem::TKind k = FirstVolumeItem().Kind();
+    const bool plainBox = k == TQvVolumeItem::kBox || k == TQvVolumeItem::kNone;
+    if (std::abs(Height2 - Height1) > 1e-6 && plainBox) {
         FirstVolumeItem().InitCone(TVector3D{0, 0, Height1}, TVector3D{0, 0, Height2 - Height1},
                                    Diam1 / 2, Diam2 / 2);
     }
@@ -92,7 +106,7 @@ TMatrix TQvZylinder::QvxToCatiaTM() {
 
 void TQvZylinder::DoWrite(TSysIniFile& File) {
     TQvElement::DoWrite(File);
-    const std::string s = SectionName();
+    const std::string s = Section(*this);
     WriteTyp(File, "RB");
     File.WriteString(s, "RevBody", GetTubeSequence());
     File.WriteString(s, "ArtNr", Name());
