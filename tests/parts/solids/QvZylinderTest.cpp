@@ -10,11 +10,13 @@
 #include "QvTestSupport.h"
 #include "QvZylinder.h"
 #include "RtlClasses.h"
+#include "SolidModules.h"
 #include "SolidsTestSupport.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"
 #include "SysTMS.h"
 #include "SysTubeSeq.h"
+#include "TestAppFolders.h"
 
 namespace QvZylinderTest {
 // A screw class whose attribute names a plain article number.
@@ -345,5 +347,25 @@ TEST_F(QvZylinder, UnreadableDesignationsAreMendedAndLogged) {
     TWarnings w;
     TQvSchraube::CreateInit("ZS.M8x20");
     EXPECT_TRUE(w.Msgs.empty()) << "a readable designation warns of nothing";
+}
+} // namespace
+
+namespace {
+TEST_F(QvZylinder, TheModuleStartReadsTheDictionaryFromTheResources) {
+    {
+        TTestAppFolders folders("QvSolidsTest");
+        WriteTextFile(TTestAppFolders::Res("kit-tables.ini"), "[ScrewArticles]\nZS.M4x12=13020\n");
+        EXPECT_EQ(KitTablesFileName(), TTestAppFolders::Res("kit-tables.ini"));
+        FinalizeSolidModules();
+        InitializeSolidModules();
+        EXPECT_EQ(TQvSchraube::CreateInit("ZS.M4x12")->BaseArtNr(), "13020");
+    }
+    FinalizeSolidModules();
+    InitializeSolidModules();
+    EXPECT_TRUE(ScrewDict().empty()) << "without resources no article numbers";
+    for (const char* name : {"TQvSchraube", "TQvZylinder", "TQvZylinderLocal", "TQvKugelLocal"}) {
+        const TRttiClass* cls = nullptr;
+        EXPECT_TRUE(TSysClassMgr<TQvElement>::TryGetClass(name, cls)) << name;
+    }
 }
 } // namespace
