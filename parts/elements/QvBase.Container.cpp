@@ -281,7 +281,7 @@ void TQvContainer::ExtractItemsTo(TQvContainer& Dest) {
 }
 
 int TQvContainer::IndexOf(const TQvElement* E) const {
-    if (!this || !FList) {
+    if (!FList) {
         return -1;
     }
     auto it = std::find(FList->begin(), FList->end(), E);
@@ -298,9 +298,6 @@ int TQvContainer::IndexOfFirst(TClass Cls) const {
 }
 
 TQvElement* TQvContainer::FindFirst(TClass Cls) const {
-    if (!this) {
-        return nullptr;
-    }
     const int i = IndexOfFirst(Cls);
     return i < 0 ? nullptr : GetElement(i);
 }
@@ -491,8 +488,7 @@ void TQvContainer::DoMakeValid() {
 }
 
 void TQvContainer::Reset() {
-    MakeValid();
-    const TMatrix inv = TMI();
+    const TMatrix inv = InvertMatrix(TM());
     ForChildren(*this, [&](TQvElement& c) { c.Transform(inv); });
     BasicReset();
 }
@@ -848,13 +844,9 @@ void TQvDiverseMol::Init(const std::string& Name, double RM) {
     TQvElement::Init(Name, p, true);
 }
 
-TQvListe::TQvListe() {
-    Init("", apNone, false);
-    SetOwnsObjects(false);
-}
+TQvListe::TQvListe() : TQvListe("", apNone) {}
 
-TQvListe::TQvListe(const std::string& Name, TQvProfile Profil) {
-    Init(Name, Profil, false);
+TQvListe::TQvListe(const std::string& Name, TQvProfile Profil) : TQvContainer(Name, Profil, false) {
     SetOwnsObjects(false);
 }
 
