@@ -3,6 +3,7 @@
 
 #include "QvAttributes.h"
 #include "QvBase.h"
+#include "QvObj.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysModules.h"
@@ -11,6 +12,7 @@ namespace {
 const TModuleStep ElementSteps[] = {
     {"QvUtils", QvUtilsInitialize, QvUtilsFinalize},
     {"QvVolume", QvVolumeInitialize, QvVolumeFinalize},
+    {"QvObj", QvObjInitialize, QvObjFinalize},
     {"QvBase", QvBaseInitialize, QvBaseFinalize},
     {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
 };

@@ -645,6 +645,7 @@ std::unique_ptr<TQvElement::TObjectListX> TQvElement::CreateStrebdocks() {
 void QvBaseInitialize() {
     RegisterRttiTypes<TQvElement>();
     RegisterQvBaseContainers();
+    RegisterQvBaseMultiVolume();
     TSysClassMgr<>::RegisterUnit("QvBase");
     Unit = std::make_unique<TQvBaseUnit>();
     Unit->DirectionColors = {QvColorRed, QvColorGreen, QvColorRoyalBlue, QvColorGray};

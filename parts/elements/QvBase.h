@@ -21,6 +21,18 @@
 #include "SysMath.h"
 
 class TSysIniFile;
+class TQvContainer;
+class TSysVRML;
+class TValueItems;
+
+// The handlers of the model exports above this library (STL, IGES): the placement of the next
+// item and the item, a library entry written under its name.
+class TQvExportItemHandler {
+public:
+    virtual ~TQvExportItemHandler() = default;
+    virtual void SetTM(const TMatrix& TM) = 0;
+    virtual void CallItem(const std::string& Name, TOpenBinaryLibEntry* Entry) = 0;
+};
 
 // ---- Tags ------------------------------------------------------------------------------------
 
@@ -287,7 +299,28 @@ public:
     // The transform a LocalCenterTransform applies in the element's own frame.
     using TTransMethod = std::function<void()>;
     // Element lists that never own their items.
-    class TListX : public std::vector<TQvElement*> {};
+    // Element lists that never own their items, with the list operations of the element
+    // lists (QvBase.Lists.cpp).
+    class TListX : public std::vector<TQvElement*> {
+    public:
+        virtual ~TListX() = default;
+        bool OwnsObjects() const { return FOwnsObjects; }
+        // Removes every element tagged tgFreigeben, back to front; an owning list frees them.
+        void CleanUp();
+        // By the sort keys, without regard to case.
+        void Sort();
+        // The leaves below Root that collide with Source; Source and elements tagged
+        // tgNoCollision or tgTempNoCollision are skipped, a skipped container with its subtree.
+        static std::unique_ptr<TListX> CreateCollisionList(TQvElement& Source, TQvElement& Root);
+        // The leaves below Root that take part in collision tests, by the same skip rule.
+        static std::unique_ptr<TListX> PrepareCollisionList(TQvElement& Root);
+        // The element whose centre is nearest to P, the first of equal distances; null for an
+        // empty list.
+        TQvElement* FindNearest(const TVector3D& P) const;
+
+    protected:
+        bool FOwnsObjects = false;
+    };
     class TObjectListX : public TListX {};
 
     // ---- Construction (Init runs in each) ----
@@ -411,7 +444,8 @@ public:
     const std::string& OrgCatiaSeq() const { return FOrgCatiaSeq; }
     void SetOrgCatiaSeq(const std::string& Value) { FOrgCatiaSeq = Value; }
     const std::string& ExternalName() const { return FExternalName; }
-    void SetExternalName(const std::string& Value) { FExternalName = Value; }
+    // Loads the external draw file (QvBase.Exports.cpp).
+    void SetExternalName(const std::string& Value);
     const std::string& ExternalSource() const { return FExternalSource; }
     void SetExternalSource(const std::string& Value) { FExternalSource = Value; }
 
@@ -617,6 +651,67 @@ public:
     void WriteTypLBH(TSysIniFile& File, const std::string& Typ);
     // The number a layer got when it was first written in this run; 0 for none yet.
     static int LayerNumberOf(TLayer Layer);
+
+    // ---- Collision tests (QvBase.Collision.cpp) ----
+    // The tests validate both elements lazily, which places their volume items: callers that
+    // test from several threads validate the elements first. They read the program-wide
+    // EpsOrientation and the deep-check callbacks of TQvVolumeItem.
+    // The own volume items of both, or the contact test of an element tagged tgNoVolume.
+    static bool VolumeCollisionIn(TQvElement& E1, TQvElement& E2);
+    // Expanded into the descendants of containers.
+    static bool VolumeCollisionEx(TQvElement& E1, TQvElement& E2);
+    // A container's own volume (its hull) filters first, then its parts are tested.
+    static bool VolumeCollision(TQvElement* E1, TQvElement* E2);
+    // Triangles of every volume item of both trees, without early exit.
+    static bool DeepVolumeCollision(TQvElement* E1, TQvElement* E2);
+    virtual bool CollidesWith(TQvElement* E) { return VolumeCollision(this, E); }
+    bool Collision(TQvElement* E) { return E && VolumeCollision(this, E); }
+    // The first element of the tree E that collides with this one; molecules as a whole.
+    bool FirstCollision(TQvElement* E, TQvElement*& CE);
+    // The same down to the leaves of molecules.
+    bool FirstCollisionDetailed(TQvElement* E, TQvElement*& CE);
+    // The volume items of the element or of all descendants of a container, in child order;
+    // dummies and elements tagged tgNoCollision add none. The list owns none of them.
+    std::unique_ptr<std::vector<TQvVolumeItem*>> CreateDeepVolumeList(bool MakeValid);
+
+    // ---- Element utilities (QvBase.Lists.cpp) ----
+    // The parent as a container; a parent of another class raises the class-cast error.
+    TQvContainer* ParentContainer() const;
+    // Deletes (frees) the element from its parent container and returns its index; -1 and
+    // nothing deleted without a container parent.
+    int DeleteFromOwner();
+    // Tags the element tgHasError and sends the message to the builder log.
+    void SetAndLogError(const std::string& Msg);
+    void SetAndLogArtNrError() { SetAndLogError("keine passende ArtNr gefunden"); }
+    // FromElement's placement relative to ToElement as a transformation sequence.
+    static std::string CreateDiffSeq(const TQvElement& FromElement, const TQvElement& ToElement);
+
+    // ---- Exports and database texts (QvBase.Exports.cpp) ----
+    // Each writes nothing for an element tagged tgUnsichtbar, without a library entry or not
+    // visible by the global show mode; a container without an entry of its own writes its
+    // children.
+    virtual void SaveToVRMLProto(TSysVRML& VRML);
+    virtual void SaveToVRMLDirect(TSysVRML& VRML);
+    virtual void SaveToSTL(TQvExportItemHandler& STL);
+    virtual void SaveToIGES(TQvExportItemHandler& IGES);
+    void SaveToPointStat(TOpenPointStatHandler& PS) override;
+    // The Windows colour of the element's faces, with its individual colour.
+    TColor FaceWinColor() const;
+    virtual std::string DBBezeichnung() const { return ClassName(); }
+    // "HxBxL", for example 20x50x100.
+    virtual std::string DBDimensionen() const;
+    // The first volume item's local box is square across Z.
+    bool ZQuadratisch() const;
+    // Checks the index, then sets item I.
+    virtual void ChangeDimension(TValueItems& Dim, int I, double Value);
+    virtual void MakeMesspunktCsvInfo(TStringList& SL, const TMatrix& BasisTM) {}
+    virtual void GetHNFData(std::vector<TVector4D>& HNF) { HNF.clear(); }
+    // The work folder of the opened design; empty without one.
+    static std::string WorkDir();
+    static void RegisterRtti() {}
+    // The placement relative to the parent's first child, in the element's section; for part
+    // kinds that describe themselves relative to their parent.
+    void WriteLocalPlacement(TSysIniFile& File);
 
     // ---- Information texts (QvBase.Info.cpp) ----
     virtual std::string PositionInfo();
@@ -1235,3 +1330,56 @@ void RegisterQvBaseContainers();
 void QvForgetReleasedChild(const TQvElement* E);
 void QvBaseInitialize();
 void QvBaseFinalize();
+
+// ---- Tag texts (QvBase.Lists.cpp) ------------------------------------------------------------
+
+// The names of the set's tags in ordinal order, joined by ",".
+std::string TagSetToStr(TQvTagSet Tags);
+std::string TagToStr(TQvTag Tag);
+// False for a text that names no tag.
+bool TryStrToTag(const std::string& Name, TQvTag& Tag);
+
+// ---- Multi-volume elements (QvBase.MultiVolume.cpp) ------------------------------------------
+
+// An element whose collision volume is made of boxes, cylinders and cones; its library entry
+// is compiled at the light level and used for all levels.
+class TQvMultiVolume : public TQvElement {
+    QV_CLASS(TQvMultiVolume, TQvElement)
+public:
+    TQvMultiVolume();
+    using TQvElement::Init;
+    // Without any volume item until the first Add.
+    void Init(const std::string& Name);
+    void InitVolume();
+    void InitVolume(const std::string& Name);
+    void InitVolume(const std::string& Name, double LL, double BB, double HH);
+    // DirLen's length is the cylinder's length.
+    TQvVolumeItem& AddCylR(const TVector3D& Pnt, const TVector3D& DirLen, double Rad);
+    TQvVolumeItem& AddCylD(const TVector3D& Pnt, const TVector3D& DirLen, double Diam) {
+        return AddCylR(Pnt, DirLen, Diam / 2);
+    }
+    // Rad1 at Pnt, Rad2 at the other end.
+    TQvVolumeItem& AddConeR(const TVector3D& Pnt, const TVector3D& DirLen, double Rad1,
+                            double Rad2);
+    TQvVolumeItem& AddConeD(const TVector3D& Pnt, const TVector3D& DirLen, double Diam1,
+                            double Diam2) {
+        return AddConeR(Pnt, DirLen, Diam1 / 2, Diam2 / 2);
+    }
+    // From the minimum to the maximum corner, rounded to 3 decimals.
+    TQvVolumeItem& AddBox(double CX, double CY, double CZ, double DX, double DY, double DZ);
+    TQvVolumeItem& AddBox(const TVector3D& Minus, const TVector3D& Plus) {
+        return AddBox(Minus[0], Minus[1], Minus[2], Plus[0], Plus[1], Plus[2]);
+    }
+    TQvVolumeItem& AddBoxDim(const TVector3D& Pnt, const TVector3D& Dim) {
+        return AddBox(Pnt, AddVector3D(Pnt, Dim));
+    }
+    TQvVolumeItem& AddBoxDim(const TVector3D& Pnt, double DimX, double DimY, double DimZ) {
+        return AddBoxDim(Pnt, TVector3D{DimX, DimY, DimZ});
+    }
+
+private:
+    TQvVolumeItem& AddItem();
+};
+
+// The multi-volume class with the class registry (QvBase.MultiVolume.cpp).
+void RegisterQvBaseMultiVolume();

@@ -492,6 +492,11 @@ bool TQvVolumeItem::ContainsPoint(const TVector3D& P) const {
     const double eps = EpsOrientation;
     const TVector3D q = TransformPoint3D(P, InvertMatrix(FTM));
     switch (FKind) {
+    case kNone:
+        if (!FLocalBox.FInitialized) {
+            return false;
+        }
+        [[fallthrough]];
     case kBox:
     case kBoxWithCylApprox:
         for (int i = 0; i < 3; ++i) {
@@ -513,17 +518,25 @@ bool TQvVolumeItem::ContainsPoint(const TVector3D& P) const {
         const double radius = c.FRadius1 + (c.FRadius2 - c.FRadius1) * s / len;
         return s > eps && s < len - eps && VectorLength3D(PerpendicularPart3D(r, u)) < radius - eps;
     }
-    case kNone:
-        break;
     }
     return false;
+}
+
+std::unique_ptr<TQvVolumeItem::TQuadList> TQvVolumeItem::CollisionQuads(const TQvVolumeItem& Item) {
+    // The first item of a plain element has a box but no kind; it collides as that box.
+    if (Item.FKind == kNone && Item.FLocalBox.FInitialized) {
+        auto list = std::make_unique<TQuadList>();
+        Item.FLocalBox.AddFacesTo(*list, Item.FTM);
+        return list;
+    }
+    return Item.CreateQuadList();
 }
 
 TQvVolumeItem::TCollResult TQvVolumeItem::CheckTriangleCollision(const TQvVolumeItem& Item1,
                                                                  const TQvVolumeItem& Item2) {
     const bool deep = IsDeepCheck();
-    const auto quads1 = Item1.CreateQuadList();
-    const auto quads2 = Item2.CreateQuadList();
+    const auto quads1 = CollisionQuads(Item1);
+    const auto quads2 = CollisionQuads(Item2);
     bool hit = false;
     for (const TQuad& q1 : *quads1) {
         for (const TQuad& q2 : *quads2) {
@@ -552,7 +565,7 @@ TQvVolumeItem::TCollResult TQvVolumeItem::CheckTriangleCollision(const TQvVolume
 TQvVolumeItem::TCollResult TQvVolumeItem::CheckTriangleCollision(const TQvVolumeItem& Item,
                                                                  const TTria& Tria) {
     const bool deep = IsDeepCheck();
-    const auto quads = Item.CreateQuadList();
+    const auto quads = CollisionQuads(Item);
     bool hit = false;
     for (const TQuad& q : *quads) {
         if (Tria.CheckQuad(q)) {

@@ -218,6 +218,9 @@ public:
     TVector3D PlacedCenter() const;
     // P lies inside the placed volume by more than EpsOrientation.
     bool ContainsPoint(const TVector3D& P) const;
+    // The surface the triangle stage tests: the quad list, or the local box of an item that has
+    // a box but no kind.
+    static std::unique_ptr<TQuadList> CollisionQuads(const TQvVolumeItem& Item);
     // ---- end of the collision tests ----
 
     TObject* Owner() const { return FOwner; }
