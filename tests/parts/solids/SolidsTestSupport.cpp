@@ -162,52 +162,21 @@ testing::AssertionResult DrawsCalls(const std::vector<std::string>& Actual,
     return testing::AssertionSuccess();
 }
 
-void TSolidsDrawTest::SetUp() {
-    GlxResetState();
-    OpenUtilsInitialize();
-    TDrawKernel::ActivateKernel(&K);
-    K.Clear();
-}
-
-void TSolidsDrawTest::TearDown() {
-    if (IsGlxRecording()) {
-        GlxEndRecording();
-    }
-    TDrawKernel::DeactivateKernel();
-    GlxResetState();
-    OpenUtilsInitialize();
-}
-
 std::vector<std::string> TSolidsDrawTest::Calls(const std::function<void()>& Draw) {
     K.Clear();
     Draw();
     return ShapeCalls(K.Lines);
 }
 
-namespace {
-std::unique_ptr<TOpenBinaryDirect> Record(const std::function<void()>& Draw) {
-    auto r = std::make_unique<TOpenBinaryDirect>(0);
-    r->CompileBegin();
-    try {
-        Draw();
-    } catch (...) {
-        r->CompileEnd();
-        throw;
-    }
-    r->CompileEnd();
-    return r;
-}
-} // namespace
-
 std::vector<std::string> TSolidsDrawTest::RecordedCalls(const std::function<void()>& Draw) {
-    auto r = Record(Draw);
+    auto r = RecordCalls(Draw);
     K.Clear();
     r->Draw();
     return ShapeCalls(K.Lines);
 }
 
 std::vector<std::string> TSolidsDrawTest::Recorded(const std::function<void()>& Draw) {
-    auto r = Record(Draw);
+    auto r = RecordCalls(Draw);
     TStringList sl;
     r->Dump(sl);
     std::vector<std::string> res;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "TraceDrawKernel.h"
+#include "GlxTestSupport.h"
 
 // "push", "pop", "T x y z", "R a x y z", "S x y z", "tube r1 r2 h", "grid r1 r2 h",
 // "sphere r", "prim<mode>:<vertices>" and "text <s>"; the primitives a tube, grid or sphere
@@ -21,17 +21,14 @@ std::string JoinCalls(const std::vector<std::string>& Calls);
 testing::AssertionResult DrawsCalls(const std::vector<std::string>& Actual,
                                     const std::vector<std::string>& Expected);
 
-class TSolidsDrawTest : public testing::Test {
+class TSolidsDrawTest : public TGlxTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
     // The shape calls of Draw in direct mode.
     std::vector<std::string> Calls(const std::function<void()>& Draw);
     // The shape calls of Draw recorded as byte code and played back on the trace kernel.
     std::vector<std::string> RecordedCalls(const std::function<void()>& Draw);
     // The byte code Draw records, one call a line ("obglxTube 5 5 8").
     std::vector<std::string> Recorded(const std::function<void()>& Draw);
-    TTraceDrawKernel K;
 };
 
 // A recipe written in the notation of the shapes, as the byte code it records with the edges
