@@ -402,9 +402,9 @@ void TQvSchraube::OnCreateByParam() {
         }
         return;
     }
-    const int ord = static_cast<int>(v);
-    const TKind kind =
-        ord >= 0 && ord <= kAbsteckbuchseOhneBund && ord == v ? static_cast<TKind>(ord) : kNone;
+    // Checked as a number first: a value out of range never reaches the cast.
+    const bool known = v >= 0 && v <= kAbsteckbuchseOhneBund && v == std::floor(v);
+    const TKind kind = known ? static_cast<TKind>(static_cast<int>(v)) : kNone;
     Warn(CParam(), "veralteter Parameter \"V\"");
     Init(kind, GetParamFloat("D", 0), GetParamFloat("H", 0));
 }
