@@ -2,6 +2,9 @@
 #include "KernelBaseline.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepExtrema_ShapeProximity.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -24,6 +27,8 @@
 #include <gp_Ax2.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
+
+#include <vector>
 
 extern "C" __attribute__((visibility("default"))) double QvBaselineInlineX(int64_t n, double x) {
     gp_Pnt p(x, 2, 3);
@@ -149,4 +154,69 @@ QvBaselineMesh(void* shape, double linDeflection, double angDeflection) {
         ++faces;
     }
     return faces;
+}
+
+// The proximity scene of the collision benchmark.
+
+namespace {
+struct TProximityScene {
+    std::vector<TopoDS_Shape> Shapes;
+    std::vector<Bnd_Box> Boxes;
+};
+
+void AddPlaced(void* scene, const TopoDS_Shape& shape, const double* tm) {
+    gp_Trsf t;
+    t.SetValues(tm[0], tm[4], tm[8], tm[12], tm[1], tm[5], tm[9], tm[13], tm[2], tm[6], tm[10],
+                tm[14]);
+    static_cast<TProximityScene*>(scene)->Shapes.push_back(shape.Moved(TopLoc_Location(t)));
+}
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) void* QvBaselineNewScene() {
+    return new TProximityScene;
+}
+
+extern "C" __attribute__((visibility("default"))) void QvBaselineFreeScene(void* scene) {
+    delete static_cast<TProximityScene*>(scene);
+}
+
+extern "C" __attribute__((visibility("default"))) void
+QvBaselineSceneAddBox(void* scene, double dx, double dy, double dz, const double* tm) {
+    AddPlaced(scene, BRepPrimAPI_MakeBox(dx, dy, dz).Shape(), tm);
+}
+
+extern "C" __attribute__((visibility("default"))) void
+QvBaselineSceneAddCylinder(void* scene, double radius, double height, const double* tm) {
+    AddPlaced(scene, BRepPrimAPI_MakeCylinder(radius, height).Shape(), tm);
+}
+
+extern "C" __attribute__((visibility("default"))) void QvBaselineSceneMesh(void* scene,
+                                                                           double linDeflection) {
+    auto* s = static_cast<TProximityScene*>(scene);
+    s->Boxes.clear();
+    for (const TopoDS_Shape& shape : s->Shapes) {
+        BRepMesh_IncrementalMesh mesh(shape, linDeflection, Standard_False, 0.5, Standard_False);
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box);
+        s->Boxes.push_back(box);
+    }
+}
+
+extern "C" __attribute__((visibility("default"))) int QvBaselineSceneCollidingPairs(void* scene) {
+    const auto* s = static_cast<TProximityScene*>(scene);
+    int hits = 0;
+    const std::size_t n = s->Shapes.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = i + 1; j < n; ++j) {
+            if (s->Boxes[i].IsOut(s->Boxes[j])) {
+                continue;
+            }
+            BRepExtrema_ShapeProximity proximity(s->Shapes[i], s->Shapes[j]);
+            proximity.Perform();
+            if (proximity.IsDone() && !proximity.OverlapSubShapes1().IsEmpty()) {
+                ++hits;
+            }
+        }
+    }
+    return hits;
 }

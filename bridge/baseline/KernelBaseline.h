@@ -29,4 +29,17 @@ int QvBaselineWritePerforatedPlate(const char* file);
 void* QvBaselineReadShape(const char* file);
 // Meshes the shape with the kernel's incremental mesher, in parallel; the number of faces.
 int QvBaselineMesh(void* shape, double linDeflection, double angDeflection);
+
+// A scene of solids for the kernel's proximity test, freed with QvBaselineFreeScene. Each solid
+// is placed by a matrix of 16 numbers in the program's layout (row vectors, the translation
+// in entries 12 to 14).
+void* QvBaselineNewScene();
+void QvBaselineFreeScene(void* scene);
+void QvBaselineSceneAddBox(void* scene, double dx, double dy, double dz, const double* tm);
+void QvBaselineSceneAddCylinder(void* scene, double radius, double height, const double* tm);
+// Meshes every solid once and keeps its bounding box.
+void QvBaselineSceneMesh(void* scene, double linDeflection);
+// Every pair of solids whose bounding boxes meet, tested by the kernel's proximity test of
+// the two triangulations; the number of pairs that overlap.
+int QvBaselineSceneCollidingPairs(void* scene);
 }

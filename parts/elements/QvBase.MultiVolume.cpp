@@ -7,6 +7,7 @@
 #include "SysRtti.h"
 
 QV_RTTI_CLASS(QvBase, TQvMultiVolume) {}
+QV_RTTI_CLASS(QvBase, TQvElementWithBaseArtnr) {}
 
 TQvMultiVolume::TQvMultiVolume() {
     SetMakeDrawModes({dcLight});
@@ -68,5 +69,5 @@ TQvVolumeItem& TQvMultiVolume::AddBox(double CX, double CY, double CZ, double DX
 }
 
 void RegisterQvBaseMultiVolume() {
-    RegisterRttiTypes<TQvMultiVolume>();
+    RegisterRttiTypes<TQvMultiVolume, TQvElementWithBaseArtnr>();
 }

@@ -1381,5 +1381,11 @@ private:
     TQvVolumeItem& AddItem();
 };
 
+// The base of part kinds with a base article number; it adds nothing, the element utilities
+// and stack setters serve it as they are.
+class TQvElementWithBaseArtnr : public TQvElement {
+    QV_CLASS(TQvElementWithBaseArtnr, TQvElement)
+};
+
 // The multi-volume class with the class registry (QvBase.MultiVolume.cpp).
 void RegisterQvBaseMultiVolume();

@@ -494,7 +494,7 @@ void TQvVolumeItem::CreateCopy(const TObjectList& Source, TObjectList& Dest, TOb
 void QvVolumeInitialize() {
     TQvVolumeItem::ResetCurrVolId();
     TSysClassMgrBase::RegisterUnit("QvVolume");
-    RegisterRttiTypes<TQvVolumeItem>();
+    RegisterRttiTypes<TQvVolumeItem, TQvVolumeItem::TTriaMoeller, TQvVolumeItem::TCEdge>();
 }
 
 void QvVolumeFinalize() {}

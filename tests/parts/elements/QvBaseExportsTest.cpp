@@ -330,3 +330,16 @@ TEST_F(QvExports, ExternalDrawFileOnlyFromTheProjectFolder) {
     EXPECT_EQ(TQvElement::WorkDir(), GlobalProjectManager()->MainItem()->WorkDir());
 }
 } // namespace
+
+namespace {
+TEST_F(QvExports, KindsAreCreatedByClassName) {
+    for (const char* name : {"TQvMultiVolume", "TQvElementWithBaseArtnr"}) {
+        SCOPED_TRACE(name);
+        auto e = TQvElement::CreateByClassName(name, "Profil=apQv40D L10 B10 H10");
+        ASSERT_NE(e, nullptr);
+        EXPECT_EQ(e->ClassName(), name);
+    }
+    auto mv = TQvElement::CreateByClassName("TQvMultiVolume", "Profil=apQv40D L10 B10 H10");
+    EXPECT_EQ(mv->MakeDrawModes(), TOpenObjectMakeDrawModes({dcLight}));
+}
+} // namespace
