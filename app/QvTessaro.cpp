@@ -19,6 +19,7 @@
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
+#include "SolidModules.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
 #include "SysWin.Messages.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         InitializeArticleModules();
         InitializeModelTypesModules();
         InitializeElementModules();
+        InitializeSolidModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         ConnectArticleDatabase();
@@ -108,6 +110,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeSolidModules();
     FinalizeElementModules();
     FinalizeModelTypesModules();
     if (ArticleModulesInitialized()) {

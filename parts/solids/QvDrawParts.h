@@ -1,0 +1,59 @@
+// Parametric drawings of the kit's part shapes that are not cuboids: tubes, turned profiles,
+// ridge and groove boxes, tips, balls, clamps, claws, holders, measuring columns and rods,
+// stroke blocks and the pillar base plates. Each shape stands in the caller's current frame.
+#pragma once
+
+#include <string>
+
+// ---- Building blocks ----
+// Outer and inner diameter at the bottom and at the top; a negative height hangs below z = 0.
+void DrawHollowTube(double DoB, double DiB, double DoT, double DiT, double H);
+void DrawTurnedProfile(const std::string& Def);
+// The box [0, L] x [0, B] x [0, H], with a roof ridge of R along X when R is not 0.
+void DrawRidgeBox(double L, double B, double H, double R);
+// The box with a V-groove of depth R along X in its top face.
+void DrawGrooveBox(double L, double B, double H, double R);
+
+// ---- Rests, tips and turned catalogue parts ----
+void DrawBallTip(double KK, double DD1, double DD2, double LL, int TTyp);
+void DrawTipFE(double DD1, double DD2, double LL);
+void DrawTipF1(double DD1, double DD2, double LL);
+void DrawTipF2(double DD1, double LL);
+void DrawCraneEye(double DD);
+void DrawRefBall(double DD1, double LL);
+void DrawSuctionCup(double DD1, double DD2, double LL1, double LL2);
+void DrawRollerBlock(double DD);
+void DrawGapSetter(double DD, double HH);
+void DrawClampHolder(double DD, double HH, double BB);
+
+// ---- Measuring-machine and stroke parts ----
+void DrawMeasuringColumn(double L, double H, const std::string& Name);
+void DrawMeasuringRod(double L, double H, double FPin, const std::string& Name);
+void DrawStrokeBlock(double L, double H);
+
+// ---- Pillar base plates ----
+void DrawColumnPlateSW(double L, double B, double H, double FBXOffs, double FBYOffs, int FNBX,
+                       int FNBY, double FBAbstand, double FBDurchmesser, const std::string& ArtNr);
+// Text: the article number, or else the dimension text.
+void DrawLeverPlateVjq(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text);
+void DrawLeverPlateXqj(double L, double B, double H, double BXOffs, double BYOffs, int NBX, int NBY,
+                       const std::string& Text);
+
+// ---- Toggle clamps (MM the spindle diameter; BSCREW and BHOR 1 or 0) ----
+struct TToggleClampDims {
+    std::string NN;
+    double LL1 = 0, MM = 0, HH = 0, LL2 = 0, BB = 0, LL3 = 0;
+    int BSCREW = 0;
+    int BHOR = 0; // kinds 1 and 4 only
+};
+void DrawToggleClamp1(const TToggleClampDims& D);
+void DrawToggleClamp2(const TToggleClampDims& D);
+void DrawToggleClamp3(const TToggleClampDims& D);
+void DrawToggleClamp4(const TToggleClampDims& D);
+
+// ---- Profile solids (top-view outlines extruded along Z) ----
+void DrawClaw(const std::string& NN, double L, double B, double H, double MM);
+void DrawHolderBar(double L, double B, double H);
+void DrawPinHolder(double L, double B, double HH, double LL1, double DD);
+void DrawHoldDown(const std::string& NN, double L, double B, double H);

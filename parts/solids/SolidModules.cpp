@@ -1,0 +1,28 @@
+// The module table of the solids and basic part kinds, in start order.
+#include "SolidModules.h"
+
+#include "QvPartsLocal.h"
+#include "QvZylinder.h"
+#include "SysModules.h"
+
+namespace {
+const TModuleStep SolidSteps[] = {
+    {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
+    {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
+};
+TModuleSequence& SolidSequence() {
+    static TModuleSequence seq(SolidSteps,
+                               static_cast<int>(sizeof(SolidSteps) / sizeof(SolidSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeSolidModules() {
+    SolidSequence().Initialize();
+}
+void FinalizeSolidModules() {
+    SolidSequence().Finalize();
+}
+bool SolidModulesInitialized() {
+    return SolidSequence().Initialized();
+}
