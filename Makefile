@@ -29,10 +29,24 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
+# The viewer benchmarks need a screen: they get an X server of their own with Mesa's software
+# rasteriser, as the screen tests do, and are skipped with a line where xvfb-run is missing.
+SCREEN_BENCHES := bench_viewer bench_viewer_pick
+XVFB_BENCH := xvfb-run -a -s "-screen 0 1280x1024x24"
+
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS)
-	for b in build-bench/bin/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@set -e; for b in build-bench/bin/bench_*; do \
+	    [ -x "$$b" ] || continue; \
+	    name=$$(basename "$$b"); \
+	    case " $(SCREEN_BENCHES) " in \
+	    *" $$name "*) \
+	        if command -v xvfb-run >/dev/null; then $(XVFB_BENCH) "$$b"; \
+	        else echo "$$name: skipped, it needs a screen and xvfb-run is missing"; fi ;; \
+	    *) "$$b" ;; \
+	    esac; \
+	done
 
 FUZZ_SECONDS ?= 25
 fuzz: deps

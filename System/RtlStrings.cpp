@@ -270,7 +270,9 @@ std::string EncodeText(std::string_view text, TTextEncoding encoding, bool withB
         bool le = encoding == TTextEncoding::Utf16LE;
         std::string out;
         if (withBom) {
-            out = le ? "\xFF\xFE" : "\xFE\xFF";
+            // Appended, not assigned: g++ 12 at -O3 takes the assignment of a literal for a
+            // read of uninitialised bytes (a false -Wmaybe-uninitialized).
+            out += le ? "\xFF\xFE" : "\xFE\xFF";
         }
         for (char16_t u : Utf8ToUtf16(text)) {
             char lo = static_cast<char>(u & 0xFF), hi = static_cast<char>(u >> 8);

@@ -18,8 +18,6 @@ namespace {
 // Parts of a package larger than this are refused (a template is small).
 constexpr zip_uint64_t MaxPartSize = 256u * 1024u * 1024u;
 
-const char* const RelNs = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
-
 std::string Upper(std::string s) {
     for (char& c : s) {
         if (c >= 'a' && c <= 'z') {

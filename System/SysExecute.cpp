@@ -2,9 +2,12 @@
 // desktop's associated program.
 #include "SysExecute.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -56,6 +59,40 @@ std::vector<std::string> SplitEnvironment(const std::string& block) {
     return entries;
 }
 
+// Starts Program, searched in PATH as execvp does, except for the answer when nothing runs:
+// a folder that cannot be searched holds nothing for us (execvp would still answer EACCES
+// then), so the start fails with ENOENT unless a file was found that may not be run.
+int SpawnSearched(pid_t& pid, const std::string& program, const posix_spawn_file_actions_t& actions,
+                  char* const* argv, char* const* env) {
+    if (program.find('/') != std::string::npos) {
+        return posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env);
+    }
+    const char* pathVar = std::getenv("PATH");
+    const std::string path = pathVar ? pathVar : "/bin:/usr/bin";
+    bool deniedFile = false;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(path.find(':', start), path.size());
+        const std::string folder = path.substr(start, end - start);
+        // An empty entry stands for the working folder.
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        struct stat st {};
+        if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            const int rc = posix_spawn(&pid, candidate.c_str(), &actions, nullptr, argv, env);
+            if (rc != EACCES && rc != ENOENT && rc != ENOTDIR && rc != ESTALE && rc != ENODEV &&
+                rc != ETIMEDOUT) {
+                return rc;
+            }
+            deniedFile = deniedFile || rc == EACCES;
+        }
+        if (end == path.size()) {
+            break;
+        }
+        start = end + 1;
+    }
+    return deniedFile ? EACCES : ENOENT;
+}
+
 // Starts Args; 0 and the process id, or the error number of the failed start.
 int Spawn(const std::vector<std::string>& args, const std::string& workDir,
           const std::string& environment, pid_t& pid) {
@@ -83,7 +120,7 @@ int Spawn(const std::vector<std::string>& args, const std::string& workDir,
     if (!workDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
     }
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), env);
+    int rc = SpawnSearched(pid, args[0], actions, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     return rc;
 }

@@ -334,6 +334,10 @@ TSysLogger& GlobalLogger() {
     return *GLogger;
 }
 
+bool GlobalLoggerExists() {
+    return GLogger != nullptr;
+}
+
 TLogHeader StartupLogHeader(const std::string& Version, const std::string& Params) {
     TStringList decided;
     TSysWinDirs::DumpToList(decided);

@@ -169,6 +169,7 @@ requires std::is_class_v<T> std::string TSysLogger::Error(const T* Obj, const st
 
 // The one logger, created and freed by the module sequence.
 TSysLogger& GlobalLogger();
+bool GlobalLoggerExists();
 
 // Values of the log file's header entries.
 struct TLogHeader {

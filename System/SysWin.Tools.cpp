@@ -192,9 +192,9 @@ void TIntegerSequence::SetAsString(std::string_view text) {
 }
 
 TIntegerSequence* TIntegerSequence::CreateFrom(std::string_view value) {
-    auto* seq = new TIntegerSequence();
+    auto seq = std::make_unique<TIntegerSequence>();
     seq->SetAsString(value);
-    return seq;
+    return seq.release();
 }
 
 // ---- object list -----------------------------------------------------------------------------

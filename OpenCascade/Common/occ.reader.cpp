@@ -101,7 +101,8 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
         return false;
     }
     if (IsOnNetworkDrive(FN)) {
-        const std::string copy = AppTempDir() + FClassName + ExtractFileExt(FN);
+        // Named after the reader with its format's extension ("TStepReader.stp").
+        const std::string copy = AppTempDir() + FClassName + FCopyExt;
         if (!CopyFileToTarget(FN, copy, true)) {
             return false;
         }

@@ -284,3 +284,45 @@ inline Standard_Boolean QvRGBAIsDifferent(const Quantity_ColorRGBA& theColor,
                                           const Quantity_ColorRGBA& theOther) {
     return !QvRGBAIsEqual(theColor, theOther);
 }
+
+// The program's own export: the kernel's messages go to the program's receiver (its log)
+// instead of the kernel's printers on standard output.
+#include <Message.hxx>
+#include <Message_Messenger.hxx>
+#include <Message_Printer.hxx>
+#include <Message_SequenceOfPrinters.hxx>
+
+// The receiver takes the message's gravity as Message_Gravity numbers it and the text.
+using QvMessageSink = void (*)(int32_t theGravity, const char* theText);
+
+class QvMessageRoute : public Message_Printer {
+public:
+    explicit QvMessageRoute(QvMessageSink theSink) : mySink(theSink) {}
+
+protected:
+    void send(const TCollection_AsciiString& theString,
+              const Message_Gravity theGravity) const override {
+        mySink(static_cast<int32_t>(theGravity), theString.ToCString());
+    }
+
+private:
+    QvMessageSink mySink;
+};
+
+// Replaces the printers of the process's messenger by the route to theSink; null puts the
+// printers back that the first call took away.
+inline void QvRouteMessages(void* theSink) {
+    static Message_SequenceOfPrinters aKernelPrinters;
+    static bool isRouted = false;
+    Message_SequenceOfPrinters& aPrinters = Message::DefaultMessenger()->ChangePrinters();
+    if (!isRouted) {
+        aKernelPrinters = aPrinters;
+    }
+    aPrinters.Clear();
+    isRouted = theSink != nullptr;
+    if (isRouted) {
+        aPrinters.Append(new QvMessageRoute(reinterpret_cast<QvMessageSink>(theSink)));
+    } else {
+        aPrinters = aKernelPrinters;
+    }
+}

@@ -1,6 +1,12 @@
 // Tests of process start: argument lists, command-line splitting, exit codes, waiting.
 #include <gtest/gtest.h>
 
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "QvTestSupport.h"
 #include "SysExecute.h"
 
@@ -9,6 +15,33 @@ const std::string Peer = QV_TEST_PEER;
 
 std::string Quoted(const std::string& s) {
     return "\"" + s + "\"";
+}
+
+// Takes the overrides of file permissions away, so that root, too, meets a folder it may not
+// search; the process stays root otherwise.
+bool DropFileOverrides() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    data[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+// The exit code of CmdLine started with Path as PATH, in a child process without the
+// overrides of file permissions; 255 when the child could not drop them.
+int ExitCodeWithPath(const std::string& path, const std::string& cmdLine) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!DropFileOverrides() || setenv("PATH", path.c_str(), 1) != 0) {
+            _exit(255);
+        }
+        _exit(static_cast<int>(TSysExecute::WinExecAndWait(cmdLine, "", "", true) & 0xFF));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
 }
 } // namespace
 
@@ -50,6 +83,37 @@ TEST(SysExecute, MissingProgramAndExitCodes) {
     EXPECT_FALSE(exec.Execute(std::vector<std::string>{Peer, "exit", "3"}));
     EXPECT_EQ(exec.ExitCode(), 3u);
     EXPECT_TRUE(exec.Execute(std::vector<std::string>{Peer, "exit", "0"}));
+}
+
+// A folder of PATH that cannot be searched is skipped: only a file that is found and may not be
+// run is "access denied" (13), anything else missing is "not found" (2).
+TEST(SysExecute, SearchSkipsFoldersThatCannotBeSearched) {
+    TTempFolder dir;
+    const std::string locked = dir / "locked", bin = dir / "bin", file = dir / "file";
+    ASSERT_EQ(mkdir(locked.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+    WriteTextFile(file, "");
+    WriteTextFile(bin + "/qv-plain", "#!/bin/sh\n");
+    ASSERT_EQ(chmod((bin + "/qv-plain").c_str(), 0600), 0);
+    ASSERT_EQ(symlink(Peer.c_str(), (bin + "/qv-peer").c_str()), 0);
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    struct TCase {
+        const char* Why;
+        std::string Path;
+        const char* CmdLine;
+        int ExitCode;
+    };
+    const TCase cases[] = {
+        {"missing behind a locked folder", locked + ":" + bin, "qv-no-such-program", 2},
+        {"missing with a file in the list", file + ":" + bin, "qv-no-such-program", 2},
+        {"found after the locked folder", locked + ":" + bin, "qv-peer exit 0", 0},
+        {"found, but not to be run", locked + ":" + bin, "qv-plain", 13},
+        {"the working folder is the empty entry", bin + "::", "qv-no-such-program", 2},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(ExitCodeWithPath(c.Path, c.CmdLine), c.ExitCode) << c.Why;
+    }
+    chmod(locked.c_str(), 0700);
 }
 
 TEST(SysExecute, WaitCallbackTerminatesTheProcess) {

@@ -52,6 +52,8 @@ TEST(TIntegerSequence, LongRangesAreCappedAndSoIsTheWhole) {
     t.SetAsString("1,2");
     EXPECT_THROW(t.SetAsString(flood), TIntegerSequence::eMinor);
     EXPECT_EQ(t.AsString(), "1,2") << "nothing added on failure";
+    // The sanitizer run reports a sequence the refusal leaves behind.
+    EXPECT_THROW(delete TIntegerSequence::CreateFrom(flood), TIntegerSequence::eMinor);
 }
 
 TEST(TObjectList, RotatePackAndOwnership) {

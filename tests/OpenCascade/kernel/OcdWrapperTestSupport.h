@@ -13,10 +13,13 @@ bool OcdWrappersReady();
 
 // Succeeds when Call raises an exception of the class E.
 template <class E, class F> testing::AssertionResult RaisesKind(F&& call) {
+    // Nested, so that E may be Exception itself without a handler that can never be reached.
     try {
-        call();
-    } catch (const E&) {
-        return testing::AssertionSuccess();
+        try {
+            call();
+        } catch (const E&) {
+            return testing::AssertionSuccess();
+        }
     } catch (const Exception& e) {
         return testing::AssertionFailure() << "raised " << e.ClassName() << ": " << e.what();
     } catch (...) {

@@ -5,15 +5,19 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "OcdExchangeTestSupport.h"
 #include "QvTestSupport.h"
+#include "SysLogger.h"
 
 namespace {
 constexpr TIFSelect_ReturnStatus Done = TIFSelect_ReturnStatus::IFSelect_RetDone;
@@ -94,6 +98,31 @@ TEST_F(OcdExchange, StepWriteAndReadBackKeepsTheShapes) {
         EXPECT_TRUE(SameFacts(made, Facts(*back), 1e-6));
     }
     EXPECT_NEAR(PlateVolume, Facts(*DrilledPlate()).Volume, 1e-6 * PlateVolume);
+}
+
+// The kernel's transfer statistics go to the program's log, never to standard output.
+TEST_F(OcdExchange, StepWriteSpeaksIntoTheLogOnly) {
+    const bool ownLogger = !GlobalLoggerExists();
+    SysLoggerInitialize();
+    std::vector<std::string> logged;
+    GlobalLogger().SetOnAddItem([&](const TLogItem& item) { logged.push_back(item.Msg()); });
+    testing::internal::CaptureStdout();
+    const TIFSelect_ReturnStatus written = WriteStep(*DrilledPlate(), Dir / "plate.step");
+    std::cout.flush();
+    std::fflush(stdout);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    GlobalLogger().SetOnAddItem(nullptr);
+    if (ownLogger) {
+        SysLoggerFinalize();
+    }
+    EXPECT_EQ(Done, written);
+    EXPECT_EQ(printed, "");
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& line) {
+                                return line.rfind("Kernel: ", 0) == 0 &&
+                                       line.find("Transfer") != std::string::npos;
+                            }))
+        << logged.size() << " log lines";
 }
 
 TEST_F(OcdExchange, ShapesOfTheReaderOutliveIt) {
