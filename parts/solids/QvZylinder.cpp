@@ -159,7 +159,8 @@ const TKindInfo KindInfos[] = {
 };
 
 const TKindInfo& KindInfoOf(TKind K) {
-    return KindInfos[K >= 0 && K <= TQvSchraube::kAbsteckbuchseOhneBund ? K : 0];
+    const int k = static_cast<int>(K);
+    return KindInfos[k >= 0 && k <= static_cast<int>(TQvSchraube::kAbsteckbuchseOhneBund) ? k : 0];
 }
 
 // The prefixes in the order a designation is tried.
@@ -403,7 +404,8 @@ void TQvSchraube::OnCreateByParam() {
         return;
     }
     // Checked as a number first: a value out of range never reaches the cast.
-    const bool known = v >= 0 && v <= kAbsteckbuchseOhneBund && v == std::floor(v);
+    const bool known =
+        v >= 0 && v <= static_cast<int>(kAbsteckbuchseOhneBund) && v == std::floor(v);
     const TKind kind = known ? static_cast<TKind>(static_cast<int>(v)) : kNone;
     Warn(CParam(), "veralteter Parameter \"V\"");
     Init(kind, GetParamFloat("D", 0), GetParamFloat("H", 0));
