@@ -3,6 +3,8 @@
 
 #include "QvAttributes.h"
 #include "QvBase.h"
+#include "QvDocks.h"
+#include "QvIndicons.h"
 #include "QvObj.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
@@ -15,6 +17,8 @@ const TModuleStep ElementSteps[] = {
     {"QvObj", QvObjInitialize, QvObjFinalize},
     {"QvBase", QvBaseInitialize, QvBaseFinalize},
     {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
+    {"QvIndicons", QvIndiconsInitialize, QvIndiconsFinalize},
+    {"QvDocks", QvDocksInitialize, QvDocksFinalize},
 };
 TModuleSequence& ElementSequence() {
     static TModuleSequence seq(ElementSteps,
