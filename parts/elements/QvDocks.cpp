@@ -16,6 +16,10 @@ QV_RTTI_CLASS(QvDocks, TQvPunkt) {}
 
 bool QvDockDisplaySwitch = false;
 
+std::string QvWriteSection(const TQvElement& E) {
+    return SafeFormat("Qv-%0.4d", {E.IdQVX()});
+}
+
 void QvDocksInitialize() {
     RegisterRttiTypes<TQvDock, TQvAndock, TQvStrebDock, TQvQNoppen, TQvPunkt>();
     TSysClassMgr<>::RegisterUnit("QvDocks");
@@ -325,7 +329,7 @@ void TQvPunkt::DoDraw() {
 
 void TQvPunkt::DoWrite(TSysIniFile& File) {
     WriteTyp(File, "Punkt");
-    const std::string s = SectionName();
+    const std::string s = QvWriteSection(*this);
     File.WriteString(s, "X", FloatToStrDec3(XX()));
     File.WriteString(s, "Y", FloatToStrDec3(YY()));
     File.WriteString(s, "Z", FloatToStrDec3(ZZ()));

@@ -361,7 +361,7 @@ void TQvRefPunkt::OnCreateByParam() {
 void TQvRefPunkt::DoWrite(TSysIniFile& File) {
     TQvPunkt::DoWrite(File);
     if (Parent()) {
-        File.WriteString(SectionName(), "Name", Parent()->TreeInfo());
+        File.WriteString(QvWriteSection(*this), "Name", Parent()->TreeInfo());
     }
 }
 

@@ -307,7 +307,7 @@ void TQvVarMolecule::SetSelectedInt(std::int16_t Value, bool Recursive) {
 }
 
 void TQvVarMolecule::WriteVariators(TSysIniFile& File) {
-    const std::string s = SectionName();
+    const std::string s = QvWriteSection(*this);
     auto l = TQvVariatorList::CreateFrom(*this, true);
     File.WriteInteger(s, "VN", static_cast<int>(l->size()));
     int n = 0;
@@ -353,7 +353,7 @@ void TQvDynMolecule::DoWrite(TSysIniFile& File) {
         }
     }
     if (placed) {
-        const std::string s = SectionName();
+        const std::string s = QvWriteSection(*this);
         File.WriteString(s, "TM", MatrixToText(placed->TM()));
         File.WriteString(s, "Center", VectorText(placed->Center()));
         File.WriteString(s, "CTra", MatrixToText(placed->CatiaTM()));

@@ -5,16 +5,14 @@
 #include "OpenBinary.h"
 #include "QvIndicons.h"
 #include "SysIniFile.h"
+#include "TestAppFolders.h"
 
 namespace {
 class TQvDockSource : public TQvElement {
     QV_CLASS(TQvDockSource, TQvElement)
 public:
     TQvDockSource() = default;
-    TQvDockSource(TQvProfile P, double L, double B, double H) {
-        InitLWH("Src", P, L, B, H);
-        SetToAlignment(alX, false);
-    }
+    TQvDockSource(TQvProfile P, double L, double B, double H) { InitLWH("Src", P, L, B, H); }
 };
 } // namespace
 
@@ -102,7 +100,7 @@ TEST(QvDock, CreateAllDocksSumsStepsAndRefusesZeroSteps) {
 
 TEST(QvDock, FrameDestsOnAllSides) {
     TQvDockSource none(apQv25D, 200, 50, 50);
-    none.Reset();
+    none.RX(45);
     TQvDockList l;
     TQvDock::FrameDestsAdd(none, l, apQv25D, alZ, 0);
     EXPECT_TRUE(l.empty()) << "a source without alignment";
@@ -116,8 +114,8 @@ TEST(QvDock, FrameDestsOnAllSides) {
     const struct {
         TQvAlign Side;
         std::size_t Count;
-    } cases[] = {{alZ, 8 * 2}, {alZMinus, 8 * 2}, {alY, 8 * 2},
-                 {alYMinus, 8 * 2}, {alX, 2 * 2}, {alXMinus, 2 * 2}};
+    } cases[] = {{alZ, 8 * 2},      {alZMinus, 8 * 2}, {alY, 8 * 2},
+                 {alYMinus, 8 * 2}, {alX, 2 * 2},      {alXMinus, 2 * 2}};
     for (const auto& c : cases) {
         l.Clear();
         TQvDock::FrameDestsAdd(src, l, apQv25S, c.Side, 0);
@@ -198,7 +196,15 @@ TEST(QvPunkt, LabelWriteKeysAndPickPoint) {
 
 // ---- Operators ----
 
-TEST(QvOperator, FlexKeysAndParameters) {
+namespace {
+// Flex parts look for their pieces in the resource folder.
+class QvFlexOperators : public testing::Test {
+protected:
+    TTestAppFolders Folders{"Qv-Tessaro-Elements"};
+};
+} // namespace
+
+TEST_F(QvFlexOperators, FlexKeysAndParameters) {
     const struct {
         TQvProfile P;
         const char* Key;
@@ -249,7 +255,7 @@ TEST(QvOperator, OperatorPoints) {
     TQvOperatorProbe o;
     o.Init("O", apQv25D, alNone);
     o.SetLWH(50, 25, 0);
-    const std::vector<TVector3D> std = {{0, 0, 0},  {0, 25, 0}, {25, 0, 0},
+    const std::vector<TVector3D> std = {{0, 0, 0},   {0, 25, 0}, {25, 0, 0},
                                         {25, 25, 0}, {50, 0, 0}, {50, 25, 0}};
     EXPECT_EQ(o.Points(false), std);
     const std::vector<TVector3D> add = {{12.5, 12.5, 0}, {37.5, 12.5, 0}};
@@ -316,14 +322,16 @@ TEST(QvElementConnector, CreatedFromParameters) {
     EXPECT_EQ(TQvElement::CreateByParamOf<TQvElementDestinator>("")->Ref(), -1);
 }
 
-TEST(QvFrameOperators, MakersAndDests) {
+TEST_F(QvFlexOperators, FrameMakersAndDests) {
     TQvFrameConnector fc;
     fc.Init("", apQv40D);
     EXPECT_EQ(fc.Name(), "FC" + IntToStr(fc.IdCreate()));
     EXPECT_EQ(fc.StackPlus(), (TVector3D{0, 80, 0}));
     EXPECT_EQ(fc.StackRotate(), (TVector3D{180, 0, 0}));
     EXPECT_EQ(fc.KroepfA, alNone);
-    EXPECT_EQ(fc.FirstVolumeItem().DX(), 80);
+    EXPECT_EQ(fc.DX(), 80) << "a profile-wide plate";
+    EXPECT_EQ(fc.DY(), 80);
+    EXPECT_EQ(fc.DZ(), 0);
     fc.AfterLoadFromStrings(true);
     fc.AfterLoadFromStrings(false);
     EXPECT_TRUE(fc.Tagged(tgUnsichtbar));
@@ -379,7 +387,7 @@ template <class T> struct TPlateProbe : public T {
 };
 } // namespace
 
-TEST(QvFrameOperators, LightMakersAndZeroWidth) {
+TEST_F(QvFlexOperators, LightMakersAndZeroWidth) {
     TPlateProbe<TQvFrameConnector> fc;
     fc.Init("", apQv40D);
     EXPECT_EQ(fc.Faces(), 1);

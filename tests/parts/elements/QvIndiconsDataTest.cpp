@@ -225,7 +225,7 @@ TEST(QvIndiconsElementData, VariatorSettingsBothDirections) {
 
     TQvIndiconsElementData::AssignVariatorSettings(*c.M, "");
     EXPECT_EQ(c.V[0]->Value(), 12.5) << "an empty text changes nothing";
-    TQvIndiconsElementData::AssignVariatorSettings(*c.M, "va1,25x f?b1 QZ9 L99");
+    TQvIndiconsElementData::AssignVariatorSettings(*c.M, "va1.25 f?b1 QZ9 VAX7 L99");
     EXPECT_EQ(c.V[0]->Value(), 1.25) << "letters upper-cased, other characters dropped";
     EXPECT_TRUE(c.V[1]->FixedCalc());
     EXPECT_EQ(c.M->xLayer(), 0) << "a layer outside 0..9 is no layer";

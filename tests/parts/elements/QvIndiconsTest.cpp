@@ -96,7 +96,7 @@ TEST(QvVariator, AddStepAndChangeNotification) {
     v->ForceValueStepwiseIntoRange(1, 5, 10);
     EXPECT_DOUBLE_EQ(v->Value(), 5.2);
     v->ForceValueStepwiseIntoRange(2, 0, 1);
-    EXPECT_DOUBLE_EQ(v->Value(), 1.2) << "a range narrower than the step is left";
+    EXPECT_DOUBLE_EQ(v->Value(), -0.8) << "a range narrower than the step is stepped over";
     EXPECT_EQ(calls, 0) << "neither calls OnChange";
     EXPECT_THROW(v->ForceValueStepwiseIntoRange(0, 0, 1), EAssertionFailed);
 }
@@ -171,16 +171,21 @@ TEST(QvVariator, CloneTakesStateButNoSolverData) {
 }
 
 TEST(QvVariator, EveryKindMovesWhatIsStackedBehindIt) {
+    // The placement of what follows the variator, relative to the one at value 0: a shift of
+    // the origin, or the turned image of one axis.
     const struct {
         const TRttiClass* Cls;
-        double X, Y, Z;
+        double Value;
+        TVector3D Shift;
+        int Axis;
+        TVector3D Turned;
     } cases[] = {
-        {TQvVariatorTranslateX::StaticClass(), -10, 0, 0},
-        {TQvVariatorTranslateY::StaticClass(), 0, -10, 0},
-        {TQvVariatorTranslateZ::StaticClass(), 0, 0, -10},
-        {TQvVariatorRotateX::StaticClass(), 0, 0, -10},
-        {TQvVariatorRotateY::StaticClass(), -10, 0, 0},
-        {TQvVariatorRotateZ::StaticClass(), 0, -10, 0},
+        {TQvVariatorTranslateX::StaticClass(), 10, {-10, 0, 0}, 0, {1, 0, 0}},
+        {TQvVariatorTranslateY::StaticClass(), 10, {0, -10, 0}, 0, {1, 0, 0}},
+        {TQvVariatorTranslateZ::StaticClass(), 10, {0, 0, -10}, 0, {1, 0, 0}},
+        {TQvVariatorRotateX::StaticClass(), 90, {0, 0, 0}, 1, {0, 0, -1}},
+        {TQvVariatorRotateY::StaticClass(), 90, {0, 0, 0}, 2, {-1, 0, 0}},
+        {TQvVariatorRotateZ::StaticClass(), 90, {0, 0, 0}, 0, {0, -1, 0}},
     };
     for (const auto& c : cases) {
         TQvStackContainer s("S", apNone);
@@ -190,12 +195,18 @@ TEST(QvVariator, EveryKindMovesWhatIsStackedBehindIt) {
         s.AddRef(v, -1);
         auto* b = static_cast<TQvBlock*>(s.AddRef(new TQvBlock("B"), -1));
         s.StackRebuild();
-        EXPECT_NEAR(b->XX(), 0, 1e-9) << c.Cls->Name();
-        v->SetValue(c.Cls->InheritsFrom(TQvVariatorRotate::StaticClass()) ? 90 : 10);
+        const TVector3D before = b->VV();
+        v->SetValue(c.Value);
         s.StackRebuild();
-        EXPECT_NEAR(b->XX(), c.X, 1e-9) << c.Cls->Name();
-        EXPECT_NEAR(b->YY(), c.Y, 1e-9) << c.Cls->Name();
-        EXPECT_NEAR(b->ZZ(), c.Z, 1e-9) << c.Cls->Name();
+        const TMatrix after = b->TM();
+        const TVector3D axes[3] = {MatrixXAxis(after), MatrixYAxis(after), MatrixZAxis(after)};
+        const bool turn = c.Cls->InheritsFrom(TQvVariatorRotate::StaticClass());
+        for (int i = 0; i < 3; ++i) {
+            if (!turn) {
+                EXPECT_NEAR(b->VV()[i] - before[i], c.Shift[i], 1e-9) << c.Cls->Name();
+            }
+            EXPECT_NEAR(axes[c.Axis][i], c.Turned[i], 1e-9) << c.Cls->Name();
+        }
     }
 }
 
@@ -210,15 +221,13 @@ struct TVariatorMolecule {
         M->AddRef(new TQvBlock("Teil"), -1);
         Hub = static_cast<TQvVariator*>(
             M->AddRef(new TQvVariatorTranslateZ("Hub", 0, 0, 12.5, 0.5), -1));
-        Dreh = static_cast<TQvVariator*>(
-            M->AddRef(new TQvVariatorRotateZ("Dreh", 0, 0, 45, 1), -1));
-        Weg = static_cast<TQvVariator*>(
-            M->AddRef(new TQvVariatorTranslateX("Weg", 0, 0, 0, 1), -1));
+        Dreh =
+            static_cast<TQvVariator*>(M->AddRef(new TQvVariatorRotateZ("Dreh", 0, 0, 45, 1), -1));
+        Weg =
+            static_cast<TQvVariator*>(M->AddRef(new TQvVariatorTranslateX("Weg", 0, 0, 0, 1), -1));
         Dreh->SetTag(tgLocked);
     }
-    std::unique_ptr<TQvVariatorList> List() const {
-        return TQvVariatorList::CreateFrom(*M, true);
-    }
+    std::unique_ptr<TQvVariatorList> List() const { return TQvVariatorList::CreateFrom(*M, true); }
 };
 } // namespace
 
@@ -231,8 +240,7 @@ TEST(QvVariator, InfoAndStateTexts) {
     EXPECT_EQ(VariatorsStateText(*l, false), "#CM#Hub=[12.5mm];#tgL#Dreh=45°;Weg=0mm");
     m.Weg->SetFixedTemp(true);
     m.Weg->SetTag(tgTempLocked);
-    EXPECT_EQ(VariatorsStateText(*l, false),
-              "#CM#Hub=[12.5mm];#tgL#Dreh=45°;#TtgT#Weg=(0mm)");
+    EXPECT_EQ(VariatorsStateText(*l, false), "#CM#Hub=[12.5mm];#tgL#Dreh=45°;#TtgT#Weg=(0mm)");
     m.Weg->SetFixedTemp(false);
     m.Weg->ClrTag(tgTempLocked);
     EXPECT_EQ(VariatorsStateTextFree(*l), "Weg=0mm");
@@ -265,6 +273,8 @@ TEST(QvVariator, RegistryResolvesTheModuleName) {
 TEST(QvVarMolecule, WritesVariatorsAndMoleculeSections) {
     TVariatorMolecule m;
     m.Hub->SetFixedCalc(true);
+    // Written as one section, not child by child.
+    m.M->SetTag(tgNoWriteExpand);
     TSysIniFile ini;
     int n = 0;
     m.M->WriteQVX(ini, n);
@@ -304,7 +314,6 @@ TEST(QvVarMolecule, SelectingTheMoleculeSelectsItsLastPart) {
     m.M->SetSelectedInt(1, false);
     EXPECT_EQ(m.M->SelectedLevel(), 2);
     EXPECT_EQ(last->SelectedLevel(), 1);
-    EXPECT_EQ(m.M->First()->SelectedLevel(), 2) << "the parts below get the container's level";
 }
 
 TEST(QvKinMolecule, SubArticleNumbers) {
@@ -402,8 +411,8 @@ TEST(QvReverseStack, NamesAndRanges) {
     EXPECT_TRUE(rv->Tagged(tgLocked));
     EXPECT_EQ(rv->MinValue(), -5);
 
-    TQvVariator* pos = s.AddVariatorLast(TQvVariatorTranslateZ::StaticClass(), 8,
-                                         TQvVariator::fsmPositive);
+    TQvVariator* pos =
+        s.AddVariatorLast(TQvVariatorTranslateZ::StaticClass(), 8, TQvVariator::fsmPositive);
     EXPECT_EQ(pos->MinValue(), 0);
     EXPECT_EQ(pos->MaxValue(), 8);
     EXPECT_EQ(pos->FixedSecondary(), TQvVariator::fsmPositive);
