@@ -1,12 +1,13 @@
 // Element containers: the child list with its ownership, enumeration and search, the element
 // behaviour redefined for the children, drawing of the children, molecules drawn from one
 // library entry, plain lists, dummies and the single-box base.
+#include "QvBase.h"
+
 #include <algorithm>
 #include <unordered_map>
 
 #include "OpenBinGL.h"
 #include "OpenLibrary.h"
-#include "QvBase.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"

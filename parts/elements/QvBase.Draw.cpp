@@ -1,6 +1,8 @@
 // Element drawing: the draw entry with its visibility rules, the colours of selected, faulty
 // and external elements, the marks drawn while a dialog picks on an element, the naming of the
 // library entry and the compilation into a view file.
+#include "QvBase.h"
+
 #include <cctype>
 
 #include "DrawKernel.h"
@@ -9,7 +11,6 @@
 #include "OpenFlexData.h"
 #include "OpenLibrary.h"
 #include "OpenObject.h"
-#include "QvBase.h"
 #include "QvDrawBasics.h"
 #include "SysIniFile.h"
 #include "SysWin.Scan.h"

@@ -1,10 +1,11 @@
 // Pick geometry of an element: corners, points, edges and faces from its library entry or its
 // volume boxes, pick results of a picked feature, and the builders of the library entry.
+#include "QvBase.h"
+
 #include "DrawKernel.h"
 #include "OpenBinGL.h"
 #include "OpenBinary.h"
 #include "OpenLibrary.h"
-#include "QvBase.h"
 #include "SysGeom3D.h"
 #include "SysTMS.h"
 #include "SysWin.Messages.h"

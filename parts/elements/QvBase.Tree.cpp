@@ -1,9 +1,10 @@
 // Tree containers: chains in which every child hangs on an earlier sibling, re-placed from
 // their stack data by the stack rule or the group rule, with the bookkeeping of the reference
 // indexes and the hooks of the variator adjustment.
+#include "QvBase.h"
+
 #include <algorithm>
 
-#include "QvBase.h"
 #include "SysGeom3D.h"
 #include "SysWin.Files.h"
 #include "SysWin.Tools.h"

@@ -44,6 +44,16 @@ public:
     static inline bool LastGoneDestroyed = false;
 };
 
+// Reports one connection point and the prefix it is saved under.
+class TQvECProbe : public TQvElement {
+    QV_CLASS(TQvECProbe, TQvElement)
+public:
+    TQvECProbe() { InitLWH("E", apNone, 1, 1, 1); }
+    std::string SavedAs;
+    void MakeECPoints(TStringList& SL) override { SL.Add("  EC1  "); }
+    void SaveOcc(const std::string& FilePath) override { SavedAs = FilePath; }
+};
+
 class TQvMirrorBox : public TQvQElement {
     QV_CLASS(TQvMirrorBox, TQvQElement)
 public:
@@ -53,6 +63,7 @@ public:
 
 QV_RTTI_CLASS(QvBaseContainerTest, TQvProbe) {}
 QV_RTTI_CLASS(QvBaseContainerTest, TQvMirrorBox) {}
+QV_RTTI_CLASS(QvBaseContainerTest, TQvECProbe) {}
 
 namespace {
 class TQvContainers : public TQvDrawTest {
@@ -478,6 +489,7 @@ TEST_F(TQvContainers, AnExtractedChildOutlivesItsContainer) {
     EXPECT_EQ(b->Parent(), nullptr);
     a->Transform(TMSTextToMatrix("X1"));
     EXPECT_NO_THROW(a->RefName());
+    EXPECT_NO_THROW(a->Color());
 
     TQvGroup g("G", apNone);
     AddABC(g);
@@ -541,5 +553,32 @@ TEST_F(TQvContainers, ListsAndConnectionsWithContainersAndDummies) {
     EXPECT_TRUE(a.Connection(*inner, false)) << "through the group's child that touches";
     EXPECT_FALSE(a.Connection(*d, false)) << "dummies only when asked for";
     EXPECT_TRUE(a.Connection(*d, true));
+}
+} // namespace
+
+namespace {
+TEST_F(TQvContainers, ChildrenByPositionAndMoleculeFanOut) {
+    TQvMolecule m("M", apNone);
+    AddABC(m);
+    auto* e = m.Add(std::make_unique<TQvECProbe>());
+    e->Move(5, 0, 0);
+    m.Move(1, 0, 0);
+    auto ec = m.ECPoints();
+    ASSERT_EQ(ec->Count(), 1);
+    EXPECT_EQ((*ec)[0], "EC1 X5") << "trimmed, with the child's place in the molecule";
+    TQvGroup g("G", apNone);
+    g.Add(std::make_unique<TQvECProbe>());
+    EXPECT_EQ(g.ECPoints()->Count(), 0) << "only molecules";
+
+    m.SaveOcc("part");
+    EXPECT_EQ(e->SavedAs, "part_03");
+    EXPECT_EQ(m.RefNameIndexFor(e), "04");
+    EXPECT_EQ(m.RefNameIndexFor(&g), "");
+
+    m.SetSelectedFromDialog(TQvElement::sdStrutUni2);
+    EXPECT_EQ(e->SelectedFromDialog(), TQvElement::sdStrutUni2) << "passed to every child";
+    EXPECT_NE(e->SelectedPickPointList(), nullptr);
+    m.SetSelectedFromDialog(TQvElement::sdNone);
+    EXPECT_EQ(e->SelectedPickPointList(), nullptr);
 }
 } // namespace

@@ -283,6 +283,19 @@ TEST_F(TQvElementDraw, SelectionTripod) {
     p.SetSelectedInt(2, false);
     EXPECT_FALSE(ContainsTrace(Traced([&] { Pass(p); }), tripod))
         << "sub-selected children show no tripod";
+
+    TQvGroup g("G", apNone);
+    g.Add(std::make_unique<TQvDrawProbe>());
+    g.Move(5, 0, 0);
+    g.SetStackPlus({0, 0, 7});
+    g.SetSelectedInt(1, false);
+    EXPECT_TRUE(ContainsTrace(Traced([&] { Pass(g); }),
+                              Traced([&] { glxAxisTripodOfMatrix(g.TM(), 100); })))
+        << "a container's tripod at its TM";
+    QvDrawState().SelectionMarkMode = skkStack;
+    EXPECT_TRUE(ContainsTrace(Traced([&] { Pass(g); }),
+                              Traced([&] { glxAxisTripodOfMatrix(g.FinallyStackTM(), 100); })))
+        << "or at its final stack frame";
 }
 
 TEST_F(TQvElementDraw, DialogMarks) {
