@@ -2,7 +2,9 @@
 // reference and auxiliary points and free-style groups.
 #include <gtest/gtest.h>
 
+#include "OpenBinGL.h"
 #include "OpenBinary.h"
+#include "QvDrawTestSupport.h"
 #include "QvIndicons.h"
 #include "SysIniFile.h"
 #include "TestAppFolders.h"
@@ -444,4 +446,47 @@ TEST(QvFreeStyleGroup, ParametersAndCount) {
     EXPECT_EQ(line->Verstellung(), "Name=Ada FSGC=6 MAR=1 STR=0 NYM=1 STP=1");
     a->DecGroupCount();
     EXPECT_EQ(line->Verstellung(), "Name=Ada FSGC=5 MAR=1 STR=0 NYM=1 STP=1");
+}
+
+// ---- Drawing ----
+
+namespace {
+class TQvConnectorProbe : public TQvElementConnector {
+    QV_CLASS(TQvConnectorProbe, TQvElementConnector)
+public:
+    // The frame around the element's own drawing: the line is drawn at its end.
+    void DrawFrame() {
+        BeginDraw();
+        EndDraw();
+    }
+};
+class QvOperatorDraw : public TQvDrawTest {};
+} // namespace
+
+QV_RTTI_CLASS(QvDocksTest, TQvConnectorProbe) {}
+
+TEST_F(QvOperatorDraw, ConnectorLineToItsPartnerAndAfterItsDeletion) {
+    TQvGroup g("G", apNone);
+    auto* d = g.Add(std::make_unique<TQvElementDestinator>("d", apNone, 1));
+    d->Move(50, 0, 0);
+    auto* c = g.Add(std::make_unique<TQvConnectorProbe>());
+    c->Init("c", apNone, 1);
+    const auto toPartner = Traced([&] { c->DrawFrame(); });
+    const auto expected = Traced([&] {
+        glxBegin(GLPrim::Lines);
+        glxVertex3(c->Center());
+        glxVertex3(d->Center());
+        glxEnd();
+    });
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_TRUE(ContainsTrace(toPartner, expected));
+    g.Delete(d);
+    const auto after = Traced([&] { c->DrawFrame(); });
+    const auto zero = Traced([&] {
+        glxBegin(GLPrim::Lines);
+        glxVertex3(c->Center());
+        glxVertex3(c->Center());
+        glxEnd();
+    });
+    EXPECT_TRUE(ContainsTrace(after, zero)) << "the deleted partner is neither drawn to nor read";
 }
