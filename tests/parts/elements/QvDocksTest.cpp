@@ -2,7 +2,10 @@
 // reference and auxiliary points and free-style groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "OpenBinGL.h"
+#include "QvDrawBasics.h"
 #include "OpenBinary.h"
 #include "QvDrawTestSupport.h"
 #include "QvIndicons.h"
@@ -489,4 +492,42 @@ TEST_F(QvOperatorDraw, ConnectorLineToItsPartnerAndAfterItsDeletion) {
         glxEnd();
     });
     EXPECT_TRUE(ContainsTrace(after, zero)) << "the deleted partner is neither drawn to nor read";
+}
+
+namespace {
+template <class T> struct TPlateDrawProbe : public T {
+    using T::MakeEdgesNormal;
+    using T::MakeFacesDetailed;
+    using T::MakeFacesNormal;
+};
+} // namespace
+
+TEST_F(QvOperatorDraw, PointLabel) {
+    TQvGroup g("Gruppe", apNone);
+    auto* p = g.Add(std::make_unique<TQvPunkt>());
+    p->Init("P");
+    p->Move(10, -2.5, 0);
+    p->CompileToLibrary();
+    EXPECT_EQ(p->CoordLabel(), "X+10 Y-2.5 Z±0");
+    EXPECT_EQ(Traced([&] { p->DoDraw(); }),
+              Traced([&] { DrawPointMarker("Gruppe X+10 Y-2.5 Z±0"); }));
+    TQvPunkt alone;
+    alone.Init("Allein");
+    alone.CompileToLibrary();
+    EXPECT_EQ(Traced([&] { alone.DoDraw(); }),
+              Traced([&] { DrawPointMarker("Allein X±0 Y±0 Z±0"); }));
+}
+
+TEST_F(QvOperatorDraw, FramePlatesAtWidthZero) {
+    TPlateDrawProbe<TQvFrameConnector> fc;
+    fc.Init("", apQv40D);
+    EXPECT_FALSE(Traced([&] { fc.MakeFacesNormal(); }).empty());
+    EXPECT_FALSE(Traced([&] { fc.MakeEdgesNormal(); }).empty());
+    fc.SetLWH(80, 0, 0);
+    EXPECT_TRUE(Traced([&] { fc.MakeFacesNormal(); }).empty());
+    EXPECT_TRUE(Traced([&] { fc.MakeEdgesNormal(); }).empty());
+    EXPECT_TRUE(Traced([&] { fc.MakeFacesDetailed(); }).empty()) << "no raster cells";
+    TPlateDrawProbe<TQvFrameDestinator> none;
+    none.Init("", apNone, alZ);
+    EXPECT_THROW(none.MakeFacesDetailed(), EAssertionFailed) << "raster not above 0";
 }
