@@ -417,10 +417,9 @@ TEST(QvRefPunkt, NameKeyAndCutLines) {
     EXPECT_EQ(r->CutLines(), nullptr);
     r->CreateCutLines(5);
     ASSERT_NE(r->CutLines(), nullptr);
-    TOpenBinaryLines3D* first = r->CutLines();
+    EXPECT_EQ(r->CutLines()->Fixed().ValueCount(), 1) << "closed with -1, no line added";
     r->CreateCutLines(7);
-    EXPECT_NE(r->CutLines(), nullptr);
-    (void)first;
+    EXPECT_EQ(r->CutLines()->Fixed().ValueCount(), 1) << "emptied, not appended to";
 
     auto h = TQvElement::CreateByParamOf<TQvHilfsPunkt>("Profil=apQv40D");
     EXPECT_EQ(h->Name(), "Hilfspunkt");
