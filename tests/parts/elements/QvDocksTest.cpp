@@ -37,6 +37,13 @@ TEST(QvDock, SizesFollowProfileAndForm) {
     EXPECT_EQ(y.Hei(), 75);
     EXPECT_EQ(TQvDock("D", apQv25D, alX, nullptr, true, false).Hei(), 50);
     EXPECT_TRUE(d.Tagged(tgUnsichtbar));
+    TQvDockSource m(apQv25D, 10, 10, 10);
+    auto xy = TQvDock::CreateXY("XY", apQv25D, &m, 30, 20);
+    EXPECT_EQ(xy->Len(), 30);
+    EXPECT_EQ(xy->Wid(), 20);
+    EXPECT_EQ(xy->Hei(), 0);
+    EXPECT_EQ(xy->Wohin(), alZ);
+    EXPECT_EQ(xy->MasterQv(), &m);
 }
 
 TEST(QvDock, DirectionFollowsTurns) {
@@ -366,6 +373,10 @@ TEST_F(QvFlexOperators, FrameMakersAndDests) {
 
     auto p = TQvElement::CreateByParamOf<TQvFrameDestinator>("Profil=apQv25D AR\"X\"");
     EXPECT_EQ(p->Profil(), apQv25D);
+    EXPECT_EQ(p->Wohin(), alXMinus) << "the opposite of the read alignment";
+    auto a = TQvElement::CreateByParamOf<TQvAndock>("Profil=apQv40D AR\"-Y\"");
+    EXPECT_EQ(a->Wohin(), alY);
+    EXPECT_EQ(a->Hei(), 80) << "cubic";
 }
 
 namespace {
