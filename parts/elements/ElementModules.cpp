@@ -3,6 +3,8 @@
 
 #include "QvAttributes.h"
 #include "QvBase.h"
+#include "QvDocks.h"
+#include "QvIndicons.h"
 #include "QvQueryList.h"
 #include "QvObj.h"
 #include "QvUtils.h"
@@ -16,6 +18,8 @@ const TModuleStep ElementSteps[] = {
     {"QvObj", QvObjInitialize, QvObjFinalize},
     {"QvBase", QvBaseInitialize, QvBaseFinalize},
     {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
+    {"QvIndicons", QvIndiconsInitialize, QvIndiconsFinalize},
+    {"QvDocks", QvDocksInitialize, QvDocksFinalize},
     {"QvQueryList", QvQueryListInitialize, QvQueryListFinalize},
 };
 TModuleSequence& ElementSequence() {
