@@ -53,8 +53,7 @@ TAdaptation::TAdaptation(int ARefId, TAdaptationList* AOwner, TBaseModel* ABaseM
 
 TAdaptation::~TAdaptation() {
     try {
-        TSysTicket::SendAndFree(
-            std::make_unique<TSysStringTicket>("cmd.BeforeDestruction", this));
+        TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>("cmd.BeforeDestruction", this));
     } catch (const std::exception& e) {
         GlobalLogger().Add("TAdaptation.Destroy", e);
     }
@@ -105,8 +104,8 @@ void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bo
     if (ReadAllKeys || Dir == dirUndefined) {
         Dir = Ini.ReadEnum(Section, "Richtung", dirUndefined);
     }
-    for (auto [key, field] : {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V},
-                              {"W", &W}}) {
+    for (auto [key, field] :
+         {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V}, {"W", &W}}) {
         if (ReadAllKeys || field->empty()) {
             *field = Ini.ReadString(Section, key);
         }
@@ -167,8 +166,7 @@ void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     Ini.ReadStringList(s, "ReroVazo", IndiSL);
 }
 
-void TAdaptation::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section,
-                                  bool ReadAllKeys) {
+void TAdaptation::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section, bool ReadAllKeys) {
     ReadPlacement(Ini, Section, ReadAllKeys);
     ReadParts(Ini, Section);
     if (!Ini.FileName().empty()) {
@@ -206,8 +204,8 @@ void TAdaptation::WriteToIniFile(TSysIniFile& Ini, const std::string& Section) c
     Ini.WriteEnum(s, "Status", FStatus);
     Ini.WriteEnum(s, "Anlage", Anlage);
     Ini.WriteEnum(s, "Richtung", Dir);
-    for (auto [key, field] : {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V},
-                              {"W", &W}}) {
+    for (auto [key, field] :
+         {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V}, {"W", &W}}) {
         Ini.WriteString(s, key, *field);
     }
     Ini.WriteString(s, "DimAn", DimAn);

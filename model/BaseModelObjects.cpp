@@ -117,11 +117,11 @@ TFrameSideMode TFrameSideModeHelper::FromSideText(std::string_view Text) {
     auto has = [&](const char* s) { return t.find(s) != std::string::npos; };
     TFrameSideMode m = has("L+") ? sm_LeftPlus : has("R-") ? sm_RightMinus : sm_Undefined;
     if (has("R+")) {
-        m = m == sm_LeftPlus    ? sm_LeftPlus_RightPlus
+        m = m == sm_LeftPlus     ? sm_LeftPlus_RightPlus
             : m == sm_RightMinus ? sm_RightMinus_RightPlus
                                  : sm_RightPlus;
     } else if (has("L-")) {
-        m = m == sm_LeftPlus    ? sm_LeftPlus_LeftMinus
+        m = m == sm_LeftPlus     ? sm_LeftPlus_LeftMinus
             : m == sm_RightMinus ? sm_RightMinus_LeftMinus
                                  : sm_LeftMinus;
     }
@@ -255,10 +255,10 @@ bool TBaseModel::CheckVersion(const std::string& FileName) {
         return false;
     }
     if (FRevisionId < OldestRevision) {
-        ShowError(SafeFormat(TranslatedLines({"Datei \"%s\"",
-                                              "ist stark veraltet. Datenstand %s wird von dieser",
-                                              "Programmversion %s nicht mehr unterstützt."}),
-                             {FileName, FVersionStr, GetAppVersionInfo().FileVersion(-1)}));
+        ShowError(SafeFormat(
+            TranslatedLines({"Datei \"%s\"", "ist stark veraltet. Datenstand %s wird von dieser",
+                             "Programmversion %s nicht mehr unterstützt."}),
+            {FileName, FVersionStr, GetAppVersionInfo().FileVersion(-1)}));
         return false;
     }
     if (FRevisionId > BuildNumber()) {

@@ -27,8 +27,8 @@ namespace BaseModelObjects {
 QV_ENUM(TRahmenCalc, cUndefined, cDimPos, cPos, cNone)
 } // namespace BaseModelObjects
 using BaseModelObjects::TRahmenCalc;
-QV_ENUM(TFootPlateType, fplStd, fplArtikelA, fplArtikelB, fplQvD16M12, fplVariante3,
-        fplVariante3R, fplKBD12, fplKBGruBo25, fplKBD16, fplKBWQJ, fplKBOQZ)
+QV_ENUM(TFootPlateType, fplStd, fplArtikelA, fplArtikelB, fplQvD16M12, fplVariante3, fplVariante3R,
+        fplKBD12, fplKBGruBo25, fplKBD16, fplKBWQJ, fplKBOQZ)
 QV_ENUM(TFrameDir, frdUndefined, frdY, frdX, frdZ)
 QV_ENUM(TMultiFrameMode, mfUndefined, mfGestuft, mfGetrennt)
 QV_ENUM(TAusrichtungAmRahmen, amaUndefined, amaY, amaXP, amaXM, amaZP, amaZM)

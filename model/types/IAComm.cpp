@@ -149,8 +149,7 @@ bool SendSetPseudoModal(TObject* Sender, bool Flag, TObject* Ada) {
 }
 
 void SendSetSubModel(const std::string& Params) {
-    TSysTicket::SendAndFree(
-        std::make_unique<TSysStringTicket>("cmd.SetSubModel", Params, nullptr));
+    TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>("cmd.SetSubModel", Params, nullptr));
 }
 
 TSysProjectManager::TItem* MainProjectItem() {

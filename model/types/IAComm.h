@@ -13,8 +13,8 @@
 #include "SysTicket.h"
 #include "SysWin.h"
 
-QV_ENUM(TQvBuilderCommand, qvbNone, qvbBuildQuick, qvbBuildNormal, qvbLoad, qvbFrame,
-        qvbLoadSilent, qvbShow)
+QV_ENUM(TQvBuilderCommand, qvbNone, qvbBuildQuick, qvbBuildNormal, qvbLoad, qvbFrame, qvbLoadSilent,
+        qvbShow)
 QV_ENUM(TICBuilderCommand, icbNone, icbRefresh, icbSelect, icbReplace, icbInsertAsParent,
         icbInsertAsSibbling, icbDelete, icbDragDrop)
 QV_ENUM(TICGestalterCommand, icsNone, icsReset, icsSelect, icsChanged)
@@ -50,16 +50,14 @@ public:
     TGlobalMeasureTicket(TObject* Sender, TGlobalMeasureTicketCmd Cmd, TSysTicketEvent Event)
         : TSysEnumTicketBase(Sender, Cmd, std::string(), nullptr, std::move(Event)) {}
 
-    static std::unique_ptr<TGlobalMeasureTicket> CreatePickResPoint(TObject* Sender,
-                                                                    TObject* Data,
+    static std::unique_ptr<TGlobalMeasureTicket> CreatePickResPoint(TObject* Sender, TObject* Data,
                                                                     const std::string& AName,
                                                                     const TVector3D& APos,
                                                                     const TVector3D& ADir);
     static std::unique_ptr<TGlobalMeasureTicket>
     CreateSetViewDir(TObject* Sender, TObject* Data, TViewDir AViewDir, int ARot, int AEdgeWidth);
     static std::unique_ptr<TGlobalMeasureTicket>
-    CreateSetPrintDir(TObject* Sender, TObject* Data, TViewDir AViewDir, int ARot,
-                      int AEdgeWidth);
+    CreateSetPrintDir(TObject* Sender, TObject* Data, TViewDir AViewDir, int ARot, int AEdgeWidth);
     static std::unique_ptr<TGlobalMeasureTicket>
     CreateGetViewAsBitmap(TObject* Sender, TObject* Ignored, TObject* Bitmap);
 

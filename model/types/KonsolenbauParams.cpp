@@ -47,9 +47,8 @@ void TKBParams::Reset() {
 }
 
 std::string TKBParams::ShortInfo() const {
-    return TranslateFormat(
-        "%s", {TKonsolenBauartHelper::ShortName(TKonsolenBauartHelper::KonsolenBauartOfIndex(
-                  Variante))});
+    return TranslateFormat("%s", {TKonsolenBauartHelper::ShortName(
+                                     TKonsolenBauartHelper::KonsolenBauartOfIndex(Variante))});
 }
 
 std::string TKBParams::LongInfo() const {
@@ -112,9 +111,9 @@ void TKBParamsDict::SaveToIniFile(TSysIniFile& Ini, const std::string& Section) 
         // A value read from a file may name no construction type: the text says kbaNone then,
         // without the assertion of Split.
         int v = p->Variante;
-        Ini.WriteString(sec, "Info",
-                        InfoTextOf(TEnum<TKonsolenBauart>::Cast(v >> 8, kbaNone), (v >> 4) & 15,
-                                   v & 15));
+        Ini.WriteString(
+            sec, "Info",
+            InfoTextOf(TEnum<TKonsolenBauart>::Cast(v >> 8, kbaNone), (v >> 4) & 15, v & 15));
         Ini.WriteString(sec, "VarIni", p->InitialVariatorSettings);
         Ini.WriteString(sec, "VarOpt", p->OptimizedVariatorSettings);
     }

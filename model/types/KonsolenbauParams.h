@@ -23,9 +23,7 @@ struct TKonsolenBauartHelper {
     static TKonsolenBauart KonsolenBauartOfIndex(int Index);
     static std::string InfoText(int Index);
     static std::string ToString(TKonsolenBauart B) { return TEnum<TKonsolenBauart>::Name(B); }
-    static std::string ShortName(TKonsolenBauart B) {
-        return TEnum<TKonsolenBauart>::ShortName(B);
-    }
+    static std::string ShortName(TKonsolenBauart B) { return TEnum<TKonsolenBauart>::ShortName(B); }
 };
 
 class TKBParams {

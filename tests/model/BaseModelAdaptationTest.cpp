@@ -184,11 +184,11 @@ TEST_F(TAdaptationTest, OptionsGiveTheBuildVariants) {
         bool V3;
     };
     const Case cases[] = {
-        {"", bvStandard, bvAll, false},      {"VR=2 VL", bvKolbrinGrid2, bvL, false},
+        {"", bvStandard, bvAll, false},       {"VR=2 VL", bvKolbrinGrid2, bvL, false},
         {"VR", bvKolbrinGrid1, bvAll, false}, {"VR=4 VZ", bvStandardZ, bvAll, false},
-        {"VZ", bvStandardZ, bvAll, false},   {"VZ=2", bvStandard, bvAll, false},
-        {"vll", bvStandard, bvLL, false},    {"VNULL VS", bvStandard, bvNull, true},
-        {"VI VL", bvStandard, bvI, false},   {"VS=0", bvStandard, bvAll, false},
+        {"VZ", bvStandardZ, bvAll, false},    {"VZ=2", bvStandard, bvAll, false},
+        {"vll", bvStandard, bvLL, false},     {"VNULL VS", bvStandard, bvNull, true},
+        {"VI VL", bvStandard, bvI, false},    {"VS=0", bvStandard, bvAll, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Options);
@@ -323,13 +323,20 @@ TEST_F(TAdaptationTest, StatusAndTryOperations) {
     };
     A.SetAktiv(false);
     const Step steps[] = {
-        {"TryDeactivate", false, false, false, false}, {"TryActivate", true, true, true, false},
-        {"TryActivate", false, true, true, false},     {"TryHide", false, true, true, false},
-        {"TryFix", true, true, true, true},            {"TryFix", false, true, true, true},
-        {"TryDeactivate", false, true, true, true},    {"TryHide", true, true, false, true},
-        {"TryHide", false, true, false, true},         {"TryShow", true, true, true, true},
-        {"TryHide", true, true, false, true},          {"TryUnfix", true, true, true, false},
-        {"TryUnfix", false, true, true, false},        {"TryDeactivate", true, false, false, false},
+        {"TryDeactivate", false, false, false, false},
+        {"TryActivate", true, true, true, false},
+        {"TryActivate", false, true, true, false},
+        {"TryHide", false, true, true, false},
+        {"TryFix", true, true, true, true},
+        {"TryFix", false, true, true, true},
+        {"TryDeactivate", false, true, true, true},
+        {"TryHide", true, true, false, true},
+        {"TryHide", false, true, false, true},
+        {"TryShow", true, true, true, true},
+        {"TryHide", true, true, false, true},
+        {"TryUnfix", true, true, true, false},
+        {"TryUnfix", false, true, true, false},
+        {"TryDeactivate", true, false, false, false},
     };
     for (const auto& s : steps) {
         SCOPED_TRACE(s.Op);

@@ -30,15 +30,27 @@ TEST_F(TBaseModelRead, VersionRules) {
     };
     const Case cases[] = {
         {"a new design file has no sections", "", {}, true, ""},
-        {"a version ending in a letter has revision 0", Version("1.0.0.13000b"), {},
-         false, "Datei konnte nicht gelesen werden oder ist fehlerhaft!"},
-        {"5186 is too old", Version("1.0.0.5186"), {}, false,
+        {"a version ending in a letter has revision 0",
+         Version("1.0.0.13000b"),
+         {},
+         false,
+         "Datei konnte nicht gelesen werden oder ist fehlerhaft!"},
+        {"5186 is too old",
+         Version("1.0.0.5186"),
+         {},
+         false,
          "ist stark veraltet. Datenstand 1.0.0.5186 wird von dieser\rProgrammversion 1.0.0.13000"},
         {"5187 is read", Version("1.0.0.5187"), {}, true, ""},
         {"the older release section", "[Release]\nVersion=9000\n", {}, true, ""},
-        {"a newer program, loaded all the same", Version("2.0.0.13001"), {IDYES}, true,
+        {"a newer program, loaded all the same",
+         Version("2.0.0.13001"),
+         {IDYES},
+         true,
          "wurde mit der neueren Programmversion 2.0.0.13001 erstellt."},
-        {"a newer program, declined", Version("2.0.0.13001"), {IDNO}, false,
+        {"a newer program, declined",
+         Version("2.0.0.13001"),
+         {IDNO},
+         false,
          "führen.\r\rWollen Sie die Datei trotzdem laden?"},
     };
     for (const auto& c : cases) {
@@ -48,7 +60,8 @@ TEST_F(TBaseModelRead, VersionRules) {
         int before = BaseModelList().Count();
         TBaseModel* m = Load(IniText(c.Text));
         EXPECT_EQ(m != nullptr, c.Loaded);
-        EXPECT_EQ(BaseModelList().Count(), before + (c.Loaded ? 1 : 0)) << "a refused model is freed";
+        EXPECT_EQ(BaseModelList().Count(), before + (c.Loaded ? 1 : 0))
+            << "a refused model is freed";
         if (*c.Shown) {
             EXPECT_NE(ShownText().find(c.Shown), std::string::npos) << ShownText();
         } else {
@@ -226,10 +239,10 @@ TEST_F(TBaseModelRead, ASystemThatNamesNothingRefusesTheLoad) {
 
 TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
     const std::string Unreadable = "Datei konnte nicht gelesen werden oder ist fehlerhaft!";
-    for (const char* text : {"[DIZUrir]\nN=100000000\n", "[CNC]\nN=100000000\n",
-                             "[Ada]\nN=100000000\n", "[Ada]\nN=-1\n",
-                             "[Ada]\nSequence=1,1\n[Ada-01]\nId=1\n",
-                             "[Ada]\nSequence=1,2\n[Ada-01]\nId=5\n[Ada-02]\nId=5\n"}) {
+    for (const char* text :
+         {"[DIZUrir]\nN=100000000\n", "[CNC]\nN=100000000\n", "[Ada]\nN=100000000\n",
+          "[Ada]\nN=-1\n", "[Ada]\nSequence=1,1\n[Ada-01]\nId=1\n",
+          "[Ada]\nSequence=1,2\n[Ada-01]\nId=5\n[Ada-02]\nId=5\n"}) {
         SCOPED_TRACE(text);
         Hook.Shown.clear();
         EXPECT_EQ(Read(text), nullptr);
@@ -271,8 +284,11 @@ TEST_F(TBaseModelTest, RobotDataFiles) {
     auto* item = NewProject("Robo");
     ASSERT_NE(item, nullptr);
     GlobalProjectManager()->Select(item);
-    const std::string res = AppResDir() + "/System/Robot";
+    // A resources folder of this test's own.
+    setenv("XDG_DATA_DIRS", (Tmp / "share").c_str(), 1);
+    const std::string res = Tmp / "share/Halvor/Qv-Tessaro-Model/System/Robot";
     std::filesystem::create_directories(res);
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro-Model", "", 0);
     const std::string model = item->WorkDir() + "/Robot/r.dat";
     TBaseModel m;
     struct Case {
@@ -311,9 +327,9 @@ TEST_F(TBaseModelTest, RobotDataFiles) {
     }
     m.ExternalDataMode = TBaseModel::edResourceOnly;
     WriteTextFile(Tmp / "keep.dat", "keep");
-    for (const std::string& bad : std::vector<std::string>{
-             "../keep.dat", "a/../../keep.dat", Tmp / "keep.dat", "C:\\keep.dat",
-             "..\\..\\keep.dat"}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"../keep.dat", "a/../../keep.dat", Tmp / "keep.dat",
+                                  "C:\\keep.dat", "..\\..\\keep.dat"}) {
         SCOPED_TRACE(bad);
         try {
             m.ExpandExternalDataFileName(bad, false);
@@ -356,7 +372,11 @@ TEST_F(TBaseModelTest, CurrentDesignAndLoadingFlag) {
     EXPECT_TRUE(m->IsReadOnly());
     BaseModelList().Clear();
     EXPECT_FALSE(HasCurrentBaseModel()) << "a freed model is no longer current";
-    TBaseModel* none = nullptr;
-    EXPECT_FALSE(BaseModelList().TryLoad(Tmp / "nothing/../..", none));
-    EXPECT_EQ(none, nullptr);
+    const std::string qvx = MakeProject(Tmp, "Zweimal", {{"qvx-main.ini", ""}});
+    TBaseModel* once = nullptr;
+    EXPECT_TRUE(BaseModelList().TryLoad(qvx, once));
+    TBaseModel* twice = once;
+    EXPECT_FALSE(BaseModelList().TryLoad(qvx, twice)) << "the project is open already";
+    EXPECT_EQ(twice, nullptr);
+    EXPECT_EQ(BaseModelList().Count(), 1);
 }

@@ -44,6 +44,17 @@ std::string IniText(const std::string& Lines) {
     return res;
 }
 
+namespace {
+// Line ends and tabs made visible.
+std::string Visible(const std::string& Text) {
+    std::string res;
+    for (char c : Text) {
+        res += c == '\r' ? std::string("\\r") : c == '\t' ? std::string("\\t") : std::string(1, c);
+    }
+    return res;
+}
+} // namespace
+
 testing::AssertionResult SameFiles(const TProjectFiles& Expected, const TProjectFiles& Actual) {
     for (const auto& [name, text] : Expected) {
         auto it = Actual.find(name);
@@ -58,7 +69,8 @@ testing::AssertionResult SameFiles(const TProjectFiles& Expected, const TProject
             size_t from = i > 80 ? i - 80 : 0;
             return testing::AssertionFailure()
                    << name << " differs at byte " << i << "\nexpected: ..."
-                   << text.substr(from, 160) << "\nactual:   ..." << it->second.substr(from, 160);
+                   << Visible(text.substr(from, 160)) << "\nactual:   ..."
+                   << Visible(it->second.substr(from, 160));
         }
     }
     for (const auto& [name, text] : Actual) {

@@ -10,7 +10,9 @@ namespace {
 class TTicketLog : public TObject {
 public:
     TTicketLog() { TicketController().RegisterTicketHandler(this, &TTicketLog::Handle); }
-    ~TTicketLog() override { TicketController().UnregisterTicketHandler(this, &TTicketLog::Handle); }
+    ~TTicketLog() override {
+        TicketController().UnregisterTicketHandler(this, &TTicketLog::Handle);
+    }
     void Handle(TSysTicket* T) {
         Lines.push_back(T->Command() + "|" + T->Params());
         if (Take) {
@@ -38,12 +40,9 @@ TEST(IAComm, TicketTexts) {
     log.Take = true;
     EXPECT_TRUE(SendSetPseudoModal(nullptr, false, nullptr));
     const std::vector<std::string> expected = {
-        "lcWarn|Message=\"zu lang\"",
-        "lcError|Section=\"Ada-01\" Message=\"kein Platz\"",
-        "cmd.BuilderFacesLoad|",
-        "cmd.SetSubModel|Idx=2",
-        "cmd.SetPseudoModal|True",
-        "cmd.SetPseudoModal|False",
+        "lcWarn|Message=\"zu lang\"", "lcError|Section=\"Ada-01\" Message=\"kein Platz\"",
+        "cmd.BuilderFacesLoad|",      "cmd.SetSubModel|Idx=2",
+        "cmd.SetPseudoModal|True",    "cmd.SetPseudoModal|False",
     };
     EXPECT_EQ(log.Lines, expected);
 
