@@ -1,7 +1,8 @@
 // Reading and writing a design of 200 adaptations (each with face-cut steps, console lines and
 // dimension items): ReadAll against loading the same file into an ini document alone, and
 // WriteAll (with its face-cut files) against saving the loaded document. The design is made
-// once in a temporary folder, outside the timing.
+// once in a temporary folder, outside the timing; WriteAll saves the same design again, as a
+// save of a design with few changes does, so its unchanged face-cut files are not rewritten.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
