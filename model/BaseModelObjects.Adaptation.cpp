@@ -44,19 +44,6 @@ std::string FormatId(int Id) {
 std::string AdaFolderOf(TSysIniFile& Ini, int Id) {
     return CombinePath(ExtractFileDir(Ini.FileName()), FormatId(Id));
 }
-// Most adaptations are unchanged when a design is saved: their face-cut files are rewritten
-// (with the cost of an atomic save) only when the text differs.
-void WriteFaceCutFile(const TFaceCutData& Data, const std::string& FileName) {
-    const bool existed = FileExists(FileName);
-    TSysIniFile ini(FileName, TSysIniFile::iReadWrite);
-    TStringList before, after;
-    ini.SaveToStrings(before);
-    Data.WriteToIniFile(ini);
-    ini.SaveToStrings(after);
-    if (!existed || !after.Equals(before)) {
-        ini.SaveToFile(FileName);
-    }
-}
 } // namespace
 
 // ---- adaptation ----
@@ -756,7 +743,11 @@ void TAdaptationList::WriteToIniFile(TSysIniFile& Ini) const {
         if (FileExists(dir) && !FolderExists(dir)) {
             throw TBaseModel::eMinor(SafeFormat("cannot create folder \"%s\"", {dir}));
         }
-        WriteFaceCutFile(a->FaceCutData, CombinePath(dir, "FaceCut.ini"));
+        // Most adaptations are unchanged when a design is saved: their face-cut files are
+        // saved only when their text differs.
+        BaseModelObjects::WriteIniFile(CombinePath(dir, "FaceCut.ini"), [a](TSysIniFile& Ini) {
+            a->FaceCutData.WriteToIniFile(Ini);
+        });
     }
     Ini.WriteString("Ada", "Sequence", ids.AsString());
 }

@@ -326,9 +326,20 @@ void TBaseModel::WriteAll(TSysIniFile& Ini) {
 }
 
 void TBaseModel::WriteAllToFile(const std::string& FileName) {
+    BaseModelObjects::WriteIniFile(FileName, [this](TSysIniFile& Ini) { WriteAll(Ini); });
+}
+
+void BaseModelObjects::WriteIniFile(const std::string& FileName,
+                                    const std::function<void(TSysIniFile&)>& Write) {
+    const bool existed = FileExists(FileName);
     TSysIniFile ini(FileName, TSysIniFile::iReadWrite);
-    WriteAll(ini); // an exception here leaves the document unsaved
-    ini.Save();
+    TStringList before, after;
+    ini.SaveToStrings(before);
+    Write(ini);
+    ini.SaveToStrings(after);
+    if (!existed || !after.Equals(before)) {
+        ini.SaveToFile(FileName);
+    }
 }
 
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {

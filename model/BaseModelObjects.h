@@ -2,6 +2,7 @@
 // the design file "qvx-main.ini" of an open project.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,6 +410,12 @@ public:
 private:
     std::vector<std::unique_ptr<TBaseModel>> FItems;
 };
+
+namespace BaseModelObjects {
+// Writes into an ini file through Write and saves it (atomically) only when its text changed
+// or it is new; an exception from Write leaves the file as it was.
+void WriteIniFile(const std::string& FileName, const std::function<void(TSysIniFile&)>& Write);
+} // namespace BaseModelObjects
 
 // The program-wide model list, from start to exit.
 TBaseModelList& BaseModelList();
