@@ -20,9 +20,19 @@ TEST_F(TGoldenDesign, ReadAndWrittenBackGivesItsBytes) {
     const std::string work = m->ProjectItem()->WorkDir();
     m->WriteAllToFile(m->ProjectItem()->WorkName());
     EXPECT_TRUE(SameFiles(Golden, ReadFolder(work)));
-    // A second save has nothing to change.
-    m->WriteAllToFile(m->ProjectItem()->WorkName());
-    EXPECT_TRUE(SameFiles(Golden, ReadFolder(work)));
+    // Written into a new project, where nothing is there to keep, the bytes are the same but
+    // for the foreign section, which the model does not own.
+    TProjectFiles expected = Golden;
+    std::string& main = expected["qvx-main.ini"];
+    const size_t from = main.find("[Anmerkungen1]");
+    ASSERT_NE(from, std::string::npos);
+    main.erase(from, main.find("[CNC]") - from);
+    auto* item = NewProject("Kopie");
+    ASSERT_NE(item, nullptr);
+    m->WriteAllToFile(item->WorkName());
+    EXPECT_TRUE(SameFiles(expected, ReadFolder(item->WorkDir())));
+    m->WriteAllToFile(item->WorkName());
+    EXPECT_TRUE(SameFiles(expected, ReadFolder(item->WorkDir()))) << "a second save";
 }
 
 TEST_F(TGoldenDesign, ValuesReadFromTheTables) {
