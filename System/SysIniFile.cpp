@@ -143,6 +143,9 @@ TSysIniFile::TSysIniFile(const std::string& name, TMode mode) : FFilename(name),
 }
 
 TSysIniFile::~TSysIniFile() {
+    if (std::uncaught_exceptions() > FUncaught) {
+        return;
+    }
     try {
         Save();
     } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 // and the text form (sorted sections, tab-indented lines, CR LF, Windows-1252 on disk).
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -228,6 +229,9 @@ private:
     std::string FFilename;
     TMode FMode = iReadWrite;
     bool FChanged = false;
+    // Exceptions in flight when the document was made: one more at its end means that a
+    // writer failed halfway, and its content must not be written back.
+    int FUncaught = std::uncaught_exceptions();
     std::vector<std::unique_ptr<TSection>> FSections; // sorted by name, without regard to case
     std::string FCurrSectionName;
     TSection* FCurrSection = nullptr;

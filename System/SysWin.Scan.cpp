@@ -33,7 +33,7 @@ struct TDecoded {
     std::vector<int> Offsets;
 };
 
-TDecoded Decode(const std::string& S) {
+TDecoded DecodeText(const std::string& S) {
     TDecoded d;
     size_t pos = 0;
     while (pos < S.size()) {
@@ -42,6 +42,17 @@ TDecoded Decode(const std::string& S) {
     }
     d.Offsets.push_back(static_cast<int>(S.size()));
     return d;
+}
+
+// Readers scan one option text for many items in a row: the last source decoded is kept.
+const TDecoded& DecodeSource(const std::string& S) {
+    thread_local std::string last;
+    thread_local TDecoded decoded = DecodeText(last);
+    if (S != last) {
+        decoded = DecodeText(S);
+        last = S;
+    }
+    return decoded;
 }
 
 bool IsWhite(char32_t C) {
@@ -152,8 +163,8 @@ bool TScan::TryScanStringAt(const std::string& Item, const std::string& Source,
     } else if (EndsWith(Item, '[')) {
         closing = U']';
     }
-    const TDecoded item = Decode(Item);
-    const TDecoded src = Decode(Source);
+    const TDecoded item = DecodeText(Item);
+    const TDecoded& src = DecodeSource(Source);
     const int found = FindItem(item.Chars, src.Chars);
     if (found < 0) {
         return false;

@@ -507,14 +507,18 @@ void TFaceCutData::ReadFromIniFile(const std::string& FileName) {
 
 void TFaceCutData::WriteToIniFile(const std::string& FileName) const {
     TSysIniFile ini(FileName, TSysIniFile::iReadWrite);
-    ini.WriteEnum(MainSection, "Status", Status);
-    ini.WriteValue(MainSection, "Edge", Edge);
-    ini.WriteValue(MainSection, "Offset", Offset);
-    ini.WriteStringList(MainSection, "Names", CutFilenames);
-    ini.EraseSectionFamily(OlderIndiSection);
-    PassBoolStdList.WriteToIniFile(ini, StdSection);
-    PassBoolIndiList.WriteToIniFile(ini, IndiSection);
+    WriteToIniFile(ini);
     ini.Save();
+}
+
+void TFaceCutData::WriteToIniFile(TSysIniFile& Ini) const {
+    Ini.WriteEnum(MainSection, "Status", Status);
+    Ini.WriteValue(MainSection, "Edge", Edge);
+    Ini.WriteValue(MainSection, "Offset", Offset);
+    Ini.WriteStringList(MainSection, "Names", CutFilenames);
+    Ini.EraseSectionFamily(OlderIndiSection);
+    PassBoolStdList.WriteToIniFile(Ini, StdSection);
+    PassBoolIndiList.WriteToIniFile(Ini, IndiSection);
 }
 
 void TFaceCutData::ReadFromIniFileLegacy(TSysIniFile& Ini, std::string_view Section) {

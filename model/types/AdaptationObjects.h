@@ -283,6 +283,8 @@ public:
     void Clear();
     void ReadFromIniFile(const std::string& FileName);
     void WriteToIniFile(const std::string& FileName) const;
+    // The same into an open document, which the caller saves.
+    void WriteToIniFile(TSysIniFile& Ini) const;
     // The older entries inside an adaptation's section of the design file.
     void ReadFromIniFileLegacy(TSysIniFile& Ini, std::string_view Section);
 

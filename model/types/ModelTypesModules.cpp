@@ -2,11 +2,13 @@
 #include "ModelTypesModules.h"
 
 #include "AdaMeasureObjects.h"
+#include "IAComm.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep ModelTypesSteps[] = {
     {"AdaMeasureObjects", AdaMeasureObjectsInitialize, AdaMeasureObjectsFinalize},
+    {"IAComm", IACommInitialize, IACommFinalize},
 };
 TModuleSequence& ModelTypesSequence() {
     static TModuleSequence seq(

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
@@ -258,4 +259,26 @@ TEST(TSysIniFile, EveryChangeIsSavedWhenFreed) {
     // A missing file is created in read-write mode, with its folder.
     { TSysIniFile created(tmp / "new/d.ini", TSysIniFile::iReadWrite); }
     EXPECT_TRUE(FileExists(tmp / "new/d.ini"));
+}
+
+TEST(TSysIniFile, AWriterThatFailsHalfwaySavesNothing) {
+    TTempFolder tmp;
+    const std::string name = tmp / "h.ini";
+    WriteTextFile(name, "[a]\nk=1\n");
+    try {
+        TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        ini.EraseSection("a");
+        ini.WriteString("b", "x", "half");
+        throw std::runtime_error("writer failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\nk=1\n");
+    // A document made while an exception is handled is still saved when freed normally.
+    try {
+        throw std::runtime_error("earlier");
+    } catch (const std::runtime_error&) {
+        TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        ini.WriteString("a", "k", "2");
+    }
+    EXPECT_EQ(ReadTextFile(name), "[a]\r\n\tk=2\r\n");
 }

@@ -1,0 +1,641 @@
+// The base model and its design file: version rules, frame, machine and line sections, robot
+// data files, the model list and the current design.
+#include "BaseModelObjects.h"
+
+#include "SysIniFile.h"
+#include "SysLogger.h"
+#include "SysRtti.h"
+#include "SysUiHook.h"
+#include "SysVersion.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
+#include "SysWin.h"
+#include "SysWinDirs.h"
+
+using BaseModelObjects::cNone;
+
+QV_RTTI_CLASS(BaseModelObjects, TBaseModel) {}
+QV_RTTI_NESTED_CLASS(BaseModelObjects, TBaseModel::TMultiFrameItem, "TBaseModel.TMultiFrameItem") {}
+
+namespace {
+const char* const FrameSection = "Rahmen";
+const char* const DefsSection = "Allgemein";
+const char* const DeaSection = "DIZUrir";
+const char* const CNCSection = "CNC";
+const char* const UnreadableText = "Datei konnte nicht gelesen werden oder ist fehlerhaft!";
+// The oldest revision still read.
+const int OldestRevision = 5187;
+// Revisions up to this one keep their adaptations in the "RPS" form.
+const int LastRPSRevision = 10570;
+
+TBaseModel* GCurrentBaseModel = nullptr;
+std::unique_ptr<TBaseModelList> GBaseModelList;
+
+int BuildNumber() {
+    return GetAppVersionInfo().BuildNumber();
+}
+
+// Each line translated on its own, then joined with carriage returns.
+std::string TranslatedLines(std::initializer_list<const char*> Lines) {
+    std::string res;
+    bool first = true;
+    for (const char* line : Lines) {
+        res += (first ? "" : "\r") + TranslateText(line);
+        first = false;
+    }
+    return res;
+}
+
+// Splits off the text before the first tab; the rest is what follows that tab.
+std::string NextTabField(std::string& Rest) {
+    auto tab = Rest.find('\t');
+    std::string field = Rest.substr(0, tab);
+    Rest = tab == std::string::npos ? std::string() : Rest.substr(tab + 1);
+    return field;
+}
+
+// A count read from the file may not promise more items than the file can hold.
+void CheckCount(int N, int Available) {
+    if (N < 0 || N > Available) {
+        throw TBaseModel::eUnreadable(SafeFormat("count %d, %d possible", {N, Available}));
+    }
+}
+
+int SectionCount(TSysIniFile& Ini) {
+    std::unique_ptr<TStringList> list(Ini.CreateSectionlist());
+    return list->Count();
+}
+
+int EntryCount(TSysIniFile& Ini, const std::string& Section) {
+    TStringList lines;
+    Ini.ReadSectionValues(Section, lines);
+    return lines.Count();
+}
+
+struct TDirSeq {
+    TFrameDir Dir;
+    const char* GP;
+    const char* Other;
+};
+const TDirSeq DirSeqs[] = {
+    {frdY, "RX90", ""},
+    {frdX, "RX90 RZ90", "RZ90"},
+    {frdZ, "", "RX90"},
+};
+} // namespace
+
+// ---- helpers of the enumerations ----
+
+bool TBauartHelper::TryParse(std::string_view Text, TBauart& Res) {
+    return TEnum<TBauart>::TryGetValue(Text, Res, frUndefined);
+}
+
+bool TFrameSideModeHelper::IsSingleSide(TFrameSideMode M) {
+    return M >= sm_LeftPlus && M <= sm_RightPlus;
+}
+bool TFrameSideModeHelper::HasLeftPlus(TFrameSideMode M) {
+    return M == sm_LeftPlus || M == sm_LeftPlus_RightPlus || M == sm_LeftPlus_LeftMinus;
+}
+bool TFrameSideModeHelper::HasLeftMinus(TFrameSideMode M) {
+    return M == sm_LeftMinus || M == sm_LeftPlus_LeftMinus || M == sm_RightMinus_LeftMinus;
+}
+bool TFrameSideModeHelper::HasRightMinus(TFrameSideMode M) {
+    return M == sm_RightMinus || M == sm_RightMinus_RightPlus || M == sm_RightMinus_LeftMinus;
+}
+bool TFrameSideModeHelper::HasRightPlus(TFrameSideMode M) {
+    return M == sm_RightPlus || M == sm_LeftPlus_RightPlus || M == sm_RightMinus_RightPlus;
+}
+
+std::string TFrameSideModeHelper::ToSideText(TFrameSideMode M) {
+    static const char* const Texts[] = {"L+", "L-", "R-", "R+", "L+ R+", "L+ L-", "R- R+", "R- L-"};
+    return M == sm_Undefined ? ToString(M) : std::string(Texts[M - 1]);
+}
+
+TFrameSideMode TFrameSideModeHelper::FromSideText(std::string_view Text) {
+    std::string t = UpperCase(Text);
+    auto has = [&](const char* s) { return t.find(s) != std::string::npos; };
+    TFrameSideMode m = has("L+") ? sm_LeftPlus : has("R-") ? sm_RightMinus : sm_Undefined;
+    if (has("R+")) {
+        m = m == sm_LeftPlus     ? sm_LeftPlus_RightPlus
+            : m == sm_RightMinus ? sm_RightMinus_RightPlus
+                                 : sm_RightPlus;
+    } else if (has("L-")) {
+        m = m == sm_LeftPlus     ? sm_LeftPlus_LeftMinus
+            : m == sm_RightMinus ? sm_RightMinus_LeftMinus
+                                 : sm_LeftMinus;
+    }
+    return m;
+}
+
+double TGPRasterHelper::Raster(TGPRaster R) {
+    static const double Values[] = {25, 16, 20, 25, 40, 50, 100, 200};
+    return Values[R];
+}
+
+// ---- general ratios ----
+
+void TBaseModel::TDefs::Read(TSysIniFile& Ini) {
+    const char* s = DefsSection;
+    VerhQuaderSprossen = Ini.ReadIntegerDef(s, "QuaderSprossen", VerhQuaderSprossen);
+    VerhQuaderSprossenX = Ini.ReadIntegerDef(s, "QuaderSprossenX", VerhQuaderSprossen);
+    VerhQuaderSprossenY = Ini.ReadIntegerDef(s, "QuaderSprossenY", VerhQuaderSprossen);
+    VerhQuaderSprossenZ = Ini.ReadIntegerDef(s, "QuaderSprossenZ", VerhQuaderSprossen);
+    VerhFussRahmen = Ini.ReadIntegerDef(s, "FussRahmen%", VerhFussRahmen);
+    LLRahmenMittigkeit = Ini.ReadIntegerDef(s, "LL-Rahmen-Mittigkeit", LLRahmenMittigkeit);
+    VerhXStrebe = Ini.ReadIntegerDef(s, "StrebXF", VerhXStrebe);
+    VerhYStrebe = Ini.ReadIntegerDef(s, "StrebYF", VerhYStrebe);
+    VerhZStrebe = Ini.ReadIntegerDef(s, "StrebZF", VerhZStrebe);
+    VerhPassstueckhoehe16 = Ini.ReadIntegerDef(s, "Passstueckhoehe%16", 0);
+    VerhPassstueckhoehe25 = Ini.ReadIntegerDef(s, "Passstueckhoehe%25", 0);
+    VerhPassstueckhoehe40 = Ini.ReadIntegerDef(s, "Passstueckhoehe%40", 0);
+    VerhPassstueckhoehe50 = Ini.ReadIntegerDef(s, "Passstueckhoehe%50", 0);
+    QuaderMerge = Ini.ReadIntegerDef(s, "Quader-Merge", QuaderMerge);
+    DoppelrahmenAbstand = Ini.ReadIntegerDef(s, "Doppelrahmenabstand", DoppelrahmenAbstand);
+}
+
+void TBaseModel::TDefs::Write(TSysIniFile& Ini) const {
+    const char* s = DefsSection;
+    Ini.EraseSection(s);
+    Ini.WriteInteger(s, "QuaderSprossen", VerhQuaderSprossen);
+    Ini.WriteInteger(s, "QuaderSprossenX", VerhQuaderSprossenX);
+    Ini.WriteInteger(s, "QuaderSprossenY", VerhQuaderSprossenY);
+    Ini.WriteInteger(s, "QuaderSprossenZ", VerhQuaderSprossenZ);
+    Ini.WriteInteger(s, "FussRahmen%", VerhFussRahmen);
+    Ini.WriteInteger(s, "LL-Rahmen-Mittigkeit", LLRahmenMittigkeit);
+    Ini.WriteInteger(s, "StrebXF", VerhXStrebe);
+    Ini.WriteInteger(s, "StrebYF", VerhYStrebe);
+    Ini.WriteInteger(s, "StrebZF", VerhZStrebe);
+    Ini.WriteInteger(s, "Passstueckhoehe%16", VerhPassstueckhoehe16);
+    Ini.WriteInteger(s, "Passstueckhoehe%25", VerhPassstueckhoehe25);
+    Ini.WriteInteger(s, "Passstueckhoehe%40", VerhPassstueckhoehe40);
+    Ini.WriteInteger(s, "Passstueckhoehe%50", VerhPassstueckhoehe50);
+    Ini.WriteInteger(s, "Quader-Merge", QuaderMerge);
+    Ini.WriteInteger(s, "Doppelrahmenabstand", DoppelrahmenAbstand);
+}
+
+// ---- base model ----
+
+TBaseModel::TBaseModel()
+    : FAdaptations(std::make_unique<TAdaptationList>(this)),
+      FFreeStyleAda(std::make_unique<TAdaptation>(0, nullptr, nullptr)) {
+    InitializeDefaultValues();
+}
+
+TBaseModel::~TBaseModel() {
+    if (GCurrentBaseModel == this) {
+        GCurrentBaseModel = nullptr;
+    }
+}
+
+void TBaseModel::InitializeDefaultValues() {
+    FFrame = frI;
+    SetFrameDir(frdY);
+}
+
+void TBaseModel::SetFrame(TBauart Value) {
+    FFrame = Value;
+    SetFrameDir(FFrameDir);
+}
+
+void TBaseModel::SetFrameDir(TFrameDir Value) {
+    FFrameDir = Value;
+    for (const auto& r : DirSeqs) {
+        if (r.Dir == Value) {
+            FTMSeq = FFrame == frGP ? r.GP : r.Other;
+        }
+    }
+}
+
+void TBaseModel::SetTMSeq(const std::string& Value) {
+    FTMSeq = Trim(Value);
+    FFrameDir = frdUndefined;
+    for (const auto& r : DirSeqs) {
+        if (SameText(FTMSeq, FFrame == frGP ? r.GP : r.Other)) {
+            FFrameDir = r.Dir;
+        }
+    }
+}
+
+void TBaseModel::SetIsLoading(bool Value) {
+    FIsLoading = Value;
+    GlobalLogger().Info(Value ? "%s.%s: begin" : "%s.%s: end", {ClassName(), "Loading"});
+}
+
+int TBaseModel::FrameRectangleOption() const {
+    return ScanInteger("FR", Options, 0);
+}
+
+void TBaseModel::Initialize(TSysProjectManager::TItem* Item) {
+    QV_ASSERT(Item != nullptr);
+    TSysIniFile ini(Item->WorkName(), TSysIniFile::iReadWrite);
+    FProjectItem = Item;
+    FProjectDir = Item->FileDir();
+    QvModel = nullptr;
+    if (!ReadAll(ini)) {
+        throw eMinor(SafeFormat("ReadAll (%s) failed", {Item->WorkName()}));
+    }
+}
+
+void TBaseModel::ReadVersionInfo(TSysIniFile& Ini, std::string& Version, int& Revision) {
+    Version = Ini.SectionExists("VersionInfo") ? Ini.ReadString("VersionInfo", "FileVersionId")
+                                               : Ini.ReadString("Release", "Version");
+    Revision = TFileVersionInfo::StringToRevisionId(Version);
+}
+
+void TBaseModel::WriteVersionInfo(TSysIniFile& Ini) {
+    Ini.EraseSection("Release");
+    Ini.EraseSection("VersionInfo");
+    Ini.WriteString("VersionInfo", "FileVersionId", GetAppVersionInfo().FileVersion(-1));
+}
+
+bool TBaseModel::CheckVersion(const std::string& FileName) {
+    if (FRevisionId == 0) {
+        ShowError(TranslateText(UnreadableText));
+        return false;
+    }
+    if (FRevisionId < OldestRevision) {
+        ShowError(SafeFormat(
+            TranslatedLines({"Datei \"%s\"", "ist stark veraltet. Datenstand %s wird von dieser",
+                             "Programmversion %s nicht mehr unterstützt."}),
+            {FileName, FVersionStr, GetAppVersionInfo().FileVersion(-1)}));
+        return false;
+    }
+    if (FRevisionId > BuildNumber()) {
+        std::string text = TranslatedLines(
+            {"Die Datei \"%s\"", "wurde mit der neueren Programmversion %s erstellt.",
+             "Wenn die Datei trotzdem geladen wird, kann das zu fehlerhaften Darstellungen, ",
+             "Fehlermeldungen oder Veränderungen beim Neuaufbau mit \"Start\" führen.", "",
+             "Wollen Sie die Datei trotzdem laden?"});
+        return AskYesNo(SafeFormat(text, {FileName, FVersionStr})) != IDNO;
+    }
+    return true;
+}
+
+bool TBaseModel::ReadAll(TSysIniFile& Ini) {
+    GlobalLogger().Info("%s.%s.begin: FileName=%s", {ClassName(), "ReadAll", Ini.FileName()});
+    if (Ini.Empty()) {
+        return true;
+    }
+    ReadVersionInfo(Ini, FVersionStr, FRevisionId);
+    if (!CheckVersion(Ini.FileName())) {
+        return false;
+    }
+    try {
+        ReadDesign(Ini);
+    } catch (const eUnreadable& e) {
+        GlobalLogger().Add(e);
+        ShowError(TranslateText(UnreadableText));
+        return false;
+    }
+    GlobalLogger().Info("%s.%s.end: FileName=%s", {ClassName(), "ReadAll", Ini.FileName()});
+    return true;
+}
+
+void TBaseModel::ReadDesign(TSysIniFile& Ini) {
+    Defs.Read(Ini);
+    ReadFrame(Ini);
+    ReadFaces(Ini);
+    ReadDea(Ini);
+    ReadCNC(Ini);
+    Measure.ReadFromIniFile(Ini, FrameSection, 0);
+    Ini.ReadStringList("Dazizadov", IndibaseSL);
+    Ini.ReadStringList("Mehrfach", MultiFrSL);
+    if (FRevisionId > LastRPSRevision) {
+        FAdaptations->ReadFromIniFile(Ini, this);
+    } else {
+        FAdaptations->ReadFromIniFileLegacy(Ini);
+    }
+}
+
+void TBaseModel::WriteAll(TSysIniFile& Ini) {
+    WriteVersionInfo(Ini);
+    Defs.Write(Ini);
+    WriteFrame(Ini);
+    Ini.EraseSection("EXT");
+    Ini.WriteString("EXT", "ExtRahmen", ExtRahmenName);
+    TStringList faces;
+    FacePropList.SaveToStrings(faces);
+    Ini.WriteStringList("Faces", faces);
+    WriteDea(Ini);
+    WriteCNC(Ini);
+    Measure.WriteToIniFile(Ini, FrameSection, 0);
+    Ini.WriteStringList("Dazizadov", IndibaseSL);
+    Ini.WriteStringList("Mehrfach", MultiFrSL);
+    FAdaptations->WriteToIniFile(Ini);
+}
+
+void TBaseModel::WriteAllToFile(const std::string& FileName) {
+    BaseModelObjects::WriteIniFile(FileName, [this](TSysIniFile& Ini) { WriteAll(Ini); });
+}
+
+void BaseModelObjects::WriteIniFile(const std::string& FileName,
+                                    const std::function<void(TSysIniFile&)>& Write) {
+    const bool existed = FileExists(FileName);
+    TSysIniFile ini(FileName, TSysIniFile::iReadWrite);
+    TStringList before, after;
+    ini.SaveToStrings(before);
+    Write(ini);
+    ini.SaveToStrings(after);
+    if (!existed || !after.Equals(before)) {
+        ini.SaveToFile(FileName);
+    }
+}
+
+void TBaseModel::ReadFrame(TSysIniFile& Ini) {
+    const char* s = FrameSection;
+    std::string older = Ini.ReadString(s, "Rahmen");
+    if (!older.empty()) {
+        TBauart b;
+        TBauartHelper::TryParse(FirstToken(older, '\0'), b);
+        FFrame = b;
+        SideMode = TFrameSideModeHelper::FromSideText(TokenRest(older, '\0'));
+    } else {
+        FFrame = Ini.ReadEnum(s, "Frame", frUndefined);
+        SideMode = Ini.ReadEnum(s, "SideMode", sm_Undefined);
+    }
+    System = TEnum<TSystem>::Value(Ini.ReadStringDef(s, "System", "sysStdBase"));
+    Profile = StrToProfil(Ini.ReadString(s, "Profil"), pfQv25D);
+    GPGrid = Ini.ReadEnum(s, "GPRaster", gpr25);
+    GPSystem = Ini.ReadEnum(s, "GPTyp", gpsQvGrid);
+    FootPlateType = Ini.ReadEnum(s, "FootPlate", fplStd);
+    AdaMainAlign = Ini.ReadEnum(s, "FRA", amaY);
+    SetFrameDir(Ini.ReadEnum(s, "FRD", frdY));
+    CalcMode = Ini.ReadEnum(s, "CalcMode", cNone);
+    LengthMode = Ini.ReadEnum(s, "LenMode", lgStandard);
+    ConnType = Ini.ReadEnum(s, "VBMode", vbAuflager);
+    KolbrinConnType = Ini.ReadEnum(s, "KolbrinVBMode", kbvbPlatte);
+    Rungs = Ini.ReadEnum(s, "SprMode", spNone);
+    MultiFrType = Ini.ReadEnum(s, "MFMode", mfGestuft);
+    Len = Ini.ReadIntegerDef(s, "L", Len);
+    Wid = Ini.ReadIntegerDef(s, "B", Wid);
+    Hei = Ini.ReadIntegerDef(s, "H", Hei);
+    XPos = Ini.ReadValueDef(s, "X", 0);
+    YPos = Ini.ReadValueDef(s, "Y", 0);
+    ZPos = Ini.ReadValueDef(s, "Z", 0);
+    LMin = Ini.ReadIntegerDef(s, "XMin", 0);
+    WMin = Ini.ReadIntegerDef(s, "YMin", 0);
+    HMin = Ini.ReadIntegerDef(s, "ZMin", 0);
+    SetTMSeq(Ini.ReadString(s, "TransformSeq"));
+    OrgPosAda = Ini.ReadBoolDef(s, "MirroredOrgPos", true);
+    BasisTop = Ini.ReadBoolDef(s, "Oben", BasisTop);
+    BasisBottom = Ini.ReadBoolDef(s, "Unten", BasisBottom);
+    BasisFront = Ini.ReadBoolDef(s, "Vorn", BasisFront);
+    BasisBack = Ini.ReadBoolDef(s, "Hinten", BasisBack);
+    TrplOnlyVert = Ini.ReadBoolDef(s, "ZDreifach", TrplOnlyVert);
+    FeetToRungs = Ini.ReadBoolDef(s, "SprossenFuesse", FeetToRungs);
+    DblFrame = Ini.ReadBoolDef(s, "Doppel", DblFrame);
+    Options = Ini.ReadString(s, "Options");
+    Black = Ini.ReadBoolDef(s, "Schwarz", true);
+    ExtRahmenName = Ini.ReadString("EXT", "ExtRahmen");
+    Ini.ReadStringList(s, "AddOns", AddOnList);
+}
+
+void TBaseModel::WriteFrame(TSysIniFile& Ini) const {
+    const char* s = FrameSection;
+    Ini.EraseSection(s);
+    Ini.WriteEnum(s, "Frame", FFrame);
+    Ini.WriteEnum(s, "SideMode", SideMode);
+    Ini.WriteEnum(s, "System", System);
+    Ini.WriteEnum(s, "CalcMode", CalcMode);
+    Ini.WriteString(s, "Profil", TProfilHelper::ToString(Profile));
+    Ini.WriteEnum(s, "LenMode", LengthMode);
+    Ini.WriteEnum(s, "VBMode", ConnType);
+    Ini.WriteEnum(s, "KolbrinVBMode", KolbrinConnType);
+    Ini.WriteEnum(s, "GPTyp", GPSystem);
+    Ini.WriteEnum(s, "GPRaster", GPGrid);
+    Ini.WriteEnum(s, "FootPlate", FootPlateType);
+    Ini.WriteEnum(s, "FRA", AdaMainAlign);
+    Ini.WriteEnum(s, "FRD", FFrameDir);
+    Ini.WriteEnum(s, "SprMode", Rungs);
+    Ini.WriteEnum(s, "MFMode", MultiFrType);
+    Ini.WriteString(s, "TransformSeq", FTMSeq);
+    Ini.WriteBool(s, "MirroredOrgPos", OrgPosAda);
+    Ini.WriteInteger(s, "L", Len);
+    Ini.WriteInteger(s, "B", Wid);
+    Ini.WriteInteger(s, "H", Hei);
+    Ini.WriteValue(s, "X", XPos);
+    Ini.WriteValue(s, "Y", YPos);
+    Ini.WriteValue(s, "Z", ZPos);
+    Ini.WriteInteger(s, "XMin", LMin);
+    Ini.WriteInteger(s, "YMin", WMin);
+    Ini.WriteInteger(s, "ZMin", HMin);
+    Ini.WriteBool(s, "Oben", BasisTop);
+    Ini.WriteBool(s, "Unten", BasisBottom);
+    Ini.WriteBool(s, "Vorn", BasisFront);
+    Ini.WriteBool(s, "Hinten", BasisBack);
+    Ini.WriteBool(s, "ZDreifach", TrplOnlyVert);
+    Ini.WriteBool(s, "SprossenFuesse", FeetToRungs);
+    Ini.WriteBool(s, "Doppel", DblFrame);
+    Ini.WriteString(s, "Options", Options);
+    Ini.WriteBool(s, "Schwarz", Black);
+    Ini.WriteStringList(s, "AddOns", AddOnList);
+}
+
+void TBaseModel::ReadFaces(TSysIniFile& Ini) {
+    TStringList lines;
+    Ini.ReadStringList("Faces", lines);
+    FacePropList.LoadFromStrings(lines, FProjectItem ? FProjectItem->FileDir() : std::string());
+}
+
+void TBaseModel::ReadDea(TSysIniFile& Ini) {
+    const char* s = DeaSection;
+    int n = Ini.ReadInteger(s, "N");
+    CheckCount(n, EntryCount(Ini, s));
+    for (int i = 1; i <= n; ++i) {
+        DeaSL.Add(Ini.ReadStringDef(s, "S" + IntToStr(i), "0"));
+    }
+    DeaX = Ini.ReadBoolDef(s, "DEAX", DeaX);
+    DeaGridPos = Ini.ReadBoolDef(s, "Gerastert", DeaGridPos);
+    std::string adapter = Ini.ReadString(s, "Adapter");
+    for (int i = 0; i < TEnum<TDeaAdapterTyp>::Count(); ++i) {
+        if (adapter == TEnum<TDeaAdapterTyp>::Name(i)) {
+            DeaType = TEnum<TDeaAdapterTyp>::Cast(i);
+        }
+    }
+}
+
+void TBaseModel::WriteDea(TSysIniFile& Ini) const {
+    const char* s = DeaSection;
+    Ini.EraseSectionFamily(s);
+    Ini.WriteInteger(s, "N", DeaSL.Count());
+    for (int i = 0; i < DeaSL.Count(); ++i) {
+        Ini.WriteString(s, "S" + IntToStr(i + 1), DeaSL[i]);
+    }
+    Ini.WriteBool(s, "DEAX", DeaX);
+    Ini.WriteBool(s, "Gerastert", DeaGridPos);
+    Ini.WriteEnum(s, "Adapter", DeaType);
+}
+
+void TBaseModel::ReadCNC(TSysIniFile& Ini) {
+    CNCGridPos = Ini.ReadBoolDef(CNCSection, "Gerastert", false);
+    CNCMinimizeHeight = Ini.ReadBoolDef(CNCSection, "MinHeight", true);
+    int n = Ini.ReadInteger(CNCSection, "N");
+    CheckCount(n, SectionCount(Ini));
+    for (int i = 0; i < n; ++i) {
+        ReadCNCItem(Ini, i, -1);
+    }
+}
+
+void TBaseModel::WriteCNC(TSysIniFile& Ini) const {
+    Ini.EraseSectionFamily(CNCSection);
+    Ini.WriteBool(CNCSection, "Gerastert", CNCGridPos);
+    Ini.WriteBool(CNCSection, "MinHeight", CNCMinimizeHeight);
+    int counter = 0;
+    for (int i = 0; i < CNCSL.Count(); ++i) {
+        WriteCNCItem(Ini, i, counter, -1);
+    }
+    Ini.WriteInteger(CNCSection, "N", counter);
+}
+
+void TBaseModel::ReadCNCItem(TSysIniFile& Ini, int Index, int Target) {
+    std::string s = CNCSection + IntToStr(Target < 0 ? Index + 1 : Target);
+    std::string line = Ini.ReadString(s, "S");
+    for (const char* key : {"X", "Y", "Z", "K"}) {
+        line += "\t" + Ini.ReadString(s, key);
+    }
+    if (Index >= 0 && Index < CNCSL.Count()) {
+        CNCSL.SetStrings(Index, line);
+    } else {
+        CNCSL.Add(line);
+    }
+}
+
+void TBaseModel::WriteCNCItem(TSysIniFile& Ini, int Index, int& Counter, int Target) const {
+    std::string s = CNCSection + IntToStr(Target < 0 ? Index + 1 : Target);
+    std::string rest = CNCSL[Index];
+    for (const char* key : {"S", "X", "Y", "Z"}) {
+        Ini.WriteString(s, key, NextTabField(rest));
+    }
+    Ini.WriteString(s, "K", FirstToken(rest, '\0'));
+    ++Counter;
+}
+
+bool TBaseModel::MultiFrGetData(int I, bool& Marked, std::string& FileName) const {
+    Marked = false;
+    FileName.clear();
+    if (I < 0 || I >= MultiFrSL.Count()) {
+        return false;
+    }
+    std::string rest = MultiFrSL[I];
+    Marked = NextTabField(rest) == "#";
+    FileName = rest;
+    return true;
+}
+
+void TBaseModel::MultiFrSetData(int I, bool Marked, const std::string& FileName) {
+    std::string line = std::string(Marked ? "#" : "@") + "\t" + FileName;
+    while (MultiFrSL.Count() < I) {
+        MultiFrSL.Add("");
+    }
+    if (I == MultiFrSL.Count()) {
+        MultiFrSL.Add(line);
+    } else {
+        MultiFrSL.SetStrings(I, line);
+    }
+}
+
+void TBaseModel::UpdateFileNames(const std::string& NewFolder) {
+    std::string base = FProjectDir;
+    for (int i = 0; i < MultiFrSL.Count(); ++i) {
+        bool marked;
+        std::string name;
+        if (MultiFrGetData(i, marked, name) && !name.empty()) {
+            MultiFrSetData(i, marked, ExpandPathFrom(StringReplace(name, "\\", "/"), base));
+        }
+    }
+    FacePropList.UpdateFileNames(NewFolder);
+    FProjectDir = NewFolder;
+}
+
+std::string TBaseModel::ExpandExternalDataFileName(const std::string& LocalName,
+                                                   bool RaiseIfMissing) {
+    std::string local = StringReplace(LocalName, "\\", "/");
+    // The copies and the deletion stay inside the two "Robot" folders.
+    bool hasDrive = local.size() >= 2 && local[1] == ':';
+    if (local.empty() || local.find("..") != std::string::npos || IsAbsolutePath(local) ||
+        hasDrive) {
+        throw eMinor(SafeFormat("no model or resource file \"%s\"", {LocalName}));
+    }
+    QV_ASSERT_MSG(ExternalDataMode != edNone, "TBaseModel.ExpandExternalDataFileName");
+    auto* item = GlobalProjectManager() ? GlobalProjectManager()->CurrItem() : nullptr;
+    if (!item) {
+        throw eMinor(SafeFormat("no model or resource file \"%s\"", {LocalName}));
+    }
+    std::string model = CombinePath3(item->WorkDir(), "Robot", local);
+    std::string resource = CombinePath3(AppResDir(), "System/Robot", local);
+    bool hasResource = FileExists(resource);
+    switch (ExternalDataMode) {
+    case edPreferModel:
+        if (!FileExists(model) && hasResource) {
+            CopyFileToTarget(resource, model, true);
+        }
+        break;
+    case edPreferResource:
+        if (hasResource) {
+            CopyFileToTarget(resource, model, true);
+        }
+        break;
+    case edResourceOnly:
+        if (hasResource) {
+            CopyFileToTarget(resource, model, true);
+        } else {
+            DeleteFileQuiet(model);
+        }
+        break;
+    default:
+        break;
+    }
+    if (RaiseIfMissing && !FileExists(model)) {
+        throw eMinor(SafeFormat("no model or resource file \"%s\"", {LocalName}));
+    }
+    return model;
+}
+
+// ---- model list and current design ----
+
+bool TBaseModelList::TryLoad(const std::string& ProjectFileName, TBaseModel*& Res) {
+    Res = nullptr;
+    auto model = std::make_unique<TBaseModel>();
+    try {
+        auto* pm = GlobalProjectManager();
+        TSysProjectManager::TItem* item = nullptr;
+        if (!pm || !pm->Load(ProjectFileName, item)) {
+            throw TBaseModel::eMinor(
+                SafeFormat("TProjectManager.Instance.Load (%s)", {ProjectFileName}));
+        }
+        model->Initialize(item);
+    } catch (const std::exception& e) {
+        GlobalLogger().Add("TBaseModelList.TryLoad", e);
+        return false;
+    }
+    Res = model.get();
+    FItems.push_back(std::move(model));
+    return true;
+}
+
+TBaseModelList& BaseModelList() {
+    QV_ASSERT_MSG(GBaseModelList != nullptr, "BaseModelObjects is not initialised");
+    return *GBaseModelList;
+}
+
+TBaseModel* CurrentBaseModel() {
+    return GCurrentBaseModel;
+}
+
+bool HasCurrentBaseModel() {
+    return GCurrentBaseModel != nullptr;
+}
+
+void SetCurrentBaseModel(TBaseModel* Model) {
+    GCurrentBaseModel = Model;
+}
+
+void BaseModelObjectsInitialize() {
+    GBaseModelList = std::make_unique<TBaseModelList>();
+}
+
+void BaseModelObjectsFinalize() {
+    GCurrentBaseModel = nullptr;
+    GBaseModelList.reset();
+}

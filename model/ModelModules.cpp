@@ -1,0 +1,26 @@
+// The design model's module table, in start order.
+#include "ModelModules.h"
+
+#include "BaseModelObjects.h"
+#include "SysModules.h"
+
+namespace {
+const TModuleStep ModelSteps[] = {
+    {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
+};
+TModuleSequence& ModelSequence() {
+    static TModuleSequence seq(ModelSteps,
+                               static_cast<int>(sizeof(ModelSteps) / sizeof(ModelSteps[0])));
+    return seq;
+}
+} // namespace
+
+void InitializeModelModules() {
+    ModelSequence().Initialize();
+}
+void FinalizeModelModules() {
+    ModelSequence().Finalize();
+}
+bool ModelModulesInitialized() {
+    return ModelSequence().Initialized();
+}

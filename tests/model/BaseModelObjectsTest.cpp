@@ -1,0 +1,382 @@
+// The base model: version rules, frame keys, machine and line sections, robot data files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "BaseModelTestSupport.h"
+#include "SysIniFile.h"
+#include "SysWinDirs.h"
+
+namespace {
+std::string Version(const std::string& V) {
+    return "[VersionInfo]\nFileVersionId=" + V + "\n";
+}
+const std::string V13000 = Version("1.0.0.13000");
+
+class TBaseModelRead : public TBaseModelTest {
+protected:
+    // The model of a design file holding the version and these lines.
+    TBaseModel* Read(const std::string& Lines) { return Load(IniText(V13000 + Lines)); }
+};
+} // namespace
+
+TEST_F(TBaseModelRead, VersionRules) {
+    struct Case {
+        const char* Why;
+        std::string Text;
+        std::deque<int> Answers;
+        bool Loaded;
+        const char* Shown; // a part of the message, empty for none
+    };
+    const Case cases[] = {
+        {"a new design file has no sections", "", {}, true, ""},
+        {"a version ending in a letter has revision 0",
+         Version("1.0.0.13000b"),
+         {},
+         false,
+         "Datei konnte nicht gelesen werden oder ist fehlerhaft!"},
+        {"5186 is too old",
+         Version("1.0.0.5186"),
+         {},
+         false,
+         "ist stark veraltet. Datenstand 1.0.0.5186 wird von dieser\rProgrammversion 1.0.0.13000"},
+        {"5187 is read", Version("1.0.0.5187"), {}, true, ""},
+        {"the older release section", "[Release]\nVersion=9000\n", {}, true, ""},
+        {"a newer program, loaded all the same",
+         Version("2.0.0.13001"),
+         {IDYES},
+         true,
+         "wurde mit der neueren Programmversion 2.0.0.13001 erstellt."},
+        {"a newer program, declined",
+         Version("2.0.0.13001"),
+         {IDNO},
+         false,
+         "führen.\r\rWollen Sie die Datei trotzdem laden?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Hook.Shown.clear();
+        Hook.Answers = c.Answers;
+        int before = BaseModelList().Count();
+        TBaseModel* m = Load(IniText(c.Text));
+        EXPECT_EQ(m != nullptr, c.Loaded);
+        EXPECT_EQ(BaseModelList().Count(), before + (c.Loaded ? 1 : 0))
+            << "a refused model is freed";
+        if (*c.Shown) {
+            EXPECT_NE(ShownText().find(c.Shown), std::string::npos) << ShownText();
+        } else {
+            EXPECT_EQ(ShownText().find("Datei"), std::string::npos) << ShownText();
+        }
+    }
+}
+
+TEST_F(TBaseModelRead, AdaptationFormsChangeAbove10570) {
+    const std::string rps = "[RPS]\nN=1\n[RPS-01]\nId=4\nAnlage=anPkt\n"
+                            "[Ada]\nSequence=1\n[Ada-01]\nId=9\nAnlage=anFuss\n";
+    TBaseModel* older = Load(IniText(Version("1.0.0.10570") + rps));
+    ASSERT_NE(older, nullptr) << ShownText();
+    ASSERT_EQ(older->Adaptations().Count(), 1);
+    EXPECT_EQ(older->Adaptations().Items(0).RefId(), 4);
+    EXPECT_EQ(older->Adaptations().Items(0).RevisionId(), 13000);
+    TBaseModel* newer = Load(IniText(Version("1.0.0.10571") + rps));
+    ASSERT_NE(newer, nullptr) << ShownText();
+    ASSERT_EQ(newer->Adaptations().Count(), 1);
+    EXPECT_EQ(newer->Adaptations().Items(0).RefId(), 9);
+    EXPECT_EQ(newer->Adaptations().Items(0).Anlage, anFuss);
+}
+
+TEST_F(TBaseModelRead, OlderFrameKey) {
+    struct Case {
+        const char* Text;
+        TBauart Frame;
+        TFrameSideMode Side;
+    };
+    const Case cases[] = {
+        {"frGP L+", frGP, sm_LeftPlus},
+        {"frI l-", frI, sm_LeftMinus},
+        {"frL R-", frL, sm_RightMinus},
+        {"frU R+", frU, sm_RightPlus},
+        {"frGP L+ R+", frGP, sm_LeftPlus_RightPlus},
+        {"frO L+ L-", frO, sm_LeftPlus_LeftMinus},
+        {"frC R- R+", frC, sm_RightMinus_RightPlus},
+        {"frT R- L-", frT, sm_RightMinus_LeftMinus},
+        {"Gitter L+", frUndefined, sm_LeftPlus},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        TBaseModel* m = Read(std::string("[Rahmen]\nRahmen=") + c.Text +
+                             "\nFrame=frF\nSideMode=sm_RightPlus\n");
+        ASSERT_NE(m, nullptr) << ShownText();
+        EXPECT_EQ(m->Frame(), c.Frame);
+        EXPECT_EQ(m->SideMode, c.Side);
+        if (c.Side != sm_Undefined) {
+            EXPECT_EQ(TFrameSideModeHelper::FromSideText(TFrameSideModeHelper::ToSideText(c.Side)),
+                      c.Side);
+        }
+    }
+    EXPECT_EQ(TFrameSideModeHelper::ToSideText(sm_Undefined), "sm_Undefined");
+}
+
+TEST(TBaseModel, FrameDirectionAndTransformationSequence) {
+    struct Case {
+        TBauart Frame;
+        TFrameDir Dir;
+        const char* Seq;
+    };
+    const Case cases[] = {
+        {frGP, frdY, "RX90"}, {frGP, frdX, "RX90 RZ90"}, {frGP, frdZ, ""},
+        {frI, frdY, ""},      {frI, frdX, "RZ90"},       {frI, frdZ, "RX90"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Seq);
+        TBaseModel m;
+        m.SetFrame(c.Frame);
+        m.SetFrameDir(c.Dir);
+        EXPECT_EQ(m.TMSeq(), c.Seq);
+        m.SetFrameDir(frdUndefined);
+        EXPECT_EQ(m.TMSeq(), c.Seq) << "an undefined direction leaves the sequence";
+        m.SetTMSeq(std::string(" ") + LowerCase(c.Seq) + " ");
+        EXPECT_EQ(m.FrameDir(), c.Dir) << "the sequence gives the direction, ignoring case";
+    }
+    TBaseModel m;
+    m.SetFrame(frGP);
+    m.SetTMSeq("RZ90");
+    EXPECT_EQ(m.FrameDir(), frdUndefined) << "not in the column of a base plate";
+    m.SetFrame(frI);
+    EXPECT_EQ(m.TMSeq(), "RZ90") << "an undefined direction keeps the sequence";
+    m.SetFrameDir(frdX);
+    m.SetFrame(frGP);
+    EXPECT_EQ(m.TMSeq(), "RX90 RZ90") << "the sequence follows a new frame type";
+}
+
+TEST_F(TBaseModelRead, TransformSeqIsAppliedAfterFRD) {
+    TBaseModel* m = Read("[Rahmen]\nFrame=frI\nFRD=frdZ\nTransformSeq=RZ90\n");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->FrameDir(), frdX);
+    m = Read("[Rahmen]\nFrame=frGP\nFRD=frdZ\nTransformSeq=RZ90\n");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->FrameDir(), frdUndefined);
+}
+
+TEST_F(TBaseModelRead, GeneralRatiosDefaults) {
+    TBaseModel* m = Read("[Allgemein]\nQuaderSprossen=5\nQuaderSprossenX=3\n");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->Defs.VerhQuaderSprossenX, 3);
+    EXPECT_EQ(m->Defs.VerhQuaderSprossenY, 5) << "missing: the value of QuaderSprossen";
+    EXPECT_EQ(m->Defs.VerhQuaderSprossenZ, 5);
+    EXPECT_EQ(m->Defs.VerhPassstueckhoehe25, 0) << "missing fitting heights read 0, not 30";
+    EXPECT_EQ(m->Defs.VerhFussRahmen, 25) << "the others keep their value";
+    EXPECT_EQ(m->Defs.QuaderMerge, 2);
+}
+
+TEST_F(TBaseModelRead, MeasuringMachineAdapterIsMatchedExactly) {
+    TBaseModel* m = Read("[DIZUrir]\nN=2\nS1=a\nAdapter=deaTol\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_EQ(m->DeaType, deaTol);
+    ASSERT_EQ(m->DeaSL.Count(), 2);
+    EXPECT_EQ(m->DeaSL[1], "0") << "a missing line reads 0";
+    m = Read("[DIZUrir]\nN=0\nAdapter=deatol\n");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->DeaType, deaUndefined) << "the name differs in case";
+}
+
+TEST_F(TBaseModelRead, CNCLines) {
+    TBaseModel* m = Read("[CNC]\nN=1\n[CNC1]\nS=T\nX=1\nY=2\nZ=3\nK=K7\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_FALSE(m->CNCGridPos);
+    EXPECT_TRUE(m->CNCMinimizeHeight) << "MinHeight reads True when missing";
+    ASSERT_EQ(m->CNCSL.Count(), 1);
+    EXPECT_EQ(m->CNCSL[0], "T\t1\t2\t3\tK7");
+    TSysIniFile ini;
+    m->CNCSL.SetStrings(0, "A\t1\t2\t3\tK8 Zusatz");
+    m->CNCSL.Add("B\t4\t5\t6\tK9");
+    int counter = 5;
+    m->WriteCNCItem(ini, 0, counter, -1);
+    m->WriteCNCItem(ini, 1, counter, 7);
+    EXPECT_EQ(counter, 7);
+    EXPECT_EQ(ini.ReadString("CNC1", "K"), "K8") << "only the first word of the fifth field";
+    EXPECT_EQ(ini.ReadString("CNC7", "S"), "B") << "an explicit target";
+    m->ReadCNCItem(ini, 0, 7);
+    EXPECT_EQ(m->CNCSL[0], "B\t4\t5\t6\tK9") << "read from the target into the line";
+}
+
+TEST(TBaseModel, MultiFrameLines) {
+    TBaseModel m;
+    m.MultiFrSetData(3, true, "Teil.qvx");
+    ASSERT_EQ(m.MultiFrSL.Count(), 4);
+    EXPECT_EQ(m.MultiFrSL[2], "");
+    EXPECT_EQ(m.MultiFrSL[3], "#\tTeil.qvx");
+    m.MultiFrSetData(1, false, "B.qvx");
+    bool marked = true;
+    std::string name;
+    EXPECT_TRUE(m.MultiFrGetData(1, marked, name));
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(name, "B.qvx");
+    EXPECT_TRUE(m.MultiFrGetData(3, marked, name));
+    EXPECT_TRUE(marked);
+    EXPECT_FALSE(m.MultiFrGetData(4, marked, name));
+    EXPECT_FALSE(marked);
+    EXPECT_EQ(name, "");
+    EXPECT_FALSE(m.MultiFrGetData(-1, marked, name));
+}
+
+TEST(TBaseModel, FrameRectangleOption) {
+    TBaseModel m;
+    EXPECT_EQ(m.FrameRectangleOption(), 0);
+    m.Options = "XY FR=3";
+    EXPECT_EQ(m.FrameRectangleOption(), 3);
+    m.Options = "XFR=3";
+    EXPECT_EQ(m.FrameRectangleOption(), 0) << "an item right after a letter is another one";
+}
+
+TEST_F(TBaseModelRead, ASystemThatNamesNothingRefusesTheLoad) {
+    EXPECT_EQ(Read("[Rahmen]\nSystem=sysGibtEsNicht\n"), nullptr);
+    TBaseModel* m = Read("[Rahmen]\nSystem=syscnc\nFrame=frNichts\n");
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->System, sysCNC);
+    EXPECT_EQ(m->Frame(), frUndefined) << "other names fall back to the defaults";
+}
+
+TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
+    const std::string Unreadable = "Datei konnte nicht gelesen werden oder ist fehlerhaft!";
+    for (const char* text :
+         {"[DIZUrir]\nN=100000000\n", "[CNC]\nN=100000000\n", "[Ada]\nN=100000000\n",
+          "[Ada]\nN=-1\n", "[Ada]\nSequence=1,1\n[Ada-01]\nId=1\n",
+          "[Ada]\nSequence=1,2\n[Ada-01]\nId=5\n[Ada-02]\nId=5\n"}) {
+        SCOPED_TRACE(text);
+        Hook.Shown.clear();
+        EXPECT_EQ(Read(text), nullptr);
+        EXPECT_EQ(ShownText(), Unreadable);
+    }
+    Hook.Shown.clear();
+    TBaseModel* m = Read("[Ada]\nSequence=1-1000000\n[Ada-02]\nId=2\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_EQ(m->Adaptations().Count(), 1) << "numbers without a section give no adaptation";
+    TBaseModel* legacy = Load(IniText(Version("1.0.0.9000") + "[RPS]\nN=99999999\n"));
+    EXPECT_EQ(legacy, nullptr);
+}
+
+TEST_F(TBaseModelRead, ForeignSectionsSurvive) {
+    TBaseModel* m = Read("[Anmerkungen3]\nText=a\n[PR7]\nx=1\n[Fremd]\ny=2\n[Ada-09]\nId=9\n");
+    ASSERT_NE(m, nullptr);
+    m->WriteAllToFile(m->ProjectItem()->WorkName());
+    TSysIniFile ini(m->ProjectItem()->WorkName(), TSysIniFile::iReadOnly);
+    EXPECT_EQ(ini.ReadString("Anmerkungen3", "Text"), "a");
+    EXPECT_EQ(ini.ReadString("PR7", "x"), "1");
+    EXPECT_EQ(ini.ReadString("Fremd", "y"), "2");
+    EXPECT_FALSE(ini.SectionExists("Ada-09")) << "an adaptation section of no adaptation goes";
+}
+
+TEST_F(TBaseModelTest, AnExceptionDuringWriteAllSavesNothing) {
+    auto* item = NewProject("Halb");
+    ASSERT_NE(item, nullptr);
+    WriteTextFile(item->WorkName(), IniText(V13000));
+    TBaseModel m;
+    m.Initialize(item);
+    m.CNCSL.Add("x");
+    m.Adaptations().CreateNew();
+    WriteTextFile(item->WorkDir() + "/Ada-01", "a file in the way");
+    EXPECT_THROW(m.WriteAllToFile(item->WorkName()), TBaseModel::eMinor);
+    EXPECT_EQ(ReadTextFile(item->WorkName()), IniText(V13000));
+}
+
+TEST_F(TBaseModelTest, RobotDataFiles) {
+    auto* item = NewProject("Robo");
+    ASSERT_NE(item, nullptr);
+    GlobalProjectManager()->Select(item);
+    // A resources folder of this test's own.
+    setenv("XDG_DATA_DIRS", (Tmp / "share").c_str(), 1);
+    const std::string res = Tmp / "share/Halvor/Qv-Tessaro-Model/System/Robot";
+    std::filesystem::create_directories(res);
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro-Model", "", 0);
+    const std::string model = item->WorkDir() + "/Robot/r.dat";
+    TBaseModel m;
+    struct Case {
+        TBaseModel::TExternalDataMode Mode;
+        const char* Resource; // nullptr: no resource copy
+        const char* ModelBefore;
+        const char* ModelAfter;
+    };
+    const Case cases[] = {
+        {TBaseModel::edPreferModel, "res", nullptr, "res"},
+        {TBaseModel::edPreferModel, "res", "mine", "mine"},
+        {TBaseModel::edPreferResource, "res", "mine", "res"},
+        {TBaseModel::edPreferResource, nullptr, "mine", "mine"},
+        {TBaseModel::edResourceOnly, "res", "mine", "res"},
+        {TBaseModel::edResourceOnly, nullptr, "mine", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(TEnum<TBaseModel::TExternalDataMode>::Name(c.Mode));
+        std::filesystem::remove(res + "/r.dat");
+        std::filesystem::remove_all(item->WorkDir() + "/Robot");
+        if (c.Resource) {
+            WriteTextFile(res + "/r.dat", c.Resource);
+        }
+        if (c.ModelBefore) {
+            std::filesystem::create_directories(item->WorkDir() + "/Robot");
+            WriteTextFile(model, c.ModelBefore);
+        }
+        m.ExternalDataMode = c.Mode;
+        EXPECT_EQ(m.ExpandExternalDataFileName("r.dat", false), model);
+        EXPECT_EQ(std::filesystem::exists(model), c.ModelAfter != nullptr);
+        if (c.ModelAfter) {
+            EXPECT_EQ(ReadTextFile(model), c.ModelAfter);
+        } else {
+            EXPECT_THROW(m.ExpandExternalDataFileName("r.dat", true), TBaseModel::eMinor);
+        }
+    }
+    m.ExternalDataMode = TBaseModel::edResourceOnly;
+    WriteTextFile(Tmp / "keep.dat", "keep");
+    for (const std::string& bad :
+         std::vector<std::string>{"../keep.dat", "a/../../keep.dat", Tmp / "keep.dat",
+                                  "C:\\keep.dat", "..\\..\\keep.dat"}) {
+        SCOPED_TRACE(bad);
+        try {
+            m.ExpandExternalDataFileName(bad, false);
+            ADD_FAILURE() << "accepted";
+        } catch (const TBaseModel::eMinor& e) {
+            EXPECT_EQ(std::string(e.what()), "no model or resource file \"" + bad + "\"");
+        }
+    }
+    EXPECT_TRUE(std::filesystem::exists(Tmp / "keep.dat"));
+    m.ExternalDataMode = TBaseModel::edNone;
+    EXPECT_THROW(m.ExpandExternalDataFileName("r.dat", false), EAssertionFailed);
+}
+
+TEST_F(TBaseModelTest, UpdateFileNamesResolvesAgainstTheFormerProjectFolder) {
+    auto* item = NewProject("Alt");
+    ASSERT_NE(item, nullptr);
+    TBaseModel m;
+    m.Initialize(item);
+    m.MultiFrSetData(0, true, "Teil1.qvx");
+    m.MultiFrSetData(1, false, "/fest/Teil2.qvx");
+    m.UpdateFileNames(Tmp / "neu");
+    bool marked;
+    std::string name;
+    ASSERT_TRUE(m.MultiFrGetData(0, marked, name));
+    EXPECT_EQ(name, Tmp / "Teil1.qvx");
+    EXPECT_TRUE(marked);
+    ASSERT_TRUE(m.MultiFrGetData(1, marked, name));
+    EXPECT_EQ(name, "/fest/Teil2.qvx");
+}
+
+TEST_F(TBaseModelTest, CurrentDesignAndLoadingFlag) {
+    EXPECT_FALSE(HasCurrentBaseModel());
+    TBaseModel* m = Load("");
+    ASSERT_NE(m, nullptr);
+    SetCurrentBaseModel(m);
+    EXPECT_EQ(CurrentBaseModel(), m);
+    m->SetIsLoading(true);
+    EXPECT_TRUE(m->IsLoading());
+    m->SetIsReadOnly();
+    EXPECT_TRUE(m->IsReadOnly());
+    BaseModelList().Clear();
+    EXPECT_FALSE(HasCurrentBaseModel()) << "a freed model is no longer current";
+    const std::string qvx = MakeProject(Tmp, "Zweimal", {{"qvx-main.ini", ""}});
+    TBaseModel* once = nullptr;
+    EXPECT_TRUE(BaseModelList().TryLoad(qvx, once));
+    TBaseModel* twice = once;
+    EXPECT_FALSE(BaseModelList().TryLoad(qvx, twice)) << "the project is open already";
+    EXPECT_EQ(twice, nullptr);
+    EXPECT_EQ(BaseModelList().Count(), 1);
+}
