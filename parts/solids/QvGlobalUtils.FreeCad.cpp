@@ -2,6 +2,7 @@
 // Python text the program writes for FreeCAD.
 #include "QvGlobalUtils.FreeCad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -32,6 +33,7 @@ QV_RTTI_CLASS(QvGlobalUtils, TFreeCadNode) {}
 
 namespace {
 constexpr std::chrono::milliseconds kWaitStep{100};
+constexpr std::chrono::seconds kDefaultTimeout = TFreeCadInstance::kDefaultJobTimeout;
 const char* const kStartupLines[] = {
     "import os.path as osp",
     "import jobscheduler as js",
@@ -174,10 +176,8 @@ const std::set<std::string>& PythonKeywords() {
 // ---- settings ----
 
 std::string StepProg() {
-    if (!StepProgValue()) {
-        StepProgValue() = AppSettings().ReadString("Path", "StepProg", kStepProgDefault);
-    }
-    return Trim(*StepProgValue());
+    return Trim(StepProgValue() ? *StepProgValue()
+                                : AppSettings().ReadString("Path", "StepProg", kStepProgDefault));
 }
 
 void SetStepProg(const std::string& value) {
@@ -298,15 +298,19 @@ std::string TFreeCadInstance::CopyScripts() const {
 
 void TFreeCadInstance::WriteStartFiles(const std::string& moduleDir) const {
     const std::string startup = JoinPath(FRootDir, "startup.py");
-    TStringList sh;
-    sh.Add("#!/bin/sh");
-    sh.Add(SafeFormat("PYTHONPATH=%s exec %s %s",
-                      {ShellQuoted(moduleDir), ShellQuoted(FExeName), ShellQuoted(startup)}));
+    // Line feeds only: a carriage return would end up in the last argument.
+    const std::string sh =
+        "#!/bin/sh\n" +
+        SafeFormat("PYTHONPATH=%s exec %s %s\n",
+                   {ShellQuoted(moduleDir), ShellQuoted(FExeName), ShellQuoted(startup)});
     TStringList py;
     for (const char* line : kStartupLines) {
         py.Add(line);
     }
-    std::ofstream(JoinPath(FRootDir, "startup.sh"), std::ios::binary) << sh.Text();
+    const std::string shName = JoinPath(FRootDir, "startup.sh");
+    std::ofstream(shName, std::ios::binary) << sh;
+    std::error_code ec;
+    fs::permissions(shName, fs::perms::owner_exec, fs::perm_options::add, ec);
     for (int attempt = 0;; ++attempt) {
         std::ofstream out(startup, std::ios::binary | std::ios::trunc);
         out << py.Text();
@@ -402,8 +406,12 @@ TFreeCadInstance* TGlobalPathUtils::GetFreeCadInstance(TFreeCadVersion _Version)
         }
     }
     installation = FreeCadInstallation(installation);
-    return TFreeCadInstance::FindOrCreate(installation,
-                                          JobFolder(_Version == fc19 ? "fc19" : "fc20"));
+    TFreeCadInstance* inst =
+        TFreeCadInstance::FindOrCreate(installation, JobFolder(_Version == fc19 ? "fc19" : "fc20"));
+    const int seconds = AppSettings().ReadInteger(kJobTimeoutSection, kJobTimeoutKey,
+                                                  static_cast<int>(kDefaultTimeout.count()));
+    inst->SetJobTimeout(std::chrono::seconds(std::max(1, seconds)));
+    return inst;
 }
 
 void TGlobalPathUtils::ResetJobCounter() {
@@ -624,4 +632,5 @@ void QvGlobalUtilsFreeCadInitialize() {}
 void QvGlobalUtilsFreeCadFinalize() {
     TFreeCadInstance::FreeInstances();
     GJobCounter = 0;
+    StepProgValue().reset();
 }

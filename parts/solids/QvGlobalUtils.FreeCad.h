@@ -15,10 +15,14 @@
 #include "SysGeom3D.h"
 #include "SysKernel.h"
 
-// The FreeCAD program of the path settings (section "Path", key "StepProg"), blanks trimmed.
+// The FreeCAD program of the path settings (section "Path", key "StepProg"), blanks trimmed;
+// a value set here stands in for the setting until the unit ends.
 std::string StepProg();
 void SetStepProg(const std::string& value);
 inline constexpr const char* kStepProgDefault = "C:\\Program Files\\FreeCad19\\bin\\FreeCAD.exe";
+// The wait for a job in seconds (section "FreeCAD", key "JobTimeout"), 101 unless set.
+inline constexpr const char* kJobTimeoutSection = "FreeCAD";
+inline constexpr const char* kJobTimeoutKey = "JobTimeout";
 
 // The steady clock of the job waits; tests put in one that moves only when the wait pauses.
 class TFreeCadClock {

@@ -11,6 +11,7 @@
 
 #include "QvGlobalUtils.FreeCad.h"
 #include "QvTestSupport.h"
+#include "SysRegistry.h"
 #include "SysGeom3D.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
@@ -75,6 +76,8 @@ protected:
     enum TFake { fkScheduler, fkExitsAtOnce, fkNotExecutable };
 
     void SetUp() override {
+        FMode = RegistryMode();
+        SetRegistryMode(rkRegistry);
         TGlobalPathUtils::ResetJobCounter();
         const char* src = std::getenv("QV_SOURCE_DIR");
         ASSERT_NE(src, nullptr);
@@ -82,9 +85,10 @@ protected:
                  fs::copy_options::recursive);
     }
     void TearDown() override {
-        TFreeCadInstance::FreeInstances();
+        QvGlobalUtilsFreeCadFinalize(); // frees the instances, forgets counter and StepProg
         TFreeCadInstance::SetClock(nullptr);
-        SetStepProg(kStepProgDefault);
+        FreeAppSettings();
+        SetRegistryMode(FMode);
     }
 
     // An installation folder whose bin/FreeCADCmd is the given kind of program.
@@ -109,6 +113,7 @@ protected:
     }
 
     TTestAppFolders Folders{"QvFreeCadTest"};
+    int FMode = 0;
 };
 
 TEST_F(FreeCadBridgeTest, FindOrCreateGivesOneInstancePerInstallationAndFolder) {
@@ -157,7 +162,7 @@ TEST_F(FreeCadBridgeTest, StaleAliveEmptiesTheFolderAndStartsFreeCad) {
     const std::string exe = JoinPath(app, "bin/FreeCADCmd");
     const std::string startup = JoinPath(root, "startup.py");
     EXPECT_EQ(ReadTextFile(JoinPath(root, "startup.sh")),
-              "#!/bin/sh\r\nPYTHONPATH='" + scripts + "' exec '" + exe + "' '" + startup + "'\r\n");
+              "#!/bin/sh\nPYTHONPATH='" + scripts + "' exec '" + exe + "' '" + startup + "'\n");
 
     // The fake records its start before it answers a job.
     TFreeCadScript script("probe");
@@ -248,6 +253,17 @@ TEST_F(FreeCadBridgeTest, JobNumbersSkipMarkedOnesAndWrapTheLines) {
     TGlobalPathUtils::ExecFreeCadInstance(TGlobalPathUtils::fc19, lines);
     EXPECT_NE(ReadTextFile(JoinPath(inst->RootDir(), "last-job.txt")).find("job-04-begin"),
               std::string::npos);
+}
+
+TEST_F(FreeCadBridgeTest, StepProgAndJobTimeoutComeFromTheSettings) {
+    const std::string app = Install("app", fkScheduler);
+    AppSettings().WriteString("Path", "StepProg", "  " + app + "  ");
+    TFreeCadInstance* inst = TGlobalPathUtils::GetFreeCadInstance(TGlobalPathUtils::fc19);
+    EXPECT_EQ(inst->AppDir(), app);
+    EXPECT_EQ(inst->JobTimeout(), std::chrono::seconds(101));
+    AppSettings().WriteInteger(kJobTimeoutSection, kJobTimeoutKey, 7);
+    EXPECT_EQ(TGlobalPathUtils::GetFreeCadInstance(TGlobalPathUtils::fc19), inst);
+    EXPECT_EQ(inst->JobTimeout(), std::chrono::seconds(7));
 }
 
 TEST_F(FreeCadBridgeTest, FinalizeLeavesTheMarker) {

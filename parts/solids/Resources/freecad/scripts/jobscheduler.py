@@ -11,9 +11,13 @@ STARTUP = "startup.py"
 
 
 def _touch(path):
-    with open(path, "a", encoding="utf-8"):
+    # The folder may vanish at any moment; that ends the loop, not with a fault.
+    try:
+        with open(path, "a", encoding="utf-8"):
+            pass
+        os.utime(path, None)
+    except OSError:
         pass
-    os.utime(path, None)
 
 
 class JobScheduler:
