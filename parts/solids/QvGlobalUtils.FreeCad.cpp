@@ -132,8 +132,10 @@ std::string FindOnPath(const std::string& program) {
         if (end == std::string::npos) {
             end = list.size();
         }
-        std::string candidate = JoinPath(list.substr(start, end - start), program);
-        if (IsFile(candidate) && access(candidate.c_str(), X_OK) == 0) {
+        // An empty entry would mean the working folder, which names no installation.
+        const std::string dir = list.substr(start, end - start);
+        const std::string candidate = JoinPath(dir, program);
+        if (!dir.empty() && IsFile(candidate) && access(candidate.c_str(), X_OK) == 0) {
             return candidate;
         }
         start = end + 1;
