@@ -20,10 +20,13 @@ namespace {
 constexpr std::uint32_t kStillActive = 259;
 
 // Reaps a child nobody waits for, so that it leaves no zombie behind.
-void ReapInBackground(pid_t pid) {
-    std::thread([pid] {
+void ReapInBackground(pid_t pid, std::shared_ptr<std::atomic<bool>> running = nullptr) {
+    std::thread([pid, running] {
         int status = 0;
         while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (running) {
+            *running = false;
         }
     }).detach();
 }
@@ -215,6 +218,7 @@ bool TSysExecute::Execute(const std::string& cmdLine) {
 
 bool TSysExecute::Execute(const std::vector<std::string>& args) {
     FExitCode = 0;
+    FRunning.reset();
     pid_t pid = 0;
     int rc = Spawn(args, FWorkDir, FEnvironment, pid);
     if (rc != 0) {
@@ -256,7 +260,8 @@ bool TSysExecute::Execute(const std::vector<std::string>& args) {
         }
         FExitCode = ExitCodeOf(status);
     } else {
-        ReapInBackground(pid);
+        FRunning = std::make_shared<std::atomic<bool>>(true);
+        ReapInBackground(pid, FRunning);
     }
     return FExitCode == 0;
 }

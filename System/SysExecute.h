@@ -2,8 +2,10 @@
 // desktop's associated program.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -60,6 +62,9 @@ public:
     const TWaitEvent& OnWaitProc() const { return FOnWaitProc; }
     void SetOnWaitProc(TWaitEvent value) { FOnWaitProc = std::move(value); }
     std::uint32_t ExitCode() const { return FExitCode; }
+    // After a start without waiting: true until the reaper has seen the process end. The flag
+    // outlives this object; empty before such a start.
+    std::shared_ptr<const std::atomic<bool>> Running() const { return FRunning; }
 
 private:
     std::string FWorkDir;
@@ -70,4 +75,5 @@ private:
     bool FVisible = true;
     bool FHasRect = false;
     TExecuteRect FRect;
+    std::shared_ptr<std::atomic<bool>> FRunning;
 };
