@@ -1,6 +1,7 @@
 // The module table of the solids and basic part kinds, in start order.
 #include "SolidModules.h"
 
+#include "QvGlobalUtils.h"
 #include "QvPartsLocal.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
@@ -9,6 +10,7 @@ namespace {
 const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
+    {"QvGlobalUtils", QvGlobalUtilsInitialize, QvGlobalUtilsFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
