@@ -27,9 +27,9 @@ std::string N3(double V) {
     return FloatToStrDec3(V);
 }
 
-// A key followed directly by its number ("DB12"); the whole item must be that, so "D" never
-// reads the "DA" item. Dimension strings are typed by users.
-bool TryDim(const std::string& Dims, const std::string& Key, double& V) {
+} // namespace
+
+bool TryDimValue(const std::string& Dims, const std::string& Key, double& V) {
     std::string rest = Dims;
     while (!rest.empty()) {
         const std::string t = NextToken(rest, rest, 0);
@@ -47,9 +47,10 @@ bool TryDim(const std::string& Dims, const std::string& Key, double& V) {
     return false;
 }
 
+namespace {
 double Dim(const std::string& Dims, const std::string& Key, double Def = 0) {
     double v = Def;
-    return TryDim(Dims, Key, v) ? v : Def;
+    return TryDimValue(Dims, Key, v) ? v : Def;
 }
 
 TVector3D Scaled(const TVector3D& V, double F) {
@@ -155,7 +156,7 @@ bool CentredItem(const std::string& Dims) {
             return true;
         }
         double v = 0;
-        if (t.size() > 1 && t[0] == 'C' && TryDim(t, "C", v)) {
+        if (t.size() > 1 && t[0] == 'C' && TryDimValue(t, "C", v)) {
             return static_cast<long long>(std::fabs(v)) % 2 == 1;
         }
     }
@@ -178,14 +179,14 @@ std::string TextItem(const std::string& Dims, const std::string& Key) {
 
 TVector3D ParseDirection(const std::string& Dims) {
     double u = 0, v = 0, w = 0;
-    const bool hasU = TryDim(Dims, "U", u), hasV = TryDim(Dims, "V", v);
+    const bool hasU = TryDimValue(Dims, "U", u), hasV = TryDimValue(Dims, "V", v);
     if (!hasU && !hasV) {
         return Up;
     }
     const char* letters = nullptr;
-    if (TryDim(Dims, "W", w)) {
+    if (TryDimValue(Dims, "W", w)) {
         letters = "uvw";
-    } else if (TryDim(Dims, "H", w)) {
+    } else if (TryDimValue(Dims, "H", w)) {
         letters = "uvh";
     } else {
         return Up;

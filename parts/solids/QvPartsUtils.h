@@ -25,6 +25,9 @@ public:
 
 using POccObject = std::unique_ptr<TOccObject>;
 
+// A key followed directly by its number ("DB12"); the whole item must be that, so "D" never
+// reads the "DA" item.
+bool TryDimValue(const std::string& Dims, const std::string& Key, double& V);
 // U, V with W (or H) as a unit vector; +Z without U and V.
 TVector3D ParseDirection(const std::string& Dims);
 [[noreturn]] void RaiseInvalidDirection(const std::string& Letters, const TVector3D& V);
