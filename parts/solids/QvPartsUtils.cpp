@@ -1,6 +1,7 @@
 // Pin solids, outline faces, pin feet, screws of standard pins and fitting-piece primitives.
 #include "QvPartsUtils.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "QvZylinder.h"
@@ -34,11 +35,12 @@ bool TryDimValue(const std::string& Dims, const std::string& Key, double& V) {
     while (!rest.empty()) {
         const std::string t = NextToken(rest, rest, 0);
         if (t.size() > Key.size() && t.compare(0, Key.size(), Key) == 0) {
-            char* end = nullptr;
-            const std::string num = t.substr(Key.size());
-            const double d = std::strtod(num.c_str(), &end);
-            if (end && *end == 0 && std::isfinite(d) &&
-                num.find_first_of("xXnNiI") == std::string::npos) {
+            // The dot, whatever the locale.
+            const char* b = t.data() + Key.size();
+            const char* e = t.data() + t.size();
+            double d = 0;
+            const auto r = std::from_chars(b, e, d);
+            if (r.ec == std::errc() && r.ptr == e && std::isfinite(d)) {
                 V = d;
                 return true;
             }
@@ -254,6 +256,14 @@ POccObject MakeRhombFace(double D, double C, double E, double G) {
 
 POccObject MakeCrossFace(double D, double C, int N) {
     return FaceOf(StarProfile(D, C, std::clamp(N, 3, 8)), "cross");
+}
+
+bool MakeConeOrCylinder(const TVector3D& P, const TVector3D& N, double R1, double R2, double H,
+                        POccObject& Res) {
+    Res.reset();
+    const bool ok = std::fabs(R1 - R2) <= Eps ? TOccMaker::MakeCylinder(P, N, R1, H, Res)
+                                              : TOccMaker::MakeCone(P, N, R1, R2, H, Res);
+    return ok && Res;
 }
 
 // ---- Chamfers ----
@@ -574,7 +584,7 @@ POccObject TQvOccPrimitiveShapes::CreatePrimitive(TPassStdBoolObj BoolObj,
         const double h = Dim(p, "H"), db = Dim(p, "DB");
         needHeight(h);
         if (db > 0) {
-            built = TOccMaker::MakeCone(ZeroVector3D, d, da / 2, db / 2, h, res) && res;
+            built = MakeConeOrCylinder(ZeroVector3D, d, da / 2, db / 2, h, res);
         } else {
             res = Extruded(MakeCircleFace(std::fabs(da)), Scaled(d, h));
             if (res && db < 0) {

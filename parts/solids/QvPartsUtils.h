@@ -41,6 +41,10 @@ POccObject MakeRhombFace(double D, double C, double E, double G);
 std::unique_ptr<TTopoDS_Wire> MakeRhombWire(double D, double C, double E, double G, double Z);
 POccObject MakeCrossFace(double D, double C, int N);
 
+// The kernel refuses a cone of equal radii: that is a cylinder.
+bool MakeConeOrCylinder(const TVector3D& P, const TVector3D& N, double R1, double R2, double H,
+                        POccObject& Res);
+
 double ChamferLength(double F, double W);
 bool MakeChamferRing(double D, double Z, double F, double H, POccObject& Res);
 

@@ -2,6 +2,7 @@
 #include "SolidModules.h"
 
 #include "QvGlobalUtils.h"
+#include "QvOccElement.h"
 #include "QvPartsLocal.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
@@ -11,6 +12,7 @@ const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
     {"QvGlobalUtils", QvGlobalUtilsInitialize, QvGlobalUtilsFinalize},
+    {"QvOccElement", QvOccElementInitialize, QvOccElementFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,

@@ -1,0 +1,284 @@
+// Kernel-shape elements over the real kernel: sub-file names, view modes, cuts and layers,
+// and the kinds.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "OcdShapeKernel.h"
+#include "OpenTmx.h"
+#include "QvOccElement.h"
+#include "QvTestSupport.h"
+#include "SysMath.h"
+#include "TestAppFolders.h"
+#include "occ.utils.maker.h"
+
+namespace {
+namespace fs = std::filesystem;
+using E = TQvOccElement;
+
+class OccElement : public OcdShapeTest {
+protected:
+    void SetUp() override { ASSERT_TRUE(OcdShapeKernel::Ready()); }
+    void TearDown() override { GetTmxDict().Clear(); }
+
+    static double Volume(TQvOccElement& El) {
+        return El.OccObject()->Shape() ? OcdShapeKernel::Volume(*El.OccObject()->Shape()) : -1;
+    }
+    static std::unique_ptr<TQvOccCylinderRect> Box(double L, double W, double H) {
+        auto e = std::make_unique<TQvOccCylinderRect>();
+        e->Init("box", "", false);
+        e->Initialize(L, W, H);
+        return e;
+    }
+    // A STEP file of a box L x W x H with its corner at the origin.
+    static void WriteBoxStep(const std::string& File, double L, double W, double H) {
+        std::unique_ptr<TOccObject> b;
+        ASSERT_TRUE(TOccMaker::MakeBox(ZeroVector3D, {L, W, H}, b));
+        ForceFolderPath(ExtractFileDir(File));
+        ASSERT_TRUE(b->SaveToFile(File));
+    }
+    TTestAppFolders Folders{"Qv-Tessaro-Occ"};
+    std::string Dir() { return Folders.Tmp / "work"; }
+};
+
+TEST_F(OccElement, MasksAndNames) {
+    EXPECT_EQ(E::GetFileNameMask("/F", 3), "/F/TQvOccElement-03-%s.stp");
+    auto b = Box(10, 10, 10);
+    EXPECT_EQ(b->GetFN(E::fnSolid), "");
+    b->SetFileNameMask("/F", 3, false);
+    const std::pair<E::TSubFileName, const char*> kinds[] = {
+        {E::fnSource, "Source"}, {E::fnWorkpiece, "Workpiece"}, {E::fnSolid, "Solid"},
+        {E::fnCommon, "Common"}, {E::fnLayer, "Layer"},         {E::fnChamFill, "ChamFill"}};
+    for (const auto& [k, t] : kinds) {
+        EXPECT_EQ(b->GetFN(k), std::string("/F/TQvOccElement-03-") + t + ".stp");
+    }
+    EXPECT_EQ(b->GetFileNameLayerList(), "/F/TQvOccElement-03-Layer.ini");
+    // A "%" in the project's folder is part of the name, never a format.
+    b->SetFileNameMask("/p%d/a%s", 7, false);
+    EXPECT_EQ(b->GetFN(E::fnSolid), "/p%d/a%s/TQvOccElement-07-Solid.stp");
+    // The class name is always the base's.
+    TQvOccCylinderCirc c;
+    c.Init("c", "", false);
+    c.Initialize(10, 10, 5);
+    c.SetFileNameMask("/F", 120, false);
+    // Equal diameters: the kernel's cone would refuse them.
+    EXPECT_EQ(c.ViewMode(), E::vmWorkPiece);
+    EXPECT_EQ(c.GetFN(E::fnWorkpiece), "/F/TQvOccElement-120-Workpiece.stp");
+}
+
+TEST_F(OccElement, AssignFileNamesNumbersEveryElementBelowTheContainer) {
+    TQvContainer root("root", apNone);
+    auto* sub = root.Add(std::make_unique<TQvContainer>("sub", apNone));
+    auto* a = root.Add(Box(10, 10, 10));
+    auto* b = sub->Add(Box(10, 10, 10));
+    E::AssignFileNames(root, Dir(), false);
+    // Depth first in the container's order: the sub-container's element comes first.
+    EXPECT_EQ(b->FileNameMask().substr(Dir().size()) + " " + a->FileNameMask().substr(Dir().size()),
+              "/TQvOccElement-01-%s.stp /TQvOccElement-02-%s.stp");
+    // The mask at once shows the element's own shape when no solid was stored.
+    EXPECT_EQ(a->ViewMode(), E::vmWorkPiece);
+    EXPECT_NEAR(Volume(*a), 1000, 1e-6);
+}
+
+TEST_F(OccElement, SetFileNameMaskDeletesOnlyItsOwnVersions) {
+    ForceFolderPath(Dir());
+    auto b = Box(10, 10, 10);
+    b->SetFileNameMask(Dir(), 1, false);
+    for (E::TSubFileName k :
+         {E::fnSource, E::fnWorkpiece, E::fnSolid, E::fnCommon, E::fnLayer, E::fnChamFill}) {
+        WriteTextFile(b->GetFN(k), "");
+    }
+    WriteTextFile(b->GetFileNameLayerList(), "");
+    b->SetFileNameMask(Dir(), 1, false);
+    EXPECT_TRUE(FileExists(b->GetFN(E::fnSolid)));
+    b->SetFileNameMask(Dir(), 1, true);
+    for (E::TSubFileName k : {E::fnWorkpiece, E::fnSolid, E::fnLayer, E::fnChamFill}) {
+        EXPECT_FALSE(FileExists(b->GetFN(k))) << E::SubFileText(k);
+    }
+    for (E::TSubFileName k : {E::fnSource, E::fnCommon}) {
+        EXPECT_TRUE(FileExists(b->GetFN(k))) << E::SubFileText(k);
+    }
+    EXPECT_TRUE(FileExists(b->GetFileNameLayerList()));
+}
+
+TEST_F(OccElement, ViewModesFromFiles) {
+    ForceFolderPath(Dir());
+    auto b = Box(10, 20, 30);
+    b->SetFileNameMask(Dir(), 1, false);
+    ASSERT_EQ(b->ViewMode(), E::vmWorkPiece);
+    EXPECT_NEAR(Volume(*b), 6000, 1e-6);
+    // Not written: only parametric elements store their own shape.
+    EXPECT_FALSE(FileExists(b->GetFN(E::fnWorkpiece)));
+    EXPECT_TRUE(b->TrySetViewMode(E::vmWorkPiece)) << "the same mode with a shape";
+
+    // A present file.
+    WriteBoxStep(b->GetFN(E::fnSolid), 5, 5, 5);
+    EXPECT_TRUE(b->TrySetViewMode(E::vmSolid));
+    EXPECT_EQ(b->ViewMode(), E::vmSolid);
+    EXPECT_NEAR(Volume(*b), 125, 1e-6);
+    EXPECT_EQ(b->OccObject()->VisuSettings(), QvOccVisuSettings());
+
+    // A missing file of another mode fails and keeps the previous shape.
+    EXPECT_FALSE(b->TrySetViewMode(E::vmLayer));
+    EXPECT_EQ(b->ViewMode(), E::vmNone);
+    EXPECT_NEAR(Volume(*b), 125, 1e-6);
+
+    // A zero-length file hides the element.
+    WriteTextFile(b->GetFN(E::fnChamFill), "");
+    EXPECT_FALSE(b->Tagged(tgUnsichtbar));
+    EXPECT_TRUE(b->TrySetViewMode(E::vmChamFill));
+    EXPECT_TRUE(b->Tagged(tgUnsichtbar));
+
+    // Temporary modes take a shape in memory, never a file.
+    EXPECT_FALSE(b->TrySetViewMode(E::vmTempSolid)) << "nothing held yet";
+    std::unique_ptr<TOccObject> t;
+    ASSERT_TRUE(TOccMaker::MakeBox(ZeroVector3D, {2, 2, 2}, t));
+    b->TempSolid().Assign(t.get());
+    EXPECT_TRUE(b->TrySetViewMode(E::vmTempSolid));
+    EXPECT_NEAR(Volume(*b), 8, 1e-6);
+    EXPECT_FALSE(b->TrySetViewMode(E::vmTempChamFill));
+    EXPECT_THROW(b->TrySetViewMode(E::vmNone), EAssertionFailed);
+}
+
+TEST_F(OccElement, AFailedLoadKeepsTheFileAside) {
+    ForceFolderPath(Dir());
+    auto b = Box(10, 20, 30);
+    b->SetFileNameMask(Dir(), 1, false);
+    const std::string f = b->GetFN(E::fnSolid);
+    WriteTextFile(f + ".failed", "older");
+    WriteTextFile(f, "ISO-10303-21;\nnot a model\n");
+    const bool ok = b->TrySetViewMode(E::vmSolid);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(b->ViewMode(), E::vmNone);
+    // Either the reader said no (the file stays) or it raised (the file was moved aside);
+    // the user's file is never simply gone.
+    EXPECT_TRUE(FileExists(f) ||
+                ReadTextFile(f + ".failed").find("not a model") != std::string::npos);
+}
+
+TEST_F(OccElement, ParametricElementsStoreTheirWorkpiece) {
+    ForceFolderPath(Dir());
+    TQvOccPrimitive p;
+    p.Init("Cube", "", false);
+    p.Initialize(psbCube, "L50 B30 H40");
+    p.SetFileNameMask(Dir(), 2, false);
+    ASSERT_EQ(p.ViewMode(), E::vmWorkPiece);
+    EXPECT_NEAR(Volume(p), 60000, 1e-3);
+    EXPECT_TRUE(FileExists(p.GetFN(E::fnWorkpiece)));
+    // The box comes from the tessellation.
+    EXPECT_NEAR(p.Len(), 50, 1e-6);
+    EXPECT_NEAR(p.Wid(), 30, 1e-6);
+    EXPECT_NEAR(p.Hei(), 40, 1e-6);
+
+    // A minor error of the dimensions becomes the placeholder: nothing to show.
+    TQvOccPrimitive bad;
+    bad.Init("Cube", "", false);
+    bad.Initialize(psbCube, "L50 B30");
+    bad.SetFileNameMask(Dir(), 3, false);
+    EXPECT_EQ(bad.ViewMode(), E::vmNone);
+    EXPECT_FALSE(FileExists(bad.GetFN(E::fnWorkpiece)));
+    // A severe one reaches the caller.
+    TQvOccPrimitive plane;
+    plane.Init("Plane", "", false);
+    plane.Initialize(psbPlane, "");
+    EXPECT_THROW(plane.SetFileNameMask(Dir(), 4, false), TQvOccElement::eSevere);
+    EXPECT_THROW(TQvOccPrimitive::CreatePrimitive(psbCyl, "D20"), TQvOccElement::eMinor);
+}
+
+TEST_F(OccElement, LayersAndHeightCut) {
+    ForceFolderPath(Dir());
+    auto b = Box(10, 10, 20);
+    b->SetFileNameMask(Dir(), 1, false);
+    // No solid stored yet.
+    EXPECT_FALSE(b->BuildLayerShape(5));
+    WriteBoxStep(b->GetFN(E::fnSolid), 10, 10, 20);
+    ASSERT_TRUE(b->TrySetViewMode(E::vmSolid));
+    ASSERT_TRUE(b->BuildLayerShape(5));
+    std::vector<double> heights;
+    for (int i = 0; i < b->LayerList().Count(); ++i) {
+        heights.push_back(b->LayerList().Items(i).Height());
+    }
+    EXPECT_EQ(heights, (std::vector<double>{0, 5, 10, 15, 20}));
+    EXPECT_TRUE(FileExists(b->GetFN(E::fnLayer)));
+    const std::string ini = ReadTextFile(b->GetFileNameLayerList());
+    EXPECT_NE(ini.find("Face-Count"), std::string::npos);
+    b->LoadLayerList();
+    EXPECT_EQ(b->LayerList().Count(), 5);
+
+    // A distance above the height gives both ends only.
+    ASSERT_TRUE(b->BuildLayerShape(50));
+    EXPECT_EQ(b->LayerList().Count(), 2);
+    // Typed limits are input errors.
+    EXPECT_THROW(b->BuildLayerShape(0.05), TQvOccElement::eMinor);
+    EXPECT_THROW(b->BuildLayerShape(0.09), TQvOccElement::eMinor);
+    EXPECT_THROW(b->BuildLayerShape(0.099), TQvOccElement::eMinor);
+    EXPECT_NO_THROW(b->BuildLayerShape(0.1));
+    auto tall = Box(10, 10, 50);
+    tall->SetFileNameMask(Dir(), 2, false);
+    WriteBoxStep(tall->GetFN(E::fnSolid), 10, 10, 50);
+    ASSERT_TRUE(tall->TrySetViewMode(E::vmSolid));
+    EXPECT_THROW(tall->BuildLayerShape(0.1), TQvOccElement::eMinor) << "500 steps";
+
+    // Height cut: an empty list changes nothing.
+    const auto before = fs::last_write_time(b->GetFN(E::fnSolid));
+    TOccSolidCutter::TItemList none;
+    EXPECT_FALSE(b->BuildHeightCut(none));
+    EXPECT_EQ(fs::last_write_time(b->GetFN(E::fnSolid)), before);
+}
+
+TEST_F(OccElement, DimsFromTheTessellation) {
+    auto b = Box(10, 20, 30);
+    b->SetFileNameMask(Dir(), 1, false);
+    EXPECT_TRUE(b->TryValidateDims());
+    EXPECT_NEAR(b->Len(), 10, 1e-6);
+    EXPECT_NEAR(b->Hei(), 30, 1e-6);
+}
+
+TEST_F(OccElement, StepPartsWithAndWithoutTheirResource) {
+    TQvOccStep s;
+    s.Init("s", "4711", false);
+    s.Initialize("s", 10, 20, 30);
+    std::string f;
+    EXPECT_FALSE(TQvOccStep::ExistsResFile("4711", f));
+    EXPECT_EQ(f, JoinPath(AppResDir(), "stp/4711.stp"));
+    for (const char* bad : {"../4711", "a/b", "..", ""}) {
+        EXPECT_EQ(TQvOccStep::GetResFileName(bad), "") << bad;
+    }
+    // Missing: a box with its corner at the origin.
+    s.SetFileNameMask(Dir(), 1, false);
+    ASSERT_EQ(s.ViewMode(), E::vmWorkPiece);
+    EXPECT_NEAR(Volume(s), 6000, 1e-6);
+    EXPECT_EQ(std::lround(s.OccObject()->GetTessBox().MinVector()[0]), 0);
+
+    WriteBoxStep(TQvOccStep::GetResFileName("4711"), 4, 4, 4);
+    TQvOccStep r;
+    r.Init("r", "4711", false);
+    r.Initialize("r", 10, 20, 30);
+    r.SetFileNameMask(Dir(), 2, false);
+    EXPECT_NEAR(Volume(r), 64, 1e-6);
+    EXPECT_EQ(std::lround(r.OccObject()->GetTessBox().MinVector()[2]), 0);
+
+    auto item = std::make_unique<TOpenTmxItem>();
+    item->Init("4711", "Z100");
+    GetTmxDict().Add(std::move(item));
+    TQvOccStep m;
+    m.Init("m", "4711", false);
+    m.Initialize("m", 10, 20, 30);
+    m.SetFileNameMask(Dir(), 3, false);
+    EXPECT_EQ(std::lround(m.OccObject()->GetTessBox().MinVector()[2]), 100);
+    EXPECT_NEAR(m.QvxToCatiaTM()[14], 100, 1e-9);
+}
+
+TEST_F(OccElement, RoundPartsHaveASquareBox) {
+    TQvOccCylinderCirc c;
+    c.Init("c", "", false);
+    c.Initialize(20, 30, 10);
+    EXPECT_EQ(c.Len(), 30);
+    EXPECT_EQ(c.Wid(), 30);
+    EXPECT_EQ(c.DiameterA(), 20);
+    c.SetFileNameMask(Dir(), 1, false);
+    const double pi = 3.14159265358979323846;
+    EXPECT_NEAR(Volume(c), pi * 10 / 3 * (100 + 150 + 225), 1e-3);
+}
+} // namespace
