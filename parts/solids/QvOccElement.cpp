@@ -4,10 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
+#include "OpenBinary.h"
 #include "OpenTmx.h"
 #include "QvPartsUtils.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
+#include "SysGeom3D.h"
 #include "SysLogger.h"
 #include "SysTMS.h"
 #include "SysWinDirs.h"
@@ -21,6 +23,10 @@ QV_RTTI_CLASS(QvOccElement, TQvOccCylinderCirc) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccStep) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccParametric) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccPrimitive) {}
+QV_RTTI_CLASS(QvOccElement, TOccDrawContextStandard) {}
+QV_RTTI_CLASS(QvOccElement, TOccDrawContextPointsStandard) {}
+QV_RTTI_CLASS(QvOccElement, TOccDrawContextEdgesStandard) {}
+QV_RTTI_CLASS(QvOccElement, TOccDrawContextFacesStandard) {}
 
 namespace {
 namespace fs = std::filesystem;
@@ -66,6 +72,11 @@ TQvOccElement::TSubFileName FileOf(TQvOccElement::TViewMode M) {
     }
 }
 } // namespace
+
+// The element's section while it is written: the writer numbers it before the class's part.
+std::string TQvOccElement::WriteSection() const {
+    return SafeFormat("Qv-%0.4d", {IdQVX()});
+}
 
 TSysVisuSettings* QvOccVisuSettings() {
     return VisuSettings.get();
@@ -341,10 +352,60 @@ void TQvOccElement::AssignOrDummy(TOccObject& Obj, std::unique_ptr<TOccObject> S
 
 void TQvOccElement::DoWrite(TSysIniFile& File) {
     TQvElement::DoWrite(File);
-    const std::string s = SectionName();
+    const std::string s = WriteSection();
     File.WriteString(s, "-ClassName-", ClassName());
     File.WriteString(s, "-OccClassName-", OccObject()->ClassName());
     WriteTypLBH(File, "OccCylinderRect");
+}
+
+// ---- Drawing ----
+
+void TQvOccElement::MakeFacesLight(TOpenBinaryConvexFaces& OB) {
+    TOccDrawContextFacesStandard c(OB, TM());
+    OccObject()->DrawFaces(c, -1);
+}
+
+void TQvOccElement::MakeEdgesLight(TOpenBinaryEdges& OB) {
+    TOccDrawContextEdgesStandard c(OB, TM());
+    OccObject()->DrawEdges(c);
+}
+
+void TQvOccElement::MakePointsStandard(TOpenBinaryPoints& OB) {
+    TOccDrawContextPointsStandard c(OB, TM());
+    OccObject()->DrawEdges(c);
+}
+
+void TOccDrawContextPointsStandard::DoVertex(const TVertex3D& V, TObject* /*Props*/) {
+    FOB.AddPoint(TransformPoint3D(V.P, FTM), ZeroVector3D, true);
+}
+
+void TOccDrawContextEdgesStandard::DoVertex(const TVertex3D& V, TObject* /*Props*/) {
+    const TVector3D p = TransformPoint3D(V.P, FTM);
+    if (FOpen) {
+        FOB.AddEdge(FCurr, p, true);
+    }
+    FCurr = p;
+    FOpen = true;
+}
+
+void TOccDrawContextFacesStandard::DoVertex(const TVertex3D& V, TObject* /*Props*/) {
+    FArr[FCount] = TransformVertex3D(V, FTM);
+    if (++FCount < 3) {
+        return;
+    }
+    TVector3D n{0, 0, 0};
+    for (const TVertex3D& a : FArr) {
+        for (int i = 0; i < 3; ++i) {
+            n[i] += a.N[i];
+        }
+    }
+    FOB.BeginFace(Normalized3D(n));
+    for (const TVertex3D& a : FArr) {
+        FOB.AddFacePoint(a.P);
+    }
+    FOB.EndFace();
+    FArr[1] = FArr[2];
+    FCount = 2;
 }
 
 // ---- Kinds ----
@@ -391,7 +452,7 @@ void TQvOccCylinderCirc::OnCreateByParam() {
 
 void TQvOccCylinderCirc::DoWrite(TSysIniFile& File) {
     TQvOccElement::DoWrite(File);
-    File.WriteString(SectionName(), "D", FloatToStrDec3(FDiameterA));
+    File.WriteString(WriteSection(), "D", FloatToStrDec3(FDiameterA));
 }
 
 void TQvOccStep::Initialize(const std::string& Name, double L, double W, double H) {

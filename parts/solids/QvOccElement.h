@@ -10,6 +10,11 @@
 #include "AdaptationObjects.h"
 #include "QvBase.h"
 #include "occ.solidcutter.h"
+#include "occ.types.h"
+
+class TOpenBinaryConvexFaces;
+class TOpenBinaryEdges;
+class TOpenBinaryPoints;
 
 class TQvOccElement : public TQvElement {
     QV_CLASS(TQvOccElement, TQvElement)
@@ -63,7 +68,11 @@ public:
     virtual void CreateWorkpieceShape(TOccObject& Obj) = 0;
 
 protected:
+    void MakeFacesLight(TOpenBinaryConvexFaces& OB) override;
+    void MakeEdgesLight(TOpenBinaryEdges& OB) override;
+    void MakePointsStandard(TOpenBinaryPoints& OB) override;
     void DoWrite(TSysIniFile& File) override;
+    std::string WriteSection() const;
     void SetWorkPieceAsFile(bool V) { FWorkPieceAsFile = V; }
     // Obj takes Shape, or the empty placeholder when there is none.
     static void AssignOrDummy(TOccObject& Obj, std::unique_ptr<TOccObject> Shape);
@@ -148,6 +157,64 @@ protected:
 
 private:
     TPassStdBoolObj FBoolObj = psbNone;
+};
+
+// Draw contexts that turn a kernel tessellation into the display lists, moved by a matrix.
+class TOccDrawContextStandard : public TOccSimpleDrawContext {
+    QV_CLASS(TOccDrawContextStandard, TOccSimpleDrawContext)
+public:
+    explicit TOccDrawContextStandard(const TMatrix& TM) : FTM(TM) {}
+
+protected:
+    TMatrix FTM;
+};
+
+// Every vertex once, with a zero normal.
+class TOccDrawContextPointsStandard : public TOccDrawContextStandard {
+    QV_CLASS(TOccDrawContextPointsStandard, TOccDrawContextStandard)
+public:
+    TOccDrawContextPointsStandard(TOpenBinaryPoints& OB, const TMatrix& TM)
+        : TOccDrawContextStandard(TM), FOB(OB) {}
+
+protected:
+    void DoVertex(const TVertex3D& V, TObject* Props) override;
+
+private:
+    TOpenBinaryPoints& FOB;
+};
+
+// Each edge's polyline as segments, each segment once.
+class TOccDrawContextEdgesStandard : public TOccDrawContextStandard {
+    QV_CLASS(TOccDrawContextEdgesStandard, TOccDrawContextStandard)
+public:
+    TOccDrawContextEdgesStandard(TOpenBinaryEdges& OB, const TMatrix& TM)
+        : TOccDrawContextStandard(TM), FOB(OB) {}
+
+protected:
+    void DoEdgeBegin() override { FOpen = false; }
+    void DoVertex(const TVertex3D& V, TObject* Props) override;
+
+private:
+    TOpenBinaryEdges& FOB;
+    bool FOpen = false;
+    TVector3D FCurr{0, 0, 0};
+};
+
+// Each face's vertex sequence as a triangle fan around its first vertex.
+class TOccDrawContextFacesStandard : public TOccDrawContextStandard {
+    QV_CLASS(TOccDrawContextFacesStandard, TOccDrawContextStandard)
+public:
+    TOccDrawContextFacesStandard(TOpenBinaryConvexFaces& OB, const TMatrix& TM)
+        : TOccDrawContextStandard(TM), FOB(OB) {}
+
+protected:
+    void DoFaceBegin() override { FCount = 0; }
+    void DoVertex(const TVertex3D& V, TObject* Props) override;
+
+private:
+    TOpenBinaryConvexFaces& FOB;
+    int FCount = 0;
+    TVertex3D FArr[3]{};
 };
 
 // The settings every installed shape gets.

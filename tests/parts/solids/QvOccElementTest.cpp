@@ -6,9 +6,11 @@
 #include <filesystem>
 
 #include "OcdShapeKernel.h"
+#include "OpenBinary.h"
 #include "OpenTmx.h"
 #include "QvOccElement.h"
 #include "QvTestSupport.h"
+#include "SysIniFile.h"
 #include "SysMath.h"
 #include "TestAppFolders.h"
 #include "occ.utils.maker.h"
@@ -280,5 +282,73 @@ TEST_F(OccElement, RoundPartsHaveASquareBox) {
     c.SetFileNameMask(Dir(), 1, false);
     const double pi = 3.14159265358979323846;
     EXPECT_NEAR(Volume(c), pi * 10 / 3 * (100 + 150 + 225), 1e-3);
+}
+} // namespace
+
+namespace {
+// Drawing and writing are protected: the element's own callers reach them.
+class TOpenCirc : public TQvOccCylinderCirc {
+public:
+    using TQvOccCylinderCirc::MakeEdgesLight;
+    using TQvOccCylinderCirc::MakeFacesLight;
+    using TQvOccCylinderCirc::MakePointsStandard;
+};
+class TOpenRect : public TQvOccCylinderRect {
+public:
+    using TQvOccCylinderRect::MakeEdgesLight;
+    using TQvOccCylinderRect::MakeFacesLight;
+    using TQvOccCylinderRect::MakePointsStandard;
+};
+
+TEST_F(OccElement, DrawContextsFillTheLists) {
+    TOpenRect b;
+    b.Init("b", "", false);
+    b.Initialize(10, 20, 30);
+    b.SetFileNameMask(Dir(), 1, false);
+    TOpenBinaryPoints pts;
+    b.MakePointsStandard(pts);
+    EXPECT_EQ(pts.Count(), 8) << "each corner once";
+    TOpenBinaryEdges edges;
+    b.MakeEdgesLight(edges);
+    EXPECT_EQ(edges.Count(), 12) << "each edge once";
+    TOpenBinaryConvexFaces faces;
+    b.MakeFacesLight(faces);
+    // Triangles covering the box's surface once.
+    double area = 0;
+    int triangles = 0;
+    TVector3D n{};
+    std::vector<TVector3D> p;
+    faces.Data().Reset();
+    for (faces.ReadFan(n, p); p.size() == 3; faces.ReadFan(n, p)) {
+        const TVector3D a{p[1][0] - p[0][0], p[1][1] - p[0][1], p[1][2] - p[0][2]};
+        const TVector3D b{p[2][0] - p[0][0], p[2][1] - p[0][1], p[2][2] - p[0][2]};
+        const TVector3D c{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                          a[0] * b[1] - a[1] * b[0]};
+        area += std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]) / 2;
+        ++triangles;
+    }
+    EXPECT_GE(triangles, 12);
+    EXPECT_NEAR(area, 2 * (200 + 600 + 300), 1e-6);
+}
+
+TEST_F(OccElement, WritesItsKindAndTheRoundDiameter) {
+    TOpenCirc c;
+    c.Init("c", "", false);
+    c.Initialize(20, 12, 5.1234);
+    c.SetFileNameMask(Dir(), 1, false);
+    const std::string f = Folders.Tmp / "design.ini";
+    {
+        TSysIniFile ini(f, TSysIniFile::iReadWrite);
+        int n = 0;
+        c.WriteQVX(ini, n);
+        ini.Save();
+    }
+    TSysIniFile ini(f, TSysIniFile::iReadOnly);
+    const std::string s = "Qv-0001";
+    EXPECT_EQ(ini.ReadString(s, "-ClassName-"), "TQvOccCylinderCirc");
+    EXPECT_EQ(ini.ReadString(s, "-OccClassName-"), "TOccObject");
+    EXPECT_EQ(ini.ReadString(s, "Typ"), "OccCylinderRect");
+    EXPECT_EQ(ini.ReadString(s, "D"), "20");
+    EXPECT_EQ(ini.ReadString(s, "Laenge"), "20");
 }
 } // namespace
