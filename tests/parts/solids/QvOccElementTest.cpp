@@ -229,6 +229,32 @@ TEST_F(OccElement, LayersAndHeightCut) {
     EXPECT_EQ(fs::last_write_time(b->GetFN(E::fnSolid)), before);
 }
 
+TEST_F(OccElement, HeightCutKeepsTheSolidBelowTheChosenLayer) {
+    ForceFolderPath(Dir());
+    auto b = Box(10, 10, 20);
+    b->SetFileNameMask(Dir(), 1, false);
+    WriteBoxStep(b->GetFN(E::fnSolid), 10, 10, 20);
+    ASSERT_TRUE(b->TrySetViewMode(E::vmSolid));
+    ASSERT_TRUE(b->BuildLayerShape(5));
+    TOccSolidCutter::TItemList cuts;
+    for (int i = 0; i < b->LayerList().Count(); ++i) {
+        if (b->LayerList().Items(i).Height() == 10) {
+            // The item names its face in the layer compound.
+            cuts.Add(new TOccSolidCutter::TItem(b->LayerList().Items(i).Id(), 10));
+        }
+    }
+    ASSERT_EQ(cuts.Count(), 1);
+    ASSERT_TRUE(b->BuildHeightCut(cuts));
+    ASSERT_TRUE(b->TrySetViewMode(E::vmSolid));
+    EXPECT_NEAR(Volume(*b), 1000, 1e-3);
+
+    // Without a stored solid or layers the cut fails and writes nothing.
+    auto fresh = Box(10, 10, 20);
+    fresh->SetFileNameMask(Dir(), 2, false);
+    EXPECT_FALSE(fresh->BuildHeightCut(cuts));
+    EXPECT_FALSE(FileExists(fresh->GetFN(E::fnSolid)));
+}
+
 TEST_F(OccElement, DimsFromTheTessellation) {
     auto b = Box(10, 20, 30);
     b->SetFileNameMask(Dir(), 1, false);
