@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
+#include "OpenBinGL.h"
 #include "OpenBinary.h"
+#include "occ.drawcontext.opengl.h"
 #include "OpenTmx.h"
 #include "QvPartsUtils.h"
 #include "RtlStrings.h"
@@ -373,6 +376,38 @@ void TQvOccElement::MakeEdgesLight(TOpenBinaryEdges& OB) {
 void TQvOccElement::MakePointsStandard(TOpenBinaryPoints& OB) {
     TOccDrawContextPointsStandard c(OB, TM());
     OccObject()->DrawEdges(c);
+}
+
+namespace {
+// Draw with the placement applied unless it is the identity.
+void WithTM(const TMatrix& TM, const std::function<void()>& Draw) {
+    bool identity = true;
+    for (int i = 0; i < 16; ++i) {
+        identity = identity && std::fabs(TM[i] - IdentityMatrix[i]) <= 1e-6;
+    }
+    if (identity) {
+        Draw();
+        return;
+    }
+    glxPushMatrix();
+    glxMultMatrix(TM);
+    Draw();
+    glxPopMatrix();
+}
+} // namespace
+
+void TQvOccElement::MakeFacesNormal() {
+    if (GetOccValid()) {
+        WithTM(TM(),
+               [this] { OccObject()->DrawFaces(*SharedSimpleDrawContext(), FVisibleFaceCount); });
+    }
+    OccObject();
+}
+
+void TQvOccElement::MakeEdgesNormal() {
+    if (GetOccValid()) {
+        WithTM(TM(), [this] { OccObject()->DrawEdges(*SharedSimpleDrawContext()); });
+    }
 }
 
 void TOccDrawContextPointsStandard::DoVertex(const TVertex3D& V, TObject* /*Props*/) {

@@ -71,6 +71,13 @@ protected:
     void MakeFacesLight(TOpenBinaryConvexFaces& OB) override;
     void MakeEdgesLight(TOpenBinaryEdges& OB) override;
     void MakePointsStandard(TOpenBinaryPoints& OB) override;
+    // Into the shared kernel draw context, moved by the element's placement.
+    void MakeFacesNormal() override;
+    void MakeEdgesNormal() override;
+    void MakeLinesNormal() override {}
+    void MakeFacesDetailed() override { MakeFacesNormal(); }
+    void MakeLinesDetailed() override { MakeLinesNormal(); }
+    void MakeEdgesDetailed() override { MakeEdgesNormal(); }
     void DoWrite(TSysIniFile& File) override;
     std::string WriteSection() const;
     void SetWorkPieceAsFile(bool V) { FWorkPieceAsFile = V; }

@@ -13,6 +13,8 @@
 #include "SysIniFile.h"
 #include "SysMath.h"
 #include "TestAppFolders.h"
+#include "TraceDrawKernel.h"
+#include "OpenBinGL.h"
 #include "occ.utils.maker.h"
 
 namespace {
@@ -376,5 +378,43 @@ TEST_F(OccElement, WritesItsKindAndTheRoundDiameter) {
     EXPECT_EQ(ini.ReadString(s, "Typ"), "OccCylinderRect");
     EXPECT_EQ(ini.ReadString(s, "D"), "20");
     EXPECT_EQ(ini.ReadString(s, "Laenge"), "20");
+}
+} // namespace
+
+namespace {
+class TOpenBox : public TQvOccCylinderRect {
+public:
+    using TQvOccCylinderRect::MakeEdgesNormal;
+    using TQvOccCylinderRect::MakeFacesNormal;
+};
+
+// The calls of Draw on the trace kernel.
+std::string Trace(TTraceDrawKernel& K, const std::function<void()>& Draw) {
+    GlxResetState();
+    TDrawKernel::ActivateKernel(&K);
+    K.Clear();
+    Draw();
+    TDrawKernel::DeactivateKernel();
+    std::string s;
+    for (const std::string& l : K.Lines) {
+        s += l + "\n";
+    }
+    return s;
+}
+
+TEST_F(OccElement, NormalDrawingMovesByThePlacementOnlyWhenThereIsOne) {
+    TOpenBox b;
+    b.Init("b", "", false);
+    b.Initialize(10, 20, 30);
+    TTraceDrawKernel k;
+    EXPECT_EQ(Trace(k, [&] { b.MakeFacesNormal(); }), "") << "no shape yet";
+    b.SetFileNameMask(Dir(), 1, false);
+    const std::string plain = Trace(k, [&] { b.MakeFacesNormal(); });
+    EXPECT_FALSE(plain.empty());
+    EXPECT_EQ(plain.find("PushMatrix"), std::string::npos);
+    b.TX(100);
+    const std::string moved = Trace(k, [&] { b.MakeEdgesNormal(); });
+    EXPECT_NE(moved.find("PushMatrix"), std::string::npos) << moved.substr(0, 300);
+    EXPECT_NE(moved.find("PopMatrix"), std::string::npos);
 }
 } // namespace
