@@ -418,3 +418,28 @@ TEST_F(OccElement, NormalDrawingMovesByThePlacementOnlyWhenThereIsOne) {
     EXPECT_NE(moved.find("PopMatrix"), std::string::npos);
 }
 } // namespace
+
+namespace {
+TEST_F(OccElement, KindsFromCreationParameters) {
+    auto p = TQvElement::CreateByParamOf<TQvOccPrimitive>("Subtype=Cube Par=\"L50 B30 H40\"");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->BoolObj(), psbCube);
+    EXPECT_EQ(p->Name(), "Cube");
+    EXPECT_EQ(p->Params(), "L50 B30 H40");
+    EXPECT_TRUE(p->WorkPieceAsFile());
+    auto q = TQvElement::CreateByParamOf<TQvOccPrimitive>("Subtype=psbSphere Par=D20");
+    ASSERT_TRUE(q);
+    EXPECT_EQ(q->BoolObj(), psbSphere);
+
+    auto c = TQvElement::CreateByParamOf<TQvOccCylinderCirc>("N=4711 DA=-20 DB=10 L=5");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->DiameterA(), 20);
+    EXPECT_EQ(c->Height(), 5);
+    EXPECT_EQ(c->BaseArtNr(), "4711");
+    auto r = TQvElement::CreateByParamOf<TQvOccCylinderRect>("L=10 B=20 H=30");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Wid(), 20);
+    EXPECT_TRUE(r->Tagged(tgShouldHaveLayer));
+    EXPECT_NEAR(r->QvxToCatiaTM()[12], -5, 1e-9);
+}
+} // namespace
