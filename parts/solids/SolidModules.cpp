@@ -2,6 +2,8 @@
 #include "SolidModules.h"
 
 #include "QvGlobalUtils.FreeCad.h"
+#include "QvGlobalUtils.h"
+#include "QvOccElement.h"
 #include "QvPartsLocal.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
@@ -10,6 +12,8 @@ namespace {
 const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
+    {"QvGlobalUtils", QvGlobalUtilsInitialize, QvGlobalUtilsFinalize},
+    {"QvOccElement", QvOccElementInitialize, QvOccElementFinalize},
     {"QvGlobalUtils.FreeCad", QvGlobalUtilsFreeCadInitialize, QvGlobalUtilsFreeCadFinalize},
 };
 TModuleSequence& SolidSequence() {

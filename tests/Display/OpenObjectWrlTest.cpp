@@ -73,18 +73,7 @@ protected:
     static std::string PutUser(const std::string& Name) {
         return Put(AppUserDir(), JoinPath("wrl", Name));
     }
-    // A current project item whose file lies in Tmp/project.
-    std::string ProjectFolder() {
-        if (!GlobalProjectManager()) {
-            CreateProjectManager("qvx-main.ini");
-        }
-        TSysProjectManager::TItem* item = nullptr;
-        const std::string dir = Folders.Tmp / "project";
-        ForceFolderPath(dir);
-        GlobalProjectManager()->Load(JoinPath(dir, "p.qvx"), item);
-        GlobalProjectManager()->Select(item);
-        return dir;
-    }
+    std::string ProjectFolder() { return Folders.ProjectFolder(); }
     // The lookup as "<result> <pure name> <file below the temporary folder>".
     std::string Lookup(const std::string& LibName) {
         std::string name, file;

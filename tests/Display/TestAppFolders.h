@@ -8,6 +8,7 @@
 
 #include "QvTestSupport.h"
 #include "SysKernel.h"
+#include "SysProject.h"
 #include "SysWinDirs.h"
 
 class TTestAppFolders {
@@ -28,6 +29,19 @@ public:
 
     static std::string Res(const std::string& Name) { return JoinPath(AppResDir(), Name); }
     static std::string Data(const std::string& Name) { return JoinPath(AppDataDir(), Name); }
+
+    // A current project item whose file lies in Tmp/project; the folder.
+    std::string ProjectFolder() {
+        if (!GlobalProjectManager()) {
+            CreateProjectManager("qvx-main.ini");
+        }
+        TSysProjectManager::TItem* item = nullptr;
+        const std::string dir = Tmp / "project";
+        ForceFolderPath(dir);
+        GlobalProjectManager()->Load(JoinPath(dir, "p.qvx"), item);
+        GlobalProjectManager()->Select(item);
+        return dir;
+    }
 
     TTempFolder Tmp;
 };
