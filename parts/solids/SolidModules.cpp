@@ -1,7 +1,9 @@
 // The module table of the solids and basic part kinds, in start order.
 #include "SolidModules.h"
 
+#include "QvFrameDestGrid.h"
 #include "QvPartsLocal.h"
+#include "QvQuader.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
 
@@ -9,6 +11,8 @@ namespace {
 const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
+    {"QvFrameDestGrid", QvFrameDestGridInitialize, QvFrameDestGridFinalize},
+    {"QvQuader", QvQuaderInitialize, QvQuaderFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
