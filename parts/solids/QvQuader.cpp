@@ -184,6 +184,12 @@ TQvQuader::TClass TQvQuader::GetQuaderClassFromProfile(TQvProfile Profil) {
     if (InRange(Profil, apQvMin, apQOBMax)) {
         return TQvQuaderQv::StaticClass();
     }
+    if (InRange(Profil, apKBMin, apKBMax)) {
+        return TQvQuaderKTRX::StaticClass();
+    }
+    if (InRange(Profil, apSWMin, apSWMax)) {
+        return TQvQuaderUniversal::StaticClass();
+    }
     throw eSevere(
         SafeFormat(TranslateText("%s: Profil %s nicht umgesetzt"),
                    {std::string("GetQuaderClassFromProfile"), TQvProfileHelper::ToString(Profil)}));
@@ -209,7 +215,8 @@ void TQvQuader::SetLength(double NewLength) {
     SetBaseArtNr("");
     const TMatrix tm = TM();
     InitQuader(Name(), Profil(), NewLength, qcmVarLength);
-    Transform(tm);
+    // From the kept placement, not on top of it: a cuboid InitQuader leaves alone keeps its own.
+    Reset(tm);
 }
 
 std::string TQvQuader::DBDimensionen() const {
@@ -299,13 +306,16 @@ void TQvQuaderQv::ResetLibEntry() {
     InitFlexData();
 }
 
-void TQvQuaderQv::InitFlexData() {
+void GuardedInitFlexData(const TQvElement& E, const std::function<void()>& Init) {
     try {
-        DoInitFlexData();
+        Init();
     } catch (const std::exception& x) {
-        // The cuboid still draws from its raster cells; the log says which one lost its part.
-        GlobalLogger().Error(SafeFormat("%s.InitFlexData %s", {ClassName(), Name()}), x);
+        GlobalLogger().Error(SafeFormat("%s.InitFlexData %s", {E.ClassName(), E.Name()}), x);
     }
+}
+
+void TQvQuaderQv::InitFlexData() {
+    GuardedInitFlexData(*this, [this] { DoInitFlexData(); });
 }
 
 void TQvQuaderQv::DoInitFlexData() {
@@ -455,13 +465,21 @@ void TQvQuaderQv::MakeCaption() {
     glxSetColorRel(0);
 }
 
-std::string TQvQuaderQv::GetCaption() const {
-    if (Tagged(tgRahmen) || Tagged(tgSprosse)) {
-        const std::string n = Trim(Name());
-        const std::string first = n.substr(0, n.find_first_of(" \t"));
-        return SafeFormat("%s %s", {first, ArtNrOrDimStr()});
+std::string QuaderCaptionText(const TQvElement& E) {
+    if (E.Tagged(tgRahmen) || E.Tagged(tgSprosse)) {
+        const std::string n = Trim(E.Name());
+        return SafeFormat("%s %s", {n.substr(0, n.find_first_of(" \t")), E.ArtNrOrDimStr()});
     }
-    return ArtNrOrDimStr();
+    return E.ArtNrOrDimStr();
+}
+
+std::string QuaderAxisLetter(TQvAlign A) {
+    const char* axes[] = {"X", "Y", "Z"};
+    return A == alNone ? "@" : axes[TQvAlignHelper::AxisIndex(A)];
+}
+
+std::string TQvQuaderQv::GetCaption() const {
+    return QuaderCaptionText(*this);
 }
 
 void TQvQuaderQv::DoWrite(TSysIniFile& File) {
@@ -471,9 +489,7 @@ void TQvQuaderQv::DoWrite(TSysIniFile& File) {
     File.WriteValue(s, "Hoehe", Hei());
     File.WriteValue(s, "Laenge", Len());
     File.WriteValue(s, "Breite", Wid());
-    const TQvAlign a = const_cast<TQvQuaderQv*>(this)->Align();
-    const char* axes[] = {"X", "Y", "Z"};
-    File.WriteString(s, "Richtung", a == alNone ? "@" : axes[TQvAlignHelper::AxisIndex(a)]);
+    File.WriteString(s, "Richtung", QuaderAxisLetter(const_cast<TQvQuaderQv*>(this)->Align()));
     double d[3] = {Len(), Wid(), Hei()};
     std::sort(d, d + 3);
     File.WriteString(s, "LBH", SafeFormat("%s-%s-%s", {N3(d[0]), N3(d[1]), N3(d[2])}));
@@ -626,14 +642,18 @@ void TQvQuaderQv::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSys
 
 void QvQuaderPatternInitialize();
 void QvQuaderPatternFinalize();
+void QvQuaderFlexInitialize();
+void QvQuaderFlexFinalize();
 
 void QvQuaderInitialize() {
     RegisterRttiTypes<TQvQRElement, TQvQuader, TQvQuaderQv, TQvQuaderMassiv, TQvQuaderLight>();
     QvQuaderPatternInitialize();
+    QvQuaderFlexInitialize();
     TSysClassMgr<>::RegisterUnit("QvQuader");
 }
 
 void QvQuaderFinalize() {
+    QvQuaderFlexFinalize();
     QvQuaderPatternFinalize();
     ArticleList.reset();
 }

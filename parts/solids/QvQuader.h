@@ -3,6 +3,7 @@
 // cuboid lines and the frame destination grid those cuboids take from it.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -192,6 +193,86 @@ public:
     std::string DBBezeichnung() const override { return "Quader Light"; }
     TQvQCreateMode ParamCreateMode() const override { return qcmVarLight; }
 };
+
+// A cuboid of the positioning kit whose look is a shared flex part built from profile and length.
+class TQvQuaderFlex : public TQvQuader {
+    QV_CLASS(TQvQuaderFlex, TQvQuader)
+public:
+    // The length rounded up to whole millimetres, the profile width across; the mode has no
+    // effect.
+    void InitQuader(const std::string& Name, TQvProfile Profil, double Length,
+                    TQvQCreateMode Mode) override;
+    // Raises eSevere for a kit profile without article prefix, with the provisional number
+    // already stored.
+    void InitIntern(const std::string& Name, TQvProfile Profil, double L, double H);
+    std::unique_ptr<TQvQuader> LMutant(double NewLength) const override;
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
+    using TQvQRElement::MakeFrameDests;
+    void DrawFlexCaption() override;
+
+protected:
+    void MakeCaption() override {}
+
+private:
+    void InitFlexData(double Bottom, double Top);
+};
+
+class TQvQuaderKTRX : public TQvQuaderFlex {
+    QV_CLASS(TQvQuaderKTRX, TQvQuaderFlex)
+public:
+    TQvQuaderKTRX() { SetTag(tgNoVerbinder); }
+    TMatrix QvxToCatiaTM() override;
+    void MakePointsRaster(TLocalPickPoint::TList& SL) override;
+    // The line pass draws circles on the long faces while the flex part is not ready.
+    void MakeLinesNormal() override { DrawLines(0); }
+    void MakeLinesDetailed() override { DrawLines(-0.5); }
+
+protected:
+    void DoWrite(TSysIniFile& File) override;
+    void OnCreateByParam() override;
+
+private:
+    void DrawLines(double Z);
+};
+
+// The universal cuboid of the sandwich profiles: a square bar of the profile width along X, Y
+// or Z, drawn as a box with the hole raster on its faces.
+class TQvQuaderUniversal : public TQvQuader {
+    QV_CLASS(TQvQuaderUniversal, TQvQuader)
+public:
+    TQvQuaderUniversal() = default;
+    TQvQuaderUniversal(const std::string& Name, TQvProfile Profil, double Length, TQvAlign A,
+                       bool VarLength) {
+        Init(Name, Profil, Length, A, VarLength);
+    }
+    // Only the alignments X, Y and Z; VarLength is not read.
+    void Init(const std::string& Name, TQvProfile Profil, double Length, TQvAlign A,
+              bool VarLength);
+    using TQvQRElement::Init;
+    void InitLWH(const std::string& Name, TQvProfile Profil, double L, double B, double H) override;
+    using TQvElement::InitLWH;
+    // Fixed by its constructor: a new length changes nothing.
+    void InitQuader(const std::string&, TQvProfile, double, TQvQCreateMode) override {}
+    std::unique_ptr<TQvQuader> LMutant(double NewLength) const override;
+    void DoDraw() override;
+};
+
+// The article prefixes of the kit cuboids by profile, from section "KitCuboidPrefixes" of
+// the kit's role table; a profile the file lacks has none.
+std::map<TQvProfile, std::string>& KitCuboidPrefixes();
+void LoadKitCuboidPrefixes(const std::string& FileName);
+// The colour kit cuboids take when they have none.
+const TBaseColor& KitCuboidColor();
+
+// The caption of a cuboid: a frame's or strut's first name word before the article number or
+// dimension text.
+std::string QuaderCaptionText(const TQvElement& E);
+// "X", "Y", "Z", or "@" without alignment: the direction key of the project sections.
+std::string QuaderAxisLetter(TQvAlign A);
+
+// Attaches a flex part through Init; an error is logged naming the element, which then goes
+// on without its part and is drawn from its own primitives.
+void GuardedInitFlexData(const TQvElement& E, const std::function<void()>& Init);
 
 // The program-wide pattern table; exists between the unit's start and end.
 TQvQuaderQv::TUkPattern& UkPattern();

@@ -101,6 +101,14 @@ TEST(QvQuader, ClassOfEveryProfile) {
             EXPECT_EQ(TQvQuader::GetQuaderClassFromProfile(p), TQvQuaderQv::StaticClass());
             continue;
         }
+        if (p >= apKBMin && p <= apKBMax) {
+            EXPECT_EQ(TQvQuader::GetQuaderClassFromProfile(p), TQvQuaderKTRX::StaticClass());
+            continue;
+        }
+        if (p >= apSWMin && p <= apSWMax) {
+            EXPECT_EQ(TQvQuader::GetQuaderClassFromProfile(p), TQvQuaderUniversal::StaticClass());
+            continue;
+        }
         try {
             TQvQuader::GetQuaderClassFromProfile(p);
             ADD_FAILURE() << "no error";
