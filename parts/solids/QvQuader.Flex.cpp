@@ -208,7 +208,7 @@ void TQvQuaderKTRX::MakePointsRaster(TLocalPickPoint::TList& SL) {
 
 void TQvQuaderKTRX::DoWrite(TSysIniFile& File) {
     TQvQuaderFlex::DoWrite(File);
-    const std::string s = SectionName();
+    const std::string s = QvWriteSection(*this);
     File.WriteString(s, "Typ", "KTRX");
     File.WriteValue(s, "Laenge", Hei());
     File.WriteValue(s, "Dicke", Wid());

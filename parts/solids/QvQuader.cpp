@@ -392,17 +392,24 @@ bool TQvQuaderQv::CellCounts(int& NX, int& NY, int& NZ) const {
     return NX > 0 && NY > 0 && NZ > 0;
 }
 
-void TQvQuaderQv::DrawCells(void (*Massiv)(std::int32_t, std::int32_t, std::int32_t),
-                            void (*Light)(std::int32_t, std::int32_t, std::int32_t)) {
-    int nx = 0, ny = 0, nz = 0;
-    if (!CellCounts(nx, ny, nz)) {
+void DrawRasterCells(double R, double L, double W, double H, TRasterCellPrimitive Primitive) {
+    QV_ASSERT(R > 0);
+    const auto nx = static_cast<std::int32_t>(RoundHalfAway(L / R));
+    const auto ny = static_cast<std::int32_t>(RoundHalfAway(W / R));
+    const auto nz = static_cast<std::int32_t>(RoundHalfAway(H / R));
+    if (nx == 0 || ny == 0 || nz == 0) {
         return;
     }
-    const auto r = static_cast<float>(RasterMass());
+    const auto r = static_cast<float>(R);
     glxPushMatrix();
     glxScale3f(r, r, r);
-    (IsMassivDrawing() ? Massiv : Light)(nx, ny, nz);
+    Primitive(nx, ny, nz);
     glxPopMatrix();
+}
+
+void TQvQuaderQv::DrawCells(void (*Massiv)(std::int32_t, std::int32_t, std::int32_t),
+                            void (*Light)(std::int32_t, std::int32_t, std::int32_t)) {
+    DrawRasterCells(RasterMass(), Len(), Wid(), Hei(), IsMassivDrawing() ? Massiv : Light);
 }
 
 void TQvQuaderQv::MakeFacesNormal() {
@@ -484,7 +491,7 @@ std::string TQvQuaderQv::GetCaption() const {
 
 void TQvQuaderQv::DoWrite(TSysIniFile& File) {
     TQvQuader::DoWrite(File);
-    const std::string s = SectionName();
+    const std::string s = QvWriteSection(*this);
     File.WriteString(s, "Typ", IsMassiv() ? "Q" : "QL");
     File.WriteValue(s, "Hoehe", Hei());
     File.WriteValue(s, "Laenge", Len());

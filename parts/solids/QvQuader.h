@@ -270,6 +270,11 @@ std::string QuaderCaptionText(const TQvElement& E);
 // "X", "Y", "Z", or "@" without alignment: the direction key of the project sections.
 std::string QuaderAxisLetter(TQvAlign A);
 
+// One raster-cell primitive of the cell counts of L, W and H under the scale R; nothing when
+// a count is 0.
+using TRasterCellPrimitive = void (*)(std::int32_t, std::int32_t, std::int32_t);
+void DrawRasterCells(double R, double L, double W, double H, TRasterCellPrimitive Primitive);
+
 // Attaches a flex part through Init; an error is logged naming the element, which then goes
 // on without its part and is drawn from its own primitives.
 void GuardedInitFlexData(const TQvElement& E, const std::function<void()>& Init);

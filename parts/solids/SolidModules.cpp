@@ -2,6 +2,7 @@
 #include "SolidModules.h"
 
 #include "QvFrameDestGrid.h"
+#include "QvGrundplatte.h"
 #include "QvPartsLocal.h"
 #include "QvQuader.h"
 #include "QvZylinder.h"
@@ -13,6 +14,7 @@ const TModuleStep SolidSteps[] = {
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
     {"QvFrameDestGrid", QvFrameDestGridInitialize, QvFrameDestGridFinalize},
     {"QvQuader", QvQuaderInitialize, QvQuaderFinalize},
+    {"QvGrundplatte", QvGrundplatteInitialize, QvGrundplatteFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,

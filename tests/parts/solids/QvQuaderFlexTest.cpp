@@ -177,7 +177,7 @@ TEST_F(QvQuaderKit, SectionPlacementPointsAndParameters) {
     TSysIniFile ini;
     int n = 0;
     q->WriteQVX(ini, n);
-    const std::string s = q->SectionName();
+    const std::string s = QvWriteSection(*q);
     EXPECT_EQ(ini.ReadString(s, "Typ"), "KTRX");
     EXPECT_EQ(ini.ReadString(s, "Laenge"), "400");
     EXPECT_EQ(ini.ReadString(s, "Dicke"), "80");

@@ -239,7 +239,7 @@ TEST_F(QvQuaderDb, SubTypesDrawWriteAndAttachTheirFlexPart) {
     TSysIniFile ini;
     int n = 0;
     plate->WriteQVX(ini, n);
-    EXPECT_EQ(ini.ReadString(plate->SectionName(), "Typ"), "QL");
+    EXPECT_EQ(ini.ReadString(QvWriteSection(*plate), "Typ"), "QL");
     auto flat = Quader(apQv25F, 25, qcmFixedLength);
     ASSERT_EQ(flat->SubType(), TQvQuaderQv::stLightFlat);
     EXPECT_EQ(FlexText(*flat), "none") << "a flat light cuboid has no flex part";
@@ -512,7 +512,7 @@ TEST(QvQuader, ProjectSectionAndCadPlacement) {
     TSysIniFile ini;
     int n = 0;
     q->WriteQVX(ini, n);
-    const std::string s = q->SectionName();
+    const std::string s = QvWriteSection(*q);
     EXPECT_EQ(ini.ReadString(s, "Typ"), "Q");
     EXPECT_EQ(ini.ReadString(s, "Hoehe"), "150");
     EXPECT_EQ(ini.ReadString(s, "Laenge"), "50");
