@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "OpenBinGL.h"
+#include "SysCoordSystem3D.h"
 #include "QvDocks.h"
 #include "QvDrawBasics.h"
 #include "QvQuader.h"
@@ -230,6 +231,29 @@ void TQvQuaderKTRX::OnCreateByParam() {
         h = static_cast<double>(RoundHalfAway(GetParamFloat("H", 0)));
     }
     InitIntern(GetParamStr("N"), p, l, h);
+}
+
+void TQvQuaderKTRX::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) {
+    TQvQuaderFlex::OnGetKolbrinSetStripParams(ResSL, CS);
+    const double r = RasterMass();
+    const double x = TQvProfileHelper::Profilweite(Profil());
+    const double w = x / 2;
+    const TQvAlign aw = TQvAlignHelper::FromVector(CS.FW);
+    if (TQvAlignHelper::AxisIndex(aw) != 2) {
+        AddSideStripParams(*this, ResSL, SafeFormat("Class=TQvKTRX_AbsteckleisteKB%s", {N3(r)}), r,
+                           2 * r, Hei() - 10, w, w, CS.FP);
+        return;
+    }
+    const bool quer = TQvAlignHelper::AxisIndex(TQvAlignHelper::FromVector(CS.FU)) == 1;
+    ResSL.Add(SafeFormat("Class=TQvKTRX_AbsteckleisteStirnKB%s", {N3(r)}));
+    ResSL.Add("Mode=1");
+    const auto line = [&](const char* Key, double RZ, double TX) {
+        ResSL.Add(std::string(Key) + "\"" + CreateSideAlignedTMS(aw, quer, RZ, TX, w) + "\"");
+    };
+    line("Inner1=", 0, 0);
+    line("Inner2=", 180, x);
+    line("Outer1=", 180, r);
+    line("Outer2=", 0, r);
 }
 
 // ---- TQvQuaderUniversal ----

@@ -613,36 +613,47 @@ void TQvQuaderQv::MakePointsRaster(TLocalPickPoint::TList& SL) {
     }
 }
 
-void TQvQuaderQv::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) {
-    TQvQuader::OnGetKolbrinSetStripParams(ResSL, CS);
-    QV_ASSERT_MSG(std::abs(CS.FW[0]) > 1e-6 || std::abs(CS.FW[1]) > 1e-6,
-                  "TQvQuaderQv.OnGetKolbrinSetStripParams: Stirnseite nicht unterstützt");
-    const double r = RasterMass();
-    const double w = Profilweite() / 2;
-    const TQvAlign side = TQvAlignHelper::FromTransformedAxis(alX, TM());
+void AddSideStripParams(TQvElement& E, TStringList& ResSL, const std::string& ClassLine,
+                        double Start, double Step, double Last, double X, double W,
+                        const TVector3D& Pin) {
     struct THeight {
         double Z;
         double Dist;
     };
     std::vector<THeight> hs;
-    for (double z = r / 2; z <= Hei() - r / 2 + 1e-6; z += 2 * r) {
-        const TVector3D d{0 - CS.FP[0], w - CS.FP[1], z - CS.FP[2]};
+    for (int k = 0;; ++k) {
+        const double z = Start + k * Step;
+        if (z > Last + 1e-6) {
+            break;
+        }
+        const TVector3D d{X - Pin[0], W - Pin[1], z - Pin[2]};
         hs.push_back({z, std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2])});
     }
+    // Best first; equal distances keep their order.
     std::stable_sort(hs.begin(), hs.end(),
                      [](const THeight& A, const THeight& B) { return A.Dist < B.Dist; });
     if (hs.size() > 2) {
         hs.resize(2);
     }
-    ResSL.Add(SafeFormat("Class=TQvKTRX_AbsteckleisteQv%s", {N3(r)}));
+    const TQvAlign side = TQvAlignHelper::FromTransformedAxis(alX, E.TM());
+    ResSL.Add(ClassLine);
     int n = 0;
     for (const THeight& h : hs) {
         for (double rz : {0.0, 180.0}) {
             ++n;
             ResSL.Add(SafeFormat("Var%d=", {n}) + "\"" +
-                      CreateSideAlignedTMS(side, false, rz, h.Z, w) + "\"");
+                      E.CreateSideAlignedTMS(side, false, rz, h.Z, W) + "\"");
         }
     }
+}
+
+void TQvQuaderQv::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) {
+    TQvQuader::OnGetKolbrinSetStripParams(ResSL, CS);
+    QV_ASSERT_MSG(std::abs(CS.FW[0]) > 1e-6 || std::abs(CS.FW[1]) > 1e-6,
+                  "TQvQuaderQv.OnGetKolbrinSetStripParams: Stirnseite nicht unterstützt");
+    const double r = RasterMass();
+    AddSideStripParams(*this, ResSL, SafeFormat("Class=TQvKTRX_AbsteckleisteQv%s", {N3(r)}), r / 2,
+                       2 * r, Hei() - r / 2, 0, Profilweite() / 2, CS.FP);
 }
 
 // ---- unit ----

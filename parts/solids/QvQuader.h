@@ -230,6 +230,7 @@ public:
 protected:
     void DoWrite(TSysIniFile& File) override;
     void OnCreateByParam() override;
+    void OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D& CS) override;
 
 private:
     void DrawLines(double Z);
@@ -274,6 +275,12 @@ std::string QuaderAxisLetter(TQvAlign A);
 // a count is 0.
 using TRasterCellPrimitive = void (*)(std::int32_t, std::int32_t, std::int32_t);
 void DrawRasterCells(double R, double L, double W, double H, TRasterCellPrimitive Primitive);
+
+// The strip placements on a side face for a pin at Pin: the two heights Start, Start + Step,
+// ... up to Last nearest to Pin from (X, W, z), each with RZ 0 and 180, after ClassLine.
+void AddSideStripParams(TQvElement& E, TStringList& ResSL, const std::string& ClassLine,
+                        double Start, double Step, double Last, double X, double W,
+                        const TVector3D& Pin);
 
 // Attaches a flex part through Init; an error is logged naming the element, which then goes
 // on without its part and is drawn from its own primitives.

@@ -230,3 +230,29 @@ TEST(QvQuaderUniversal, AlignmentsColoursAndAFixedLength) {
     EXPECT_EQ(MatrixToTMSText(m->TM()), MatrixToTMSText(src.TM())) << "the source's placement";
 }
 } // namespace
+
+namespace {
+TEST_F(QvQuaderKit, StripParametersOfSideAndEndFaces) {
+    TTestKTRX q;
+    q.InitQuader("K", apKB25D, 1000, qcmFixedLength);
+    TStringList side;
+    TCoordSystem3D pin;
+    // Nearest to 975 (heights 25, 75, ... 975 up to 990), then 925.
+    pin.Init(TVector3D{25, 25, 1000}, TVector3D{1, 0, 0}, TVector3D{0, 0, 1}, TVector3D{0, -1, 0});
+    q.OnGetKolbrinSetStripParams(side, pin);
+    ASSERT_EQ(side.Count(), 5);
+    EXPECT_EQ(side[0], "Class=TQvKTRX_AbsteckleisteKB25");
+    const std::string at975 = q.CreateSideAlignedTMS(alX, false, 0, 975, 25);
+    EXPECT_EQ(side[1], "Var1=\"" + at975 + "\"");
+    EXPECT_EQ(side[3], "Var3=\"" + q.CreateSideAlignedTMS(alX, false, 0, 925, 25) + "\"");
+    TStringList end;
+    TCoordSystem3D face;
+    face.Init(TVector3D{25, 25, 0}, TVector3D{0, 1, 0}, TVector3D{-1, 0, 0}, TVector3D{0, 0, 1});
+    q.OnGetKolbrinSetStripParams(end, face);
+    ASSERT_EQ(end.Count(), 6);
+    EXPECT_EQ(end[0], "Class=TQvKTRX_AbsteckleisteStirnKB25");
+    EXPECT_EQ(end[1], "Mode=1");
+    EXPECT_EQ(end[3], "Inner2=\"" + q.CreateSideAlignedTMS(alZ, true, 180, 50, 25) + "\"")
+        << "crosswise: U along Y";
+}
+} // namespace

@@ -422,6 +422,19 @@ TEST(QvQuader, MiddleRasterPositionOnTheOwnAxis) {
     EXPECT_EQ(odd->RRastermass(alZ), 25);
 }
 
+TEST(QvQuader, ConnectingToABaseGridProfileStepsBackItsGrid) {
+    const auto zAfter = [](TQvProfile Other, TConnect Mode) {
+        auto q = Quader(apQv25D, 100);
+        q->SetToAlignment(alZ, false);
+        auto e = TQvElement::CreateLWHOf<TQvElement>("E", Other, 200, 200, 50);
+        q->Connect(*e, alZ, Mode);
+        return q->NMinus(alZ);
+    };
+    EXPECT_EQ(zAfter(apCnc25, cnProfil), zAfter(apQv25D, cnProfil) - 100);
+    EXPECT_EQ(zAfter(apCnc25, cnInnen), zAfter(apQv25D, cnInnen) + 100);
+    EXPECT_EQ(zAfter(apCnc25, cnMitte), zAfter(apQv25D, cnMitte)) << "other kinds stay";
+}
+
 TEST(QvQuader, FrameDestinationsByTag) {
     auto q = Quader(apQv25D, 100);
     q->SetToAlignment(alZ, false);
