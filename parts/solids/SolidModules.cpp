@@ -4,7 +4,10 @@
 #include "QvGlobalUtils.FreeCad.h"
 #include "QvGlobalUtils.h"
 #include "QvOccElement.h"
+#include "QvFrameDestGrid.h"
+#include "QvGrundplatte.h"
 #include "QvPartsLocal.h"
+#include "QvQuader.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
 
@@ -15,6 +18,9 @@ const TModuleStep SolidSteps[] = {
     {"QvGlobalUtils", QvGlobalUtilsInitialize, QvGlobalUtilsFinalize},
     {"QvOccElement", QvOccElementInitialize, QvOccElementFinalize},
     {"QvGlobalUtils.FreeCad", QvGlobalUtilsFreeCadInitialize, QvGlobalUtilsFreeCadFinalize},
+    {"QvFrameDestGrid", QvFrameDestGridInitialize, QvFrameDestGridFinalize},
+    {"QvQuader", QvQuaderInitialize, QvQuaderFinalize},
+    {"QvGrundplatte", QvGrundplatteInitialize, QvGrundplatteFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
