@@ -9,6 +9,7 @@
 #include "OpenBinary.h"
 #include "occ.drawcontext.opengl.h"
 #include "OpenTmx.h"
+#include "OpenUtils.h"
 #include "QvPartsUtils.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
@@ -29,6 +30,7 @@ QV_RTTI_CLASS(QvOccElement, TQvOccPrimitive) {}
 QV_RTTI_CLASS(QvOccElement, TOccDrawContextStandard) {}
 QV_RTTI_CLASS(QvOccElement, TOccDrawContextPointsStandard) {}
 QV_RTTI_CLASS(QvOccElement, TOccDrawContextEdgesStandard) {}
+QV_RTTI_CLASS(QvOccElement, TOccDrawContextEdgesChamFill) {}
 QV_RTTI_CLASS(QvOccElement, TOccDrawContextFacesStandard) {}
 
 namespace {
@@ -421,6 +423,29 @@ void TOccDrawContextEdgesStandard::DoVertex(const TVertex3D& V, TObject* /*Props
     }
     FCurr = p;
     FOpen = true;
+}
+
+void TOccDrawContextEdgesChamFill::DoEdgeBegin() {
+    FTubeRad = ViewScaledSize(100);
+    FOpen = false;
+    const TSysVisuSettings* vs = VisuSettings() ? VisuSettings() : QvOccVisuSettings();
+    glxSetWinColor(vs->FaceColor());
+}
+
+void TOccDrawContextEdgesChamFill::DoVertex(const TVertex3D& V, TObject* /*Props*/) {
+    const TVector3D p = TransformPoint3D(V.P, FTM);
+    if (FOpen) {
+        glxSphereAt(FCurr, FTubeRad);
+        glxTubeBetween(FCurr, p, FTubeRad);
+    }
+    FCurr = p;
+    FOpen = true;
+}
+
+void TOccDrawContextEdgesChamFill::DoEnd() {
+    if (FOpen) {
+        glxSphereAt(FCurr, FTubeRad);
+    }
 }
 
 void TOccDrawContextFacesStandard::DoVertex(const TVertex3D& V, TObject* /*Props*/) {

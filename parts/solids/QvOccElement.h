@@ -207,6 +207,25 @@ private:
     TVector3D FCurr{0, 0, 0};
 };
 
+// Each edge drawn straight into the current kernel as a chain of tubes and spheres, thick
+// enough to be seen over the solid (the chamfer and fillet edge display).
+class TOccDrawContextEdgesChamFill : public TOccDrawContextStandard {
+    QV_CLASS(TOccDrawContextEdgesChamFill, TOccDrawContextStandard)
+public:
+    using TOccDrawContextStandard::TOccDrawContextStandard;
+    double TubeRad() const { return FTubeRad; }
+
+protected:
+    void DoEdgeBegin() override;
+    void DoVertex(const TVertex3D& V, TObject* Props) override;
+    void DoEnd() override;
+
+private:
+    double FTubeRad = 0;
+    bool FOpen = false;
+    TVector3D FCurr{0, 0, 0};
+};
+
 // Each face's vertex sequence as a triangle fan around its first vertex.
 class TOccDrawContextFacesStandard : public TOccDrawContextStandard {
     QV_CLASS(TOccDrawContextFacesStandard, TOccDrawContextStandard)

@@ -443,3 +443,56 @@ TEST_F(OccElement, KindsFromCreationParameters) {
     EXPECT_NEAR(r->QvxToCatiaTM()[12], -5, 1e-9);
 }
 } // namespace
+
+namespace {
+// The sphere, tube, placement and colour calls of one pass over Edges.
+std::vector<std::string> ChamFillCalls(TTraceDrawKernel& K,
+                                       const std::vector<std::vector<TVector3D>>& Edges,
+                                       const TSysVisuSettings* Vs) {
+    TOccDrawContextEdgesChamFill c(TranslationMatrixXYZ(100, 0, 0));
+    GlxResetState();
+    TDrawKernel::ActivateKernel(&K);
+    K.Clear();
+    c.DrawOpen(nullptr, Vs);
+    for (const auto& e : Edges) {
+        c.DrawEdgeBegin();
+        for (const TVector3D& p : e) {
+            c.DrawVector(p);
+        }
+        c.DrawEnd();
+    }
+    c.DrawClose();
+    TDrawKernel::DeactivateKernel();
+    std::vector<std::string> res;
+    for (const std::string& l : K.Lines) {
+        for (const char* pre : {"glxSphere", "glxTube(", "glTranslatef", "glRotatef",
+                                "glMultMatrix", "glxSetColor4"}) {
+            if (l.rfind(pre, 0) == 0) {
+                res.push_back(l);
+            }
+        }
+    }
+    return res;
+}
+
+TEST(OccDrawContextChamFill, EdgesAsSpheresAndTubesAtTwiceTheMarkerSize) {
+    TSysVisuSettings vs("chamfill", 0x0000FF);
+    TTraceDrawKernel k;
+    // Moved by the placement; a sphere at every joint and end, a tube along every segment.
+    EXPECT_EQ(ChamFillCalls(k, {{{0, 0, 0}, {10, 0, 0}, {10, 20, 0}}}, &vs),
+              (std::vector<std::string>{
+                  "glxSetColor4(1,0,0,0)", "glTranslatef(100,0,0)", "glxSphere(3,32)",
+                  "glTranslatef(100,0,0)", "glRotatef(-90,0,-1,0)", "glxTube(3,3,10,32)",
+                  "glTranslatef(110,0,0)", "glxSphere(3,32)", "glTranslatef(110,0,0)",
+                  "glRotatef(-90,1,0,0)", "glxTube(3,3,20,32)", "glTranslatef(110,20,0)",
+                  "glxSphere(3,32)"}));
+    // Zoomed in, the marker shrinks; a lone point is one sphere, an empty edge nothing, and a
+    // new edge never joins the last point of the one before.
+    SetViewScale(k, 10);
+    EXPECT_EQ(ChamFillCalls(k, {{{1, 2, 3}}, {}, {{5, 0, 0}}}, &vs),
+              (std::vector<std::string>{"glxSetColor4(1,0,0,0)", "glTranslatef(101,2,3)",
+                                        "glxSphere(0.9,32)", "glxSetColor4(1,0,0,0)",
+                                        "glxSetColor4(1,0,0,0)", "glTranslatef(105,0,0)",
+                                        "glxSphere(0.9,32)"}));
+}
+} // namespace
