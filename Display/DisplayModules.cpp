@@ -8,11 +8,6 @@
 #include "SysModules.h"
 
 namespace {
-void OpenFlexDataInitialize() {
-    RegisterRttiTypes<TOpenFlexBase>();
-}
-void OpenFlexDataFinalize() {}
-
 const TModuleStep DisplaySteps[] = {
     {"OpenTmx", OpenTmxInitialize, OpenTmxFinalize},
     {"OpenFlexData", OpenFlexDataInitialize, OpenFlexDataFinalize},

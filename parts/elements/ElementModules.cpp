@@ -4,6 +4,8 @@
 #include "QvAttributes.h"
 #include "QvBase.h"
 #include "QvQueryList.h"
+#include "QvDocks.h"
+#include "QvIndicons.h"
 #include "QvObj.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
@@ -17,6 +19,8 @@ const TModuleStep ElementSteps[] = {
     {"QvBase", QvBaseInitialize, QvBaseFinalize},
     {"QvAttributes", QvAttributesInitialize, QvAttributesFinalize},
     {"QvQueryList", QvQueryListInitialize, QvQueryListFinalize},
+    {"QvIndicons", QvIndiconsInitialize, QvIndiconsFinalize},
+    {"QvDocks", QvDocksInitialize, QvDocksFinalize},
 };
 TModuleSequence& ElementSequence() {
     static TModuleSequence seq(ElementSteps,
