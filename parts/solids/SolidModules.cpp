@@ -1,6 +1,8 @@
 // The module table of the solids and basic part kinds, in start order.
 #include "SolidModules.h"
 
+#include "OpenPolyeder.h"
+#include "OpenStrucFace.h"
 #include "QvPartsLocal.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
@@ -9,6 +11,8 @@ namespace {
 const TModuleStep SolidSteps[] = {
     {"QvZylinder", QvZylinderInitialize, QvZylinderFinalize},
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
+    {"OpenStrucFace", OpenStrucFaceInitialize, OpenStrucFaceFinalize},
+    {"OpenPolyeder", OpenPolyederInitialize, OpenPolyederFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
