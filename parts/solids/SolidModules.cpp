@@ -3,7 +3,9 @@
 
 #include "OpenPolyeder.h"
 #include "OpenStrucFace.h"
+#include "QvKoerper.h"
 #include "QvPartsLocal.h"
+#include "QvPolyeder.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
 
@@ -13,6 +15,8 @@ const TModuleStep SolidSteps[] = {
     {"QvPartsLocal", QvPartsLocalInitialize, QvPartsLocalFinalize},
     {"OpenStrucFace", OpenStrucFaceInitialize, OpenStrucFaceFinalize},
     {"OpenPolyeder", OpenPolyederInitialize, OpenPolyederFinalize},
+    {"QvKoerper", QvKoerperInitialize, QvKoerperFinalize},
+    {"QvPolyeder", QvPolyederInitialize, QvPolyederFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
