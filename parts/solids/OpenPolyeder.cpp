@@ -70,6 +70,9 @@ std::vector<std::string> SplitBlanks(const std::string& S) {
     return res;
 }
 
+// Numbers beyond this in a plane file are refused: the facet solvers lose the plane there.
+constexpr double MaxFileValue = 1e6;
+
 TVector3D MovedDirection(const TVector3D& D, const TMatrix& TM) {
     return ScaledToLength3D(TransformDirectionNormalized3D(D, TM), VectorLength3D(D));
 }
@@ -385,8 +388,20 @@ bool TPolyeder::LoadFromFile(const std::string& FName) {
             double v[9] = {};
             for (int k = 0; k < need && k + 1 < static_cast<int>(tok.size()); ++k) {
                 v[k] = StrToFloatCommaOrZero(tok[static_cast<std::size_t>(k) + 1]);
+                if (!(std::abs(v[k]) <= MaxFileValue)) {
+                    return false;
+                }
             }
             const TVector3D p{v[0], v[1], v[2]}, a{v[3], v[4], v[5]}, b{v[6], v[7], v[8]};
+            // A file's plane without a normal or a frame would break the facets' solvers.
+            const bool usable = kind == 'E'
+                                    ? VectorLength3D(CrossProduct3D(a, b)) >=
+                                              1e-6 * VectorLength3D(a) * VectorLength3D(b) &&
+                                          VectorLength3D(a) >= 1e-6 && VectorLength3D(b) >= 1e-6
+                                    : VectorLength3D(a) >= 1e-6;
+            if (!usable) {
+                return false;
+            }
             if (kind == 'E') {
                 Add(std::make_unique<TPolyPlane>(tok[0], p, a, b));
             } else {

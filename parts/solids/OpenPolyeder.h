@@ -108,7 +108,8 @@ public:
     void ValidateFacets();
     void Clone(TPolyeder& P);
     void Clear();
-    // False when reading failed; the planes read before stay.
+    // False when reading failed or a plane is unusable (no normal, a flat frame, numbers beyond
+    // 1e6); the planes read before stay.
     bool LoadFromFile(const std::string& FName);
     void DumpToFile(const std::string& FileName) const;
     double Distance(const TVector3D& V, bool Exact) const;

@@ -479,16 +479,16 @@ void TStrucFace::SaveToStream(TStream& S) {
         WriteDouble(S, t->X());
         WriteDouble(S, t->Y());
         WriteCompactString(S, t->Text());
-        WriteCompactSingle(S, static_cast<float>(t->H()));
-        WriteCompactSingle(S, static_cast<float>(t->W()));
+        WriteExactSingle(S, static_cast<float>(t->H()));
+        WriteExactSingle(S, static_cast<float>(t->W()));
     }
     for (int i = 0; i < FDestinatorPoints.Count(); ++i) {
         const TFaceDestinatorPoint& d = DestinatorPoint(i);
         WriteWord(S, focDestinatorPoint);
         WriteWord(S, 0);
-        WriteCompactSingle(S, static_cast<float>(d.X));
-        WriteCompactSingle(S, static_cast<float>(d.Y));
-        WriteCompactSingle(S, static_cast<float>(d.R));
+        WriteExactSingle(S, static_cast<float>(d.X));
+        WriteExactSingle(S, static_cast<float>(d.Y));
+        WriteExactSingle(S, static_cast<float>(d.R));
     }
     WriteWord(S, focNone);
     WriteWord(S, 0);
