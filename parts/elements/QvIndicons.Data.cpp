@@ -97,20 +97,28 @@ bool EndsWithNoCase(std::string_view S, std::string_view Suffix) {
     if (S.size() < Suffix.size()) {
         return false;
     }
-    return UpperText(S.substr(S.size() - Suffix.size())) == UpperText(Suffix);
+    const std::string_view t = S.substr(S.size() - Suffix.size());
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(t[i])) !=
+            std::toupper(static_cast<unsigned char>(Suffix[i]))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Split at ";" without quotes or escapes, blanks around a field trimmed; an empty line has no
 // field.
-void SplitLine(std::string_view Line, TStringList& SL) {
-    SL.Clear();
+void SplitLine(std::string_view Line, std::vector<std::string>& SL) {
+    SL.clear();
     if (Line.empty()) {
         return;
     }
+    SL.reserve(15);
     std::size_t b = 0;
     while (true) {
         const std::size_t e = Line.find(';', b);
-        SL.Add(std::string(Trimmed(Line.substr(b, e == std::string_view::npos ? e : e - b))));
+        SL.emplace_back(Trimmed(Line.substr(b, e == std::string_view::npos ? e : e - b)));
         if (e == std::string_view::npos) {
             break;
         }
@@ -135,37 +143,30 @@ bool ProfileOfName(const std::string& Name, TQvProfile& P) {
 
 TQvElementData::TQvElementData(std::string_view Line) {
     SplitLine(Line, FOrg);
-    if (FOrg.Count() >= 1 && EndsWithNoCase(FOrg[0], "-E")) {
-        const std::string& f = FOrg[0];
-        FOrg.SetStrings(0, f.substr(0, f.size() - 2));
+    if (!FOrg.empty() && EndsWithNoCase(FOrg[0], "-E")) {
+        FOrg[0].resize(FOrg[0].size() - 2);
     }
-    if (FOrg.Count() >= 2) {
-        std::string f = FOrg[1];
-        ReplaceAll(f, "KTRX", "KB");
-        FOrg.SetStrings(1, f);
+    if (FOrg.size() >= 2) {
+        ReplaceAll(FOrg[1], "KTRX", "KB");
     }
 }
 
 void TQvElementData::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
     QV_ASSERT_MSG(Base.ClassType() == ClassType(), "TQvElementData.Clone: another class");
     TCloneObject::AssignFrom(Base, NewName);
-    FOrg.Clear();
-    const auto& s = static_cast<const TQvElementData&>(Base);
-    for (int i = 0; i < s.FOrg.Count(); ++i) {
-        FOrg.Add(s.FOrg[i]);
-    }
+    FOrg = static_cast<const TQvElementData&>(Base).FOrg;
 }
 
 std::string TQvElementData::GetField(int Index) const {
-    return Index >= 0 && Index < FOrg.Count() ? FOrg[Index] : std::string();
+    return Index >= 0 && Index < Count() ? FOrg[static_cast<std::size_t>(Index)] : std::string();
 }
 
 void TQvElementData::SetField(int Index, const std::string& Text) {
     if (Index < 0) {
         return;
     }
-    while (FOrg.Count() <= Index) {
-        FOrg.Add("");
+    if (Count() <= Index) {
+        FOrg.resize(static_cast<std::size_t>(Index) + 1);
     }
     std::string t = Text;
     for (char& c : t) {
@@ -175,7 +176,7 @@ void TQvElementData::SetField(int Index, const std::string& Text) {
             c = ' ';
         }
     }
-    FOrg.SetStrings(Index, t);
+    FOrg[static_cast<std::size_t>(Index)] = std::move(t);
 }
 
 std::int64_t TQvElementData::GetIntField(int Index) const {
@@ -304,10 +305,10 @@ void TQvElementData::SetTags(TQvTagSet T) {
 }
 
 namespace {
-std::string JoinFields(const TStringList& SL, int N) {
+std::string JoinFields(const std::vector<std::string>& SL, std::size_t N) {
     std::string r;
-    const int n = std::min(N, SL.Count());
-    for (int i = 0; i < n; ++i) {
+    const std::size_t n = std::min(N, SL.size());
+    for (std::size_t i = 0; i < n; ++i) {
         if (i > 0) {
             r += ';';
         }
@@ -318,7 +319,7 @@ std::string JoinFields(const TStringList& SL, int N) {
 } // namespace
 
 std::string TQvElementData::Text() const {
-    return JoinFields(FOrg, FOrg.Count());
+    return JoinFields(FOrg, FOrg.size());
 }
 
 std::string TQvElementData::GestalterText() const {
@@ -327,8 +328,8 @@ std::string TQvElementData::GestalterText() const {
 
 std::string TQvElementData::Memo() const {
     std::string r;
-    for (int i = 0; i < FOrg.Count(); ++i) {
-        r += FOrg[i];
+    for (const std::string& f : FOrg) {
+        r += f;
         r += '\n';
     }
     return r;

@@ -365,8 +365,8 @@ public:
     TQvElementData() = default;
     explicit TQvElementData(std::string_view Line);
 
-    int Count() const { return FOrg.Count(); }
-    const TStringList& Org() const { return FOrg; }
+    int Count() const { return static_cast<int>(FOrg.size()); }
+    const std::vector<std::string>& Org() const { return FOrg; }
     std::string GetField(int Index) const;
     // A ";" would shift every later field on reload, a line break would end the line.
     void SetField(int Index, const std::string& Text);
@@ -414,7 +414,7 @@ public:
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
-    TStringList FOrg;
+    std::vector<std::string> FOrg;
 };
 
 class TQvBuilderElementData : public TQvElementData {

@@ -5,10 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "FuzzSupport.h"
-#include "OpenGLModules.h"
+#include "FuzzElementStart.h"
 #include "QvBase.h"
 #include "SysIniFile.h"
 
@@ -33,14 +30,8 @@ QV_RTTI_CLASS(QvFuzz, TQvFuzzPart) {}
 
 namespace {
 void StartElements() {
-    static bool started = false;
-    if (!started) {
-        FuzzStartupQuiet();
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeElementModules();
+    if (FuzzStartElements()) {
         RegisterRttiTypes<QvFuzz::TQvFuzzPart>();
-        started = true;
     }
 }
 

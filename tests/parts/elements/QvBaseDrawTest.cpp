@@ -50,17 +50,6 @@ protected:
     }
 };
 
-// The lines of Part appear in Whole, in one piece.
-testing::AssertionResult ContainsTrace(const std::vector<std::string>& Whole,
-                                       const std::vector<std::string>& Part) {
-    for (std::size_t i = 0; i + Part.size() <= Whole.size(); ++i) {
-        if (std::equal(Part.begin(), Part.end(), Whole.begin() + static_cast<long>(i))) {
-            return testing::AssertionSuccess();
-        }
-    }
-    return testing::AssertionFailure() << Part.size() << " lines not found in " << Whole.size();
-}
-
 // Recorded with no colour current, so that every colour call is written.
 std::string Fresh(const std::function<void()>& Calls) {
     CurrentBaseColor().Clear();

@@ -2,7 +2,12 @@
 // reference and auxiliary points and free-style groups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "OpenBinGL.h"
+#include "QvDrawBasics.h"
 #include "OpenBinary.h"
+#include "QvDrawTestSupport.h"
 #include "QvIndicons.h"
 #include "SysIniFile.h"
 #include "TestAppFolders.h"
@@ -32,6 +37,13 @@ TEST(QvDock, SizesFollowProfileAndForm) {
     EXPECT_EQ(y.Hei(), 75);
     EXPECT_EQ(TQvDock("D", apQv25D, alX, nullptr, true, false).Hei(), 50);
     EXPECT_TRUE(d.Tagged(tgUnsichtbar));
+    TQvDockSource m(apQv25D, 10, 10, 10);
+    auto xy = TQvDock::CreateXY("XY", apQv25D, &m, 30, 20);
+    EXPECT_EQ(xy->Len(), 30);
+    EXPECT_EQ(xy->Wid(), 20);
+    EXPECT_EQ(xy->Hei(), 0);
+    EXPECT_EQ(xy->Wohin(), alZ);
+    EXPECT_EQ(xy->MasterQv(), &m);
 }
 
 TEST(QvDock, DirectionFollowsTurns) {
@@ -361,6 +373,10 @@ TEST_F(QvFlexOperators, FrameMakersAndDests) {
 
     auto p = TQvElement::CreateByParamOf<TQvFrameDestinator>("Profil=apQv25D AR\"X\"");
     EXPECT_EQ(p->Profil(), apQv25D);
+    EXPECT_EQ(p->Wohin(), alXMinus) << "the opposite of the read alignment";
+    auto a = TQvElement::CreateByParamOf<TQvAndock>("Profil=apQv40D AR\"-Y\"");
+    EXPECT_EQ(a->Wohin(), alY);
+    EXPECT_EQ(a->Hei(), 80) << "cubic";
 }
 
 namespace {
@@ -412,10 +428,9 @@ TEST(QvRefPunkt, NameKeyAndCutLines) {
     EXPECT_EQ(r->CutLines(), nullptr);
     r->CreateCutLines(5);
     ASSERT_NE(r->CutLines(), nullptr);
-    TOpenBinaryLines3D* first = r->CutLines();
+    EXPECT_EQ(r->CutLines()->Fixed().ValueCount(), 1) << "closed with -1, no line added";
     r->CreateCutLines(7);
-    EXPECT_NE(r->CutLines(), nullptr);
-    (void)first;
+    EXPECT_EQ(r->CutLines()->Fixed().ValueCount(), 1) << "emptied, not appended to";
 
     auto h = TQvElement::CreateByParamOf<TQvHilfsPunkt>("Profil=apQv40D");
     EXPECT_EQ(h->Name(), "Hilfspunkt");
@@ -444,4 +459,85 @@ TEST(QvFreeStyleGroup, ParametersAndCount) {
     EXPECT_EQ(line->Verstellung(), "Name=Ada FSGC=6 MAR=1 STR=0 NYM=1 STP=1");
     a->DecGroupCount();
     EXPECT_EQ(line->Verstellung(), "Name=Ada FSGC=5 MAR=1 STR=0 NYM=1 STP=1");
+}
+
+// ---- Drawing ----
+
+namespace {
+class TQvConnectorProbe : public TQvElementConnector {
+    QV_CLASS(TQvConnectorProbe, TQvElementConnector)
+public:
+    // The frame around the element's own drawing: the line is drawn at its end.
+    void DrawFrame() {
+        BeginDraw();
+        EndDraw();
+    }
+};
+class QvOperatorDraw : public TQvDrawTest {};
+} // namespace
+
+QV_RTTI_CLASS(QvDocksTest, TQvConnectorProbe) {}
+
+TEST_F(QvOperatorDraw, ConnectorLineToItsPartnerAndAfterItsDeletion) {
+    TQvGroup g("G", apNone);
+    auto* d = g.Add(std::make_unique<TQvElementDestinator>("d", apNone, 1));
+    d->Move(50, 0, 0);
+    auto* c = g.Add(std::make_unique<TQvConnectorProbe>());
+    c->Init("c", apNone, 1);
+    const auto toPartner = Traced([&] { c->DrawFrame(); });
+    const auto expected = Traced([&] {
+        glxBegin(GLPrim::Lines);
+        glxVertex3(c->Center());
+        glxVertex3(d->Center());
+        glxEnd();
+    });
+    ASSERT_EQ(expected.size(), 4u);
+    EXPECT_TRUE(ContainsTrace(toPartner, expected));
+    g.Delete(d);
+    const auto after = Traced([&] { c->DrawFrame(); });
+    const auto zero = Traced([&] {
+        glxBegin(GLPrim::Lines);
+        glxVertex3(c->Center());
+        glxVertex3(c->Center());
+        glxEnd();
+    });
+    EXPECT_TRUE(ContainsTrace(after, zero)) << "the deleted partner is neither drawn to nor read";
+}
+
+namespace {
+template <class T> struct TPlateDrawProbe : public T {
+    using T::MakeEdgesNormal;
+    using T::MakeFacesDetailed;
+    using T::MakeFacesNormal;
+};
+} // namespace
+
+TEST_F(QvOperatorDraw, PointLabel) {
+    TQvGroup g("Gruppe", apNone);
+    auto* p = g.Add(std::make_unique<TQvPunkt>());
+    p->Init("P");
+    p->Move(10, -2.5, 0);
+    p->CompileToLibrary();
+    EXPECT_EQ(p->CoordLabel(), "X+10 Y-2.5 Z±0");
+    EXPECT_EQ(Traced([&] { p->DoDraw(); }),
+              Traced([&] { DrawPointMarker("Gruppe X+10 Y-2.5 Z±0"); }));
+    TQvPunkt alone;
+    alone.Init("Allein");
+    alone.CompileToLibrary();
+    EXPECT_EQ(Traced([&] { alone.DoDraw(); }),
+              Traced([&] { DrawPointMarker("Allein X±0 Y±0 Z±0"); }));
+}
+
+TEST_F(QvOperatorDraw, FramePlatesAtWidthZero) {
+    TPlateDrawProbe<TQvFrameConnector> fc;
+    fc.Init("", apQv40D);
+    EXPECT_FALSE(Traced([&] { fc.MakeFacesNormal(); }).empty());
+    EXPECT_FALSE(Traced([&] { fc.MakeEdgesNormal(); }).empty());
+    fc.SetLWH(80, 0, 0);
+    EXPECT_TRUE(Traced([&] { fc.MakeFacesNormal(); }).empty());
+    EXPECT_TRUE(Traced([&] { fc.MakeEdgesNormal(); }).empty());
+    EXPECT_TRUE(Traced([&] { fc.MakeFacesDetailed(); }).empty()) << "no raster cells";
+    TPlateDrawProbe<TQvFrameDestinator> none;
+    none.Init("", apNone, alZ);
+    EXPECT_THROW(none.MakeFacesDetailed(), EAssertionFailed) << "raster not above 0";
 }

@@ -32,3 +32,13 @@ std::vector<std::string> TQvDrawTest::Traced(const std::function<void()>& Calls)
     K.Clear();
     return r;
 }
+
+testing::AssertionResult ContainsTrace(const std::vector<std::string>& Whole,
+                                       const std::vector<std::string>& Part) {
+    for (std::size_t i = 0; i + Part.size() <= Whole.size(); ++i) {
+        if (std::equal(Part.begin(), Part.end(), Whole.begin() + static_cast<long>(i))) {
+            return testing::AssertionSuccess();
+        }
+    }
+    return testing::AssertionFailure() << Part.size() << " lines not found in " << Whole.size();
+}

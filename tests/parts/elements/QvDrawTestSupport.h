@@ -12,6 +12,10 @@
 #include "QvBase.h"
 #include "TestAppFolders.h"
 
+// The lines of Part appear in Whole, in one piece.
+testing::AssertionResult ContainsTrace(const std::vector<std::string>& Whole,
+                                       const std::vector<std::string>& Part);
+
 class TQvDrawTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -3,6 +3,7 @@
 // angles, own rotations, reverse stacks and the typed container searches.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "QvIndicons.h"
@@ -266,6 +267,15 @@ TEST(QvVariator, RegistryResolvesTheModuleName) {
     ASSERT_TRUE(TSysClassMgr<TQvElement>::TryGetClass("TQvVariatorRotateZ", cls));
     EXPECT_EQ(cls, TQvVariatorRotateZ::StaticClass());
     EXPECT_EQ(cls->UnitName(), "QvIndicons");
+    const TRttiType* t = FindRttiType("QvIndicons.TQvVariatorRotateZ");
+    ASSERT_NE(t, nullptr) << "the name robot files carry";
+    EXPECT_EQ(t->AsClass(), TQvVariatorRotateZ::StaticClass());
+    const auto units = TSysClassMgrBase::RegisteredUnits();
+    for (const char* u : {"QvIndicons", "QvDocks"}) {
+        EXPECT_NE(std::find(units.begin(), units.end(), u), units.end()) << u;
+    }
+    ASSERT_TRUE(TSysClassMgr<TQvElement>::TryGetClass("TQvPunkt", cls));
+    EXPECT_EQ(cls->UnitName(), "QvDocks");
     auto e = TQvElement::CreateByClassName("TQvFreeStyleGroupAda", "Name=G FSGC=2");
     ASSERT_NE(e, nullptr);
 }
