@@ -8,6 +8,10 @@
 #include "QvGrundplatte.h"
 #include "QvPartsLocal.h"
 #include "QvQuader.h"
+#include "OpenPolyeder.h"
+#include "OpenStrucFace.h"
+#include "QvKoerper.h"
+#include "QvPolyeder.h"
 #include "QvZylinder.h"
 #include "SysModules.h"
 
@@ -21,6 +25,10 @@ const TModuleStep SolidSteps[] = {
     {"QvFrameDestGrid", QvFrameDestGridInitialize, QvFrameDestGridFinalize},
     {"QvQuader", QvQuaderInitialize, QvQuaderFinalize},
     {"QvGrundplatte", QvGrundplatteInitialize, QvGrundplatteFinalize},
+    {"OpenStrucFace", OpenStrucFaceInitialize, OpenStrucFaceFinalize},
+    {"OpenPolyeder", OpenPolyederInitialize, OpenPolyederFinalize},
+    {"QvKoerper", QvKoerperInitialize, QvKoerperFinalize},
+    {"QvPolyeder", QvPolyederInitialize, QvPolyederFinalize},
 };
 TModuleSequence& SolidSequence() {
     static TModuleSequence seq(SolidSteps,
