@@ -42,7 +42,7 @@ TEST_F(QvWrite, GoldenSectionOfAPlacedElement) {
     const std::vector<std::string> expected = {
         "Name=Stütze",
         "Group=",            // written also when empty
-        "Class=TQvTestPart", // the spec name, never a mangled one
+        "Class=TQvTestPart", // the program's class name, never a mangled one
         "IdCreate=" + IntToStr(e->IdCreate()),
         "Farbe=0",   // the default colour's exchange index
         "Profil=11", // the ordinal of apQv40D
