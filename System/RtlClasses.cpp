@@ -706,7 +706,7 @@ int64_t TFileStream::Read(void* buffer, int64_t count) {
             break;
         }
         if (!FBuffer) {
-            FBuffer = std::make_unique<char[]>(BufferSize);
+            FBuffer = std::make_unique_for_overwrite<char[]>(BufferSize);
         }
         FBuffered = TBuffered::bNone;
         int64_t n = ReadAt(FPosition, FBuffer.get(), BufferSize);
@@ -739,7 +739,7 @@ int64_t TFileStream::Write(const void* buffer, int64_t count) {
         return n;
     }
     if (!FBuffer) {
-        FBuffer = std::make_unique<char[]>(BufferSize);
+        FBuffer = std::make_unique_for_overwrite<char[]>(BufferSize);
     }
     if (FBuffered != TBuffered::bWrite) {
         FBuffered = TBuffered::bWrite;

@@ -182,11 +182,20 @@ size_t Utf16Length(std::string_view s) {
 std::string Win1252ToUtf8(std::string_view s) {
     std::string out;
     out.reserve(s.size() + s.size() / 8);
-    for (char ch : s) {
-        unsigned char c = static_cast<unsigned char>(ch);
-        if (c < 0x80) {
-            out += ch;
-        } else if (c < 0xA0) {
+    size_t i = 0;
+    while (i < s.size()) {
+        // Ini files are mostly ASCII: whole runs of it go over at once.
+        size_t run = i;
+        while (run < s.size() && static_cast<unsigned char>(s[run]) < 0x80) {
+            ++run;
+        }
+        out.append(s.substr(i, run - i));
+        if (run == s.size()) {
+            break;
+        }
+        unsigned char c = static_cast<unsigned char>(s[run]);
+        i = run + 1;
+        if (c < 0xA0) {
             AppendUtf8(out, Cp1252High[c - 0x80]);
         } else {
             AppendUtf8(out, c);

@@ -1,6 +1,7 @@
 // Option-text scanner: finds items such as L=100, Name="x" or Pos(1,2) in short option texts.
 #include "SysWin.Scan.h"
 
+#include <array>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -35,6 +36,8 @@ struct TDecoded {
 
 TDecoded DecodeText(const std::string& S) {
     TDecoded d;
+    d.Chars.reserve(S.size());
+    d.Offsets.reserve(S.size() + 1);
     size_t pos = 0;
     while (pos < S.size()) {
         d.Offsets.push_back(static_cast<int>(pos));
@@ -44,15 +47,43 @@ TDecoded DecodeText(const std::string& S) {
     return d;
 }
 
-// Readers scan one option text for many items in a row: the last source decoded is kept.
-const TDecoded& DecodeSource(const std::string& S) {
-    thread_local std::string last;
-    thread_local TDecoded decoded = DecodeText(last);
-    if (S != last) {
-        decoded = DecodeText(S);
-        last = S;
+// Readers scan one option text for many items in a row, often alternating with the values
+// read out of it (a point's "X1 Y2 Z3"), and ask for the same few item names: the texts
+// decoded last are kept, a few of each kind.
+template <size_t N> class TDecodeCache {
+public:
+    const TDecoded& Get(const std::string& S) {
+        for (TEntry& e : FEntries) {
+            if (e.Used && e.Text == S) {
+                return e.Decoded;
+            }
+        }
+        TEntry& e = FEntries[FNext];
+        FNext = (FNext + 1) % FEntries.size();
+        e.Decoded = DecodeText(S);
+        e.Text = S;
+        e.Used = true;
+        return e.Decoded;
     }
-    return decoded;
+
+private:
+    struct TEntry {
+        bool Used = false;
+        std::string Text;
+        TDecoded Decoded;
+    };
+    std::array<TEntry, N> FEntries;
+    size_t FNext = 0;
+};
+
+const TDecoded& DecodeSource(const std::string& S) {
+    thread_local TDecodeCache<4> cache;
+    return cache.Get(S);
+}
+
+const TDecoded& DecodeItem(const std::string& S) {
+    thread_local TDecodeCache<32> cache;
+    return cache.Get(S);
 }
 
 bool IsWhite(char32_t C) {
@@ -163,7 +194,7 @@ bool TScan::TryScanStringAt(const std::string& Item, const std::string& Source,
     } else if (EndsWith(Item, '[')) {
         closing = U']';
     }
-    const TDecoded item = DecodeText(Item);
+    const TDecoded& item = DecodeItem(Item);
     const TDecoded& src = DecodeSource(Source);
     const int found = FindItem(item.Chars, src.Chars);
     if (found < 0) {
