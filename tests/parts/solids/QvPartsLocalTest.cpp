@@ -12,18 +12,6 @@
 namespace {
 class QvPartsLocal : public TSolidsDrawTest {
 protected:
-    static std::vector<std::string> Section(TQvElement& E) {
-        TSysIniFile ini;
-        int n = 0;
-        E.WriteQVX(ini, n);
-        TStringList l;
-        ini.ReadSectionValues("Qv-0001", l);
-        std::vector<std::string> res;
-        for (int i = 0; i < l.Count(); ++i) {
-            res.push_back(l[i]);
-        }
-        return res;
-    }
     static std::vector<std::string> Corners(TQvElement& E) {
         TLocalPickCorner::TList l(&E, E.Len(), E.Wid(), E.Hei(), E.TM());
         E.MakeCorners(l);
@@ -99,13 +87,13 @@ TEST_F(QvPartsLocal, AClonedCylinderKeepsItsDimensionsButNoLabel) {
 
 TEST_F(QvPartsLocal, Sections) {
     TQvZylinderLocal c("Hülse", 20.5, 0, 30.1234, 0, 12);
-    const auto s = Section(c);
+    const auto s = WrittenSection(c);
     auto has = [&](const std::string& L) { return std::find(s.begin(), s.end(), L) != s.end(); };
     for (const char* l : {"Typ=ZY", "ArtNr=Hülse", "DA1=20.5", "DA2=30.123", "Hoehe=12"}) {
         EXPECT_TRUE(has(l)) << l;
     }
     TQvKugelLocal k("Kugel", 10);
-    const auto ks = Section(k);
+    const auto ks = WrittenSection(k);
     EXPECT_FALSE(ks.empty()) << "the element's own keys";
     for (const std::string& l : ks) {
         EXPECT_NE(l.rfind("Typ=", 0), 0u) << "no keys of the ball's own: " << l;

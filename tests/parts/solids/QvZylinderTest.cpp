@@ -81,19 +81,6 @@ testing::AssertionResult HasBox(TQvElement& E, double X0, double Y0, double Z0, 
     return testing::AssertionSuccess();
 }
 
-std::vector<std::string> Section(TQvElement& E) {
-    TSysIniFile ini;
-    int n = 0;
-    E.WriteQVX(ini, n);
-    TStringList l;
-    ini.ReadSectionValues("Qv-0001", l);
-    std::vector<std::string> res;
-    for (int i = 0; i < l.Count(); ++i) {
-        res.push_back(l[i]);
-    }
-    return res;
-}
-
 std::string Key(const std::vector<std::string>& Section, const std::string& K) {
     for (const std::string& l : Section) {
         if (l.rfind(K + "=", 0) == 0) {
@@ -146,7 +133,7 @@ TEST_F(QvZylinder, GlobalCylindersConesAndTubes) {
     EXPECT_TRUE(HasBox(cone, -15, -15, 0, 15, 15, 40)) << "the cone's box is +-15";
     EXPECT_EQ(cone.FirstVolumeItem().Kind(), TQvVolumeItem::kCylFit)
         << "one diameter for both ends: a cylinder of radius D/2";
-    EXPECT_EQ(Key(Section(cone), "Typ"), "DIV");
+    EXPECT_EQ(Key(WrittenSection(cone), "Typ"), "DIV");
 }
 
 TEST_F(QvZylinder, TubeSequenceAndPickPoints) {
@@ -170,7 +157,7 @@ TEST_F(QvZylinder, TubeSequenceAndPickPoints) {
 TEST_F(QvZylinder, TheCylindersSectionAndCadPlacement) {
     TQvZylinder c;
     c.Init("Bolzen", "M20D22;D20H1", 22, 30);
-    const auto s = Section(c);
+    const auto s = WrittenSection(c);
     EXPECT_EQ(Key(s, "Typ"), "RB");
     EXPECT_EQ(Key(s, "RevBody"), "11 0 10 1");
     EXPECT_EQ(Key(s, "ArtNr"), "Bolzen") << "the name";
@@ -265,7 +252,7 @@ TEST_F(QvZylinder, TheDictionaryComesFromTheKitTables) {
 
 TEST_F(QvZylinder, AScrewWritesItsNameAsTypeOnly) {
     auto s = TQvSchraube::CreateInit("ZS.M8x20");
-    const auto sec = Section(*s);
+    const auto sec = WrittenSection(*s);
     EXPECT_EQ(Key(sec, "Typ"), "Zylinderschraube DIN 912 M8x20");
     for (const char* k : {"RevBody", "DA1", "Hoehe"}) {
         EXPECT_EQ(Key(sec, k), "<none>") << k;

@@ -8,7 +8,9 @@
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
 #include "OpenUtils.h"
+#include "QvBase.h"
 #include "RtlClasses.h"
+#include "SysIniFile.h"
 
 namespace {
 bool StartsWith(const std::string& S, const char* P) {
@@ -244,4 +246,17 @@ TRecipe& TRecipe::Pushed(const std::function<void(TRecipe&)>& Inner) {
     Push();
     Inner(*this);
     return Pop();
+}
+
+std::vector<std::string> WrittenSection(TQvElement& E) {
+    TSysIniFile ini;
+    int n = 0;
+    E.WriteQVX(ini, n);
+    TStringList l;
+    ini.ReadSectionValues("Qv-0001", l);
+    std::vector<std::string> res;
+    for (int i = 0; i < l.Count(); ++i) {
+        res.push_back(l[i]);
+    }
+    return res;
 }

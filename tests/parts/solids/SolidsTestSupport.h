@@ -53,3 +53,7 @@ public:
     TRecipe& Pushed(const std::function<void(TRecipe&)>& Inner);
 };
 std::string Num(double V);
+
+class TQvElement;
+// The key=value lines an element writes into its project-file section "Qv-0001".
+std::vector<std::string> WrittenSection(TQvElement& E);
