@@ -194,9 +194,9 @@ void TOpenTesselatorKernel::Next() {
 }
 
 bool TOpenTesselatorKernel::Execute() {
-    if (FStatus > otsIdle) {
-        SetStatus(otsIdle);
-    }
+    // Nothing fed after SetNormal still holds the class's only handle: give it back, or the
+    // next kernel of this class (another face) finds it taken.
+    SetStatus(otsNone);
     return FError == 0 && !FHandlerException;
 }
 

@@ -159,6 +159,20 @@ TEST(OpenTesselator, SecondKernelOfAClassFailsWhileTheFirstHoldsTheHandle) {
     EXPECT_EQ(f.Results.size(), 1u);
 }
 
+TEST(OpenTesselator, ExecuteWithNothingFedGivesTheHandleBack) {
+    // A face with an empty outline still sets the normal before it executes.
+    TTessFixture f;
+    auto first = MakeKernel<TOpenPolygonCalculator>(f);
+    auto second = MakeKernel<TOpenPolygonCalculator>(f);
+    first->SetNormal({0, 0, 1});
+    first->Execute();
+    EXPECT_EQ(first->Status(), otsNone);
+    EXPECT_EQ(AssertionText([&] { second->SetNormal({0, 0, 1}); }), "");
+    f.AddSquare(*second, 0, 0, 1, 1);
+    EXPECT_TRUE(second->Execute());
+    EXPECT_EQ(f.Results.size(), 1u);
+}
+
 TEST(OpenTesselator, PoolRefusesAClassBeyondItsLimitAndForeignHandles) {
     TOpenTessHandles pool(4);
     for (const char* name : {"A", "B", "C", "D"}) {
