@@ -36,7 +36,7 @@ void TQvElement::WriteQVX(TSysIniFile& File, int& N) {
     }
     ++N;
     FIdQVX = N;
-    FSectionName = SafeFormat("Qv-%0.4d", {N});
+    FSectionName = QvWriteSection(*this);
     try {
         WriteSectionKeys(File);
         DoWrite(File);
@@ -50,6 +50,10 @@ void TQvElement::WriteQVX(TSysIniFile& File, int& N) {
         throw;
     }
     FSectionName.clear();
+}
+
+std::string QvWriteSection(const TQvElement& E) {
+    return SafeFormat("Qv-%0.4d", {E.IdQVX()});
 }
 
 void TQvElement::WriteSectionKeys(TSysIniFile& File) {

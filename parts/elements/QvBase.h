@@ -468,7 +468,7 @@ public:
     std::int32_t GroupCount() const { return FGroupCount; }
     void SetGroupCount(std::int32_t Value) { FGroupCount = Value; }
     const std::string& CParam() const { return FCParam; }
-    // "Name#IdCreate"; the plain field while a section is written.
+    // "Name#IdCreate", also while the element is written (see QvWriteSection).
     std::string SectionName() const;
     void SetSectionName(const std::string& Value) { FSectionName = Value; }
 
@@ -1028,6 +1028,10 @@ TQvDrawState& QvDrawState();
 // ---- Containers (QvBase.Container.cpp) -------------------------------------------------------
 
 class TQvListe;
+
+// The project-file section "Qv-%0.4d" an element's DoWrite writes into: WriteQVX numbers it
+// before the class's own part.
+std::string QvWriteSection(const TQvElement& E);
 
 // An element that holds an ordered list of children and, unless it is a plain list, owns
 // them. Children keep world placements.

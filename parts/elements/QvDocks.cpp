@@ -16,10 +16,6 @@ QV_RTTI_CLASS(QvDocks, TQvPunkt) {}
 
 bool QvDockDisplaySwitch = false;
 
-std::string QvWriteSection(const TQvElement& E) {
-    return SafeFormat("Qv-%0.4d", {E.IdQVX()});
-}
-
 void QvDocksInitialize() {
     RegisterRttiTypes<TQvDock, TQvAndock, TQvStrebDock, TQvQNoppen, TQvPunkt>();
     TSysClassMgr<>::RegisterUnit("QvDocks");

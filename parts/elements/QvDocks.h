@@ -135,9 +135,6 @@ public:
 
 class TQvDockList : public TQvObjectList<TQvDock> {};
 
-// The project-file section an element's DoWrite writes into.
-std::string QvWriteSection(const TQvElement& E);
-
 // Crank docks are drawn only while the builder views set it.
 extern bool QvDockDisplaySwitch;
 

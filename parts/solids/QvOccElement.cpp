@@ -78,11 +78,6 @@ TQvOccElement::TSubFileName FileOf(TQvOccElement::TViewMode M) {
 }
 } // namespace
 
-// The element's section while it is written: the writer numbers it before the class's part.
-std::string TQvOccElement::WriteSection() const {
-    return SafeFormat("Qv-%0.4d", {IdQVX()});
-}
-
 TSysVisuSettings* QvOccVisuSettings() {
     return VisuSettings.get();
 }
@@ -357,7 +352,7 @@ void TQvOccElement::AssignOrDummy(TOccObject& Obj, std::unique_ptr<TOccObject> S
 
 void TQvOccElement::DoWrite(TSysIniFile& File) {
     TQvElement::DoWrite(File);
-    const std::string s = WriteSection();
+    const std::string s = QvWriteSection(*this);
     File.WriteString(s, "-ClassName-", ClassName());
     File.WriteString(s, "-OccClassName-", OccObject()->ClassName());
     WriteTypLBH(File, "OccCylinderRect");
@@ -512,7 +507,7 @@ void TQvOccCylinderCirc::OnCreateByParam() {
 
 void TQvOccCylinderCirc::DoWrite(TSysIniFile& File) {
     TQvOccElement::DoWrite(File);
-    File.WriteString(WriteSection(), "D", FloatToStrDec3(FDiameterA));
+    File.WriteString(QvWriteSection(*this), "D", FloatToStrDec3(FDiameterA));
 }
 
 void TQvOccStep::Initialize(const std::string& Name, double L, double W, double H) {

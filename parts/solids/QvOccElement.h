@@ -79,7 +79,6 @@ protected:
     void MakeLinesDetailed() override { MakeLinesNormal(); }
     void MakeEdgesDetailed() override { MakeEdgesNormal(); }
     void DoWrite(TSysIniFile& File) override;
-    std::string WriteSection() const;
     void SetWorkPieceAsFile(bool V) { FWorkPieceAsFile = V; }
     // Obj takes Shape, or the empty placeholder when there is none.
     static void AssignOrDummy(TOccObject& Obj, std::unique_ptr<TOccObject> Shape);

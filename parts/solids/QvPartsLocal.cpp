@@ -73,7 +73,7 @@ void TQvZylinderLocal::AssignFrom(const TCloneObject& Base, const std::string& N
 }
 
 void TQvZylinderLocal::DoWrite(TSysIniFile& File) {
-    const std::string s = SafeFormat("Qv-%0.4d", {IdQVX()});
+    const std::string s = QvWriteSection(*this);
     WriteTyp(File, "ZY");
     File.WriteString(s, "ArtNr", Name());
     File.WriteString(s, "DA1", FloatToStrDec3(DA1));

@@ -30,10 +30,6 @@ std::string N3(double V) {
 
 std::unique_ptr<TQvSchraube::TDict> Dict;
 
-// The element's section while it is written: the writer numbers it before the class's part.
-std::string Section(const TQvElement& E) {
-    return SafeFormat("Qv-%0.4d", {E.IdQVX()});
-}
 int UnitCount = 0;
 } // namespace
 
@@ -106,7 +102,7 @@ TMatrix TQvZylinder::QvxToCatiaTM() {
 
 void TQvZylinder::DoWrite(TSysIniFile& File) {
     TQvElement::DoWrite(File);
-    const std::string s = Section(*this);
+    const std::string s = QvWriteSection(*this);
     WriteTyp(File, "RB");
     File.WriteString(s, "RevBody", GetTubeSequence());
     File.WriteString(s, "ArtNr", Name());
