@@ -5,10 +5,13 @@
 #include <QApplication>
 
 #include "ArticleModules.h"
+#include "CatalogueModules.h"
 #include "DbConnect.h"
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "KitModules.h"
+#include "ModelModules.h"
 #include "ModelTypesModules.h"
 #include "OcdDocModules.h"
 #include "OcdModules.h"
@@ -77,6 +80,9 @@ int main(int argc, char** argv) {
         InitializeModelTypesModules();
         InitializeElementModules();
         InitializeSolidModules();
+        InitializeCatalogueModules();
+        InitializeKitModules();
+        InitializeModelModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         ConnectArticleDatabase();
@@ -110,6 +116,9 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeModelModules();
+    FinalizeKitModules();
+    FinalizeCatalogueModules();
     FinalizeSolidModules();
     FinalizeElementModules();
     FinalizeModelTypesModules();

@@ -1,0 +1,28 @@
+// The module table of the positioning-kit and machine-base part kinds with the variator solver, in
+// start order.
+#include "KitModules.h"
+
+#include "SysModules.h"
+
+#include <vector>
+
+namespace {
+const std::vector<TModuleStep>& KitSteps() {
+    static const std::vector<TModuleStep> steps = {};
+    return steps;
+}
+TModuleSequence& KitSequence() {
+    static TModuleSequence seq(KitSteps().data(), static_cast<int>(KitSteps().size()));
+    return seq;
+}
+} // namespace
+
+void InitializeKitModules() {
+    KitSequence().Initialize();
+}
+void FinalizeKitModules() {
+    KitSequence().Finalize();
+}
+bool KitModulesInitialized() {
+    return KitSequence().Initialized();
+}
