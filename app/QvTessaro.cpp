@@ -13,6 +13,10 @@
 #include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
+#include "GestalterUtils.Gui.h"
+#include "GestalterUtils.h"
+#include "Pathes.h"
+#include "ShellCoreModules.h"
 #include "OcdDocModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
@@ -83,12 +87,16 @@ int main(int argc, char** argv) {
         InitializeCatalogueModules();
         InitializeKitModules();
         InitializeModelModules();
+        InitializeShellCoreModules();
+        InitStatusCaptions();
+        TPathFormParams::ReadPathes();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         ConnectArticleDatabase();
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
+            GestalterUtilsGui::InstallMarkProjectModified();
             guiModules = true;
         }
         const std::string ui =
@@ -116,6 +124,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeShellCoreModules();
     FinalizeModelModules();
     FinalizeKitModules();
     FinalizeCatalogueModules();
