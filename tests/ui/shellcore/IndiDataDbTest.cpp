@@ -172,3 +172,16 @@ TEST_F(IndiDataDb, TreeCaptionsOfPartClassesAndArticles) {
     EXPECT_EQ(article.TreeInfo(), "100200 BOLZEN D20 25 D20 L30M8")
         << "an empty description comes from the database";
 }
+
+TEST_F(IndiDataDb, KitAttributeOfAnElementsClass) {
+    const IndiDataDbTest::TQvKTRX_Base_25D base;
+    const IndiDataDbTest::TQvKTRX_Info_25D info;
+    const TKTRXAttribute* attr = nullptr;
+    ASSERT_TRUE(TryGetKTRXAttribute(&base, attr));
+    EXPECT_EQ(attr->BaseArtNr(), "4711");
+    EXPECT_FALSE(TryGetKTRXAttribute(&info, attr));
+    EXPECT_EQ(attr, nullptr);
+    EXPECT_FALSE(TryGetKTRXAttribute(nullptr, attr));
+    EXPECT_TRUE(TryGetKTRXAttributeOfClass(IndiDataDbTest::TQvKTRX_Both_25D::StaticClass(), attr));
+    EXPECT_EQ(attr->BaseArtNr(), "5619%s");
+}

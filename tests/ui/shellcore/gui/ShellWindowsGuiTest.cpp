@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImage>
@@ -30,6 +31,7 @@
 #include "ShellCoreTestSupport.h"
 #include "StringGrids.Gui.h"
 #include "SysGuiApp.Gui.h"
+#include "SysIAComm.Gui.h"
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
 
@@ -261,4 +263,29 @@ TEST(DragCursors, LoadIntoFreeSlots) {
     GestalterUtilsGui::ClearDragDropCursors();
     std::filesystem::remove_all(images);
     GestalterUtilsFinalize();
+}
+
+TEST(ShellGuiUtils, CombosMarksAndEditColours) {
+    QComboBox box;
+    TComboAnlage anlage(&box, 1);
+    EXPECT_EQ(box.count(), TEnum<TAnlage>::Count() - 1) << "from the first ordinal on";
+    anlage.SetItemIndex(anStop);
+    EXPECT_EQ(anlage.ItemIndex(), anStop);
+    EXPECT_EQ(StdStr(box.currentText()), "anStop");
+
+    GestalterUtilsGui::InstallMarkProjectModified();
+    TGlobalStatusBar::ResetModified(true);
+    MarkProjectModified();
+    EXPECT_TRUE(TGlobalStatusBar::ProjectModified());
+    EXPECT_TRUE(TGlobalStatusBar::DataModified());
+    TGlobalStatusBar::ResetModified(true);
+    SetMarkProjectModifiedHandler(nullptr);
+
+    QLineEdit edit;
+    GestalterUtilsGui::TLineEditDimension dim(&edit);
+    std::string res;
+    EXPECT_FALSE(CheckDimensionString(&dim, "L 20", "x", res));
+    EXPECT_EQ(edit.palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_TRUE(CheckDimensionString(&dim, "L20", "x", res));
+    EXPECT_NE(edit.palette().color(QPalette::Base), QColor(255, 0, 0));
 }
