@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
             GestalterUtilsGui::InstallMarkProjectModified();
+            GestalterUtilsGui::InitDragDropCursors();
             guiModules = true;
         }
         const std::string ui =

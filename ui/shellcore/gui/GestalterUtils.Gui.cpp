@@ -1,6 +1,8 @@
 // Window side of the shell utilities.
 #include "GestalterUtils.Gui.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 
 #include <QDialog>
@@ -12,6 +14,7 @@
 #include "SysIAComm.Gui.h"
 #include "SysObj.Gui.h"
 #include "SysVCLColors.h"
+#include "SysWinDirs.h"
 
 namespace {
 // The cursor table: slots from 1; a slot without entry holds the default cursor.
@@ -19,6 +22,8 @@ std::map<int, QCursor>& CursorSlots() {
     static std::map<int, QCursor> table;
     return table;
 }
+
+int GDragDropSlots[3] = {0, 0, 0};
 
 QColor QColorOf(TColor Color) {
     int r = 0, g = 0, b = 0;
@@ -29,7 +34,8 @@ QColor QColorOf(TColor Color) {
 
 namespace GestalterUtilsGui {
 
-void RefreshTV(QTreeWidget* TreeView, const TBaseModel::TAdaptation* Ada, int SelIdx) {
+void RefreshTV(QTreeWidget* TreeView, const TBaseModel::TAdaptation* Ada, int SelIdx,
+               const std::vector<QIcon>& Images) {
     TreeView->clear();
     std::vector<QTreeWidgetItem*> items;
     for (const TConsoleTreeNode& n : TGestalterUtils::ConsoleTreeNodes(Ada)) {
@@ -38,6 +44,9 @@ void RefreshTV(QTreeWidget* TreeView, const TBaseModel::TAdaptation* Ada, int Se
                          : new QTreeWidgetItem(TreeView);
         item->setText(0, QStr(n.Text));
         item->setData(0, Qt::UserRole, n.ImageIndex);
+        if (n.ImageIndex >= 0 && n.ImageIndex < static_cast<int>(Images.size())) {
+            item->setIcon(0, Images[static_cast<size_t>(n.ImageIndex)]);
+        }
         items.push_back(item);
     }
     TreeView->expandAll();
@@ -80,6 +89,21 @@ QCursor DragDropCursor(int Slot) {
 
 void ClearDragDropCursors() {
     CursorSlots().clear();
+    std::fill(std::begin(GDragDropSlots), std::end(GDragDropSlots), 0);
+}
+
+void InitDragDropCursors() {
+    std::string res;
+    if (!TryGetAppResDir(res) || !FolderExists(JoinPath(res, "images"))) {
+        return;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        GDragDropSlots[n - 1] = LoadDragDropCursor(n);
+    }
+}
+
+int DragDropCursorSlot(int N) {
+    return N >= 1 && N <= 3 ? GDragDropSlots[N - 1] : 0;
 }
 
 QImage LoadImagesImage(const std::string& Name) {

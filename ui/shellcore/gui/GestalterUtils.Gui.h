@@ -4,8 +4,10 @@
 #pragma once
 
 #include <QCursor>
+#include <QIcon>
 #include <QPixmap>
 #include <string>
+#include <vector>
 
 #include "BaseModelObjects.h"
 #include "GestalterUtils.h"
@@ -40,8 +42,10 @@ using TComboCPL = TSysComboBox<TCPL>;
 
 namespace GestalterUtilsGui {
 // Fills the tree with the adaptation's console items (nothing without one), expands it and
-// selects node SelIdx when there is such a node.
-void RefreshTV(QTreeWidget* TreeView, const TBaseModel::TAdaptation* Ada, int SelIdx);
+// selects node SelIdx when there is such a node. Each node keeps its image index (role
+// Qt::UserRole) and shows that image of Images when there is one.
+void RefreshTV(QTreeWidget* TreeView, const TBaseModel::TAdaptation* Ada, int SelIdx,
+               const std::vector<QIcon>& Images = {});
 // The main window's client origin as the next dialog's position.
 void SetWindowXYToMainFormButtonPanel(const QWidget* MainForm);
 bool DialogExecute(const QWidget* MainForm, QDialog* Dialog, int W, int H);
@@ -51,6 +55,10 @@ bool DialogExecute(const QWidget* MainForm, QDialog* Dialog, int W, int H);
 int LoadDragDropCursor(int N);
 QCursor DragDropCursor(int Slot);
 void ClearDragDropCursors();
+// The three cursors of the console editors, loaded at start when the images folder exists;
+// DragDropCursorSlot(1..3) is the slot of each (0: not loaded).
+void InitDragDropCursors();
+int DragDropCursorSlot(int N);
 // A picture of the images folder, the placeholder when it is missing.
 QPixmap LoadImagesPixmap(const std::string& Name);
 QImage LoadImagesImage(const std::string& Name);

@@ -71,6 +71,14 @@ QWidget* TPathForm::BuildTree() {
         FTree->hideColumn(c);
     }
     SetPanelColor(FTree, clCream);
+    // a right click selects as well
+    FTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FTree, &QTreeView::customContextMenuRequested, this, [this](const QPoint& Pos) {
+        const QModelIndex i = FTree->indexAt(Pos);
+        if (i.isValid()) {
+            FTree->setCurrentIndex(i);
+        }
+    });
     layout->addWidget(FTree);
     return panel;
 }

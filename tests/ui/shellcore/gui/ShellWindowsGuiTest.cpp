@@ -210,7 +210,12 @@ TEST(ConsoleTreeWidget, RefreshTVFillsAndSelects) {
     EXPECT_EQ(top->child(0)->child(0)->data(0, Qt::UserRole).toInt(), 8);
     EXPECT_TRUE(top->child(0)->isExpanded());
     EXPECT_EQ(tree.currentItem(), nullptr) << "SelIdx -1 selects nothing";
-    GestalterUtilsGui::RefreshTV(&tree, &ada, 2);
+    QPixmap dot(4, 4);
+    dot.fill(Qt::blue);
+    const std::vector<QIcon> icons(8, QIcon(dot)); // images 0 to 7: the last node has none
+    GestalterUtilsGui::RefreshTV(&tree, &ada, 2, icons);
+    EXPECT_FALSE(tree.topLevelItem(0)->child(0)->icon(0).isNull());
+    EXPECT_TRUE(tree.topLevelItem(0)->child(0)->child(0)->icon(0).isNull());
     EXPECT_EQ(StdStr(tree.currentItem()->text(0)), "Unter");
     GestalterUtilsGui::RefreshTV(&tree, &ada, 3);
     EXPECT_EQ(tree.currentItem(), nullptr);
@@ -260,6 +265,15 @@ TEST(DragCursors, LoadIntoFreeSlots) {
     EXPECT_EQ(GestalterUtilsGui::LoadDragDropCursor(2), 2);
     EXPECT_EQ(GestalterUtilsGui::DragDropCursor(1).pixmap().width(), 16);
     EXPECT_EQ(GestalterUtilsGui::LoadImagesPixmap("missing.png").width(), 16) << "the placeholder";
+    GestalterUtilsGui::ClearDragDropCursors();
+    for (int n : {1, 3}) {
+        ASSERT_TRUE(img.save(QStr(JoinPathFmt(images, "cursor/csDragDrop%d.cur", {n})), "PNG"));
+    }
+    GestalterUtilsGui::InitDragDropCursors();
+    EXPECT_EQ(GestalterUtilsGui::DragDropCursorSlot(1), 1);
+    EXPECT_EQ(GestalterUtilsGui::DragDropCursorSlot(2), 2);
+    EXPECT_EQ(GestalterUtilsGui::DragDropCursorSlot(3), 3);
+    EXPECT_EQ(GestalterUtilsGui::DragDropCursorSlot(4), 0);
     GestalterUtilsGui::ClearDragDropCursors();
     std::filesystem::remove_all(images);
     GestalterUtilsFinalize();
