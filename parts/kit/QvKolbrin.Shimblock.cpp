@@ -215,7 +215,6 @@ void TQvKTRX_Shimblock20x20ZB::InitStructure(const std::string& SubType) {
     const double d = SubType.empty() ? 0 : StrToFloatDotNoExpDef(SubType.substr(1), 0);
     double da = 0, len = 0;
     TGlobalUtils::GetZiehbarBuchse(d, da, len);
-    const std::string artNr = TGlobalUtils::GetZiehbarArtNrBuchse(d);
     std::unique_ptr<TQvElement> block, bush;
     if (SubType == "D6") {
         block = std::make_unique<TQvKTRX_Shimblock20x20ZB6>();
@@ -228,7 +227,8 @@ void TQvKTRX_Shimblock20x20ZB::InitStructure(const std::string& SubType) {
         bush = std::make_unique<TQvKTRX_FuehrungsbuchseD12>();
     }
     if (bush) {
-        bush->InitXYSym(SafeFormat("%s Führungsbuchse", {artNr}), apNone, da, da, len);
+        // The bush class carries the article number of the bush of that pin diameter.
+        bush->InitXYSym(SafeFormat("%s Führungsbuchse", {bush->BaseArtNr()}), apNone, da, da, len);
         bush->Move(0, 0, 65 - len);
         group->Add(bush.release());
     }

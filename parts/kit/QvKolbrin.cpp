@@ -90,9 +90,13 @@ void NameAfterClass(TQvElement& E) {
     }
 }
 
-// "Profil=" of a kit molecule's line: an unknown name is the line's fault, not a broken rule.
+// "Profil=" of a kit molecule's line: an unknown name is the line's fault, not a broken rule; a
+// line without one keeps the profile the construction chose.
 void TakeParamProfile(TQvElement& E) {
     const std::string text = E.GetParamStr("Profil=");
+    if (text.empty()) {
+        return;
+    }
     const TQvProfile p = StrToQvProfile(text, apUnknown);
     if (p == apUnknown) {
         throw TQvElement::eMinor(

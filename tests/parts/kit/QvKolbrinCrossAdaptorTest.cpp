@@ -90,12 +90,12 @@ TEST(QvKolbrinCrossAdaptor, ClassicVariants) {
                              {"-RailXX+", {65, -2.5, 22}, {82.5, 82.5, 24}},
                              {"-RailY-", {-2.5, -2.5, -2}, {82.5, 0, 0}},
                              {"-RailY+", {12.5, 80, -2}, {67.5, 90, 0}}}));
-    // 25 on 40 fits none of the variants.
-    TQvKTRX_CrossAdaptorLongQv25D_25D fits("", apKB25D);
-    TQvKTRX_CrossAdaptorShortQv25D_25D none("", apKB25D);
-    EXPECT_EQ(none.Count(), 5);
-    TQvKTRX_CrossAdaptorShortQv40D_40D none2("", apKB25D);
-    EXPECT_EQ(none2.Count(), 0);
+    // 25 on 40 is variant A; 16 on 25 fits none and has no parts.
+    TQvKTRX_CrossAdaptorShortQv40D_40D a2("", apKB25D);
+    EXPECT_EQ(a2.GetElement(0)->Hei(), 20);
+    TQvKTRX_CrossAdaptorShortQv25D_25D none("", apQv16D);
+    EXPECT_EQ(none.Count(), 0);
+    EXPECT_EQ(none.OffsPlus()[1], 16);
 }
 
 TEST(QvKolbrinCrossAdaptor, FactoryProfileOverTheAttributeProfileGeometryKept) {

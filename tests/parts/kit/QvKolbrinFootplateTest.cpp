@@ -80,6 +80,7 @@ TEST(QvKolbrinFootplate, OverlapWithAttachedAdaptors) {
     TQvKTRX_Footplate200_40D p;
     EXPECT_FALSE(p.CheckOverlap());
     TQvKTRX_CrossAdaptorLong_40D inside;
+    inside.Move(50, 0, 0);
     p.List().push_back(&inside);
     TQvKTRX_CrossAdaptorLong_40D beside;
     beside.Move(300, 0, 0);

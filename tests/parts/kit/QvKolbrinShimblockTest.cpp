@@ -87,7 +87,7 @@ TEST(QvKolbrinShimblock, BushBlockBySubType) {
     EXPECT_EQ(bush->ClassName(), "TQvKTRX_FuehrungsbuchseD8");
     EXPECT_EQ(bush->Name(), "42537 Führungsbuchse");
     EXPECT_TRUE(HasBox(*bush, {-6, -6, 0}, {6, 6, 20}));
-    EXPECT_EQ(const_cast<TQvElement*>(bush)->CZ(), 45);
+    EXPECT_EQ(bush->TM()[14], 45);
     EXPECT_EQ(e->Child(0)->Name(), "Shimblock für ziehbaren Bolzen");
     // No block and no bush for an unknown size; the own box stays.
     e = CreateByName("TQvKTRX_Shimblock20x20ZB", "SubType=D10");

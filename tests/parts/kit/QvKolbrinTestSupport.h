@@ -12,8 +12,9 @@
 testing::AssertionResult HasBox(const TQvElement& E, const TVector3D& C, const TVector3D& D);
 // The element's top stacking point (its stack-plus) is P.
 testing::AssertionResult HasTop(const TQvElement& E, const TVector3D& P);
-// A new element of the registered class of that simple name, made as a file line makes it.
+// A new element of the registered class of that simple name, made as a file line makes it
+// (whose texts always name a profile).
 std::unique_ptr<TQvElement> CreateByName(const std::string& ClassName,
-                                         const std::string& CParam = "");
+                                         const std::string& CParam = "Profil=apNone");
 // The class names of the direct children, joined by blanks.
 std::string ChildClasses(const TQvElement& E);

@@ -95,7 +95,9 @@ TEST(QvKolbrinVerschraubung, BushesUnderTheScrews) {
     ASSERT_EQ(g.Count(), 8);
     // Each bush takes its screw's placement.
     EXPECT_EQ(g.GetElement(1)->TransformSeq(), g.GetElement(0)->TransformSeq());
-    EXPECT_EQ(g.GetElement(2)->CX(), g.GetElement(0)->CX() + 40);
+    EXPECT_EQ(g.GetElement(0)->TM()[12], 20);
+    EXPECT_EQ(g.GetElement(2)->TM()[12], 60);
+    EXPECT_EQ(g.GetElement(2)->TM()[14], 3);
 }
 
 TEST(QvKolbrinVerschraubung, SquarePatternAroundTheOrigin) {
