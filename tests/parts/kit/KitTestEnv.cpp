@@ -1,5 +1,5 @@
 // Starts the render kernel's, the display objects', the element model's, the solids', the
-// catalogue's and the kit's modules around the test run, after the framework's.
+// catalogue parts' and the kit's modules around the test run, after the framework's.
 #include <gtest/gtest.h>
 
 #include "CatalogueModules.h"

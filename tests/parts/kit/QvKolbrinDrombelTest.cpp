@@ -71,13 +71,17 @@ TEST(QvKolbrinDrombel, MountingBlockChildrenOffsetAndScrews) {
     EXPECT_EQ(b.TurnDeg(), 90);
     EXPECT_EQ(b.GetElement(2)->StackOffsSeq(), "X+14.5, Y-12  Z+8");
     EXPECT_EQ(b.GetElement(6)->StackRef(), b.GetElement(1));
-    // The reader of the sequences takes commas and double blanks.
-    TMatrix4D m;
-    m.SetTMSeq(b.GetElement(2)->StackOffsSeq());
-    const TVector3D p = m.Transform(ZeroVector3D);
-    EXPECT_NEAR(p[0], 14.5, 1e-9);
-    EXPECT_NEAR(p[1], -12, 1e-9);
-    EXPECT_NEAR(p[2], 8, 1e-9);
+    // The element's reader of the sequences takes the commas and double blanks.
+    const TMatrix m = b.GetElement(2)->StackOffs();
+    EXPECT_NEAR(m[12], 14.5, 1e-9);
+    EXPECT_NEAR(m[13], -12, 1e-9);
+    EXPECT_NEAR(m[14], 8, 1e-9);
+    const TMatrix turned = b.GetElement(4)->StackOffs(); // "RX270 X+13.5, Y+19  Z-8"
+    TMatrix4D expected;
+    expected.SetTMSeq("RX270 X13.5 Y19 Z-8");
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(turned[i], expected.FTM[i], 1e-9) << i;
+    }
     TQvKTRX_AufnahmeblockStdHA h;
     EXPECT_EQ(h.GetElement(0)->ClassName(), "TQvKTRX_AufnahmeblockCustom.TStdHA");
     EXPECT_EQ(h.GetElement(0)->StackOffsSeq(), "RY-90 Z-33.5");
