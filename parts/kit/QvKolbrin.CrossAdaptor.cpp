@@ -50,6 +50,30 @@ std::string TQvKTRX_CrossAdaptor::OnGetAdditionalQvParams() {
     return s;
 }
 
+void TQvKTRX_CrossAdaptor::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvKTRXMolecule::AssignFrom(Base, NewName);
+    if (const auto* src = dynamic_cast<const TQvKTRX_CrossAdaptor*>(&Base)) {
+        CaptionUpper1 = src->CaptionUpper1;
+        CaptionUpper2 = src->CaptionUpper2;
+        CaptionLower1 = src->CaptionLower1;
+        CaptionLower2 = src->CaptionLower2;
+    }
+}
+
+TQvKTRX_CrossAdaptor* TQvKTRX_CrossAdaptor::TBase::Owner() const {
+    if (auto* a = dynamic_cast<TQvKTRX_CrossAdaptor*>(Parent())) {
+        return a;
+    }
+    return FOwner;
+}
+
+void TQvKTRX_CrossAdaptor::TBase::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvElement::AssignFrom(Base, NewName);
+    if (const auto* src = dynamic_cast<const TBase*>(&Base)) {
+        FFlexLen = src->FFlexLen;
+    }
+}
+
 TQvElement& TQvKTRX_CrossAdaptor::AddBox(const char* Suffix, const TVector3D& C, const TVector3D& D,
                                          bool Base, double FlexLen) {
     TQvElement* e = Base ? new TBase(this, FlexLen) : new TQvElement();
@@ -127,13 +151,14 @@ void TQvKTRX_CrossAdaptor::DrawFlexCaption() {
 
 void TQvKTRX_CrossAdaptor::TBase::DrawFlexCaption() {
     TQvElement::DrawFlexCaption();
-    if (!FOwner) {
+    TQvKTRX_CrossAdaptor* owner = Owner();
+    if (!owner) {
         return;
     }
-    const double r = FOwner->RasterMass();
+    const double r = owner->RasterMass();
     const double d = 0.1 * r;
     const double e = Hei() - 0.15 * r - d;
-    const double c = TQvProfileHelper::Profilweite(FOwner->Profil());
+    const double c = TQvProfileHelper::Profilweite(owner->Profil());
     const TVector3D corner = FirstVolumeItem().LocalBox().Corner();
     const double y0 = corner[1], z0 = corner[2];
     const double l = Len(), w = Wid();
@@ -147,12 +172,12 @@ void TQvKTRX_CrossAdaptor::TBase::DrawFlexCaption() {
     };
     glxSetColorRelBlackWhite();
     glxPushMatrix();
-    text(FOwner->BaseArtNr(), [] { glxPushYMinus(); }, {c / 2, e - 2 * d, -z0});
-    text(FOwner->CaptionUpper1, [] { glxPushYMinus(); }, {c / 2, e, -z0});
-    text(FOwner->CaptionUpper2, [l, w] { glxPushYPlus(l, w); }, {c / 2 - 2 * y0, e, z0});
-    text(FOwner->CaptionLower1, [this, w] { glxPushXMinus(w + FFlexLen); },
+    text(owner->BaseArtNr(), [] { glxPushYMinus(); }, {c / 2, e - 2 * d, -z0});
+    text(owner->CaptionUpper1, [] { glxPushYMinus(); }, {c / 2, e, -z0});
+    text(owner->CaptionUpper2, [l, w] { glxPushYPlus(l, w); }, {c / 2 - 2 * y0, e, z0});
+    text(owner->CaptionLower1, [this, w] { glxPushXMinus(w + FFlexLen); },
          {w + FFlexLen - c / 2, 0.3 * r, -y0});
-    text(FOwner->CaptionLower2, [l] { glxPushXPlus(l); }, {c / 2, 0.3 * r, y0});
+    text(owner->CaptionLower2, [l] { glxPushXPlus(l); }, {c / 2, 0.3 * r, y0});
     glxClearText();
     glxPopMatrix();
     glxSetColorRel(0);

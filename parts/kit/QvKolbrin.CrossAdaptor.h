@@ -28,6 +28,7 @@ protected:
     void AfterConstruction() override;
     void OnCreateByParam() override;
     std::string OnGetAdditionalQvParams() override;
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     // A sub-element box from C to D named after the adaptor ("%s" + Suffix); a base plate is
     // a TBase with the flexible length N x R.
     TQvElement& AddBox(const char* Suffix, const TVector3D& C, const TVector3D& D, bool Base,
@@ -49,9 +50,13 @@ class TQvKTRX_CrossAdaptor::TBase : public TQvElement {
 public:
     TBase() = default;
     TBase(TQvKTRX_CrossAdaptor* Owner, double FlexLen) : FOwner(Owner), FFlexLen(FlexLen) {}
-    TQvKTRX_CrossAdaptor* Owner() const { return FOwner; }
+    // The adaptor holding the plate (also for a clone, which the source's owner does not hold).
+    TQvKTRX_CrossAdaptor* Owner() const;
     double FlexLen() const { return FFlexLen; }
     void DrawFlexCaption() override;
+
+protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
 
 private:
     TQvKTRX_CrossAdaptor* FOwner = nullptr;

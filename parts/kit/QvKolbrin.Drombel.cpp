@@ -68,6 +68,13 @@ void TQvKTRX_DrombelUnten::InitStructure() {
     SetStackMinus(ZeroVector3D);
 }
 
+void TQvKTRX_DrombelUnten::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvKTRX::AssignFrom(Base, NewName);
+    if (const auto* src = dynamic_cast<const TQvKTRX_DrombelUnten*>(&Base)) {
+        cHei = src->cHei;
+    }
+}
+
 void TQvKTRX_DrombelUnten::DoWrite(TSysIniFile& File) {
     TQvKTRX::DoWrite(File);
     WriteTypLBH(File, "QK");

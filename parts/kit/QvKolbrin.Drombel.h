@@ -31,6 +31,7 @@ protected:
     void AfterConstruction() override;
     void OnAfterCreateByParam() override;
     void DoWrite(TSysIniFile& File) override;
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
 };
 
 QV_KTRX_OWN_CLASS(TQvKTRX_DrombelGelenk, TQvKTRX)

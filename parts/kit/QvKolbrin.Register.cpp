@@ -43,6 +43,14 @@ QV_RTTI_CLASS(QvKolbrin, TQvKTRXKinMolecule) {}
 #include "QvKolbrin.Register.def"
 #undef KTRX
 
+void TQvKTRX_ShimwinkelCustom::TBasePart::OnCreateByParam() {
+    const std::string text = GetParamStr("Profil=");
+    if (StrToQvProfile(text, apUnknown) == apUnknown) {
+        throw eMinor(SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
+    }
+    TQvMolecule::OnCreateByParam();
+}
+
 const std::vector<TKolbrinRegisterRow>& KolbrinRegister() {
     static const std::vector<TKolbrinRegisterRow> rows = {
 #define KTRX(Class, Name, Base, Decl, ArtNr, Profil, Listed)                                       \

@@ -62,6 +62,9 @@ public:
 };
 class TQvKTRX_ShimwinkelCustom::TBasePart : public TQvMolecule {
     QV_CLASS(TQvKTRX_ShimwinkelCustom::TBasePart, TQvMolecule)
+protected:
+    // The molecule's reading, with an unknown profile as the line's fault.
+    void OnCreateByParam() override;
 };
 class TQvKTRX_ShimwinkelCustom::TBaseVolume : public TQvKTRXMolecule {
     QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseVolume, TQvKTRXMolecule)

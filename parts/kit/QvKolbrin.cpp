@@ -136,6 +136,16 @@ void TQvKTRXMolecule::OnCreateByParam() {
     TakeParamProfile(*this);
 }
 
+void TQvKTRXMolecule::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    Clear();
+    TQvMolecule::AssignFrom(Base, NewName);
+}
+
+void TQvKTRXKinMolecule::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    Clear();
+    TQvKinMolecule::AssignFrom(Base, NewName);
+}
+
 void TQvKTRXKinMolecule::AfterConstruction() {
     TQvKTRX::TryInitProfileAndBaseArtNrFromAttribute(*this);
 }

@@ -103,6 +103,8 @@ protected:
     virtual void AfterConstruction();
     // Keeps the children, name and box the construction built; takes a "Profil=" of the line.
     void OnCreateByParam() override;
+    // The clone's construction built children already: the source's replace them.
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
 };
 
 class TQvKTRXKinMolecule : public TQvKinMolecule {
@@ -123,6 +125,7 @@ public:
 protected:
     virtual void AfterConstruction();
     void OnCreateByParam() override;
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
 };
 
 // The kit screw, creatable by name.

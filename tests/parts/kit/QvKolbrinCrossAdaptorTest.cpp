@@ -125,6 +125,18 @@ TEST(QvKolbrinCrossAdaptor, CaptionParametersAndTheirDefaults) {
     EXPECT_EQ(static_cast<TCA&>(*again).CaptionLower2, "x+");
 }
 
+TEST(QvKolbrinCrossAdaptor, CloneHasTheSourcesPartsOnce) {
+    TQvKTRX_CrossAdaptorShort_25D a;
+    a.CaptionLower1 = "links";
+    std::unique_ptr<TQvElement> c = TQvElement::Clone(a);
+    auto& b = static_cast<TCA&>(*c);
+    EXPECT_EQ(b.Count(), a.Count());
+    EXPECT_EQ(b.CaptionLower1, "links");
+    auto* base = static_cast<TCA::TBase*>(b.GetElement(0));
+    EXPECT_EQ(base->Owner(), &b);
+    EXPECT_EQ(base->FlexLen(), 25);
+}
+
 class QvKolbrinCrossAdaptorDraw : public TSolidsDrawTest {};
 
 TEST_F(QvKolbrinCrossAdaptorDraw, FiveCaptionsOnTheBasePlate) {
