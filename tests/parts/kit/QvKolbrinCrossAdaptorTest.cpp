@@ -148,5 +148,16 @@ TEST_F(QvKolbrinCrossAdaptorDraw, FiveCaptionsOnTheBasePlate) {
         texts += c.rfind("text", 0) == 0 ? 1 : 0;
     }
     EXPECT_EQ(texts, 5) << JoinCalls(calls);
+    std::vector<std::string> frames;
+    for (const std::string& c : calls) {
+        if (c.rfind("text", 0) == 0) {
+            frames.push_back(c);
+        }
+    }
+    // R 40, d 4, e = 20 - 6 - 4; c 80; the texts centred (article number 427297, "u1", the
+    // rest empty); the -X face spans width and flexible length, 80 + 80.
+    EXPECT_EQ(JoinCalls(frames), "text 40 2 0 0 0 0 -8.4 0 0 4; text 40 10 0 0 0 0 -2.6 0 0 4; "
+                                 "text 40 10 0 0 0 0 0 0 0 4; text 120 12 0 0 0 0 0 0 0 4; "
+                                 "text 40 12 0 0 0 0 0 0 0 4");
 }
 } // namespace

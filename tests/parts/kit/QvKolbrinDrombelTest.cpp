@@ -3,6 +3,7 @@
 
 #include "QvKolbrin.Register.h"
 #include "QvKolbrinTestSupport.h"
+#include "SolidsTestSupport.h"
 
 namespace {
 TEST(QvKolbrinDrombel, UpperPartAndHinge) {
@@ -40,6 +41,15 @@ TEST(QvKolbrinDrombel, LowerPartPerProfileLine) {
         EXPECT_EQ(u.cHei, c.H);
         EXPECT_EQ(u.BaseArtNr(), c.ArtNr);
         EXPECT_TRUE(HasBox(u, {0, 0, 0}, {c.W, c.W, c.H}));
+    }
+}
+
+TEST(QvKolbrinDrombel, LowerPartWritesItsTypeAndBox) {
+    TQvKTRX_DrombelUnten_25D u("", apKB25D);
+    u.InitStructure();
+    const std::vector<std::string> s = WrittenSection(u);
+    for (const char* line : {"Typ=QK", "Laenge=50", "Breite=50", "Hoehe=10"}) {
+        EXPECT_NE(std::find(s.begin(), s.end(), line), s.end()) << line;
     }
 }
 

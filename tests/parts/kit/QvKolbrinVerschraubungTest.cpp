@@ -31,14 +31,6 @@ TEST(QvKolbrinVerschraubung, HoleOffsetsPerProfileAndKind) {
     EXPECT_THROW(TV::HoleOffsets(apKB40D, TV::kInnenABOB, cc, o), EAssertionFailed);
 }
 
-std::vector<std::string> Seqs(const TQvElement& E) {
-    std::vector<std::string> res;
-    for (int i = 0; i < E.ChildCount(); ++i) {
-        res.push_back(E.Child(i)->Name() + "@" + E.Child(i)->StackOffsSeq());
-    }
-    return res;
-}
-
 TEST(QvKolbrinVerschraubung, InnerSquareWithFlatHeadAndFittingScrews) {
     TV v("", apKB40D);
     v.Init("%s.M8x20", TV::kInnen, 9.5);
