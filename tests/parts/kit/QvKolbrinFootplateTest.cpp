@@ -3,6 +3,7 @@
 
 #include "QvKolbrin.Register.h"
 #include "QvKolbrinTestSupport.h"
+#include "SolidsTestSupport.h"
 #include "SysGeom3D.h"
 
 namespace {
@@ -95,5 +96,25 @@ TEST(QvKolbrinFootplate, Connector) {
     EXPECT_EQ(c.BaseArtNr(), "580952");
     EXPECT_EQ(c.Name(), "Absteckung für Kolbrin-Fußplatte auf Rasterplatte");
     EXPECT_FALSE(c.Tagged(tgNoCollision));
+}
+} // namespace
+
+namespace {
+class QvKolbrinFootplateDraw : public TSolidsDrawTest {};
+
+TEST_F(QvKolbrinFootplateDraw, StandardCaptionOnTheFourSides) {
+    struct TProbe : TQvKTRX_Footplate200_40D {
+        using TQvKTRX_Footplate200_40D::MakeCaption;
+    };
+    TProbe p;
+    int texts = 0;
+    for (const std::string& c : Calls([&] { p.MakeCaption(); })) {
+        // Size min(20 / 2, 40 / 10) = 4 on each side face.
+        if (c.rfind("text", 0) == 0) {
+            ++texts;
+            EXPECT_EQ(c.substr(c.rfind(' ') + 1), "4") << c;
+        }
+    }
+    EXPECT_EQ(texts, 4);
 }
 } // namespace
