@@ -53,6 +53,10 @@ std::string FormatReal(double V, int Decimals) {
     if (!s.empty() && s.back() == '.') {
         s += '0';
     }
+    // A value that rounds to zero is written without its sign.
+    if (s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) {
+        s.erase(0, 1);
+    }
     return s;
 }
 
