@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "ExportStep.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "SysIGES.h"
@@ -14,6 +15,7 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"OpenSTLWriter", OpenSTLWriterInitialize, OpenSTLWriterFinalize},
         {"SysIGES", SysIGESInitialize, SysIGESFinalize},
         {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
+        {"ExportStep", ExportStepInitialize, ExportStepFinalize},
     };
     return steps;
 }

@@ -1,7 +1,8 @@
-// Starts the render kernel's, the display objects', the element model's, the solids' and the
-// exports' modules around the test run, after the framework's.
+// Starts the render kernel's, the display objects', the article database's, the element model's,
+// the solids' and the exports' modules around the test run, after the framework's.
 #include <gtest/gtest.h>
 
+#include "ArticleModules.h"
 #include "DisplayModules.h"
 #include "ElementModules.h"
 #include "ExportModules.h"
@@ -14,6 +15,7 @@ public:
     void SetUp() override {
         InitializeOpenGLModules();
         InitializeDisplayModules();
+        InitializeArticleModules();
         InitializeElementModules();
         InitializeSolidModules();
         InitializeExportModules();
@@ -22,6 +24,7 @@ public:
         FinalizeExportModules();
         FinalizeSolidModules();
         FinalizeElementModules();
+        FinalizeArticleModules();
         FinalizeDisplayModules();
         FinalizeOpenGLModules();
     }
