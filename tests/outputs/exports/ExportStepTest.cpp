@@ -82,7 +82,11 @@ void CopyTree(const std::string& From, const std::string& To) {
 class StepExport : public testing::Test {
 protected:
     void SetUp() override {
-        const std::string src = std::getenv("QV_SOURCE_DIR");
+        FMode = RegistryMode();
+        SetRegistryMode(rkRegistry);
+        const char* srcDir = std::getenv("QV_SOURCE_DIR");
+        ASSERT_NE(srcDir, nullptr);
+        const std::string src = srcDir;
         CopyTree(src + "/outputs/exports/Resources/step-export",
                  JoinPath(AppResDir(), "step-export"));
         CopyTree(src + "/parts/solids/Resources/freecad", JoinPath(AppResDir(), "freecad"));
@@ -93,7 +97,12 @@ protected:
             Log.push_back(TEnum<TLogCategory>::Name(C) + " " + T);
         });
     }
-    void TearDown() override { SetStepProg(std::string()); }
+    void TearDown() override {
+        QvGlobalUtilsFreeCadFinalize(); // forgets the StepProg set here
+        FreeAppSettings();
+        SetRegistryMode(FMode);
+    }
+    int FMode = 0;
 
     std::unique_ptr<TQvElement> Part(const std::string& Name, double L, double W, double H) {
         return TQvElement::CreateLWH(TQvElement::StaticClass(), Name, apNone, L, W, H);
@@ -335,6 +344,129 @@ TEST_F(StepExportModes, NamesGoIntoTheScriptAsStringLiterals) {
         EXPECT_NE(l, "print(1)\")");
     }
     EXPECT_EQ(PythonStringLiteral("a\"b\\c\nä"), "\"a\\\"b\\\\c\\nä\"");
+}
+
+TEST_F(StepExport, LibrarySettingAndMissingLibrary) {
+    EXPECT_THROW(
+        {
+            try {
+                Ex.InitLibrary("/nowhere/lib");
+            } catch (const TExportStep::eMinor& e) {
+                EXPECT_STREQ(e.what(), "missing Library=\"/nowhere/lib\"");
+                throw;
+            }
+        },
+        TExportStep::eMinor);
+    AppSettings().WriteString("Path", "StepData", "");
+    Ex.InitLibrary("");
+    EXPECT_EQ(Ex.LibDir(), "") << "an empty setting leaves the export without library";
+}
+
+// Runs of the export against the fake FreeCAD, which the element's name steers.
+class StepExportRun : public StepExport {
+protected:
+    bool Run(const std::string& Name) {
+        auto e = Part(Name, 0, 0, 0);
+        TQvGroup g("Aufbau", apNone);
+        g.Add(std::move(e));
+        Script(g);
+        return Ex.SaveToFile(Target);
+    }
+    std::string Shown() const {
+        std::string r;
+        for (const auto& s : Hook.Shown) {
+            r += s.Text + "|";
+        }
+        return r;
+    }
+    std::string Target = Folders.Tmp / "out";
+};
+
+TEST_F(StepExportRun, MissingProgramIsReportedAndNothingStarts) {
+    const std::string second = "\rBitte unter Datei|Einstellungen|Pfade eintragen oder korrigieren";
+    SetStepProg("");
+    EXPECT_FALSE(Run("A"));
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text,
+              "Es fehlt der Eintrag auf ein installiertes FreeCAD-Programm" + second);
+    EXPECT_TRUE(FileExists(Target + ".py")) << "the script is saved first";
+    EXPECT_FALSE(FileExists(Target + ".sh"));
+    SetStepProg("/nowhere/freecadcmd");
+    EXPECT_FALSE(Run("A"));
+    ASSERT_EQ(Hook.Shown.size(), 2u);
+    EXPECT_EQ(Hook.Shown[1].Text,
+              "Das FreeCAD-Programm\r\"/nowhere/freecadcmd\"\rkonnte nicht gefunden werden" +
+                  second);
+}
+
+TEST_F(StepExportRun, FakeFreeCadWritesTheStepFile) {
+    SetStepProg(QV_FAKE_FREECAD_STEP);
+    ASSERT_TRUE(Run("A")) << Shown();
+    EXPECT_EQ(ReadTextFile(Target + ".step").rfind("ISO-10303-21;", 0), 0u);
+    const std::string script = Target + ".py";
+    const std::vector<std::string> args = {"-P", Ex.PythonModuleDir1(), "-P", Ex.PythonModuleDir2(),
+                                           script};
+    std::string expectedArgs;
+    for (const std::string& a : args) {
+        expectedArgs += a + "\n";
+    }
+    EXPECT_EQ(ReadTextFile(script + ".args"), expectedArgs);
+    EXPECT_EQ(LoadFileBytes(script).substr(0, 3), "\xEF\xBB\xBF") << "UTF-8 with mark";
+    const std::string sh = ReadTextFile(Target + ".sh");
+    EXPECT_NE(sh.find("'-P' '" + Ex.PythonModuleDir1() + "'"), std::string::npos) << sh;
+    EXPECT_NE(sh.find("'" + script + "'"), std::string::npos) << sh;
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text.rfind("FreeCAD wird jetzt gestartet und erstellt die Zieldatei\r" +
+                                           Target + ".step\rDas dauert",
+                                       0),
+              0u)
+        << Hook.Shown[0].Text;
+    EXPECT_TRUE(FileExists(JoinPath(Ex.PythonModuleDir1(), "header.py")));
+    EXPECT_TRUE(FileExists(JoinPath(Ex.PythonModuleDir1(), "gen.py")));
+    EXPECT_TRUE(FileExists(JoinPath(Ex.PythonModuleDir2(), "fcu.py")));
+}
+
+// A failure of FreeCAD is shown with its reason; an old STEP file never passes for a new one.
+class StepExportFailure : public StepExportRun,
+                          public testing::WithParamInterface<std::pair<const char*, const char*>> {
+};
+
+TEST_P(StepExportFailure, IsReportedWithItsReason) {
+    SetStepProg(QV_FAKE_FREECAD_STEP);
+    WriteTextFile(Target + ".step", "old");
+    EXPECT_FALSE(Run(GetParam().first));
+    ASSERT_EQ(Hook.Shown.size(), 2u);
+    const std::string& m = Hook.Shown[1].Text;
+    EXPECT_EQ(m.rfind("Beim Exportieren ist der Fehler\r", 0), 0u) << m;
+    EXPECT_NE(m.find(GetParam().second), std::string::npos) << m;
+    EXPECT_EQ(m.substr(m.size() - 12), "\raufgetreten");
+    EXPECT_FALSE(FileExists(Target + ".step"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fake, StepExportFailure,
+    testing::Values(std::pair{"fake:raise", "Exception while processing file: "},
+                    std::pair{"fake:nofile", "nicht erstellt"}),
+    [](const auto& Info) { return Info.index == 0 ? std::string("Raises") : "NoFile"; });
+
+// A clock that moves by each pause of the wait.
+class TPausedClock : public TFreeCadClock {
+public:
+    std::chrono::steady_clock::time_point Now() override { return T; }
+    void Pause(std::chrono::milliseconds Step) override { T += Step; }
+    std::chrono::steady_clock::time_point T{};
+};
+
+TEST_F(StepExportRun, HangingFreeCadIsEndedAtTheTimeLimit) {
+    SetStepProg(QV_FAKE_FREECAD_STEP);
+    AppSettings().WriteInteger(TExportStep::kTimeoutSection, TExportStep::kTimeoutKey, 1);
+    TPausedClock clock;
+    Ex.SetClock(&clock);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(Run("fake:hang"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    ASSERT_EQ(Hook.Shown.size(), 2u);
+    EXPECT_NE(Hook.Shown[1].Text.find("in 1 s"), std::string::npos) << Hook.Shown[1].Text;
 }
 
 } // namespace
