@@ -343,6 +343,7 @@ bool TExportStep::HasVolume(TQvElement& E) {
 std::vector<TQvVolumeItem*> TExportStep::CollectVolumeItems(TQvElement& E) {
     std::vector<TQvVolumeItem*> r;
     if (!dynamic_cast<TQvMolecule*>(&E)) {
+        E.MakeValid(); // places the volumes at the element
         for (const auto& v : E.VolumeList()) {
             r.push_back(v.get());
         }
@@ -357,6 +358,7 @@ std::vector<TQvVolumeItem*> TExportStep::CollectVolumeItems(TQvElement& E) {
             if (c->IsContainer()) {
                 walk(*c);
             } else {
+                c->MakeValid();
                 for (const auto& v : c->VolumeList()) {
                     r.push_back(v.get());
                 }
