@@ -6,6 +6,7 @@
 #include "ExportStep.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
+#include "QvVRMLExport.h"
 #include "SysIGES.h"
 #include "SysModules.h"
 
@@ -15,6 +16,7 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"OpenSTLWriter", OpenSTLWriterInitialize, OpenSTLWriterFinalize},
         {"SysIGES", SysIGESInitialize, SysIGESFinalize},
         {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
+        {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
         {"ExportStep", ExportStepInitialize, ExportStepFinalize},
     };
     return steps;
