@@ -59,7 +59,7 @@ void TIGESHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEnt
 
 void TIGESHandler::WriteFan(const std::vector<TVector3D>& Points) {
     ForEachFanTriangle(
-        Points, FTM,
+        Points, FTM, FPlaced,
         [this](const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C) {
             FTriangle.SetN3(N);
             FTriangle.SetA3(A);

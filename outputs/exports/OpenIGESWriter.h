@@ -52,6 +52,7 @@ private:
     std::unique_ptr<TIGESModell> FModell;
     TMatrix FTM = IdentityMatrix;
     TIGESTriangle FTriangle;
+    std::vector<TVector3D> FPlaced;
 };
 
 void OpenIGESWriterInitialize();

@@ -1,6 +1,8 @@
 // The STL writer of the model exports.
 #include "OpenSTLWriter.h"
 
+#include <cstring>
+
 #include "DrawKernel.h"
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
@@ -43,21 +45,6 @@ void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan) {
             Fan(face);
             face.clear();
         }
-    }
-}
-
-void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
-                        const TFanTriangle& Triangle) {
-    if (Points.size() < 3) {
-        return;
-    }
-    std::vector<TVector3D> p;
-    p.reserve(Points.size());
-    for (const TVector3D& v : Points) {
-        p.push_back(TransformPoint3D(v, TM));
-    }
-    for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-        Triangle(PlaneNormal3P(p[0], p[i], p[i + 1]), p[0], p[i], p[i + 1]);
     }
 }
 
@@ -148,7 +135,7 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
 void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
     TSysSTLFacet f;
     ForEachFanTriangle(
-        Points, FTM,
+        Points, FTM, FPlaced,
         [&](const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C) {
             f.SetN3(N);
             f.SetA3(A);
@@ -157,7 +144,11 @@ void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
             if (FSaveToText) {
                 f.SaveToAnsiStream(*FAnsiStream);
             } else {
-                f.SaveToBinaryStream(*FStream);
+                // The record in one write (little-endian, as on this platform).
+                char rec[50];
+                std::memcpy(rec, f.FArr, sizeof f.FArr);
+                std::memcpy(rec + sizeof f.FArr, &f.FAttrCount, 2);
+                FStream->WriteBuffer(rec, sizeof rec);
             }
             ++FCount;
         });

@@ -10,6 +10,8 @@
 #include "OpenInterpret.h"
 #include "QvBase.h"
 #include "RtlClasses.h"
+#include "SysGeom3D.h"
+#include "SysHNF3D.h"
 #include "SysMath.h"
 
 class TOpenBinaryLibEntry;
@@ -39,12 +41,24 @@ void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan);
 // The positions of every face of an index list (groups ended by a negative index or the list's
 // end), as the vector set keeps them.
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan);
-using TFanTriangle = std::function<void(const TVector3D& N, const TVector3D& A, const TVector3D& B,
-                                        const TVector3D& C)>;
-// The fan around the first point of the points transformed by TM: (P0, Pi, Pi+1) with the unit
-// normal of their plane; fewer than three points give none.
+// The fan around the first point of the points transformed by TM: Triangle (N, P0, Pi, Pi+1)
+// with the unit normal of their plane; fewer than three points give none. Placed keeps the
+// transformed points between calls.
+template <class F>
 void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
-                        const TFanTriangle& Triangle);
+                        std::vector<TVector3D>& Placed, F&& Triangle) {
+    if (Points.size() < 3) {
+        return;
+    }
+    Placed.clear();
+    for (const TVector3D& v : Points) {
+        Placed.push_back(TransformPoint3D(v, TM));
+    }
+    for (std::size_t i = 1; i + 1 < Placed.size(); ++i) {
+        Triangle(PlaneNormal3P(Placed[0], Placed[i], Placed[i + 1]), Placed[0], Placed[i],
+                 Placed[i + 1]);
+    }
+}
 // Plays the byte code into the interpreter; the routing ends also when playing raises.
 void PlayIntoInterpreter(TOpenBinaryDirect& Code, TOpenInterpreterKernel& Interpreter);
 
@@ -82,6 +96,7 @@ private:
     std::uint32_t FCount = 0;
     std::int32_t FCountPosition = 0;
     TMatrix FTM = IdentityMatrix;
+    std::vector<TVector3D> FPlaced;
 };
 
 void OpenSTLWriterInitialize();
