@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -98,7 +99,7 @@ int SpawnSearched(pid_t& pid, const std::string& program, const posix_spawn_file
 
 // Starts Args; 0 and the process id, or the error number of the failed start.
 int Spawn(const std::vector<std::string>& args, const std::string& workDir,
-          const std::string& environment, pid_t& pid) {
+          const std::string& environment, pid_t& pid, const std::string& outputFile = {}) {
     if (args.empty() || args[0].empty()) {
         return ENOENT;
     }
@@ -122,6 +123,11 @@ int Spawn(const std::vector<std::string>& args, const std::string& workDir,
     posix_spawn_file_actions_init(&actions);
     if (!workDir.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+    }
+    if (!outputFile.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
     int rc = SpawnSearched(pid, args[0], actions, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
@@ -220,7 +226,7 @@ bool TSysExecute::Execute(const std::vector<std::string>& args) {
     FExitCode = 0;
     FRunning.reset();
     pid_t pid = 0;
-    int rc = Spawn(args, FWorkDir, FEnvironment, pid);
+    int rc = Spawn(args, FWorkDir, FEnvironment, pid, FOutputFile);
     if (rc != 0) {
         FExitCode = static_cast<std::uint32_t>(rc);
         return false;

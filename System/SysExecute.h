@@ -49,6 +49,10 @@ public:
     // "NAME=value" entries separated by NUL characters (or line breaks); empty: the caller's.
     const std::string& Environment() const { return FEnvironment; }
     void SetEnvironment(std::string value) { FEnvironment = std::move(value); }
+    // Standard output and error of the started program go into this file (created or emptied);
+    // empty: the caller's.
+    const std::string& OutputFile() const { return FOutputFile; }
+    void SetOutputFile(std::string value) { FOutputFile = std::move(value); }
     // Window requests are kept for the started program's sake; this platform has no way to
     // hand them over.
     bool Visible() const { return FVisible; }
@@ -69,6 +73,7 @@ public:
 private:
     std::string FWorkDir;
     std::string FEnvironment;
+    std::string FOutputFile;
     TWaitEvent FOnWaitProc;
     bool FWaitUntilTerminated = false;
     std::uint32_t FExitCode = 0;

@@ -10,6 +10,7 @@
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "ExportModules.h"
 #include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         InitializeShellCoreModules();
         InitStatusCaptions();
         TPathFormParams::ReadPathes();
+        InitializeExportModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         ConnectArticleDatabase();
@@ -125,6 +127,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeExportModules();
     FinalizeShellCoreModules();
     FinalizeModelModules();
     FinalizeKitModules();

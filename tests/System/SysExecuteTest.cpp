@@ -143,6 +143,18 @@ TEST(SysExecute, WorkingFolderAndEnvironment) {
     EXPECT_EQ(ReadTextFile(dir / "env.txt"), "<unset>") << "the given block replaces the caller's";
 }
 
+TEST(SysExecute, OutputAndErrorsGoIntoTheOutputFile) {
+    TTempFolder dir;
+    TSysExecute exec;
+    exec.SetWaitUntilTerminated(true);
+    exec.SetOutputFile(dir / "out.txt");
+    ASSERT_TRUE(exec.Execute(std::vector<std::string>{"printf", "a%sb", "x"}));
+    EXPECT_EQ(ReadTextFile(dir / "out.txt"), "axb");
+    EXPECT_FALSE(exec.Execute(std::vector<std::string>{"ls", dir / "missing"}));
+    EXPECT_NE(ReadTextFile(dir / "out.txt").find("missing"), std::string::npos)
+        << "the error output, in a file emptied first";
+}
+
 TEST(SysExecute, WindowRequests) {
     TSysExecute exec;
     exec.SetVisible(false);

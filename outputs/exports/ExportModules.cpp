@@ -1,0 +1,38 @@
+// The module table of the model exports, in start order.
+#include "ExportModules.h"
+
+#include <vector>
+
+#include "ExportStep.h"
+#include "OpenIGESWriter.h"
+#include "OpenSTLWriter.h"
+#include "QvVRMLExport.h"
+#include "SysIGES.h"
+#include "SysModules.h"
+
+namespace {
+const std::vector<TModuleStep>& ExportSteps() {
+    static const std::vector<TModuleStep> steps = {
+        {"OpenSTLWriter", OpenSTLWriterInitialize, OpenSTLWriterFinalize},
+        {"SysIGES", SysIGESInitialize, SysIGESFinalize},
+        {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
+        {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
+        {"ExportStep", ExportStepInitialize, ExportStepFinalize},
+    };
+    return steps;
+}
+TModuleSequence& ExportSequence() {
+    static TModuleSequence seq(ExportSteps().data(), static_cast<int>(ExportSteps().size()));
+    return seq;
+}
+} // namespace
+
+void InitializeExportModules() {
+    ExportSequence().Initialize();
+}
+void FinalizeExportModules() {
+    ExportSequence().Finalize();
+}
+bool ExportModulesInitialized() {
+    return ExportSequence().Initialized();
+}

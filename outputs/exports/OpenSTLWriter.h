@@ -1,0 +1,103 @@
+// The STL writer: the display geometry of library entries, placed by the element's matrix, as
+// the facets of one binary or text STL file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "OpenInterpret.h"
+#include "QvBase.h"
+#include "RtlClasses.h"
+#include "SysGeom3D.h"
+#include "SysHNF3D.h"
+#include "SysMath.h"
+
+class TOpenBinaryLibEntry;
+class TOpenBinaryObject;
+class TStringStream;
+
+// Collects the faces of recorded byte code; spheres, lines, comments and macros add nothing.
+class TOpenInterpreterSTL : public TOpenInterpreterKernel {
+    QV_CLASS(TOpenInterpreterSTL, TOpenInterpreterKernel)
+public:
+    TOpenInterpreterSTL() { SetNormalHandling(oiNormalsPerVertex); }
+    TOpenInterpreterListClass ListClassForMode() override;
+    void NotImplemented(const std::string&, TVarRecs) override {}
+    void glxComment(const std::string&) override {}
+    void glxSphere(double, std::int32_t) override {}
+    void glxLineBegin(std::uint32_t, double, TLineMode) override {}
+    void glxLineEnd() override {}
+    void glxCallMacro(std::int32_t) override {}
+};
+
+class TOpenBinaryConvexFaces;
+class TOpenBinaryDirect;
+using TFaceFan = std::function<void(const std::vector<TVector3D>&)>;
+
+// The faces of a convex-face record, rewound first; the stored normals are not used.
+void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan);
+// The positions of every face of an index list (groups ended by a negative index or the list's
+// end), as the vector set keeps them.
+void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan);
+// The fan around the first point of the points transformed by TM: Triangle (N, P0, Pi, Pi+1)
+// with the unit normal of their plane; fewer than three points give none. Placed keeps the
+// transformed points between calls.
+template <class F>
+void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
+                        std::vector<TVector3D>& Placed, F&& Triangle) {
+    if (Points.size() < 3) {
+        return;
+    }
+    Placed.clear();
+    for (const TVector3D& v : Points) {
+        Placed.push_back(TransformPoint3D(v, TM));
+    }
+    for (std::size_t i = 1; i + 1 < Placed.size(); ++i) {
+        Triangle(PlaneNormal3P(Placed[0], Placed[i], Placed[i + 1]), Placed[0], Placed[i],
+                 Placed[i + 1]);
+    }
+}
+// Plays the byte code into the interpreter; the routing ends also when playing raises.
+void PlayIntoInterpreter(TOpenBinaryDirect& Code, TOpenInterpreterKernel& Interpreter);
+
+// Writes the head at once and completes the file when destroyed (binary: the facet count
+// patched into the head; text: "endsolid"). The stream stays the caller's.
+class TSTLHandler : public TObject, public TQvExportItemHandler {
+    QV_CLASS(TSTLHandler, TObject)
+public:
+    static constexpr const char* kHead = "Qv-Tessaro STL-Export";
+    static constexpr int kHeadSize = 80;
+
+    // Text form needs a TStringStream (std::bad_cast otherwise).
+    TSTLHandler(TStream& _Stream, bool _SaveToText);
+    ~TSTLHandler() override;
+    TSTLHandler(const TSTLHandler&) = delete;
+    TSTLHandler& operator=(const TSTLHandler&) = delete;
+
+    // The entry's object of the current draw kernel's detail level, placed by TM.
+    void CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntry) override;
+    void SetTM(const TMatrix& Value) override { FTM = Value; }
+    const TMatrix& TM() const { return FTM; }
+    std::uint32_t Count() const { return FCount; }
+    bool SaveToText() const { return FSaveToText; }
+
+    // A fan around the first point, n - 2 facets; fewer than three points write none.
+    void WriteFan(const std::vector<TVector3D>& Points);
+
+private:
+    void AfterConstruction();
+    void BeforeDestruction();
+
+    TStream* FStream = nullptr;
+    TStringStream* FAnsiStream = nullptr;
+    bool FSaveToText;
+    std::uint32_t FCount = 0;
+    std::int32_t FCountPosition = 0;
+    TMatrix FTM = IdentityMatrix;
+    std::vector<TVector3D> FPlaced;
+};
+
+void OpenSTLWriterInitialize();
+void OpenSTLWriterFinalize();
