@@ -2,11 +2,13 @@
 #include "ModelModules.h"
 
 #include "BaseModelObjects.h"
+#include "FChamFill.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep ModelSteps[] = {
     {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
+    {"FChamFill", FChamFillInitialize, FChamFillFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,
