@@ -9,6 +9,7 @@
 #include <set>
 
 #include "OcdShapeKernel.h"
+#include "OccToolsTestSupport.h"
 #include "OcdWrapperTestSupport.h"
 #include "SysGeom3D.h"
 #include "occ.chamfill.h"
@@ -23,18 +24,7 @@ using TFace = TOccChamFill::TFace;
 
 // Succeeds when Call raises TOccChamFill.eMinor with exactly Text.
 template <class F> testing::AssertionResult RaisesMinor(F&& Call, const std::string& Text) {
-    try {
-        Call();
-    } catch (const TOccChamFill::eMinor& e) {
-        if (e.Message() == Text) {
-            return testing::AssertionSuccess();
-        }
-        return testing::AssertionFailure()
-               << "eMinor \"" << e.Message() << "\", not \"" << Text << "\"";
-    } catch (const Exception& e) {
-        return testing::AssertionFailure() << "raised " << e.ClassName() << ": " << e.Message();
-    }
-    return testing::AssertionFailure() << "raised nothing";
+    return RaisesMessage<TOccChamFill::eMinor>(std::forward<F>(Call), Text);
 }
 
 double Volume(const TOccObject& Obj) {

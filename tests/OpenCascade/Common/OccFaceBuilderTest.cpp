@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "OcdShapeKernel.h"
+#include "OccToolsTestSupport.h"
 #include "OcdWrapperTestSupport.h"
 #include "SysWinDirs.h"
 #include "occ.facebuilder.h"
@@ -35,21 +36,6 @@ std::unique_ptr<TOccObject> BoxAt(const std::string& Name, const TVector3D& Corn
             *OcdShapeKernel::Box(Corner[0], Corner[1], Corner[2], Size[0], Size[1], Size[2]));
     }
     return obj;
-}
-
-template <class E, class F>
-testing::AssertionResult RaisesMinor(F&& Call, const std::string& Text) {
-    try {
-        Call();
-    } catch (const E& e) {
-        if (e.Message() == Text) {
-            return testing::AssertionSuccess();
-        }
-        return testing::AssertionFailure() << "\"" << e.Message() << "\", not \"" << Text << "\"";
-    } catch (const Exception& e) {
-        return testing::AssertionFailure() << "raised " << e.ClassName() << ": " << e.Message();
-    }
-    return testing::AssertionFailure() << "raised nothing";
 }
 
 class OccFaceBuilder : public OcdShapeTest {
@@ -98,16 +84,16 @@ TEST_F(OccFaceBuilder, ToolBodyAndShapeListAreChecked) {
     for (double d : {0.0, -1.0, 1e-7}) {
         TOccFaceBuilder1 fb({0, 0, 0}, {0, 0, 1}, d);
         fb.Initialize({Blank.get()});
-        EXPECT_TRUE(RaisesMinor<TOccFaceBuilder1::eMinor>([&] { fb.Execute(); },
-                                                          "MakeWorkPiece: Diameter=0"))
+        EXPECT_TRUE(RaisesMessage<TOccFaceBuilder1::eMinor>([&] { fb.Execute(); },
+                                                            "MakeWorkPiece: Diameter=0"))
             << d;
     }
     TOccFaceBuilder1 none({0, 0, 0}, {0, 0, 0}, 10);
     EXPECT_TRUE(
-        RaisesMinor<TOccFaceBuilder1::eMinor>([&] { none.Execute(); }, "Execute: no shape"));
+        RaisesMessage<TOccFaceBuilder1::eMinor>([&] { none.Execute(); }, "Execute: no shape"));
     TOccFaceBuilder1 two({0, 0, 0}, {0, 0, 0}, 10);
     two.Initialize({Blank.get(), Blank.get()});
-    EXPECT_TRUE(RaisesMinor<TOccFaceBuilder1::eMinor>(
+    EXPECT_TRUE(RaisesMessage<TOccFaceBuilder1::eMinor>(
         [&] { two.Execute(); }, "Execute: multishape (n=2) not yet supported"));
 }
 
