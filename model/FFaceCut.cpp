@@ -250,6 +250,9 @@ bool TFaceCutForm::Show() {
 }
 
 void TFaceCutForm::Hide() {
+    // The timers serve the shown window only; they are made again on the next restart.
+    TJobItem::SaveRemove(FBoolCmdsTimer);
+    TJobItem::SaveRemove(FBoolParamsTimer);
     if (!FShown) {
         return;
     }
