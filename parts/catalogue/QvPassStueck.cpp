@@ -1,0 +1,4 @@
+// Fitting pieces.
+#include "QvPassStueck.h"
+
+QV_RTTI_CLASS(QvPassStueck, TQvCustomPassstueck) {}
