@@ -2,13 +2,16 @@
 // start order.
 #include "KitModules.h"
 
+#include "QvIndiconsUtils.h"
 #include "SysModules.h"
 
 #include <vector>
 
 namespace {
 const std::vector<TModuleStep>& KitSteps() {
-    static const std::vector<TModuleStep> steps = {};
+    static const std::vector<TModuleStep> steps = {
+        {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
+    };
     return steps;
 }
 TModuleSequence& KitSequence() {
