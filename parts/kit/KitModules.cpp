@@ -3,6 +3,7 @@
 #include "KitModules.h"
 
 #include "QvIndiconsUtils.h"
+#include "QvKinematik.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -11,6 +12,7 @@ namespace {
 const std::vector<TModuleStep>& KitSteps() {
     static const std::vector<TModuleStep> steps = {
         {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
+        {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
     };
     return steps;
 }

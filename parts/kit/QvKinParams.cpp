@@ -1,0 +1,16 @@
+// Readers of the creation parameters shared by the kit's part kinds.
+#include "QvKinParams.h"
+
+TQvProfile KinParamProfil(const TQvElement& E) {
+    const std::string text = E.GetParamStr("Profil=");
+    const TQvProfile p = StrToQvProfile(text, apUnknown);
+    if (p == apUnknown) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: unbekanntes Profil \"%s\"", {E.ClassName(), text}));
+    }
+    return p;
+}
+
+double KinParamRastermass(const TQvElement& E) {
+    return QvProfileRastermass(KinParamProfil(E));
+}

@@ -1,0 +1,10 @@
+// Readers of the creation parameters shared by the kit's part kinds: values from parameter texts
+// never assert, a bad one raises the element's eMinor.
+#pragma once
+
+#include "QvBase.h"
+
+// The profile named by "Profil="; an unknown name raises "%s: unbekanntes Profil \"%s\"".
+TQvProfile KinParamProfil(const TQvElement& E);
+// The raster of that profile.
+double KinParamRastermass(const TQvElement& E);
