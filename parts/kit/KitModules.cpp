@@ -4,6 +4,7 @@
 
 #include "QvIndiconsUtils.h"
 #include "QvKinematik.h"
+#include "QvSchlitten.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -13,6 +14,7 @@ const std::vector<TModuleStep>& KitSteps() {
     static const std::vector<TModuleStep> steps = {
         {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
         {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
+        {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
     };
     return steps;
 }

@@ -14,3 +14,13 @@ TQvProfile KinParamProfil(const TQvElement& E) {
 double KinParamRastermass(const TQvElement& E) {
     return QvProfileRastermass(KinParamProfil(E));
 }
+
+double KinParamRasterRequired(const TQvElement& E) {
+    const TQvProfile p = KinParamProfil(E);
+    const double r = QvProfileRastermass(p);
+    if (!(r > 0)) {
+        throw TQvElement::eMinor(SafeFormat("%s: Profil \"%s\" ohne Raster",
+                                            {E.ClassName(), TQvProfileHelper::ToString(p)}));
+    }
+    return r;
+}

@@ -8,3 +8,5 @@
 TQvProfile KinParamProfil(const TQvElement& E);
 // The raster of that profile.
 double KinParamRastermass(const TQvElement& E);
+// The raster of that profile, which must have one: grid counts divide by it.
+double KinParamRasterRequired(const TQvElement& E);
