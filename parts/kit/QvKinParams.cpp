@@ -11,10 +11,6 @@ TQvProfile KinParamProfil(const TQvElement& E) {
     return p;
 }
 
-double KinParamRastermass(const TQvElement& E) {
-    return QvProfileRastermass(KinParamProfil(E));
-}
-
 double KinParamRasterRequired(const TQvElement& E) {
     const TQvProfile p = KinParamProfil(E);
     const double r = QvProfileRastermass(p);

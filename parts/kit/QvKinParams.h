@@ -6,7 +6,5 @@
 
 // The profile named by "Profil="; an unknown name raises "%s: unbekanntes Profil \"%s\"".
 TQvProfile KinParamProfil(const TQvElement& E);
-// The raster of that profile.
-double KinParamRastermass(const TQvElement& E);
 // The raster of that profile, which must have one: grid counts divide by it.
 double KinParamRasterRequired(const TQvElement& E);

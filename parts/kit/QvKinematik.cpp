@@ -161,8 +161,8 @@ void TQvGelenk1D::Init(const std::string& Name, TQvProfile Profil, int N) {
 void TQvGelenk1D::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");
-    const TQvProfile p = KinParamProfil(*this);
-    Init(n, p, static_cast<int>(RoundHalfAway(GetParamFloat("X", 0))));
+    KinParamRasterRequired(*this);
+    Init(n, KinParamProfil(*this), static_cast<int>(RoundHalfAway(GetParamFloat("X", 0))));
 }
 
 // ---- TQvKugelAdapter ----
@@ -407,7 +407,7 @@ void TQvSchwenkplatte::Init(const std::string& Name, int Raster) {
 void TQvSchwenkplatte::OnCreateByParam() {
     TQvDynMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");
-    Init(n, static_cast<int>(RoundHalfAway(KinParamRastermass(*this))));
+    Init(n, static_cast<int>(RoundHalfAway(KinParamRasterRequired(*this))));
 }
 
 // ---- TQvDrehSchwenkkopf ----
@@ -527,6 +527,7 @@ void TQvDrehSchwenkkopf::Init(const std::string& Name, TQvProfile Profil) {
 void TQvDrehSchwenkkopf::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");
+    KinParamRasterRequired(*this);
     Init(n, KinParamProfil(*this));
 }
 

@@ -31,7 +31,7 @@ QV_RTTI_CLASS(QvSchlitten, TQvGP2DV) {}
 
 namespace {
 // More rasters than this on one side is no part of the kit but a bad size.
-constexpr double MaxRasterCount = 10000;
+constexpr double MaxRasterCount = 400;
 
 int RasterCount(double Length, double RM) {
     const double n = Length / RM;
@@ -611,10 +611,18 @@ void TQvGP2DV::Init(const std::string& AName, double RM, double L, double B, dou
 }
 
 namespace {
-// "L", "B", "H" of a raster block's creation parameters into its Init.
+// "L", "B", "H" of a raster block's creation parameters into its Init. A side shorter than half
+// a raster holds no raster cell, and its faces would collapse.
 template <class T> void InitBlockFromParams(T& E, const std::string& Name) {
     const double rm = KinParamRasterRequired(E);
-    E.Init(Name, rm, E.GetParamFloat("L", 0), E.GetParamFloat("B", 0), E.GetParamFloat("H", 0));
+    const double l = E.GetParamFloat("L", 0), b = E.GetParamFloat("B", 0),
+                 h = E.GetParamFloat("H", 0);
+    if (!(l >= rm / 2 && b >= rm / 2 && h >= rm / 2)) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: Maße L%s B%s H%s unter einem halben Raster",
+                       {E.ClassName(), FloatToStrDec3(l), FloatToStrDec3(b), FloatToStrDec3(h)}));
+    }
+    E.Init(Name, rm, l, b, h);
 }
 } // namespace
 

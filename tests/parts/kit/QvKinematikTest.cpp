@@ -206,4 +206,10 @@ TEST_F(QvKinematik, SmallJointsAndRegistry) {
         EXPECT_TRUE(TQvElement::CreateByClassName(cls, "N1 Profil=apQv25D X1")) << cls;
     }
     EXPECT_THROW(Make<TQvDrehSchwenkkopf>("N1 Profil=apGibtsNicht"), TQvElement::eMinor);
+    // Without a raster the bodies would collapse to nothing.
+    for (const TRttiClass* cls : {TQvGelenk1D::StaticClass(), TQvSchwenkplatte::StaticClass(),
+                                  TQvDrehSchwenkkopf::StaticClass()}) {
+        EXPECT_THROW(TQvElement::CreateByParam(cls, "N1 Profil=apNone X1"), TQvElement::eMinor)
+            << cls->Name();
+    }
 }

@@ -32,15 +32,6 @@ template <class T> T* First(const TQvContainer& C) {
     return e;
 }
 
-TQvElement* Named(const TQvContainer& C, const std::string& Name) {
-    for (int i = 0; i < C.Count(); ++i) {
-        if (C.GetElement(i)->Name() == Name) {
-            return C.GetElement(i);
-        }
-    }
-    return nullptr;
-}
-
 // The centres of the contours of one kind on a plate, in the plate's own coordinates, sorted.
 std::vector<std::array<double, 2>> Centres(TQvFlaeche& F, TFaceObjectClass Mode) {
     std::vector<std::array<double, 2>> r;
@@ -248,6 +239,8 @@ TEST_F(QvSchlitten, BadCreationParametersRaise) {
         {TQvGP2D::StaticClass(), "N1 Profil=apNone L75 B50 H25", "TQvGP2D"},
         {TQvGP2DV::StaticClass(), "N1 Profil=apNone L75 B50 H25", "TQvGP2DV"},
         {TQvSchlittenE::StaticClass(), "N1 Profil=apQv25D L99999999 B50 H50", "zu viele Raster"},
+        {TQvQ1D::StaticClass(), "N1 Profil=apQv25D L75 B5 H25", "unter einem halben Raster"},
+        {TQvGP2DV::StaticClass(), "N1 Profil=apQv25D L75 B50", "unter einem halben Raster"},
         {TQvKinSchraubbock::StaticClass(), "N1 D32 B24 H=0-10", "H=0-10"},
         {TQvKinSchraubbock::StaticClass(), "N1 D32 B24 H=30-20", "H=30-20"},
         {TQvKinSchraubbock::StaticClass(), "N1 D32 B24 H=abc", "H=abc"},
