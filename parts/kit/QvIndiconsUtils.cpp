@@ -891,18 +891,6 @@ void Relock(TQvVariatorList& Vars) {
     }
 }
 
-// The end of a pre-adjustment: the tree's after hook, also when the solve raises.
-class TPreAdjustScope {
-public:
-    explicit TPreAdjustScope(TQvTreeContainer& Tree) : FTree(Tree) { FTree.BeforePreAdjustment(); }
-    ~TPreAdjustScope() { FTree.AfterPreAdjustment(); }
-    TPreAdjustScope(const TPreAdjustScope&) = delete;
-    TPreAdjustScope& operator=(const TPreAdjustScope&) = delete;
-
-private:
-    TQvTreeContainer& FTree;
-};
-
 // The process-wide state of one post-adjustment, put back on every exit.
 class TPostAdjustScope {
 public:
@@ -913,7 +901,12 @@ public:
             PostAdjustProfile = Dest->Profil();
             PostAdjustRasterShifts = 0;
         }
-        FTree.BeforePostAdjustment();
+        try {
+            FTree.BeforePostAdjustment();
+        } catch (...) {
+            Close();
+            throw;
+        }
         FVars = TQvVariatorList::CreateFrom(FTree, true);
         UnlockOnDemand(*FVars);
     }
@@ -950,17 +943,24 @@ bool CalcIndiconsPreAdjustment(TQvTreeContainer* Tree, TQvElement* Element,
                                bool SecondPass, int& Count, int MaxIter) {
     QV_ASSERT_MSG(Tree != nullptr, "CalcIndiconsPreAdjustment: no tree");
     QV_ASSERT_MSG(Element != nullptr, "CalcIndiconsPreAdjustment: no element");
-    TPreAdjustScope scope(*Tree);
+    Tree->BeforePreAdjustment();
     bool res = true;
-    if (!CheckStackOrthoCompensation(*Tree, *Element)) {
-        Count = 0;
-        res = CalcIndiconsAdjustment(Tree, Variators, Element, nullptr, nullptr, CallBack, true,
-                                     Count, MaxIter, 1);
+    // The after hook runs on every exit; a hook that raises there is not hidden by it.
+    try {
+        if (!CheckStackOrthoCompensation(*Tree, *Element)) {
+            Count = 0;
+            res = CalcIndiconsAdjustment(Tree, Variators, Element, nullptr, nullptr, CallBack, true,
+                                         Count, MaxIter, 1);
+        }
+        if (SecondPass) {
+            CalcIndiconsAdjustment(Tree, Variators, Element, nullptr, nullptr, CallBack, false,
+                                   Count, MaxIter, 2);
+        }
+    } catch (...) {
+        Tree->AfterPreAdjustment();
+        throw;
     }
-    if (SecondPass) {
-        CalcIndiconsAdjustment(Tree, Variators, Element, nullptr, nullptr, CallBack, false, Count,
-                               MaxIter, 2);
-    }
+    Tree->AfterPreAdjustment();
     return res;
 }
 

@@ -481,3 +481,56 @@ TEST_F(QvIndiconsUtils, FailureTextsInGerman) {
               "nicht genügend Variatoren oder ungünstige Ausgangseinstellung");
     EXPECT_EQ(GetVariatorsTooCoarseText(), "Variatoren lassen sich nicht fein genug einstellen");
 }
+
+namespace {
+// A console whose adjustment hooks count their calls and may raise.
+class THookedTree : public TQvTreeContainer {
+public:
+    using TQvTreeContainer::TQvTreeContainer;
+    int AfterCalls = 0;
+    bool RaiseBefore = false;
+
+protected:
+    void OnBeforePostAdjustment() override {
+        if (RaiseBefore) {
+            throw TQvElement::eMinor("Haken");
+        }
+    }
+    void OnAfterPreAdjustment() override { ++AfterCalls; }
+    void OnAfterPostAdjustment() override { ++AfterCalls; }
+};
+} // namespace
+
+TEST_F(QvIndiconsUtils, HooksAndStateSurviveARaisingStep) {
+    THookedTree tree("K", apNone);
+    auto* top = new TQvElement();
+    top->InitLWH("Top", apNone, 30, 30, 30);
+    tree.AddRef(top, -1);
+    tree.AddRef(new TQvVariatorRotateX("RX", 0, 0, 0, 1), -1);
+    auto* tilt = new TQvDummy("Offset", apNone, 0, 0, 0);
+    tilt->SetStackOffsSeq("RX10");
+    tree.AddRef(tilt, -1);
+    auto* body = new TQvElement();
+    body->InitLWH("Body", apNone, 30, 30, 30);
+    tree.AddRef(body, -1);
+    tree.StackRebuild();
+    auto vars = TQvVariatorList::CreateFrom(tree, true);
+    auto raising = [](TObject*, int, int, double, double) -> bool {
+        throw TQvElement::eMinor("Abbruch");
+    };
+    int count = 0;
+    EXPECT_THROW(CalcIndiconsPreAdjustment(&tree, body, *vars, raising, false, count, 20),
+                 TQvElement::eMinor);
+    EXPECT_EQ(tree.AfterCalls, 1) << "the after hook runs on every exit";
+    EXPECT_FALSE((*vars)[0]->FixedTemp());
+
+    TQvFrameDestinator dest("Ziel", apQv25D, alZMinus);
+    tree.RaiseBefore = true;
+    EXPECT_THROW(CalcIndiconsPostAdjustment(body, &dest, nullptr, nullptr, count, 20),
+                 TQvElement::eMinor);
+    EXPECT_EQ(PostAdjustProfile, apNone);
+    tree.RaiseBefore = false;
+    EXPECT_NO_THROW(CalcIndiconsPostAdjustment(body, &dest, nullptr, nullptr, count, 20))
+        << "the raising start left no post-adjustment running";
+    EXPECT_EQ(tree.AfterCalls, 2);
+}
