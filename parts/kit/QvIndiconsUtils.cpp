@@ -850,8 +850,14 @@ bool CheckStackOrthoCompensation(TQvTreeContainer& Tree, TQvElement& Element) {
     const TMatrix r = RotationMatrixRad(axis, angle);
     QV_ASSERT_MSG(AngleDeg3D(TransformDirection3D(z, r), target) <= 1e-6,
                   "CheckStackOrthoCompensation: rotation misses the target");
+    // The stack turns what hangs below a turn variator back by its value, in the frame the X
+    // turn stands in: the values are those of the inverse turn in that frame, or the molecule
+    // would double the deviation it is meant to take out.
+    TMatrix frame = rx->TM();
+    frame[12] = frame[13] = frame[14] = 0;
+    const TMatrix local = MultiplyMatrix(MultiplyMatrix(frame, r), InvertMatrix(frame));
     TTransformSeq seq;
-    seq.SetTM(r);
+    seq.SetTM(InvertMatrix(local));
     seq.Optimize();
     setAll(RotationItemOf(seq, ttRotateX), RotationItemOf(seq, ttRotateY),
            RotationItemOf(seq, ttRotateZ));

@@ -534,3 +534,43 @@ TEST_F(QvIndiconsUtils, HooksAndStateSurviveARaisingStep) {
         << "the raising start left no post-adjustment running";
     EXPECT_EQ(tree.AfterCalls, 2);
 }
+
+TEST_F(QvIndiconsUtils, CompensationMoleculeTurnsTheBodyBack) {
+    // The molecule's turns undo a tilt above it; the stack turns what hangs below a turn back
+    // by its value, so they take the values of the inverse turn.
+    const char* tilts[] = {"RX20", "RY-15", "RX10 RY12", "RZ30 RX15", "RY90 RX10"};
+    for (const char* t : tilts) {
+        SCOPED_TRACE(t);
+        TTestConsole c;
+        c.Offset(t);
+        auto* mol = new TQvKinMolecule("Ausgleich", apNone);
+        mol->SetTag(tgStackOrthoCompensation);
+        mol->AddRef(new TQvVariatorRotateX("X", 0, 0, 0, 1), -1);
+        mol->AddRef(new TQvVariatorRotateY("Y", 0, 0, 0, 1), -1);
+        mol->AddRef(new TQvVariatorRotateZ("Z", 0, 0, 0, 1), -1);
+        c.Tree->AddRef(mol, -1);
+        c.Finish();
+        EXPECT_TRUE(CheckStackOrthoCompensation(*c.Tree, *c.Body));
+        const TVector3D z = TransformDirection3D(TVector3D{0, 0, 1}, c.Body->TM());
+        EXPECT_LT(AngleDeg3D(z, TQvAlignHelper::UnitVector(QvAlignOfVector(z))), 1e-6);
+    }
+    // Already aligned: the turns go to 0 and stay there.
+    TTestConsole c;
+    auto* mol = new TQvKinMolecule("Ausgleich", apNone);
+    mol->SetTag(tgStackOrthoCompensation);
+    auto* x = static_cast<TQvVariator*>(mol->AddRef(new TQvVariatorRotateX("X", 0, 0, 3, 1), -1));
+    mol->AddRef(new TQvVariatorRotateY("Y", 0, 0, 0, 1), -1);
+    mol->AddRef(new TQvVariatorRotateZ("Z", 0, 0, 0, 1), -1);
+    c.Tree->AddRef(mol, -1);
+    c.Finish();
+    EXPECT_TRUE(CheckStackOrthoCompensation(*c.Tree, *c.Body));
+    EXPECT_EQ(x->Value(), 0);
+    // A pre-adjustment the compensation settles runs no pass: the caller's count stays.
+    auto vars = c.Vars();
+    int count = 7;
+    x->SetValue(3);
+    c.Tree->StackRebuild();
+    EXPECT_TRUE(CalcIndiconsPreAdjustment(c.Tree.get(), c.Body, *vars, nullptr, false, count, 20));
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(x->Value(), 0);
+}
