@@ -11,9 +11,6 @@
 #include "QvIndicons.h"
 #include "SysLinearEquation.h"
 
-class TQvFrameConnector;
-class TQvFrameDestinator;
-
 // Called once per iteration with the designated element, the iteration count, the caller's
 // iteration limit, the current step and the current error; false stops the solve.
 using TIterationCallBack =

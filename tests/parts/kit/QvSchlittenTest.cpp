@@ -205,7 +205,8 @@ TEST_F(QvSchlitten, StrokeElementRangeAndStart) {
 TEST_F(QvSchlitten, StrokeCorrectionsAfterAPostAdjustment) {
     auto h = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
     auto j = Make<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
-    auto hv = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH-3");
+    auto hv = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH10");
+    hv->Hub()->SetValueLinear(-3);
     PostAdjustProfile = apQv40D;
     PostAdjustRasterShifts = 0;
     h->Hub()->SetValueLinear(-5);
@@ -220,6 +221,7 @@ TEST_F(QvSchlitten, StrokeCorrectionsAfterAPostAdjustment) {
     EXPECT_EQ(j->TransZ()->Value(), 25);
     EXPECT_EQ(j->BaseGroup()->Count(), 3) << "13 above its own travel: two pieces";
     EXPECT_EQ(PostAdjustRasterShifts, 2) << "the locked stroke is not counted";
+    EXPECT_EQ(hv->Hub()->Value(), -3);
     // The handler is back: a change rebuilds again.
     j->TransZ()->SetValue(0);
     EXPECT_EQ(j->BaseGroup()->Count(), 1);
