@@ -524,6 +524,16 @@ void TQvDrehSchwenkkopf::Init(const std::string& Name, TQvProfile Profil) {
         SafeFormat("%0:s__P7 %0:s__P3 %0:s__P2 %0:s__P1", {std::string_view(Name)}));
 }
 
+void TQvDrehSchwenkkopf::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvKinMolecule::AssignFrom(Base, NewName);
+    const auto& src = static_cast<const TQvDrehSchwenkkopf&>(Base);
+    FHub = ClonedChild<TQvVariatorTranslate>(src, *this, src.FHub);
+    FEigenRot = ClonedChild<TQvVariatorRotate>(src, *this, src.FEigenRot);
+    FSchwenkRot = ClonedChild<TQvVariatorRotate>(src, *this, src.FSchwenkRot);
+    FDrehRot = ClonedChild<TQvVariatorRotate>(src, *this, src.FDrehRot);
+    FHoriRot = ClonedChild<TQvDummy>(src, *this, src.FHoriRot);
+}
+
 void TQvDrehSchwenkkopf::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");

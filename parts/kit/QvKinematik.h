@@ -89,6 +89,7 @@ public:
     TQvDummy* HoriRot() const { return FHoriRot; }
 
 protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     void OnCreateByParam() override;
     // Turns the head onto the nearest axis of its stack reference and centres the stroke.
     void OnBeforePreAdjustment() override;

@@ -293,6 +293,12 @@ void TQvHubelement::Init(const std::string& Name, TQvProfile Profil, double Len,
     AddRef(lower, QvColorGreen, -1);
 }
 
+void TQvHubelement::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvKinMolecule::AssignFrom(Base, NewName);
+    const auto& src = static_cast<const TQvHubelement&>(Base);
+    FHub = ClonedChild<TQvVariatorTranslate>(src, *this, src.FHub);
+}
+
 void TQvHubelement::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const double rm = KinParamRasterRequired(*this);
@@ -445,6 +451,22 @@ void TQvKinSchraubbock::RebuildExtensions() {
     FBaseItem->TZ(z);
     FBaseGroup->Add(FBaseItem);
     FBaseGroup->Reset(std::string_view(kept));
+}
+
+void TQvKinSchraubbock::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvKinMolecule::AssignFrom(Base, NewName);
+    const auto& src = static_cast<const TQvKinSchraubbock&>(Base);
+    FHMax = src.FHMax;
+    FTop = ClonedChild<TQvElement>(src, *this, src.FTop);
+    FTransZ = ClonedChild<TQvVariatorTranslateZ>(src, *this, src.FTransZ);
+    FBaseGroup = ClonedChild<TQvMoleculeWriteExplode>(src, *this, src.FBaseGroup);
+    if (FBaseGroup && src.FBaseGroup) {
+        FBaseItem = ClonedChild<TQvElement>(*src.FBaseGroup, *FBaseGroup, src.FBaseItem);
+    }
+    // The source's handler rebuilds the source: the clone takes its own.
+    if (FTransZ && src.FTransZ && src.FTransZ->OnChange()) {
+        SetChangeHandler(true);
+    }
 }
 
 void TQvKinSchraubbock::OnCreateByParam() {

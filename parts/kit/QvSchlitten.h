@@ -90,6 +90,7 @@ public:
     TQvVariatorTranslate* Hub() const { return FHub; }
 
 protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     void OnCreateByParam() override;
     void OnBeforePreAdjustment() override;
     void OnAfterPreAdjustment() override;
@@ -117,6 +118,7 @@ public:
     void RebuildExtensions();
 
 protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     void OnCreateByParam() override;
     void OnBeforePreAdjustment() override;
     void OnAfterPreAdjustment() override;

@@ -213,3 +213,19 @@ TEST_F(QvKinematik, SmallJointsAndRegistry) {
             << cls->Name();
     }
 }
+
+TEST_F(QvKinematik, CloneOfTheHeadAdjustsItsOwnStroke) {
+    auto h = Make<TQvDrehSchwenkkopf>("N1 Profil=apQv25D");
+    auto c = TQvElement::Clone(*h);
+    auto* hc = dynamic_cast<TQvDrehSchwenkkopf*>(c.get());
+    ASSERT_TRUE(hc && hc->Hub() && hc->DrehRot() && hc->SchwenkRot() && hc->EigenRot());
+    EXPECT_NE(hc->Hub(), h->Hub());
+    EXPECT_EQ(hc->Hub()->Parent(), hc);
+    hc->Hub()->SetValue(-10);
+    PostAdjustProfile = apQv25D;
+    PostAdjustRasterShifts = 0;
+    hc->AfterPostAdjustment();
+    PostAdjustProfile = apNone;
+    EXPECT_EQ(hc->Hub()->Value(), 15);
+    EXPECT_EQ(h->Hub()->Value(), 12.5);
+}

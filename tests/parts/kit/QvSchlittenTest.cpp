@@ -283,3 +283,28 @@ TEST_F(QvSchlitten, RasterBlocks) {
     ll->SetValue(50);
     EXPECT_EQ(ll->Value(), 90) << "fixed steps of 90 degrees";
 }
+
+TEST_F(QvSchlitten, ClonesKeepTheirOwnStrokeAndExtensions) {
+    auto j = Make<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
+    auto h = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
+    auto cj = TQvElement::Clone(*j);
+    auto ch = TQvElement::Clone(*h);
+    auto* jc = dynamic_cast<TQvKinSchraubbock*>(cj.get());
+    auto* hc = dynamic_cast<TQvHubelement*>(ch.get());
+    ASSERT_TRUE(jc && hc);
+    ASSERT_TRUE(jc->TransZ() && jc->BaseGroup() && jc->BaseItem() && hc->Hub());
+    EXPECT_NE(jc->TransZ(), j->TransZ());
+    EXPECT_EQ(jc->BaseItem()->Parent(), jc->BaseGroup());
+    jc->TransZ()->SetValue(30);
+    EXPECT_EQ(jc->BaseGroup()->Count(), 3) << "the clone rebuilds its own pieces";
+    EXPECT_EQ(j->BaseGroup()->Count(), 1);
+    hc->Hub()->SetValueLinear(-5);
+    PostAdjustProfile = apQv25D;
+    PostAdjustRasterShifts = 0;
+    hc->AfterPostAdjustment();
+    jc->BeforePostAdjustment();
+    jc->AfterPostAdjustment();
+    PostAdjustProfile = apNone;
+    EXPECT_EQ(hc->Hub()->Value(), 20);
+    EXPECT_EQ(h->Hub()->Value(), 0);
+}
