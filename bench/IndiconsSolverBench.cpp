@@ -12,14 +12,8 @@
 #include <filesystem>
 
 #include "BenchRatio.h"
-#include "CatalogueModules.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "KitModules.h"
 #include "KitTestSupport.h"
-#include "OpenGLModules.h"
 #include "QvIndiconsUtils.h"
-#include "SolidModules.h"
 #include "SysKernel.h"
 #include "SysModules.h"
 #include "SysWinDirs.h"
@@ -34,12 +28,7 @@ void StartModules() {
         InitializeSysModules();
         TSysWinDirs::SetBinDir(root);
         TSysWinDirs::Init("Halvor", "Qv-Bench", "", 0);
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
+        InitializeKitTestModules();
         return true;
     }();
     (void)started;

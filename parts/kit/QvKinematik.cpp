@@ -328,32 +328,33 @@ TQvPolyeder* ZakgPrism() {
 }
 } // namespace
 
+namespace {
+// One head of the two-head joint: a cylinder, a cylinder or cone standing on it, the prism on
+// top.
+TQvMolecule* ZakgHead(const std::string& Name, double D1, double H1, double D2a, double D2b,
+                      double H2) {
+    TQvMolecule* m = NewSub(Name);
+    m->Add(Cyl("Z", D1, 0, D1, 0, H1));
+    TQvZylinderLocal* z = Cyl("Z", D2a, 0, D2b, 0, H2);
+    z->TZ(H1);
+    m->Add(z);
+    TQvPolyeder* p = ZakgPrism();
+    p->TZ(H1 + H2);
+    m->Add(p);
+    return m;
+}
+} // namespace
+
 void TQvZAKG::Init() {
     TQvElement::Init("", apNone, true);
-    TQvMolecule* top = NewSub("ZAKGO");
-    top->Add(Cyl("Z", 6, 0, 6, 0, 10));
-    TQvZylinderLocal* z = Cyl("Z", 12, 0, 17, 0, 16);
-    z->TZ(10);
-    top->Add(z);
-    TQvPolyeder* p = ZakgPrism();
-    p->TZ(26);
-    top->Add(p);
+    TQvMolecule* top = ZakgHead("ZAKGO", 6, 10, 12, 17, 16);
     top->Freeze();
     top->Move(0, 0, -34.5);
     top->RX180();
     top->RZ180();
     FinishSub(*top, TVector3D{0, 0, 50});
-
-    TQvMolecule* bottom = NewSub("ZAKGU");
-    bottom->Add(Cyl("Z", 32, 0, 32, 0, 6.5));
-    TQvZylinderLocal* z2 = Cyl("Z", 17, 0, 17, 0, 11.5);
-    z2->TZ(6.5);
-    bottom->Add(z2);
-    TQvPolyeder* p2 = ZakgPrism();
-    p2->TZ(18);
-    bottom->Add(p2);
+    TQvMolecule* bottom = ZakgHead("ZAKGU", 32, 6.5, 17, 17, 11.5);
     FinishSub(*bottom, TVector3D{0, 0, 17.5});
-
     AddRef(top, -1);
     AddRef(new TQvVariatorRotateX("V1", -90, 90, 0, 0), -1);
     AddRef(bottom, -1);

@@ -3,8 +3,32 @@
 
 #include <cmath>
 
+#include "CatalogueModules.h"
+#include "DisplayModules.h"
+#include "ElementModules.h"
+#include "KitModules.h"
+#include "OpenGLModules.h"
 #include "QvIndiconsUtils.h"
+#include "SolidModules.h"
 #include "SysGeom3D.h"
+
+void InitializeKitTestModules() {
+    InitializeOpenGLModules();
+    InitializeDisplayModules();
+    InitializeElementModules();
+    InitializeSolidModules();
+    InitializeCatalogueModules();
+    InitializeKitModules();
+}
+
+void FinalizeKitTestModules() {
+    FinalizeKitModules();
+    FinalizeCatalogueModules();
+    FinalizeSolidModules();
+    FinalizeElementModules();
+    FinalizeDisplayModules();
+    FinalizeOpenGLModules();
+}
 
 TTestConsole::TTestConsole(double TopSize) : Tree(std::make_unique<TQvTreeContainer>("K", apNone)) {
     Block("Top", TopSize);

@@ -7,6 +7,11 @@
 
 #include "QvIndicons.h"
 
+// The render kernel's, the display objects', the element model's, the solids', the catalogue
+// parts' and the kit's modules, after the framework's, and back in reverse order.
+void InitializeKitTestModules();
+void FinalizeKitTestModules();
+
 class TTestConsole {
 public:
     explicit TTestConsole(double TopSize = 30);
