@@ -3,6 +3,9 @@
 #include "KitModules.h"
 
 #include "QvKolbrin.h"
+#include "QvIndiconsUtils.h"
+#include "QvKinematik.h"
+#include "QvSchlitten.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -11,6 +14,9 @@ namespace {
 const std::vector<TModuleStep>& KitSteps() {
     static const std::vector<TModuleStep> steps = {
         {"QvKolbrin", QvKolbrinInitialize, QvKolbrinFinalize},
+        {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
+        {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
+        {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
     };
     return steps;
 }

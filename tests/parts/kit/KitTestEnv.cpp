@@ -1,33 +1,13 @@
-// Starts the render kernel's, the display objects', the element model's, the solids', the
-// catalogue parts' and the kit's modules around the test run, after the framework's.
+// Starts the kit's modules and those below them around the test run, after the framework's.
 #include <gtest/gtest.h>
 
-#include "CatalogueModules.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "KitModules.h"
-#include "OpenGLModules.h"
-#include "SolidModules.h"
+#include "KitTestSupport.h"
 
 namespace {
 class TKitModulesEnv : public testing::Environment {
 public:
-    void SetUp() override {
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
-    }
-    void TearDown() override {
-        FinalizeKitModules();
-        FinalizeCatalogueModules();
-        FinalizeSolidModules();
-        FinalizeElementModules();
-        FinalizeDisplayModules();
-        FinalizeOpenGLModules();
-    }
+    void SetUp() override { InitializeKitTestModules(); }
+    void TearDown() override { FinalizeKitTestModules(); }
 };
 testing::Environment* const KitModulesEnv = testing::AddGlobalTestEnvironment(new TKitModulesEnv);
 } // namespace
