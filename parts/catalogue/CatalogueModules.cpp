@@ -2,13 +2,26 @@
 // start order.
 #include "CatalogueModules.h"
 
+#include <algorithm>
+
+#include "QvAdapter.h"
+#include "QvCatalogueConfig.h"
+#include "QvParts1.h"
+#include "QvParts2.h"
 #include "SysModules.h"
 
 #include <vector>
 
 namespace {
+std::vector<const TRttiClass*> Kinds;
+
 const std::vector<TModuleStep>& CatalogueSteps() {
-    static const std::vector<TModuleStep> steps = {};
+    static const std::vector<TModuleStep> steps = {
+        {"QvCatalogueConfig", QvCatalogueConfigInitialize, QvCatalogueConfigFinalize},
+        {"QvParts1", QvParts1Initialize, QvParts1Finalize},
+        {"QvParts2", QvParts2Initialize, QvParts2Finalize},
+        {"QvAdapter", QvAdapterInitialize, QvAdapterFinalize},
+    };
     return steps;
 }
 TModuleSequence& CatalogueSequence() {
@@ -17,11 +30,26 @@ TModuleSequence& CatalogueSequence() {
 }
 } // namespace
 
+const std::vector<const TRttiClass*>& CatalogueKinds() {
+    return Kinds;
+}
+
+void AddCatalogueKind(const TRttiClass* Cls) {
+    if (Cls->CanCreate() && std::find(Kinds.begin(), Kinds.end(), Cls) == Kinds.end()) {
+        Kinds.push_back(Cls);
+    }
+}
+
+void ClearCatalogueKinds() {
+    Kinds.clear();
+}
+
 void InitializeCatalogueModules() {
     CatalogueSequence().Initialize();
 }
 void FinalizeCatalogueModules() {
     CatalogueSequence().Finalize();
+    ClearCatalogueKinds();
 }
 bool CatalogueModulesInitialized() {
     return CatalogueSequence().Initialized();
