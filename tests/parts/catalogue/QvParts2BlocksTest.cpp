@@ -141,6 +141,27 @@ TEST_F(QvParts2Blocks, TheTuningBlockDrawsALabelledCuboid) {
                            Calls([] { DrawLabelledBox(100, 60, 10, 0, 0, 0, "10-60-100"); })));
 }
 
+// The caption pass of a tuning block, open for the test.
+class TCaptionedBlock : public TQvAbstimmblockStd {
+public:
+    using TQvCustomAbstimmblock::MakeCaption;
+};
+
+TEST_F(QvParts2Blocks, TheTuningBlocksCaptionsOnItsFourSides) {
+    TCaptionedBlock b;
+    b.Init("", apQv25D, 100, 60, 10);
+    K.SetDrawNames(true);
+    std::vector<std::string> texts;
+    for (const std::string& c : Calls([&] { b.MakeCaption(); })) {
+        if (c.rfind("text", 0) == 0) {
+            texts.push_back(c);
+        }
+    }
+    // Size 0.2 x raster on +X, -X, +Y and -Y, the last one raised by 9.
+    EXPECT_TRUE(DrawsCalls(texts, {"text 30 2.5 0 0 0 0 0 0 0 5", "text 30 2.5 0 0 0 0 0 0 0 5",
+                                   "text 50 2.5 0 0 0 0 0 0 0 5", "text 50 11.5 0 0 0 0 0 0 0 5"}));
+}
+
 TEST_F(QvParts2Blocks, TheCylinderRestsChildAndLabel) {
     auto e = CreatePart("TQvZylinderAnlage", "N4711 Bez=Knopf DA12 DB8 L20 TYP2 LBX3 R90");
     auto& m = dynamic_cast<TQvZylinderAnlage&>(*e);

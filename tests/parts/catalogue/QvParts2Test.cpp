@@ -279,7 +279,7 @@ TEST_F(QvParts2, TheBallTipsContactBall) {
 
 TEST_F(QvParts2, TheBallTipsPickPointsCarryTangents) {
     auto e = CreatePart("TQvKugelspitze", "K10 DA8 DB20 L30");
-    e->RZ90();
+    e->RY90();
     auto pts = e->CreatePoints(true);
     ASSERT_EQ(pts->Count(), 2);
     const TLocalPickPoint& centre = (*pts)[0];
@@ -290,7 +290,7 @@ TEST_F(QvParts2, TheBallTipsPickPointsCarryTangents) {
         << "Z turned by 30 degrees about Y, 1.25 K/2 long";
     EXPECT_TRUE(NearVec(top.P(), {0, 0, 30}));
     EXPECT_TRUE(NearVec(top.T(), {0.5 * 1.25, 0, 0.8660254 * 1.25}, 1e-6)) << "0.25 K/2 long";
-    EXPECT_TRUE(NearVec(TransformPoint3D(top.P(), top.TM()), {0, 0, 30}))
+    EXPECT_TRUE(NearVec(TransformPoint3D(top.P(), top.TM()), {30, 0, 0}))
         << "with the element's placement";
 }
 
