@@ -8,6 +8,7 @@
 #include "QvCatalogueConfig.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
+#include "QvSpannDruck.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -21,6 +22,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvParts1", QvParts1Initialize, QvParts1Finalize},
         {"QvParts2", QvParts2Initialize, QvParts2Finalize},
         {"QvAdapter", QvAdapterInitialize, QvAdapterFinalize},
+        {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
     };
     return steps;
 }

@@ -63,8 +63,31 @@ bool TQvCatalogueConfig::TryFootSize(const std::string& ArtNr, double& Size,
     return true;
 }
 
-bool TQvCatalogueConfig::IsHighCraneEye(const std::string& ArtNr) const {
-    return !ArtNr.empty() && !Value("Kranoese", ArtNr).empty();
+bool TQvCatalogueConfig::TryRingOffset(const std::string& ArtNr, double D, double& Offset) const {
+    const std::string v = ArtNr.empty() ? std::string() : Value("RingDruck", ArtNr);
+    if (v == "D2") {
+        Offset = D / 2;
+        return true;
+    }
+    if (!IsFloatText(v)) {
+        return false;
+    }
+    Offset = StrToFloatDotDef(v, false, 0);
+    return true;
+}
+
+bool TQvCatalogueConfig::IsSmallToggleFork(const std::string& ArtNr) const {
+    return Has("GabelKlein", ArtNr);
+}
+
+bool TQvCatalogueConfig::IsShiftedFork(const std::string& ArtNr) const {
+    return Has("GabelVersetzt", ArtNr);
+}
+
+int TQvCatalogueConfig::ExtensionRow(const std::string& ArtNr) const {
+    int row = 0;
+    const std::string v = ArtNr.empty() ? std::string() : Value("KnieVerl", ArtNr);
+    return TryStrToInt(v, row) && row >= 1 && row <= 5 ? row : 0;
 }
 
 std::string TQvCatalogueConfig::TuningBlockArticle(double Width) const {

@@ -9,6 +9,7 @@
 #include "CatalogueModules.h"
 #include "FuzzElementStart.h"
 #include "QvBase.h"
+#include "QvCatalogueConfig.h"
 #include "SolidModules.h"
 #include "SysIniFile.h"
 
@@ -17,17 +18,26 @@ void Start() {
     if (FuzzStartElements()) {
         InitializeSolidModules();
         InitializeCatalogueModules();
+        // A few article rows, so that the kinds sized by article are built too.
+        QvCatalogueConfig().LoadFromFile(
+            FuzzWriteScratch("kit-tables.ini", "[Fuss]\n240205=39 8\n[Kranoese]\n240211=80\n"
+                                               "[RingDruck]\n80451=D2\n250105=19\n"
+                                               "[GabelKlein]\n715634=1\n[KnieVerl]\n"
+                                               "899452=1\n250113=5\n[QAdapter]\n"
+                                               "apSW100Qv40=280131\n"));
     }
 }
 
 // The refusals the kinds assert on: an unknown profile, a clamp without article, a cylinder
 // rest whose "N" is not its article, a shim block off its rasters, an adapter onto the
-// positioning kit without height.
+// positioning kit without height, a ring pressure piece or clamp extension of no configured
+// article.
 bool IsNamedRefusal(const EAssertionFailed& E) {
     const std::string m = E.what();
     for (const char* s :
          {"unbekanntes Profil", "keine Artikelnummer", "ist nicht die Artikelnummer",
-          "Raster 25, 40 oder 50 erwartet", "negative Höhe"}) {
+          "Raster 25, 40 oder 50 erwartet", "negative Höhe", "kein Druckring-Artikel",
+          "kein Verlängerungs-Artikel"}) {
         if (m.find(s) != std::string::npos) {
             return true;
         }
@@ -52,12 +62,13 @@ void Exercise(TQvElement& E) {
     if (c->ClassType() != E.ClassType()) {
         __builtin_trap();
     }
-    E.AfterCreateByParam();
 }
 
 void CreateOne(const TRttiClass* Cls, const std::string& Text) {
     try {
         std::unique_ptr<TQvElement> e = TQvElement::CreateByParam(Cls, Text);
+        // The clamping chain builds itself in this step.
+        e->AfterCreateByParam();
         Exercise(*e);
     } catch (const TQvElement::eMinor&) {
     } catch (const EAssertionFailed& x) {

@@ -19,7 +19,17 @@ const char* const TestKitTables = "[Fuss]\n"
                                   "80=224102\n"
                                   "100=225102\n"
                                   "[QAdapter]\n"
-                                  "apSW100Qv40=280131\n";
+                                  "apSW100Qv40=280131\n"
+                                  "[RingDruck]\n"
+                                  "80451=D2\n"
+                                  "250105=19\n"
+                                  "[GabelKlein]\n"
+                                  "715634=1\n"
+                                  "[GabelVersetzt]\n"
+                                  "886078=1\n"
+                                  "[KnieVerl]\n"
+                                  "899452=1\n"
+                                  "250113=5\n";
 
 std::unique_ptr<TQvElement> CreatePart(const std::string& Class, const std::string& Text) {
     std::unique_ptr<TQvElement> e = TQvElement::CreateByClassName(Class, Text);

@@ -37,7 +37,9 @@ testing::AssertionResult IsPart(TQvElement& E, const TPartCase& C);
 testing::AssertionResult NearVec(const TVector3D& A, const TVector3D& B, double Eps = 1e-6);
 
 // The article rows of the tests: feet 240201 (24 x 4) and 240205 (39 x 8), the high crane eye
-// 240211, the tuning blocks 222102, 224102, 225102 and the adapter pair 280131.
+// 240211, the tuning blocks 222102, 224102, 225102, the adapter pair 280131, the ring pressure
+// pieces 80451 (D/2) and 250105 (19), the small fork 715634, the shifted fork 886078 and the
+// extensions 899452 (row 1) and 250113 (row 5).
 extern const char* const TestKitTables;
 
 class TCatalogueTest : public TSolidsDrawTest {
