@@ -8,6 +8,7 @@
 #include "QvCatalogueConfig.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
+#include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "SysModules.h"
 
@@ -23,6 +24,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvParts2", QvParts2Initialize, QvParts2Finalize},
         {"QvAdapter", QvAdapterInitialize, QvAdapterFinalize},
         {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
+        {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
     };
     return steps;
 }
