@@ -1,7 +1,8 @@
 // Fuzz harness of the catalogue part kinds: each text, as a reloaded element line carries it,
 // creates every registered kind of the catalogue. Every text ends in a part that validates,
 // makes its corners and points, writes its section and its line and clones, or in the element's
-// minor error or one of the assertions the kinds name for a creation text they refuse.
+// minor error or one of the assertions the kinds name for a creation text they refuse; the
+// clone has as many children as the part and writes as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -59,9 +60,12 @@ void Exercise(TQvElement& E) {
     int n = 0;
     E.WriteQVX(ini, n);
     auto c = TQvElement::Clone(E);
-    if (c->ClassType() != E.ClassType()) {
+    if (c->ClassType() != E.ClassType() || c->ChildCount() != E.ChildCount()) {
         __builtin_trap();
     }
+    TSysIniFile again;
+    n = 0;
+    c->WriteQVX(again, n);
 }
 
 void CreateOne(const TRttiClass* Cls, const std::string& Text) {

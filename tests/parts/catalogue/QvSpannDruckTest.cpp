@@ -435,6 +435,24 @@ TEST_F(QvSpannDruck, TheSheetsCaptionOnItsTwoSides) {
     }
 }
 
+TEST_F(QvSpannDruck, AClonedClampHoldsItsOwnItemAndStack) {
+    auto e = Built("TQvSpannerBase", "N1 Par=\"L40 H10 B20\"");
+    auto c = TQvElement::Clone(*e);
+    auto& s = dynamic_cast<TQvSpannerBase&>(*c);
+    ASSERT_EQ(s.Count(), 3) << "variator, item, stack: no parts left from its construction";
+    EXPECT_EQ(s.Item(), s.GetElement(1));
+    EXPECT_EQ(s.Stack(), s.GetElement(2));
+    EXPECT_TRUE(NearVec(s.Item()->StackPlus(), {-50, 0, 20}));
+    EXPECT_EQ(s.Item()->VolumeList().Count(), 1);
+    EXPECT_EQ(WrittenKey(s, "Typ"), "MDyn") << "one placed child";
+    auto sheet = Built("TQvSpannerblech", "N4711 LL150 BB5 HH40");
+    auto cs = TQvElement::Clone(*sheet);
+    auto& cl = dynamic_cast<TQvSpannerblech&>(*cs);
+    cl.ChangeItem("4712", 100, 6, 50);
+    EXPECT_EQ(cl.Item()->VolumeList().Count(), 2);
+    EXPECT_EQ(cl.Item(), cl.GetElement(0)) << "the clone's own item is rebuilt";
+}
+
 TEST_F(QvSpannDruck, TheAttachmentPointsAreNeverWritten) {
     for (const char* cls : {"TQvSpannerRefP", "TQvSpannerblechRefP"}) {
         SCOPED_TRACE(cls);
