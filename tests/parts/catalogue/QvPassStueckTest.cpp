@@ -389,8 +389,22 @@ TEST_F(QvPassStueck, AWidthAboveTheLengthIsRefused) {
     auto p = Piece("TQvPassstueckStd", "Profil=apQv25S");
     TValueItems dims;
     dims.SetText("10x20x30");
-    EXPECT_THROW(p->ChangeDimension(dims, 1, 40), Exception);
-    EXPECT_NO_THROW(p->ChangeDimension(dims, 1, 25));
+    struct TCase {
+        int I;
+        double Value;
+        const char* Message;
+    } cases[] = {{1, 40, "Breite darf nicht größer als Länge werden"},
+                 {2, 15, "Länge darf nicht kleiner als Breite werden"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Message);
+        try {
+            p->ChangeDimension(dims, c.I, c.Value);
+            ADD_FAILURE() << "no refusal";
+        } catch (const Exception& e) {
+            EXPECT_EQ(std::string(e.what()), c.Message);
+        }
+    }
+    EXPECT_NO_THROW(p->ChangeDimension(dims, 1, 25)) << "up to the length";
 }
 
 TEST_F(QvPassStueck, AClonedPieceKeepsItsPartsAndShifts) {
@@ -422,6 +436,15 @@ TEST_F(QvPassStueck, TheSectionCarriesTheSolidsSizesToATenth) {
     EXPECT_EQ(WrittenKey(*p, "Breite"), "5.1");
     EXPECT_EQ(WrittenKey(*p, "Hoehe"), "7.3") << "the top of the solid's box";
     EXPECT_EQ(WrittenKey(*p, "FileName"), p->Solid()->GetFN(TQvOccElement::fnSolid));
+}
+
+TEST_F(QvPassStueck, TheCadTransformIsTheSolidsPlacementInThePiece) {
+    auto p = Piece("TQvPassstueckStd", "Profil=apQv25S");
+    p->TX(100);
+    p->Solid()->TX(10);
+    p->Solid()->TZ(-5);
+    EXPECT_TRUE(NearVec(TransformPoint3D(ZeroVector3D, p->QvxToCatiaTM()), {10, 0, -5}))
+        << "the piece moves its parts along";
 }
 
 TEST_F(QvPassStueck, InitStdStoresItsParameters) {
