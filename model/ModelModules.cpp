@@ -2,11 +2,23 @@
 #include "ModelModules.h"
 
 #include "BaseModelObjects.h"
+#include "QvAdaptation.h"
+#include "QvAddOn.h"
+#include "QvComment.h"
+#include "QvFootplate.h"
+#include "QvFreeStyleUtils.h"
+#include "QvProperties.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep ModelSteps[] = {
     {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
+    {"QvProperties", QvPropertiesInitialize, QvPropertiesFinalize},
+    {"QvComment", QvCommentInitialize, QvCommentFinalize},
+    {"QvAdaptation", QvAdaptationInitialize, QvAdaptationFinalize},
+    {"QvFreeStyleUtils", QvFreeStyleUtilsInitialize, QvFreeStyleUtilsFinalize},
+    {"QvFootplate", QvFootplateInitialize, QvFootplateFinalize},
+    {"QvAddOn", QvAddOnInitialize, QvAddOnFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,
