@@ -481,7 +481,8 @@ TQvAdaptation& TQvAdaptationGroup::AddAda(TBaseModel::TAdaptation& AdaObj, TGrou
         ++dea;
     }
     e->SetDeaGroup(dea);
-    const int idx = std::clamp(rec->OwnerIdx(), 0, Count());
+    // A copy is in no list: the original's index places it.
+    const int idx = std::clamp(AdaObj.OwnerIdx(), 0, Count());
     TQvAdaptation* res = e.get();
     Insert(idx, e.release());
     if (!FRefAda && TBaseModel::TAdaptation::AktivOf(rec) && res->DoMirror()) {

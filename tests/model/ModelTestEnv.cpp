@@ -2,6 +2,7 @@
 // run, after the framework's, with a project manager for the projects the tests open.
 #include <gtest/gtest.h>
 
+#include "ArticleModules.h"
 #include "DisplayModules.h"
 #include "ElementModules.h"
 #include "ModelModules.h"
@@ -17,6 +18,7 @@ public:
     void SetUp() override {
         InitializeOpenGLModules();
         InitializeDisplayModules();
+        InitializeArticleModules();
         InitializeModelTypesModules();
         InitializeElementModules();
         InitializeSolidModules();
@@ -29,6 +31,7 @@ public:
         FinalizeSolidModules();
         FinalizeElementModules();
         FinalizeModelTypesModules();
+        FinalizeArticleModules();
         FinalizeDisplayModules();
         FinalizeOpenGLModules();
     }
