@@ -2,6 +2,7 @@
 #include "QvFootplate.h"
 
 #include "OpenBinary.h"
+#include "OpenUtils.h"
 #include "OpenTmx.h"
 #include "SysIniFile.h"
 #include "SysRtti.h"
@@ -18,6 +19,8 @@ QV_RTTI_CLASS(QvFootplate, TQvFittingScrew) {}
 namespace {
 // A grid of more cells than a foot plate could have comes from a broken file.
 constexpr int MaxGridSize = 1000;
+
+TBaseColor FootplateColor;
 
 TFrameDestGrid::TKind KindOf(const std::string& Text) {
     if (SameText(Text, "Free")) {
@@ -60,10 +63,7 @@ std::string TQvFootplateClassic::RasterFileName(const std::string& WrlName) {
 }
 
 void TQvFootplateClassic::InitStructure() {
-    TBaseColor c;
-    c.FromWinColor(14772545);
-    c.FCatia = 4;
-    SetColorValue(c);
+    SetColorValue(FootplateColor);
     if (WrlName().empty()) {
         SetWrlName(BaseArtNr());
     }
@@ -130,7 +130,10 @@ void TQvFootplateClassic::ReadRasterFile(const std::string& FileName) {
 void TQvFootplateClassic::MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) {
     const TQvProfile p = TQvProfileHelper::Compatible(Profil(), SollProfil);
     const double r = TQvProfileHelper::Rastermass(p);
-    TQvDock tmpl("", p, alZ, this, false, false);
+    // Made without its master, which would connect it to the plate already placed; the
+    // plate's transform follows below.
+    TQvDock tmpl("", p, alZ, nullptr, false, false);
+    tmpl.SetMasterQv(this);
     tmpl.Move(FGrid.OffsetX() - r / 2, FGrid.OffsetY() - r / 2, FMaxZ);
     const int n = NRaster();
     for (int x = 0; x <= FGrid.ColCount() - n; ++x) {
@@ -210,6 +213,7 @@ void TQvFittingScrew::OnCreateByParam() {
 
 void QvFootplateInitialize() {
     RegisterRttiTypes<TQvFootplateClassic, TQvFittingScrew>();
+    FootplateColor = TBaseColor::Add(14772545, 4);
     TSysClassMgr<>::RegisterUnit("QvFootplate");
 }
 

@@ -90,8 +90,8 @@ TEST_F(QvAdaptation, ConsoleProfileStages) {
          apQv40D, apQv40D, apQv40D, apQv40D},
         {"the rectangle option lowers double to flat", pfQv40D, "FR1", pfUndefined, pfUndefined,
          bvStandard, apQv40F, apQv40F, apQv40F, apQv40F, apQv40F},
-        {"a ZUK frame goes on in the QEM line", pfZUK40D, "", pfUndefined, pfUndefined,
-         bvStandard, apZUK40D, apQEM40D, apQEM40D, apQEM40D, apQEM40D},
+        {"a ZUK frame goes on in the QEM line", pfZUK40D, "", pfUndefined, pfUndefined, bvStandard,
+         apZUK40D, apQEM40D, apQEM40D, apQEM40D, apQEM40D},
         {"console profiles of the record", pfQv40D, "", pfQv25D, pfQv16D, bvStandard, apQv40D,
          apQv25D, apQv25D, apQv16D, apQv16D},
         {"a positioning-kit grid keeps the middle stage", pfQv40D, "", pfQv25D, pfQv16D,
@@ -170,8 +170,10 @@ TEST_F(QvAdaptation, AddAdaForTheGroupTypes) {
         double Y;
     };
     const TCase cases[] = {
-        {gtRelative, sm_Undefined, "", false, 3, 20},   {gtLeftPlus, sm_LeftPlus, "a", false, 4, 20},
-        {gtRightPlus, sm_RightPlus, "b", true, 3, -20}, {gtLeftMinus, sm_LeftMinus, "c", true, 3, 20},
+        {gtRelative, sm_Undefined, "", false, 3, 20},
+        {gtLeftPlus, sm_LeftPlus, "a", false, 4, 20},
+        {gtRightPlus, sm_RightPlus, "b", true, 3, -20},
+        {gtLeftMinus, sm_LeftMinus, "c", true, 3, 20},
         {gtRightMinus, sm_RightMinus, "d", true, 4, -20},
     };
     for (const TCase& c : cases) {
@@ -242,7 +244,8 @@ TEST_F(QvAdaptation, RelativeMoveErrorsAndPlacement) {
         << Tickets.back();
     EXPECT_EQ(a.Status(), astErrorInternal);
 
-    auto* q = target.Add(TQvQuader::CreateQuaderFromProfile("Ziel", apQv25D, 200, alX, qcmVarLength));
+    auto* q =
+        target.Add(TQvQuader::CreateQuaderFromProfile("Ziel", apQv25D, 200, alX, qcmVarLength));
     q->SetName("ziel");
     Tickets.clear();
     e->RelativeMove(&target);
