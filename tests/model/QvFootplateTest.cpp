@@ -7,6 +7,9 @@
 #include <fstream>
 
 #include "BuilderTestSupport.h"
+#include "OcdGeomModules.h"
+#include "OcdShapeKernel.h"
+#include "OcdTopoModules.h"
 #include "OpenBinary.h"
 #include "QvAddOn.h"
 #include "QvFootplate.h"
@@ -15,6 +18,7 @@
 #include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysWinDirs.h"
+#include "VrmlTestScene.h"
 
 namespace {
 class QvFootplate : public TBuilderTest {
@@ -228,6 +232,53 @@ TEST_F(QvFootplate, AddOnDefinitionLines) {
     EXPECT_EQ(kept->Position(), ZeroVector3D) << "forgotten, not freed";
     std::unique_ptr<TQvElement> second(borrower.ReleaseItem());
     EXPECT_EQ(second->Position(), (TVector3D{0, 5, 0}));
+}
+
+// The visual of an add-on loads through the kernel object.
+class QvAddOnVisual : public QvFootplate {
+protected:
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
+    void SetUp() override {
+        if (!OcdShapeKernel::Ready()) {
+            GTEST_SKIP() << "the bridge libraries are not available";
+        }
+        QvFootplate::SetUp();
+    }
+};
+
+TEST_F(QvAddOnVisual, BoxOfTheVisualUnderItsSideFile) {
+    const std::string project = Folders.ProjectFolder();
+    std::ofstream(JoinPath(project, "WINKEL.wrl")) << VrmlTriangleScene(40);
+    std::string art, tms;
+    ASSERT_EQ(TQvAddOnVisu::GetAndCheckParams("winkel-7 X5", art, tms), TQvAddOnVisu::kHasWrl)
+        << "digits after a \"-\" name no other visual";
+    EXPECT_EQ(art, "WINKEL");
+    TQvAddOnVisu v(true);
+    v.InitOrUpdateItem("AddOn-01", "winkel X5");
+    auto* a = dynamic_cast<TQvAddOn*>(v.Item());
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->Name(), "AddOn-01");
+    EXPECT_EQ(a->BaseArtNr(), "WINKEL");
+    EXPECT_EQ(a->Len(), 40);
+    EXPECT_EQ(a->Wid(), 1);
+    EXPECT_EQ(a->Position()[0], 5) << "the definition's transformation";
+
+    // A side file turns the visual: the box is taken under that placement.
+    std::ofstream(JoinPath(project, "WINKEL.tmx")) << "RZ90\n";
+    TQvAddOn turned;
+    turned.Init("T", apNone, true);
+    turned.SetBaseArtNr("WINKEL");
+    turned.InitByWrl();
+    EXPECT_EQ(turned.Len(), 40) << "extents before the transformation";
+    EXPECT_NEAR(turned.MaxVector()[1] - turned.MinVector()[1], 40, 1e-6);
+    EXPECT_NEAR(turned.MaxVector()[0] - turned.MinVector()[0], 1, 1e-6);
 }
 
 TEST_F(QvFootplate, FreestyleBlocks) {
