@@ -2,9 +2,12 @@
 // (their sections and their caption drawn through the trace kernel).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuilderTestSupport.h"
 #include "GlxTestSupport.h"
 #include "OpenBinGL.h"
+#include "QvAdaptation.h"
 #include "QvComment.h"
 #include "QvProperties.h"
 #include "SysGeom3D.h"
@@ -250,5 +253,38 @@ TEST_F(QvComment, CaptionIsLeaderLineAndBitmap) {
         found = found || (named[i] == byName[0] && named[i + 1] == byName[1]);
     }
     EXPECT_TRUE(found) << "without lines the name, sized for zero characters";
+}
+TEST_F(QvComment, InvisibleRecordsDrawNothing) {
+    TBaseModel model;
+    model.Profile = pfQv25D;
+    TBaseModel::TAdaptation& rec = model.Adaptations().CreateNew();
+    rec.SetAktiv(true);
+    TQvAdaptation ada;
+    ada.InitAdaObj(&rec, false, sm_Undefined);
+    ada.Initialize();
+    ada.Add(std::make_unique<TQvElement>("Klotz", apQv25D, true))->SetLWH(10, 10, 10);
+    auto* c = new TQvComment("Hinweis");
+    ada.Add(c);
+    TQvAdaReferenceGroup ref;
+    ref.Init(&ada);
+    ref.Add(std::make_unique<TQvComment>("Ref"));
+    auto pass = [&](TQvElement& E) {
+        return Traced([&] {
+            TOpenObject::SetNextDrawSeqId();
+            E.Draw();
+        });
+    };
+    // The children draw their geometry; a hidden container sets no more than its colour.
+    auto geometry = [](const std::vector<std::string>& L) {
+        return std::count_if(L.begin(), L.end(),
+                             [](const std::string& S) { return S.rfind("glBegin", 0) == 0; });
+    };
+    EXPECT_GT(geometry(pass(ada)), 0);
+    EXPECT_GT(pass(ref).size(), 1u);
+    rec.SetVisible(false);
+    const auto hidden = pass(ada);
+    EXPECT_EQ(geometry(hidden), 0) << "neither itself nor its children";
+    EXPECT_LE(hidden.size(), 1u);
+    EXPECT_LE(pass(ref).size(), 1u) << "the reference group follows its adaptation";
 }
 } // namespace
