@@ -1,7 +1,9 @@
 // The installed services of the upper libraries and their defaults.
 #include "QvModelServices.h"
 
+#include "DbUtils.h"
 #include "RtlClasses.h"
+#include "SysDatabase.h"
 #include "SysWin.h"
 
 namespace {
@@ -56,7 +58,22 @@ std::unique_ptr<TQvElement> TQvModelServices::CreateQv(const std::string& ArtNr,
 }
 
 std::string TQvModelServices::FindArtBez(const std::string& ArtNr) {
-    return Services().FindArtBez ? Services().FindArtBez(ArtNr) : std::string();
+    if (Services().FindArtBez) {
+        return Services().FindArtBez(ArtNr);
+    }
+    // The article table itself, the number a bound parameter; nothing without a database.
+    if (ArtNr.empty() || !GetSysDatabase().Connected()) {
+        return {};
+    }
+    std::string desc, dims;
+    ArticleTextFields(lmNative, desc, dims);
+    TSysQuery* ds = nullptr;
+    std::string res;
+    if (FindArticle(ArtNr, ds)) {
+        res = ds->FieldByName(desc).AsString();
+    }
+    ArticleQuery().Close();
+    return res;
 }
 
 void TQvModelServices::SpannDruck(TQvContainer& Console, TQvCustomAdaptation& Ada) {

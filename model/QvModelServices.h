@@ -31,7 +31,7 @@ struct TQvModelServices {
                                                 const std::string& Dim, TQvProfile Profil,
                                                 const std::string& Params,
                                                 const std::string& XmlName);
-    // The description of the article table; empty without one (and without a lookup).
+    // The description of the article in the article table; empty when there is none.
     static std::string FindArtBez(const std::string& ArtNr);
     // Places clamp and pressure piece of a console; nothing without the creator.
     static void SpannDruck(TQvContainer& Console, TQvCustomAdaptation& Ada);

@@ -4,6 +4,7 @@
 
 #include "BuilderTestSupport.h"
 #include "QvAdaptation.h"
+#include "QvModelServices.h"
 #include "QvQuader.h"
 #include "QvStrings.h"
 #include "SysGeom3D.h"
@@ -145,6 +146,27 @@ TEST_F(QvAdaptation, VariatorSettingsText) {
     EXPECT_EQ(ada.VariatorSettings(), "N=2;V0=4;V1=5");
     EXPECT_EQ(dynamic_cast<TQvAdaptation&>(*TQvElement::Clone(ada)).InitialVariatorSettings(),
               "N=2;V0=4;V1=5");
+}
+
+TEST_F(QvAdaptation, LoadFromStrings) {
+    int clampSteps = 0;
+    TQvModelServices::SetSpannDruck([&](TQvContainer&, TQvCustomAdaptation&) { ++clampSteps; });
+    auto e = Element(NewAda());
+    e->Add(std::make_unique<TQvDummy>("alt", apNone, 0, 0, 0));
+    TStringList sl;
+    sl.Add("0;apQv25D;997;;X1;;;-1");
+    sl.Add("1;;vartree;;;VA7;;0");
+    e->LoadFromStrings(sl);
+    EXPECT_EQ(e->Count(), 2) << "the old content goes";
+    EXPECT_EQ(e->GetRefPunkt(), (*e)[0]);
+    ASSERT_EQ(e->VariatorList().size(), 2u);
+    EXPECT_EQ(clampSteps, 1);
+    EXPECT_EQ(e->InitialVariatorSettings(), "N=2;V0=7;V1=0");
+    e->FixRotationVariators(true);
+    EXPECT_FALSE(e->VariatorList()[0]->Tagged(tgTempLocked));
+    EXPECT_TRUE(e->VariatorList()[1]->Tagged(tgTempLocked)) << "only rotations";
+    e->FixRotationVariators(false);
+    EXPECT_FALSE(e->VariatorList()[1]->Tagged(tgTempLocked));
 }
 
 TEST_F(QvAdaptation, RefIdFromName) {

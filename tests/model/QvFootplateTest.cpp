@@ -15,6 +15,8 @@
 #include "QvFootplate.h"
 #include "QvFreeStyleUtils.h"
 #include "QvModelServices.h"
+#include "DbUtils.h"
+#include "SysDatabase.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysWinDirs.h"
@@ -232,6 +234,26 @@ TEST_F(QvFootplate, AddOnDefinitionLines) {
     EXPECT_EQ(kept->Position(), ZeroVector3D) << "forgotten, not freed";
     std::unique_ptr<TQvElement> second(borrower.ReleaseItem());
     EXPECT_EQ(second->Position(), (TVector3D{0, 5, 0}));
+}
+
+TEST_F(QvFootplate, AddOnArticleFromTheArticleTable) {
+    TTempFolder tmp;
+    GetSysDatabase().Open("", tmp / "articles.sqlite", "");
+    CreateArtikelTable();
+    std::string desc, dims;
+    ArticleTextFields(lmNative, desc, dims);
+    auto q = GetSysDatabase().CreateQuery("insert into Artikel (ArtNr, " + desc +
+                                          ", Raster) values (?, ?, 25)");
+    q->SetParams({std::string("280110"), std::string("Fußplatte")});
+    q->ExecSQL();
+    std::string art, tms;
+    EXPECT_EQ(TQvAddOnVisu::GetAndCheckParams("280110 X5", art, tms), TQvAddOnVisu::kHasDbEntry);
+    EXPECT_EQ(TQvModelServices::FindArtBez("280110"), "Fußplatte");
+    EXPECT_EQ(TQvModelServices::FindArtBez("280110' or '1'='1"), "")
+        << "the number is a bound parameter";
+    EXPECT_EQ(TQvAddOnVisu::GetAndCheckParams("280111", art, tms), TQvAddOnVisu::kNone);
+    GetSysDatabase().Close();
+    EXPECT_EQ(TQvModelServices::FindArtBez("280110"), "") << "no database, no article";
 }
 
 // The visual of an add-on loads through the kernel object.
