@@ -2,6 +2,7 @@
 #include "ModelModules.h"
 
 #include "BaseModelObjects.h"
+#include "ModelQv.h"
 #include "QvAdaptation.h"
 #include "QvAddOn.h"
 #include "QvComment.h"
@@ -19,6 +20,7 @@ const TModuleStep ModelSteps[] = {
     {"QvFreeStyleUtils", QvFreeStyleUtilsInitialize, QvFreeStyleUtilsFinalize},
     {"QvFootplate", QvFootplateInitialize, QvFootplateFinalize},
     {"QvAddOn", QvAddOnInitialize, QvAddOnFinalize},
+    {"ModelQv", ModelQvInitialize, ModelQvFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,
