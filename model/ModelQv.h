@@ -17,6 +17,7 @@
 #include "QvQuader.h"
 #include "SysProject.h"
 
+class TSysIniFile;
 class TSysTicket;
 
 QV_ENUM(TGetQvContainer, gacRahmen, gacFussplatten, gacFuesse, gacAddOns, gacKonsolen,
@@ -210,6 +211,13 @@ public:
     static TSprossenMode CheckSprossenMode(const std::string& S);
     static TLenMode CheckLenMode(const std::string& S);
 
+    // ---- Loading from the design file (ModelQv.Load.cpp) ----
+    // True when no builder message was added.
+    bool xxLoadFromQvxMainIni();
+    void InitProfilKenngroessen();
+    void ReadMehrfachliste(TSysIniFile& Ini);
+    bool LoadMehrfach(TSysProjectManager::TItem* Item, TStringList& SL);
+
     // ---- Adaptation groups, placement and reference groups (ModelQv.Groups.cpp) ----
     void FillAdaGroups();
     void MakeFrameAndGroupPlacement();
@@ -274,6 +282,11 @@ protected:
 
 private:
     void AddSelection(TQvListe& L, TGetQvContainerSet GetAF);
+    void ResetDesignValues();
+    bool TryReadBaseValues(TSysIniFile& Ini);
+    void ReadCnc(TSysIniFile& Ini);
+    void ReadAnmerkungen(TSysIniFile& Ini);
+    void ReadProperties(TSysIniFile& Ini, const std::string& FileName);
 };
 
 void ModelQvInitialize();
