@@ -250,13 +250,6 @@ bool TModelQv::MasterGestuft() const {
     return FMaster && FMaster->BaseModel() && FMaster->BaseModel()->MultiFrType == mfGestuft;
 }
 
-bool TModelQv::ApplyProperties(TQvElement& E) {
-    // The records are applied by the preparation for display, which comes with the jobs
-    // around a build.
-    TQvProperties* p = nullptr;
-    return !E.PropertyName().empty() && TryFindProperties(E.PropertyName(), p);
-}
-
 void TModelQv::AddSelection(TQvListe& L, TGetQvContainerSet GetAF) {
     for (int i = 0; i < 8; ++i) {
         if (GetAF.Contains(static_cast<TGetQvContainer>(i))) {

@@ -132,6 +132,14 @@ public:
     // The container of a selection.
     TQvContainer& Container(TGetQvContainer C) const;
 
+    // ---- Around a build (ModelQv.Prepare.cpp) ----
+    void PrepareDraw();
+    void ResetFootplateErrors();
+    void AlignFootplates();
+    // The reference's Z axis must be perpendicular to the base's (assertion); true when it
+    // lies along the base's X axis.
+    static bool CheckRZ(TQvElement& Ref, TQvElement& Base);
+
 protected:
     TSysProjectManager::TItem* FSource = nullptr;
     TBaseModel* FBaseModel = nullptr;
@@ -169,8 +177,20 @@ public:
     bool NoYMerging() const override;
     bool MasterGestuft() const override;
     bool ApplyProperties(TQvElement& E) override;
+    // Every element of the tree; a rejected one is deleted.
+    void ApplyProperties();
     std::unique_ptr<TQvListe> CreateContainerList(TGetQvContainerSet GetAF) override;
     using TModelCustom::CreateContainerList;
+
+    // ---- Around a build (ModelQv.Prepare.cpp) ----
+    void BuildAddOns();
+    void WriteAnmerkungen();
+    void WriteProperties();
+    void ChangedDimPosToGestalter();
+    void ShowAll();
+    void ShowExtendedFrameOnly();
+    void MakeFlaechenschnitte(double SchnittRadius);
+    std::string GetCoordsToClipBoardString(const std::string& Params) const;
 
     TQvElement* FindQvElement(int Id);
     TQvElement* FindQvElement(const std::string& Name);
