@@ -227,6 +227,9 @@ void TModelQv::ReleaseAdaReferences(TBaseModel::TAdaptation* Ada) {
             (*a)->DeleteFromOwner();
         }
     }
+    if (FSource) {
+        SaveForReload();
+    }
 }
 
 void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,

@@ -17,15 +17,6 @@
 #include "SysWin.h"
 
 namespace {
-void EraseFamily(TSysIniFile& Ini, const std::string& Prefix) {
-    std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
-    for (int i = 0; i < sections->Count(); ++i) {
-        if (UpperText((*sections)[i]).rfind(UpperText(Prefix), 0) == 0) {
-            Ini.EraseSection((*sections)[i]);
-        }
-    }
-}
-
 void SendDataChanged(TObject* Sender) {
     TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(Sender, "cmd.DataChanged",
                                                                static_cast<TObject*>(nullptr)));
@@ -161,7 +152,7 @@ void TModelQv::WriteAnmerkungen() {
     comments.AddFrom(Anmerkungen(), true);
     {
         TSysIniFile ini(TempFileName(), TSysIniFile::iReadWrite);
-        EraseFamily(ini, "Anmerkungen");
+        ini.EraseSectionFamily("Anmerkungen");
         ini.WriteInteger("Anmerkungen", "N", static_cast<int>(comments.size()));
         for (std::size_t i = 0; i < comments.size(); ++i) {
             comments[i]->SaveToQVXFile(ini, "Anmerkungen" + IntToStr(static_cast<int>(i) + 1));
@@ -174,7 +165,7 @@ void TModelQv::WriteAnmerkungen() {
 void TModelQv::WriteProperties() {
     {
         TSysIniFile ini(TempFileName(), TSysIniFile::iReadWrite);
-        EraseFamily(ini, "PR");
+        ini.EraseSectionFamily("PR");
         int n = 0;
         FPListe.Write(ini, n);
         ini.WriteInteger("PR", "N", n);

@@ -18,6 +18,7 @@
 #include "SysProject.h"
 
 class TSysIniFile;
+class TSysObjectRefList;
 class TSysTicket;
 
 QV_ENUM(TGetQvContainer, gacRahmen, gacFussplatten, gacFuesse, gacAddOns, gacKonsolen,
@@ -238,6 +239,16 @@ public:
     void ReadMehrfachliste(TSysIniFile& Ini);
     bool LoadMehrfach(TSysProjectManager::TItem* Item, TStringList& SL);
 
+    // ---- Saved and reloaded results (ModelQv.Reload.cpp) ----
+    // Writes the build file; an adaptation whose console lines disagree with its children is
+    // logged and saved without its configuration's overrides.
+    void SaveForReload();
+    void Reload(TReloadMode Mode);
+    void ExportItems(const std::string& FileName, TQvElement::TShowMode Mode);
+    void ImportItems(const std::string& FileName);
+    // The object references of the reload running; null outside one.
+    static TSysObjectRefList* ReloadReferences();
+
     // ---- Adaptation groups, placement and reference groups (ModelQv.Groups.cpp) ----
     void FillAdaGroups();
     void MakeFrameAndGroupPlacement();
@@ -301,6 +312,31 @@ protected:
     bool FRahmenChanged = false;
 
 private:
+    struct TReloadContext {
+        TSysIniFile& Ini;
+        std::string FileName;
+        TReloadMode Mode;
+        bool BuildFile;
+        bool LegacyTMS;
+        std::vector<std::string> FixedSections;
+    };
+    std::vector<TQvContainer*> ReloadContainers() const;
+    std::vector<std::string> ConsoleLinesOf(TQvAdaptation& A);
+    void WriteContainer(TSysIniFile& Ini, const std::string& Section, TQvContainer& C, bool Fixed,
+                        TStringList& ChangeLog);
+    // A list section; a count beyond its entries raises eMinor naming the file.
+    void ReadListSection(TSysIniFile& Ini, const std::string& Section, TStringList& L,
+                         const std::string& FileName);
+    void RestoreModel(TReloadContext& Ctx, const std::string& Prefix, TModelQv& Main);
+    static bool PassesFilter(const TReloadContext& Ctx, const std::string& Section);
+    void CheckDepth(const TReloadContext& Ctx, const std::string& Section, int Depth);
+    void RestoreContainer(TReloadContext& Ctx, const std::string& Section, TQvContainer& C,
+                          TModelQv& Main, int Depth);
+    void RestoreAdaptation(TReloadContext& Ctx, const std::string& Section, TQvAdaptation& A,
+                           TModelQv& Main, int Depth);
+    void MatchChildren(TReloadContext& Ctx, const std::string& Section, TQvContainer& C,
+                       int Depth);
+    void RestoreLegacyAdaptations(TReloadContext& Ctx, const std::string& Prefix);
     void AddSelection(TQvListe& L, TGetQvContainerSet GetAF);
     void ResetDesignValues();
     bool TryReadBaseValues(TSysIniFile& Ini);
