@@ -25,8 +25,7 @@ TSysObjectRefList*& ReloadRefList() {
 // The reference list of one reload, unset again on every way out, with the log of its end.
 class TReloadScope {
 public:
-    TReloadScope(const std::string& Owner, const std::string& File)
-        : FOwner(Owner), FFile(File) {
+    TReloadScope(const std::string& Owner, const std::string& File) : FOwner(Owner), FFile(File) {
         QV_ASSERT_MSG(ReloadRefList() == nullptr, "TModelQv.Reload: Referenzliste gesetzt");
         ReloadRefList() = &FList;
     }
@@ -150,9 +149,9 @@ std::vector<std::string> TModelQv::ConsoleLinesOf(TQvAdaptation& A) {
         tl.Assign(A.Indicons());
         SaveLines("sl.txt", sl);
         SaveLines("tl.txt", tl);
-        GlobalLogger().Error("%s.%s: %s hat %d Kinder und %d Konsolzeilen",
-                             {ClassName(), "SaveForReload", A.Name(), A.Count(),
-                              static_cast<int>(lines.size())});
+        GlobalLogger().Error(
+            "%s.%s: %s hat %d Kinder und %d Konsolzeilen",
+            {ClassName(), "SaveForReload", A.Name(), A.Count(), static_cast<int>(lines.size())});
         return {};
     }
     if (A.AdaObj() && FileExists(A.AdaObj()->ConfigFileName())) {
@@ -248,8 +247,8 @@ void TModelQv::Reload(TReloadMode Mode) {
             TranslateText("Achtung: dieses Modell wurde mit der stark veralteten Version %s "
                           "erstellt.") +
                 "\r" +
-                TranslateText(
-                    "Die letzten Berechnungsergebnisse werden nur sehr eingeschränkt dargestellt,") +
+                TranslateText("Die letzten Berechnungsergebnisse werden nur sehr eingeschränkt "
+                              "dargestellt,") +
                 "\r" +
                 TranslateText("die Modellparameter haben sich geändert oder werden verändert "
                               "interpretiert.") +
@@ -502,7 +501,8 @@ void TModelQv::RestoreLegacyAdaptations(TReloadContext& Ctx, const std::string& 
                 std::string s = Prefix + "|" + a->Name();
                 if (!Ctx.Ini.SectionExists(s)) {
                     s = Prefix + "|Pos." + IntToStr(a->RefId()) +
-                        (a->Name().empty() ? std::string() : a->Name().substr(a->Name().size() - 1));
+                        (a->Name().empty() ? std::string()
+                                           : a->Name().substr(a->Name().size() - 1));
                 }
                 TStringList lines;
                 ReadListSection(Ctx.Ini, s, lines, Ctx.FileName);
@@ -550,8 +550,8 @@ void TModelQv::ImportItems(const std::string& FileName) {
         TSysIniFile ini(FileName, TSysIniFile::iReadOnly);
         ReadListSection(ini, ExchangeSection(), lines, FileName);
     }
-    auto g = std::make_unique<TQvGroup>(ExtractRelativePathTo(FileName, OrigFilePath()), apNone,
-                                        true);
+    auto g =
+        std::make_unique<TQvGroup>(ExtractRelativePathTo(FileName, OrigFilePath()), apNone, true);
     g->SetTag(tgExternal);
     for (int i = 0; i < lines.Count(); ++i) {
         g->Add(StringToQvElement(lines[i], false));

@@ -334,8 +334,7 @@ private:
                           TModelQv& Main, int Depth);
     void RestoreAdaptation(TReloadContext& Ctx, const std::string& Section, TQvAdaptation& A,
                            TModelQv& Main, int Depth);
-    void MatchChildren(TReloadContext& Ctx, const std::string& Section, TQvContainer& C,
-                       int Depth);
+    void MatchChildren(TReloadContext& Ctx, const std::string& Section, TQvContainer& C, int Depth);
     void RestoreLegacyAdaptations(TReloadContext& Ctx, const std::string& Prefix);
     void AddSelection(TQvListe& L, TGetQvContainerSet GetAF);
     void ResetDesignValues();
