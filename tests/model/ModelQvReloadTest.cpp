@@ -9,6 +9,7 @@
 #include "BuilderTestSupport.h"
 #include "ModelQv.h"
 #include "SysIniFile.h"
+#include "QvStrings.h"
 #include "SysKernel.h"
 #include "SysWin.Files.h"
 #include "SysWinDirs.h"
@@ -147,6 +148,66 @@ TEST_F(ModelQvReload, Revisions) {
         }
         EXPECT_EQ(r->Rahmen().Count(), c.Restored ? 1 : 0);
     }
+}
+
+TEST_F(ModelQvReload, LegacyPlacementFieldBelowRevision8709) {
+    for (const char* v : {"1.0.0.8700", "1.0.0.8709"}) {
+        SCOPED_TRACE(v);
+        Open(v);
+        std::ofstream(M->BuildFileName(), std::ios::binary)
+            << IniText("[Collection]\nN=1\n0=p\n[Collection-0-model-assembly-frame]\nN=1\n"
+                       "0=1;apQv25D;Box;;X7;R#1;;;;1\n");
+        auto r = Reloaded(TModelQv::rmAll);
+        ASSERT_EQ(r->Rahmen().Count(), 1);
+        EXPECT_EQ(r->Rahmen()[0]->Position()[0], std::string(v) == "1.0.0.8700" ? 7 : 0)
+            << "field 4 held the placement in old results";
+    }
+}
+
+TEST_F(ModelQvReload, ConfigurationOverridesAndFixedCreationLines) {
+    TBaseModel::TAdaptation& rec = NewAda();
+    rec.StndSL.Add("1;apQv25D;Box;;;;;-1");
+    TQvAdaptation& ada = M->AdaOrig().AddAda(rec, gtLeftPlus, sm_LeftPlus);
+    TQvElement* child = Box(ada, "K1");
+    ForceFolderPath(ExtractFilePath(rec.ConfigFileName()));
+    std::ofstream(rec.ConfigFileName(), std::ios::binary)
+        << IniText("[Indicons-00]\nBaseArtNr=4799\nDims=L=5\n");
+    M->SaveForReload();
+    const std::string sub =
+        "Collection-0-model-positions-original|" + ada.Name() + "#" + IntToStr(ada.IdCreate());
+    {
+        TQvBuilderElementData d(BuildFile().ReadString(sub, "0"));
+        EXPECT_EQ(d.BaseArtNr(), "4799") << "the configuration's article";
+        EXPECT_EQ(d.Dimensionen(), "|L=5");
+    }
+    child->SetCreatedBy("1;apQv25D;Box;;;K1#1;;;X99;1");
+    child->Move(1, 0, 0);
+    rec.SetFixed(true);
+    M->SaveForReload();
+    TQvBuilderElementData fixed(BuildFile().ReadString(sub, "0"));
+    EXPECT_EQ(fixed.TMS(), "X99") << "a fixed adaptation writes its creation lines";
+    EXPECT_EQ(fixed.RefIndex(), child->IdCreate()) << "with the current references";
+}
+
+TEST_F(ModelQvReload, ChildrenOfAStackContainerMatchedByName) {
+    TBaseModel::TAdaptation& rec = NewAda();
+    const std::string s = "Collection-0-model-positions-original";
+    const std::string a = SafeFormat("Ada-%.2da", {rec.RefId()});
+    std::ofstream(M->BuildFileName(), std::ios::binary) << IniText(
+        "[Collection]\nN=1\n0=p\n[" + s + "]\nN=1\n0=;apQv25D;TQvAdaptation;;;" + a + "#7;;;;7\n[" +
+        s + "|" + a + "#7]\nN=1\n0=1;apQv25D;vartree;;;M#8;;;;8\n[" + s + "|" + a +
+        "#7|M#8]\nN=3\n0=1;;x;;;Bq#9;;;X4;9\n1=1;;x;;;A#10;;;X3;10\n2=1;;x;;;zzz#11;;;X5;11\n");
+    auto r = Reloaded(TModelQv::rmAll);
+    ASSERT_EQ(r->AdaOrig().Count(), 1);
+    auto* ada = dynamic_cast<TQvAdaptation*>(r->AdaOrig()[0]);
+    ASSERT_NE(ada, nullptr);
+    ASSERT_EQ(ada->Count(), 1);
+    auto* m = dynamic_cast<TQvContainer*>((*ada)[0]);
+    ASSERT_NE(m, nullptr);
+    ASSERT_EQ(m->Count(), 2) << "the children the container made; a left-over record is dropped";
+    EXPECT_EQ((*m)[0]->TMS(), "X3") << "A by its exact name";
+    EXPECT_EQ((*m)[1]->TMS(), "X4") << "B by the nearest name left";
+    EXPECT_EQ(ada->VariatorList().size(), 2u);
 }
 
 TEST_F(ModelQvReload, FixedOnlyKeepsTheFixedAdaptations) {
