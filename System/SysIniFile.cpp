@@ -534,13 +534,15 @@ void TSysIniFile::CheckWrite(std::string_view section) const {
 
 void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
                             const std::string& value) {
-    std::string sec = Trim(section), ent = Trim(entry);
+    std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
     CheckWrite(sec);
     TSection* s = SelectSection(sec);
     if (!s) {
         return;
     }
-    std::string line = ent + "=" + value;
+    std::string line;
+    line.reserve(ent.size() + 1 + value.size());
+    line.append(ent).append("=").append(value);
     int i = s->Find(ent);
     if (i >= 0) {
         s->Replace(static_cast<size_t>(i), std::move(line));
@@ -552,7 +554,7 @@ void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
 
 void TSysIniFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
-    QV_ASSERT_MSG(!Trim(entry).empty(),
+    QV_ASSERT_MSG(!TrimmedView(entry).empty(),
                   "Leerer Eintrag nicht erlaubt [" + Trim(section) + "] (" + FFilename + ")");
     WriteLine(section, entry, Trim(value));
 }
