@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ExportStep.h"
+#include "FreeCadLatheModel.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvVRMLExport.h"
@@ -18,6 +19,7 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
         {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
         {"ExportStep", ExportStepInitialize, ExportStepFinalize},
+        {"FreeCadLatheModel", FreeCadLatheModelInitialize, FreeCadLatheModelFinalize},
     };
     return steps;
 }
