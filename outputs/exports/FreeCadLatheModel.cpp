@@ -291,7 +291,7 @@ void TModel::TEdge::DrawLine() const {
 }
 
 void TModel::TEdge::DrawCaptions() const {
-    const std::string text = SafeFormat("%s %s", {FRefId, TEnum<TGroup>::Name(FGroup)});
+    const std::string text = SafeFormat("%d %s", {FRefId, TEnum<TGroup>::Name(FGroup)});
     glxScaledLabel(static_cast<float>(FB3.P[0]), static_cast<float>(FB3.P[1]),
                    static_cast<float>(FB3.P[2]), text, 15, 45);
 }
