@@ -10,6 +10,7 @@
 #include "DisplayModules.h"
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
+#include "ExportModules.h"
 #include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         InitializeCatalogueModules();
         InitializeKitModules();
         InitializeModelModules();
+        InitializeExportModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         ConnectArticleDatabase();
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     if (qtHook) {
         UninstallQtUiHook();
     }
+    FinalizeExportModules();
     FinalizeModelModules();
     FinalizeKitModules();
     FinalizeCatalogueModules();

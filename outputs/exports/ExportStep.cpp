@@ -93,6 +93,12 @@ std::string FindOnPath(const std::string& Program) {
     return std::string();
 }
 
+// A line that names a file: added as it stands, since the script's line adder would spell the
+// umlauts of a folder name out and name another file.
+void AddPathLine(TFreeCadScript& Script, const std::string& Line) {
+    Script.Lines().Add(Line);
+}
+
 const char* const kSecondLine = "Bitte unter Datei|Einstellungen|Pfade eintragen oder korrigieren";
 } // namespace
 
@@ -137,7 +143,7 @@ void TExportStep::TStackerItem::InitScript(TFreeCadScript& Script) {
         const std::string v = MakePythonIdentifier(Name + "-" + pieces[i].first);
         const std::string f = ToForwardSlashes(
             AppResFile(JoinPath("freecad", Name + "-" + pieces[i].second + ".step")));
-        Script.Add(v + "=fcu.import_to_doc (" + Lit(f) + ", fdoc)");
+        AddPathLine(Script, v + "=fcu.import_to_doc (" + Lit(f) + ", fdoc)");
         *vars[i] = v;
     }
 }
@@ -214,8 +220,8 @@ void TExportStep::AddScriptFile(const std::string& FileName) {
 
 void TExportStep::AddHeader() {
     AddScriptFile(JoinPath(FPythonModuleDir1, "header.py"));
-    FScript->Add("fdoc = gen.create_document (" + Lit(ToForwardSlashes(AppRootDir())) + ", " +
-                 Lit(FProjectName) + ")");
+    AddPathLine(*FScript, "fdoc = gen.create_document (" + Lit(ToForwardSlashes(AppRootDir())) +
+                              ", " + Lit(FProjectName) + ")");
 }
 
 void TExportStep::AddFooter() {
@@ -452,20 +458,21 @@ void TExportStep::AddModeLines(TBuildMode Mode, TQvElement& E, const std::string
                          Lit(SafeFormat("Link-%s.%0.3d", {item->Name, item->UseCount})));
         } else if (Mode == bmStacker) {
             FScript->Add("#####   Stacker     LibFN=\"%s\"", {CommentText(F)});
-            FScript->Add("fstep=gen.stacker (" + Lit(CuboidName) + ", " + Lit(ToForwardSlashes(F)) +
-                         ")");
+            AddPathLine(*FScript, "fstep=gen.stacker (" + Lit(CuboidName) + ", " +
+                                      Lit(ToForwardSlashes(F)) + ")");
             FScript->Add("flinklist_append (fstep, id=%d)", {item->RefId});
-            FScript->Add("ImportGui.export ([fstep], u" + Lit(ToForwardSlashes(F)) + ")");
+            AddPathLine(*FScript, "ImportGui.export ([fstep], u" + Lit(ToForwardSlashes(F)) + ")");
         } else {
             FScript->Add("#####   Import      LibFN=\"%s\"", {CommentText(F)});
-            FScript->Add("fstep=fcu.import_to_doc (" + Lit(ToForwardSlashes(F)) + ", fdoc)");
+            AddPathLine(*FScript,
+                        "fstep=fcu.import_to_doc (" + Lit(ToForwardSlashes(F)) + ", fdoc)");
             FScript->Add("flinklist_append (fstep, id=%d)", {item->RefId});
         }
         return;
     }
     case bmPartsOcc:
         FScript->Add("#####   OccElement  TempFN=\"%s\"", {CommentText(F)});
-        FScript->Add("fstep=fcu.import_to_doc (" + Lit(ToForwardSlashes(F)) + ", fdoc)");
+        AddPathLine(*FScript, "fstep=fcu.import_to_doc (" + Lit(ToForwardSlashes(F)) + ", fdoc)");
         FScript->Add("fstep.Label = " +
                      Lit(SafeFormat("id-%0.4d-Lib %s", {id, ExtractFileName(F)})));
         return;
@@ -684,7 +691,8 @@ bool TExportStep::SaveToFile(const std::string& FileName) {
     const std::string stepName = ChangeFileExt(FileName, ".step");
     const std::string scriptName = ChangeFileExt(FileName, ".py");
     FScript->Add();
-    FScript->Add("ImportGui.export (fexportlist,u" + Lit(ToForwardSlashes(stepName)) + ")");
+    AddPathLine(*FScript,
+                "ImportGui.export (fexportlist,u" + Lit(ToForwardSlashes(stepName)) + ")");
     FScript->Lines().SaveToFile(scriptName, TTextEncoding::Utf8, true);
     const std::string prog = FindProgram();
     if (prog.empty()) {

@@ -102,7 +102,9 @@ TEST_F(StepExportFreeCad, ScriptRunsAndItsStepFileReadsBack) {
     auto cyl = std::make_unique<TQvCylindricBase>();
     cyl->Init("Bolzen", "R10H0;R10H20;R5H20;R5H30", 20, 30);
     g.Add(std::move(cyl))->Move(0, 200, 0);
-    const std::string target = Folders.Tmp / "fixture";
+    // A folder with an umlaut: the script must name the very same files.
+    fs::create_directories(Folders.Tmp / "Ausgabe-Müller");
+    const std::string target = Folders.Tmp / "Ausgabe-Müller/fixture";
     ASSERT_TRUE(Export(g, target)) << Shown() << LoadFileBytes(target + ".log");
     const std::string step = target + ".step";
 

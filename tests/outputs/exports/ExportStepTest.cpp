@@ -90,7 +90,7 @@ protected:
         CopyTree(src + "/outputs/exports/Resources/step-export",
                  JoinPath(AppResDir(), "step-export"));
         CopyTree(src + "/parts/solids/Resources/freecad", JoinPath(AppResDir(), "freecad"));
-        Lib = Folders.Tmp / "lib";
+        Lib = Folders.Tmp / "Bibliothek-Müller"; // file names keep their umlauts
         fs::create_directories(Lib);
         WriteTextFile(JoinPath(Lib, "4711.stp"), "ISO-10303-21;\n");
         Ex.SetOnLog([this](TLogCategory C, const std::string& T) {
@@ -142,7 +142,8 @@ TEST_F(StepExport, LibraryPartUsedThreeTimesIsImportedOnceAndLinked) {
     const std::vector<std::string> first = {
         "print (\"ItemId=A Mode=bmLib ClassName='TQvElement' Name='A' ArtNr='4711' TM=''\")",
         "#####   ItemId=A Mode=bmLib ClassName=\"TQvElement\" Name=\"A\" ArtNr=\"4711\" TM=\"\"",
-        "#####   Import      LibFN=\"" + f + "\"",
+        // Comments spell umlauts out; the literal keeps the file's name.
+        "#####   Import      LibFN=\"" + std::regex_replace(f, std::regex("ü"), "ue") + "\"",
         "fstep=fcu.import_to_doc (\"" + f + "\", fdoc)",
         "flinklist_append (fstep, id=0)",
         "fcu.set_colors (fstep, (0.000, 0.500, 0.250), \"id-A-A\")",
@@ -344,6 +345,46 @@ TEST_F(StepExportModes, NamesGoIntoTheScriptAsStringLiterals) {
         EXPECT_NE(l, "print(1)\")");
     }
     EXPECT_EQ(PythonStringLiteral("a\"b\\c\nä"), "\"a\\\"b\\\\c\\nä\"");
+}
+
+// Several models: a top-level group per design file; the adaptations' group under the root.
+TEST_F(StepExport, EveryModelGetsAGroupOfItsDesignFile) {
+    TQvGroup b1("Aufbau", apNone), b2("Aufbau", apNone);
+    b1.Add(Part("A", 1, 1, 1));
+    b2.Add(Part("B", 1, 1, 1));
+    TQvGroup ada("Ada", apNone);
+    ada.Add(Part("C", 1, 1, 1));
+    TExportStep::TModel m1{"/d/Haupt.qvx", &b1, &Adaptations, {&ada}};
+    TExportStep::TModel m2{"/d/Unter.qvx", &b2, nullptr, {}};
+    Ex.Init({m1, m2}, "/p/Projekt.qvp");
+    Ex.Execute();
+    const auto s = Lines(Ex.Script().Lines());
+    EXPECT_EQ(CountOf(s, "fexportlist.append(tmp)"), 3) << "Haupt, Unter and the adaptations";
+    EXPECT_EQ(CountOf(s, "tmp.Label=\"Haupt\""), 1);
+    EXPECT_EQ(CountOf(s, "tmp.Label=\"Unter\""), 1);
+    EXPECT_EQ(CountOf(s, "tmp=fdoc.getObject(\"Haupt\").newObject("), 1) << "the build-up group";
+    EXPECT_EQ(CountOf(s, "tmp.Label=\"id-" + SafeFormat("%0.4d", {Adaptations.IdCreate()}) +
+                             "-Adaptionen\""),
+              1);
+}
+
+TEST_F(StepExport, StackerItemImportsItsThreePieces) {
+    TExportStep::TStackerItem::TDict d;
+    TExportStep::TStackerItem* item = nullptr;
+    EXPECT_FALSE(d.FindOrCreate("QL-40", item));
+    TExportStep::TStackerItem* again = nullptr;
+    EXPECT_TRUE(d.FindOrCreate("ql-40", again));
+    EXPECT_EQ(item, again);
+    TFreeCadScript script;
+    item->InitScript(script);
+    const std::string res = ToForwardSlashes(JoinPath(AppResDir(), "freecad"));
+    const std::vector<std::string> expected = {
+        "QL_40_Bot=fcu.import_to_doc (\"" + res + "/QL-40-Bottom.step\", fdoc)",
+        "QL_40_Mid=fcu.import_to_doc (\"" + res + "/QL-40-Mid.step\", fdoc)",
+        "QL_40_Top=fcu.import_to_doc (\"" + res + "/QL-40-Top.step\", fdoc)",
+    };
+    EXPECT_EQ(Lines(script.Lines()), expected);
+    EXPECT_EQ(item->VarMid, "QL_40_Mid");
 }
 
 TEST_F(StepExport, LibrarySettingAndMissingLibrary) {

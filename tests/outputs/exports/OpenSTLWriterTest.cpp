@@ -9,6 +9,7 @@
 #include "OccWireTestSupport.h"
 #include "OpenBinary.h"
 #include "OpenSTLWriter.h"
+#include "QvBase.h"
 #include "SysSTL.h"
 #include "SysStream.h"
 #include "ocd.StlAPI.h"
@@ -163,6 +164,33 @@ TEST_F(StlWriter, ByteCodeGivesItsFacesOnly) {
               }),
               square)
         << "spheres, lines and points are missing";
+}
+
+// The element model hands its visible parts to the handler, each placed by its matrix.
+TEST_F(StlWriter, ElementTreeWritesThroughTheHandler) {
+    TQvGroup g("G", apNone);
+    TQvElement* a =
+        g.Add(TQvElement::CreateLWH(TQvElement::StaticClass(), "A", apNone, 10, 20, 30));
+    TQvElement* b =
+        g.Add(TQvElement::CreateLWH(TQvElement::StaticClass(), "B", apNone, 10, 20, 30));
+    TQvElement* hidden =
+        g.Add(TQvElement::CreateLWH(TQvElement::StaticClass(), "H", apNone, 10, 20, 30));
+    b->Move(100, 0, 0);
+    hidden->SetTag(tgUnsichtbar);
+    for (TQvElement* e : {a, b, hidden}) {
+        e->PrepareDraw();
+    }
+    TMemoryStream bin;
+    {
+        TSTLHandler h(bin, false);
+        g.SaveToSTL(h);
+        EXPECT_EQ(h.Count(), 24u) << "two boxes of six quads";
+    }
+    float maxX = 0;
+    for (const TSysSTLFacet& f : Facets(bin, 84)) {
+        maxX = std::max({maxX, f.FArr[3], f.FArr[6], f.FArr[9]});
+    }
+    EXPECT_EQ(maxX, 110) << "B placed at x 100";
 }
 
 // The kernel's reader takes both forms back with every triangle and corner.
