@@ -36,6 +36,7 @@ std::string GProjectFolder;
 TLatheShapeMaker GShapeMaker;
 
 constexpr double kEps = 1e-6;
+constexpr size_t kMaxPathPoints = 200000;
 
 std::string N3(double V) {
     return FloatToStrDec3(V);
@@ -610,8 +611,9 @@ const std::vector<TVector3D>& TModel::TJob::CheckAndGetLinPointList() {
         if (!(d > 1 + kEps)) {
             continue;
         }
-        // Distances from a file may be absurd; the path stays a preview, not a memory hog.
-        const int64_t n = std::min<int64_t>(RoundHalfAway(d), 100000);
+        // Distances from a file may be absurd: the path is a preview and keeps a bounded size.
+        const double room = static_cast<double>(kMaxPathPoints - pts.size());
+        const int64_t n = static_cast<int64_t>(std::min(std::round(d), room));
         const TVector3D delta = SubtractVector3D(t, r);
         for (int64_t i = 1; i <= n; ++i) {
             pts.push_back(AddVector3D(r, ScaleVector3D(delta, static_cast<double>(i) / n)));
