@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "ExportStep.h"
+#include "FFreeCadLathe.h"
 #include "FreeCadLatheModel.h"
+#include "FreeCadLatheUtils.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvVRMLExport.h"
@@ -20,6 +22,8 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
         {"ExportStep", ExportStepInitialize, ExportStepFinalize},
         {"FreeCadLatheModel", FreeCadLatheModelInitialize, FreeCadLatheModelFinalize},
+        {"FreeCadLatheUtils", FreeCadLatheUtilsInitialize, FreeCadLatheUtilsFinalize},
+        {"FFreeCadLathe", FFreeCadLatheInitialize, FFreeCadLatheFinalize},
     };
     return steps;
 }
