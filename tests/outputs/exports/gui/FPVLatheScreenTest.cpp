@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -60,5 +62,32 @@ TEST(LatheScreen, ThePreviewDocksDrawsTheJobAndUndocks) {
         EXPECT_EQ(preview.LatheModel(), nullptr);
     }
     FreeGlobalPVLF();
+    EXPECT_TRUE(hook.Shown.empty());
+}
+
+TEST(LatheScreen, EditorsAndTabsForwardToTheFormModel) {
+    TTestAppFolders folders("QvLatheScreen");
+    std::filesystem::copy(JoinPath(TestDataDir(), "lathe"), folders.ProjectFolder(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::copy(
+        JoinPath(std::getenv("QV_SOURCE_DIR"), "outputs/exports/Resources/freecad"),
+        JoinPath(AppResDir(), "freecad"), std::filesystem::copy_options::recursive);
+    TRecordingUiHook hook;
+    TUiHookScope scope(hook);
+    TFreeCadLatheFormGui form;
+    form.Open("N123");
+    EXPECT_EQ(form.PcEditView()->currentIndex(), 0);
+    const std::string file = form.Form().LatheModel().ProjectFiles().ConfigIni().FName;
+    // Filling the editors is no edit; typing is, and leaving the page saves it.
+    EXPECT_FALSE(form.Form().LatheModel().ProjectFiles().ConfigIni().FEditChanged);
+    form.SeConfig()->appendPlainText("[Note]\nx=1");
+    EXPECT_TRUE(form.Form().LatheModel().ProjectFiles().ConfigIni().FEditChanged);
+    form.PcEditView()->setCurrentIndex(1);
+    EXPECT_EQ(form.Form().Page(), TFreeCadLatheForm::tsJob);
+    EXPECT_NE(ReadTextFile(file).find("[Note]"), std::string::npos);
+    // Prepare fills the job script shown in its editor.
+    form.findChild<QPushButton*>("btnPrepareJob")->click();
+    EXPECT_TRUE(form.SeJob()->toPlainText().contains("opr = ProfileOP()"));
+    EXPECT_EQ(form.PcEditView()->currentIndex(), 1);
     EXPECT_TRUE(hook.Shown.empty());
 }
