@@ -14,6 +14,10 @@
 #include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
+#include "GestalterUtils.Gui.h"
+#include "GestalterUtils.h"
+#include "Pathes.h"
+#include "ShellCoreModules.h"
 #include "OcdDocModules.h"
 #include "OcdModules.h"
 #include "OcdGeomModules.h"
@@ -84,6 +88,9 @@ int main(int argc, char** argv) {
         InitializeCatalogueModules();
         InitializeKitModules();
         InitializeModelModules();
+        InitializeShellCoreModules();
+        InitStatusCaptions();
+        TPathFormParams::ReadPathes();
         InitializeExportModules();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
@@ -91,6 +98,8 @@ int main(int argc, char** argv) {
         if (app) {
             InitializeSysGuiModules();
             DrawKernelGuiInitialize();
+            GestalterUtilsGui::InstallMarkProjectModified();
+            GestalterUtilsGui::InitDragDropCursors();
             guiModules = true;
         }
         const std::string ui =
@@ -119,6 +128,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeExportModules();
+    FinalizeShellCoreModules();
     FinalizeModelModules();
     FinalizeKitModules();
     FinalizeCatalogueModules();

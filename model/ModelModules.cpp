@@ -2,11 +2,15 @@
 #include "ModelModules.h"
 
 #include "BaseModelObjects.h"
+#include "FChamFill.h"
+#include "FFaceCut.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep ModelSteps[] = {
     {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
+    {"FChamFill", FChamFillInitialize, FChamFillFinalize},
+    {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,

@@ -7,6 +7,8 @@ packages=(
     build-essential cmake ninja-build ccache pkg-config git
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
+    # the Gauss-Newton baseline of the variator solver's benchmark (header-only)
+    libeigen3-dev
     xvfb xauth poppler-utils fonts-dejavu-core locales
     # core
     libsqlite3-dev libzip-dev zlib1g-dev libbz2-dev liblzma-dev libpugixml-dev libjpeg-dev

@@ -9,6 +9,7 @@
 #include "ocd.BRepAlgoAPI.h"
 #include "ocd.BRepBuilderAPI.h"
 #include "ocd.BRepExtrema.h"
+#include "ocd.BRepFilletAPI.h"
 #include "ocd.BRepIntCurveSurface.h"
 #include "ocd.BRepMesh.h"
 #include "ocd.BRepOffset.h"
@@ -69,6 +70,7 @@ const TModuleStep OcdTopoSteps[] = {
     {"ocd.LocOpe", OcdLocOpeInitialize, OcdLocOpeFinalize},
     {"ocd.BRepIntCurveSurface", OcdBRepIntCurveSurfaceInitialize, OcdBRepIntCurveSurfaceFinalize},
     {"ocd.ProjLib", OcdProjLibInitialize, OcdProjLibFinalize},
+    {"ocd.BRepFilletAPI", OcdBRepFilletAPIInitialize, OcdBRepFilletAPIFinalize},
 };
 TModuleSequence& OcdTopoSequence() {
     static TModuleSequence seq(OcdTopoSteps,

@@ -404,6 +404,24 @@ TPassBoolItem& TPassBoolItem::TObjectList::Add() {
     return *FItems.back();
 }
 
+TPassBoolItem& TPassBoolItem::TObjectList::Insert(int I) {
+    QV_ASSERT(I >= 0 && I <= Count());
+    return **FItems.insert(FItems.begin() + I, std::make_unique<TPassBoolItem>(this));
+}
+
+void TPassBoolItem::TObjectList::Delete(int I) {
+    QV_ASSERT(I >= 0 && I < Count());
+    FItems.erase(FItems.begin() + I);
+}
+
+void TPassBoolItem::TObjectList::Move(int From, int To) {
+    QV_ASSERT(From >= 0 && From < Count());
+    std::unique_ptr<TPassBoolItem> item = std::move(FItems[static_cast<size_t>(From)]);
+    FItems.erase(FItems.begin() + From);
+    QV_ASSERT(To >= 0 && To <= Count());
+    FItems.insert(FItems.begin() + To, std::move(item));
+}
+
 int TPassBoolItem::TObjectList::IndexOf(const TPassBoolItem* Item) const {
     for (int i = 0; i < Count(); ++i) {
         if (FItems[static_cast<size_t>(i)].get() == Item) {

@@ -257,6 +257,11 @@ public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TPassBoolItem& Items(int I) const;
     TPassBoolItem& Add();
+    // A new step at I (0..Count).
+    TPassBoolItem& Insert(int I);
+    void Delete(int I);
+    // The step at From taken out and put in at To (an index of the shortened list).
+    void Move(int From, int To);
     void Clear() { FItems.clear(); }
     int IndexOf(const TPassBoolItem* Item) const;
     int ActiveCount() const;

@@ -2,13 +2,18 @@
 // start order.
 #include "CatalogueModules.h"
 
+#include "QvParts7.h"
+#include "QvPassStueck.h"
 #include "SysModules.h"
 
 #include <vector>
 
 namespace {
 const std::vector<TModuleStep>& CatalogueSteps() {
-    static const std::vector<TModuleStep> steps = {};
+    static const std::vector<TModuleStep> steps = {
+        {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
+        {"QvParts7", QvParts7Initialize, QvParts7Finalize},
+    };
     return steps;
 }
 TModuleSequence& CatalogueSequence() {

@@ -825,7 +825,13 @@ void TQvMolecule::WriteQVX(TSysIniFile& File, int& N) {
 void TQvMolecule::OnCreateByParam() {
     TQvContainer::OnCreateByParam();
     SetTag(tgMolecule);
-    InitLWH("", GetParamProfil(), 0, 0, 0);
+    // The profile comes from a file: a missing one is none, an unknown one the file's fault.
+    const std::string text = GetParamStr("Profil=");
+    const TQvProfile p = text.empty() ? apNone : StrToQvProfile(text, apUnknown);
+    if (p == apUnknown) {
+        throw eMinor(SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
+    }
+    InitLWH("", p, 0, 0, 0);
 }
 
 TQvMoleculeWriteExplode::TQvMoleculeWriteExplode() {

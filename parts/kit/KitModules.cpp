@@ -2,13 +2,22 @@
 // start order.
 #include "KitModules.h"
 
+#include "QvKolbrin.h"
+#include "QvIndiconsUtils.h"
+#include "QvKinematik.h"
+#include "QvSchlitten.h"
 #include "SysModules.h"
 
 #include <vector>
 
 namespace {
 const std::vector<TModuleStep>& KitSteps() {
-    static const std::vector<TModuleStep> steps = {};
+    static const std::vector<TModuleStep> steps = {
+        {"QvKolbrin", QvKolbrinInitialize, QvKolbrinFinalize},
+        {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
+        {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
+        {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
+    };
     return steps;
 }
 TModuleSequence& KitSequence() {

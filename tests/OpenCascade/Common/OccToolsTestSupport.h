@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "OcdShapeKernel.h"
@@ -38,3 +39,19 @@ testing::AssertionResult NearVector(const TVector3D& expected, const TVector3D& 
                                     double eps = 1e-9);
 testing::AssertionResult NearMatrix(const TMatrix& expected, const TMatrix& actual,
                                     double eps = 1e-9);
+
+// Succeeds when Call raises E with exactly Text as its message.
+template <class E, class F>
+testing::AssertionResult RaisesMessage(F&& Call, const std::string& Text) {
+    try {
+        Call();
+    } catch (const E& e) {
+        if (e.Message() == Text) {
+            return testing::AssertionSuccess();
+        }
+        return testing::AssertionFailure() << "\"" << e.Message() << "\", not \"" << Text << "\"";
+    } catch (const Exception& e) {
+        return testing::AssertionFailure() << "raised " << e.ClassName() << ": " << e.Message();
+    }
+    return testing::AssertionFailure() << "raised nothing";
+}

@@ -582,3 +582,13 @@ TEST_F(TQvContainers, ChildrenByPositionAndMoleculeFanOut) {
     EXPECT_EQ(e->SelectedPickPointList(), nullptr);
 }
 } // namespace
+
+TEST(QvMolecule, ProfileFromParametersNeverAsserts) {
+    // A molecule reloaded from a file: no profile is none, an unknown one the file's error.
+    auto m = TQvElement::CreateByParamOf<TQvMolecule>("Name=M");
+    EXPECT_EQ(m->Profil(), apNone);
+    EXPECT_TRUE(m->Tagged(tgMolecule));
+    EXPECT_EQ(TQvElement::CreateByParamOf<TQvMolecule>("Profil=apQv40D")->Profil(), apQv40D);
+    EXPECT_THROW(TQvElement::CreateByParamOf<TQvMolecule>("Profil=apGibtsNicht"),
+                 TQvElement::eMinor);
+}

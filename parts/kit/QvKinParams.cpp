@@ -1,0 +1,22 @@
+// Readers of the creation parameters shared by the kit's part kinds.
+#include "QvKinParams.h"
+
+TQvProfile KinParamProfil(const TQvElement& E) {
+    const std::string text = E.GetParamStr("Profil=");
+    const TQvProfile p = StrToQvProfile(text, apUnknown);
+    if (p == apUnknown) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: unbekanntes Profil \"%s\"", {E.ClassName(), text}));
+    }
+    return p;
+}
+
+double KinParamRasterRequired(const TQvElement& E) {
+    const TQvProfile p = KinParamProfil(E);
+    const double r = QvProfileRastermass(p);
+    if (!(r > 0)) {
+        throw TQvElement::eMinor(SafeFormat("%s: Profil \"%s\" ohne Raster",
+                                            {E.ClassName(), TQvProfileHelper::ToString(p)}));
+    }
+    return r;
+}

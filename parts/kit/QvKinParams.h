@@ -1,0 +1,19 @@
+// Helpers shared by the kit's part kinds: readers of the creation parameters (values from
+// parameter texts never assert, a bad one raises the element's eMinor) and the re-linking of a
+// clone's references into its own children.
+#pragma once
+
+#include "QvBase.h"
+
+// The profile named by "Profil="; an unknown name raises "%s: unbekanntes Profil \"%s\"".
+TQvProfile KinParamProfil(const TQvElement& E);
+// The raster of that profile, which must have one: grid counts divide by it.
+double KinParamRasterRequired(const TQvElement& E);
+
+// The child of Dst at the place Field has among Src's children: a part kind's reference into its
+// own tree, found again in a clone. Null when Field is no child of Src.
+template <class T>
+T* ClonedChild(const TQvContainer& Src, const TQvContainer& Dst, const TQvElement* Field) {
+    const int i = Src.IndexOf(Field);
+    return i >= 0 && i < Dst.Count() ? dynamic_cast<T*>(Dst.GetElement(i)) : nullptr;
+}

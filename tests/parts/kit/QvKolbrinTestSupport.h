@@ -1,0 +1,20 @@
+// Checks shared by the positioning-kit tests: local boxes, creation by class name and children.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "QvBase.h"
+
+// The first volume item's local box runs from C to D (within 1e-6).
+testing::AssertionResult HasBox(const TQvElement& E, const TVector3D& C, const TVector3D& D);
+// The element's top stacking point (its stack-plus) is P.
+testing::AssertionResult HasTop(const TQvElement& E, const TVector3D& P);
+// A new element of the registered class of that simple name, made as a file line makes it
+// (whose texts always name a profile).
+std::unique_ptr<TQvElement> CreateByName(const std::string& ClassName,
+                                         const std::string& CParam = "Profil=apNone");
+// The class names of the direct children, joined by blanks.
+std::string ChildClasses(const TQvElement& E);
