@@ -249,7 +249,7 @@ void TModel::TEdge::ReadFrom(TSysIniFile& Ini, const std::string& Section) {
     FGroup = TEnum<TGroup>::Value("gr" + Ini.ReadString(Section, "group"), grDefault);
     const std::vector<double> c = ParenNumbers(Ini.ReadString(Section, "color"));
     auto channel = [&](size_t i) {
-        const double v = i < c.size() ? c[i] : 0;
+        const double v = i < c.size() && !std::isnan(c[i]) ? c[i] : 0;
         return static_cast<int>(
             std::clamp<double>(std::round(std::clamp(v, -1.0, 2.0) * 256), 0, 255));
     };

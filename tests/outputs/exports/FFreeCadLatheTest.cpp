@@ -50,9 +50,17 @@ public:
         std::lock_guard<std::mutex> l(FLock);
         return FLastJob;
     }
+    // The program the next jobs answer with; the watcher reads it under the lock.
+    void SetGCode(const std::string& Text) {
+        std::lock_guard<std::mutex> l(FLock);
+        FGCode = Text;
+    }
+    std::string GCode() {
+        std::lock_guard<std::mutex> l(FLock);
+        return FGCode;
+    }
     std::string Root;
     std::atomic<bool> Silent{false};
-    std::string GCode = "G0 X9 Z24\nG1 X0 Z20\nG0 X9 Z24\n";
     std::atomic<int> Jobs{0};
 
 private:
@@ -61,12 +69,14 @@ private:
             Touch(JoinPath(Root, ".alive"));
             const std::string job = JoinPath(Root, "job.py");
             if (!Silent && FileExists(job)) {
+                std::string gcode;
                 {
                     std::lock_guard<std::mutex> l(FLock);
                     FLastJob = ReadTextFile(job);
+                    gcode = FGCode;
                 }
                 fs::remove(job);
-                WriteTextFile(JoinPath(Root, "job.gcode"), GCode);
+                WriteTextFile(JoinPath(Root, "job.gcode"), gcode);
                 WriteTextFile(JoinPath(Root, "job.toolparams"), "Tool=DCMT070204R\n");
                 ++Jobs;
                 Touch(JoinPath(Root, "job.done"));
@@ -77,6 +87,7 @@ private:
     std::atomic<bool> FStop{false};
     std::mutex FLock;
     std::string FLastJob;
+    std::string FGCode = "G0 X9 Z24\nG1 X0 Z20\nG0 X9 Z24\n";
     std::thread FThread;
 };
 
@@ -281,11 +292,11 @@ TEST_F(LatheForm, MakeToolAndMakeProgRunFreeCadJobs) {
     EXPECT_EQ(fc.Jobs, 2);
     EXPECT_NE(fc.LastJob().find("  print (\"job-02-begin\")"), std::string::npos);
     EXPECT_EQ(f.Page(), TForm::tsProg);
-    EXPECT_EQ(Text(f.SeProg()), fc.GCode);
+    EXPECT_EQ(Text(f.SeProg()), fc.GCode());
     ASSERT_EQ(f.CurrJob()->FProg.CmdList().size(), 3u);
     // The path belongs to the new program, also after a second one.
     EXPECT_EQ(f.CurrJob()->CheckAndGetLinPointList().size(), 1u + 10 + 10);
-    fc.GCode = "G0 X9 Z24\nG1 X9 Z14\n";
+    fc.SetGCode("G0 X9 Z24\nG1 X9 Z14\n");
     f.MakeProg();
     EXPECT_EQ(f.CurrJob()->CheckAndGetLinPointList().size(), 1u + 10);
     EXPECT_EQ(Hook.Shown.size(), 1u);
