@@ -8,6 +8,7 @@
 #include "QvCatalogueConfig.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
+#include "QvParts7.h"
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "SysModules.h"
@@ -25,6 +26,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvAdapter", QvAdapterInitialize, QvAdapterFinalize},
         {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
         {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
+        {"QvParts7", QvParts7Initialize, QvParts7Finalize},
     };
     return steps;
 }
