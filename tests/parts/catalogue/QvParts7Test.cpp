@@ -7,6 +7,7 @@
 
 #include "CatalogueTestSupport.h"
 #include "OpenBinary.h"
+#include "OpenLibrary.h"
 #include "QvIndicons.h"
 #include "QvKoerper.h"
 #include "QvParts7.h"
@@ -162,7 +163,7 @@ TEST_F(QvParts7, ProfileNameAndClones) {
     EXPECT_EQ(anon->BaseArtNr(), "");
     EXPECT_EQ(Body(*anon, 0).First()->Face().TextCount(), 0) << "no name, no engraving";
 
-    auto chuck = Make("TQvBackenfutter", "N1 Profil=apQv25D D80 H35 NB3");
+    auto chuck = Make("TQvBackenfutter", "N1 D80 H35 NB3 Profil=apQv25D");
     std::unique_ptr<TQvElement> c = TQvElement::Clone(*chuck);
     EXPECT_EQ(dynamic_cast<TQvBackenfutter&>(*c).FH, 35);
     EXPECT_EQ(Kids(*c), Kids(*chuck));
@@ -176,7 +177,7 @@ TEST_F(QvParts7, EveryKindClonesItsChildrenInOrder) {
         {"TQvKleinprisma", "N1 Profil=apQv25D T2"},
         {"TQvReduzierplatte", "N1 Profil=apQv40D"},
         {"TQvSchraubstock", "N1 Profil=apQv25D L160 H75 B50"},
-        {"TQvBackenfutter", "N1 Profil=apQv25D D125 H50 NB6"},
+        {"TQvBackenfutter", "N1 D125 H50 NB6 Profil=apQv25D"},
         {"TQvSBDistanz", "N1"},
         {"TQvSBAdapter", "N1 DA30 DB12 H20"},
         {"TQvPrismenaufsatz", "N1 W90"},
@@ -375,4 +376,137 @@ TEST_F(QvParts7, ReducingPlateStudsAndStackPlus) {
         }
         EXPECT_TRUE(NearVec(p->StackPlus(), {c.RM / 2 - c.A / 2, c.RM / 2 - c.A / 2, c.X / 4}));
     }
+}
+
+// ---- Vice, jaw chuck and spacers ----
+
+TEST_F(QvParts7, ViceBodyJawAndSpindleBore) {
+    struct TCase {
+        const char* Profil;
+        double RM, L, D, E, X;
+    };
+    for (const TCase& c :
+         {TCase{"apQv16D", 16, 100, 12, 2.5, 14.5}, TCase{"apQv25D", 25, 125, 24, 5, 23},
+          TCase{"apQv25D", 25, 150, 24, 5, 37.5}, TCase{"apQv25D", 25, 175, 24, 5, 62.5},
+          TCase{"apQv25D", 25, 160, 24, 5, 0}, TCase{"apQv40D", 40, 200, 32, 6, 100}}) {
+        SCOPED_TRACE(std::string(c.Profil) + " L" + N3(c.L));
+        const double rm = c.RM, h = 3 * rm, b = 2 * rm;
+        auto v = Make("TQvSchraubstock", std::string("N8 Profil=") + c.Profil + " L" + N3(c.L) +
+                                             " H" + N3(h) + " B" + N3(b));
+        ASSERT_EQ(Kids(*v), "TQvKoerper K, TQvKoerper K1, TQvZylinderLocal Z");
+        TQvKoerper& k = Body(*v, 0);
+        ASSERT_EQ(k.Count(), 9);
+        EXPECT_TRUE(HasBox(k, {0, -h, 0}, {c.L, 0, b}));
+        EXPECT_TRUE(HasBox(Body(*v, 1), {2 * rm, -h, rm}, {3 * rm, 0, 2 * rm}));
+        EXPECT_TRUE(HasBox(*AsContainer(*v)[2], {c.L, -h / 2 - rm / 2, 0.25 * rm},
+                           {c.L + rm / 2, -h / 2 + rm / 2, 1.25 * rm}));
+        const auto ends = RasterBores({{rm / 2, rm / 2}, {2.5 * rm, rm / 2}}, rm) + Name("8", rm);
+        EXPECT_TRUE(HasFeatures(k.First(), ends));
+        EXPECT_TRUE(HasFeatures(k.Last(), ends));
+        EXPECT_TRUE(
+            HasFeatures(k.GetFlaeche(1),
+                        RasterBores({{1.5 * rm, rm / 2}, {3.5 * rm, h - rm / 2}}, rm) +
+                            std::vector<std::string>{"bore " + N3(c.X) + " " + N3(h / 2) + " " +
+                                                     N3(c.D / 2) + " " + N3(c.E) + " closed"}));
+        EXPECT_TRUE(HasFeatures(
+            k.GetFlaeche(7),
+            RasterBores({{rm / 2, rm / 2}, {rm / 2, 1.5 * rm}, {rm / 2, 2.5 * rm}}, rm) +
+                Name("8", rm)));
+    }
+}
+
+TEST_F(QvParts7, ChuckTableJawsAndBores) {
+    struct TCase {
+        double D, K, C, O;
+        int Extra;
+    };
+    for (const TCase& c :
+         {TCase{50, 6, 17.3, 30, 4}, TCase{80, 8, 25.3, 48, 4}, TCase{125, 16, 38.3, 73, 6},
+          TCase{200, 25, 55.3, 118, 6}, TCase{320, 40, 55.3, 192, 8}, TCase{100, 1, 55.3, 60, 0}}) {
+        for (int nb : {3, 6}) {
+            SCOPED_TRACE("D" + N3(c.D) + " NB" + std::to_string(nb));
+            const double h = 70, r = c.D / 2;
+            // "D" is read from the first "D" followed by a number: the profile goes last, or
+            // the "D" of its name would be taken.
+            auto e = Make("TQvBackenfutter",
+                          "N6 D" + N3(c.D) + " H70 NB" + std::to_string(nb) + " Profil=apQv25D");
+            const std::string jaws = nb == 3 ? "TQvKoerper B1, TQvKoerper B2, TQvKoerper B3"
+                                             : "TQvKoerper B1, TQvKoerper B2, TQvKoerper B3, "
+                                               "TQvKoerper B4, TQvKoerper B5, TQvKoerper B6";
+            ASSERT_EQ(Kids(*e), jaws + ", TQvKoerper BK, TQvKoerper BR");
+            TQvKoerper& bk = Body(*e, nb);
+            TQvKoerper& br = Body(*e, nb + 1);
+            EXPECT_TRUE(HasBox(bk, {-r, -r, 0}, {r, r, c.C}));
+            EXPECT_TRUE(HasBox(br, {-c.O, -c.O, 0}, {c.O, c.O, 12.5}));
+            ASSERT_EQ(bk.Count(), 14) << "a 12-gon";
+            const std::vector<std::string> bottom = Features(bk.First());
+            ASSERT_EQ(bottom.size(), 1u + c.Extra);
+            EXPECT_EQ(bottom[0], "bore " + N3(r) + " " + N3(r) + " " + N3(c.K) + " 5 open");
+            EXPECT_TRUE(HasFeatures(bk.Last(), {"bore " + N3(r) + " " + N3(r) + " " + N3(c.K) +
+                                                " " + N3(c.C - 5) + " open"}));
+            EXPECT_TRUE(HasFeatures(br.First(),
+                                    {"bore " + N3(c.O) + " " + N3(c.O) + " " + N3(r) + " 5 open"}));
+            EXPECT_TRUE(HasFeatures(
+                br.Last(), {"bore " + N3(c.O) + " " + N3(c.O) + " " + N3(r) + " 7.5 open"}));
+            for (int k = 1; k <= 12; ++k) {
+                EXPECT_EQ(Features(bk.GetFlaeche(k)).size(), k % 2 ? 1u : 0u) << "wall " << k;
+            }
+            EXPECT_TRUE(HasFeatures(bk.GetFlaeche(1), {"text 3.125 15.625 6.25 6"}));
+            // B1 points along +X; the others follow at 360 / NB degrees.
+            EXPECT_TRUE(HasBox(Body(*e, 0), {0, -6.25, c.C}, {r, 6.25, h}))
+                << "a plate's box holds its origin";
+            const double phi = (nb == 3 ? 120 : 60) * DegToRadFactor;
+            TQvKoerper& b2 = Body(*e, 1);
+            EXPECT_TRUE(NearVec(TransformDirection3D({1, 0, 0}, b2.TM()),
+                                {std::cos(phi), std::sin(phi), 0}))
+                << "B2 turned";
+            EXPECT_NEAR(b2.MinVector()[2], c.C, 1e-6);
+            EXPECT_NEAR(b2.MaxVector()[2], h, 1e-6) << "jaws H - c long";
+        }
+    }
+    auto first = Make("TQvBackenfutter", "N6 D125 H50 NB3 Profil=apQv25D");
+    EXPECT_TRUE(HasFeatures(Body(*first, 3).First(),
+                            {"bore 62.5 62.5 16 5 open", "bore 94.5 62.5 4 4 closed",
+                             "bore 30.5 62.5 4 4 closed", "bore 62.5 100 6.25 6.25 closed",
+                             "bore 62.5 25 6.25 6.25 closed", "bore 34.21 34.21 5 10 closed",
+                             "bore 90.79 90.79 5 10 closed"}));
+}
+
+TEST_F(QvParts7, ChuckPickPointsFollowItsPlacement) {
+    auto e = Make("TQvBackenfutter", "N6 D80 H35 NB3 Profil=apQv25D");
+    e->Move(100, 0, 50);
+    // The library entry holds them in the chuck's own frame; drawing places them with it.
+    e->CompileToLibrary();
+    ASSERT_TRUE(e->LibEntry());
+    auto* lib = dynamic_cast<TOpenBinaryPoints*>(e->LibEntry()->GetClasses(oblPointsAdditional));
+    ASSERT_TRUE(lib);
+    ASSERT_GE(lib->Count(), 2);
+    TVector3D p, n;
+    lib->GetPoint(lib->Count() - 2, p, n);
+    EXPECT_TRUE(NearVec(p, {0, 0, 0}));
+    EXPECT_TRUE(NearVec(n, {0, 0, -1}));
+    lib->GetPoint(lib->Count() - 1, p, n);
+    EXPECT_TRUE(NearVec(p, {0, 0, 35}));
+    EXPECT_TRUE(NearVec(n, {0, 0, 1}));
+    EXPECT_TRUE(NearVec(TransformPoint3D({0, 0, 35}, e->TM()), {100, 0, 85}))
+        << "drawn with the chuck's placement";
+    lib->GetPoint(lib->Count() - 2, p, n);
+    EXPECT_TRUE(NearVec(TransformPoint3D(p, e->TM()), {100, 0, 50}));
+}
+
+TEST_F(QvParts7, SpacerTubeAndSteppedAdapter) {
+    auto d = Make("TQvSBDistanz", "N4455");
+    ASSERT_EQ(Kids(*d), "TQvZylinderLocal SBD");
+    auto& sbd = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*d)[0]);
+    EXPECT_EQ(sbd.DI1, 24);
+    EXPECT_EQ(sbd.LabelText(), "4455");
+    EXPECT_TRUE(HasBox(sbd, {-16, -16, 0}, {16, 16, 10}));
+    EXPECT_TRUE(NearVec(d->StackPlus(), {0, 0, 10}));
+    auto a = Make("TQvSBAdapter", "N4456 DA30 DB12 H20");
+    ASSERT_EQ(Kids(*a), "TQvZylinderLocal E1, TQvZylinderLocal E2");
+    EXPECT_TRUE(HasBox(*AsContainer(*a)[0], {-15, -15, 0}, {15, 15, 20}));
+    EXPECT_TRUE(HasBox(*AsContainer(*a)[1], {-6, -6, 20}, {6, 6, 25})) << "the spigot on top";
+    EXPECT_EQ(dynamic_cast<TQvZylinderLocal&>(*AsContainer(*a)[0]).LabelText(), "4456");
+    EXPECT_TRUE(NearVec(a->StackPlus(), {0, 0, 20}));
+    EXPECT_EQ(WrittenKey(*a, "Typ"), "DIV");
 }
