@@ -190,7 +190,6 @@ void TQvHakenBase::Init(const std::string& AName, double D, double H) {
              : CreatePlateBody(
                    "K", {{0, 0}, {50, 0}, {50, 70}, {0, 70}, {0, 60}, {40, 60}, {40, 10}, {0, 10}},
                    25);
-    hook->TQvElement::Init("K", apNone, false);
     EngraveCover(*hook, AName);
     hook->Move(-12.5, alZ);
     hook->RY(150);
@@ -376,6 +375,8 @@ std::unique_ptr<TQvContainer> CreateMountJaw(double L) {
 void TQvKlemmzwinge::Init(const std::string& AName, double L, int Typ) {
     Clear();
     TQvElement::Init(AName, apNone, true);
+    // One "MKin" section with the variator's value, not the sections of its parts.
+    SetTag(tgNoWriteExpand);
     AddRef(CreateUpperPart(AName, L).release(), QvColorGreen, -1);
     if (Typ == 0) {
         AddRef(CreateFlatJaw(L).release(), QvColorGreen, -1);

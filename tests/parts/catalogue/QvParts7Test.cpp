@@ -12,6 +12,7 @@
 #include "QvKoerper.h"
 #include "QvParts7.h"
 #include "QvPolyeder.h"
+#include "QvZylinder.h"
 #include "RtlStrings.h"
 #include "SysWin.h"
 
@@ -509,4 +510,309 @@ TEST_F(QvParts7, SpacerTubeAndSteppedAdapter) {
     EXPECT_EQ(dynamic_cast<TQvZylinderLocal&>(*AsContainer(*a)[0]).LabelText(), "4456");
     EXPECT_TRUE(NearVec(a->StackPlus(), {0, 0, 20}));
     EXPECT_EQ(WrittenKey(*a, "Typ"), "DIV");
+}
+
+// ---- Mount attachments ----
+
+namespace {
+TVector3D Unit(const TVector3D& V) {
+    const double l = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+    return {V[0] / l, V[1] / l, V[2] / l};
+}
+TVector3D NormalOf(const TVector4D& H) {
+    return {H[0], H[1], H[2]};
+}
+// The planes' normals and distances of both halves, the second in the world's frame.
+std::vector<TVector4D> Planes(TQvElement& E) {
+    std::vector<TVector4D> res;
+    for (int k = 0; k < AsContainer(E).Count(); ++k) {
+        if (auto* p = dynamic_cast<TQvPolyeder*>(AsContainer(E)[k])) {
+            for (int i = 0; i < p->HNFCount(); ++i) {
+                res.push_back(p->GlobalHNF(i));
+            }
+        }
+    }
+    return res;
+}
+} // namespace
+
+TEST_F(QvParts7, PrismAttachmentPlanesByAngle) {
+    auto w90 = Make("TQvPrismenaufsatz", "N9 W90");
+    auto w120 = Make("TQvPrismenaufsatz", "N9 W120");
+    auto w100 = Make("TQvPrismenaufsatz", "N9 W100");
+    EXPECT_EQ(Kids(*w90), "TQvZylinderLocal Z1, TQvPolyeder PRA, TQvPolyeder PRA");
+    EXPECT_EQ(w90->Name(), "9") << "named by the article";
+    EXPECT_EQ(w90->Profil(), apNone);
+    EXPECT_TRUE(HasBox(*AsContainer(*w90)[0], {-12, -12, 0.8}, {12, 12, 7.3}));
+    const std::vector<TVector4D> a = Planes(*w90), b = Planes(*w120), c = Planes(*w100);
+    ASSERT_EQ(a.size(), 18u);
+    ASSERT_EQ(b.size(), 18u);
+    ASSERT_EQ(c.size(), 18u);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_NEAR(b[i][k], c[i][k], 1e-9) << "W 100 builds the 120 degree halves";
+        }
+    }
+    // The slope "S" of the first half and of the second, turned half round.
+    EXPECT_TRUE(NearVec(NormalOf(a[8]), Unit({-1, 0, 1})));
+    EXPECT_TRUE(NearVec(NormalOf(b[8]), Unit({-0.5773, 0, 1})));
+    EXPECT_TRUE(NearVec(NormalOf(a[17]), Unit({1, 0, 1})));
+    EXPECT_TRUE(NearVec(NormalOf(a[6]), Unit({1, 1, 0})));
+    // The top "D" at p above the lift of 7.3.
+    EXPECT_NEAR(std::abs(a[7][3]), 23.5 + 7.3, 1e-6);
+    EXPECT_NEAR(std::abs(b[7][3]), 19.4 + 7.3, 1e-6);
+    EXPECT_NEAR(std::abs(a[0][3]), 7.3, 1e-6) << "the bottom";
+
+    auto knife = Make("TQvMesserPrisma", "N10 W90");
+    EXPECT_EQ(Kids(*knife),
+              "TQvZylinderLocal Z1, TQvZylinderLocal Z1, TQvPolyeder PRA, TQvPolyeder PRA");
+    const std::vector<TVector4D> k = Planes(*knife);
+    ASSERT_EQ(k.size(), 16u);
+    EXPECT_TRUE(NearVec(NormalOf(k[6]), Unit({-1, -1, 1})));
+    EXPECT_TRUE(NearVec(NormalOf(k[7]), Unit({-1, 1, 1})));
+    EXPECT_NEAR(std::abs(k[5][3]), 17 + 13.8, 1e-6);
+    EXPECT_TRUE(HasBox(*AsContainer(*knife)[1], {-16, -16, 7.3}, {16, 16, 13.8}));
+
+    auto holder = Make("TQvQuaderhalter", "N11");
+    EXPECT_EQ(holder->Profil(), apQv16D);
+    EXPECT_EQ(Kids(*holder),
+              "TQvZylinderLocal Z1, TQvZylinderLocal Z1, TQvPolyeder PRA, TQvPolyeder PRA");
+    EXPECT_EQ(Planes(*holder).size(), 12u);
+    EXPECT_NEAR(std::abs(Planes(*holder)[5][3]), 16 + 24.3, 1e-6);
+    auto magnet = Make("TQvMagnethalter", "N12");
+    EXPECT_EQ(Kids(*magnet), "TQvZylinderLocal Z1, TQvZylinderLocal Z2, TQvZylinderLocal Z3");
+    EXPECT_TRUE(HasBox(*AsContainer(*magnet)[2], {-12.5, -12.5, 28.3}, {12.5, 12.5, 29.3}));
+    EXPECT_EQ(dynamic_cast<TQvZylinderLocal&>(*AsContainer(*magnet)[1]).LabelText(), "12");
+    EXPECT_EQ(WrittenKey(*magnet, "Typ"), "DIV");
+}
+
+TEST_F(QvParts7, AttachmentPartRings) {
+    struct TCase {
+        const char* Why;
+        double W;
+        int Walls;
+        double XMin;
+    };
+    for (const TCase& c :
+         {TCase{"W 180: the half ring towards +X", 180, 34, 0},
+          TCase{"W 90: the three-quarter ring, open towards -X +Y", 90, 50, -6.25}}) {
+        SCOPED_TRACE(c.Why);
+        auto e = Make("TQvAufsatzteil", "N20 W" + N3(c.W));
+        ASSERT_EQ(Kids(*e), "TQvZylinderLocal Z1, TQvZylinderLocal Z2, TQvKoerper PRA");
+        EXPECT_EQ(e->Color().FIndex, QvColorYellow.FIndex);
+        TQvKoerper& ring = Body(*e, 2);
+        ASSERT_EQ(ring.Count(), c.Walls + 2) << "16 or 24 steps an arc, 32 a circle";
+        EXPECT_TRUE(HasBox(ring, {c.XMin, -6.25, 48}, {6.25, 6.25, 58}));
+        for (int k = 1; k <= c.Walls; ++k) {
+            const TVector3D m = ring.GetFlaeche(k)->Center();
+            EXPECT_FALSE(m[0] < -1e-6 && m[1] > 1e-6) << "wall " << k << " in the open quadrant";
+        }
+        EXPECT_TRUE(HasBox(*AsContainer(*e)[1], {-6.25, -6.25, 8}, {6.25, 6.25, 48}));
+        EXPECT_TRUE(NearVec(e->StackPlus(), {0, 0, 48}));
+    }
+}
+
+TEST_F(QvParts7, FormCapTopTube) {
+    struct TCase {
+        const char* Why;
+        double M, D, Top, A;
+    };
+    for (const TCase& c :
+         {TCase{"M 24: 3 high, D stays", 24, 25, 25, 3},
+          TCase{"D 25 becomes 34, 4 high", 20, 25, 34, 4}, TCase{"D 34: 4 high", 20, 34, 34, 4},
+          TCase{"any other D: 16 high", 20, 40, 40, 16}}) {
+        SCOPED_TRACE(c.Why);
+        auto e = Make("TQvFormkappe", "N30 M" + N3(c.M) + " D" + N3(c.D));
+        ASSERT_EQ(Kids(*e), "TQvZylinderLocal Z1, TQvZylinderLocal Z2, TQvZylinderLocal Z3");
+        auto& z1 = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*e)[0]);
+        auto& z2 = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*e)[1]);
+        auto& z3 = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*e)[2]);
+        EXPECT_EQ(z1.DA1, c.M + 5);
+        EXPECT_EQ(z1.DI1, c.M);
+        EXPECT_EQ(z2.DA2, c.Top) << "the cone widens to the cap";
+        EXPECT_EQ(z3.DI1, c.Top - 2);
+        const double t = c.Top / 2;
+        EXPECT_TRUE(HasBox(z3, {-t, -t, 9}, {t, t, 9 + c.A}));
+    }
+}
+
+// ---- Pressure pieces and hook clamp units ----
+
+TEST_F(QvParts7, SprungPressureScrew) {
+    auto e = Make("TQvKnieDruckF", "N40 M8 D20");
+    ASSERT_EQ(Kids(*e), "TQvZylinderLocal D, TQvZylinderLocal G, TQvZylinderLocal F, "
+                        "TQvZylinderLocal B");
+    EXPECT_TRUE(HasBox(*AsContainer(*e)[0], {-10, -10, 0}, {10, 10, 16}));
+    EXPECT_TRUE(HasBox(*AsContainer(*e)[1], {-4, -4, 16}, {4, 4, 41}));
+    EXPECT_TRUE(HasBox(*AsContainer(*e)[2], {-10, -10, 41}, {10, 10, 113}));
+    EXPECT_TRUE(HasBox(*AsContainer(*e)[3], {-4, -4, 113}, {4, 4, 154}));
+    EXPECT_EQ(dynamic_cast<TQvZylinderLocal&>(*AsContainer(*e)[0]).LabelText(), "40");
+    EXPECT_TRUE(NearVec(e->StackPlus(), {0, 0, 130}));
+    EXPECT_EQ(WrittenKey(*e, "Typ"), "DIV");
+    auto hidden = Make("TQvKnieDruckF", "N40 M8 D20 NWR1");
+    EXPECT_EQ(WrittenKey(*hidden, "Typ"), "<none>") << "not written";
+}
+
+TEST_F(QvParts7, SegmentAndDoublePressurePieces) {
+    auto seg = Make("TQvKnieSegDruck", "N41");
+    ASSERT_EQ(Kids(*seg), "TQvZylinderLocal G, TQvKoerper K");
+    EXPECT_EQ(Body(*seg, 1).Count(), 18);
+    EXPECT_TRUE(HasBox(*AsContainer(*seg)[0], {23.25, -4, -1}, {31.25, 4, 59}));
+    EXPECT_TRUE(HasBox(Body(*seg, 1), {13.5, -23, 0}, {33.5, 23, 10}));
+    EXPECT_TRUE(HasFeatures(Body(*seg, 1).Last(), {"text 2 2 5 41"}));
+    EXPECT_TRUE(NearVec(seg->StackMinus(), {0, 0, 40}));
+
+    struct TCase {
+        int Typ;
+        const char* Kids;
+        double T, A, Len;
+    };
+    for (const TCase& c : {TCase{1, "TQvKoerper K, TQvKoerper K", 12, 22, 34},
+                           TCase{2, "TQvKoerper K, TQvKoerper K", 6, 22, 34},
+                           TCase{3, "TQvZylinderLocal G, TQvKoerper K", 0, 22, 34},
+                           TCase{4, "TQvZylinderLocal G, TQvKoerper K", 0, 30, 40}}) {
+        SCOPED_TRACE("TYP " + std::to_string(c.Typ));
+        auto e = Make("TQvKnieDoppelDruck", "N42 TYP" + std::to_string(c.Typ));
+        ASSERT_EQ(Kids(*e), c.Kids);
+        TQvKoerper& body = Body(*e, 1);
+        EXPECT_EQ(body.Count(), (c.Typ == 4 ? 16 : 17) + 2);
+        EXPECT_TRUE(HasBox(body, {-c.A, -6, 0}, {c.A, 6, c.Len}));
+        EXPECT_TRUE(HasFeatures(body.Last(), {"text 2 2 5 42"}));
+        if (c.T > 0) {
+            TQvKoerper& tongue = Body(*e, 0);
+            EXPECT_TRUE(HasBox(tongue, {-7.5, 6 - c.T, 34}, {7.5, 6, 64}));
+            const std::vector<std::string> bore = {"bore 22.5 7.5 4 " + N3(c.T / 2) + " open"};
+            EXPECT_TRUE(HasFeatures(tongue.First(), bore));
+            EXPECT_TRUE(HasFeatures(tongue.Last(), bore));
+        } else {
+            EXPECT_TRUE(HasBox(*AsContainer(*e)[0], {-4, -4, 20}, {4, 4, 80})) << "the pin";
+        }
+        EXPECT_TRUE(NearVec(e->StackMinus(), {0, 0, 56.5}));
+    }
+}
+
+TEST_F(QvParts7, HookBaseUnit) {
+    UseKitTables(std::string(TestKitTables) + "[HakenFlacharm]\n92395=1\n");
+    struct TCase {
+        const char* Why;
+        const char* Text;
+        const char* Inner;
+        double Column, Len;
+        int HookWalls;
+    };
+    for (const TCase& c :
+         {TCase{"DA 50: no ring, length 80", "N91000 DA50 L120",
+                "TQvZylinderLocal F, TQvZylinderLocal G, TQvZylinderLocal S, TQvKoerper K, "
+                "TQvKugelLocal B",
+                111, 80, 8},
+          TCase{"DA 65: the ring 10 high, length 65", "N91000 DA65 L120",
+                "TQvZylinderLocal F, TQvZylinderLocal G, TQvZylinderLocal H, TQvZylinderLocal S, "
+                "TQvKoerper K, TQvKugelLocal B",
+                101, 65, 8},
+          TCase{"a flat-arm article of the configuration", "N92395 DA50 L120",
+                "TQvZylinderLocal F, TQvZylinderLocal G, TQvZylinderLocal S, TQvKoerper K, "
+                "TQvKugelLocal B",
+                111, 80, 4}}) {
+        SCOPED_TRACE(c.Why);
+        auto e = Make("TQvHakenBase", c.Text);
+        const std::string n = e->Name();
+        const std::string screw = ", TQvSchraube " + TQvSchraube::CreateInit("ZS.M8x20")->Name();
+        ASSERT_EQ(Kids(*e), "TQvMolecule " + n + screw + screw + screw + screw);
+        TQvElement& inner = *AsContainer(*e)[0];
+        EXPECT_EQ(inner.BaseArtNr(), n);
+        ASSERT_EQ(Kids(inner), c.Inner);
+        TQvElement& column = *AsContainer(inner)[1];
+        EXPECT_NEAR(column.MaxVector()[2] - column.MinVector()[2], c.Column, 1e-6);
+        TQvKoerper& hook =
+            *dynamic_cast<TQvKoerper*>(AsContainer(inner)[AsContainer(inner).Count() - 2]);
+        EXPECT_EQ(hook.Count(), c.HookWalls + 2);
+        EXPECT_TRUE(HasFeatures(hook.Last(), {"text 2 2 5 " + n}));
+        const TVector3D s1 = TransformPoint3D({0, 0, 0}, AsContainer(*e)[1]->TM());
+        EXPECT_TRUE(NearVec(s1, {32.5 * std::sqrt(0.5), 32.5 * std::sqrt(0.5), 4}));
+        EXPECT_TRUE(e->Tagged(tgShouldHaveLayer));
+        EXPECT_TRUE(NearVec(e->StackPlus(), {0, 0, 120}));
+        EXPECT_TRUE(IsPart(*e, {c.Why,
+                                "",
+                                "",
+                                e->MinVector(),
+                                e->MaxVector(),
+                                e->StackPlus(),
+                                e->StackMinus(),
+                                PickCorners(*e),
+                                {{"Typ", "Hakenspanner Grundeinheit"},
+                                 {"ArtNr", n},
+                                 {"Durchm", N3(c.Len)},
+                                 {"Hoehe", "120"}}}));
+    }
+}
+
+TEST_F(QvParts7, HookTopRingAndTopWithRing) {
+    auto top = Make("TQvHakenTop", "N93 D40 L60");
+    ASSERT_EQ(Kids(*top), "TQvZylinderLocal , TQvZylinderLocal , TQvZylinderLocal , TQvKoerper K");
+    EXPECT_EQ(Body(*top, 3).First()->Name(), "F");
+    EXPECT_TRUE(HasBox(*AsContainer(*top)[0], {-32.5, -32.5, 0}, {32.5, 32.5, 6}));
+    EXPECT_TRUE(HasBox(*AsContainer(*top)[1], {-20, -20, 6}, {20, 20, 35}));
+    EXPECT_TRUE(HasBox(*AsContainer(*top)[2], {-20, -20, 35}, {20, 20, 60}));
+    EXPECT_TRUE(HasBox(Body(*top, 3), {10, -4, 24}, {30, 4, 49}));
+    EXPECT_TRUE(NearVec(top->StackPlus(), {0, 0, 6}));
+    EXPECT_EQ(WrittenKey(*top, "Typ"), "Hakenspanner Aufsatzkörper");
+    EXPECT_EQ(WrittenKey(*top, "Durchm"), "40");
+    EXPECT_EQ(WrittenKey(*top, "Hoehe"), "60");
+    EXPECT_TRUE(top->Tagged(tgShouldHaveLayer));
+    auto narrow = Make("TQvHakenTop", "N93 D30 L60");
+    EXPECT_TRUE(HasBox(*AsContainer(*narrow)[0], {-25, -25, 0}, {25, 25, 6})) << "D below 40";
+
+    auto ring = Make("TQvHakenRing", "N94 D60 ID40 H20");
+    ASSERT_EQ(Kids(*ring), "TQvZylinderLocal 94, TQvZylinderLocal 94");
+    EXPECT_TRUE(HasBox(*AsContainer(*ring)[1], {-30, -30, 5}, {30, 30, 20}));
+    EXPECT_EQ(WrittenKey(*ring, "Typ"), "Hakenspanner Auflagering");
+    EXPECT_EQ(WrittenKey(*ring, "Durchm"), "65") << "the flange is wider";
+    EXPECT_EQ(WrittenKey(*ring, "Hoehe"), "20");
+    EXPECT_TRUE(NearVec(ring->StackPlus(), {0, 0, 20}));
+
+    auto both = Make("TQvHakenTopRing", "N95 DB40 L60 H20");
+    ASSERT_EQ(Kids(*both), "TQvHakenTop , TQvHakenRing ");
+    EXPECT_TRUE(HasBox(*AsContainer(*both)[1], {-32.5, -32.5, 6}, {32.5, 32.5, 26}));
+    EXPECT_TRUE(NearVec(both->StackPlus(), {0, 0, 26}));
+    EXPECT_EQ(WrittenKey(*both, "Typ"), "Hakenspanner Aufsatzkörper") << "its children's sections";
+    EXPECT_TRUE(both->Tagged(tgShouldHaveLayer));
+}
+
+// ---- Clamp with joint ----
+
+TEST_F(QvParts7, ClampWithJointSizesAndJaws) {
+    struct TCase {
+        const char* Why;
+        const char* Text;
+        const char* Kids;
+        double W, Upper, Jaw;
+    };
+    for (const TCase& c :
+         {TCase{"small, flat jaw", "N50 L25 X0", "TQvContainer KLE, TQvContainer KLU0", 48, 18, 5},
+          TCase{"large, flat jaw", "N50 L50 X0", "TQvContainer KLE, TQvContainer KLU0", 86, 37, 14},
+          TCase{"large, mount jaw", "N50 L50 X1", "TQvContainer KLE, TQvContainer KLU", 86, 37, 22},
+          TCase{"X 0.6 rounds to the mount jaw", "N50 L25 X0.6",
+                "TQvContainer KLE, TQvContainer KLU", 48, 18, 19.5},
+          TCase{"X 2: the variator in the jaw's place", "N50 L50 X2",
+                "TQvContainer KLE, TQvVariatorRotateY Y-Rotation", 86, 37, 0}}) {
+        SCOPED_TRACE(c.Why);
+        auto e = Make("TQvKlemmzwinge", c.Text);
+        ASSERT_EQ(Kids(*e), c.Kids);
+        TQvContainer& upper = AsContainer(*AsContainer(*e)[0]);
+        EXPECT_EQ(Kids(upper), "TQvKoerper K, TQvZylinderLocal Z");
+        EXPECT_NEAR(upper[0]->Length(alX), c.W, 1e-6);
+        EXPECT_TRUE(NearVec(upper.StackPlus(), {0, 0, c.Upper}));
+        EXPECT_TRUE(IsIdentityMatrix(upper.TM())) << "frozen";
+        EXPECT_EQ(upper.Color().FIndex, QvColorGreen.FIndex);
+        TQvElement& second = *AsContainer(*e)[1];
+        EXPECT_EQ(second.StackRef(), &upper) << "stacked on the upper part";
+        if (auto* v = dynamic_cast<TQvVariator*>(&second)) {
+            EXPECT_EQ(v->MinValue(), -30);
+            EXPECT_EQ(v->MaxValue(), 30);
+            EXPECT_EQ(v->Value(), 0);
+        } else {
+            EXPECT_TRUE(NearVec(second.StackPlus(), {0, 0, c.Jaw}));
+        }
+        EXPECT_EQ(WrittenKey(*e, "Typ"), "MKin");
+    }
 }
