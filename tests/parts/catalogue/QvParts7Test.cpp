@@ -816,3 +816,81 @@ TEST_F(QvParts7, ClampWithJointSizesAndJaws) {
         EXPECT_EQ(WrittenKey(*e, "Typ"), "MKin");
     }
 }
+
+// ---- Drawing ----
+
+namespace {
+// The texts of a part's plates as their captions draw them, and the wall quads their detailed
+// faces draw for bores and studs.
+struct TPlateDraw {
+    int Texts = 0, BoreQuads = 0, Faces = 0;
+};
+} // namespace
+
+TEST_F(QvParts7, PlatesDrawFacesBoresAndOnlyGivenNames) {
+    auto plates = [&](TQvElement& E) {
+        TPlateDraw d;
+        auto list = TQvList<TQvFlaeche>::CreateFrom(AsContainer(E), true);
+        for (TQvFlaeche* f : *list) {
+            K.Clear();
+            f->Face().MakeCaption(f->TM());
+            // The stroke font's lines.
+            d.Texts += K.Count("glVertex") > 0;
+            K.Clear();
+            f->Face().MakeFacesDetailed(f->TM());
+            d.BoreQuads += K.Count("glBegin(9)");
+            d.Faces += K.Count("glBegin") > 0;
+        }
+        return d;
+    };
+    struct TCase {
+        const char* Class;
+        const char* Named;
+        const char* Unnamed;
+        int Texts, Plates;
+    };
+    for (const TCase& c : {TCase{"TQvPrismaClassic", "N1 L100 H50 B50 W90 Profil=apQv25D",
+                                 "L100 H50 B50 W90 Profil=apQv25D", 2, 9},
+                           TCase{"TQvSchraubstock", "N1 L160 H75 B50 Profil=apQv25D",
+                                 "L160 H75 B50 Profil=apQv25D", 3, 15},
+                           TCase{"TQvBackenfutter", "N1 D80 H35 NB3 Profil=apQv25D",
+                                 // "N" would read the "B3" of "NB3" as a name
+                                 "D80 H35 Profil=apQv25D", 6, 3 * 7 + 14 + 14},
+                           TCase{"TQvKnieDoppelDruck", "N1 TYP1", "TYP1", 1, 8 + 19},
+                           TCase{"TQvKlemmzwinge", "N1 L25 X0", "L25 X0", 2, 16 + 6 + 6 + 6}}) {
+        SCOPED_TRACE(c.Class);
+        auto named = Make(c.Class, c.Named);
+        const TPlateDraw d = plates(*named);
+        EXPECT_EQ(d.Texts, c.Texts) << "the engravings";
+        EXPECT_EQ(d.Faces, c.Plates) << "every plate draws its face";
+        EXPECT_GT(d.BoreQuads, 0) << "bores and studs have walls";
+        auto unnamed = Make(c.Class, c.Unnamed);
+        EXPECT_EQ(plates(*unnamed).Texts, 0) << "no name, no engraving";
+        EXPECT_EQ(plates(*unnamed).BoreQuads, d.BoreQuads);
+    }
+}
+
+TEST_F(QvParts7, CylindersDrawTubesAndLabelsWhileNamesAreDrawn) {
+    struct TCase {
+        const char* Class;
+        const char* Text;
+        int Child;
+    };
+    for (const TCase& c :
+         {TCase{"TQvMagnethalter", "N12", 1}, TCase{"TQvKnieDruckF", "N40 M8 D20", 0},
+          TCase{"TQvHakenRing", "N94 D60 ID40 H20", 1}, TCase{"TQvSBDistanz", "N4455", 0}}) {
+        SCOPED_TRACE(c.Class);
+        auto e = Make(c.Class, c.Text);
+        TQvElement& z = *AsContainer(*e)[c.Child];
+        for (bool names : {false, true}) {
+            K.SetDrawNames(names);
+            int tubes = 0, labels = 0;
+            for (const std::string& l : Calls([&] { z.DoDraw(); })) {
+                tubes += l.rfind("tube ", 0) == 0;
+                labels += l.rfind("text", 0) == 0;
+            }
+            EXPECT_GT(tubes, 0);
+            EXPECT_EQ(labels, names ? 2 : 0) << "on two sides, only while names are drawn";
+        }
+    }
+}
