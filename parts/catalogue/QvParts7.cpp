@@ -52,10 +52,10 @@ void EngraveName(TQvFlaeche* F, const std::string& Name, double RM) {
     }
 }
 
-// A thousand cells of the largest raster are 50 m: no kit part, and a reloaded line with an
+// Two hundred cells of the largest raster are 10 m: no kit part, and a reloaded line with an
 // absurd size must not stall the program with its bores.
 int RasterCount(double Value) {
-    constexpr double MaxCount = 1000;
+    constexpr double MaxCount = 200;
     if (!std::isfinite(Value) || Value <= 0) {
         return 0;
     }

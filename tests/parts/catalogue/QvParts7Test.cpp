@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "CatalogueTestSupport.h"
 #include "OpenBinary.h"
@@ -893,4 +894,16 @@ TEST_F(QvParts7, CylindersDrawTubesAndLabelsWhileNamesAreDrawn) {
             EXPECT_EQ(labels, names ? 2 : 0) << "on two sides, only while names are drawn";
         }
     }
+}
+
+// A reloaded line with an absurd size must not stall the program with millions of bores.
+TEST_F(QvParts7, RasterCountsOfAbsurdSizesAreBounded) {
+    auto d = Make("TQvDeltablockClassic", "N5 H50 B100000 L60 W90 Profil=apQv25D");
+    EXPECT_EQ(Features(Body(*d, 0).GetFlaeche(1)).size(), 200u);
+    auto v = Make("TQvSchraubstock", "N8 L160 H1000000000 B50 Profil=apQv25D");
+    EXPECT_EQ(Features(LastPlateWall(Body(*v, 0))).size(), 201u) << "the bores and the name";
+    EXPECT_EQ(RasterCount(2.5), 3) << "half away from zero";
+    EXPECT_EQ(RasterCount(-4), 0);
+    EXPECT_EQ(RasterCount(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(RasterCount(std::numeric_limits<double>::infinity()), 0);
 }
