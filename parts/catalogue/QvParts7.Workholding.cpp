@@ -181,10 +181,6 @@ void TQvBackenfutter::AssignFrom(const TCloneObject& Base, const std::string& Ne
     }
 }
 
-void TQvBackenfutter::MakePointsStandard(TOpenBinaryPoints& OB) {
-    TQvDiverseMol::MakePointsStandard(OB);
-}
-
 void TQvBackenfutter::MakePointsAdditional(TOpenBinaryPoints& OB) {
     TQvDiverseMol::MakePointsAdditional(OB);
     const TMatrix& tm = TM();

@@ -112,8 +112,7 @@ public:
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
     void OnCreateByParam() override;
-    void MakePointsStandard(TOpenBinaryPoints& OB) override;
-    // The foot and the top of the axis, looking down and up.
+    // The container's points, then the foot and the top of the axis, looking down and up.
     void MakePointsAdditional(TOpenBinaryPoints& OB) override;
 };
 

@@ -815,6 +815,11 @@ TEST_F(QvParts7, ClampWithJointSizesAndJaws) {
             EXPECT_TRUE(NearVec(second.StackPlus(), {0, 0, c.Jaw}));
         }
         EXPECT_EQ(WrittenKey(*e, "Typ"), "MKin");
+        const bool variator = dynamic_cast<TQvVariator*>(&second) != nullptr;
+        EXPECT_EQ(WrittenKey(*e, "VN"), variator ? "1" : "0");
+        if (variator) {
+            EXPECT_EQ(WrittenKey(*e, "V1").rfind("Y-Rotation=0", 0), 0u) << WrittenKey(*e, "V1");
+        }
     }
 }
 
