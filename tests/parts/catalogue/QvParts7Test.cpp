@@ -56,6 +56,16 @@ testing::AssertionResult HasBox(TQvElement& E, const TVector3D& Min, const TVect
     return testing::AssertionSuccess();
 }
 
+// The points of the outline plate's outline.
+int OutlinePoints(TQvKoerper& B) {
+    TFaceContour& c = B.First()->Face().Contour(0);
+    c.Prepare1();
+    c.Outline();
+    int loops = 0, points = 0;
+    c.GetOutlineInfo(loops, points);
+    return points;
+}
+
 // The bores, studs and texts of a face in plate coordinates: "bore x y r t closed|open",
 // "stud x y r h", "text x y h <text>".
 std::vector<std::string> Features(TQvFlaeche* F) {
@@ -224,6 +234,7 @@ TEST_F(QvParts7, PrismGrooveBoresAndStacking) {
         ASSERT_EQ(Kids(*p), "TQvKoerper PBC");
         TQvKoerper& b = Body(*p, 0);
         ASSERT_EQ(b.Count(), 9) << "outline plate, seven walls, cover";
+        EXPECT_EQ(OutlinePoints(b), 7);
         EXPECT_EQ(b.First()->Name(), "A");
         // The outline's X runs up Z and its Y along X after RZ90 and RY90; the groove's
         // shoulder at L/2 ± a.
@@ -441,6 +452,8 @@ TEST_F(QvParts7, ChuckTableJawsAndBores) {
             EXPECT_TRUE(HasBox(bk, {-r, -r, 0}, {r, r, c.C}));
             EXPECT_TRUE(HasBox(br, {-c.O, -c.O, 0}, {c.O, c.O, 12.5}));
             ASSERT_EQ(bk.Count(), 14) << "a 12-gon";
+            EXPECT_EQ(OutlinePoints(bk), 12);
+            EXPECT_EQ(OutlinePoints(br), 12);
             const std::vector<std::string> bottom = Features(bk.First());
             ASSERT_EQ(bottom.size(), 1u + c.Extra);
             EXPECT_EQ(bottom[0], "bore " + N3(r) + " " + N3(r) + " " + N3(c.K) + " 5 open");
@@ -603,6 +616,7 @@ TEST_F(QvParts7, AttachmentPartRings) {
         EXPECT_EQ(e->Color().FIndex, QvColorYellow.FIndex);
         TQvKoerper& ring = Body(*e, 2);
         ASSERT_EQ(ring.Count(), c.Walls + 2) << "16 or 24 steps an arc, 32 a circle";
+        EXPECT_EQ(OutlinePoints(ring), c.Walls);
         EXPECT_TRUE(HasBox(ring, {c.XMin, -6.25, 48}, {6.25, 6.25, 58}));
         for (int k = 1; k <= c.Walls; ++k) {
             const TVector3D m = ring.GetFlaeche(k)->Center();
