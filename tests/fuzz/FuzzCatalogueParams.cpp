@@ -25,7 +25,8 @@ void Start() {
                                                "[RingDruck]\n80451=D2\n250105=19\n"
                                                "[GabelKlein]\n715634=1\n[KnieVerl]\n"
                                                "899452=1\n250113=5\n[QAdapter]\n"
-                                               "apSW100Qv40=280131\n"));
+                                               "apSW100Qv40=280131\n"
+                                               "[HakenFlacharm]\n92395=1\n"));
     }
 }
 
