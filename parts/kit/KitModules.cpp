@@ -4,6 +4,7 @@
 
 #include "QvKolbrin.h"
 #include "QvIndiconsUtils.h"
+#include "QvKinRobot.h"
 #include "QvKinematik.h"
 #include "QvSchlitten.h"
 #include "SysModules.h"
@@ -17,6 +18,7 @@ const std::vector<TModuleStep>& KitSteps() {
         {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
         {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
         {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
+        {"QvKinRobot", QvKinRobotInitialize, QvKinRobotFinalize},
     };
     return steps;
 }
