@@ -2,6 +2,7 @@
 // start order.
 #include "KitModules.h"
 
+#include "CncParts.h"
 #include "QvKolbrin.h"
 #include "QvIndiconsUtils.h"
 #include "QvKinRobot.h"
@@ -19,6 +20,7 @@ const std::vector<TModuleStep>& KitSteps() {
         {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
         {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
         {"QvKinRobot", QvKinRobotInitialize, QvKinRobotFinalize},
+        {"CncParts", CncPartsInitialize, CncPartsFinalize},
     };
     return steps;
 }

@@ -2,7 +2,11 @@
 #include "QvKinParams.h"
 
 TQvProfile KinParamProfil(const TQvElement& E) {
-    const std::string text = E.GetParamStr("Profil=");
+    return KinParamProfilByKey(E, "Profil=");
+}
+
+TQvProfile KinParamProfilByKey(const TQvElement& E, const std::string& Key) {
+    const std::string text = E.GetParamStr(Key);
     const TQvProfile p = StrToQvProfile(text, apUnknown);
     if (p == apUnknown) {
         throw TQvElement::eMinor(

@@ -7,6 +7,8 @@
 
 // The profile named by "Profil="; an unknown name raises "%s: unbekanntes Profil \"%s\"".
 TQvProfile KinParamProfil(const TQvElement& E);
+// The same for the profile named by another key ("P=").
+TQvProfile KinParamProfilByKey(const TQvElement& E, const std::string& Key);
 // The raster of that profile, which must have one: grid counts divide by it.
 double KinParamRasterRequired(const TQvElement& E);
 
