@@ -3,6 +3,7 @@
 #include "KitModules.h"
 
 #include "CncParts.h"
+#include "DeaParts.h"
 #include "QvKolbrin.h"
 #include "QvIndiconsUtils.h"
 #include "QvKinRobot.h"
@@ -21,6 +22,7 @@ const std::vector<TModuleStep>& KitSteps() {
         {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
         {"QvKinRobot", QvKinRobotInitialize, QvKinRobotFinalize},
         {"CncParts", CncPartsInitialize, CncPartsFinalize},
+        {"DeaParts", DeaPartsInitialize, DeaPartsFinalize},
     };
     return steps;
 }
