@@ -33,17 +33,6 @@ std::string Quoted(const std::string& S) {
     return "\"" + S + "\"";
 }
 
-// A raster plate wider than this is no part of a fixture but a bad size.
-constexpr double MaxCncLength = 100000;
-
-double CheckedLength(const TQvElement& E, const std::string& Key, double Def) {
-    const double v = E.GetParamFloat(Key, Def);
-    if (!(std::fabs(v) <= MaxCncLength)) {
-        throw TQvElement::eMinor(SafeFormat("%s: %s%s ungültig", {E.ClassName(), Key, Dec3(v)}));
-    }
-    return v;
-}
-
 template <class T> T* FirstChildOf(const TQvContainer& C) {
     T* r = nullptr;
     TryFindFirst<T>(&C, r, false);
@@ -80,8 +69,8 @@ std::string TCncGrundplatte::DBDimensionen() const {
 // "Profil=" for the element model's reader.
 void TCncGrundplatte::OnCreateByParam() {
     const TQvProfile p = KinParamProfilByKey(*this, "P=");
-    Init(Name(), p, CheckedLength(*this, "L=", 0), CheckedLength(*this, "B=", 0),
-         CheckedLength(*this, "A=", 0));
+    Init(Name(), p, KinParamSize(*this, "L=", 0), KinParamSize(*this, "B=", 0),
+         KinParamSize(*this, "A=", 0));
 }
 
 void TCncGrundplatte::MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) {
@@ -147,7 +136,7 @@ std::string TCncBuchse::DBDimensionen() const {
 }
 
 void TCncBuchse::OnCreateByParam() {
-    Init(Name(), CheckedLength(*this, "D=", 10), CheckedLength(*this, "H=", 38));
+    Init(Name(), KinParamSize(*this, "D=", 10), KinParamSize(*this, "H=", 38));
 }
 
 void TCncAdapter::DoDraw() {
@@ -379,21 +368,10 @@ void TCncBasis::CNCBasisAusrichtung(TCncGrundplatte& GP) {
     Connect(GP, alYMinus, cnInnen);
     Move(FHome);
     const TQvAlign t = TQvAlignHelper::ThirdAxis(KAlign(), alZ);
-    switch (Orientation(GP, t)) {
-    case orLeftbound:
-    case orRightBound:
-    case orLeft:
-    case orRight:
-    case orLeftOverlapCover:
-    case orRightOverlapCover:
-    case orLeftOverlap:
-    case orRightOverlap:
+    if (IsOutsideOrientation(Orientation(GP, t))) {
         BuilderMessages2().Add(
             TranslateFormat("%s ist ausserhalb der Grundplatte plaziert", {Name()}));
         SetTag(tgHasError);
-        break;
-    default:
-        break;
     }
 }
 
@@ -437,15 +415,15 @@ void TCncBasis::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const TQvProfile p = KinParamProfilByKey(*this, "P=");
     const TQvAlign k = StrToQvAlign(GetParamStr("K="));
-    const double l = CheckedLength(*this, "L=", 0);
+    const double l = KinParamSize(*this, "L=", 0);
     if (!(l > 0)) {
         throw eMinor(SafeFormat("TCncBasis: L=%s ungültig", {Dec3(l)}));
     }
-    Init("", p, l, CheckedLength(*this, "M=", 0), k, CheckedLength(*this, "XH=", 0),
-         CheckedLength(*this, "YH=", 0), GetParamInt("N=", 0));
-    FLine = TVector3D{CheckedLength(*this, "XL=", 0), CheckedLength(*this, "YL=", 0), 0};
-    const double hub = CheckedLength(*this, "Hub=", 0);
-    Move(-(CheckedLength(*this, "Z=", 0) + hub), alZ);
+    Init("", p, l, KinParamSize(*this, "M=", 0), k, KinParamSize(*this, "XH=", 0),
+         KinParamSize(*this, "YH=", 0), GetParamInt("N=", 0));
+    FLine = TVector3D{KinParamSize(*this, "XL=", 0), KinParamSize(*this, "YL=", 0), 0};
+    const double hub = KinParamSize(*this, "Hub=", 0);
+    Move(-(KinParamSize(*this, "Z=", 0) + hub), alZ);
     SetHub(hub);
 }
 

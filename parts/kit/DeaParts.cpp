@@ -27,18 +27,7 @@ std::string Dec3(double V) {
     return FloatToStrDec3(V);
 }
 
-// Sizes beyond this are no measuring machine but a bad text.
-constexpr double MaxDeaLength = 100000;
-
-double CheckedValue(const TQvElement& E, const std::string& Key, double Def) {
-    const double v = E.GetParamFloat(Key, Def);
-    if (!(std::fabs(v) <= MaxDeaLength)) {
-        throw TQvElement::eMinor(SafeFormat("%s: %s%s ungültig", {E.ClassName(), Key, Dec3(v)}));
-    }
-    return v;
-}
-
-// A·(0..count-1) raster docks of a prototype along two axes.
+// Clones of a prototype dock on a grid: Start + i·StepU + j·StepV.
 void AddDockGrid(TQvDockList& SL, const TQvDock& Proto, const TVector3D& Start,
                  const TVector3D& StepU, int NU, const TVector3D& StepV, int NV) {
     for (int i = 0; i < NU; ++i) {
@@ -594,10 +583,10 @@ void TDeaBasis::OnCreateByParam() {
         throw eMinor(
             SafeFormat("TDeaBasis: Profil \"%s\" ohne Raster", {TQvProfileHelper::ToString(p)}));
     }
-    Init("DIZUrir", p, static_cast<TDeaAdapterTyp>(typ), CheckedValue(*this, "GH=", 0),
-         CheckedValue(*this, "MH=", 0), CheckedValue(*this, "DM=", 0),
-         CheckedValue(*this, "MA=", 0));
-    const double rot = CheckedValue(*this, "Rot=", 0), hub = CheckedValue(*this, "Hub=", 0);
+    Init("DIZUrir", p, static_cast<TDeaAdapterTyp>(typ), KinParamSize(*this, "GH=", 0),
+         KinParamSize(*this, "MH=", 0), KinParamSize(*this, "DM=", 0),
+         KinParamSize(*this, "MA=", 0));
+    const double rot = KinParamSize(*this, "Rot=", 0), hub = KinParamSize(*this, "Hub=", 0);
     Move(-hub, alZ);
     SetRotationZ(rot);
     SetHubValue(hub, false);
