@@ -4,6 +4,7 @@
 #include "BaseModelObjects.h"
 #include "FChamFill.h"
 #include "FFaceCut.h"
+#include "RobotFiles.h"
 #include "SysModules.h"
 
 namespace {
@@ -11,6 +12,7 @@ const TModuleStep ModelSteps[] = {
     {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
     {"FChamFill", FChamFillInitialize, FChamFillFinalize},
     {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},
+    {"RobotFiles", RobotFilesInitialize, RobotFilesFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,

@@ -378,16 +378,27 @@ bool IsPlainRobotName(const std::string& Name) {
            Name.find("..") == std::string::npos;
 }
 
+std::string ResolveRobotFile(const std::string& LocalName) {
+    if (!Resolver()) {
+        throw TQvKinRobotBase::eMinor(
+            SafeFormat("Roboter \"%s\": kein Roboterordner", {LocalName}));
+    }
+    try {
+        return Resolver()(LocalName);
+    } catch (const TQvKinRobotBase::eMinor&) {
+        throw;
+    } catch (const EMinorBase& e) {
+        throw TQvKinRobotBase::eMinor(e.Message());
+    }
+}
+
 void TQvKinRobotFlex::Init(const std::string& Name, double Raster) {
     // the name becomes a path that is read and, when missing, written
     if (!IsPlainRobotName(Name)) {
         throw eMinor(SafeFormat("Roboter \"%s\": ungültiger XML-Name", {Name}));
     }
-    if (!Resolver()) {
-        throw eMinor(SafeFormat("Roboter \"%s\": kein Roboterordner", {Name}));
-    }
     SetXmlName(Name);
-    const std::string fileName = Resolver()(Name + ".xml");
+    const std::string fileName = ResolveRobotFile(Name + ".xml");
     if (!FileExists(fileName)) {
         WriteDefaultParams(fileName);
     }

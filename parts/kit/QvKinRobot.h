@@ -191,6 +191,8 @@ using TRobotFileResolver = std::function<std::string(const std::string& LocalNam
 void SetRobotFileResolver(TRobotFileResolver Resolver);
 // True for a plain file name that cannot leave the robot folders.
 bool IsPlainRobotName(const std::string& Name);
+// The path the installed resolver gives; its refusal becomes the robot's minor error.
+std::string ResolveRobotFile(const std::string& LocalName);
 
 class TQvKinRobotAdapter : public TQvMolecule {
     QV_CLASS(TQvKinRobotAdapter, TQvMolecule)
