@@ -8,6 +8,7 @@
 #include "KitTestSupport.h"
 #include "QvUtils.h"
 #include "RtlClasses.h"
+#include "SolidsTestSupport.h"
 #include "SysMatrix4D.h"
 #include "SysIniFile.h"
 #include "TestAppFolders.h"
@@ -205,3 +206,33 @@ TEST_F(CncParts, ModelFileKeysAndStatus) {
     gp.MakeMesspunktCsvInfo(csv, gp.TM());
     ASSERT_EQ(1, csv.Count());
 }
+
+namespace {
+class CncPartsDraw : public TSolidsDrawTest {};
+
+// The drawing steps of one element, in the order a draw pass runs them.
+struct TKabelProbe : TCncKabel {
+    using TCncKabel::TCncKabel;
+    void DrawSteps() {
+        BeginDraw();
+        DoDraw();
+        EndDraw();
+    }
+};
+
+TEST_F(CncPartsDraw, CableDrawsTenStrandsBetweenItsBushings) {
+    TCncBuchse plate("CNC1-Home", 10, 38), slide("Buchse", 10, 38);
+    slide.Move(200, 0, 0);
+    TKabelProbe k("CNC1", &plate, &slide);
+    EXPECT_EQ("CNC1-Kabel", k.Name());
+    K.Clear();
+    k.DrawSteps();
+    const int lines = K.Count("glBegin(1)");
+    EXPECT_GT(lines, 0) << K.Text();
+    EXPECT_EQ(0, lines % 10) << K.Text();
+    TKabelProbe loose("CNC2", &plate, nullptr);
+    K.Clear();
+    loose.DrawSteps();
+    EXPECT_EQ(0, K.Count("glBegin(1)"));
+}
+} // namespace
