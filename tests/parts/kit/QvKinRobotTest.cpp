@@ -2,6 +2,7 @@
 // segment marker colours, the robot list, the base plate's destinations and the flange adapter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "KitTestSupport.h"
 #include "QvKinRobot.h"
 #include "QvPartsLocal.h"
+#include "SolidsTestSupport.h"
 #include "SysGeom3D.h"
 #include "SysKernel.h"
 #include "SysMatrix4D.h"
@@ -280,4 +282,44 @@ TEST_F(QvKinRobot, AdapterFromParameters) {
     EXPECT_EQ("ADA", a->Name());
     EXPECT_THROW(TQvElement::CreateByParamOf<TQvKinRobotAdapter>("Par=\"ADA\" Profil=apQv25D"),
                  TQvElement::eMinor);
+}
+
+namespace {
+// A segment's drawing start, which refreshes its marker.
+struct TSegmentProbe : TQvKinRobotBase::TQvSegment {
+    using TQvKinRobotBase::TQvSegment::BeginDraw;
+};
+
+bool Contains(const std::vector<std::string>& Lines, const std::string& Line) {
+    return std::find(Lines.begin(), Lines.end(), Line) != Lines.end();
+}
+} // namespace
+
+TEST_F(QvKinRobot, SegmentMarkerShowsItsVariator) {
+    TQvKinRobotFanuc6Axis r;
+    r.Init("R", 25);
+    auto* seg =
+        static_cast<TSegmentProbe*>(static_cast<TQvKinRobotBase::TQvSegment*>(Named(r, "S-Oben")));
+    auto* v = seg->Variator();
+    ASSERT_TRUE(v);
+    EXPECT_EQ("G-Oben", v->Name());
+    v->SetValue(120); // 96 percent of -125..125
+    seg->BeginDraw();
+    EXPECT_EQ("G-Oben 120.0 Grad", seg->Marker()->LabelText());
+    EXPECT_TRUE(seg->Marker()->Color().IsWinColor());
+    EXPECT_EQ(0x00A5FF, seg->Marker()->Color().FWinColor);
+    v->SetValue(0);
+    seg->BeginDraw();
+    EXPECT_EQ("G-Oben 0.0 Grad", seg->Marker()->LabelText());
+    EXPECT_EQ(0xFFFFFF, seg->Marker()->Color().FWinColor);
+}
+
+TEST_F(QvKinRobot, AdapterAndPlateSections) {
+    TQvKinRobotAdapter a("ADA", apQv25D, 63, 40);
+    const std::vector<std::string> ada = WrittenSection(a);
+    EXPECT_TRUE(Contains(ada, "Typ=RobotAda")) << JoinCalls(ada);
+    TQvKinRobotGrundplatte gp("GP", apQv25D, 1000, 600);
+    const std::vector<std::string> plate = WrittenSection(gp);
+    EXPECT_TRUE(Contains(plate, "Typ=RobotGP")) << JoinCalls(plate);
+    EXPECT_TRUE(Contains(plate, "Hoehe=25")) << JoinCalls(plate);
 }
