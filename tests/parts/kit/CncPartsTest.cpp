@@ -190,10 +190,14 @@ TEST_F(CncParts, ModelFileKeysAndStatus) {
     b->SetHub(12.5);
     EXPECT_NE(std::string::npos, b->StatusInfo().find("Raster=25 Hub=12,500 Gesamthöhe="))
         << b->StatusInfo();
+    // the console's reference point above the adapter, plus the stroke
+    b->SetAufbauRefP(TVector3D{0, 0, b->Adapter()->NPlus(alZ) + 80});
+    EXPECT_NEAR(92.5, b->AufbauHoehe(), 1e-9);
     TSysIniFile ini;
     int n = 0;
     b->WriteQVX(ini, n);
     const std::string s = QvWriteSection(*b);
+    EXPECT_NEAR(92.5, ini.ReadValue(s, "Corr"), 1e-9);
     EXPECT_EQ(2, ini.ReadInteger(s, "Side"));
     EXPECT_EQ(12.5, ini.ReadVector3DDef(s, "Dest", ZeroVector3D)[2]);
     EXPECT_EQ("", ini.ReadString(s, "Typ"));
@@ -203,8 +207,10 @@ TEST_F(CncParts, ModelFileKeysAndStatus) {
     gp.WriteQVX(ini, m);
     EXPECT_EQ("DEAGP", ini.ReadString(QvWriteSection(gp), "Typ"));
     TStringList csv;
+    gp.Move(100, 50, 0);
     gp.MakeMesspunktCsvInfo(csv, gp.TM());
     ASSERT_EQ(1, csv.Count());
+    EXPECT_EQ(0u, csv[0].find(gp.PartListInfo() + ",100,50,0,0,0,0,0")) << csv[0];
 }
 
 namespace {
