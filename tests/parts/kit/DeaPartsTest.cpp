@@ -5,6 +5,7 @@
 
 #include "DeaParts.h"
 #include "KitTestSupport.h"
+#include "OpenStrucFace.h"
 #include "QvUtils.h"
 #include "SysIniFile.h"
 #include "TestAppFolders.h"
@@ -165,4 +166,32 @@ TEST_F(DeaParts, ModelFileKeysAndStatus) {
     int m = 0;
     p.WriteQVX(ini, m);
     EXPECT_EQ("DEAGP", ini.ReadString(QvWriteSection(p), "Typ"));
+}
+
+TEST_F(DeaParts, AdapterFacesCarryBoresAndLabels) {
+    struct TCase {
+        const char* Why;
+        TDeaAdapterTyp Typ;
+        TQvProfile Profil;
+        int BoreFace, Bores, PlainFace, LabelFace;
+        std::string Label;
+    } cases[] = {
+        {"old 16: 5 x 3 on the side, no labels", deaAlt, apQv16D, 1, 15, 3, -1, ""},
+        {"old 25: 3 x 2 on the side", deaAlt, apQv25D, 1, 6, 3, 7, "90653"},
+        {"old 40: three and one on the bottom", deaAlt, apQv40D, 0, 4, 4, 3, "90668"},
+        {"new 25: four on the top", deaNeu, apQv25D, 2, 4, 4, 15, "90682"},
+        {"new 40: four on the top", deaTol, apQv40D, 2, 4, 4, 9, "xxxxx"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        auto b = Base(c.Profil, c.Typ);
+        TDeaAdapterKoerper* a = b->Adapter();
+        const int plain = a->GetFlaeche(c.PlainFace)->Face().Count();
+        EXPECT_EQ(c.Bores, a->GetFlaeche(c.BoreFace)->Face().Count() - plain);
+        if (c.LabelFace >= 0) {
+            const TStrucFace& f = a->GetFlaeche(c.LabelFace)->Face();
+            ASSERT_EQ(1, f.TextCount());
+            EXPECT_EQ(c.Label, f.Text(0).Text());
+        }
+    }
 }
