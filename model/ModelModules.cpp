@@ -11,6 +11,7 @@
 #include "QvFootplate.h"
 #include "QvFreeStyleUtils.h"
 #include "QvProperties.h"
+#include "RobotFiles.h"
 #include "SysModules.h"
 
 namespace {
@@ -25,6 +26,7 @@ const TModuleStep ModelSteps[] = {
     {"ModelQv", ModelQvInitialize, ModelQvFinalize},
     {"FChamFill", FChamFillInitialize, FChamFillFinalize},
     {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},
+    {"RobotFiles", RobotFilesInitialize, RobotFilesFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,
