@@ -44,6 +44,10 @@ bool HasShape(const TOccObject& O) {
     return O.Shape() && !O.Shape()->IsNull();
 }
 
+std::string BaseFailedText() {
+    return TranslateText("Basis-Solid konnte nicht erzeugt werden");
+}
+
 // The kernel refuses empty operands only by crashing: they count as a failed operation.
 bool BoolOp(TOccBoolOps::TOp Op, const TOccObject& A, const TOccObject& B,
             std::unique_ptr<TOccObject>& Res) {
@@ -187,12 +191,12 @@ bool TPSCreator::ExecuteStandard() {
         const double h = flex->Hei();
         std::unique_ptr<TOccObject> box, cut, fused;
         if (!TOccMaker::MakeBox({-a, -a, 0}, {3 * a, 3 * a, h + 3 * r}, box)) {
-            return false;
+            throw eMinor(BaseFailedText());
         }
         box->Move(mt.FTM);
         if (!BoolOp(TOccBoolOps::bCut, *flexCopy, *box, cut) ||
             !BoolOp(TOccBoolOps::bFuse, *cut, *base, fused)) {
-            return false;
+            throw eMinor(BaseFailedText());
         }
         FResObj->Assign(fused.get());
         return true;
@@ -215,7 +219,7 @@ bool TPSCreator::ExecuteHorizontal() {
         std::unique_ptr<TOccObject> box, cut, withMid, fused;
         if (!TOccMaker::MakeBox({-k, -k, 0}, {flex->Len() + k, flex->Wid() + k, flex->Hei() + k},
                                 box)) {
-            return false;
+            throw eMinor(BaseFailedText());
         }
         box->Move(mt.FTM);
         auto mid = CopyOf(*FPS->Mid(), "Mid");
@@ -224,7 +228,7 @@ bool TPSCreator::ExecuteHorizontal() {
         if (!BoolOp(TOccBoolOps::bCut, *flexCopy, *box, cut) ||
             !BoolOp(TOccBoolOps::bFuse, *cut, *mid, withMid) ||
             !BoolOp(TOccBoolOps::bFuse, *withMid, *base, fused)) {
-            return false;
+            throw eMinor(BaseFailedText());
         }
         FResObj->Assign(fused.get());
         return true;

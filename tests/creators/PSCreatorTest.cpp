@@ -7,6 +7,8 @@
 
 #include "BaseModelObjects.h"
 #include "OcdShapeKernel.h"
+#include "OpenTmx.h"
+#include "QvIndicons.h"
 #include "PSCreator.h"
 #include "QvPassStueck.h"
 #include "SysIniFile.h"
@@ -209,6 +211,95 @@ TEST_F(PSCreator, AFailingBaseSolidFailsTheRun) {
     Run(C::mAll, false);
     EXPECT_EQ(Creator->FaceCutStatus(), fcsError);
     EXPECT_NE(Piece->Solid()->ViewMode(), TQvOccElement::vmTempSolid) << "the piece is untouched";
+    EXPECT_NE(ShownText().find("TPSCreator.ExecuteStandard: TPSCreator.eMinor="), std::string::npos)
+        << ShownText();
+}
+
+TEST_F(PSCreator, HorizontalFusesTheSocket) {
+    TC.Clear();
+    auto e = TQvElement::CreateByClassName("TQvPassstueckStd", "Profil=apQv25S B50 HXP30");
+    Piece = dynamic_cast<TQvCustomPassstueck*>(TC.Add(std::move(e)));
+    ASSERT_TRUE(Piece && Piece->Mid());
+    EXPECT_GT(Run(C::mPlain), 0);
+    EXPECT_TRUE(Piece->Mid()->Tagged(tgUnsichtbar));
+    EXPECT_EQ(Creator->FaceCutStatus(), fcsDevelop);
+}
+
+TEST_F(PSCreator, TemplateOffsetFollowsItsDictionaryTurn) {
+    WriteTemplate("psbNub25");
+    auto item = std::make_unique<TOpenTmxItem>();
+    item->Init("psbNub25", "RZ90");
+    GetTmxDict().Add(std::move(item));
+    auto minOf = [&](const char* Params) {
+        Ada->FaceCutData.PassBoolIndiList.Clear();
+        Step(true, bcAddTop, psbNub25, Params);
+        Run(C::mDebug);
+        return Creator->ResObj().GetTessBox().MinVector();
+    };
+    const TVector3D at0 = minOf("0 0");
+    const TVector3D at = minOf("2 -1");
+    GetTmxDict().Clear();
+    EXPECT_NEAR(at[0] - at0[0], 50, 1e-3) << "(2r, -r) after the turn, not turned with it";
+    EXPECT_NEAR(at[1] - at0[1], -25, 1e-3);
+    EXPECT_NEAR(at0[0], -10, 1e-3) << "the turn applied";
+}
+
+TEST_F(PSCreator, FaceCutFromTheAdaptationsFile) {
+    std::unique_ptr<TOccObject> box;
+    ASSERT_TRUE(TOccMaker::MakeBox({-1000, -1000, -1000}, {2000, 2000, 2000}, box));
+    ASSERT_TRUE(box->SaveToFile(CombinePath(Ada->LocalDir(), "FaceCut.stp")));
+    Step(true, bcCutFace, psbNone, "");
+    Run(C::mAll);
+    EXPECT_EQ(Creator->FaceCutStatus(), fcsOk);
+    EXPECT_TRUE(Creator->SolidFaceCutDone());
+    EXPECT_TRUE(Creator->ResObjValid());
+}
+
+TEST_F(PSCreator, ReferencePlacements) {
+    const TMatrix moved = TranslationMatrixXYZ(10, 20, 30);
+    C plain(C::mAll);
+    plain.Initialize(Ada, &TC);
+    EXPECT_EQ(plain.SP(), nullptr);
+    EXPECT_EQ(plain.TMSpanner(), plain.TMTop()) << "no clamp";
+    EXPECT_EQ(plain.TMAnlage(), plain.TMTop()) << "no rest element";
+    EXPECT_TRUE(plain.TMSpannerBlech().IsIdentity());
+    EXPECT_TRUE(plain.TMBot().IsIdentity());
+
+    auto* clamp = TC.Add(
+        TQvElement::CreateByClassName("TQvSpannerBase", "N1 Bez=Spanner Par=\"L40 H10 B20\""));
+    auto* sheet = TC.Add(TQvElement::CreateByClassName("TQvSpannerblech", "N4711 LL5 BB150 HH40"));
+    ASSERT_TRUE(clamp && sheet);
+    clamp->SetTM(moved);
+    sheet->SetTM(TranslationMatrixXYZ(1, 2, 3));
+    auto rest = std::make_unique<TQvOccStep>();
+    rest->Init("rest", "", false);
+    rest->SetTM(TranslationMatrixXYZ(0, 0, 7));
+    auto* restEl = TC.Add(std::move(rest));
+    auto turn = std::make_unique<TQvEigenrotation>();
+    auto* turnEl = TC.Add(std::move(turn));
+    turnEl->SetStackRef(restEl);
+    Piece->SetStackRef(turnEl);
+    const TMatrix4D local(Piece->Local()->TM()), base(Piece->Base()->TM());
+    C c(C::mAll);
+    c.Initialize(Ada, &TC);
+    EXPECT_EQ(c.SP(), clamp);
+    EXPECT_EQ(c.SPB(), sheet);
+    EXPECT_EQ(c.AE(), restEl);
+    EXPECT_EQ(c.ER(), turnEl);
+    EXPECT_EQ(c.TMSpanner(), TMatrix4D::CreateLocalTM(local, TMatrix4D(moved)));
+    EXPECT_EQ(c.TMSpannerBlech(),
+              TMatrix4D::CreateLocalTM(local, TMatrix4D(TranslationMatrixXYZ(1, 2, 3))));
+    EXPECT_EQ(c.TMAnlage(), TMatrix4D::CreateLocalTM(base, TMatrix4D(restEl->TM())));
+    EXPECT_EQ(c.TMTop(), c.TMAnlage()) << "the top is the self-rotation's reference";
+    EXPECT_EQ(c.TMFrameDest(), TMatrix4D::CreateLocalTM(base, TMatrix4D(Piece->Bottom()->TM())));
+    Piece->SetStackRef(nullptr);
+}
+
+TEST_F(PSCreator, SetDraftVisuShowsTheBlocks) {
+    Run(C::mPlain);
+    EXPECT_FALSE(Piece->Solid()->Tagged(tgUnsichtbar));
+    C::SetDraftVisu(TC);
+    EXPECT_TRUE(Piece->Solid()->Tagged(tgUnsichtbar));
 }
 
 TEST_F(PSCreator, WithoutFittingPieceStaysCreated) {
