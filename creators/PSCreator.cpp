@@ -372,7 +372,9 @@ void TPSCreator::ExecuteBoolItem(TOccBoolOps::TOp Op, const TMatrix4D& P) {
             }
         } else {
             FResObj->Assign(tool.get());
-            FResObj->Move(LocalTM(FPS->Bottom(), FPS->Local()).FTM);
+            if (tool) {
+                FResObj->Move(LocalTM(FPS->Bottom(), FPS->Local()).FTM);
+            }
         }
     } catch (const std::exception& e) {
         const auto* qe = dynamic_cast<const Exception*>(&e);

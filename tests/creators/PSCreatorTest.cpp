@@ -295,6 +295,36 @@ TEST_F(PSCreator, ReferencePlacements) {
     Piece->SetStackRef(nullptr);
 }
 
+TEST_F(PSCreator, RestItemsTakeTheRestElement) {
+    const double plain = Run(C::mPlain);
+    Step(true, bcAddTop, psbFlaLin, "");
+    Run(C::mAll, false);
+    EXPECT_NE(ShownText().find("EAssertionFailed"), std::string::npos) << "no rest element";
+    Hook.Shown.clear();
+
+    auto rest = std::make_unique<TQvOccStep>();
+    rest->Init("rest", "", false);
+    rest->InitLWH("", apNone, 10, 10, 10);
+    rest->SetTM(TranslationMatrixXYZ(0, 0, -500));
+    auto* restEl = dynamic_cast<TQvOccStep*>(TC.Add(std::move(rest)));
+    Piece->SetStackRef(restEl);
+    Step(true, bcAddBot, psbCyl, "DA10 H5"); // skipped beside the rest item
+    EXPECT_NEAR(Run(C::mPlainAndAnlage) - plain, 1000, 1e-3);
+    EXPECT_TRUE(restEl->Tagged(tgUnsichtbar));
+    EXPECT_EQ(Creator->FaceCutStatus(), fcsDevelop);
+    Piece->SetStackRef(nullptr);
+}
+
+TEST_F(PSCreator, RasterExpansionOnlyForNubsAtTheBottom) {
+    Step(true, bcAddBot, psbCyl, "FDM");
+    Run(C::mAll, false);
+    EXPECT_NE(ShownText().find("EAssertionFailed"), std::string::npos);
+    EXPECT_EQ(Creator->FaceCutStatus(), fcsError);
+    Ada->FaceCutData.PassBoolIndiList.Clear();
+    Step(true, bcAddTop, psbNone, "");
+    EXPECT_NEAR(Run(C::mDebug, true), -1, 0) << "a step without tool empties the preview";
+}
+
 TEST_F(PSCreator, SetDraftVisuShowsTheBlocks) {
     Run(C::mPlain);
     EXPECT_FALSE(Piece->Solid()->Tagged(tgUnsichtbar));
