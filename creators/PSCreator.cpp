@@ -399,7 +399,6 @@ std::unique_ptr<TOccObject> TPSCreator::CreateFileItem(bool UserFile) {
             file = AppUserFileFmt("STEP/%s", {name}, true);
         } else {
             // Only a plain name inside "STEP" is taken: the project must not reach other files.
-            file = AppUserFileFmt("STEP/%s", {std::string()}, true);
             const std::string label = TranslateFormat("Template %s in Datei\r\"%s\"", {kind, name});
             throw eSevere(TranslateFormat("%s\rnicht vorhanden", {label}));
         }
@@ -501,7 +500,8 @@ void TPSCreator::ExecuteFinal() {
     solid->OccInvalidate();
     solid->SetViewMode(TQvOccElement::vmTempSolid);
     FPS->SetDraftVisu(false);
-    if (FAdaObj) {
+    // An adaptation outside a project has no folder of its own to keep the mode in.
+    if (FAdaObj && !FAdaObj->LocalDir().empty()) {
         const std::string section = ClassName();
         const std::string mode = ModeName(FMode);
         TSysIniFile::Write(FAdaObj->ConfigFileName(),

@@ -332,6 +332,14 @@ TEST_F(PSCreator, SetDraftVisuShowsTheBlocks) {
     EXPECT_TRUE(Piece->Solid()->Tagged(tgUnsichtbar));
 }
 
+TEST_F(PSCreator, AnAdaptationOutsideAProjectWritesNoConfig) {
+    TBaseModel::TAdaptation loose(5, nullptr, nullptr);
+    Ada = &loose;
+    std::filesystem::remove("Config.ini");
+    EXPECT_GT(Run(C::mPlain), 0);
+    EXPECT_FALSE(std::filesystem::exists("Config.ini"));
+}
+
 TEST_F(PSCreator, WithoutFittingPieceStaysCreated) {
     TQvTreeContainer empty("e", apNone);
     C c(C::mAll);
