@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "BaseModelObjects.h"
 #include "OcdShapeKernel.h"
@@ -154,8 +155,22 @@ TEST_F(PSCreator, ExecuteSingleCmdOnTheCurrentResult) {
     Creator->ExecuteSingleCmd(it);
     EXPECT_NEAR(Volume(Creator->ResObj()) - plain, 1000, 1e-3);
     EXPECT_NEAR(Volume(Piece->Solid()->TempSolid()), plain, 1e-3) << "not finished again";
-    TPassBoolItem& bad = Step(true, bcChamFill, psbChamfer, "X3");
-    EXPECT_THROW(Creator->ExecuteSingleCmd(bad), C::eBreak);
+    struct TCase {
+        TPassStdBoolObj Obj;
+        const char* Params;
+        const char* Message;
+    };
+    for (const TCase& c :
+         {TCase{psbChamfer, "X3", "ExecuteChamFill: Maßangabe fehlt in Params=\"X3\""},
+          TCase{psbCube, "R3", "ExecuteChamFill: unzulässiger Modus \"cfNone\""}}) {
+        TPassBoolItem& bad = Step(true, bcChamFill, c.Obj, c.Params);
+        try {
+            Creator->ExecuteSingleCmd(bad);
+            ADD_FAILURE() << c.Params;
+        } catch (const C::eBreak& e) {
+            EXPECT_EQ(e.Message(), bad.Caption() + ": " + c.Message);
+        }
+    }
     EXPECT_THROW(Creator->Initialize(Ada, &TC), EAssertionFailed);
 }
 
@@ -186,6 +201,12 @@ TEST_F(PSCreator, MissingTemplatesAndRefusedUserFiles) {
     EXPECT_EQ(Creator->FaceCutStatus(), fcsError);
     EXPECT_NE(ShownText().find("Template psbNub40 in Datei\r\""), std::string::npos) << ShownText();
     EXPECT_NE(ShownText().find("\rnicht vorhanden"), std::string::npos);
+    Hook.Shown.clear();
+    ForceFolderPath(TTestAppFolders::Res("stp"));
+    std::ofstream(TTestAppFolders::Res("stp/psbNub40.stp")) << "no step" << std::flush;
+    Run(C::mAll, false);
+    EXPECT_NE(ShownText().find("\rvorhanden, kann aber nicht geladen werden"), std::string::npos)
+        << ShownText();
 
     // A user file is taken from "STEP" by its plain name only.
     std::unique_ptr<TOccObject> box;
