@@ -369,5 +369,8 @@ TEST_F(PSCreator, WithoutFittingPieceStaysCreated) {
     EXPECT_FALSE(c.ResObjValid());
     EXPECT_EQ(C::ModeFromName("mDebug", C::mAll), C::mDebug);
     EXPECT_EQ(C::ModeFromName("mNone", C::mAll), C::mAll);
+    EXPECT_EQ(c.GetClassName(), "TPSCreator");
+    EXPECT_TRUE(c.InheritsFromClassName("TObject"));
+    EXPECT_EQ(c.ClassAndParentsToString(), "TPSCreator;TObject");
 }
 } // namespace
