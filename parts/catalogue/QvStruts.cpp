@@ -1,15 +1,23 @@
 // The standard strut, the angle bracket and the turned parts of the struts.
 #include "QvStruts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CatalogueModules.h"
 #include "OpenBinGL.h"
 #include "QvCatalogueConfig.h"
 #include "QvZylinder.h"
+#include "SysGenerics.h"
 #include "SysWin.h"
+#include "SysWin.Messages.h"
 
 QV_RTTI_CLASS(QvStruts, TQvStrutBase) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutStd) {}
 QV_RTTI_CLASS(QvStruts, TQvAngleBracket) {}
+QV_RTTI_CLASS(QvStruts, TQvStrutUniBase) {}
+QV_RTTI_CLASS(QvStruts, TQvStrutUniFlex) {}
+QV_RTTI_CLASS(QvStruts, TQvStrutUniFixed) {}
 
 namespace {
 // The kit's article of a strut of the raster of Profil and size ASize from one section of the
@@ -165,6 +173,408 @@ void TQvAngleBracket::MakeCaption() {
     DrawArtNrCaptionsOnSides(0.2 * RasterMass(), 0, "");
 }
 
+// ---- Universal struts ----
+
+namespace {
+std::string UniArticle(const std::string& Key) {
+    return QvCatalogueConfig().Value("StrebeUni", Key);
+}
+// The raster in mm for the 25, 40 and 50 rasters, else 0.
+int UniRaster(TQvProfile P) {
+    const int raster = TQvProfileHelper::RasterIndex(P);
+    return raster == 2 ? 25 : (raster == 3 ? 40 : (raster == 4 ? 50 : 0));
+}
+std::string Dec3(double V) {
+    return FloatToStrDec3(V);
+}
+} // namespace
+
+void TQvStrutUniBase::TPoint::Init(const std::string& AName, TQvProfile AProfil,
+                                   const std::string& ALocalTM, const std::string& AGlobalTM) {
+    FName = AName;
+    FProfil = AProfil;
+    FLocalTM = ALocalTM;
+    FGlobalTM = AGlobalTM;
+}
+
+std::string TQvStrutUniBase::TPoint::GetBaseArtNr(bool Left) const {
+    const int r = UniRaster(FProfil);
+    return r == 0 ? std::string() : UniArticle(SafeFormat(Left ? "KopfL%d" : "KopfR%d", {r}));
+}
+
+std::unique_ptr<TQvCylindricBase>
+TQvStrutUniBase::TPoint::GetCrossPiece(const std::string& AName) const {
+    const int r = UniRaster(FProfil);
+    const double rm = TQvProfileHelper::Rastermass(FProfil);
+    double c = 0.4 * rm;
+    double l = 0.5 * rm;
+    if (r == 25) {
+        c = 10.7;
+        l = 14;
+    } else if (r == 40) {
+        c = 17.7;
+        l = 22;
+    } else if (r == 50) {
+        c = 21.7;
+        l = 28;
+    }
+    auto res = CreateTurnedPart(AName, c, c, -l / 2, l / 2);
+    if (r > 0) {
+        res->SetBaseArtNr(UniArticle(SafeFormat("Quer%d", {r})));
+    }
+    return res;
+}
+
+std::unique_ptr<TQvSchraube> TQvStrutUniBase::TPoint::GetScrew(const std::string& AName) const {
+    const int r = UniRaster(FProfil);
+    const double rm = TQvProfileHelper::Rastermass(FProfil);
+    double c = 0.9 * rm;
+    double d = 0.25 * rm;
+    if (r == 25) {
+        c = 25;
+        d = 6;
+    } else if (r == 40) {
+        c = 35;
+        d = 10;
+    } else if (r == 50) {
+        c = 46;
+        d = 12;
+    }
+    const std::string def = "M" + Dec3(d) + "H" + Dec3(-c) + ";D" + Dec3(d) + ";H" +
+                            Dec3(-0.3 * c) + ";D" + Dec3(d - 2) + ";H0" + ";D" + Dec3(d + 2) +
+                            ";H" + Dec3(0.7 * d) + ";D" + Dec3(d - 2) + ";H" + Dec3(0.2 * d) +
+                            ";D0";
+    auto res = std::make_unique<TQvSchraube>();
+    res->TQvElement::Init(AName, apNone, true);
+    res->TQvCylindricBase::Init(AName, def, d, 0.7 * d);
+    if (r > 0) {
+        res->SetBaseArtNr(UniArticle(SafeFormat("Schraube%d", {r})));
+    }
+    return res;
+}
+
+void TQvStrutUniBase::TParams::Init(TKind AKind, const TPoint& A, const TPoint& B) {
+    FKind = AKind;
+    FPointA = A;
+    FPointB = B;
+}
+
+void TQvStrutUniBase::TParams::AssignValues(const TParams& Source) {
+    Init(Source.FKind, Source.FPointA, Source.FPointB);
+}
+
+double TQvStrutUniBase::TParams::GetOffset(const TPoint& P) const {
+    if (FKind == sukFlex) {
+        return P.GetFlexOffset();
+    }
+    return FKind == sukFixed ? P.GetFixedOffset() : 0;
+}
+
+bool TQvStrutUniBase::TParams::TryGetPointDirs(TVertex3D& ResA, TVertex3D& ResB, TVector3D& DirA,
+                                               TVector3D& DirB, double& DegA, double& DegB) const {
+    const TMatrix4D ta(FPointA.FGlobalTM);
+    const TMatrix4D tb(FPointB.FGlobalTM);
+    const TVector3D za = ta.GetZDir();
+    const TVector3D zb = tb.GetZDir();
+    const TVector3D a = PointPlusVector3D(ta.GetPosition(), GetOffset(FPointA), za);
+    const TVector3D b = PointPlusVector3D(tb.GetPosition(), GetOffset(FPointB), zb);
+    TVector3D d;
+    double dist = 0;
+    if (!TryDirection3D(a, b, d, dist) || dist <= 1e-6) {
+        return false;
+    }
+    ResA = TVertex3D{a, d};
+    ResB = TVertex3D{b, NegateVector3D(d)};
+    DirA = za;
+    DirB = zb;
+    DegA = 90 - AngleDeg3D(d, za);
+    DegB = 90 - AngleDeg3D(NegateVector3D(d), zb);
+    return true;
+}
+
+void TQvStrutUniBase::Init() {
+    TQvElement::Init(FParams ? FParams->FName : std::string(), apNone, true);
+    TVertex3D ra, rb;
+    TVector3D da, db;
+    double ga = 0, gb = 0;
+    if (!FParams || !FParams->TryGetPointDirs(ra, rb, da, db, ga, gb)) {
+        // A reloaded strut whose set was lost: kept without parts so that the rest still loads.
+        SetAndLogError("Strebe ohne Endpunkte");
+        Freeze();
+        return;
+    }
+    CreateParts();
+    Freeze();
+}
+
+double TQvStrutUniBase::FlexOffset(TQvProfile Profil) {
+    switch (TQvProfileHelper::RasterIndex(Profil)) {
+    case 2:
+        return 6.22;
+    case 3:
+        return 9.86;
+    case 4:
+        return 12.46;
+    default:
+        return TQvProfileHelper::Rastermass(Profil) / 4;
+    }
+}
+
+double TQvStrutUniBase::FixedOffset(TQvProfile Profil) {
+    return TQvProfileHelper::Rastermass(Profil) / 2;
+}
+
+TQvStrutUniBase::TTubeParams TQvStrutUniBase::TubeParamsFlex(const TVector3D& A,
+                                                             const TVector3D& B) {
+    TTubeParams res;
+    res.Dist = Distance3D(A, B);
+    if (res.Dist < 410) {
+        res.Len = 50;
+        res.Diam = 36;
+        res.ErrToShort = true;
+    } else {
+        // The class of 250 * n mm ends at 370 + 250 * n; the last one also takes what is too
+        // long for it.
+        int cls = 1;
+        while (cls < 10 && res.Dist >= 370 + 250.0 * cls) {
+            ++cls;
+        }
+        res.Len = 250.0 * cls;
+        res.Diam = cls <= 4 ? 36 : 50;
+        res.ErrToLong = res.Dist >= 2870;
+        res.ArtNr = UniArticle(SafeFormat("Rohr%d", {250 * cls}));
+    }
+    res.MoveZ = (res.Dist - res.Len) / 2;
+    return res;
+}
+
+TQvStrutUniBase::TTubeParams
+TQvStrutUniBase::TubeParamsFixed(const TVector3D& A, const TVector3D& B, TQvProfile Profil) {
+    TTubeParams res;
+    const double r = TQvProfileHelper::Rastermass(Profil);
+    const double step = 5 * r;
+    res.Diam = r;
+    res.Dist = Distance3D(A, B);
+    // Without a raster there is no step, and no standard strut.
+    res.Len = step > 0 ? RoundToGrid(res.Dist, step, 0, -1) : 0;
+    res.Size = step > 0 ? static_cast<int>(std::round(res.Len / step)) : 0;
+    res.ErrToShort = res.Size <= 0;
+    res.ErrToLong = res.Size > 8;
+    res.ErrRaster = !(std::abs(res.Len - res.Dist) < 1e-6);
+    res.MoveZ = (res.Dist - res.Len) / 2;
+    res.ArtNr = TQvStrutStd::GetBaseArtNr(res.Size, Profil, "#");
+    return res;
+}
+
+double TQvStrutUniBase::CalcLocalTipRot(const TVector3D& ElemDir, const TMatrix& M,
+                                        const TMatrix& T) {
+    const auto declination = [&](double Deg) {
+        const TMatrix c = MultiplyMatrix(
+            MultiplyMatrix(T, TCreateMatrix::RotAxisDeg(TVector3D{0, 0, 1}, Deg)), M);
+        return AngleDeg3D(ElemDir, TMatrix4D(c).GetZDir());
+    };
+    TBestItemFilterCustom<double> best(1, false);
+    for (int i = 0; i < 8; ++i) {
+        TBestItemResult<double>* r = nullptr;
+        best.CheckAndAdd(45.0 * i, declination(45.0 * i), r);
+    }
+    const double angle = best.List().front()->Item();
+    if (best.List().front()->Value() <= 1e-6) {
+        return angle;
+    }
+    double left = angle - 45;
+    double right = angle + 45;
+    double mid = angle;
+    for (int i = 0; i < 31; ++i) {
+        mid = (left + right) / 2;
+        const double dm = declination(mid);
+        if (dm <= 1e-6) {
+            break;
+        }
+        const double dp = declination(mid - (right - left) * 0.01);
+        if (std::abs(dm - dp) <= 1e-6) {
+            break;
+        }
+        // Falling towards the right: the minimum lies right of Mid.
+        if (dm < dp) {
+            left = mid;
+        } else {
+            right = mid;
+        }
+    }
+    return mid;
+}
+
+std::unique_ptr<TQvMultiVolume> TQvStrutUniBase::CreateTip(const std::string& AName, double RM,
+                                                           const TVertex3D& Vertex,
+                                                           const TVector3D& ElemDir,
+                                                           double AngleDeg) {
+    double az = 0, tilt = 0;
+    if (!DirToAnglesRad(Vertex.N, az, tilt)) {
+        return nullptr;
+    }
+    const TMatrix m = AnglesToMatrixRad(az, tilt, 0);
+    const TMatrix t = TCreateMatrix::RotAxisDeg(TVector3D{0, 1, 0}, AngleDeg);
+    const double phi = CalcLocalTipRot(ElemDir, m, t);
+    auto tip = std::make_unique<TQvMultiVolume>();
+    tip->Init(AName);
+    tip->AddConeD(ZeroVector3D, TVector3D{0, 0, 45}, RM / 4, 26);
+    tip->AddCylD(TVector3D{0, 0, 45}, TVector3D{0, 0, 160}, 26);
+    tip->RZ(phi);
+    tip->Transform(m);
+    tip->Move(Vertex.P);
+    return tip;
+}
+
+void TQvStrutUniBase::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvAssembly::AssignFrom(Base, NewName);
+    // A copy would share the set with its source, and the manager keeps one set per strut.
+    QV_ASSERT_MSG(false, "TQvStrutUniBase.Clone: eine Universalstrebe kann nicht kopiert werden");
+}
+
+void TQvStrutUniFlex::CreateParts() {
+    TVertex3D ra, rb;
+    TVector3D da, db;
+    double ga = 0, gb = 0;
+    QV_ASSERT_MSG(FParams && FParams->TryGetPointDirs(ra, rb, da, db, ga, gb),
+                  "TQvStrutUniFlex.CreateParts: keine Endpunkte");
+    const TPoint& pa = FParams->FPointA;
+    const TPoint& pb = FParams->FPointB;
+    const double rma = TQvProfileHelper::Rastermass(pa.FProfil);
+    const double rmb = TQvProfileHelper::Rastermass(pb.FProfil);
+    auto group = std::make_unique<TQvGroup>(TranslateText("Verbindungselemente"), apNone);
+    const TTubeParams tp = TubeParamsFlex(ra.P, rb.P);
+    const double a = tp.Diam < 50 ? 28 : 40;
+    const double k = tp.Diam < 50 ? 4 : 10;
+
+    auto tipL = CreateTip("TipL", rma, ra, da, 90 - ga);
+    QV_ASSERT(tipL);
+    tipL->SetBaseArtNr(pa.GetBaseArtNr(true));
+    tipL->SetColorValue(QvColorLightGray);
+    const TMatrix tmL = tipL->TM();
+    Add(std::move(tipL));
+
+    std::vector<std::unique_ptr<TQvElement>> left;
+    auto crossL = pa.GetCrossPiece("CrossPieceL");
+    crossL->RZ(ga);
+    crossL->RX90();
+    crossL->SetColorValue(QvColorDarkGray);
+    left.push_back(std::move(crossL));
+    auto screwL = pa.GetScrew("ScrewL");
+    screwL->RY(90 - ga);
+    screwL->SetColorValue(QvColorLightGray);
+    left.push_back(std::move(screwL));
+    const auto nut = [&](const char* Name, const char* Art) {
+        auto n = CreateTurnedPart(Name, 32, 32, -16, 0);
+        n->Move(0, 0, tp.MoveZ - k);
+        n->SetColorValue(QvColorDarkGray);
+        n->SetBaseArtNr(UniArticle(Art));
+        return n;
+    };
+    const auto socket = [&](const char* Name, const char* Art) {
+        auto n = CreateTurnedPart(Name, 32, 32, -k, 0);
+        n->Move(0, 0, tp.MoveZ);
+        n->SetColorValue(QvColorLightGray);
+        n->SetBaseArtNr(UniArticle(Art));
+        return n;
+    };
+    left.push_back(nut("CheckNutL", "KonterL"));
+    left.push_back(socket("SocketL", "MuffeL"));
+
+    auto tube = CreateTubeElement("Tube", tp.Diam, a, tp.Len);
+    tube->Move(0, 0, tp.MoveZ);
+    tube->Transform(tmL);
+    tube->SetColorValue(tp.ErrToShort || tp.ErrToLong ? QvColorRed : QvColorDarkGray);
+    tube->SetBaseArtNr(tp.ArtNr);
+    Add(std::move(tube));
+
+    std::vector<std::unique_ptr<TQvElement>> right;
+    auto socketR = socket("SocketR", "MuffeR");
+    socketR->SetWrlName(UniArticle("MuffeL"));
+    right.push_back(std::move(socketR));
+    auto nutR = nut("CheckNutR", "KonterR");
+    nutR->SetWrlName(UniArticle("KonterL"));
+    right.push_back(std::move(nutR));
+    auto screwR = pb.GetScrew("ScrewR");
+    screwR->RY(90 - gb);
+    screwR->SetColorValue(QvColorLightGray);
+    right.push_back(std::move(screwR));
+    auto crossR = pb.GetCrossPiece("CrossPieceR");
+    crossR->RZ(gb);
+    crossR->RX90();
+    crossR->SetColorValue(QvColorDarkGray);
+    right.push_back(std::move(crossR));
+
+    auto tipR = CreateTip("TipR", rmb, rb, db, 90 - gb);
+    QV_ASSERT(tipR);
+    tipR->SetBaseArtNr(pb.GetBaseArtNr(false));
+    tipR->SetWrlName(pb.GetBaseArtNr(true));
+    tipR->SetColorValue(QvColorLightGray);
+    const TMatrix tmR = tipR->TM();
+    Add(std::move(tipR));
+
+    for (auto& e : left) {
+        e->Transform(tmL);
+        group->Add(e.release());
+    }
+    for (auto& e : right) {
+        e->Transform(tmR);
+        group->Add(e.release());
+    }
+    Add(std::move(group));
+}
+
+void TQvStrutUniFixed::CreateParts() {
+    TVertex3D ra, rb;
+    TVector3D da, db;
+    double ga = 0, gb = 0;
+    QV_ASSERT_MSG(FParams && FParams->TryGetPointDirs(ra, rb, da, db, ga, gb),
+                  "TQvStrutUniFixed.CreateParts: keine Endpunkte");
+    const TPoint& pa = FParams->FPointA;
+    const TTubeParams tp = TubeParamsFixed(ra.P, rb.P, pa.FProfil);
+    const bool steep = IsSteepToPlane(ra.P, da, rb.P);
+    const bool same = IsSameDirection(da, db);
+    // The dummy tip only lends its frame.
+    auto dummy = CreateTip("Dummy", TQvProfileHelper::Rastermass(pa.FProfil), ra, da, 90 - ga);
+    if (!dummy) {
+        return;
+    }
+    auto tube = CreateCylinderPart("Tube", tp.Diam, tp.Len);
+    if (steep) {
+        tube->RZ180();
+    }
+    if (same) {
+        tube->RZ90();
+    }
+    tube->Move(0, 0, tp.MoveZ);
+    tube->Transform(dummy->TM());
+    tube->SetColorValue(tp.ErrToShort || tp.ErrToLong ? QvColorRed : QvColorLightGray);
+    tube->SetBaseArtNr(tp.ArtNr);
+    Add(std::move(tube));
+}
+
+std::unique_ptr<TQvCylindricBase> CreateTubeElement(const std::string& AName, double D, double A,
+                                                    double H) {
+    const double m = (A + D) / 2;
+    const std::string def = SafeFormat("M%s  D%s; H%s;  D%s; H%s;  D%s; H%s; D%s; H%s; D%s",
+                                       {Dec3(D), Dec3(D), Dec3(H), Dec3(m), Dec3(H - 42), Dec3(A),
+                                        Dec3(42), Dec3(m), Dec3(0), Dec3(D)});
+    auto res = std::make_unique<TQvCylindricBase>();
+    res->Init(AName, def, D, H);
+    return res;
+}
+
+bool IsSteepToPlane(const TVector3D& A, const TVector3D& N, const TVector3D& B) {
+    const TVector3D ab = SubtractVector3D(B, A);
+    const double h = DotProduct3D(ab, N);
+    const TVector3D foot = PointPlusVector3D(B, -h, N);
+    return h > Distance3D(foot, A);
+}
+
+bool IsSameDirection(const TVector3D& A, const TVector3D& B) {
+    return std::abs(CosAngle3D(A, B) - 1) <= 1e-6;
+}
+
 // ---- Turned parts ----
 
 std::unique_ptr<TQvCylindricBase> CreateTurnedPart(const std::string& Name, double Diam1,
@@ -186,6 +596,8 @@ std::unique_ptr<TQvCylindricBase> CreateCylinderPart(const std::string& Name, do
 // ---- Unit ----
 
 void QvStrutsInitialize() {
+    // Universal struts exist only with a set of the strut manager: no kind of their own.
+    RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed>();
     RegisterCatalogueUnit<TQvStrutBase, TQvStrutStd, TQvAngleBracket>("QvStruts");
 }
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "QvBase.h"
+#include "SysMatrix4D.h"
 
 class TQvCylindricBase;
+class TQvSchraube;
 
 class TQvStrutBase : public TQvMolecule {
     QV_CLASS(TQvStrutBase, TQvMolecule)
@@ -51,11 +53,118 @@ protected:
     void CreateParts() override;
 };
 
+// A strut between two freely picked points, built entirely from its parameter set.
+class TQvStrutUniBase : public TQvAssembly {
+    QV_CLASS(TQvStrutUniBase, TQvAssembly)
+public:
+    QV_NESTED_ENUM(TQvStrutUniBase, TKind, sukNone, sukFlex, sukFixed)
+
+    // One picked end: the element it lies on and the picked transform, local and global. The
+    // global transform's Z axis is the element direction at the point.
+    struct TPoint {
+        std::string FName;
+        TQvProfile FProfil = apNone;
+        std::string FLocalTM;
+        std::string FGlobalTM;
+
+        void Init(const std::string& AName, TQvProfile AProfil, const std::string& ALocalTM,
+                  const std::string& AGlobalTM);
+        double GetFlexOffset() const { return FlexOffset(FProfil); }
+        double GetFixedOffset() const { return FixedOffset(FProfil); }
+        // The tip's article, empty off the 25, 40 and 50 rasters.
+        std::string GetBaseArtNr(bool Left) const;
+        std::unique_ptr<TQvCylindricBase> GetCrossPiece(const std::string& AName) const;
+        std::unique_ptr<TQvSchraube> GetScrew(const std::string& AName) const;
+    };
+
+    class TParams {
+    public:
+        explicit TParams(const std::string& AName = "") : FName(AName) {}
+        void Init(TKind AKind, const TPoint& A, const TPoint& B);
+        // Kind and points; the name stays.
+        void AssignValues(const TParams& Source);
+        double GetOffset(const TPoint& P) const;
+        // The two strut ends (with the strut direction as normal, towards the other end), the
+        // element directions and the elevations over the elements' faces; false when the ends
+        // coincide.
+        bool TryGetPointDirs(TVertex3D& ResA, TVertex3D& ResB, TVector3D& DirA, TVector3D& DirB,
+                             double& DegA, double& DegB) const;
+
+        std::string FName;
+        TKind FKind = sukNone;
+        TPoint FPointA;
+        TPoint FPointB;
+    };
+
+    struct TTubeParams {
+        double Dist = 0;
+        double Len = 0;
+        double Diam = 0;
+        double MoveZ = 0;
+        int Size = 0;
+        bool ErrToShort = false;
+        bool ErrToLong = false;
+        bool ErrRaster = false;
+        std::string ArtNr;
+    };
+
+    TQvStrutUniBase() = default;
+    // The set is the caller's and must outlive the strut.
+    void SetParams(TParams* AParams) { FParams = AParams; }
+    TParams* Params() const { return FParams; }
+    // Builds the strut from its set; a set without two distinct ends leaves it without parts,
+    // marked as faulty.
+    void Init();
+    using TQvElement::Init;
+
+    static double FlexOffset(TQvProfile Profil);
+    static double FixedOffset(TQvProfile Profil);
+    static TTubeParams TubeParamsFlex(const TVector3D& A, const TVector3D& B);
+    static TTubeParams TubeParamsFixed(const TVector3D& A, const TVector3D& B, TQvProfile Profil);
+    // The turn about the strut axis (Z of M) that brings the bent foot (T) closest to ElemDir.
+    static double CalcLocalTipRot(const TVector3D& ElemDir, const TMatrix& M, const TMatrix& T);
+    // Null for a vertex without direction.
+    static std::unique_ptr<TQvMultiVolume> CreateTip(const std::string& AName, double RM,
+                                                     const TVertex3D& Vertex,
+                                                     const TVector3D& ElemDir, double AngleDeg);
+
+protected:
+    virtual void CreateParts() = 0;
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
+
+    TParams* FParams = nullptr;
+};
+
+class TQvStrutUniFlex : public TQvStrutUniBase {
+    QV_CLASS(TQvStrutUniFlex, TQvStrutUniBase)
+public:
+    TQvStrutUniFlex() = default;
+
+protected:
+    void CreateParts() override;
+};
+
+class TQvStrutUniFixed : public TQvStrutUniBase {
+    QV_CLASS(TQvStrutUniFixed, TQvStrutUniBase)
+public:
+    TQvStrutUniFixed() = default;
+
+protected:
+    void CreateParts() override;
+};
+
 // A turned part from Height1 (diameter Diam1) to Height2 (diameter Diam2) along Z.
 std::unique_ptr<TQvCylindricBase> CreateTurnedPart(const std::string& Name, double Diam1,
                                                    double Diam2, double Height1, double Height2);
 std::unique_ptr<TQvCylindricBase> CreateCylinderPart(const std::string& Name, double Diam,
                                                      double Height);
+
+// A tube of outer diameter D and bore A with 42 mm end zones of the middle diameter.
+std::unique_ptr<TQvCylindricBase> CreateTubeElement(const std::string& AName, double D, double A,
+                                                    double H);
+// B lies higher above the plane through A with normal N than its foot there is away from A.
+bool IsSteepToPlane(const TVector3D& A, const TVector3D& N, const TVector3D& B);
+bool IsSameDirection(const TVector3D& A, const TVector3D& B);
 
 void QvStrutsInitialize();
 void QvStrutsFinalize();

@@ -7,6 +7,7 @@
 #include "CatalogueTestSupport.h"
 #include "QvStruts.h"
 #include "QvZylinder.h"
+#include "SysTMS.h"
 
 namespace {
 // Rows the size and raster guards must ignore: size 9 and the 16 raster, size 3 of a bracket.
@@ -20,7 +21,14 @@ const char* const StrutTables = "[StrebeStd]\n"
                                 "25-2=202202\n"
                                 "25-3=202203\n"
                                 "16-1=201201\n"
-                                "50-1=205201\n";
+                                "50-1=205201\n"
+                                "[StrebeUni]\n"
+                                "Rohr250=200101\nRohr500=200102\nRohr750=200103\n"
+                                "Rohr1000=200104\nRohr1250=200105\nRohr1500=200106\n"
+                                "Rohr1750=200107\nRohr2000=200108\nRohr2250=200109\n"
+                                "Rohr2500=200110\nKopfL25=200221\nKopfR25=200222\n"
+                                "Quer25=200321\nSchraube25=200322\nMuffeL=200401\n"
+                                "MuffeR=200402\nKonterL=200501\nKonterR=200502\n";
 
 class QvStruts : public TCatalogueTest {
 protected:
@@ -171,5 +179,269 @@ TEST_F(QvStruts, ElementLineAndClone) {
     ASSERT_EQ(cs->Count(), 3);
     EXPECT_NEAR(cs->GetElement(1)->Hei(), 500, 1e-9);
     EXPECT_EQ(cs->BaseArtNr(), s->BaseArtNr());
+}
+
+using TUni = TQvStrutUniBase;
+
+// A picked end at P whose element direction is N, on the 25 raster.
+TUni::TPoint PointAt(const char* Name, const TVector3D& P, const TVector3D& N,
+                     TQvProfile Profil = apQv25S) {
+    TMatrix m = IdentityMatrix;
+    if (!IsSameDirection({0, 0, 1}, N)) {
+        // The turn about Z x N that brings Z onto N, of whichever sense does.
+        const TVector3D axis = NormalizedCross3D({0, 0, 1}, N);
+        for (double sign : {1.0, -1.0}) {
+            const TMatrix r = TCreateMatrix::RotAxisDeg(axis, sign * AngleDeg3D({0, 0, 1}, N));
+            if (Distance3D(TMatrix4D(r).GetZDir(), N) < 1e-9) {
+                m = r;
+            }
+        }
+    }
+    MoveMatrix(m, P);
+    TUni::TPoint res;
+    res.Init(Name, Profil, "", MatrixToTMSText(m));
+    return res;
+}
+const TVector3D Up{0, 0, 1};
+
+TEST_F(QvStruts, FlexibleTubeClasses) {
+    struct TCase {
+        double Dist, Len, Diam;
+        bool Short, Long;
+        const char* Art;
+    } cases[] = {
+        {409.9, 50, 36, true, false, ""},         {410, 250, 36, false, false, "200101"},
+        {619.9, 250, 36, false, false, "200101"}, {620, 500, 36, false, false, "200102"},
+        {1000, 750, 36, false, false, "200103"},  {1369.9, 1000, 36, false, false, "200104"},
+        {1370, 1250, 50, false, false, "200105"}, {2619.9, 2250, 50, false, false, "200109"},
+        {2620, 2500, 50, false, false, "200110"}, {2869.9, 2500, 50, false, false, "200110"},
+        {2870, 2500, 50, false, true, "200110"},  {2900, 2500, 50, false, true, "200110"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dist);
+        const TUni::TTubeParams t = TUni::TubeParamsFlex({10, 0, 0}, {10, c.Dist, 0});
+        EXPECT_NEAR(t.Dist, c.Dist, 1e-9);
+        EXPECT_EQ(t.Len, c.Len);
+        EXPECT_EQ(t.Diam, c.Diam);
+        EXPECT_NEAR(t.MoveZ, (c.Dist - c.Len) / 2, 1e-9);
+        EXPECT_EQ(t.ErrToShort, c.Short);
+        EXPECT_EQ(t.ErrToLong, c.Long);
+        EXPECT_FALSE(t.ErrRaster);
+        EXPECT_EQ(t.Size, 0);
+        EXPECT_EQ(t.ArtNr, c.Art);
+    }
+}
+
+TEST_F(QvStruts, FixedTubeOnTheRaster) {
+    struct TCase {
+        double Dist, Len;
+        int Size;
+        bool Short, Long, Raster;
+        const char* Art;
+    } cases[] = {{375, 375, 3, false, false, false, "202103#"},
+                 {380, 375, 3, false, false, true, "202103#"},
+                 {1125, 1125, 9, false, true, false, ""},
+                 {100, 0, 0, true, false, true, ""}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dist);
+        const TUni::TTubeParams t = TUni::TubeParamsFixed({0, 0, 0}, {0, 0, c.Dist}, apQv25S);
+        EXPECT_EQ(t.Diam, 25);
+        EXPECT_NEAR(t.Len, c.Len, 1e-9);
+        EXPECT_EQ(t.Size, c.Size);
+        EXPECT_NEAR(t.MoveZ, (c.Dist - c.Len) / 2, 1e-9);
+        EXPECT_EQ(t.ErrToShort, c.Short);
+        EXPECT_EQ(t.ErrToLong, c.Long);
+        EXPECT_EQ(t.ErrRaster, c.Raster);
+        EXPECT_EQ(t.ArtNr, c.Art);
+    }
+}
+
+TEST_F(QvStruts, EndOffsetsPerRaster) {
+    struct TCase {
+        TQvProfile P;
+        double Flex, Fixed;
+    } cases[] = {{apQv16S, 4, 8}, {apQv25S, 6.22, 12.5}, {apQv40S, 9.86, 20}, {apQv50S, 12.46, 25}};
+    for (const TCase& c : cases) {
+        EXPECT_NEAR(TUni::FlexOffset(c.P), c.Flex, 1e-9);
+        EXPECT_NEAR(TUni::FixedOffset(c.P), c.Fixed, 1e-9);
+    }
+    TUni::TParams p;
+    const TUni::TPoint a = PointAt("A", {0, 0, 0}, Up, apQv40S);
+    EXPECT_EQ(p.GetOffset(a), 0);
+    p.FKind = TUni::sukFlex;
+    EXPECT_NEAR(p.GetOffset(a), 9.86, 1e-9);
+    p.FKind = TUni::sukFixed;
+    EXPECT_NEAR(p.GetOffset(a), 20, 1e-9);
+}
+
+TEST_F(QvStruts, EndsDirectionsAndElevations) {
+    TUni::TParams p("P");
+    p.Init(TUni::sukFlex, PointAt("A", {0, 0, 0}, Up), PointAt("B", {300, 0, 400}, Up));
+    TVertex3D ra, rb;
+    TVector3D da, db;
+    double ga = 0, gb = 0;
+    ASSERT_TRUE(p.TryGetPointDirs(ra, rb, da, db, ga, gb));
+    EXPECT_TRUE(NearVec(ra.P, {0, 0, 6.22}));
+    EXPECT_TRUE(NearVec(rb.P, {300, 0, 406.22}));
+    EXPECT_TRUE(NearVec(ra.N, {0.6, 0, 0.8}));
+    EXPECT_TRUE(NearVec(rb.N, {-0.6, 0, -0.8}));
+    EXPECT_TRUE(NearVec(da, Up));
+    EXPECT_TRUE(NearVec(db, Up));
+    EXPECT_NEAR(ga, 90 - std::acos(0.8) * 180 / M_PI, 1e-9);
+    EXPECT_NEAR(gb, -ga, 1e-9);
+
+    TUni::TParams copy("Q");
+    copy.AssignValues(p);
+    EXPECT_EQ(copy.FName, "Q");
+    EXPECT_EQ(copy.FPointB.FName, "B");
+    // An empty set: both ends at the origin.
+    EXPECT_FALSE(TUni::TParams().TryGetPointDirs(ra, rb, da, db, ga, gb));
+}
+
+TEST_F(QvStruts, TipRotationSearch) {
+    // No bend: every sample points along the strut.
+    EXPECT_EQ(TUni::CalcLocalTipRot(Up, IdentityMatrix, IdentityMatrix), 0);
+    const TMatrix bend = TCreateMatrix::RotAxisDeg({0, 1, 0}, 90);
+    const TMatrix m = TCreateMatrix::RotAxisDeg({1, 0, 0}, 30);
+    // Targets next to the sample 0 (bracket -45 .. 45) and to 315 (270 .. 360).
+    for (double target : {10.0, -20.0, 300.0}) {
+        SCOPED_TRACE(target);
+        const TVector3D dir =
+            TMatrix4D(MultiplyMatrix(
+                          MultiplyMatrix(bend, TCreateMatrix::RotAxisDeg({0, 0, 1}, target)), m))
+                .GetZDir();
+        EXPECT_NEAR(TUni::CalcLocalTipRot(dir, m, bend), target, 1e-3);
+    }
+}
+
+TEST_F(QvStruts, TipFrameAndVolumes) {
+    auto tip = TUni::CreateTip("TipL", 25, TVertex3D{{10, 20, 30}, {1, 0, 0}}, {1, 0, 0}, 0);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->Name(), "TipL");
+    EXPECT_EQ(tip->VolumeList().Count(), 2);
+    EXPECT_TRUE(NearVec(TransformPoint3D({0, 0, 0}, tip->TM()), {10, 20, 30}));
+    EXPECT_TRUE(NearVec(TransformDirection3D({0, 0, 1}, tip->TM()), {1, 0, 0}));
+    EXPECT_FALSE(TUni::CreateTip("T", 25, TVertex3D{{0, 0, 0}, {0, 0, 0}}, Up, 0));
+}
+
+TEST_F(QvStruts, FlexibleStrutParts) {
+    TUni::TParams p("A1-B1-U1");
+    p.Init(TUni::sukFlex, PointAt("A1", {0, 0, 0}, Up), PointAt("B1", {1000, 0, 0}, Up));
+    TQvStrutUniFlex s;
+    s.SetParams(&p);
+    s.Init();
+    EXPECT_EQ(s.Name(), "A1-B1-U1");
+    ASSERT_EQ(s.Count(), 4);
+    struct TPart {
+        const char* Name;
+        const char* Art;
+        TVector3D Origin;
+    };
+    const TPart top[] = {{"TipL", "200221", {0, 0, 6.22}},
+                         {"Tube", "200103", {125, 0, 6.22}},
+                         {"TipR", "200222", {1000, 0, 6.22}}};
+    for (int i = 0; i < 3; ++i) {
+        const TQvElement* e = s.GetElement(i);
+        EXPECT_EQ(e->Name(), top[i].Name);
+        EXPECT_EQ(e->BaseArtNr(), top[i].Art) << top[i].Name;
+        EXPECT_TRUE(NearVec(TransformPoint3D({0, 0, 0}, e->TM()), top[i].Origin)) << top[i].Name;
+    }
+    const TQvElement* tube = s.GetElement(1);
+    EXPECT_NEAR(tube->Hei(), 750, 1e-9);
+    EXPECT_NEAR(tube->Len(), 36, 1e-9);
+    EXPECT_TRUE(NearVec(TransformPoint3D({0, 0, 750}, tube->TM()), {875, 0, 6.22}));
+    EXPECT_EQ(tube->Color().ToInt(), QvColorDarkGray.ToInt());
+    EXPECT_EQ(s.GetElement(2)->WrlName(), "200221");
+
+    auto* group = dynamic_cast<TQvGroup*>(s.GetElement(3));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->Name(), "Verbindungselemente");
+    const TPart parts[] = {
+        {"CrossPieceL", "200321", {0, 0, 6.22}}, {"ScrewL", "200322", {0, 0, 6.22}},
+        {"CheckNutL", "200501", {121, 0, 6.22}}, {"SocketL", "200401", {125, 0, 6.22}},
+        {"SocketR", "200402", {875, 0, 6.22}},   {"CheckNutR", "200502", {879, 0, 6.22}},
+        {"ScrewR", "200322", {1000, 0, 6.22}},   {"CrossPieceR", "200321", {1000, 0, 6.22}}};
+    ASSERT_EQ(group->Count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        const TQvElement* e = group->GetElement(i);
+        EXPECT_EQ(e->Name(), parts[i].Name);
+        EXPECT_EQ(e->BaseArtNr(), parts[i].Art) << parts[i].Name;
+        EXPECT_TRUE(NearVec(TransformPoint3D({0, 0, 0}, e->TM()), parts[i].Origin))
+            << parts[i].Name;
+    }
+    EXPECT_EQ(group->GetElement(4)->WrlName(), "200401");
+    EXPECT_EQ(group->GetElement(5)->WrlName(), "200501");
+    EXPECT_THROW(TQvElement::Clone(s), EAssertionFailed);
+
+    // Too long: the same 2500 tube, red.
+    p.FPointB = PointAt("B1", {2900, 0, 0}, Up);
+    TQvStrutUniFlex l;
+    l.SetParams(&p);
+    l.Init();
+    EXPECT_EQ(l.GetElement(1)->Color().ToInt(), QvColorRed.ToInt());
+    EXPECT_EQ(l.GetElement(1)->BaseArtNr(), "200110");
+}
+
+TEST_F(QvStruts, FixedStrutTubeAndTurns) {
+    struct TCase {
+        const char* Why;
+        TVector3D B, DirB;
+        double Turn;
+        const char* Art;
+        bool Red;
+    } cases[] = {
+        {"level, same directions: the Same turn", {375, 0, 0}, Up, 90, "202103#", false},
+        {"steep, other direction: the Steep turn",
+         {237.5, 0, 312.5},
+         {-1, 0, 0},
+         180,
+         "202103#",
+         false},
+        {"off the raster alone keeps its colour", {380, 0, 0}, {0, 1, 0}, 0, "202103#", false},
+        {"too long is red", {1125, 0, 0}, {0, 1, 0}, 0, "", true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TUni::TParams p("F");
+        p.Init(TUni::sukFixed, PointAt("A", {0, 0, 0}, Up), PointAt("B", c.B, c.DirB));
+        TQvStrutUniFixed s;
+        s.SetParams(&p);
+        s.Init();
+        ASSERT_EQ(s.Count(), 1);
+        const TQvElement* tube = s.GetElement(0);
+        EXPECT_EQ(tube->Name(), "Tube");
+        EXPECT_EQ(tube->BaseArtNr(), c.Art);
+        EXPECT_EQ(tube->Color().ToInt(), (c.Red ? QvColorRed : QvColorLightGray).ToInt());
+        TVertex3D ra, rb;
+        TVector3D da, db;
+        double ga = 0, gb = 0;
+        ASSERT_TRUE(p.TryGetPointDirs(ra, rb, da, db, ga, gb));
+        auto dummy = TUni::CreateTip("Dummy", 25, ra, da, 90 - ga);
+        const TUni::TTubeParams t = TUni::TubeParamsFixed(ra.P, rb.P, apQv25S);
+        const TMatrix expected =
+            MultiplyMatrix(MultiplyMatrix(TCreateMatrix::RotAxisDeg({0, 0, 1}, c.Turn),
+                                          TranslationMatrixXYZ(0, 0, t.MoveZ)),
+                           dummy->TM());
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(tube->TM()[i], expected[i], 1e-6) << i;
+        }
+    }
+}
+
+TEST_F(QvStruts, StrutWithoutEndsIsMarkedAndKeptEmpty) {
+    TUni::TParams empty("A1-B1-U1");
+    TQvStrutUniFlex s;
+    s.SetParams(&empty);
+    EXPECT_NO_THROW(s.Init());
+    EXPECT_EQ(s.Count(), 0);
+    EXPECT_TRUE(s.Tagged(tgHasError));
+    EXPECT_EQ(s.Name(), "A1-B1-U1");
+}
+
+TEST_F(QvStruts, TubeElementAndSteepness) {
+    EXPECT_EQ(CreateTubeElement("Tube", 36, 28, 750)->Def(),
+              "M36  D36; H750;  D32; H708;  D28; H42; D32; H0; D36");
+    EXPECT_TRUE(IsSteepToPlane({0, 0, 0}, Up, {3, 0, 4}));
+    EXPECT_FALSE(IsSteepToPlane({0, 0, 0}, Up, {4, 0, 3}));
+    EXPECT_TRUE(IsSameDirection(Up, {0, 0, 2}));
+    EXPECT_FALSE(IsSameDirection(Up, {0, 0.01, 1}));
 }
 } // namespace
