@@ -15,6 +15,8 @@
 QV_RTTI_CLASS(QvStruts, TQvStrutBase) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutStd) {}
 QV_RTTI_CLASS(QvStruts, TQvAngleBracket) {}
+QV_RTTI_CLASS(QvStruts, TQvStrutControl) {}
+QV_RTTI_CLASS(QvStruts, TQvStrutGroup) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniBase) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniFlex) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniFixed) {}
@@ -173,6 +175,190 @@ void TQvAngleBracket::MakeCaption() {
     DrawArtNrCaptionsOnSides(0.2 * RasterMass(), 0, "");
 }
 
+// ---- TQvStrutControl ----
+
+void TQvStrutControl::TParams::AssignValues(const TParams& Source) {
+    FEnabled = Source.FEnabled;
+    FKind = Source.FKind;
+    FSteep = Source.FSteep;
+    FSize = Source.FSize;
+}
+
+TQvStrutControl::TQvStrutControl() {
+    SetTag(tgExpandPropertyName);
+    SetTag(tgNoCollision);
+}
+
+void TQvStrutControl::Init(TQvProfile AProfil, TPlacing APlacing) {
+    TQvElement::Init(TEnum<TPlacing>::ShortName(APlacing), AProfil == apNone ? Profil() : AProfil,
+                     true);
+    FPlacing = APlacing;
+    SetTag(tgUnsichtbar);
+    CreateParts();
+}
+
+namespace {
+// The point at arc length T along a control's diagonal of half raster H.
+TVector3D ControlDiagonal(double H, double T) {
+    return TVector3D{4 * H - 0.8 * T, 0, 0.6 * T};
+}
+} // namespace
+
+void TQvStrutControl::CreateParts() {
+    const double r = RasterMass();
+    const double h = r / 2;
+    auto bottom = std::make_unique<TQvElement>();
+    bottom->InitLWH("Vol-Bot", Profil(), h, r, 0.75 * h);
+    bottom->Move(ControlDiagonal(h, 0));
+    Add(std::move(bottom));
+    auto mid = std::make_unique<TQvElement>();
+    mid->InitLWH("Vol-Mid", Profil(), h * 5.416666666666667, r, h);
+    mid->LocalCenterTransform(TCreateMatrix::RotAxisDeg({0, 1, 0}, SafeArcCos(0.8) * 180 / M_PI), 0,
+                              0, -h);
+    mid->Move(ControlDiagonal(h, h * 5.666666666666667));
+    Add(std::move(mid));
+    auto top = std::make_unique<TQvElement>();
+    top->InitLWH("Vol-Top", Profil(), h * 0.6666666666666666, r, h);
+    top->Move(ControlDiagonal(h, 5 * h));
+    Add(std::move(top));
+    Freeze();
+    SetColorValue(QvColorSalmon);
+}
+
+TCoordSystem3D TQvStrutControl::PickPlane() const {
+    const double h = RasterMass() / 2;
+    const TVector3D u = TransformDirection3D({0, h, 0}, TM());
+    const TVector3D v = TransformDirection3D({-4 * h, 0, 3 * h}, TM());
+    return TCoordSystem3D::Create(TransformPoint3D({5 * h, 0, 0.75 * h}, TM()), u, v,
+                                  NormalizedCross3D(u, v));
+}
+
+void TQvStrutControl::FlipSteepFlat() {
+    LocalCenterTransform(TCreateMatrix::RotAxisDeg(Normalized3D({1, 0, 1}), 180), 0,
+                         RasterMass() / 2, 0);
+}
+
+std::unique_ptr<TQvStrutBase> TQvStrutControl::CreateStrutFromParams() const {
+    QV_ASSERT_MSG(FParams != nullptr, "TQvStrutControl.CreateStrutFromParams: kein Parametersatz");
+    if (FParams->FKind == stkNone || !FParams->FEnabled) {
+        return nullptr;
+    }
+    std::unique_ptr<TQvStrutBase> res;
+    if (FParams->FKind == stkStd) {
+        res = std::make_unique<TQvStrutStd>();
+    } else if (FParams->FKind == stkAngleBracket) {
+        res = std::make_unique<TQvAngleBracket>();
+    } else {
+        QV_ASSERT_MSG(false, "TQvStrutControl.CreateStrutFromParams: Art " +
+                                 TEnum<TKind>::Name(FParams->FKind));
+        return nullptr;
+    }
+    res->Init(Name(), ClassicProfileOf(RasterMass(), 1), FParams->FSize);
+    res->Transform(TM());
+    return res;
+}
+
+void TQvStrutControl::OnAfterCreateByParam() {
+    TQvMolecule::OnAfterCreateByParam();
+    Init(apNone, TEnum<TPlacing>::Value(GetParamStr("Placing="), stcNone));
+}
+
+std::string TQvStrutControl::OnGetAdditionalQvParams() {
+    std::string res = TQvMolecule::OnGetAdditionalQvParams();
+    if (!res.empty()) {
+        res += ' ';
+    }
+    return res + SafeFormat("Placing=%s", {TEnum<TPlacing>::Name(FPlacing)});
+}
+
+// ---- TQvStrutGroup ----
+
+TQvStrutGroup::TQvStrutGroup() {
+    SetTag(tgGroup);
+    SetTag(tgNoSubtree);
+    SetTag(tgPropertyRootName);
+}
+
+TQvStrutGroup::TQvStrutGroup(const std::string& AName) : TQvStrutGroup() {
+    TQvElement::Init(AName, apNone, true);
+}
+
+void TQvStrutGroup::CheckAndActivateStruts(bool ForceActive) {
+    SetTag(tgUnsichtbar);
+    std::vector<TQvStrutControl*> controls;
+    int active = 0;
+    for (int i = 0; i < Count(); ++i) {
+        auto* c = dynamic_cast<TQvStrutControl*>(GetElement(i));
+        QV_ASSERT_MSG(c && c->Params(),
+                      "TQvStrutGroup.CheckAndActivateStruts: Kind ohne Steuerung oder Satz");
+        controls.push_back(c);
+        active += c->Params()->FKind != TQvStrutControl::stkNone ? 1 : 0;
+    }
+    if (controls.empty()) {
+        return;
+    }
+    if (ForceActive && active == 0) {
+        TQvStrutControl::TParams& p = *controls[(controls.size() - 1) / 2]->Params();
+        p.FEnabled = true;
+        p.FKind = TQvStrutControl::stkStd;
+        p.FSize = 2;
+    }
+    for (TQvStrutControl* c : controls) {
+        if (auto s = c->CreateStrutFromParams()) {
+            Add(s.release());
+            ClrTag(tgUnsichtbar);
+        }
+    }
+}
+
+std::map<TQvStrutControl*, TQvStrutBase*> TQvStrutGroup::CreateDict() const {
+    std::map<TQvStrutControl*, TQvStrutBase*> res;
+    std::vector<TQvStrutBase*> struts;
+    for (int i = 0; i < Count(); ++i) {
+        TQvElement* e = GetElement(i);
+        if (auto* c = dynamic_cast<TQvStrutControl*>(e)) {
+            res[c] = nullptr;
+        } else {
+            auto* s = dynamic_cast<TQvStrutBase*>(e);
+            QV_ASSERT_MSG(s, "TQvStrutGroup.CreateDict: Kind ist weder Steuerung noch Strebe");
+            struts.push_back(s);
+        }
+    }
+    int assigned = 0;
+    for (TQvStrutBase* s : struts) {
+        const TVector3D o = TransformPoint3D(ZeroVector3D, s->TM());
+        int matches = 0;
+        for (auto& [c, strut] : res) {
+            if (Distance3D(TransformPoint3D(ZeroVector3D, c->TM()), o) <= 1e-6) {
+                ++matches;
+                strut = s;
+            }
+        }
+        QV_ASSERT_MSG(matches == 1, "TQvStrutGroup.CreateDict: Strebe ohne eindeutige Steuerung");
+        ++assigned;
+    }
+    int filled = 0;
+    for (const auto& [c, strut] : res) {
+        filled += strut ? 1 : 0;
+    }
+    QV_ASSERT_MSG(filled == assigned, "TQvStrutGroup.CreateDict: zwei Streben an einer Steuerung");
+    return res;
+}
+
+void TQvStrutGroup::ReplaceOrDeleteExistingStrut(TQvStrutControl& STC, TQvStrutBase* ST) {
+    auto* group = dynamic_cast<TQvStrutGroup*>(STC.Parent());
+    QV_ASSERT_MSG(group, "TQvStrutGroup.ReplaceOrDeleteExistingStrut: keine Strebengruppe");
+    std::unique_ptr<TQvStrutBase> strut = STC.CreateStrutFromParams();
+    int idx = group->Count();
+    if (ST) {
+        idx = group->IndexOf(ST);
+        group->TQvContainer::Delete(idx);
+    }
+    if (strut) {
+        group->Insert(idx, strut.release());
+    }
+}
+
 // ---- Universal struts ----
 
 namespace {
@@ -183,6 +369,10 @@ std::string UniArticle(const std::string& Key) {
 int UniRaster(TQvProfile P) {
     const int raster = TQvProfileHelper::RasterIndex(P);
     return raster == 2 ? 25 : (raster == 3 ? 40 : (raster == 4 ? 50 : 0));
+}
+// Of the values for the 25, 40 and 50 rasters the one of raster R, else Other.
+template <class T> T ByUniRaster(int R, T V25, T V40, T V50, T Other) {
+    return R == 25 ? V25 : (R == 40 ? V40 : (R == 50 ? V50 : Other));
 }
 std::string Dec3(double V) {
     return FloatToStrDec3(V);
@@ -206,18 +396,8 @@ std::unique_ptr<TQvCylindricBase>
 TQvStrutUniBase::TPoint::GetCrossPiece(const std::string& AName) const {
     const int r = UniRaster(FProfil);
     const double rm = TQvProfileHelper::Rastermass(FProfil);
-    double c = 0.4 * rm;
-    double l = 0.5 * rm;
-    if (r == 25) {
-        c = 10.7;
-        l = 14;
-    } else if (r == 40) {
-        c = 17.7;
-        l = 22;
-    } else if (r == 50) {
-        c = 21.7;
-        l = 28;
-    }
+    const auto [c, l] = ByUniRaster<std::pair<double, double>>(r, {10.7, 14}, {17.7, 22},
+                                                               {21.7, 28}, {0.4 * rm, 0.5 * rm});
     auto res = CreateTurnedPart(AName, c, c, -l / 2, l / 2);
     if (r > 0) {
         res->SetBaseArtNr(UniArticle(SafeFormat("Quer%d", {r})));
@@ -228,18 +408,8 @@ TQvStrutUniBase::TPoint::GetCrossPiece(const std::string& AName) const {
 std::unique_ptr<TQvSchraube> TQvStrutUniBase::TPoint::GetScrew(const std::string& AName) const {
     const int r = UniRaster(FProfil);
     const double rm = TQvProfileHelper::Rastermass(FProfil);
-    double c = 0.9 * rm;
-    double d = 0.25 * rm;
-    if (r == 25) {
-        c = 25;
-        d = 6;
-    } else if (r == 40) {
-        c = 35;
-        d = 10;
-    } else if (r == 50) {
-        c = 46;
-        d = 12;
-    }
+    const auto [c, d] = ByUniRaster<std::pair<double, double>>(r, {25, 6}, {35, 10}, {46, 12},
+                                                               {0.9 * rm, 0.25 * rm});
     const std::string def = "M" + Dec3(d) + "H" + Dec3(-c) + ";D" + Dec3(d) + ";H" +
                             Dec3(-0.3 * c) + ";D" + Dec3(d - 2) + ";H0" + ";D" + Dec3(d + 2) +
                             ";H" + Dec3(0.7 * d) + ";D" + Dec3(d - 2) + ";H" + Dec3(0.2 * d) +
@@ -598,7 +768,8 @@ std::unique_ptr<TQvCylindricBase> CreateCylinderPart(const std::string& Name, do
 void QvStrutsInitialize() {
     // Universal struts exist only with a set of the strut manager: no kind of their own.
     RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed>();
-    RegisterCatalogueUnit<TQvStrutBase, TQvStrutStd, TQvAngleBracket>("QvStruts");
+    RegisterCatalogueUnit<TQvStrutBase, TQvStrutStd, TQvAngleBracket, TQvStrutControl,
+                          TQvStrutGroup>("QvStruts");
 }
 
 void QvStrutsFinalize() {}

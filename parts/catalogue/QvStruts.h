@@ -2,6 +2,7 @@
 // diagonal tube) and the angle bracket, both sized by one integer.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -51,6 +52,67 @@ public:
 
 protected:
     void CreateParts() override;
+};
+
+// An invisible, clickable marker at one possible strut placing of a connection; its set says
+// which strut stands there.
+class TQvStrutControl : public TQvMolecule {
+    QV_CLASS(TQvStrutControl, TQvMolecule)
+public:
+    QV_NESTED_ENUM(TQvStrutControl, TPlacing, stcNone, stcLL, stcUL, stcUM, stcUR, stcLR, stcDP)
+    QV_NESTED_ENUM(TQvStrutControl, TKind, stkNone, stkStd, stkAngleBracket, stkUni)
+
+    class TParams {
+    public:
+        explicit TParams(const std::string& AName = "") : FName(AName) {}
+        // All but the name.
+        void AssignValues(const TParams& Source);
+
+        std::string FName;
+        bool FEnabled = false;
+        TKind FKind = stkNone;
+        bool FSteep = false;
+        int FSize = 0;
+    };
+
+    TQvStrutControl();
+    // apNone keeps the current profile.
+    void Init(TQvProfile Profil, TPlacing APlacing);
+    using TQvElement::Init;
+    TPlacing Placing() const { return FPlacing; }
+    // The set is the strut manager's; a control read from an element line has none yet.
+    void SetParams(TParams* AParams) { FParams = AParams; }
+    TParams* Params() const { return FParams; }
+    // Clicks are judged here: y runs from 0 at the foot to 1 at the far end of the diagonal.
+    TCoordSystem3D PickPlane() const;
+    // Between flat (4 across for 3 up) and steep; twice restores the control.
+    void FlipSteepFlat();
+    // Null when the set gives none.
+    std::unique_ptr<TQvStrutBase> CreateStrutFromParams() const;
+
+protected:
+    void OnAfterCreateByParam() override;
+    std::string OnGetAdditionalQvParams() override;
+
+private:
+    void CreateParts();
+    TPlacing FPlacing = stcNone;
+    TParams* FParams = nullptr;
+};
+
+// The controls of one connection, followed by the struts made from their sets.
+class TQvStrutGroup : public TQvGroup {
+    QV_CLASS(TQvStrutGroup, TQvGroup)
+public:
+    TQvStrutGroup();
+    explicit TQvStrutGroup(const std::string& AName);
+    // Rebuilds the struts behind the controls; ForceActive gives a group without any strut a
+    // standard strut of size 2 at its middle control.
+    void CheckAndActivateStruts(bool ForceActive);
+    // Each control with the strut at its origin, or null.
+    std::map<TQvStrutControl*, TQvStrutBase*> CreateDict() const;
+    // ST (the control's current strut or null) gives way to the strut of the control's set.
+    static void ReplaceOrDeleteExistingStrut(TQvStrutControl& STC, TQvStrutBase* ST);
 };
 
 // A strut between two freely picked points, built entirely from its parameter set.

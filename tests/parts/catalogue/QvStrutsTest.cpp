@@ -7,6 +7,7 @@
 #include "CatalogueTestSupport.h"
 #include "QvStruts.h"
 #include "QvZylinder.h"
+#include "SysCoordSystem3D.h"
 #include "SysTMS.h"
 
 namespace {
@@ -439,9 +440,211 @@ TEST_F(QvStruts, StrutWithoutEndsIsMarkedAndKeptEmpty) {
 TEST_F(QvStruts, TubeElementAndSteepness) {
     EXPECT_EQ(CreateTubeElement("Tube", 36, 28, 750)->Def(),
               "M36  D36; H750;  D32; H708;  D28; H42; D32; H0; D36");
+    const TUni::TPoint p25 = PointAt("A", {0, 0, 0}, Up);
+    EXPECT_EQ(p25.GetCrossPiece("C")->Def(), "M10.7H-7;D10.7;H7D10.7;D0");
+    EXPECT_EQ(p25.GetScrew("S")->Def(), "M6H-25;D6;H-7.5;D4;H0;D8;H4.2;D4;H1.2;D0");
+    EXPECT_EQ(p25.GetScrew("S")->BaseArtNr(), "200322");
+    // Off the kit's rasters: sizes from the raster, no articles.
+    const TUni::TPoint p16 = PointAt("A", {0, 0, 0}, Up, apQv16S);
+    EXPECT_EQ(p16.GetCrossPiece("C")->Def(), "M6.4H-4;D6.4;H4D6.4;D0");
+    EXPECT_EQ(p16.GetCrossPiece("C")->BaseArtNr(), "");
+    EXPECT_EQ(p16.GetBaseArtNr(true), "");
     EXPECT_TRUE(IsSteepToPlane({0, 0, 0}, Up, {3, 0, 4}));
     EXPECT_FALSE(IsSteepToPlane({0, 0, 0}, Up, {4, 0, 3}));
     EXPECT_TRUE(IsSameDirection(Up, {0, 0, 2}));
     EXPECT_FALSE(IsSameDirection(Up, {0, 0.01, 1}));
+}
+using TCtl = TQvStrutControl;
+
+// The global extent of the children's volume boxes.
+void ChildSpan(const TQvContainer& C, TVector3D& Min, TVector3D& Max) {
+    Min = {1e30, 1e30, 1e30};
+    Max = {-1e30, -1e30, -1e30};
+    for (int i = 0; i < C.Count(); ++i) {
+        const TQvElement& e = *C.GetElement(i);
+        const auto& b = e.FirstVolumeItem().LocalBox();
+        for (int k = 0; k < 8; ++k) {
+            const TVector3D p = TransformPoint3D(
+                {k & 1 ? b.HDX : b.HCX, k & 2 ? b.HDY : b.HCY, k & 4 ? b.HDZ : b.HCZ}, e.TM());
+            for (int a = 0; a < 3; ++a) {
+                Min[a] = std::min(Min[a], p[a]);
+                Max[a] = std::max(Max[a], p[a]);
+            }
+        }
+    }
+}
+
+TEST_F(QvStruts, ControlSpanFlipsAndPickPlane) {
+    TCtl c;
+    c.Init(apQv40S, TCtl::stcUL);
+    EXPECT_EQ(c.Name(), "UL");
+    EXPECT_TRUE(c.Tagged(tgMolecule) && c.Tagged(tgExpandPropertyName) && c.Tagged(tgNoCollision) &&
+                c.Tagged(tgUnsichtbar));
+    ASSERT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.GetElement(1)->Name(), "Vol-Mid");
+    EXPECT_EQ(c.Color().ToInt(), QvColorSalmon.ToInt());
+    TVector3D lo, hi;
+    ChildSpan(c, lo, hi);
+    // The bar's lower corner reaches R / 40 below the foot.
+    EXPECT_TRUE(NearVec(lo, {0, 0, -1}, 1e-3));
+    EXPECT_TRUE(NearVec(hi, {100, 40, 80}, 1e-3));
+
+    // Foot at y 0, far end of the diagonal at y 1, on the plane (z 0).
+    const auto local = [&](const TVector3D& P) {
+        TVector3D l;
+        EXPECT_TRUE(LocalCoordsInCS(P, c.PickPlane(), l));
+        return l;
+    };
+    EXPECT_TRUE(NearVec(local({100, 0, 15}), {0, 0, 0}));
+    EXPECT_TRUE(NearVec(local({20, 20, 75}), {1, 1, 0}));
+
+    const TMatrix before = c.TM();
+    c.FlipSteepFlat();
+    ChildSpan(c, lo, hi);
+    EXPECT_TRUE(NearVec(lo, {-1, 0, 0}, 1e-3));
+    EXPECT_TRUE(NearVec(hi, {80, 40, 100}, 1e-3));
+    // Steep: the foot at the upper left, the far end lower right.
+    EXPECT_GT(c.PickPlane().FP[2], 50);
+    EXPECT_LT(c.PickPlane().FP[0], 40);
+    c.FlipSteepFlat();
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(c.TM()[i], before[i], 1e-9) << i;
+    }
+}
+
+TEST_F(QvStruts, StrutFromTheControlsSet) {
+    TCtl c;
+    c.Init(apQv25D, TCtl::stcUM);
+    c.Move(10, 20, 30);
+    TCtl::TParams p("G-UM");
+    c.SetParams(&p);
+    struct TCase {
+        bool Enabled;
+        TCtl::TKind Kind;
+        int Size;
+        const TRttiClass* Cls;
+    } cases[] = {{false, TCtl::stkStd, 3, nullptr},
+                 {true, TCtl::stkNone, 3, nullptr},
+                 {true, TCtl::stkStd, 3, TQvStrutStd::StaticClass()},
+                 {true, TCtl::stkAngleBracket, 1, TQvAngleBracket::StaticClass()}};
+    for (const TCase& k : cases) {
+        SCOPED_TRACE(TEnum<TCtl::TKind>::Name(k.Kind));
+        p.FEnabled = k.Enabled;
+        p.FKind = k.Kind;
+        p.FSize = k.Size;
+        std::unique_ptr<TQvStrutBase> s = c.CreateStrutFromParams();
+        ASSERT_EQ(s != nullptr, k.Cls != nullptr);
+        if (s) {
+            EXPECT_EQ(s->ClassType(), k.Cls);
+            EXPECT_EQ(s->Name(), "UM");
+            EXPECT_EQ(s->Size(), k.Size);
+            EXPECT_EQ(s->Profil(), apQv25S);
+            EXPECT_TRUE(NearVec(TransformPoint3D(ZeroVector3D, s->TM()), {10, 20, 30}));
+        }
+    }
+    p.FKind = TCtl::stkUni;
+    EXPECT_THROW(c.CreateStrutFromParams(), EAssertionFailed);
+
+    TCtl::TParams q("other");
+    q.AssignValues(p);
+    EXPECT_EQ(q.FName, "other");
+    EXPECT_EQ(q.FKind, TCtl::stkUni);
+    EXPECT_TRUE(q.FEnabled);
+}
+
+class QvStrutGroup : public QvStruts {
+protected:
+    void SetUp() override {
+        QvStruts::SetUp();
+        for (int i = 0; i < 5; ++i) {
+            Sets[i] = TCtl::TParams("G-" + std::to_string(i));
+            auto c = std::make_unique<TCtl>();
+            c->Init(apQv25S, TCtl::TPlacing(TCtl::stcLL + i));
+            c->SetParams(&Sets[i]);
+            c->Move(100 * i, 0, 0);
+            Group.Add(c.release());
+        }
+    }
+    TCtl& Control(int I) { return static_cast<TCtl&>(*Group.GetElement(I)); }
+    TCtl::TParams Sets[5];
+    TQvStrutGroup Group{"G"};
+};
+
+TEST_F(QvStrutGroup, ActivationOfFiveControls) {
+    Group.CheckAndActivateStruts(false);
+    EXPECT_EQ(Group.Count(), 5);
+    EXPECT_TRUE(Group.Tagged(tgUnsichtbar));
+
+    Group.CheckAndActivateStruts(true);
+    ASSERT_EQ(Group.Count(), 6);
+    EXPECT_FALSE(Group.Tagged(tgUnsichtbar));
+    EXPECT_TRUE(Sets[2].FEnabled);
+    EXPECT_EQ(Sets[2].FKind, TCtl::stkStd);
+    EXPECT_EQ(Sets[2].FSize, 2);
+    auto* s = dynamic_cast<TQvStrutStd*>(Group.GetElement(5));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Name(), "UM");
+    EXPECT_EQ(s->PropertyName(), "G-UM");
+
+    const auto dict = Group.CreateDict();
+    ASSERT_EQ(dict.size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(dict.at(&Control(i)), i == 2 ? s : nullptr) << i;
+    }
+    // Within 1e-6 of the control's origin it still belongs to it; further off to none.
+    s->Move(5e-7, 0, 0);
+    EXPECT_EQ(Group.CreateDict().at(&Control(2)), s);
+    s->Move(1e-5, 0, 0);
+    EXPECT_THROW(Group.CreateDict(), EAssertionFailed);
+}
+
+TEST_F(QvStrutGroup, ReplaceAndDeleteAStrut) {
+    Sets[1] = TCtl::TParams("G-1");
+    Sets[1].FEnabled = true;
+    Sets[1].FKind = TCtl::stkStd;
+    Sets[1].FSize = 1;
+    Group.CheckAndActivateStruts(false);
+    ASSERT_EQ(Group.Count(), 6);
+    Sets[1].FKind = TCtl::stkAngleBracket;
+    TQvStrutGroup::ReplaceOrDeleteExistingStrut(Control(1),
+                                                static_cast<TQvStrutBase*>(Group.GetElement(5)));
+    ASSERT_EQ(Group.Count(), 6);
+    EXPECT_TRUE(dynamic_cast<TQvAngleBracket*>(Group.GetElement(5)));
+    Sets[1].FEnabled = false;
+    TQvStrutGroup::ReplaceOrDeleteExistingStrut(Control(1),
+                                                static_cast<TQvStrutBase*>(Group.GetElement(5)));
+    EXPECT_EQ(Group.Count(), 5);
+    // A new strut where there was none.
+    Sets[3].FEnabled = true;
+    Sets[3].FKind = TCtl::stkStd;
+    Sets[3].FSize = 2;
+    TQvStrutGroup::ReplaceOrDeleteExistingStrut(Control(3), nullptr);
+    ASSERT_EQ(Group.Count(), 6);
+    EXPECT_EQ(Group.CreateDict().at(&Control(3)), Group.GetElement(5));
+
+    TCtl loose;
+    loose.Init(apQv25S, TCtl::stcLL);
+    EXPECT_THROW(TQvStrutGroup::ReplaceOrDeleteExistingStrut(loose, nullptr), EAssertionFailed);
+    // A child without a set.
+    auto bare = std::make_unique<TCtl>();
+    bare->Init(apQv25S, TCtl::stcDP);
+    Group.Add(bare.release());
+    EXPECT_THROW(Group.CheckAndActivateStruts(false), EAssertionFailed);
+}
+
+TEST_F(QvStruts, ControlFromAnElementLine) {
+    auto e = CreatePart("TQvStrutControl", "Profil=apQv25S Placing=stcUR");
+    ASSERT_TRUE(e);
+    e->AfterCreateByParam();
+    auto& c = static_cast<TCtl&>(*e);
+    EXPECT_EQ(c.Name(), "UR");
+    EXPECT_EQ(c.Placing(), TCtl::stcUR);
+    EXPECT_EQ(c.Params(), nullptr);
+    EXPECT_EQ(c.Count(), 3);
+    EXPECT_EQ(c.GetAdditionalQvParams(), "Placing=stcUR");
+    auto n = CreatePart("TQvStrutControl", "Profil=apQv25S");
+    ASSERT_TRUE(n);
+    n->AfterCreateByParam();
+    EXPECT_EQ(static_cast<TCtl&>(*n).Placing(), TCtl::stcNone);
 }
 } // namespace
