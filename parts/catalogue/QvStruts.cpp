@@ -767,7 +767,7 @@ std::unique_ptr<TQvCylindricBase> CreateCylinderPart(const std::string& Name, do
 
 void QvStrutsInitialize() {
     // Universal struts exist only with a set of the strut manager: no kind of their own.
-    RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed>();
+    RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed, TQvStrutFactory>();
     RegisterCatalogueUnit<TQvStrutBase, TQvStrutStd, TQvAngleBracket, TQvStrutControl,
                           TQvStrutGroup>("QvStruts");
 }

@@ -215,6 +215,89 @@ protected:
     void CreateParts() override;
 };
 
+// The interactive tool that places a universal strut between two picked points: it keeps the
+// picked elements, shows end marks, a check cylinder and, when the pair fits, the proposal.
+class TQvStrutFactory : public TQvGroup {
+    QV_CLASS(TQvStrutFactory, TQvGroup)
+public:
+    QV_NESTED_ENUM(TQvStrutFactory, TPoint, ptNone, ptA, ptB)
+
+    class TItem {
+    public:
+        explicit TItem(TQvElement* AQvE);
+        void Init(const TMatrix4D& ATM) { FTM = ATM; }
+        TQvElement* QvE() const { return FQvE; }
+        TQvProfile Profil() const { return FProfil; }
+        bool IsFlex() const { return FIsFlex; }
+        const TMatrix4D& TM() const { return FTM; }
+        double Offset() const;
+        // The strut end of the last pick.
+        TVertex3D GetOwnTipVertex() const;
+        // The strut end a pick of that point of the element would give.
+        TVertex3D GetQveTipVertex(const TLocalPickPoint& PickPoint) const;
+        TQvStrutUniBase::TPoint GetPoint() const;
+
+    private:
+        TQvElement* FQvE;
+        TQvProfile FProfil = apNone;
+        bool FIsFlex = false;
+        TMatrix4D FTM;
+    };
+
+    TQvStrutFactory();
+    ~TQvStrutFactory() override;
+    void Init(TSelectedFromDialog ASelectedFromDialog);
+    using TQvElement::Init;
+    void Clear() override;
+    void ResetParams();
+    void SetPoint(TQvElement* QvE, const TMatrix4D& ATM, bool ForceMaster);
+
+    bool Active() const { return !FDict.empty(); }
+    bool Initialized() const { return FItemA && FItemB; }
+    bool Ready() const { return FReady; }
+    TPoint CurrPoint() const { return FCurrPoint; }
+    TItem* ItemA() const { return FItemA; }
+    TItem* ItemB() const { return FItemB; }
+    void SetItemA(TItem* Value);
+    void SetItemB(TItem* Value) { FItemB = Value; }
+    TSelectedFromDialog Mode() const { return FSelectedFromDialog; }
+    TQvStrutUniBase* EditBase() const { return FEditBase; }
+    // The edited strut is hidden while it is edited.
+    void SetEditBase(TQvStrutUniBase* Value);
+
+    // The strut of the set's kind, built from it; the set must outlive it.
+    static std::unique_ptr<TQvStrutUniBase> CreateStrut(TQvStrutUniBase::TParams& Params);
+    // Left: the angle between N and P->Q in [24.25, 90]; Right: at least 410 apart.
+    static TxBool FlexAngleClass(const TVector3D& P, const TVector3D& Q, const TVector3D& N);
+    static int FixedAngleClass(double C, double Sign);
+    static bool IsFixedPairValid(const TVertex3D& VA, const TVertex3D& VB, TQvProfile Profil);
+
+private:
+    void DeleteProposal();
+    void UpdateProposal();
+    // "A" or "B", green, placed by the item's pick.
+    void AddEndMark(const std::string& AName, const TItem& Item, bool Flex);
+    bool CheckFlexProposal();
+    bool CheckFixedProposal();
+    // The check cylinder between the two strut ends, inserted between the marks.
+    bool AddCheckCylinder(double Diam, const TVector3D& A, const TVector3D& B,
+                          const TBaseColor& Color);
+    std::vector<TItem*> OtherItems() const;
+    void MarkStartPoints(bool Flex);
+    void MarkEndPointsFlex();
+    void MarkEndPointsFixed();
+    void ResetPickPointColors();
+
+    std::vector<std::pair<TQvElement*, std::unique_ptr<TItem>>> FDict;
+    TPoint FCurrPoint = ptNone;
+    bool FReady = false;
+    TItem* FItemA = nullptr;
+    TItem* FItemB = nullptr;
+    TSelectedFromDialog FSelectedFromDialog = sdNone;
+    TQvStrutUniBase* FEditBase = nullptr;
+    std::unique_ptr<TQvStrutUniBase::TParams> FTmpParams;
+};
+
 // A turned part from Height1 (diameter Diam1) to Height2 (diameter Diam2) along Z.
 std::unique_ptr<TQvCylindricBase> CreateTurnedPart(const std::string& Name, double Diam1,
                                                    double Diam2, double Height1, double Height2);

@@ -185,8 +185,7 @@ TEST_F(QvStruts, ElementLineAndClone) {
 using TUni = TQvStrutUniBase;
 
 // A picked end at P whose element direction is N, on the 25 raster.
-TUni::TPoint PointAt(const char* Name, const TVector3D& P, const TVector3D& N,
-                     TQvProfile Profil = apQv25S) {
+TMatrix MatrixAt(const TVector3D& P, const TVector3D& N) {
     TMatrix m = IdentityMatrix;
     if (!IsSameDirection({0, 0, 1}, N)) {
         // The turn about Z x N that brings Z onto N, of whichever sense does.
@@ -199,8 +198,13 @@ TUni::TPoint PointAt(const char* Name, const TVector3D& P, const TVector3D& N,
         }
     }
     MoveMatrix(m, P);
+    return m;
+}
+
+TUni::TPoint PointAt(const char* Name, const TVector3D& P, const TVector3D& N,
+                     TQvProfile Profil = apQv25S) {
     TUni::TPoint res;
-    res.Init(Name, Profil, "", MatrixToTMSText(m));
+    res.Init(Name, Profil, "", MatrixToTMSText(MatrixAt(P, N)));
     return res;
 }
 const TVector3D Up{0, 0, 1};
@@ -646,5 +650,190 @@ TEST_F(QvStruts, ControlFromAnElementLine) {
     ASSERT_TRUE(n);
     n->AfterCreateByParam();
     EXPECT_EQ(static_cast<TCtl&>(*n).Placing(), TCtl::stcNone);
+}
+// A box with its own pick points (local point, normal).
+struct TPickable : TQvElement {
+    std::vector<std::pair<TVector3D, TVector3D>> Points;
+    void MakePoints(TLocalPickPoint::TList& SL) override {
+        for (const auto& [p, n] : Points) {
+            SL.CreatePickPoint(p, n);
+        }
+    }
+};
+
+class QvStrutFactory : public QvStruts {
+protected:
+    TQvElement& Element(const std::string& Name, TQvElement::TSelectedFromDialog Mode,
+                        std::vector<std::pair<TVector3D, TVector3D>> Points = {{{0, 0, 25}, Up}},
+                        const TVector3D& At = ZeroVector3D) {
+        auto e = std::make_unique<TPickable>();
+        e->InitLWH(Name, apQv25S, 100, 25, 25);
+        e->Points = std::move(Points);
+        e->Move(At);
+        e->SetSelectedFromDialog(Mode);
+        Elements.push_back(std::move(e));
+        return *Elements.back();
+    }
+    std::vector<std::unique_ptr<TQvElement>> Elements;
+    TQvStrutFactory F;
+};
+
+TEST_F(QvStrutFactory, PickSequencesFlexible) {
+    F.Init(TQvElement::sdStrutUni1);
+    TQvElement& e1 = Element("E1", TQvElement::sdStrutUni1);
+    TQvElement& e2 = Element("E2", TQvElement::sdStrutUni1);
+    F.SetPoint(&e1, MatrixAt({0, 0, 0}, Up), false);
+    F.SetPoint(&e1, MatrixAt({10, 0, 0}, Up), false);
+    EXPECT_EQ(F.CurrPoint(), TQvStrutFactory::ptA);
+    EXPECT_FALSE(F.Initialized());
+    EXPECT_TRUE(F.Active());
+    EXPECT_TRUE(e1.Selected());
+    ASSERT_EQ(F.Count(), 1);
+    const auto* mark = dynamic_cast<TQvCylindricBase*>(F.GetElement(0));
+    ASSERT_TRUE(mark);
+    EXPECT_EQ(mark->Def(), "M25H0;D25H12.5;D0H37.5");
+    EXPECT_EQ(mark->Color().ToInt(), QvColorGreen.ToInt());
+
+    struct TCase {
+        const char* Why;
+        TVector3D PA, NA, PB;
+        bool Ready;
+        const TBaseColor* Cylinder;
+        bool RedA;
+    } cases[] = {
+        {"400 apart: too short", {0, 0, 0}, Up, {400, 0, 0}, false, &QvColorMaroon, false},
+        {"450 apart: the strut", {0, 0, 0}, Up, {450, 0, 0}, true, nullptr, false},
+        {"A along the strut", {0, 0, 0}, {1, 0, 0}, {450, 0, 0}, false, &QvColorDarkGreen, true}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        F.SetPoint(&e1, MatrixAt(c.PA, c.NA), false);
+        F.SetPoint(&e2, MatrixAt(c.PB, Up), false);
+        EXPECT_EQ(F.CurrPoint(), TQvStrutFactory::ptB);
+        EXPECT_TRUE(F.Initialized());
+        EXPECT_EQ(F.Ready(), c.Ready);
+        if (c.Ready) {
+            ASSERT_EQ(F.Count(), 1);
+            auto* s = dynamic_cast<TQvStrutUniFlex*>(F.GetElement(0));
+            ASSERT_TRUE(s);
+            EXPECT_TRUE(s->Selected());
+            EXPECT_EQ(s->Params()->FPointB.FName, "E2");
+            continue;
+        }
+        ASSERT_EQ(F.Count(), 3);
+        EXPECT_EQ(F.GetElement(1)->Name(), "C");
+        EXPECT_EQ(F.GetElement(1)->Color().ToInt(), c.Cylinder->ToInt());
+        EXPECT_EQ(F.GetElement(0)->Color().ToInt(), (c.RedA ? QvColorRed : QvColorGreen).ToInt());
+        EXPECT_EQ(static_cast<TQvCylindricBase*>(F.GetElement(2))->Def(),
+                  "M25H0;D25H11.25;H13.75;D0H37.5");
+    }
+    // A forced pick sets A even on another element.
+    F.SetPoint(&e2, MatrixAt({0, 0, 0}, Up), true);
+    EXPECT_EQ(F.ItemA()->QvE(), &e2);
+    EXPECT_FALSE(e1.Selected());
+
+    F.ResetParams();
+    EXPECT_EQ(F.ItemA(), nullptr);
+    EXPECT_FALSE(F.Initialized());
+    EXPECT_FALSE(e2.Selected());
+    EXPECT_EQ(F.Count(), 0);
+    for (TQvElement* e : {&e1, &e2}) {
+        for (const auto& p : *e->SelectedPickPointList()) {
+            EXPECT_EQ(p->ColorGroup(), TLocalPickItem::cgBlue);
+        }
+    }
+}
+
+TEST_F(QvStrutFactory, PickPointColoursFlexible) {
+    F.Init(TQvElement::sdStrutUni1);
+    TQvElement& e1 =
+        Element("E1", TQvElement::sdStrutUni1, {{{0, 0, 25}, Up}, {{50, 0, 25}, {1, 0, 0}}});
+    TQvElement& e2 =
+        Element("E2", TQvElement::sdStrutUni1,
+                {{{0, 0, 25}, Up}, {{0, 0, 0}, {-1, 0, 0}}, {{0, 0, -100}, Up}}, {450, 0, 0});
+    const auto colours = [](TQvElement& E) {
+        std::vector<TLocalPickItem::TColorGroup> res;
+        for (const auto& p : *E.SelectedPickPointList()) {
+            res.push_back(p->ColorGroup());
+        }
+        return res;
+    };
+    using C = TLocalPickItem::TColorGroup;
+    F.SetPoint(&e1, MatrixAt({0, 0, 25}, Up), false);
+    EXPECT_EQ(colours(e1), (std::vector<C>{TLocalPickItem::cgGray, TLocalPickItem::cgGray}));
+    F.SetPoint(&e2, MatrixAt({450, 0, 25}, Up), false);
+    // A's top point reaches E2; the side point looks along the strut.
+    EXPECT_EQ(colours(e1), (std::vector<C>{TLocalPickItem::cgGreen, TLocalPickItem::cgGray}));
+    // Both angles fit; neither; only from B's side.
+    EXPECT_EQ(colours(e2), (std::vector<C>{TLocalPickItem::cgGreen, TLocalPickItem::cgRed,
+                                           TLocalPickItem::cgYellow}));
+    EXPECT_TRUE(F.Ready());
+    F.ResetParams();
+    for (TQvElement* e : {&e1, &e2}) {
+        for (C c : colours(*e)) {
+            EXPECT_EQ(c, TLocalPickItem::cgBlue);
+        }
+    }
+}
+
+TEST_F(QvStrutFactory, PickSequencesFixed) {
+    F.Init(TQvElement::sdStrutUni2);
+    TQvElement& e1 = Element("E1", TQvElement::sdStrutUni2);
+    TQvElement& e2 = Element("E2", TQvElement::sdStrutUni2);
+    struct TCase {
+        double Dist;
+        bool Ready;
+        const TBaseColor* Cylinder;
+    } cases[] = {
+        {375, true, nullptr}, {380, false, &QvColorMaroon}, {1125, false, &QvColorRoyalBlue}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dist);
+        F.SetPoint(&e1, MatrixAt({0, 0, 0}, Up), false);
+        F.SetPoint(&e2, MatrixAt({c.Dist, 0, 0}, Up), false);
+        EXPECT_EQ(F.Ready(), c.Ready);
+        if (c.Ready) {
+            ASSERT_EQ(F.Count(), 1);
+            EXPECT_TRUE(dynamic_cast<TQvStrutUniFixed*>(F.GetElement(0)));
+            continue;
+        }
+        ASSERT_EQ(F.Count(), 3);
+        EXPECT_EQ(static_cast<TQvCylindricBase*>(F.GetElement(0))->Def(),
+                  "M-1H0;D25;H8.333;H25;D0");
+        EXPECT_EQ(F.GetElement(1)->Color().ToInt(), c.Cylinder->ToInt());
+    }
+}
+
+TEST_F(QvStrutFactory, EditingHidesAndShowsTheStrut) {
+    TUni::TParams p("E1-E2-U1");
+    p.Init(TUni::sukFixed, PointAt("E1", {0, 0, 0}, Up), PointAt("E2", {375, 0, 0}, Up));
+    std::unique_ptr<TUni> s = TQvStrutFactory::CreateStrut(p);
+    ASSERT_TRUE(dynamic_cast<TQvStrutUniFixed*>(s.get()));
+    F.Init(TQvElement::sdStrutUni2);
+    F.SetEditBase(s.get());
+    EXPECT_TRUE(s->Tagged(tgUnsichtbar));
+    F.Clear();
+    EXPECT_EQ(F.EditBase(), nullptr);
+    EXPECT_FALSE(s->Tagged(tgUnsichtbar));
+    p.FKind = TUni::sukNone;
+    EXPECT_THROW(TQvStrutFactory::CreateStrut(p), EAssertionFailed);
+}
+
+TEST_F(QvStrutFactory, AngleClassesAndFixedPairs) {
+    EXPECT_EQ(TQvStrutFactory::FlexAngleClass({0, 0, 0}, {0, 0, 0}, Up), xNone);
+    EXPECT_EQ(TQvStrutFactory::FlexAngleClass({0, 0, 0}, {450, 0, 0}, Up), xBoth);
+    EXPECT_EQ(TQvStrutFactory::FlexAngleClass({0, 0, 0}, {300, 0, 0}, Up), xLeft);
+    EXPECT_EQ(TQvStrutFactory::FlexAngleClass({0, 0, 0}, {0, 0, 450}, Up), xRight);
+    const TVector3D down{0, 0, -1};
+    struct TCase {
+        const char* Why;
+        TVertex3D A, B;
+        bool Valid;
+    } cases[] = {{"3-4-5 diagonal", {{0, 0, 0}, Up}, {{300, 0, 225}, down}, true},
+                 {"diagonal onto a face turned away", {{0, 0, 0}, Up}, {{300, 0, 225}, Up}, false},
+                 {"along both faces on one axis", {{0, 0, 0}, Up}, {{375, 0, 0}, Up}, false},
+                 {"along both faces in the plane", {{0, 0, 0}, Up}, {{225, 300, 0}, Up}, true},
+                 {"off the raster", {{0, 0, 0}, Up}, {{380, 0, 0}, Up}, false}};
+    for (const TCase& c : cases) {
+        EXPECT_EQ(TQvStrutFactory::IsFixedPairValid(c.A, c.B, apQv25S), c.Valid) << c.Why;
+    }
 }
 } // namespace
