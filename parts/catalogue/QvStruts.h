@@ -2,6 +2,7 @@
 // diagonal tube) and the angle bracket, both sized by one integer.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -296,6 +297,50 @@ private:
     TSelectedFromDialog FSelectedFromDialog = sdNone;
     TQvStrutUniBase* FEditBase = nullptr;
     std::unique_ptr<TQvStrutUniBase::TParams> FTmpParams;
+};
+
+// The lasting record of one builder model's strut decisions: the standard set of every strut
+// control and the universal set of every universal strut, by name.
+class TQvStrutManager {
+public:
+    using TStdParams = std::map<std::string, std::unique_ptr<TQvStrutControl::TParams>>;
+    using TUniParams = std::map<std::string, std::unique_ptr<TQvStrutUniBase::TParams>>;
+
+    TInitState ParamsState() const { return FParamsState; }
+    TInitState StdState() const { return FStdState; }
+    void SetStdState(TInitState Value) { FStdState = Value; }
+    TStdParams& StdParams() { return FStdParamsDict; }
+    TUniParams& UniParams() { return FUniParamsDict; }
+    // Only a loaded manager is emptied (and then finalized).
+    void Clear();
+
+    // Named "<A>-<B>-U<n>" with the first free n.
+    TQvStrutUniBase::TParams& CreateNewStrutUniParam(TQvStrutUniBase::TKind Kind,
+                                                     const TQvStrutUniBase::TPoint& PointA,
+                                                     const TQvStrutUniBase::TPoint& PointB);
+    // A deleted strut: its universal set goes, a standard set is only disabled.
+    void DeactivateStrut(TQvElement& QvE);
+    void DeactivateStdStrutGroup();
+    void DeactivateUniStrutGroup() { FUniParamsDict.clear(); }
+    // The standard strut itself, else the universal strut among QvE and its ancestors.
+    static bool IsStrut(TQvElement* QvE, TQvElement*& Res);
+    // A click at Pos (model coordinates) on a control in the standard-strut edit mode.
+    void HandleSelection(TQvStrutControl& STC, const TVector3D& Pos);
+    // The Shift key's state; the GUI sets it, without it Shift is never down.
+    static void SetShiftState(std::function<bool()> Value);
+
+private:
+    using TDict = std::map<TQvStrutControl*, TQvStrutBase*>;
+    static void ActivateControl(TQvStrutControl& STC);
+    static bool StepControlParams(TQvStrutControl& STC, int Zone);
+    static void FlipGroup(const TDict& Dict);
+    static void CountGroupStruts(const TDict& Dict, TQvStrutControl& STC, int& N, TQvStrutBase*& S,
+                                 TQvStrutControl*& O, TQvStrutBase*& OS);
+
+    TInitState FParamsState = sCreated;
+    TStdParams FStdParamsDict;
+    TUniParams FUniParamsDict;
+    TInitState FStdState = sCreated;
 };
 
 // A turned part from Height1 (diameter Diam1) to Height2 (diameter Diam2) along Z.

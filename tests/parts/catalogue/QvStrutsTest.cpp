@@ -836,4 +836,127 @@ TEST_F(QvStrutFactory, AngleClassesAndFixedPairs) {
         EXPECT_EQ(TQvStrutFactory::IsFixedPairValid(c.A, c.B, apQv25S), c.Valid) << c.Why;
     }
 }
+class QvStrutManager : public QvStrutGroup {
+protected:
+    void TearDown() override {
+        TQvStrutManager::SetShiftState(nullptr);
+        QvStrutGroup::TearDown();
+    }
+    // A click at height Y (0 foot, 1 far end) on the control's face.
+    void Click(int I, double Y) {
+        M.HandleSelection(Control(I), LocalToGlobalCS(Control(I).PickPlane(), 1, Y, 0));
+    }
+    TQvStrutBase* StrutOf(int I) { return Group.CreateDict().at(&Control(I)); }
+    testing::AssertionResult Is(int I, bool Strut, bool Enabled, TCtl::TKind Kind, int Size) {
+        TQvStrutBase* s = StrutOf(I);
+        const TCtl::TParams& p = Sets[I];
+        if ((s != nullptr) != Strut || p.FEnabled != Enabled || p.FKind != Kind ||
+            p.FSize != Size || (s && s->Size() != Size)) {
+            return testing::AssertionFailure()
+                   << "control " << I << ": strut " << (s != nullptr) << " enabled " << p.FEnabled
+                   << " kind " << TEnum<TCtl::TKind>::Name(p.FKind) << " size " << p.FSize;
+        }
+        return testing::AssertionSuccess();
+    }
+    TQvStrutManager M;
+};
+
+TEST_F(QvStrutManager, ClicksOnControls) {
+    const double upper = 0.85, middle = 0.55, lower = 0.25;
+    Click(0, upper);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkStd, 1));
+    Click(0, upper);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkStd, 2));
+    Click(0, lower);
+    Click(0, lower);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkAngleBracket, 2));
+    EXPECT_TRUE(dynamic_cast<TQvAngleBracket*>(StrutOf(0)));
+    Click(0, 0.4); // between the zones
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkAngleBracket, 2));
+    Click(0, middle);
+    EXPECT_TRUE(Is(0, false, false, TCtl::stkAngleBracket, 2));
+    Click(0, middle);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkAngleBracket, 2));
+    // The only strut moves to the clicked control.
+    Click(1, upper);
+    EXPECT_TRUE(Is(1, true, true, TCtl::stkAngleBracket, 2));
+    EXPECT_TRUE(Is(0, false, false, TCtl::stkAngleBracket, 2));
+    // A middle click adds a second one of the same kind.
+    Click(2, middle);
+    EXPECT_TRUE(Is(2, true, true, TCtl::stkAngleBracket, 2));
+    EXPECT_TRUE(Is(1, true, true, TCtl::stkAngleBracket, 2));
+    EXPECT_EQ(Group.Count(), 7);
+
+    TQvStrutManager::SetShiftState([] { return true; });
+    Click(1, middle);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Sets[i].FSteep) << i;
+        if (TQvStrutBase* s = StrutOf(i)) {
+            for (int k = 0; k < 16; ++k) {
+                EXPECT_NEAR(s->TM()[k], Control(i).TM()[k], 1e-9);
+            }
+        }
+    }
+    EXPECT_TRUE(Is(1, true, true, TCtl::stkAngleBracket, 2));
+}
+
+TEST_F(QvStrutManager, StepsThroughTheKinds) {
+    Sets[0].FKind = TCtl::stkStd;
+    Sets[0].FSize = 10;
+    Sets[0].FEnabled = true;
+    Group.CheckAndActivateStruts(false);
+    Click(0, 0.85);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkStd, 10));
+    Sets[0].FKind = TCtl::stkAngleBracket;
+    Sets[0].FSize = 1;
+    Click(0, 0.25);
+    EXPECT_EQ(Sets[0].FKind, TCtl::stkAngleBracket);
+    EXPECT_EQ(Sets[0].FSize, 1);
+    Click(0, 0.85);
+    Click(0, 0.85);
+    EXPECT_TRUE(Is(0, true, true, TCtl::stkStd, 1));
+}
+
+TEST_F(QvStrutManager, UniversalSetsAndDeactivations) {
+    const TUni::TPoint a = PointAt("A1", {0, 0, 0}, Up);
+    const TUni::TPoint b = PointAt("B1", {1000, 0, 0}, Up);
+    EXPECT_EQ(M.CreateNewStrutUniParam(TUni::sukFlex, a, b).FName, "A1-B1-U1");
+    TUni::TParams& second = M.CreateNewStrutUniParam(TUni::sukFlex, a, b);
+    EXPECT_EQ(second.FName, "A1-B1-U2");
+    EXPECT_EQ(second.FPointB.FName, "B1");
+    M.UniParams().erase("A1-B1-U1");
+    EXPECT_EQ(M.CreateNewStrutUniParam(TUni::sukFixed, a, b).FName, "A1-B1-U1");
+
+    std::unique_ptr<TUni> strut = TQvStrutFactory::CreateStrut(second);
+    TQvElement* tip = strut->GetElement(0);
+    TQvElement* res = nullptr;
+    EXPECT_TRUE(TQvStrutManager::IsStrut(tip, res));
+    EXPECT_EQ(res, strut.get());
+    M.DeactivateStrut(*tip);
+    EXPECT_EQ(M.UniParams().count("A1-B1-U2"), 0u);
+    EXPECT_EQ(M.UniParams().size(), 1u);
+    M.DeactivateUniStrutGroup();
+    EXPECT_TRUE(M.UniParams().empty());
+
+    // A standard strut's set is only disabled, under the group's name and its own.
+    auto set = std::make_unique<TCtl::TParams>("G-UM");
+    set->FEnabled = true;
+    set->FKind = TCtl::stkStd;
+    set->FSize = 2;
+    TCtl::TParams& um = *(M.StdParams()["G-UM"] = std::move(set));
+    Sets[2].AssignValues(um);
+    Group.CheckAndActivateStruts(false);
+    TQvStrutBase* s = StrutOf(2);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(TQvStrutManager::IsStrut(s, res));
+    EXPECT_EQ(res, s);
+    M.DeactivateStrut(*s);
+    EXPECT_FALSE(um.FEnabled);
+    EXPECT_EQ(um.FKind, TCtl::stkStd);
+    um.FEnabled = true;
+    M.DeactivateStdStrutGroup();
+    EXPECT_FALSE(um.FEnabled);
+    EXPECT_FALSE(TQvStrutManager::IsStrut(&Control(0), res));
+    EXPECT_EQ(res, nullptr);
+}
 } // namespace
