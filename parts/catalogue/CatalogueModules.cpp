@@ -11,6 +11,7 @@
 #include "QvParts7.h"
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
+#include "QvStruts.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -27,6 +28,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
         {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
         {"QvParts7", QvParts7Initialize, QvParts7Finalize},
+        {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
     };
     return steps;
 }
