@@ -23,7 +23,8 @@ public:
         TVector3D B3 = ZeroVector3D;
         TColor Color = 0;
     };
-    using TEdgeList = std::vector<TEdge>;
+    // An object, so that it can travel as the data of a ticket.
+    class TEdgeList : public TObject, public std::vector<TEdge> {};
 
     class TPair : public TObject {
         QV_CLASS(TPair, TObject)
