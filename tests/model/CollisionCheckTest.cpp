@@ -7,7 +7,9 @@
 
 #include "CollisionChecker.h"
 #include "FaceCollisionChecker.h"
+#include "FFaceData.h"
 #include "FaceData.h"
+#include "SysTicket.h"
 #include "ModelKernelTestSupport.h"
 #include "OpenTmx.h"
 #include "QvTestSupport.h"
@@ -359,4 +361,53 @@ TEST_F(CollisionCheck, FaceCheckRunsPlainWhileTheWindowCollectsEdges) {
         EXPECT_TRUE(TQvVolumeItem::IsDeepCheck()) << "the window's mode is kept";
     }
     ch.SetEdgeList(nullptr);
+}
+
+TEST_F(CollisionCheck, FaceDataWindowListsEditsAndFreesItsItems) {
+    const std::string second = WriteBox("second.stp", 200, 0, 0, 50, 50, 10);
+    auto p1 = Prop(FaceFile);
+    auto p1Twin = Prop(FaceFile);
+    auto p2 = Prop(second);
+    auto bad = Prop(Tmp / "missing.stp");
+    auto off = Prop(second);
+    off->SetEnabled(false);
+    TFaceDataForm form;
+    int refreshes = 0;
+    form.OnRefreshParent = [&] { ++refreshes; };
+    const std::vector<TFaceProp*> entries{p1.get(), bad.get(), p1Twin.get(), off.get(), p2.get()};
+    form.LoadTFDNames(&entries);
+    ASSERT_EQ(form.Names().size(), 3u) << "no item for the unloadable and the disabled entry";
+    EXPECT_EQ(form.FaceDataList().Count(), 2);
+    EXPECT_EQ(form.Names()[0].Data, form.Names()[1].Data) << "the twin shares the face data";
+    EXPECT_EQ(form.Names()[1].Text, "plate.stp");
+    EXPECT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(refreshes, 1);
+
+    // The placement text: shown on a click, applied on an edit, stored on "speichern".
+    form.NamesClick(2);
+    EXPECT_EQ(form.TmxText(), form.Names()[2].Data->TMSeq());
+    form.TmxChange("X7");
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_NEAR(TransformPoint3D(ZeroVector3D, form.Names()[2].Data->TM())[0], 7, 1e-9);
+    form.SaveTmxClick();
+    std::string seq;
+    EXPECT_TRUE(GetTmxDict().TryGetTmsViaSourceFN(second, seq));
+    EXPECT_TRUE(FileExists(Tmp / "second.tmx")) << "the side file beside the face file";
+    form.NamesClick(-1);
+    EXPECT_EQ(form.TmxText(), "");
+
+    // Freed face data take their list items with them.
+    TSysStringTicket gone(nullptr, "cmd.BeforeDestruction", "", p2.get());
+    gone.Send();
+    EXPECT_EQ(form.FaceDataList().Count(), 1);
+    ASSERT_EQ(form.Names().size(), 2u);
+    TSysStringTicket unload(nullptr, "cmd.BeforeUnloadData", "", nullptr);
+    unload.Send();
+    EXPECT_EQ(form.FaceDataList().Count(), 0);
+    EXPECT_TRUE(form.Names().empty());
+
+    // Loading again with no entries frees what is no longer referred to.
+    form.LoadTFDNames(&entries);
+    form.LoadTFDNames(nullptr);
+    EXPECT_EQ(form.FaceDataList().Count(), 0);
 }
