@@ -23,8 +23,9 @@ struct TDeepCheck {
     TItem::TOnLogCollEvent OnLogColl;
     TItem::TOnLogBeginEvent OnLogEnd;
 };
-// Program-wide, set by the collision checker of the model while it collects edges.
-TDeepCheck DeepCheck;
+// Per thread, set by the collision checker of the model while it collects edges: tests that run
+// on other threads meanwhile never call its unlocked lists.
+thread_local TDeepCheck DeepCheck;
 std::atomic<int> DumpCounter{0};
 
 constexpr double EpsPlane = 1e-6;
@@ -403,6 +404,16 @@ void TQvVolumeItem::ClrDeepCheck() {
 
 bool TQvVolumeItem::IsDeepCheck() {
     return static_cast<bool>(DeepCheck.OnLogColl);
+}
+
+TQvVolumeItem::TPlainCheckScope::TPlainCheckScope()
+    : FOnLogBegin(std::move(DeepCheck.OnLogBegin)), FOnLogColl(std::move(DeepCheck.OnLogColl)),
+      FOnLogEnd(std::move(DeepCheck.OnLogEnd)) {
+    ClrDeepCheck();
+}
+
+TQvVolumeItem::TPlainCheckScope::~TPlainCheckScope() {
+    SetDeepCheck(std::move(FOnLogBegin), std::move(FOnLogColl), std::move(FOnLogEnd));
 }
 
 // ---- Item tests ----

@@ -165,7 +165,7 @@ public:
     static std::int64_t NextCurrVolId();
 
     // ---- Collision tests (QvVolume.Collision.cpp) ----
-    // The tests read the program-wide EpsOrientation and deep-check callbacks without locking:
+    // The tests read the program-wide EpsOrientation and the thread's deep-check callbacks:
     // change them only outside parallel sections. They read placed items; the element methods
     // place (validate) lazily, so callers that test from several threads validate first.
     QV_NESTED_ENUM(TQvVolumeItem, TCollResult, collNone, collOrthoBox, collNonOrthoBox,
@@ -214,6 +214,20 @@ public:
                              TOnLogBeginEvent OnLogEnd);
     static void ClrDeepCheck();
     static bool IsDeepCheck();
+    // The mode belongs to the thread that set it; this scope suspends it on the calling thread,
+    // so a test that must not report (a worker's or a fast check's) runs plain.
+    class TPlainCheckScope {
+    public:
+        TPlainCheckScope();
+        ~TPlainCheckScope();
+        TPlainCheckScope(const TPlainCheckScope&) = delete;
+        TPlainCheckScope& operator=(const TPlainCheckScope&) = delete;
+
+    private:
+        TOnLogBeginEvent FOnLogBegin;
+        TOnLogCollEvent FOnLogColl;
+        TOnLogBeginEvent FOnLogEnd;
+    };
     // The centre of the local box, placed.
     TVector3D PlacedCenter() const;
     // P lies inside the placed volume by more than EpsOrientation.

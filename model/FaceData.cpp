@@ -1,0 +1,220 @@
+#include "FaceData.h"
+
+#include <algorithm>
+
+#include "OpenBinGL.h"
+#include "OpenBufferedObject.h"
+#include "OpenTmx.h"
+#include "OpenUtils.h"
+#include "RtlStrings.h"
+#include "SysWin.h"
+#include "SysVarRec.h"
+#include "SysWin.Messages.h"
+#include "occ.tess.base.h"
+
+QV_RTTI_CLASS(FaceData, TFaceData) {}
+
+TSysVisuSettings& GlobalFaceVisuSettings() {
+    static TSysVisuSettings settings("TFaceData", clNone);
+    return settings;
+}
+
+// ---- TFaceData ----
+
+TFaceData::TFaceData(TFaceProp* Props)
+    : FObj(std::make_unique<TOccObject>(Props ? Props->ShortName() : "", true)), FProps(Props) {
+    QV_ASSERT(Props);
+    FObj->SetOwner(this);
+}
+
+TFaceData::~TFaceData() = default;
+
+std::string TFaceData::TMSeq() const {
+    return MatrixToTMSText(TM());
+}
+
+void TFaceData::SetTMSeq(const std::string& Value) {
+    SetTM(TMSTextToMatrix(Value));
+}
+
+void TFaceData::Failed(const std::exception& E) {
+    FLoadErrorText = SafeFormat("%s: %s", {ExceptionClassName(E), std::string(E.what())});
+    ShowError(TranslateFormat("Datei \"%s\"\rkonnte nicht geladen werden.\r%s",
+                              {FProps->FileName(), FLoadErrorText}));
+}
+
+bool TFaceData::Load() {
+    FLoadErrorText.clear();
+    try {
+        const std::string& fn = FProps->FileName();
+        if (FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
+                            TOccObject::GetDefaultTessScale(fn)) == TOccObject::slFail) {
+            throw Exception(SafeFormat("\"%s\" not loaded", {fn}));
+        }
+        std::string seq;
+        if (GetTmxDict().TryGetTmsViaSourceFN(fn, seq) && !seq.empty()) {
+            SetTMSeq(seq);
+        }
+        return true;
+    } catch (const std::exception& e) {
+        Failed(e);
+        return false;
+    }
+}
+
+bool TFaceData::SaveTMSeq() {
+    FLoadErrorText.clear();
+    try {
+        GetTmxDict().SetTmsViaSourceFN(FProps->FileName(), TMSeq());
+        return true;
+    } catch (const std::exception& e) {
+        Failed(e);
+        return false;
+    }
+}
+
+void TFaceData::Draw(TOccDrawContext& DrawContext) {
+    TSysVisuSettings& vs = *VisuSettings();
+    vs.SetColor(FProps->Color());
+    const TSysVisuSettings& global = GlobalFaceVisuSettings();
+    vs.SetFaceDrawMode(global.FaceDrawMode());
+    vs.SetFaceOpacity(global.FaceOpacity());
+    vs.SetFaceColorShading(global.FaceColorShading());
+    CurrentDrawTransform() = TDrawTransformTracker::Create(IdentityMatrix);
+    FObj->CheckAndPrepareCompilable(DrawContext);
+    for (const TMatrix& tm : FTMList) {
+        glxPushMatrix();
+        try {
+            glxMultMatrix(tm);
+            if (glxBeginFacesPass(fZero)) {
+                FObj->DrawFaces(DrawContext);
+            }
+            if (glxBeginEdgesPass()) {
+                FObj->DrawEdges(DrawContext);
+            }
+            FObj->DrawCaptions(DrawContext);
+        } catch (...) {
+            glxPopMatrix();
+            throw;
+        }
+        glxPopMatrix();
+    }
+}
+
+const std::vector<std::unique_ptr<TOccTessFace>>& TFaceData::TessFaces() const {
+    return FObj->Tesselation().FaceList();
+}
+
+void TFaceData::ForEachTriangle(const TOccTessFace& Face, const TOccTessItemBase::TTriaFan& Fan,
+                                const TTriangleProc& Proc) {
+    const TOccTessPointGroup* pg = Face.PointGroup();
+    if (!pg) {
+        return;
+    }
+    Fan.ForEachTriangle([&](int A, int B, int C) {
+        Proc(pg->GetItems(A + 1).P, pg->GetItems(B + 1).P, pg->GetItems(C + 1).P);
+    });
+}
+
+// ---- TFaceDataList ----
+
+void TFaceDataList::Clear() {
+    while (!FItems.empty()) {
+        Delete(Count() - 1);
+    }
+}
+
+void TFaceDataList::Delete(int I) {
+    TFaceData* item = FItems[static_cast<std::size_t>(I)];
+    FItems.erase(FItems.begin() + I);
+    if (FOwnsObjects) {
+        delete item;
+    }
+}
+
+int TFaceDataList::IndexOf(const TFaceData* Item) const {
+    const auto it = std::find(FItems.begin(), FItems.end(), Item);
+    return it == FItems.end() ? -1 : static_cast<int>(it - FItems.begin());
+}
+
+void TFaceDataList::SetTMSeq(const std::string& Value) {
+    FTM = TMSTextToMatrix(Value);
+}
+
+TFaceData* TFaceDataList::TryFindFaceData(const TFaceProp& Props) const {
+    for (TFaceData* fd : FItems) {
+        if (SameText(fd->Props()->SourceName(), Props.SourceName())) {
+            return fd;
+        }
+    }
+    return nullptr;
+}
+
+TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
+    QV_ASSERT(Props->Enabled());
+    auto fd = std::make_unique<TFaceData>(Props);
+    if (!fd->Load()) {
+        return nullptr;
+    }
+    TFaceData* res = fd.release();
+    FItems.push_back(res);
+    res->SetInUse(true);
+    res->VisuSettings()->SetColor(Props->Color());
+    std::string seq;
+    if (GetTmxDict().TryGetTmsViaSourceFN(Props->SourceName(), seq) && !seq.empty()) {
+        res->SetTMSeq(seq);
+    }
+    return res;
+}
+
+TFaceData* TFaceDataList::FindOrCreate(TFaceProp* Props) {
+    if (!Props || !Props->Enabled()) {
+        return nullptr;
+    }
+    if (TFaceData* fd = TryFindFaceData(*Props)) {
+        fd->VisuSettings()->SetColor(Props->Color());
+        fd->SetInUse(true);
+        return fd;
+    }
+    return CreateAndLoadFaceData(Props);
+}
+
+void TFaceDataList::MarkFilesAsUnused() {
+    for (TFaceData* fd : FItems) {
+        fd->SetInUse(false);
+    }
+}
+
+void TFaceDataList::ClearUnusedFiles() {
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (!FItems[static_cast<std::size_t>(i)]->InUse()) {
+            Delete(i);
+        }
+    }
+}
+
+bool TFaceDataList::RemoveFaceProp(const TFaceProp* FaceProp) {
+    bool any = false;
+    for (int i = Count() - 1; i >= 0; --i) {
+        if (FItems[static_cast<std::size_t>(i)]->Props() == FaceProp) {
+            FItems[static_cast<std::size_t>(i)]->SetInUse(false);
+            Delete(i);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void TFaceDataList::Draw(TOccDrawContext& DrawContext) {
+    glxPushMatrix();
+    try {
+        glxMultMatrix(FTM);
+        for (TFaceData* fd : FItems) {
+            fd->Draw(DrawContext);
+        }
+    } catch (...) {
+        glxPopMatrix();
+        throw;
+    }
+    glxPopMatrix();
+}

@@ -1,0 +1,99 @@
+// Loaded workpiece face files: a kernel part object with its tessellation per face entry,
+// drawn at one or more placements, and the list of the loaded ones.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FaceDataObjects.h"
+#include "SysGeom3D.h"
+#include "SysTypes.h"
+#include "occ.classes.h"
+
+class TOccDrawContext;
+
+// The visual settings every face file is drawn with ("TFaceData", colour clNone).
+TSysVisuSettings& GlobalFaceVisuSettings();
+
+class TFaceData : public TObject {
+    QV_CLASS(TFaceData, TObject)
+public:
+    explicit TFaceData(TFaceProp* Props);
+    ~TFaceData() override;
+
+    TOccObject& Obj() const { return *FObj; }
+    TFaceProp* Props() const { return FProps; }
+    TSysVisuSettings* VisuSettings() const { return FObj->VisuSettings(); }
+    bool InUse() const { return FInUse; }
+    void SetInUse(bool Value) { FInUse = Value; }
+    const std::vector<TMatrix>& TMList() const { return FTMList; }
+    // The last placement.
+    const TMatrix& TM() const { return FTMList.back(); }
+    void SetTM(const TMatrix& Value) { FTMList.back() = Value; }
+    std::string TMSeq() const;
+    void SetTMSeq(const std::string& Value);
+    const std::string& LoadErrorText() const { return FLoadErrorText; }
+    bool LoadError() const { return !FLoadErrorText.empty(); }
+
+    // Smart-loads the entry's file and applies its stored placement; false after the message.
+    bool Load();
+    // Stores the placement for the entry's file in the transformation dictionary.
+    bool SaveTMSeq();
+    void Draw(TOccDrawContext& DrawContext);
+
+    using TTriangleProc =
+        std::function<void(const TVector3D& A, const TVector3D& B, const TVector3D& C)>;
+    // The tessellated faces of the kernel object, empty without a tessellation.
+    const std::vector<std::unique_ptr<TOccTessFace>>& TessFaces() const;
+    // The triangles of one fan of a face, as vertex positions.
+    static void ForEachTriangle(const TOccTessFace& Face, const TOccTessItemBase::TTriaFan& Fan,
+                                const TTriangleProc& Proc);
+
+private:
+    void Failed(const std::exception& E);
+
+    std::unique_ptr<TOccObject> FObj;
+    TFaceProp* FProps = nullptr;
+    bool FInUse = false;
+    std::vector<TMatrix> FTMList{IdentityMatrix};
+    std::string FLoadErrorText;
+};
+
+class TFaceDataList {
+public:
+    explicit TFaceDataList(bool OwnsObjects) : FOwnsObjects(OwnsObjects) {}
+    ~TFaceDataList() { Clear(); }
+    TFaceDataList(const TFaceDataList&) = delete;
+    TFaceDataList& operator=(const TFaceDataList&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TFaceData* operator[](int I) const { return FItems.at(static_cast<std::size_t>(I)); }
+    auto begin() const { return FItems.begin(); }
+    auto end() const { return FItems.end(); }
+    void Add(TFaceData* Item) { FItems.push_back(Item); }
+    void Clear();
+    int IndexOf(const TFaceData* Item) const;
+
+    const TMatrix& TM() const { return FTM; }
+    void SetTM(const TMatrix& Value) { FTM = Value; }
+    void SetTMSeq(const std::string& Value);
+
+    // Nil for a disabled entry; reuses the face data of the same source name (any case).
+    TFaceData* FindOrCreate(TFaceProp* Props);
+    void MarkFilesAsUnused();
+    void ClearUnusedFiles();
+    // Frees the face data of the entry; true when there were any.
+    bool RemoveFaceProp(const TFaceProp* FaceProp);
+    void Draw(TOccDrawContext& DrawContext);
+
+private:
+    TFaceData* TryFindFaceData(const TFaceProp& Props) const;
+    TFaceData* CreateAndLoadFaceData(TFaceProp* Props);
+    void Delete(int I);
+
+    bool FOwnsObjects;
+    std::vector<TFaceData*> FItems;
+    TMatrix FTM = IdentityMatrix;
+};

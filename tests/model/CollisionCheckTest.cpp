@@ -1,0 +1,413 @@
+// Workpiece face data and the collision checks: loading, reusing and freeing face files, the
+// pair check with its marks and pairs, the edge collection, and the face checks sequential,
+// parallel and while edges are collected.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "CollisionChecker.h"
+#include "FaceCollisionChecker.h"
+#include "FFaceData.h"
+#include "FaceData.h"
+#include "SysTicket.h"
+#include "ModelKernelTestSupport.h"
+#include "OpenTmx.h"
+#include "QvTestSupport.h"
+#include "TestAppFolders.h"
+#include "QvUtils.h"
+#include "QvVolume.h"
+#include "SysTMS.h"
+
+namespace {
+std::unique_ptr<TQvElement> Box(double L, double B, double H, const TVector3D& At,
+                                const std::string& Name) {
+    auto e = TQvElement::CreateLWH(TQvElement::StaticClass(), Name, apNone, L, B, H);
+    e->Move(SubtractVector3D(At, e->MinVector()));
+    return e;
+}
+
+class CollisionCheck : public ModelKernelTest {
+protected:
+    void SetUp() override {
+        ModelKernelTest::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        Folders = std::make_unique<TTestAppFolders>("Qv-Tessaro-Faces");
+        FaceFile = WriteBox("plate.stp", 0, 0, 0, 100, 100, 10);
+    }
+    // A one-box face file in the test's folder.
+    std::string WriteBox(const std::string& Name, double X, double Y, double Z, double DX,
+                         double DY, double DZ) {
+        auto box = OcdShapeKernel::Box(X, Y, Z, DX, DY, DZ);
+        TOccObject o("writer");
+        o.AssignShape(box.get());
+        const std::string fn = Tmp / Name;
+        EXPECT_TRUE(o.SaveToFile(fn));
+        return fn;
+    }
+    std::unique_ptr<TFaceProp> Prop(const std::string& FileName) {
+        auto p = std::make_unique<TFaceProp>();
+        p->Init(FileName);
+        return p;
+    }
+    void TearDown() override {
+        if (Folders) {
+            Folders.reset();
+            TSysWinDirs::Init("Halvor", "Qv-Tessaro-Model", "", 0);
+        }
+        ModelKernelTest::TearDown();
+    }
+    TTempFolder Tmp;
+    std::unique_ptr<TTestAppFolders> Folders;
+    std::string FaceFile;
+};
+
+testing::AssertionResult Marked(const std::vector<TQvElement*>& List, const std::string& Expected) {
+    std::string s;
+    for (TQvElement* e : List) {
+        s += e->Tagged(tgHasCollision) ? "1" : "0";
+    }
+    if (s == Expected) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "marks " << s << ", expected " << Expected;
+}
+} // namespace
+
+TEST_F(CollisionCheck, FaceDataLoadsReusesAndFrees) {
+    auto p1 = Prop(FaceFile);
+    p1->SetColor(0x0000FF);
+    TFaceDataList list(true);
+    TFaceData* fd = list.FindOrCreate(p1.get());
+    ASSERT_NE(fd, nullptr) << (Hook.Shown.empty() ? "" : Hook.Shown[0].Text);
+    EXPECT_TRUE(fd->InUse());
+    EXPECT_FALSE(fd->LoadError());
+    EXPECT_GT(fd->TessFaces().size(), 0u);
+    EXPECT_EQ(fd->Obj().Name(), "plate.stp");
+    EXPECT_EQ(fd->VisuSettings()->Color(), 0x0000FF);
+    EXPECT_TRUE(Hook.Shown.empty());
+
+    // Another entry of the same source name in other case shares the face data.
+    auto p2 = Prop(FaceFile);
+    ASSERT_EQ(p2->SourceName(), "plate.stp");
+    auto p2Upper = std::make_unique<TFaceProp>();
+    p2Upper->StrToData("Source=\"PLATE.STP\";Enabled=1;Color=255");
+    p2Upper->UpdateFileName(Tmp.Path());
+    list.MarkFilesAsUnused();
+    EXPECT_EQ(list.FindOrCreate(p2Upper.get()), fd);
+    EXPECT_EQ(fd->Props(), p1.get()) << "keeps its first entry";
+    EXPECT_EQ(fd->VisuSettings()->Color(), 255);
+    EXPECT_EQ(list.Count(), 1);
+
+    p2->SetEnabled(false);
+    EXPECT_EQ(list.FindOrCreate(p2.get()), nullptr);
+
+    list.ClearUnusedFiles();
+    EXPECT_EQ(list.Count(), 1);
+    list.MarkFilesAsUnused();
+    list.ClearUnusedFiles();
+    EXPECT_EQ(list.Count(), 0);
+
+    ASSERT_NE(list.FindOrCreate(p1.get()), nullptr);
+    EXPECT_FALSE(list.RemoveFaceProp(p2.get()));
+    EXPECT_TRUE(list.RemoveFaceProp(p1.get()));
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(CollisionCheck, FaceDataPlacementFromAndToTheDictionary) {
+    TOpenTmxItem::TDict& dict = GetTmxDict();
+    dict.SetTmsViaSourceFN(FaceFile, "X10");
+    auto p = Prop(FaceFile);
+    TFaceData fd(p.get());
+    ASSERT_TRUE(fd.Load());
+    EXPECT_NEAR(TransformPoint3D(ZeroVector3D, fd.TM())[0], 10, 1e-9) << fd.TMSeq();
+    EXPECT_EQ(fd.TMList().size(), 1u);
+    fd.SetTMSeq("Y5");
+    EXPECT_TRUE(fd.SaveTMSeq());
+    std::string seq;
+    ASSERT_TRUE(dict.TryGetTmsViaSourceFN(FaceFile, seq));
+    EXPECT_NEAR(TransformPoint3D(ZeroVector3D, TMSTextToMatrix(seq))[1], 5, 1e-9) << seq;
+
+    // Without a stored sequence the placement stays the identity.
+    const std::string other = WriteBox("other.stp", 0, 0, 0, 5, 5, 5);
+    auto q = Prop(other);
+    TFaceData fd2(q.get());
+    ASSERT_TRUE(fd2.Load());
+    EXPECT_NEAR(TransformPoint3D(ZeroVector3D, fd2.TM())[0], 0, 1e-12);
+}
+
+TEST_F(CollisionCheck, UnloadableFaceFileIsReportedAndNotListed) {
+    auto p = Prop(Tmp / "missing.stp");
+    TFaceDataList list(true);
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(list.Count(), 0);
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    const std::string& text = Hook.Shown[0].Text;
+    EXPECT_EQ(text.rfind("Datei \"" + p->FileName() + "\"\rkonnte nicht geladen werden.\r", 0), 0u)
+        << text;
+    EXPECT_NE(text.find(": "), std::string::npos) << "<Class>: <message>";
+}
+
+TEST_F(CollisionCheck, PairCheckMarksPairsAndHonoursSiblingsAndLeftOut) {
+    TQvContainer root("root", apNone, false);
+    auto* a = root.Add(Box(10, 10, 10, {0, 0, 0}, "A"));
+    auto* b = root.Add(Box(10, 10, 10, {5, 0, 0}, "B"));
+    auto* c = root.Add(Box(10, 10, 10, {2, 2, 2}, "C"));
+    auto* far = root.Add(Box(10, 10, 10, {500, 0, 0}, "Far"));
+    TCollisionChecker ch;
+    ch.CollectElements(root);
+    ASSERT_EQ(ch.QvList().Count(), 4);
+
+    const double eps = TQvUtils::SetEpsOrientation(0.5);
+    ch.ExecutePairs();
+    EXPECT_EQ(TQvUtils::SetEpsOrientation(eps), 0.5) << "tolerance restored";
+    ASSERT_EQ(ch.PairList().size(), 3u);
+    const std::pair<TQvElement*, TQvElement*> expected[] = {{a, b}, {a, c}, {b, c}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(ch.PairList()[i]->QvE1(), expected[i].first) << i;
+        EXPECT_EQ(ch.PairList()[i]->QvE2(), expected[i].second) << i;
+    }
+    EXPECT_TRUE(Marked({a, b, c, far}, "1110"));
+    EXPECT_EQ(ch.PairList()[0]->Info(),
+              SafeFormat("%0.4d->%0.4d QvE1=\"TQvElement.A\" QvE2=\"TQvElement.B\"",
+                         {a->IdCreate(), b->IdCreate()}));
+    EXPECT_EQ(TCollisionChecker::TPair::GetQvInfo(*c),
+              SafeFormat("%0.4d QvE=\"TQvElement.C\" ", {c->IdCreate()}));
+
+    // Siblings under one parent are skipped.
+    ch.SetIgnoreSibblings(true);
+    ch.ExecutePairs();
+    EXPECT_TRUE(ch.PairList().empty());
+    EXPECT_TRUE(Marked({a, b, c, far}, "0000"));
+    ch.SetIgnoreSibblings(false);
+
+    // Left out, invisible or without collision: out of the check, marks cleared.
+    ch.ExecutePairs();
+    c->SetTag(tgTemp);
+    b->SetTag(tgUnsichtbar);
+    ch.ExecutePairs();
+    EXPECT_TRUE(ch.PairList().empty());
+    EXPECT_TRUE(Marked({a, b, c, far}, "0000"));
+    b->ClrTag(tgUnsichtbar);
+    a->SetTag(tgNoCollision);
+    ch.ExecutePairs();
+    EXPECT_TRUE(ch.PairList().empty());
+
+    // Clearing the list drops the user's marks.
+    ch.Clear();
+    EXPECT_FALSE(c->Tagged(tgTemp));
+
+    // Elements without a parent count as siblings.
+    auto x = Box(10, 10, 10, {0, 0, 0}, "X");
+    auto y = Box(10, 10, 10, {5, 0, 0}, "Y");
+    TQvContainer loose("loose", apNone, false);
+    TCollisionChecker ch2;
+    ch2.CollectElements(loose);
+    EXPECT_EQ(ch2.QvList().Count(), 0);
+    EXPECT_TRUE(x->Parent() == y->Parent());
+}
+
+TEST_F(CollisionCheck, CollectingTakesMoleculesAsUnitsAndClearsSelection) {
+    TQvContainer root("root", apNone, false);
+    auto* group = root.Add(std::make_unique<TQvContainer>("group", apNone, false));
+    auto* inner = group->Add(Box(10, 10, 10, {0, 0, 0}, "Inner"));
+    auto* mol = root.Add(std::make_unique<TQvContainer>("mol", apNone, false));
+    mol->SetTag(tgMolecule);
+    mol->Add(Box(10, 10, 10, {50, 0, 0}, "Part"));
+    inner->SetSelected(true);
+    inner->SetTag(tgHasCollision);
+    inner->SetTag(tgTemp);
+    TCollisionChecker ch;
+    ch.CollectElements(root);
+    ASSERT_EQ(ch.QvList().Count(), 2);
+    EXPECT_EQ(ch.QvList()[0], inner);
+    EXPECT_EQ(ch.QvList()[1], mol);
+    EXPECT_FALSE(inner->Selected());
+    EXPECT_FALSE(inner->Tagged(tgHasCollision));
+    EXPECT_FALSE(inner->Tagged(tgTemp));
+
+    TCollisionChecker::TPair pair;
+    pair.Init(inner, mol);
+    ch.Select(&pair);
+    EXPECT_TRUE(inner->Selected());
+    EXPECT_TRUE(mol->Selected());
+    ch.Select(inner);
+    EXPECT_TRUE(inner->Selected());
+    EXPECT_FALSE(mol->Selected());
+    ch.Select(&ch);
+    EXPECT_FALSE(inner->Selected());
+}
+
+TEST(CollisionEdges, LogEndKeepsOnlyEdgesReportedOnce) {
+    using TE = TCollisionChecker::TEdge;
+    TCollisionChecker::TEdgeList global;
+    TCollisionChecker ch;
+    ch.SetEdgeList(&global);
+    const TVector3D a{0, 0, 0}, b{1, 0, 0}, c{0, 1, 0}, d{0, 1, 1};
+    ch.LogBegin();
+    ch.LogColl(a, b);
+    ch.LogColl(c, d);
+    ch.LogColl(b, a);
+    ch.LogEnd();
+    ASSERT_EQ(global.size(), 1u);
+    EXPECT_TRUE(TCollisionChecker::SameEdge(global[0], TE{c, d, 0}));
+    EXPECT_TRUE(ch.LocalEdgeList().empty());
+
+    ch.LogBegin();
+    ch.LogColl(a, b);
+    ch.LogColl(c, d);
+    ch.LogColl(a, b);
+    ch.LogColl(d, c);
+    ch.LogEnd();
+    EXPECT_EQ(global.size(), 1u) << "every edge twice appends nothing";
+    ch.SetEdgeList(nullptr);
+    EXPECT_FALSE(TQvVolumeItem::IsDeepCheck());
+
+    const TVector3D farEnd{0, 0, 1};
+    EXPECT_FALSE(TCollisionChecker::SameEdge(TE{a, b, 0}, TE{a, farEnd, 0}));
+    EXPECT_TRUE(TCollisionChecker::SameEdge(TE{a, a, 0}, TE{a, farEnd, 0})) << "zero length";
+    EXPECT_TRUE(TCollisionChecker::SameEdge(TE{a, a, 0}, TE{farEnd, a, 0}));
+}
+
+TEST_F(CollisionCheck, FaceChecksMarkTheElementsTouchingTheWorkpiece) {
+    const std::string second = WriteBox("second.stp", 200, 0, 0, 50, 50, 10);
+    auto p1 = Prop(FaceFile);
+    auto p2 = Prop(second);
+    TFaceDataList faces(true);
+    TFaceData* f1 = faces.FindOrCreate(p1.get());
+    TFaceData* f2 = faces.FindOrCreate(p2.get());
+    ASSERT_TRUE(f1 && f2);
+
+    // Elements: on the first plate's top, on the second's, above both, inside the first.
+    TQvContainer root("root", apNone, false);
+    std::vector<TQvElement*> els;
+    for (int i = 0; i < 300; ++i) {
+        const double x = (i % 30) * 3.0;
+        switch (i % 4) {
+        case 0:
+            els.push_back(root.Add(Box(2, 2, 4, {x, 10, 8}, "On1")));
+            break;
+        case 1:
+            els.push_back(root.Add(Box(2, 2, 4, {200 + x / 2, 10, 8}, "On2")));
+            break;
+        case 2:
+            els.push_back(root.Add(Box(2, 2, 4, {x, 10, 30}, "Above")));
+            break;
+        default:
+            els.push_back(root.Add(Box(2, 2, 2, {x + 1, 50, 4}, "Inside")));
+            break;
+        }
+    }
+    std::string expected;
+    for (int i = 0; i < 300; ++i) {
+        expected += (i % 4 < 2) ? "1" : "0";
+    }
+
+    TCollisionChecker ch;
+    ch.CollectElements(root);
+    ch.ExecuteFaceData(*f1);
+    ch.ExecuteFaceData(*f2);
+    std::string onlySecond;
+    for (int i = 0; i < 300; ++i) {
+        onlySecond += (i % 4 == 1) ? "1" : "0";
+    }
+    EXPECT_TRUE(Marked(els, onlySecond)) << "each call starts by clearing the marks";
+
+    for (bool parallel : {false, true}) {
+        SCOPED_TRACE(parallel ? "parallel" : "sequential");
+        TFaceCollisionChecker fc;
+        fc.FaceDataList().Add(f1);
+        fc.FaceDataList().Add(f2);
+        fc.SourceList() = els;
+        fc.Execute(parallel);
+        EXPECT_TRUE(Marked(els, expected));
+    }
+
+    // An empty face list clears every mark.
+    TFaceCollisionChecker none;
+    none.SourceList() = els;
+    none.Execute(true);
+    EXPECT_TRUE(Marked(els, std::string(300, '0')));
+}
+
+TEST_F(CollisionCheck, FaceCheckRunsPlainWhileTheWindowCollectsEdges) {
+    auto p = Prop(FaceFile);
+    TFaceDataList faces(true);
+    TFaceData* fd = faces.FindOrCreate(p.get());
+    ASSERT_NE(fd, nullptr);
+    TQvContainer root("root", apNone, false);
+    std::vector<TQvElement*> els;
+    for (int i = 0; i < 40; ++i) {
+        els.push_back(root.Add(Box(2, 2, 4, {i * 2.0, 10, 8}, "On")));
+    }
+
+    TCollisionChecker::TEdgeList edges;
+    TCollisionChecker ch;
+    ch.SetEdgeList(&edges);
+    ch.CollectElements(root);
+    ch.ExecuteFaceData(*fd);
+    EXPECT_TRUE(Marked(els, std::string(40, '1')));
+    EXPECT_FALSE(edges.empty()) << "the window's check collects segments";
+    const std::size_t collected = edges.size();
+
+    for (bool parallel : {false, true}) {
+        TFaceCollisionChecker fc;
+        fc.FaceDataList().Add(fd);
+        fc.SourceList() = els;
+        fc.Execute(parallel);
+        EXPECT_TRUE(Marked(els, std::string(40, '1')));
+        EXPECT_EQ(edges.size(), collected) << "no reporting from the fast check";
+        EXPECT_TRUE(TQvVolumeItem::IsDeepCheck()) << "the window's mode is kept";
+    }
+    ch.SetEdgeList(nullptr);
+}
+
+TEST_F(CollisionCheck, FaceDataWindowListsEditsAndFreesItsItems) {
+    const std::string second = WriteBox("second.stp", 200, 0, 0, 50, 50, 10);
+    auto p1 = Prop(FaceFile);
+    auto p1Twin = Prop(FaceFile);
+    auto p2 = Prop(second);
+    auto bad = Prop(Tmp / "missing.stp");
+    auto off = Prop(second);
+    off->SetEnabled(false);
+    TFaceDataForm form;
+    int refreshes = 0;
+    form.OnRefreshParent = [&] { ++refreshes; };
+    const std::vector<TFaceProp*> entries{p1.get(), bad.get(), p1Twin.get(), off.get(), p2.get()};
+    form.LoadTFDNames(&entries);
+    ASSERT_EQ(form.Names().size(), 3u) << "no item for the unloadable and the disabled entry";
+    EXPECT_EQ(form.FaceDataList().Count(), 2);
+    EXPECT_EQ(form.Names()[0].Data, form.Names()[1].Data) << "the twin shares the face data";
+    EXPECT_EQ(form.Names()[1].Text, "plate.stp");
+    EXPECT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(refreshes, 1);
+
+    // The placement text: shown on a click, applied on an edit, stored on "speichern".
+    form.NamesClick(2);
+    EXPECT_EQ(form.TmxText(), form.Names()[2].Data->TMSeq());
+    form.TmxChange("X7");
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_NEAR(TransformPoint3D(ZeroVector3D, form.Names()[2].Data->TM())[0], 7, 1e-9);
+    form.SaveTmxClick();
+    std::string seq;
+    EXPECT_TRUE(GetTmxDict().TryGetTmsViaSourceFN(second, seq));
+    EXPECT_TRUE(FileExists(Tmp / "second.tmx")) << "the side file beside the face file";
+    form.NamesClick(-1);
+    EXPECT_EQ(form.TmxText(), "");
+
+    // Freed face data take their list items with them.
+    TSysStringTicket gone(nullptr, "cmd.BeforeDestruction", "", p2.get());
+    gone.Send();
+    EXPECT_EQ(form.FaceDataList().Count(), 1);
+    ASSERT_EQ(form.Names().size(), 2u);
+    TSysStringTicket unload(nullptr, "cmd.BeforeUnloadData", "", nullptr);
+    unload.Send();
+    EXPECT_EQ(form.FaceDataList().Count(), 0);
+    EXPECT_TRUE(form.Names().empty());
+
+    // Loading again with no entries frees what is no longer referred to.
+    form.LoadTFDNames(&entries);
+    form.LoadTFDNames(nullptr);
+    EXPECT_EQ(form.FaceDataList().Count(), 0);
+}
