@@ -269,6 +269,8 @@ public:
     // Writes "<class name>.txt" into the temporary folder and returns its path.
     std::string DumpModellList();
     TQvAdaptationGroup& FindOrCreateFreeStyleAG();
+    // The element lines the freestyle builder reads; several models each under a root line.
+    std::unique_ptr<TStringList> CreateFreestyleList();
 
     // ---- Adaptation groups, placement and reference groups (ModelQv.Groups.cpp) ----
     void FillAdaGroups();
@@ -363,6 +365,28 @@ private:
     void ReadCnc(TSysIniFile& Ini);
     void ReadAnmerkungen(TSysIniFile& Ini);
     void ReadProperties(TSysIniFile& Ini, const std::string& FileName);
+};
+
+// The freestyle builder's model: sorts an element tree it borrows into the standard
+// containers, which hold the elements without owning them.
+class TFreeStyleModel : public TModelCustom {
+    QV_CLASS(TFreeStyleModel, TModelCustom)
+public:
+    TFreeStyleModel() : TModelCustom(false) {}
+    ~TFreeStyleModel() override;
+    TQvContainer* Basis() const { return FBasis; }
+    void SetBasis(TQvContainer* V);
+
+    void ValidateGroups() override;
+    bool NoYMerging() const override { return false; }
+    bool MasterGestuft() const override { return false; }
+    bool ApplyProperties(TQvElement&) override { return true; }
+    std::unique_ptr<TQvListe> CreateContainerList(TGetQvContainerSet GetAF) override;
+    using TModelCustom::CreateContainerList;
+    std::unique_ptr<TStringList> CreateFreestyleList();
+
+private:
+    TQvContainer* FBasis = nullptr;
 };
 
 void ModelQvInitialize();

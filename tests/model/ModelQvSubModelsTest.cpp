@@ -9,6 +9,7 @@
 #include "BuilderTestSupport.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "QvStrings.h"
 #include "QvUtils.h"
 #include "SysWinDirs.h"
 
@@ -166,5 +167,104 @@ TEST_F(ModelQvSubModels, DumpAndFreeStyleGroup) {
     EXPECT_EQ(fs.GTyp(), gtFreeStyle);
     EXPECT_EQ(&M->FindOrCreateFreeStyleAG(), &fs) << "the second call finds the first group";
     EXPECT_EQ(M->Adaptionen().Count(), 6);
+}
+
+TEST_F(ModelQvSubModels, FreeStyleModelSortsByGroupType) {
+    TQvContainer basis("basis", apNone, true);
+    auto group = [&](const std::string& Name, int Type) {
+        auto g = std::make_unique<TQvFreeStyleGroup>();
+        g->Init(Name, Type, 0);
+        return basis.Add(std::move(g));
+    };
+    TQvElement* frame = group("R", 981);
+    TQvElement* console = basis.Add(std::make_unique<TQvElement>("k", apNone, true));
+    TQvElement* kg = group("K", 983);
+    console->SetStackRef(basis.Add(std::make_unique<TQvElement>("via", apNone, true)));
+    console->StackRef()->SetStackRef(kg);
+    TQvElement* strut = group("S", 984);
+    TQvElement* ext = group("E", 986);
+    TQvElement* loop = basis.Add(std::make_unique<TQvElement>("loop", apNone, true));
+    loop->SetStackRef(loop);
+    {
+        TFreeStyleModel fs;
+        fs.SetBasis(&basis);
+        auto l = fs.CreateContainerList(TGetQvContainerSet::All());
+        ASSERT_EQ(l->Count(), 12);
+        EXPECT_EQ(l->GetElement(7), &fs.Verbinder());
+        EXPECT_EQ(l->GetElement(8), &fs.Extern()) << "Extern before Adaptionen";
+        EXPECT_EQ(l->GetElement(9), &fs.Adaptionen());
+        EXPECT_EQ(l->GetElement(10), &fs.Sonstiges());
+        EXPECT_EQ(fs.Rahmen().Count(), 1);
+        EXPECT_EQ(fs.Rahmen().GetElement(0), frame);
+        EXPECT_TRUE(frame->Tagged(tgRahmen));
+        ASSERT_EQ(fs.Konsolen().Count(), 3) << "along the stack references";
+        EXPECT_EQ(fs.Konsolen().GetElement(0), console);
+        EXPECT_TRUE(console->Tagged(tgKonsole));
+        EXPECT_EQ(fs.StrebenStd().GetElement(0), strut);
+        EXPECT_EQ(fs.StrebenUni().GetElement(0), strut) << "both strut groups";
+        ASSERT_EQ(fs.Sonstiges().Count(), 2) << "986 and a reference cycle";
+        EXPECT_EQ(fs.Sonstiges().GetElement(0), ext);
+        EXPECT_EQ(fs.Sonstiges().GetElement(1), loop);
+        EXPECT_EQ(console->Parent(), &basis) << "the groups only list the elements";
+        auto fl = fs.CreateFreestyleList();
+        ASSERT_EQ(fl->Count(), 10) << "frame, consoles and both strut groups; no other container";
+        EXPECT_EQ((*fl)[0], ";;981;;;;-1;-1;41");
+        EXPECT_EQ((*fl)[6], ";;984;;;;-1;-1;41");
+        EXPECT_TRUE(fs.Valid());
+        fs.SetBasis(nullptr);
+        EXPECT_FALSE(fs.Valid());
+        fs.ValidateGroups();
+        EXPECT_EQ(fs.Rahmen().Count(), 0);
+    }
+    EXPECT_EQ(basis.Count(), 7) << "the model borrowed the tree";
+}
+
+TEST_F(ModelQvSubModels, FreestyleList) {
+    auto box = [](TQvContainer& C, const std::string& Name, const TVector3D& At) {
+        auto e = std::make_unique<TQvElement>(Name, apQv25D, true);
+        e->SetBaseArtNr("4711");
+        e->SetXmlName("xml-" + Name);
+        e->Move(At);
+        return C.Add(std::move(e));
+    };
+    box(M->Rahmen(), "r", {10, 0, 0});
+    std::unique_ptr<TStringList> l = M->CreateFreestyleList();
+    ASSERT_EQ(l->Count(), 2) << "no root line, empty containers write nothing";
+    EXPECT_EQ((*l)[0], ";;981;;;;-1;-1;41");
+    TQvBuilderElementData d((*l)[1]);
+    EXPECT_EQ(d.BaseArtNr(), "4711");
+    EXPECT_EQ(d.TMS(), "X10");
+    EXPECT_EQ(d.XmlName(), "xml-r");
+    EXPECT_EQ(l->Objects(1), nullptr) << "objects are cleared";
+
+    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+    rec.SetAktiv(true);
+    rec.SetDirCorrMode(dcRefDir);
+    rec.Y = "120";
+    TQvAdaptation& ada = M->AdaOrig().AddAda(rec, gtLeftMinus, sm_LeftMinus);
+    M->AdaOrig().SetFrameMove({0, 40, 0});
+    TStringList console;
+    console.Add("1;apQv25D;Box;;;;;-1");
+    FillContainerFromStrings(ada, console, icStandard);
+    M->FindOrCreateFreeStyleAG().Add(std::make_unique<TQvAdaptation>());
+    Base.System = sysMultiFr;
+    box(AddSub(*M, "b").Konsolen(), "k", ZeroVector3D);
+    l = M->CreateFreestyleList();
+    ASSERT_EQ(l->Count(), 8) << "the empty freestyle adaptation writes nothing";
+    const std::pair<int, const char*> groups[] = {
+        {0, ";;990;|Name=\"main\";;;-1;-1;41"},
+        {1, ";;981;;;;-1;0;41"},
+        {5, ";;990;|Name=\"b\";;;-1;-1;41"},
+        {6, ";;983;;;;-1;5;41"},
+    };
+    for (const auto& [i, text] : groups) {
+        EXPECT_EQ((*l)[i], text) << "line " << i;
+    }
+    EXPECT_EQ((*l)[3],
+              SafeFormat(";;991;|Name=\"%s\";Y-120 SY-1 Y160;FSGC=1 MAR=0 NYM=0 STP=0;-1;0;40",
+                         {ada.Name()}))
+        << "mirrored about Y 120, then moved by the group's 40";
+    EXPECT_EQ(TQvIndiconsElementData((*l)[4]).ParentIndex(), "3") << "below the adaptation line";
+    EXPECT_EQ(TQvBuilderElementData((*l)[7]).XmlName(), "xml-k");
 }
 } // namespace
