@@ -48,10 +48,72 @@ void WriteConnection(TSysIniFile& Ini, int& Count, const std::string& Code,
     }
 }
 
-// The first element after J that joins A and B as a third member; null without one.
-TQvElement* ThirdMember(const std::vector<TQvElement*>& L, std::size_t J, TQvElement& A,
-                        TQvElement& B) {
-    for (std::size_t k = J + 1; k < L.size(); ++k) {
+// An element's extents on the three axes, joined with its base part's.
+struct TExtent {
+    double Min[3], Max[3];
+};
+
+// Far beyond the search's tolerance: elements apart by more on one axis have no relation.
+constexpr double NearMargin = 1.0;
+
+TExtent ExtentOf(TQvElement& E) {
+    TExtent x;
+    TQvElement& b = BasePart(E);
+    const TQvAlign axes[3] = {alX, alY, alZ};
+    for (int k = 0; k < 3; ++k) {
+        x.Min[k] = std::min(E.NMinus(axes[k]), b.NMinus(axes[k]));
+        x.Max[k] = std::max(E.NPlus(axes[k]), b.NPlus(axes[k]));
+    }
+    return x;
+}
+
+bool Near(const TExtent& A, const TExtent& B) {
+    for (int k = 0; k < 3; ++k) {
+        if (A.Min[k] - B.Max[k] > NearMargin || B.Min[k] - A.Max[k] > NearMargin) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// For every position the later positions near it, ascending: the pairs the search examines
+// are these, found by a sweep along X instead of over all pairs.
+std::vector<std::vector<std::size_t>> LaterNeighbours(const std::vector<TQvElement*>& L) {
+    std::vector<TExtent> ext;
+    ext.reserve(L.size());
+    for (TQvElement* e : L) {
+        ext.push_back(ExtentOf(*e));
+    }
+    std::vector<std::size_t> order(L.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return ext[a].Min[0] < ext[b].Min[0]; });
+    std::vector<std::vector<std::size_t>> r(L.size());
+    for (std::size_t p = 0; p < order.size(); ++p) {
+        const std::size_t i = order[p];
+        for (std::size_t q = p + 1;
+             q < order.size() && ext[order[q]].Min[0] <= ext[i].Max[0] + NearMargin; ++q) {
+            const std::size_t j = order[q];
+            if (Near(ext[i], ext[j])) {
+                r[std::min(i, j)].push_back(std::max(i, j));
+            }
+        }
+    }
+    for (auto& n : r) {
+        std::sort(n.begin(), n.end());
+    }
+    return r;
+}
+
+// The first element after J near A that joins A and B as a third member; null without one.
+TQvElement* ThirdMember(const std::vector<TQvElement*>& L, const std::vector<std::size_t>& NearA,
+                        std::size_t J, TQvElement& A, TQvElement& B) {
+    for (std::size_t k : NearA) {
+        if (k <= J) {
+            continue;
+        }
         TQvElement& c = *L[k];
         if (!RelationCode(A, c, true).empty() && !RelationCode(B, c, true).empty() &&
             (RelationCode(c, A, true) == "S" || RelationCode(c, B, true) == "S")) {
@@ -107,8 +169,9 @@ std::string RelationCode(TQvElement& X, TQvElement& Y, bool AllowX) {
 void WriteConnections(std::vector<TQvElement*>& Elements, TSysIniFile& IniFile, int& Count) {
     TEpsScope eps(0.1);
     std::erase_if(Elements, [](TQvElement* E) { return !E || !TakesPart(*E); });
+    const std::vector<std::vector<std::size_t>> near = LaterNeighbours(Elements);
     for (std::size_t i = 0; i < Elements.size(); ++i) {
-        for (std::size_t j = i + 1; j < Elements.size(); ++j) {
+        for (std::size_t j : near[i]) {
             TQvElement& a = *Elements[i];
             TQvElement& b = *Elements[j];
             const std::string r1 = RelationCode(a, BasePart(b), false);
@@ -117,7 +180,7 @@ void WriteConnections(std::vector<TQvElement*>& Elements, TSysIniFile& IniFile, 
             }
             const std::string r2 = RelationCode(b, a, false);
             if (r1 == "S" || r2 == "S") {
-                if (TQvElement* c = ThirdMember(Elements, j, a, b)) {
+                if (TQvElement* c = ThirdMember(Elements, near[i], j, a, b)) {
                     WriteConnection(IniFile, Count,
                                     RelationCode(a, b, true) + RelationCode(b, a, true) + "S",
                                     {&a, &b, c});

@@ -12,7 +12,8 @@ class TSysIniFile;
 // Writes the elements below Container into FileName, with the connections when CalcVB is set.
 void WritePartList(TQvContainer& Container, const std::string& FileName, bool CalcVB);
 // Every pair of candidates, and for a pair with an end-to-end side every later element as a
-// third member: cubic in the number of elements. Elements drops those that cannot take part.
+// third member, in list order; pairs apart on an axis are left out before the codes are
+// computed. Elements drops those that cannot take part.
 void WriteConnections(std::vector<TQvElement*>& Elements, TSysIniFile& IniFile, int& Count);
 // "S", "P", "E" or "M" for one touching and two overlapping axes, "X" for two touching axes
 // when allowed, empty otherwise.
