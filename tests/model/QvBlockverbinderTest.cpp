@@ -128,4 +128,16 @@ TEST_F(QvBlockverbinder, WritesItsClassAndClonesItsSituation) {
     EXPECT_EQ(ini.ReadString(QvWriteSection(*b), "Typ"), "BC");
     EXPECT_EQ(ini.ReadString(QvWriteSection(*b), "ArtNr"), b->ArtNr());
 }
+
+TEST_F(QvBlockverbinder, DocksOnAllSixFacesInOrder) {
+    TQvBlockverbinder b("B", apQv25D);
+    TQvDockList l;
+    b.MakeFrameDests(l, apQv25D);
+    std::string sides;
+    for (TQvDock* d : l) {
+        sides += TQvDock::SideText(d->Wohin()) + " ";
+        EXPECT_EQ(d->MasterQv(), &b);
+    }
+    EXPECT_EQ(sides, "X+ X- Y+ Y- Z+ Z- ");
+}
 } // namespace
