@@ -6,6 +6,7 @@
 #include "FFaceCut.h"
 #include "ModelQv.h"
 #include "QvAdaptation.h"
+#include "QvBlockverbinder.h"
 #include "QvAddOn.h"
 #include "QvComment.h"
 #include "QvFootplate.h"
@@ -23,6 +24,7 @@ const TModuleStep ModelSteps[] = {
     {"QvFreeStyleUtils", QvFreeStyleUtilsInitialize, QvFreeStyleUtilsFinalize},
     {"QvFootplate", QvFootplateInitialize, QvFootplateFinalize},
     {"QvAddOn", QvAddOnInitialize, QvAddOnFinalize},
+    {"QvBlockverbinder", QvBlockverbinderInitialize, QvBlockverbinderFinalize},
     {"ModelQv", ModelQvInitialize, ModelQvFinalize},
     {"FChamFill", FChamFillInitialize, FChamFillFinalize},
     {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},

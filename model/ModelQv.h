@@ -165,6 +165,10 @@ public:
     using TAdapterGenerierung = std::function<void(TObject& Model)>;
     // The sub-models of a multi-frame design (their handling comes with the sub-model code).
     struct TSubModelItem {
+        // The design file of the sub-design, relative to the main design's folder.
+        std::string FileName;
+        // Declared before the model, which refers to it, so the model goes first.
+        std::unique_ptr<TBaseModel> BaseModel;
         std::unique_ptr<TModelQv> Model;
         using TObjectList = std::vector<std::unique_ptr<TSubModelItem>>;
     };
@@ -248,6 +252,25 @@ public:
     void ImportItems(const std::string& FileName);
     // The object references of the reload running; null outside one.
     static TSysObjectRefList* ReloadReferences();
+
+    // ---- Sub-models (ModelQv.SubModels.cpp) ----
+    // This model, then for a multi-frame design each sub-model's list, depth-first.
+    std::vector<TModelQv*> CreateModelList();
+    // By design file name (case-sensitive), by an element's root, by a property record.
+    TModelQv* FindSubModell(const std::string& FN);
+    TModelQv* FindSubModell(TQvElement* E);
+    TModelQv* FindSubModell(const TQvProperties* P);
+    // 0..2 the components of Trans, 3..5 of Size; other indexes are assertions.
+    double GetValueN(int N) const;
+    // In a multi-frame design the difference moves every other model alike.
+    void SetValueN(int N, double V);
+    void MakeGroups();
+    static void MakeSubModelGroups(TModelQv& M);
+    // Writes "<class name>.txt" into the temporary folder and returns its path.
+    std::string DumpModellList();
+    TQvAdaptationGroup& FindOrCreateFreeStyleAG();
+    // The element lines the freestyle builder reads; several models each under a root line.
+    std::unique_ptr<TStringList> CreateFreestyleList();
 
     // ---- Adaptation groups, placement and reference groups (ModelQv.Groups.cpp) ----
     void FillAdaGroups();
@@ -342,6 +365,28 @@ private:
     void ReadCnc(TSysIniFile& Ini);
     void ReadAnmerkungen(TSysIniFile& Ini);
     void ReadProperties(TSysIniFile& Ini, const std::string& FileName);
+};
+
+// The freestyle builder's model: sorts an element tree it borrows into the standard
+// containers, which hold the elements without owning them.
+class TFreeStyleModel : public TModelCustom {
+    QV_CLASS(TFreeStyleModel, TModelCustom)
+public:
+    TFreeStyleModel() : TModelCustom(false) {}
+    ~TFreeStyleModel() override;
+    TQvContainer* Basis() const { return FBasis; }
+    void SetBasis(TQvContainer* V);
+
+    void ValidateGroups() override;
+    bool NoYMerging() const override { return false; }
+    bool MasterGestuft() const override { return false; }
+    bool ApplyProperties(TQvElement&) override { return true; }
+    std::unique_ptr<TQvListe> CreateContainerList(TGetQvContainerSet GetAF) override;
+    using TModelCustom::CreateContainerList;
+    std::unique_ptr<TStringList> CreateFreestyleList();
+
+private:
+    TQvContainer* FBasis = nullptr;
 };
 
 void ModelQvInitialize();
