@@ -13,6 +13,7 @@
 #include "QvKolbrin.Plates.h"
 #include "QvKolbrin.Shimblock.h"
 #include "QvKolbrin.Verschraubung.h"
+#include "QvKolbrin.VerstellXYZ.h"
 #include "QvKolbrin.h"
 #include "QvOccElement.h"
 
@@ -40,16 +41,6 @@ public:
 
 protected:
     explicit TQvKTRX_AbsteckpinLinear(const TRttiClass* Cls) : TQvSchraube(Cls) {}
-};
-
-class TQvKTRX_VerstellBase : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRX_VerstellBase, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRX_VerstellBase, TQvKTRXKinMolecule)
-public:
-    class TVisu;
-};
-class TQvKTRX_VerstellBase::TVisu : public TQvElement {
-    QV_CLASS(TQvKTRX_VerstellBase::TVisu, TQvElement)
 };
 
 class TQvKTRX_ShimwinkelCustom : public TQvKTRXKinMolecule {
