@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QvKolbrin.Crankplate.h"
 #include "QvKolbrin.CrossAdaptor.h"
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Fittings.h"
