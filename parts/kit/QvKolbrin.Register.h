@@ -15,6 +15,7 @@
 #include "QvKolbrin.Shimblock.h"
 #include "QvKolbrin.Verschraubung.h"
 #include "QvKolbrin.VerstellXYZ.h"
+#include "QvKolbrin.ZVerstell.h"
 #include "QvKolbrin.h"
 #include "QvOccElement.h"
 
