@@ -13,6 +13,7 @@
 #include "QvKolbrin.Footplate.h"
 #include "QvKolbrin.Plates.h"
 #include "QvKolbrin.Shimblock.h"
+#include "QvKolbrin.Stirnplatte.h"
 #include "QvKolbrin.Verschraubung.h"
 #include "QvKolbrin.VerstellXYZ.h"
 #include "QvKolbrin.ZVerstell.h"
@@ -65,17 +66,6 @@ class TQvKTRX_ShimwinkelCustom::TBaseVolume : public TQvKTRXMolecule {
 };
 class TQvKTRX_ShimwinkelCustom::TBaseObject : public TQvOccStep {
     QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseObject, TQvOccStep)
-};
-
-class TQvKTRXStirnplatteCustom : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRXStirnplatteCustom, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRXStirnplatteCustom, TQvKTRXKinMolecule)
-public:
-    class TBase;
-};
-class TQvKTRXStirnplatteCustom::TBase : public TQvKTRX {
-    QV_CLASS(TQvKTRXStirnplatteCustom::TBase, TQvKTRX)
-    QV_KTRX_CTORS(TBase, TQvKTRX)
 };
 
 class TQvKTRX_DrehSchwenkCustom : public TQvKTRXKinMolecule {
