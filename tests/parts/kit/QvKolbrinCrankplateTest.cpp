@@ -13,17 +13,6 @@ std::unique_ptr<TQvElement> Make(const std::string& Cls, const std::string& Par)
     return e;
 }
 
-// The connection's screws by their keys, joined by blanks, and their height.
-std::string Screws(const TQvElement& C) {
-    std::string s;
-    for (int i = 0; i < C.ChildCount(); ++i) {
-        if (const auto* sc = dynamic_cast<const TQvSchraube*>(C.Child(i))) {
-            s += (s.empty() ? "" : " ") + sc->Key();
-        }
-    }
-    return s;
-}
-
 TEST(QvKolbrinCrankplate, LargePlates) {
     struct TCase {
         const char* Cls;
@@ -79,7 +68,7 @@ TEST(QvKolbrinCrankplate, LargePlates) {
         EXPECT_EQ(p.StackOffsSeq(), c.Seq);
         EXPECT_EQ(p.Color().GetWinColor(), QvColorLightBlue.GetWinColor());
         EXPECT_EQ(m.Child(1)->ClassName(), "TQvKTRX_Stirnplattenverschraubung");
-        EXPECT_EQ(Screws(*m.Child(1)), c.Screws);
+        EXPECT_EQ(ScrewKeys(*m.Child(1)), c.Screws);
     }
 }
 
@@ -154,7 +143,7 @@ TEST(QvKolbrinCrankplate, MiniPlates) {
         EXPECT_EQ(p.StackOffsSeq(), "X0 Y0 RZ45 X0 Y0");
         EXPECT_EQ(p.Color().GetWinColor(), QvColorYellow.GetWinColor());
         EXPECT_EQ(e->Child(1)->Name(), "Verschraubung");
-        EXPECT_EQ(Screws(*e->Child(1)), "FK.M5x16 FK.M5x16 FK.M5x16 FK.M5x16");
+        EXPECT_EQ(ScrewKeys(*e->Child(1)), "FK.M5x16 FK.M5x16 FK.M5x16 FK.M5x16");
     }
     EXPECT_THROW(Make("TQvKTRX_CrankplateMini", "Profil=apKB40D SubType=4X"), TQvElement::eMinor);
 }

@@ -10,16 +10,6 @@
 namespace {
 using TSPV = TQvKTRX_Stirnplattenverschraubung;
 
-std::string ScrewKeys(const TQvElement& C) {
-    std::string s;
-    for (int i = 0; i < C.ChildCount(); ++i) {
-        if (const auto* sc = dynamic_cast<const TQvSchraube*>(C.Child(i))) {
-            s += (s.empty() ? "" : " ") + sc->Key();
-        }
-    }
-    return s;
-}
-
 TEST(QvKolbrinStirnplatte, KindsOnBothRasters) {
     struct TCase {
         const char* Cls;
