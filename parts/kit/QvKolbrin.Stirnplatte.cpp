@@ -4,7 +4,10 @@
 #include "OpenBinGL.h"
 #include "QvGlobalUtils.h"
 #include "QvKinParams.h"
+#include "QvKolbrin.Fittings.h"
+#include "QvKolbrin.Register.h"
 #include "QvKolbrin.VerstellXYZ.h"
+#include "QvQuader.h"
 #include "QvUtils.h"
 #include "SysWin.Messages.h"
 
@@ -194,4 +197,41 @@ void TQvKTRX_StirnplatteShimwinkel::AfterConstruction() {
              : n == "TQvKTRX_StirnplatteShimwinkel25_40D" ? 9
                                                           : 0;
     TQvKTRXStirnplatteCustom::AfterConstruction();
+}
+
+// ---- Reference-ball plate ----
+
+void TQvKTRX_RefBallPlate::AfterConstruction() {
+    TQvKTRXKinMolecule::AfterConstruction();
+    // The family class has no profile and so no parts.
+    if (Profil() != apNone) {
+        InitStructure();
+    }
+}
+
+void TQvKTRX_RefBallPlate::InitStructure() {
+    Init(TranslateText("Verbindungsplatte für Referenzkugel"), Profil(), true);
+    SetColorValue(KitCuboidColor());
+    std::unique_ptr<TQvKTRX_RefBallPlateBase> plate =
+        TQvKTRXFactory::CreateBy<TQvKTRX_RefBallPlateBase>(Profil());
+    plate->InitXYSym(Name(), plate->Profil(), 60, 60, 20);
+    plate->SetColorValue(KitCuboidColor());
+    AddRef(plate.release(), -1);
+    auto group = std::make_unique<TQvGroup>("", apNone, true);
+    for (const char* tms : {"Y20 Z14.5", "Y-20 Z14.5"}) {
+        std::unique_ptr<TQvSchraube> screw = TQvSchraube::CreateInit("FK.M8x20");
+        screw->Reset(tms);
+        group->Add(screw.release());
+    }
+    for (const char* tms : {"Y20 Z-10", "Y-20 Z-10"}) {
+        std::unique_ptr<TQvKTRX_TSlotNutShort> nut =
+            TQvKTRXFactory::CreateBy<TQvKTRX_TSlotNutShort>(Profil());
+        nut->Reset(tms);
+        group->Add(nut.release());
+    }
+    AddRef(group.release(), -1);
+    const double w = TQvProfileHelper::Profilweite(Profil());
+    auto* d = new TQvDummy(TranslateText("Versatz in die Mitte"), apNone, 0, 0, 0);
+    d->SetStackPlus(TVector3D{w / 2, w / 2, 0});
+    AddRef(d, -1);
 }

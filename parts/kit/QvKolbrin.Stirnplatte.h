@@ -65,3 +65,15 @@ protected:
 private:
     double FShift = 0;
 };
+
+// The connection plate of a reference ball, its screws and slot nuts, and a dummy that carries
+// the stack on to the profile's centre.
+class TQvKTRX_RefBallPlate : public TQvKTRXKinMolecule {
+    QV_CLASS(TQvKTRX_RefBallPlate, TQvKTRXKinMolecule)
+    QV_KTRX_CTORS(TQvKTRX_RefBallPlate, TQvKTRXKinMolecule)
+public:
+    void InitStructure();
+
+protected:
+    void AfterConstruction() override;
+};

@@ -246,3 +246,23 @@ TEST_F(QvKolbrinStirnplatteDraw, ShimValuesOnlyWithAShimBefore) {
     EXPECT_EQ(SetTexts(Recorded([&] { plain->Base()->DrawFlexCaption(); }), all), 0) << all;
 }
 } // namespace
+
+namespace {
+TEST(QvKolbrinRefBallPlate, PlateScrewsNutsAndCentreOffset) {
+    TQvKTRX_RefBallPlate_40D r;
+    EXPECT_EQ(r.Name(), "Verbindungsplatte für Referenzkugel");
+    ASSERT_EQ(ChildClasses(r), "TQvKTRX_RefBallPlateBase_40D TQvGroup TQvDummy");
+    const TQvElement& plate = *r.Child(0);
+    EXPECT_TRUE(HasBox(plate, {-30, -30, 0}, {30, 30, 20}));
+    EXPECT_EQ(plate.BaseArtNr(), "427372");
+    const TQvElement& g = *r.Child(1);
+    EXPECT_EQ(ChildClasses(g),
+              "TQvSchraube TQvSchraube TQvKTRX_TSlotNutShort_40D TQvKTRX_TSlotNutShort_40D");
+    EXPECT_EQ(ScrewKeys(g), "FK.M8x20 FK.M8x20");
+    const TQvElement& d = *r.Child(2);
+    EXPECT_EQ(d.Name(), "Versatz in die Mitte");
+    EXPECT_TRUE(HasTop(d, {40, 40, 0}));
+    TQvKTRX_RefBallPlate bare;
+    EXPECT_EQ(bare.ChildCount(), 0);
+}
+} // namespace
