@@ -13,6 +13,7 @@
 #include "QvKolbrin.Footplate.h"
 #include "QvKolbrin.Plates.h"
 #include "QvKolbrin.Shimblock.h"
+#include "QvKolbrin.Shimwinkel.h"
 #include "QvKolbrin.Stirnplatte.h"
 #include "QvKolbrin.Verschraubung.h"
 #include "QvKolbrin.VerstellXYZ.h"
@@ -44,28 +45,6 @@ public:
 
 protected:
     explicit TQvKTRX_AbsteckpinLinear(const TRttiClass* Cls) : TQvSchraube(Cls) {}
-};
-
-class TQvKTRX_ShimwinkelCustom : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRX_ShimwinkelCustom, TQvKTRXKinMolecule)
-public:
-    class TBasePart;
-    class TBaseVolume;
-    class TBaseObject;
-};
-class TQvKTRX_ShimwinkelCustom::TBasePart : public TQvMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBasePart, TQvMolecule)
-protected:
-    // The molecule's reading, with an unknown profile as the line's fault.
-    void OnCreateByParam() override;
-};
-class TQvKTRX_ShimwinkelCustom::TBaseVolume : public TQvKTRXMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseVolume, TQvKTRXMolecule)
-    QV_KTRX_CTORS(TBaseVolume, TQvKTRXMolecule)
-};
-class TQvKTRX_ShimwinkelCustom::TBaseObject : public TQvOccStep {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseObject, TQvOccStep)
 };
 
 class TQvKTRX_DrehSchwenkCustom : public TQvKTRXKinMolecule {
