@@ -222,6 +222,11 @@ void TQvKTRX_ZVerstell::OnAfterCreateByParam() {
                                 {ClassName(), TQvProfileHelper::ToString(p)}));
     }
     Init(TranslateText("Z-Verstellung"), p, true);
+    if (!builds) {
+        // Nothing to build, so no profile needed either.
+        FSubType = sub;
+        return;
+    }
     BuildSubType(sub, GetParamFloat("ActiveHeight=", 0));
 }
 

@@ -87,3 +87,47 @@ TEST_F(QvKolbrinShimwinkel, StepModelFoundWithoutRegardToCase) {
     EXPECT_EQ(static_cast<TSW&>(*c).Base(), c->Child(0));
 }
 } // namespace
+
+namespace {
+// Every class of the adjusting, crank, face-plate and shim-angle units, read from lines as a
+// reload reads them: it builds or raises the element's minor error, never an assertion.
+TEST(QvKolbrinAdjustingParts, LinesNeverAssert) {
+    TTestAppFolders folders{"Qv-Tessaro-Kit"};
+    const char* families[] = {"TQvKTRX_Crankplate",  "TQvKTRX_Stirnplatte", "TQvKTRXStirnplatte",
+                              "TQvKTRX_RefBall",     "TQvKTRX_Shimwinkel",  "TQvKTRX_ZVerstell",
+                              "TQvKTRX_Stirnquader", "TQvKTRX_Shim",        "TQvKTRX_DummyXYZ",
+                              "TQvKTRX_Verstell",    "TQvKTRXVerstell"};
+    const char* lines[] = {"Profil=apNone",
+                           "Profil=apKB40D SubType=2XY LocalRZ=90",
+                           "Profil=apKB25D SubType=\"vzKTRXSpacer10\" ActiveHeight=9",
+                           "Profil=apKB40T SubType=\"vzKTRXHub40\" ActiveHeight=-3",
+                           "Profil=apQv25D SubType=\"vzKTRXHub10\" KQZ=2",
+                           "Profil=apNone Excenter=2 NextIsQv=True",
+                           "SubType=X",
+                           "Profil=apKB25D KQZ=-4 SubType=3XY"};
+    int built = 0;
+    for (const TKolbrinRegisterRow& r : KolbrinRegister()) {
+        const std::string name = r.Class->Name();
+        bool mine = false;
+        for (const char* f : families) {
+            mine = mine || name.rfind(f, 0) == 0;
+        }
+        if (!mine || !r.Class->CanCreate()) {
+            continue;
+        }
+        for (const char* l : lines) {
+            SCOPED_TRACE(name + " " + l);
+            try {
+                std::unique_ptr<TQvElement> e = CreateByName(name, l);
+                e->AfterCreateByParam();
+                std::unique_ptr<TQvElement> c = TQvElement::Clone(*e);
+                EXPECT_EQ(c->ChildCount(), e->ChildCount());
+                (void)e->GetAdditionalQvParams();
+                ++built;
+            } catch (const TQvElement::eMinor&) {
+            }
+        }
+    }
+    EXPECT_GT(built, 100);
+}
+} // namespace
