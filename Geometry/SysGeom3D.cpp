@@ -627,6 +627,12 @@ TVector3D AnglesToDirRad(double Azimuth, double Tilt, double Roll) {
 TVector3D AnglesToDirDeg(double Azimuth, double Tilt, double Roll) {
     return TransformPoint3D(UnitZ3D, AnglesToMatrixDeg(Azimuth, Tilt, Roll));
 }
+TVector3D DirectionFromAnglesDeg(double AX, double AY, double AZ) {
+    const TMatrix m =
+        MultiplyMatrix(MultiplyMatrix(TCreateMatrix::RXDeg(AX), TCreateMatrix::RYDeg(AY)),
+                       TCreateMatrix::RZDeg(AZ));
+    return TransformPoint3D(UnitZ3D, m);
+}
 TMatrix MatrixFromPosDir(const TVector3D& Pos, const TVector3D& Dir) {
     double az, tilt;
     DirToAnglesDeg(Dir, az, tilt);

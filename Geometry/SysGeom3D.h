@@ -176,6 +176,8 @@ TMatrix AnglesToMatrixRad(double Azimuth, double Tilt, double Roll);
 TMatrix AnglesToMatrixDeg(double Azimuth, double Tilt, double Roll);
 TVector3D AnglesToDirRad(double Azimuth, double Tilt, double Roll);
 TVector3D AnglesToDirDeg(double Azimuth, double Tilt, double Roll);
+// The Z unit vector turned about X, then Y, then Z by the angles in degrees.
+TVector3D DirectionFromAnglesDeg(double AX, double AY, double AZ);
 // A placement whose Z axis points along Dir, with its origin at Pos.
 TMatrix MatrixFromPosDir(const TVector3D& Pos, const TVector3D& Dir);
 TMatrix MatrixFromDirRef(const TVector3D& Dir, const TVector3D& Ref);

@@ -22,6 +22,18 @@ bool LineName(const std::string& line, std::string_view& name) {
     return true;
 }
 
+// Trim without a copy: readers ask for thousands of entries.
+std::string_view TrimmedView(std::string_view s) {
+    size_t i = 0, n = s.size();
+    while (i < n && static_cast<unsigned char>(s[i]) <= ' ') {
+        ++i;
+    }
+    while (n > i && static_cast<unsigned char>(s[n - 1]) <= ' ') {
+        --n;
+    }
+    return s.substr(i, n - i);
+}
+
 std::vector<std::string> LinesOf(const TStringList& list) {
     std::vector<std::string> out;
     for (const auto& item : list) {
@@ -134,9 +146,16 @@ TSysIniFile::TSysIniFile(const std::string& name, TMode mode) : FFilename(name),
     if (FFilename.empty()) {
         return;
     }
-    if (FileExists(FFilename)) {
+    // Opening the file tells whether it is there; a look-up before would cost as much again.
+    try {
         LoadFromFile(FFilename);
-    } else if (FMode == iReadWrite) {
+        return;
+    } catch (const EFOpenError&) {
+        if (FileExists(FFilename)) {
+            throw;
+        }
+    }
+    if (FMode == iReadWrite) {
         ForceFileFolder(FFilename);
         TryCreateFile(FFilename);
     }
@@ -307,6 +326,10 @@ void TSysIniFile::BuildText(TStringList& list) const {
 // ---- sections --------------------------------------------------------------------------------
 
 TSysIniFile::TSection* TSysIniFile::FindSection(std::string_view name) const {
+    // Readers ask for one section many times in a row.
+    if (FCurrSection && SameText(FCurrSection->Name, name)) {
+        return FCurrSection;
+    }
     auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
                                 [](const std::unique_ptr<TSection>& s, std::string_view n) {
                                     return CompareText(s->Name, n) < 0;
@@ -473,7 +496,7 @@ bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry, s
 
 std::string TSysIniFile::ReadTrimmed(std::string_view section, std::string_view entry,
                                      const std::string& def, bool& found) {
-    std::string sec = Trim(section), ent = Trim(entry);
+    std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
     std::string value;
     found = TryReadRaw(sec, ent, value);
     if (found) {
@@ -511,13 +534,15 @@ void TSysIniFile::CheckWrite(std::string_view section) const {
 
 void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
                             const std::string& value) {
-    std::string sec = Trim(section), ent = Trim(entry);
+    std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
     CheckWrite(sec);
     TSection* s = SelectSection(sec);
     if (!s) {
         return;
     }
-    std::string line = ent + "=" + value;
+    std::string line;
+    line.reserve(ent.size() + 1 + value.size());
+    line.append(ent).append("=").append(value);
     int i = s->Find(ent);
     if (i >= 0) {
         s->Replace(static_cast<size_t>(i), std::move(line));
@@ -529,7 +554,7 @@ void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
 
 void TSysIniFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
-    QV_ASSERT_MSG(!Trim(entry).empty(),
+    QV_ASSERT_MSG(!TrimmedView(entry).empty(),
                   "Leerer Eintrag nicht erlaubt [" + Trim(section) + "] (" + FFilename + ")");
     WriteLine(section, entry, Trim(value));
 }

@@ -60,6 +60,7 @@ public:
     void EraseSection(std::string_view section);
     void EraseSectionFamily(std::string_view prefix);
     TStringList* CreateSectionlist() const;
+    int SectionCount() const { return static_cast<int>(FSections.size()); }
     std::string ReadSection(std::string_view section);
     void WriteSection(std::string_view section, std::string_view text);
     void ReadSectionValues(std::string_view section, TStringList& strings);

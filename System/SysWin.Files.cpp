@@ -56,10 +56,13 @@ void SaveListOnce(const TStringList& list, const std::string& name, TTextEncodin
 }
 
 void LoadListOnce(TStringList& list, const std::string& name, TTextEncoding fallback) {
-    if (IsFileLockedByOther(name, false)) {
+    // The lock is asked on the descriptor the bytes come from: the file is opened once, and no
+    // writer can take it between the test and the reading.
+    TFileStream file(name, fmOpenRead | fmShareDenyNone);
+    if (::flock(file.Handle(), LOCK_SH | LOCK_NB) != 0) {
         throw EFOpenError("Cannot open file \"" + name + "\". " + SystemErrorText(EWOULDBLOCK));
     }
-    list.LoadFromFileEncoded(name, fallback);
+    list.SetText(DecodeText(file.ReadRest(), fallback));
 }
 
 void LogFileInfo(const std::string& text) {

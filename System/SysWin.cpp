@@ -569,6 +569,26 @@ std::string IntToStrZeroPad(std::int64_t Value, int MinLen) {
 
 // ---- Lenient number parsing ----
 
+namespace {
+// Up to 15 digits and a power of ten up to 22 are exact doubles, so one multiplication or
+// division rounds as the conversion of the whole text does.
+bool TryExactSmallNumber(const std::string& Digits, long E10, double& M) {
+    static constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (Digits.size() > 15 || E10 < -22 || E10 > 22) {
+        return false;
+    }
+    std::uint64_t n = 0;
+    for (char c : Digits) {
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    const double d = static_cast<double>(n);
+    M = E10 >= 0 ? d * Pow10[E10] : d / Pow10[-E10];
+    return true;
+}
+} // namespace
+
 bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent, double& Value) {
     Value = 0;
     if (Text.empty()) {
@@ -628,6 +648,10 @@ bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent
     double m = 0;
     if (!digits.empty()) {
         long e10 = (expNegative ? -exponent : exponent) - fractionDigits;
+        if (TryExactSmallNumber(digits, e10, m)) {
+            Value = negative ? -m : m;
+            return true;
+        }
         std::string canonical = digits + "e" + Format("%d", {e10});
         auto res = std::from_chars(canonical.data(), canonical.data() + canonical.size(), m);
         if (res.ec == std::errc::result_out_of_range) {

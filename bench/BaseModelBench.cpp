@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "BaseModelObjects.h"
 #include "BenchRatio.h"
@@ -47,8 +48,17 @@ void FillAdaptation(TBaseModel::TAdaptation& A, int I) {
     A.Measure.SetItemsSL(items);
 }
 
+// The design's temporary folder, removed when the run ends.
+struct TDesignFolder {
+    fs::path Dir;
+    ~TDesignFolder() {
+        std::error_code ec;
+        fs::remove_all(Dir, ec);
+    }
+};
+
 const std::string& DesignFile() {
-    static const std::string file = [] {
+    static const TDesignFolder folder = [] {
         InitializeSysModules();
         InitializeOpenGLModules();
         InitializeModelTypesModules();
@@ -56,14 +66,14 @@ const std::string& DesignFile() {
         fs::path dir = fs::temp_directory_path() / ("qv-bench-design-" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        std::string name = (dir / "qvx-main.ini").string();
         TBaseModel m;
         for (int i = 0; i < 200; ++i) {
             FillAdaptation(m.Adaptations().CreateNew(), i);
         }
-        m.WriteAllToFile(name);
-        return name;
+        m.WriteAllToFile((dir / "qvx-main.ini").string());
+        return TDesignFolder{dir};
     }();
+    static const std::string file = (folder.Dir / "qvx-main.ini").string();
     return file;
 }
 

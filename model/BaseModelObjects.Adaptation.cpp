@@ -676,7 +676,6 @@ TAdaptation& TAdaptationList::AddRead(int Id, TBaseModel* ABaseModel) {
 }
 
 void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) {
-    std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
     TIntegerSequence numbers;
     if (Ini.EntryExists("Ada", "Sequence")) {
         try {
@@ -686,7 +685,7 @@ void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) 
         }
     } else {
         int n = Ini.ReadInteger("Ada", "N");
-        if (n < 0 || n > sections->Count()) {
+        if (n < 0 || n > Ini.SectionCount()) {
             throw TBaseModel::eUnreadable(SafeFormat("Ada N=%d", {n}));
         }
         for (int i = 1; i <= n; ++i) {
@@ -700,17 +699,16 @@ void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) 
         }
         TAdaptation& a = AddRead(Ini.ReadIntegerDef(s, "Id", n), ABaseModel);
         a.ReadFromIniFile(Ini, s, true);
-        std::string faceCut = CombinePath(AdaFolderOf(Ini, a.RefId()), "FaceCut.ini");
-        if (!Ini.FileName().empty() && FileExists(faceCut)) {
-            a.FaceCutData.ReadFromIniFile(faceCut);
+        // A missing face-cut file reads as the empty data a new adaptation has.
+        if (!Ini.FileName().empty()) {
+            a.FaceCutData.ReadFromIniFile(CombinePath(AdaFolderOf(Ini, a.RefId()), "FaceCut.ini"));
         }
     }
 }
 
 void TAdaptationList::ReadFromIniFileLegacy(TSysIniFile& Ini) {
-    std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
     int n = Ini.ReadInteger("RPS", "N");
-    if (n < 0 || n > sections->Count()) {
+    if (n < 0 || n > Ini.SectionCount()) {
         throw TBaseModel::eUnreadable(SafeFormat("RPS N=%d", {n}));
     }
     for (int i = 1; i <= n; ++i) {
@@ -745,7 +743,7 @@ void TAdaptationList::WriteToIniFile(TSysIniFile& Ini) const {
         }
         // Most adaptations are unchanged when a design is saved: their face-cut files are
         // saved only when their text differs.
-        BaseModelObjects::WriteIniFile(CombinePath(dir, "FaceCut.ini"), [a](TSysIniFile& Ini) {
+        BaseModelObjects::WriteOwnIniFile(CombinePath(dir, "FaceCut.ini"), [a](TSysIniFile& Ini) {
             a->FaceCutData.WriteToIniFile(Ini);
         });
     }

@@ -62,11 +62,6 @@ void CheckCount(int N, int Available) {
     }
 }
 
-int SectionCount(TSysIniFile& Ini) {
-    std::unique_ptr<TStringList> list(Ini.CreateSectionlist());
-    return list->Count();
-}
-
 int EntryCount(TSysIniFile& Ini, const std::string& Section) {
     TStringList lines;
     Ini.ReadSectionValues(Section, lines);
@@ -342,6 +337,22 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
     }
 }
 
+void BaseModelObjects::WriteOwnIniFile(const std::string& FileName,
+                                       const std::function<void(TSysIniFile&)>& Write) {
+    // Text that is equal to the file's after a parse and the writes over it gives no save in
+    // WriteIniFile either; anything else (other owners' lines, another layout) goes there.
+    TSysIniFile alone;
+    Write(alone);
+    TStringList lines;
+    alone.SaveToStrings(lines);
+    std::string bytes;
+    if (TryLoadFileBytes(FileName, bytes) &&
+        bytes == EncodeText(lines.Text(), TTextEncoding::Ansi)) {
+        return;
+    }
+    WriteIniFile(FileName, Write);
+}
+
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {
     const char* s = FrameSection;
     std::string older = Ini.ReadString(s, "Rahmen");
@@ -471,7 +482,7 @@ void TBaseModel::ReadCNC(TSysIniFile& Ini) {
     CNCGridPos = Ini.ReadBoolDef(CNCSection, "Gerastert", false);
     CNCMinimizeHeight = Ini.ReadBoolDef(CNCSection, "MinHeight", true);
     int n = Ini.ReadInteger(CNCSection, "N");
-    CheckCount(n, SectionCount(Ini));
+    CheckCount(n, Ini.SectionCount());
     for (int i = 0; i < n; ++i) {
         ReadCNCItem(Ini, i, -1);
     }

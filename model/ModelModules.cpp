@@ -4,13 +4,29 @@
 #include "BaseModelObjects.h"
 #include "FChamFill.h"
 #include "FFaceCut.h"
+#include "ModelQv.h"
+#include "QvAdaptation.h"
+#include "QvAddOn.h"
+#include "QvComment.h"
+#include "QvFootplate.h"
+#include "QvFreeStyleUtils.h"
+#include "QvProperties.h"
+#include "RobotFiles.h"
 #include "SysModules.h"
 
 namespace {
 const TModuleStep ModelSteps[] = {
     {"BaseModelObjects", BaseModelObjectsInitialize, BaseModelObjectsFinalize},
+    {"QvProperties", QvPropertiesInitialize, QvPropertiesFinalize},
+    {"QvComment", QvCommentInitialize, QvCommentFinalize},
+    {"QvAdaptation", QvAdaptationInitialize, QvAdaptationFinalize},
+    {"QvFreeStyleUtils", QvFreeStyleUtilsInitialize, QvFreeStyleUtilsFinalize},
+    {"QvFootplate", QvFootplateInitialize, QvFootplateFinalize},
+    {"QvAddOn", QvAddOnInitialize, QvAddOnFinalize},
+    {"ModelQv", ModelQvInitialize, ModelQvFinalize},
     {"FChamFill", FChamFillInitialize, FChamFillFinalize},
     {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},
+    {"RobotFiles", RobotFilesInitialize, RobotFilesFinalize},
 };
 TModuleSequence& ModelSequence() {
     static TModuleSequence seq(ModelSteps,

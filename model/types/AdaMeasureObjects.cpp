@@ -23,21 +23,163 @@ constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const TVector3D NaNPoint{NaN, NaN, NaN};
 
 // An ordinal read from a text; the first value when no value has it.
+template <typename T> T OrdinalOf(int Value) {
+    return TEnum<T>::Cast(Value, TEnum<T>::First());
+}
+
 template <typename T> T OrdinalItem(const std::string& Key, const std::string& Text) {
-    return TEnum<T>::Cast(ScanInteger(Key, Text, 0), TEnum<T>::First());
+    return OrdinalOf<T>(ScanInteger(Key, Text, 0));
 }
 
 std::string PointText(const TVector3D& P) {
     return Vector3DHasNaN(P) ? "NAN" : VectorToText3D(P, "", true, 0, 0);
 }
 
-// (0, 0, 0) when the key is absent.
-TVector3D PointItem(const std::string& Key, const std::string& Text) {
-    const std::string s = ScanString(Key, Text);
-    if (SameText(s, "NAN")) {
+// A point's text as the scanner reads it: (0, 0, 0) without coordinates.
+TVector3D PointOf(const std::string& S) {
+    if (SameText(S, "NAN")) {
         return NaNPoint;
     }
-    return {ScanFloat("X", s, 0), ScanFloat("Y", s, 0), ScanFloat("Z", s, 0)};
+    return {ScanFloat("X", S, 0), ScanFloat("Y", S, 0), ScanFloat("Z", S, 0)};
+}
+
+TVector3D PointItem(const std::string& Key, const std::string& Text) {
+    return PointOf(ScanString(Key, Text));
+}
+
+// ---- the written line in one pass ----
+//
+// The scanner looks for each of the 19 items anew, taking its first occurrence anywhere in the
+// line (not behind a letter). In the line GetText writes, every item stands at its own place,
+// so reading the places in order gives the scanner's values as long as no item name occurs
+// inside an earlier value; a line in any other form, or with such a name in a text, is left to
+// the scanner.
+
+const std::string_view ItemNames[] = {"VD",     "VR",  "VAR", "TOP", "MT",  "LT",  "LP",
+                                      "FR1",    "FR2", "FR3", "FP1", "FP2", "FP3", "TRUEVAL",
+                                      "OUTVAL", "OFF", "PS",  "SS",  "TS"};
+
+char UpperAscii(char C) {
+    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C;
+}
+
+bool IsAsciiLetter(char C) {
+    const char u = UpperAscii(C);
+    return u >= 'A' && u <= 'Z';
+}
+
+// True when the scanner would find an item name inside the value (which follows "=" or a
+// quote, so its first character may start a name).
+bool HoldsItemName(std::string_view Value) {
+    for (size_t i = 0; i < Value.size(); ++i) {
+        if (!IsAsciiLetter(Value[i]) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
+            continue;
+        }
+        for (std::string_view name : ItemNames) {
+            size_t k = 0;
+            while (k < name.size() && i + k < Value.size() && UpperAscii(Value[i + k]) == name[k]) {
+                ++k;
+            }
+            if (k == name.size()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The end of the run of number characters from Pos: sign, "±", digits and, for a float, ".",
+// which the scanner's number sets take.
+size_t NumberEnd(std::string_view S, size_t Pos, bool Float) {
+    for (;;) {
+        const char c = Pos < S.size() ? S[Pos] : '\0';
+        if ((c >= '0' && c <= '9') || c == '+' || c == '-' || (Float && c == '.')) {
+            ++Pos;
+        } else if (c == '\xC2' && Pos + 1 < S.size() && S[Pos + 1] == '\xB1') {
+            Pos += 2;
+        } else {
+            return Pos;
+        }
+    }
+}
+
+class TWrittenLine {
+public:
+    explicit TWrittenLine(std::string_view Text) : FText(Text) {}
+
+    // The item's name and "=" next (after one blank but for the first item).
+    bool Key(std::string_view Name) {
+        if (FPos > 0) {
+            if (FPos >= FText.size() || FText[FPos] != ' ') {
+                return false;
+            }
+            ++FPos;
+        }
+        if (FText.compare(FPos, Name.size(), Name) != 0 || FPos + Name.size() >= FText.size() ||
+            FText[FPos + Name.size()] != '=') {
+            return false;
+        }
+        FPos += Name.size() + 1;
+        return true;
+    }
+    std::string_view Number(bool Float) {
+        const size_t from = FPos;
+        FPos = NumberEnd(FText, FPos, Float);
+        return FText.substr(from, FPos - from);
+    }
+    // A value in quotes, or a plain one up to white space.
+    bool Text(std::string_view& Value, bool MayBePlain) {
+        if (FPos < FText.size() && FText[FPos] == '"') {
+            const size_t close = FText.find('"', FPos + 1);
+            if (close == std::string_view::npos) {
+                return false;
+            }
+            Value = FText.substr(FPos + 1, close - FPos - 1);
+            FPos = close + 1;
+        } else {
+            if (!MayBePlain) {
+                return false;
+            }
+            const size_t from = FPos;
+            while (FPos < FText.size() && static_cast<unsigned char>(FText[FPos]) > ' ') {
+                // A byte beyond ASCII may be a no-break space, which ends a plain value.
+                if (static_cast<unsigned char>(FText[FPos]) >= 0x80) {
+                    return false;
+                }
+                ++FPos;
+            }
+            Value = FText.substr(from, FPos - from);
+        }
+        return !HoldsItemName(Value);
+    }
+    bool AtEnd() const { return FPos == FText.size(); }
+
+private:
+    std::string_view FText;
+    size_t FPos = 0;
+};
+
+// "X<n> Y<n> Z<n>" as VectorToText3D writes it, where the scanner finds each letter at its
+// place; any other text goes through the scanner.
+TVector3D WrittenPoint(std::string_view S) {
+    static const char Labels[] = "XYZ";
+    TVector3D p;
+    size_t pos = 0;
+    for (int i = 0; i < 3; ++i) {
+        if ((i > 0 && (pos >= S.size() || S[pos++] != ' ')) || pos >= S.size() ||
+            S[pos] != Labels[i]) {
+            return PointOf(std::string(S));
+        }
+        const size_t from = ++pos;
+        pos = NumberEnd(S, pos, true);
+        p[i] = StrToFloatDotDef(S.substr(from, pos - from), false, 0);
+    }
+    return pos == S.size() ? p : PointOf(std::string(S));
+}
+
+int IntOf(std::string_view S) {
+    int v;
+    return TryStrToInt(S, v) ? v : 0;
 }
 
 // A name holding white space goes in double quotes, which the scanner reads as one value.
@@ -106,6 +248,65 @@ std::string TAdaMeasureItem::GetText() const {
 }
 
 void TAdaMeasureItem::SetText(const std::string& Text) {
+    if (!ReadWritten(Text)) {
+        ScanText(Text);
+    }
+}
+
+bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
+    TWrittenLine line(Text);
+    int ints[7];
+    for (int i = 0; i < 7; ++i) {
+        if (!line.Key(ItemNames[i])) {
+            return false;
+        }
+        ints[i] = IntOf(line.Number(false));
+    }
+    std::string_view texts[6];
+    for (int i = 0; i < 6; ++i) {
+        if (!line.Key(ItemNames[7 + i]) || !line.Text(texts[i], i < 3)) {
+            return false;
+        }
+    }
+    double floats[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!line.Key(ItemNames[13 + i])) {
+            return false;
+        }
+        floats[i] = StrToFloatDotDef(line.Number(true), false, 0);
+    }
+    std::string_view strs[3];
+    for (int i = 0; i < 3; ++i) {
+        if (!line.Key(ItemNames[16 + i]) || !line.Text(strs[i], false)) {
+            return false;
+        }
+    }
+    if (!line.AtEnd()) {
+        return false;
+    }
+    View = OrdinalOf<TViewDir>(ints[0]);
+    VRot = ints[1];
+    Varia = ints[2];
+    Kolbrin = ints[3];
+    MeasureType = OrdinalOf<TMeasureType>(ints[4]);
+    LineType = OrdinalOf<TMeasLineType>(ints[5]);
+    LabelPos = OrdinalOf<TMeasLabelPos>(ints[6]);
+    R1 = texts[0];
+    R2 = texts[1];
+    R3 = texts[2];
+    P1 = WrittenPoint(texts[3]);
+    P2 = WrittenPoint(texts[4]);
+    P3 = WrittenPoint(texts[5]);
+    MTrueValue = floats[0];
+    MOutValue = floats[1];
+    Off = floats[2];
+    PreStr = strs[0];
+    SufStr = strs[1];
+    TolStr = strs[2];
+    return true;
+}
+
+void TAdaMeasureItem::ScanText(const std::string& Text) {
     View = OrdinalItem<TViewDir>("VD", Text);
     VRot = ScanInteger("VR", Text, 0);
     Varia = ScanInteger("VAR", Text, 0);

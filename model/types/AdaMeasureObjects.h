@@ -39,7 +39,10 @@ public:
 
     // The one-line text form; reading leaves Id and the drawing alone.
     std::string GetText() const;
+    // Reads the form GetText writes in one pass and any other through ScanText.
     void SetText(const std::string& Text);
+    // Reads any form with the option scanner: each item's first occurrence in the line.
+    void ScanText(const std::string& Text);
     std::string Caption() const;
     // Every field but Id and the drawing equal.
     bool SameFields(const TAdaMeasureItem& Other) const;
@@ -66,6 +69,8 @@ public:
 private:
     friend class TAdaMeasureItemList;
     class TBuilder;
+    // False, leaving the item alone, for a line not in the written form.
+    bool ReadWritten(std::string_view Text);
     int FId = 0;
     std::unique_ptr<TAdaDrawObj> FDrawObject;
 };

@@ -457,8 +457,7 @@ void TPassBoolItem::TObjectList::AssignCopyFrom(const TObjectList& Src) {
 void TPassBoolItem::TObjectList::ReadFromIniFile(TSysIniFile& Ini, std::string_view Section) {
     Clear();
     // A count from the file is held to the sections the document has.
-    const std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
-    const int n = std::clamp(Ini.ReadInteger(Section, "Count"), 0, sections->Count());
+    const int n = std::clamp(Ini.ReadInteger(Section, "Count"), 0, Ini.SectionCount());
     for (int i = 0; i < n; ++i) {
         Add().ReadFromIniFile(Ini, SafeFormat("%s-%.2d", {std::string(Section), i}));
     }

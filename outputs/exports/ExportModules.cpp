@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "ExportStep.h"
+#include "FFreeCadLathe.h"
+#include "FreeCadLatheModel.h"
+#include "FreeCadLatheUtils.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvVRMLExport.h"
@@ -18,6 +21,9 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
         {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
         {"ExportStep", ExportStepInitialize, ExportStepFinalize},
+        {"FreeCadLatheModel", FreeCadLatheModelInitialize, FreeCadLatheModelFinalize},
+        {"FreeCadLatheUtils", FreeCadLatheUtilsInitialize, FreeCadLatheUtilsFinalize},
+        {"FFreeCadLathe", FFreeCadLatheInitialize, FFreeCadLatheFinalize},
     };
     return steps;
 }

@@ -2,15 +2,29 @@
 // start order.
 #include "CatalogueModules.h"
 
+#include <algorithm>
+
+#include "QvAdapter.h"
+#include "QvCatalogueConfig.h"
+#include "QvParts1.h"
+#include "QvParts2.h"
 #include "QvParts7.h"
 #include "QvPassStueck.h"
+#include "QvSpannDruck.h"
 #include "SysModules.h"
 
 #include <vector>
 
 namespace {
+std::vector<const TRttiClass*> Kinds;
+
 const std::vector<TModuleStep>& CatalogueSteps() {
     static const std::vector<TModuleStep> steps = {
+        {"QvCatalogueConfig", QvCatalogueConfigInitialize, QvCatalogueConfigFinalize},
+        {"QvParts1", QvParts1Initialize, QvParts1Finalize},
+        {"QvParts2", QvParts2Initialize, QvParts2Finalize},
+        {"QvAdapter", QvAdapterInitialize, QvAdapterFinalize},
+        {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
         {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
         {"QvParts7", QvParts7Initialize, QvParts7Finalize},
     };
@@ -22,11 +36,26 @@ TModuleSequence& CatalogueSequence() {
 }
 } // namespace
 
+const std::vector<const TRttiClass*>& CatalogueKinds() {
+    return Kinds;
+}
+
+void AddCatalogueKind(const TRttiClass* Cls) {
+    if (Cls->CanCreate() && std::find(Kinds.begin(), Kinds.end(), Cls) == Kinds.end()) {
+        Kinds.push_back(Cls);
+    }
+}
+
+void ClearCatalogueKinds() {
+    Kinds.clear();
+}
+
 void InitializeCatalogueModules() {
     CatalogueSequence().Initialize();
 }
 void FinalizeCatalogueModules() {
     CatalogueSequence().Finalize();
+    ClearCatalogueKinds();
 }
 bool CatalogueModulesInitialized() {
     return CatalogueSequence().Initialized();

@@ -343,6 +343,21 @@ public:
         AddVariatorFirst(TQvVariatorTranslateX::StaticClass(), v, TQvVariator::fsmNegative);
     }
 
+protected:
+    // The parts made at construction give way to the source's clones, which the item and the
+    // stack anchor then name by their places.
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override {
+        Clear();
+        FItem = nullptr;
+        FStack = nullptr;
+        TQvDynMolecule::AssignFrom(Base, NewName);
+        if (const auto* s = dynamic_cast<const TQvReverseStack*>(&Base)) {
+            const int i = s->IndexOf(s->FItem), k = s->IndexOf(s->FStack);
+            FItem = i >= 0 && i < Count() ? dynamic_cast<T*>(GetElement(i)) : nullptr;
+            FStack = k >= 0 && k < Count() ? dynamic_cast<TQvDummy*>(GetElement(k)) : nullptr;
+        }
+    }
+
 private:
     void MakeParts() {
         auto item = std::make_unique<T>();

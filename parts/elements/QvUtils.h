@@ -363,6 +363,8 @@ public:
     // The index of the added line, -1 when nothing was recorded.
     int Add(std::string_view Text);
     int Add(std::string_view Fmt, TVarRecs Args);
+    // A line put before the one at Index, whether or not logging is open.
+    void Insert(int Index, std::string_view Text) { FList->Insert(Index, std::string(Text)); }
     bool Empty() const { return FList->Empty(); }
     int GetCount() const { return FList->Count(); }
     int Count() const { return GetCount(); }

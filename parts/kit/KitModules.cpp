@@ -2,8 +2,11 @@
 // start order.
 #include "KitModules.h"
 
+#include "CncParts.h"
+#include "DeaParts.h"
 #include "QvKolbrin.h"
 #include "QvIndiconsUtils.h"
+#include "QvKinRobot.h"
 #include "QvKinematik.h"
 #include "QvSchlitten.h"
 #include "SysModules.h"
@@ -17,6 +20,9 @@ const std::vector<TModuleStep>& KitSteps() {
         {"QvIndiconsUtils", QvIndiconsUtilsInitialize, QvIndiconsUtilsFinalize},
         {"QvKinematik", QvKinematikInitialize, QvKinematikFinalize},
         {"QvSchlitten", QvSchlittenInitialize, QvSchlittenFinalize},
+        {"QvKinRobot", QvKinRobotInitialize, QvKinRobotFinalize},
+        {"CncParts", CncPartsInitialize, CncPartsFinalize},
+        {"DeaParts", DeaPartsInitialize, DeaPartsFinalize},
     };
     return steps;
 }

@@ -1,8 +1,14 @@
 // Readers of the creation parameters shared by the kit's part kinds.
 #include "QvKinParams.h"
 
+#include <cmath>
+
 TQvProfile KinParamProfil(const TQvElement& E) {
-    const std::string text = E.GetParamStr("Profil=");
+    return KinParamProfilByKey(E, "Profil=");
+}
+
+TQvProfile KinParamProfilByKey(const TQvElement& E, const std::string& Key) {
+    const std::string text = E.GetParamStr(Key);
     const TQvProfile p = StrToQvProfile(text, apUnknown);
     if (p == apUnknown) {
         throw TQvElement::eMinor(
@@ -19,4 +25,29 @@ double KinParamRasterRequired(const TQvElement& E) {
                                             {E.ClassName(), TQvProfileHelper::ToString(p)}));
     }
     return r;
+}
+
+double KinParamSize(const TQvElement& E, const std::string& Key, double Default) {
+    const double v = E.GetParamFloat(Key, Default);
+    if (!(std::fabs(v) <= 100000)) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: %s%s ungültig", {E.ClassName(), Key, FloatToStrDec3(v)}));
+    }
+    return v;
+}
+
+bool IsOutsideOrientation(TOrientation O) {
+    switch (O) {
+    case orLeftbound:
+    case orRightBound:
+    case orLeft:
+    case orRight:
+    case orLeftOverlapCover:
+    case orRightOverlapCover:
+    case orLeftOverlap:
+    case orRightOverlap:
+        return true;
+    default:
+        return false;
+    }
 }

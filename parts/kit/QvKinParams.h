@@ -7,8 +7,15 @@
 
 // The profile named by "Profil="; an unknown name raises "%s: unbekanntes Profil \"%s\"".
 TQvProfile KinParamProfil(const TQvElement& E);
+// The same for the profile named by another key ("P=").
+TQvProfile KinParamProfilByKey(const TQvElement& E, const std::string& Key);
 // The raster of that profile, which must have one: grid counts divide by it.
 double KinParamRasterRequired(const TQvElement& E);
+// A size read by Key; beyond 100 m it is no part but a bad text and raises the element's eMinor.
+double KinParamSize(const TQvElement& E, const std::string& Key, double Default);
+// The other element lies beside the own one along an axis, not over it: no overlap of
+// positive length, or one that reaches beyond an end.
+bool IsOutsideOrientation(TOrientation O);
 
 // The child of Dst at the place Field has among Src's children: a part kind's reference into its
 // own tree, found again in a clone. Null when Field is no child of Src.

@@ -1,6 +1,8 @@
 // Foot plates and their connectors.
 #include "QvKolbrin.Footplate.h"
 
+#include "QvKinParams.h"
+
 #include "QvKolbrin.Fittings.h"
 #include "SysGenerics.h"
 #include "SysWin.Messages.h"
@@ -43,18 +45,8 @@ void TQvKTRX_Footplate::MakeFrameDests(TQvDockList& List, TQvProfile SollProfil)
 bool TQvKTRX_Footplate::CheckOverlap() {
     const TQvAlign axis = TQvAlignHelper::FromTransformedAxis(alX, TM());
     for (TQvKTRX_CrossAdaptor* a : FList) {
-        switch (Orientation(*a, axis)) {
-        case orLeftbound:
-        case orRightBound:
-        case orLeft:
-        case orRight:
-        case orLeftOverlapCover:
-        case orRightOverlapCover:
-        case orLeftOverlap:
-        case orRightOverlap:
+        if (IsOutsideOrientation(Orientation(*a, axis))) {
             return true;
-        default:
-            break;
         }
     }
     return false;

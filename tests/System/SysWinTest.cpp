@@ -1,7 +1,9 @@
 // Tests of the value-type helpers, number texts, the lenient parser and the text helpers.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "RtlClasses.h"
@@ -238,6 +240,16 @@ TEST(Parser, TryParseNumberTable) {
         double v = 99;
         EXPECT_EQ(TryParseNumber(c.Text, c.Dot, c.Exp, v), c.Ok) << c.Text;
         EXPECT_EQ(v, c.Value) << c.Text;
+    }
+    // Short numbers take a shorter road than long ones; both round as the standard library does.
+    for (const char* text :
+         {"0.1", "4.35", "-0.0004", "123.456", "999999999999999", "9007199254740993",
+          "1.7976931348623157", "1e22", "1e23", "8.5e-22", "123456789012345e-22",
+          "0.0000000000000000000012", "2.2250738585e-308"}) {
+        double v = 0, expected = 0;
+        std::from_chars(text, text + std::strlen(text), expected);
+        EXPECT_TRUE(TryParseNumber(text, true, true, v)) << text;
+        EXPECT_EQ(v, expected) << text;
     }
     EXPECT_EQ(ParseNumberDef("x", true, false, 7), 7);
     EXPECT_EQ(StrToFloatCommaOrZero("2,5"), 2.5);

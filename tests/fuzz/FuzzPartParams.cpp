@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CatalogueModules.h"
-#include "FuzzElementStart.h"
+#include "FuzzKitStart.h"
 #include "KitModules.h"
 #include "QvBase.h"
 #include "QvOccElement.h"
@@ -43,16 +43,7 @@ std::vector<const TRttiClass*> KitClasses() {
 
 const std::vector<const TRttiClass*>& Start() {
     static std::vector<const TRttiClass*> classes;
-    if (FuzzStartElements()) {
-        // Flexible parts look into the resource folder: it lies in the scratch folder.
-        const std::string root = FuzzScratchFolder();
-        setenv("XDG_DATA_DIRS", JoinPath(root, "share").c_str(), 1);
-        ForceFolderPath(JoinPath3(JoinPath(root, "share"), "Halvor", "Qv-Fuzz"));
-        TSysWinDirs::SetBinDir(root);
-        TSysWinDirs::Init("Halvor", "Qv-Fuzz", "", 0);
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
+    if (FuzzStartKit()) {
         classes = KitClasses();
     }
     return classes;

@@ -2,9 +2,13 @@
 // run, after the framework's, with a project manager for the projects the tests open.
 #include <gtest/gtest.h>
 
+#include "ArticleModules.h"
+#include "DisplayModules.h"
+#include "ElementModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
 #include "OpenGLModules.h"
+#include "SolidModules.h"
 #include "SysProject.h"
 #include "SysWinDirs.h"
 
@@ -13,14 +17,22 @@ class TModelModulesEnv : public testing::Environment {
 public:
     void SetUp() override {
         InitializeOpenGLModules();
+        InitializeDisplayModules();
+        InitializeArticleModules();
         InitializeModelTypesModules();
+        InitializeElementModules();
+        InitializeSolidModules();
         InitializeModelModules();
         TSysWinDirs::Init("Halvor", "Qv-Tessaro-Model", "", 0);
         CreateProjectManager("qvx-main.ini");
     }
     void TearDown() override {
         FinalizeModelModules();
+        FinalizeSolidModules();
+        FinalizeElementModules();
         FinalizeModelTypesModules();
+        FinalizeArticleModules();
+        FinalizeDisplayModules();
         FinalizeOpenGLModules();
     }
 };

@@ -64,6 +64,79 @@ TEST(TAdaMeasureItem, TextBothWays) {
     EXPECT_EQ(back->GetText(), line);
 }
 
+// SetText reads the written form in one pass; every line, written or not, must give what the
+// scanner gives, also where an item name hides inside a value or the form is slightly off.
+TEST(TAdaMeasureItem, SetTextReadsEveryLineAsTheScanner) {
+    TAdaMeasureItem item;
+    item.View = vdirYM;
+    item.VRot = -90;
+    item.R1 = "A1";
+    item.R2 = "Punkt 2";
+    item.P1 = {12.5, -3, 0};
+    item.P2 = {1e20, -0.0004, 7};
+    item.MTrueValue = -2.5;
+    item.Off = 1e-7;
+    item.PreStr = "\xC3\x98 ";
+    item.TolStr = "\xC2\xB1"
+                  "0.1";
+    const std::string written = item.GetText();
+    auto with = [&](const std::string& From, const std::string& To) {
+        std::string s = written;
+        const size_t at = s.find(From);
+        EXPECT_NE(at, std::string::npos) << From;
+        return at == std::string::npos ? s : s.replace(at, From.size(), To);
+    };
+    const std::string lines[] = {
+        written,
+        TAdaMeasureItem().GetText(),
+        with("PS=\"\xC3\x98 \"", "PS=\"TS=5 OFF=2\""), // names inside a text come first
+        with("FR1=A1", "FR1=x-vd7"),
+        with("FR1=A1", "FR1=\"LP=3\""),
+        with("FR1=A1", "FR1=A\xC2\xA0"
+                       "B"),            // a no-break space ends a plain value
+        with("FR1=A1", "FR1=Kante1TS"), // behind a letter: no item
+        with("SS=\"\"", "SS=\"vr\""),
+        with("VD=5", "VD=\"5\""),
+        with("VD=5", "VD= 5"),
+        with("VD=5 VR=-90", "VD= VR=-90"),
+        with("VD=5", "vd=5"),
+        with(" VAR=1", ""),
+        with(" TOP=1", "  TOP=1"),
+        with("LP=0 ", "LP=0 FR1=B "),
+        with("TS=\"\xC2\xB1"
+             "0.1\"",
+             "TS=\"\xC2\xB1"
+             "0.1\" X"),
+        with("TRUEVAL=-2.5", "TRUEVAL=-2.5E3"),
+        with("OFF=", "OFF=\xB1"), // a byte that is no UTF-8 reads as "±"
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"X1 Y2\""),
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"x1 Y2 Z3\""),
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"Y1 X2 Z3\""),
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"X 5 Y1 Z2\""),
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"X Y1 Z2.5.1\""),
+        with("FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+             "0\"",
+             "FP1=\"nan\""),
+        with("FP3=\"NAN\"", "FP3=\"NAN"),
+    };
+    for (const std::string& line : lines) {
+        TAdaMeasureItem fast, scanned;
+        fast.SetText(line);
+        scanned.ScanText(line);
+        EXPECT_TRUE(fast.SameFields(scanned)) << line << "\n" << fast.GetText();
+    }
+}
+
 TEST(TAdaMeasureItem, DefaultsOfANewItemAndOfAnEmptyText) {
     TAdaMeasureItem fresh;
     EXPECT_EQ(fresh.Varia, 1);

@@ -1,0 +1,325 @@
+// The adaptation groups of a build, the placement of frame and groups, the reference groups
+// of consoles and connectors, and the temporary fixes around a rebuild.
+#include <cmath>
+#include <limits>
+
+#include "ModelQv.h"
+#include "RtlStrings.h"
+#include "SysGeom3D.h"
+#include "SysWin.Messages.h"
+#include "SysWin.h"
+
+namespace {
+using H = TFrameSideModeHelper;
+
+int AxisOf(TQvAlign A) {
+    return TQvAlignHelper::AxisIndex(A);
+}
+
+// The raster class of a profile: 16, 25, 40 or 50 mm.
+double RasterClass(TQvProfile P) {
+    return TQvProfileHelper::Rastermass(P);
+}
+} // namespace
+
+void TModelQv::FillAdaGroups() {
+    QV_ASSERT(FBaseModel != nullptr);
+    const TFrameSideMode m = FBaseModel->SideMode;
+    TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
+    for (int i = 0; i < list.Count(); ++i) {
+        TBaseModel::TAdaptation& a = list.Items(i);
+        if (a.Fixed()) {
+            continue;
+        }
+        if (a.FixBuild.Mode() == TFixBuild::fixDirect) {
+            AdaFixedDirect().AddAda(a, gtRelative, sm_Undefined);
+            continue;
+        }
+        if (H::HasLeftPlus(m)) {
+            AdaOrig().AddAda(a, gtLeftPlus, sm_LeftPlus);
+        } else if (H::HasRightMinus(m) && a.Spiegeln()) {
+            AdaShiftMirror().AddAda(a, gtRightMinus, sm_RightMinus);
+        }
+        if (H::HasRightPlus(m) && a.Spiegeln()) {
+            AdaMirror().AddAda(a, gtRightPlus, sm_RightPlus);
+        } else if (H::HasLeftMinus(m)) {
+            AdaShift().AddAda(a, gtLeftMinus, sm_LeftMinus);
+        }
+        if (FBaseModel->AdaMainAlign != amaY && (H::HasLeftMinus(m) || H::HasRightMinus(m))) {
+            BuilderMessages3().Add(TranslateText(
+                "Außen-Anlage nur bei Y-Ausrichtung möglich, ggf. Anlagerichtung verändern"));
+        }
+    }
+    for (int g = 0; g < 4; ++g) {
+        GetAdaGroup(g).AssignMainDir(FBaseModel->AdaMainAlign);
+    }
+}
+
+void TModelQv::MakeFrameAndGroupPlacement() {
+    QV_ASSERT(FBaseModel != nullptr);
+    PrimaryGroup = nullptr;
+    int kase = 0;
+    switch (FBaseModel->SideMode) {
+    case sm_LeftPlus:
+        kase = 1, PrimaryGroup = &AdaOrig(), GroupAlignPrim = alY, GroupAlignSec = alNone;
+        break;
+    case sm_LeftMinus:
+        kase = 2, PrimaryGroup = &AdaShift(), GroupAlignPrim = alYMinus, GroupAlignSec = alNone;
+        break;
+    case sm_RightMinus:
+        kase = 1, PrimaryGroup = &AdaShiftMirror(), GroupAlignPrim = alY, GroupAlignSec = alNone;
+        break;
+    case sm_RightPlus:
+        kase = 2, PrimaryGroup = &AdaMirror(), GroupAlignPrim = alYMinus, GroupAlignSec = alNone;
+        break;
+    case sm_LeftPlus_RightPlus:
+    case sm_LeftPlus_LeftMinus:
+        kase = FBaseModel->SideMode == sm_LeftPlus_RightPlus ? 3 : 4;
+        PrimaryGroup = &AdaOrig(), GroupAlignPrim = alY, GroupAlignSec = alY;
+        break;
+    case sm_RightMinus_RightPlus:
+    case sm_RightMinus_LeftMinus:
+        kase = FBaseModel->SideMode == sm_RightMinus_RightPlus ? 3 : 4;
+        PrimaryGroup = &AdaShiftMirror(), GroupAlignPrim = alY, GroupAlignSec = alY;
+        break;
+    default:
+        QV_ASSERT_MSG(false, "TModelQv.MakeFrameAndGroupPlacement: sm_Undefined");
+    }
+    TQvContainer& frame = Rahmen();
+    const double rk = FRastermassKonsolen;
+    if (RahmenPosCalc() && kase != 0) {
+        const bool docking = !FBaseModel->OrgPosAda || kase == 1 || kase == 2;
+        double d = FRahmenabstand;
+        if (FBaseModel->System == sysStdBase && FBaseModel->Frame() == frGP &&
+            FBaseModel->GPSystem == gpsQvGrid) {
+            d = PrimaryGroup->AndockRastermass() == FRastermassGrundplatte ? 0
+                                                                           : FRastermassGrundplatte;
+        }
+        TVector3D dock;
+        PrimaryGroup->AndockMitte(dock);
+        const TVector3D fc = frame.Center();
+        TVector3D t;
+        for (int i = 0; i < 3; ++i) {
+            t[i] = RoundAbsToGrid(dock[i] - fc[i], rk);
+        }
+        if (GroupAlignPrim != alNone) {
+            const int ax = AxisOf(GroupAlignPrim);
+            if (!docking) {
+                t[ax] = -frame.Length(GroupAlignPrim) / 2;
+            } else if (TQvAlignHelper::IsPositive(GroupAlignPrim)) {
+                t[ax] = RoundToGrid(PrimaryGroup->NPlus(GroupAlignPrim) -
+                                        frame.NMinus(GroupAlignPrim) + d,
+                                    rk, 0, 1);
+            } else {
+                t[ax] = RoundToGrid(PrimaryGroup->NMinus(GroupAlignPrim) -
+                                        frame.NPlus(GroupAlignPrim) - d,
+                                    rk, 0, -1);
+            }
+        } else {
+            t = ZeroVector3D;
+        }
+        SetTrans(t);
+        SetChanged(true);
+    }
+    frame.Move(FTrans);
+    Fuesse().Move(FTrans);
+    if (FBaseModel->OrgPosAda || kase == 0) {
+        return;
+    }
+    double d = FRahmenabstand;
+    double raster = rk;
+    TQvElement* ref = PrimaryGroup;
+    if (kase == 3) {
+        if (PrimaryGroup->RefAda() && PrimaryGroup->RefAda()->GetRefPunkt()) {
+            ref = PrimaryGroup->RefAda()->GetRefPunkt();
+        }
+        d = -frame.InnerDistance(*ref, PrimaryGroup->Anlagerichtung());
+        raster = 0;
+    }
+    const TQvAlign sec = GroupAlignSec;
+    for (int g = 0; g < 5; ++g) {
+        TQvAdaptationGroup& grp = GetAdaGroup(g);
+        if (grp.GTyp() == gtRelative || &grp == PrimaryGroup || grp.Count() == 0) {
+            continue;
+        }
+        double lo = 0, hi = 0;
+        if (kase == 3) {
+            TVector3D p;
+            if (grp.RefAda() && grp.RefAda()->GetRefPunkt()) {
+                p = grp.RefAda()->GetRefPunkt()->VV();
+            } else {
+                grp.AndockMitte(p);
+            }
+            lo = hi = sec == alNone ? 0 : p[AxisOf(sec)];
+        } else if (sec != alNone) {
+            lo = grp.NMinus(sec);
+            hi = grp.NPlus(sec);
+        }
+        TVector3D mv = ZeroVector3D;
+        if (sec != alNone) {
+            const int ax = AxisOf(sec);
+            mv[ax] = TQvAlignHelper::IsPositive(sec)
+                         ? RoundToGrid(frame.NPlus(sec) - lo + d, raster, 0, 1)
+                         : RoundToGrid(frame.NMinus(sec) - hi - d, raster, 0, -1);
+        }
+        grp.Move(mv);
+        grp.SetFrameMove(mv);
+    }
+}
+
+void TModelQv::AddToRefGroup(TQvContainer& Root, TQvElement* Item, TQvElement* Parent) {
+    std::string name;
+    for (TQvElement* e = Parent; e && name.empty(); e = e->Parent()) {
+        if (dynamic_cast<TQvAdaReferenceGroup*>(e)) {
+            name = e->Name();
+        }
+    }
+    if (name.empty()) {
+        name = Parent && Parent->Tagged(tgRahmen) ? Rahmen().Name() : Sonstiges().Name();
+    }
+    TQvList<TQvAdaReferenceGroup> groups;
+    groups.AddFrom(Root, true);
+    TQvAdaReferenceGroup* g = nullptr;
+    for (TQvAdaReferenceGroup* r : groups) {
+        if (SameText(r->Name(), name)) {
+            g = r;
+            break;
+        }
+    }
+    if (!g) {
+        auto n = std::make_unique<TQvAdaReferenceGroup>();
+        n->TQvElement::Init(name, apNone, true);
+        g = Root.Add(std::move(n));
+    }
+    g->Add(Item);
+}
+
+void TModelQv::ResolveAdaReferences(TQvContainer& Group) {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(Adaptionen(), true);
+    for (int i = 0; i < Group.Count(); ++i) {
+        auto* g = dynamic_cast<TQvAdaReferenceGroup*>(Group.GetElement(i));
+        if (!g) {
+            continue;
+        }
+        for (TQvAdaptation* a : adas) {
+            if (SameText(a->Name(), g->Name())) {
+                g->Init(a);
+                break;
+            }
+        }
+    }
+}
+
+void TModelQv::ReleaseAdaReferences(TBaseModel::TAdaptation* Ada) {
+    // From the back: a nested group goes before the group that holds it.
+    TQvList<TQvAdaReferenceGroup> groups;
+    groups.AddFrom(QvListe(), true);
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g) {
+        if (TQvAdaptation::AdaObjOf((*g)->RefAda()) == Ada) {
+            (*g)->DeleteFromOwner();
+        }
+    }
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(QvListe(), true);
+    for (auto a = adas.rbegin(); a != adas.rend(); ++a) {
+        if ((*a)->AdaObj() == Ada) {
+            (*a)->DeleteFromOwner();
+        }
+    }
+    if (FSource) {
+        SaveForReload();
+    }
+}
+
+void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,
+                                                   TBaseModel::TAdaptation* Ada,
+                                                   TQvFrameConnector& FC) {
+    auto belongs = [Ada](TQvAdaReferenceGroup* G) {
+        return TQvAdaptation::AdaObjOf(G->RefAda()) == Ada;
+    };
+    bool found = false;
+    TVector3D p = ZeroVector3D;
+    TQvProfile f = apNone;
+    TQvContainer& k = Konsolen();
+    for (int i = 0; i < k.Count(); ++i) {
+        auto* g = dynamic_cast<TQvAdaReferenceGroup*>(k.GetElement(i));
+        if (!g || !belongs(g)) {
+            continue;
+        }
+        for (int j = 0; j < g->Count(); ++j) {
+            if (g->GetElement(j) && g->GetElement(j)->Profil() != apNone) {
+                p = g->GetElement(j)->Position();
+                f = g->GetElement(j)->Profil();
+                found = true;
+            }
+        }
+    }
+    if (!found && !(Ada && Ada->KanR)) {
+        double best = std::numeric_limits<double>::max();
+        const TVector3D fcc = FC.Center();
+        for (int i = 0; i < k.Count(); ++i) {
+            auto* g = dynamic_cast<TQvAdaReferenceGroup*>(k.GetElement(i));
+            if (!g) {
+                continue;
+            }
+            if (belongs(g)) {
+                break;
+            }
+            TQvFrameDestinator* fd = nullptr;
+            if (!TryFindFirst(g, fd, false) ||
+                RasterClass(fd->Profil()) != RasterClass(FC.Profil())) {
+                continue;
+            }
+            const double dist = Distance3D(fd->Center(), fcc);
+            if (dist < best) {
+                best = dist;
+                p = fd->Position();
+                f = fd->Profil();
+                found = true;
+            }
+        }
+    }
+    if (!found) {
+        p = FBaseModel ? TVector3D{FBaseModel->XPos, FBaseModel->YPos, FBaseModel->ZPos}
+                       : ZeroVector3D;
+        f = FBasisprofil;
+    }
+    if (f == apNone) {
+        f = apQv25D;
+    }
+    FD.Init(SafeFormat("temp-FD%.2d", {Ada ? Ada->RefId() : 0}), f,
+            TQvAlignHelper::Negated(FC.BestAlign()));
+    FD.MoveTo(p);
+    const double r = TQvProfileHelper::Rastermass(f);
+    const TVector3D c = FC.Center(), d = FD.Center();
+    FD.Move(TQvUtils::NearestRoundRaster(c[0], d[0], r),
+            TQvUtils::NearestRoundRaster(c[1], d[1], r),
+            TQvUtils::NearestRoundRaster(c[2], d[2], r));
+}
+
+void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
+    QV_ASSERT(FBaseModel != nullptr);
+    TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
+    for (int i = 0; i < list.Count(); ++i) {
+        TBaseModel::TAdaptation& a = list.Items(i);
+        if (a.Fixed() || a.Status() == astErrorInternal) {
+            continue;
+        }
+        if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
+            a.TempFixed = true;
+        } else {
+            a.SetStatus(astReady);
+        }
+    }
+}
+
+void TModelQv::ReleaseTempFixedAdaptations() {
+    if (!FBaseModel) {
+        return;
+    }
+    TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
+    for (int i = 0; i < list.Count(); ++i) {
+        list.Items(i).TempFixed = false;
+    }
+}
