@@ -6,13 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "QvKolbrin.Crankplate.h"
 #include "QvKolbrin.CrossAdaptor.h"
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Fittings.h"
 #include "QvKolbrin.Footplate.h"
 #include "QvKolbrin.Plates.h"
 #include "QvKolbrin.Shimblock.h"
+#include "QvKolbrin.Shimwinkel.h"
+#include "QvKolbrin.Stirnplatte.h"
 #include "QvKolbrin.Verschraubung.h"
+#include "QvKolbrin.VerstellXYZ.h"
+#include "QvKolbrin.ZVerstell.h"
 #include "QvKolbrin.h"
 #include "QvOccElement.h"
 
@@ -40,49 +45,6 @@ public:
 
 protected:
     explicit TQvKTRX_AbsteckpinLinear(const TRttiClass* Cls) : TQvSchraube(Cls) {}
-};
-
-class TQvKTRX_VerstellBase : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRX_VerstellBase, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRX_VerstellBase, TQvKTRXKinMolecule)
-public:
-    class TVisu;
-};
-class TQvKTRX_VerstellBase::TVisu : public TQvElement {
-    QV_CLASS(TQvKTRX_VerstellBase::TVisu, TQvElement)
-};
-
-class TQvKTRX_ShimwinkelCustom : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRX_ShimwinkelCustom, TQvKTRXKinMolecule)
-public:
-    class TBasePart;
-    class TBaseVolume;
-    class TBaseObject;
-};
-class TQvKTRX_ShimwinkelCustom::TBasePart : public TQvMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBasePart, TQvMolecule)
-protected:
-    // The molecule's reading, with an unknown profile as the line's fault.
-    void OnCreateByParam() override;
-};
-class TQvKTRX_ShimwinkelCustom::TBaseVolume : public TQvKTRXMolecule {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseVolume, TQvKTRXMolecule)
-    QV_KTRX_CTORS(TBaseVolume, TQvKTRXMolecule)
-};
-class TQvKTRX_ShimwinkelCustom::TBaseObject : public TQvOccStep {
-    QV_CLASS(TQvKTRX_ShimwinkelCustom::TBaseObject, TQvOccStep)
-};
-
-class TQvKTRXStirnplatteCustom : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRXStirnplatteCustom, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRXStirnplatteCustom, TQvKTRXKinMolecule)
-public:
-    class TBase;
-};
-class TQvKTRXStirnplatteCustom::TBase : public TQvKTRX {
-    QV_CLASS(TQvKTRXStirnplatteCustom::TBase, TQvKTRX)
-    QV_KTRX_CTORS(TBase, TQvKTRX)
 };
 
 class TQvKTRX_DrehSchwenkCustom : public TQvKTRXKinMolecule {

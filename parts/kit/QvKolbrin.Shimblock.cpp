@@ -5,10 +5,9 @@
 #include "QvKolbrin.Register.h"
 #include "SysWin.Messages.h"
 
-namespace {
 // A shim block has no profile. From a line whose "Profil=" names one, that is the line's
 // fault (the element's minor error); from code it is a broken rule.
-void CheckNoProfile(const TQvElement& E) {
+void KolbrinCheckNoProfile(const TQvElement& E) {
     if (E.Profil() == apNone) {
         return;
     }
@@ -20,6 +19,7 @@ void CheckNoProfile(const TQvElement& E) {
     QV_ASSERT_MSG(false, E.ClassName() + ": profile set");
 }
 
+namespace {
 // The name format filled with the block's dimensions.
 std::string Sized(std::string_view Fmt, double H) {
     return SafeFormat(Fmt, {"20", "20", FloatToStrDec3(H)});
@@ -27,7 +27,7 @@ std::string Sized(std::string_view Fmt, double H) {
 
 // A yellow 20 x 20 column of height H, its top stacking point at (X, Y, H).
 void Block(TQvElement& E, const std::string& Name, double H, double X = 0, double Y = 0) {
-    CheckNoProfile(E);
+    KolbrinCheckNoProfile(E);
     E.InitXYSym(Name, apNone, 20, 20, H);
     E.SetStackPlus(TVector3D{X, Y, H});
     E.SetColorValue(QvColorYellow);
@@ -125,13 +125,13 @@ void TQvKTRX_ShimblockClamp::AfterConstruction() {
 
 void TQvKTRX_Shimblock20x20Prism::AfterConstruction() {
     TQvKTRXKinMolecule::AfterConstruction();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
     SetColorValue(QvColorYellow);
 }
 
 void TQvKTRX_Shimblock20x20Prism::OnCreateByParam() {
     TQvKTRXKinMolecule::OnCreateByParam();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
 }
 
 void TQvKTRX_Shimblock20x20Prism::OnAfterCreateByParam() {
@@ -159,13 +159,13 @@ void TQvKTRX_Shimblock20x20Prism::InitStructure(const std::string& Name, const s
 
 void TQvKTRX_Shimblock20x20MC::AfterConstruction() {
     TQvKTRXKinMolecule::AfterConstruction();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
     SetName(TranslateText("Shimblock20x20MC"));
 }
 
 void TQvKTRX_Shimblock20x20MC::OnCreateByParam() {
     TQvKTRXKinMolecule::OnCreateByParam();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
 }
 
 void TQvKTRX_Shimblock20x20MC::OnAfterCreateByParam() {
@@ -194,7 +194,7 @@ void TQvKTRX_Shimblock20x20MC::InitStructure(const std::string& SubType) {
 
 void TQvKTRX_Shimblock20x20ZB::AfterConstruction() {
     TQvKTRXKinMolecule::AfterConstruction();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
     InitXYSym(Sized("KTRX Shimblock mit Buchse für ziehbaren Abstecker %sx%sx%s", 65), apNone, 20,
               20, 65);
     SetColorValue(QvColorYellow);
@@ -202,7 +202,7 @@ void TQvKTRX_Shimblock20x20ZB::AfterConstruction() {
 
 void TQvKTRX_Shimblock20x20ZB::OnCreateByParam() {
     TQvKTRXKinMolecule::OnCreateByParam();
-    CheckNoProfile(*this);
+    KolbrinCheckNoProfile(*this);
 }
 
 void TQvKTRX_Shimblock20x20ZB::OnAfterCreateByParam() {

@@ -7,6 +7,10 @@
 
 #include "QvKolbrin.h"
 
+// A profile on a part that has none: the line's minor error when read from one, else a broken
+// rule.
+void KolbrinCheckNoProfile(const TQvElement& E);
+
 QV_KTRX_OWN_CLASS(TQvKTRX_Shimblock10x10, TQvKTRX)
 QV_KTRX_OWN_CLASS(TQvKTRX_Shimblock10x20, TQvKTRX)
 QV_KTRX_OWN_CLASS(TQvKTRX_Shimblock20x20, TQvKTRX)

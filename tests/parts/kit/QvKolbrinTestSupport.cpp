@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "QvZylinder.h"
+
 namespace {
 std::string V(const TVector3D& P) {
     std::ostringstream s;
@@ -45,6 +47,16 @@ std::string ChildClasses(const TQvElement& E) {
             s += " ";
         }
         s += E.Child(i)->ClassName();
+    }
+    return s;
+}
+
+std::string ScrewKeys(const TQvElement& E) {
+    std::string s;
+    for (int i = 0; i < E.ChildCount(); ++i) {
+        if (const auto* sc = dynamic_cast<const TQvSchraube*>(E.Child(i))) {
+            s += (s.empty() ? "" : " ") + sc->Key();
+        }
     }
     return s;
 }

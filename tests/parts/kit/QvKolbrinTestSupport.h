@@ -18,3 +18,5 @@ std::unique_ptr<TQvElement> CreateByName(const std::string& ClassName,
                                          const std::string& CParam = "Profil=apNone");
 // The class names of the direct children, joined by blanks.
 std::string ChildClasses(const TQvElement& E);
+// The keys of the screws among the direct children, joined by blanks.
+std::string ScrewKeys(const TQvElement& E);
