@@ -60,6 +60,12 @@ TQvAnlage::TQvAnlage() {
     SetTag(tgNoVerbinder);
 }
 
+void TQvAnlage::InitUprightTip(const std::string& AName, double W, double L) {
+    TakeArtNrFromName(AName);
+    InitXYSym(AName, apNone, W, W, L);
+    SetColorValue(QvColorYellow);
+}
+
 void TQvAnlage::TakeArtNrFromName(const std::string& AName) {
     if (Utf8Length(AName) <= 5) {
         return;

@@ -18,6 +18,9 @@ public:
     // The base article number from the first word of a name longer than five characters: its
     // characters 2 to 7; a shorter name or first word leaves it as it is.
     void TakeArtNrFromName(const std::string& AName);
+    // The article from the name, an upright box of width W about the Z axis and height L,
+    // yellow: the start of the tips and balls.
+    void InitUprightTip(const std::string& AName, double W, double L);
 };
 
 // A block with a roof across its width: a line contact.

@@ -76,9 +76,7 @@ void WriteNumber(TQvElement& E, TSysIniFile& File, const char* Key, double V) {
 
 void TQvKugelspitze::Init(const std::string& AName, double K, double D1, double D2, double L,
                           int Typ) {
-    TakeArtNrFromName(AName);
-    InitXYSym(AName, apNone, D2, D2, L);
-    SetColorValue(QvColorYellow);
+    InitUprightTip(AName, D2, L);
     KK = K;
     DD1 = D1;
     DD2 = D2;
@@ -152,9 +150,7 @@ void TQvKugelspitze::AssignFrom(const TCloneObject& Base, const std::string& New
 // ---- The tips ----
 
 void TQvSpitzeFE::Init(const std::string& AName, double D1, double D2, double L) {
-    TakeArtNrFromName(AName);
-    InitXYSym(AName, apNone, D2, D2, L);
-    SetColorValue(QvColorYellow);
+    InitUprightTip(AName, D2, L);
     DD1 = D1;
     DD2 = D2;
     LL = L;
@@ -188,9 +184,7 @@ void TQvSpitzeFE::AssignFrom(const TCloneObject& Base, const std::string& NewNam
 }
 
 void TQvSpitzeF1::Init(const std::string& AName, double D1, double D2, double L) {
-    TakeArtNrFromName(AName);
-    InitXYSym(AName, apNone, D2, D2, L);
-    SetColorValue(QvColorYellow);
+    InitUprightTip(AName, D2, L);
     DD1 = D1;
     DD2 = D2;
     LL = L;
@@ -224,9 +218,7 @@ void TQvSpitzeF1::AssignFrom(const TCloneObject& Base, const std::string& NewNam
 }
 
 void TQvSpitzeF2::Init(const std::string& AName, double D1, double L) {
-    TakeArtNrFromName(AName);
-    InitXYSym(AName, apNone, D1, D1, L);
-    SetColorValue(QvColorYellow);
+    InitUprightTip(AName, D1, L);
     DD1 = D1;
     LL = L;
 }
@@ -260,9 +252,7 @@ void TQvSpitzeF2::AssignFrom(const TCloneObject& Base, const std::string& NewNam
 // ---- TQvRefKugel ----
 
 void TQvRefKugel::Init(const std::string& AName, double D1, double L) {
-    TakeArtNrFromName(AName);
-    InitXYSym(AName, apNone, D1, D1, L);
-    SetColorValue(QvColorYellow);
+    InitUprightTip(AName, D1, L);
     DD1 = D1;
     LL = L;
 }
