@@ -6,6 +6,7 @@
 #include "QvGlobalUtils.h"
 #include "QvParts7.h"
 #include "QvPartsUtils.h"
+#include "QvSpannDruck.h"
 #include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "SysLogger.h"
@@ -115,13 +116,8 @@ void TQvBolzenMitBund::InitStep(const std::string& N, double DA, double DB, doub
     auto mv = std::make_unique<TQvMultiVolume>();
     mv->Init(N);
     mv->SetBaseArtNr(BaseArtNr());
-    // A step of no height has no axis: it is left out.
-    if (std::abs(L2) > 1e-9) {
-        mv->AddCylD(ZeroVector3D, {0, 0, L2}, DA);
-    }
-    if (std::abs(L1) > 1e-9) {
-        mv->AddCylD({0, 0, L2}, {0, 0, L1}, DB);
-    }
+    AddAxisCylinder(*mv, ZeroVector3D, L2, DA);
+    AddAxisCylinder(*mv, {0, 0, L2}, L1, DB);
     Add(std::move(mv));
     SetStackPlus({0, 0, L2});
 }
