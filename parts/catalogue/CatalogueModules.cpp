@@ -6,6 +6,7 @@
 
 #include "QvAdapter.h"
 #include "QvCatalogueConfig.h"
+#include "QvMerovin.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
@@ -29,6 +30,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
         {"QvParts7", QvParts7Initialize, QvParts7Finalize},
         {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
+        {"QvMerovin", QvMerovinInitialize, QvMerovinFinalize},
     };
     return steps;
 }
