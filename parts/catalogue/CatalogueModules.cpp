@@ -13,6 +13,7 @@
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvStruts.h"
+#include "QvVJK.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -31,6 +32,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvParts7", QvParts7Initialize, QvParts7Finalize},
         {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
         {"QvMerovin", QvMerovinInitialize, QvMerovinFinalize},
+        {"QvVJK", QvVJKInitialize, QvVJKFinalize},
     };
     return steps;
 }
