@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "QvAdapter.h"
+#include "QvAdapterPlatten.h"
 #include "QvCatalogueConfig.h"
 #include "QvMerovin.h"
 #include "QvParts1.h"
@@ -33,6 +34,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
         {"QvMerovin", QvMerovinInitialize, QvMerovinFinalize},
         {"QvVJK", QvVJKInitialize, QvVJKFinalize},
+        {"QvAdapterPlatten", QvAdapterPlattenInitialize, QvAdapterPlattenFinalize},
     };
     return steps;
 }
