@@ -111,6 +111,15 @@ TEST_F(QvMerovin, CarrierHoldsTheSubPartBehindTheToothing) {
         ASSERT_NEAR(std::abs(deg), 9.0 * k, 1e-6) << "step " << k;
     }
     EXPECT_THROW(c.AddSubType("TQvNoSuchPart", "N1"), TQvMerovin::eMinor);
+
+    // A sub-part whose parameters fail leaves the carrier without a lone variator.
+    auto bare = Make("TQvMerovin", "N261110");
+    EXPECT_THROW(dynamic_cast<TQvMerovin&>(*bare).AddSubType("TQvMRArm", "N1 C=50"),
+                 EAssertionFailed);
+    EXPECT_EQ(ChildList(*bare), "");
+    c.Init("neu", TQvMRDiff::StaticClass(), "N5 Profil=apQv16S TYP1");
+    EXPECT_EQ(ChildList(c), "TQvVariatorRotateZ Verzahnung, TQvMRDiff 5") << "re-initialised";
+    EXPECT_EQ(c.Profil(), apQv16S);
 }
 
 // ---- The members, by built geometry ----
