@@ -454,4 +454,9 @@ TEST_F(QvMerovin, ClampPlates) {
     EXPECT_TRUE(NearVec(PlateBodyAt(*v, 1).StackRotate(), {90, 270, 0}));
     EXPECT_TRUE(NearVec(PlateBodyAt(*v, 1).StackPlus(), {100, 37.5, -1.25}));
     EXPECT_EQ(WrittenKey(*v, "Typ"), "MR");
+
+    // Without a length the taper's slope would be 0/0: the plate has none.
+    auto bare = Make("TQvMRSpPlV", "N32 Profil=apQv25S");
+    EXPECT_EQ(ChildList(*bare), ChildList(*v));
+    EXPECT_TRUE(std::isfinite(bare->MinVector()[0]));
 }
