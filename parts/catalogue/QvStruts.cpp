@@ -497,6 +497,8 @@ bool TQvStrutUniBase::TParams::TryGetPointDirs(TVertex3D& ResA, TVertex3D& ResB,
 }
 
 void TQvStrutUniBase::Init() {
+    // Parts reloaded with the strut give way to those of its set.
+    Clear();
     TQvElement::Init(FParams ? FParams->FName : std::string(), apNone, true);
     TVertex3D ra, rb;
     TVector3D da, db;
