@@ -189,6 +189,15 @@ TEST_F(ModelQvPrepare, StrutFileOfTheWorkFolder) {
     TModelQv unbound;
     EXPECT_FALSE(unbound.SaveStrutManagerParams()) << "no project, no file";
     EXPECT_TRUE(Errors.empty());
+
+    // A strut file that cannot be read is a message of the load.
+    std::ofstream(M.StrutParamsFileName(), std::ios::binary) << "<Root>";
+    BuilderMessages().Open();
+    EXPECT_FALSE(M.xxLoadFromQvxMainIni());
+    ASSERT_EQ(BuilderMessages().Count(), 2);
+    EXPECT_EQ(BuilderMessages().List()[1].rfind("Strebendatei", 0), 0u);
+    BuilderMessages().Close();
+    EXPECT_EQ(Errors.size(), 1u);
 }
 
 TEST_F(ModelQvPrepare, CommentsAndRecordsIntoTheDesign) {
