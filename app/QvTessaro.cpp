@@ -24,6 +24,7 @@
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "OpenTmx.h"
+#include "QvTessaro.Keys.h"
 #include "QvVersion.h"
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
             DrawKernelGuiInitialize();
             GestalterUtilsGui::InstallMarkProjectModified();
             GestalterUtilsGui::InitDragDropCursors();
+            InstallStrutShiftKey(true);
             guiModules = true;
         }
         const std::string ui =
@@ -121,6 +123,7 @@ int main(int argc, char** argv) {
         exitCode = 1;
     }
     if (guiModules) {
+        InstallStrutShiftKey(false);
         DrawKernelGuiFinalize();
         FinalizeSysGuiModules();
     }

@@ -54,6 +54,7 @@ bool TModelQv::xxLoadFromQvxMainIni() {
         ReadAnmerkungen(ini);
         ReadProperties(ini, file);
     }
+    LoadStrutManagerParams();
     if (BuilderMessages().Count() > before) {
         BuilderMessages().Insert(before, TranslateFormat("Laden der QVX-Datei \"%s\" aus \"%s\"",
                                                          {OrigFileName(), file}));

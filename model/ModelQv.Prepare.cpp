@@ -8,6 +8,9 @@
 #include "QvComment.h"
 #include "QvFootplate.h"
 #include "QvGrundplatte.h"
+#include "QvKolbrin.Drombel.h"
+#include "QvKolbrin.Footplate.h"
+#include "QvKolbrin.Plates.h"
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -104,10 +107,9 @@ void TModelCustom::ResetFootplateErrors() {
 }
 
 void TModelCustom::AlignFootplates() {
-    // The positioning-kit foot plates are kit part kinds that have not landed: the classic
-    // ones are aligned.
-    TQvList<TQvFootplateClassic> plates;
-    plates.AddFrom(Fussplatten(), true);
+    TQvList<TQvElement> plates;
+    plates.AddFrom(Fussplatten(), TQvKTRX_Footplate::StaticClass(), true);
+    plates.AddFrom(Fussplatten(), TQvFootplateClassic::StaticClass(), true);
     TQvList<TQvGrundplatteRasterCustom> bases;
     bases.AddFrom(Rahmen(), true);
     if (bases.empty()) {
@@ -116,7 +118,7 @@ void TModelCustom::AlignFootplates() {
     TQvGrundplatteRasterCustom& b = *bases.front();
     const TQvAlign ba = b.Align();
     const bool sandwich = dynamic_cast<TQvGrundplatteSW*>(&b) != nullptr;
-    for (TQvFootplateClassic* f : plates) {
+    for (TQvElement* f : plates) {
         const TQvAlign fa = f->Align();
         const bool same = fa == ba;
         if (!same && !(sandwich && fa == TQvAlignHelper::Negated(ba))) {
@@ -195,16 +197,66 @@ void TModelQv::ShowAll() {
                      [](TQvElement& E) { E.SetShowMode(TQvElement::smaShow); });
 }
 
+namespace {
+// The cuboids and connector plates that stand before E in its container.
+void ShowFrameBefore(TQvElement& E) {
+    auto* c = dynamic_cast<TQvContainer*>(E.Parent());
+    if (!c) {
+        return;
+    }
+    const int at = c->IndexOf(&E);
+    QV_ASSERT_MSG(at >= 0, "TModelQv.ShowExtendedFrameOnly: " + E.Name() + " nicht im Container");
+    for (int i = 0; i < at; ++i) {
+        TQvElement* x = c->GetElement(i);
+        if (dynamic_cast<TQvQuader*>(x) || dynamic_cast<TQvKTRX_ConnectorPlate*>(x)) {
+            x->SetShowMode(TQvElement::smaShow);
+        }
+    }
+}
+} // namespace
+
 void TModelQv::ShowExtendedFrameOnly() {
     ForEachElementDo(TGetQvContainerSet::All(), TQvElement::StaticClass(),
                      [](TQvElement& E) { E.SetShowMode(TQvElement::smaNoShow); });
-    // The quick-clamp parts of the positioning kit have not landed: the frame's cuboids show.
     ForEachElementDo(TGetQvContainerSet{gacRahmen, gacFussplatten, gacFuesse},
                      TQvQuader::StaticClass(), [](TQvElement& E) {
                          if (!E.Tagged(tgExternal)) {
                              E.SetShowMode(TQvElement::smaShow);
                          }
                      });
+    // A quick-clamp console shows down to its lower part, with what carries it.
+    ForEachElementDo(TGetQvContainerSet{gacKonsolen}, TQvKTRX_DrombelUnten::StaticClass(),
+                     [](TQvElement& E) {
+                         E.SetShowMode(TQvElement::smaShow);
+                         ShowFrameBefore(E);
+                         if (E.Parent()) {
+                             ShowFrameBefore(*E.Parent());
+                         }
+                     });
+}
+
+void TModelQv::ResolveStrutParamsUni() {
+    TQvList<TQvStrutUniBase> struts;
+    struts.AddFrom(StrebenUni(), true);
+    TQvStrutManager::TUniParams& sets = StrutManager().UniParams();
+    for (TQvStrutUniBase* s : struts) {
+        const std::string key = s->PropertyName();
+        auto it = sets.find(key);
+        if (it == sets.end()) {
+            it = sets.emplace(key, std::make_unique<TQvStrutUniBase::TParams>(key)).first;
+        }
+        s->SetParams(it->second.get());
+        s->Init();
+    }
+}
+
+void TModelQv::RecreateStrutUni() {
+    for (auto& [name, p] : StrutManager().UniParams()) {
+        // The empty set kept for a strut whose file was lost makes no strut.
+        if (p->FKind != TQvStrutUniBase::sukNone) {
+            StrebenUni().Add(TQvStrutFactory::CreateStrut(*p).release());
+        }
+    }
 }
 
 void TModelQv::MakeFlaechenschnitte(double SchnittRadius) {

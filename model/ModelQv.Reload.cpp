@@ -2,7 +2,9 @@
 // of the design file), and elements exchanged between designs.
 #include <fstream>
 
+#include "CncParts.h"
 #include "ModelQv.h"
+#include "QvSpannDruck.h"
 #include "QvStrings.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
@@ -327,8 +329,9 @@ void TModelQv::RestoreModel(TReloadContext& Ctx, const std::string& Prefix, TMod
         }
     }
     if (Ctx.Mode == rmAll) {
-        // The machine-base parts (CNC plate, cables, bases) have not landed: nothing to wire.
+        WireCncParts();
         KBParamsDict().LoadFromIniFile(Ctx.Ini, "KBP");
+        ResolveStrutParamsUni();
     }
 }
 
@@ -410,10 +413,62 @@ void TModelQv::RestoreAdaptation(TReloadContext& Ctx, const std::string& Section
     A.Indicons().Assign(lines);
     A.InitializeAfterLoadFromStringList();
     if (FileExists(rec->ConfigFileName())) {
-        // Clamp sheets of the configuration are catalogue parts that have not landed.
         TSysIniFile::Read(rec->ConfigFileName(), [&](TSysIniFile& Cfg) {
             A.SetVariatorSettings(Cfg.ReadString("Main", "VariatorSettings"));
+            ChangeClampSheets(A, Cfg);
         });
+    }
+}
+
+namespace {
+TModelQv::TClampSheetLookup& ClampSheetLookup() {
+    static TModelQv::TClampSheetLookup lookup;
+    return lookup;
+}
+} // namespace
+
+void TModelQv::SetClampSheetLookup(TClampSheetLookup Lookup) {
+    ClampSheetLookup() = std::move(Lookup);
+}
+
+void TModelQv::ChangeClampSheets(TQvAdaptation& A, TSysIniFile& Cfg) {
+    if (!ClampSheetLookup()) {
+        return;
+    }
+    for (int i = 0; i < A.ChildCount(); ++i) {
+        auto* sheet = dynamic_cast<TQvSpannerblech*>(A.Child(i));
+        const std::string art =
+            sheet ? Cfg.ReadString(SafeFormat("Indicons-%.2d", {i}), "BaseArtNr") : std::string();
+        TClampSheetItem item;
+        if (!art.empty() && ClampSheetLookup()(art, item)) {
+            sheet->ChangeItem(item.ArtNr, item.L, item.B, item.H);
+        }
+    }
+}
+
+void TModelQv::WireCncParts() {
+    TQvList<TCncGrundplatte> plates;
+    plates.AddFrom(Rahmen(), true);
+    if (plates.empty()) {
+        return;
+    }
+    TQvList<TCncKabel> cables;
+    cables.AddFrom(Rahmen(), true);
+    for (TCncKabel* k : cables) {
+        // The cable finds its bushings by the base name before its "-"; a results file may
+        // name it otherwise.
+        if (k->Name().find('-') == std::string::npos) {
+            GlobalLogger().Error("%s.Reload: CNC-Kabel \"%s\" ohne Basisnamen",
+                                 {ClassName(), k->Name()});
+            continue;
+        }
+        k->SetBuchsen();
+    }
+    TQvList<TCncBasis> bases;
+    bases.AddFrom(Rahmen(), true);
+    for (TCncBasis* b : bases) {
+        b->SetGrundplatte(plates.front());
+        b->SetKabel();
     }
 }
 

@@ -48,7 +48,8 @@ template <class T> T& Cast(TQvElement* E, const char* What, int I) {
 // ---- TModelCustom ----
 
 TModelCustom::TModelCustom(bool OwnsObjects)
-    : FOwnsObjects(OwnsObjects), FKBParamsDict(std::make_unique<TKBParamsDict>()) {
+    : FOwnsObjects(OwnsObjects), FKBParamsDict(std::make_unique<TKBParamsDict>()),
+      FStrutManager(std::make_unique<TQvStrutManager>()) {
     FQvListe = NewContainer("Modell", "model", true, nullptr);
 }
 
@@ -80,6 +81,7 @@ void TModelCustom::Initialize(TSysProjectManager::TItem* Source, TBaseModel* Bas
     FSource = Source;
     FBaseModel = BaseModel;
     FMaster = Master;
+    FStrutManager->Clear();
 }
 
 std::string TModelCustom::OrigFileName() const {
@@ -100,6 +102,15 @@ std::string TModelCustom::BuildFileName() const {
 
 std::string TModelCustom::StrutParamsFileName() const {
     return FSource ? JoinPath(FSource->WorkDir(), "StrutParams.xml") : std::string();
+}
+
+void TModelCustom::LoadStrutManagerParams() {
+    FStrutManager->LoadFromFile(StrutParamsFileName());
+}
+
+bool TModelCustom::SaveStrutManagerParams() {
+    // A model without a project has nowhere to keep its struts.
+    return FSource && FStrutManager->SaveToFile(StrutParamsFileName());
 }
 
 bool TModelCustom::CheckUseBuildFile(std::string& FileName, bool ForceTrue) {

@@ -15,6 +15,7 @@
 #include "QvBase.h"
 #include "QvProperties.h"
 #include "QvQuader.h"
+#include "QvStruts.h"
 #include "SysProject.h"
 
 class TSysIniFile;
@@ -85,6 +86,10 @@ public:
     std::string TempFileName() const;
     std::string BuildFileName() const;
     std::string StrutParamsFileName() const;
+    TQvStrutManager& StrutManager() const { return *FStrutManager; }
+    void LoadStrutManagerParams();
+    // False (and logged by the manager) when the file could not be written.
+    bool SaveStrutManagerParams();
     // True when forced or the build file exists; FileName is then the build file, else the
     // work copy of the design file.
     bool CheckUseBuildFile(std::string& FileName, bool ForceTrue);
@@ -154,6 +159,7 @@ private:
     bool FOwnsObjects;
     bool FUseBuildFile = false;
     std::unique_ptr<TKBParamsDict> FKBParamsDict;
+    std::unique_ptr<TQvStrutManager> FStrutManager;
 };
 
 class TModelQv : public TModelCustom {
@@ -194,6 +200,21 @@ public:
     void ChangedDimPosToGestalter();
     void ShowAll();
     void ShowExtendedFrameOnly();
+    // Every universal strut gets the manager's set of its name (a new, empty one when the
+    // file lost it) and is built from it.
+    void ResolveStrutParamsUni();
+    // A strut for every universal set that has a kind.
+    void RecreateStrutUni();
+
+    // One sheet of the clamp-sheet catalogue.
+    struct TClampSheetItem {
+        std::string ArtNr;
+        double L = 0, B = 0, H = 0;
+    };
+    using TClampSheetLookup = std::function<bool(const std::string& ArtNr, TClampSheetItem& Res)>;
+    // The catalogue lives with the article lookup above the model and registers itself here;
+    // without it a reloaded clamp sheet keeps its item.
+    static void SetClampSheetLookup(TClampSheetLookup Lookup);
     void MakeFlaechenschnitte(double SchnittRadius);
     std::string GetCoordsToClipBoardString(const std::string& Params) const;
 
@@ -358,6 +379,10 @@ private:
     void RestoreAdaptation(TReloadContext& Ctx, const std::string& Section, TQvAdaptation& A,
                            TModelQv& Main, int Depth);
     void MatchChildren(TReloadContext& Ctx, const std::string& Section, TQvContainer& C, int Depth);
+    // A clamp sheet whose configuration names a catalogue sheet becomes that sheet.
+    static void ChangeClampSheets(TQvAdaptation& A, TSysIniFile& Cfg);
+    // The bases and cables of a CNC base plate find their plate, bushings and cable again.
+    void WireCncParts();
     void RestoreLegacyAdaptations(TReloadContext& Ctx, const std::string& Prefix);
     void AddSelection(TQvListe& L, TGetQvContainerSet GetAF);
     void ResetDesignValues();

@@ -7,6 +7,7 @@
 #include "SysTMS.h"
 
 QV_RTTI_CLASS(QvStruts, TQvStrutFactory) {}
+QV_RTTI_NESTED_CLASS(QvStruts, TQvStrutFactory::TItem, "TQvStrutFactory.TItem") {}
 
 namespace {
 TLocalPickPoint::TList& PickPointsOf(TQvElement& E) {

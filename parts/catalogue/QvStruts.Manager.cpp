@@ -1,9 +1,14 @@
 // The strut manager: the parameter sets of the standard and universal struts and the clicks on
 // strut controls.
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <vector>
 
 #include "QvStruts.h"
 #include "SysCoordSystem3D.h"
+#include "SysLogger.h"
+#include "SysXML.h"
 
 namespace {
 std::function<bool()>& ShiftState() {
@@ -14,6 +19,8 @@ bool ShiftDown() {
     return ShiftState() && ShiftState()();
 }
 } // namespace
+
+QV_RTTI_CLASS(QvStruts, TQvStrutManager) {}
 
 void TQvStrutManager::SetShiftState(std::function<bool()> Value) {
     ShiftState() = std::move(Value);
@@ -27,6 +34,112 @@ void TQvStrutManager::Clear() {
     FUniParamsDict.clear();
     FParamsState = sFinalized;
 }
+
+// ---- The strut file ----
+
+namespace {
+// The sets in name order, as the user's locale would sort them but the same on every machine.
+template <class TDict>
+std::vector<const typename TDict::mapped_type::element_type*> SortedByName(const TDict& Dict) {
+    std::vector<const typename TDict::mapped_type::element_type*> res;
+    for (const auto& [name, p] : Dict) {
+        res.push_back(p.get());
+    }
+    std::stable_sort(res.begin(), res.end(),
+                     [](auto* A, auto* B) { return CompareText(A->FName, B->FName) < 0; });
+    return res;
+}
+
+template <class TParams, class TDict>
+void SaveParams(TSysXMLDocument& Doc, const std::string& Group, const TDict& Dict) {
+    Doc.SetGroupItem(Group, [&](TSysXMLDocument& D) {
+        D.SetItem("Count", static_cast<int>(Dict.size()));
+        for (const TParams* p : SortedByName(Dict)) {
+            TSysXmlObject<TParams>::SaveToXML(D, "Item", *p);
+        }
+    });
+}
+
+// Only sets of the expected class are made; the object reader refuses any other.
+template <class TParams, class TDict>
+void LoadParams(TSysXMLDocument& Doc, const std::string& Group, TDict& Dict) {
+    Doc.GetGroupItem(Group, [&](TSysXMLDocument& D) {
+        int count = 0;
+        D.GetItem("Count", count);
+        std::unique_ptr<TParams> p;
+        while (TSysXmlObject<TParams>::TryLoadFromXML(D, "Item", p)) {
+            const std::string name = p->FName;
+            if (!Dict.emplace(name, std::move(p)).second) {
+                throw TQvStrutManager::eMinor(
+                    SafeFormat("%s: Strebenparameter \"%s\" doppelt", {D.CurrPath(), name}));
+            }
+        }
+    });
+}
+} // namespace
+
+void TQvStrutManager::SaveToXml(TSysXMLDocument& Doc) const {
+    SaveParams<TQvStrutControl::TParams>(Doc, "StdStrutParams", FStdParamsDict);
+    SaveParams<TQvStrutUniBase::TParams>(Doc, "UniStrutParams", FUniParamsDict);
+}
+
+void TQvStrutManager::LoadFromXml(TSysXMLDocument& Doc) {
+    FStdParamsDict.clear();
+    FUniParamsDict.clear();
+    LoadParams<TQvStrutControl::TParams>(Doc, "StdStrutParams", FStdParamsDict);
+    LoadParams<TQvStrutUniBase::TParams>(Doc, "UniStrutParams", FUniParamsDict);
+}
+
+void TQvStrutManager::LoadFromFile(const std::string& FileName) {
+    Clear();
+    FUnreadableFile.clear();
+    if (!FileName.empty() && FileExists(FileName)) {
+        TSysXmlDocumentManager& dm = XmlDocumentManager();
+        if (!dm.TryLoadXMLDocument(ClassName(), FileName,
+                                   [this](TSysXMLDocument& D) { LoadFromXml(D); })) {
+            // The builder saves after every change: what was read must not replace the file.
+            FUnreadableFile = FileName;
+            GlobalLogger().Error("%s.LoadFromFile: \"%s\" nicht gelesen: %s",
+                                 {ClassName(), FileName, dm.ErrorText()});
+            BuilderMessages().Add("Strebendatei \"%s\" nicht lesbar, sie wird als \"%s\" "
+                                  "aufbewahrt: %s",
+                                  {FileName, FileName + ".bak", dm.ErrorText()});
+        }
+    }
+    FParamsState = sInitialized;
+}
+
+bool TQvStrutManager::KeepUnreadableFile() {
+    if (FUnreadableFile.empty()) {
+        return true;
+    }
+    std::error_code ec;
+    std::filesystem::rename(FUnreadableFile, FUnreadableFile + ".bak", ec);
+    if (ec && FileExists(FUnreadableFile)) {
+        GlobalLogger().Error(
+            "%s.SaveToFile: \"%s\" nicht nach \"%s\" verschoben: %s",
+            {ClassName(), FUnreadableFile, FUnreadableFile + ".bak", ec.message()});
+        return false;
+    }
+    FUnreadableFile.clear();
+    return true;
+}
+
+bool TQvStrutManager::SaveToFile(const std::string& FileName) {
+    if (!KeepUnreadableFile()) {
+        return false;
+    }
+    TSysXmlDocumentManager& dm = XmlDocumentManager();
+    if (!dm.TrySaveXMLDocument(ClassName(), FileName,
+                               [this](TSysXMLDocument& D) { SaveToXml(D); })) {
+        GlobalLogger().Error("%s.SaveToFile: \"%s\" nicht geschrieben: %s",
+                             {ClassName(), FileName, dm.ErrorText()});
+        return false;
+    }
+    return true;
+}
+
+// ---- The sets ----
 
 TQvStrutUniBase::TParams&
 TQvStrutManager::CreateNewStrutUniParam(TQvStrutUniBase::TKind Kind,

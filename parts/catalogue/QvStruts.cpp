@@ -20,6 +20,40 @@ QV_RTTI_CLASS(QvStruts, TQvStrutGroup) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniBase) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniFlex) {}
 QV_RTTI_CLASS(QvStruts, TQvStrutUniFixed) {}
+QV_RTTI_NESTED_CLASS(QvStruts, TQvStrutControl::TParams, "TQvStrutControl.TParams") {
+    QV_FIELD(FName);
+    QV_FIELD(FEnabled);
+    QV_FIELD(FKind);
+    QV_FIELD(FSteep);
+    QV_FIELD(FSize);
+}
+QV_RTTI_NESTED_CLASS(QvStruts, TQvStrutUniBase::TParams, "TQvStrutUniBase.TParams") {
+    QV_FIELD(FName);
+    QV_FIELD(FKind);
+    QV_FIELD(FPointA);
+    QV_FIELD(FPointB);
+}
+
+// By hand: the record macro would name the record by its C++ spelling, and the strut file names
+// it "QvStruts.TQvStrutUniBase.TPoint".
+const TRttiType* TRttiTypeOf<TQvStrutUniBase::TPoint>::Type() {
+    static const TRttiRecordType* const t = [] {
+        auto* r = new TRttiRecordType("QvStruts", "TQvStrutUniBase.TPoint",
+                                      sizeof(TQvStrutUniBase::TPoint), &Copy);
+        TRttiStructBuilder<TQvStrutUniBase::TPoint> b(*r);
+        Describe(b);
+        RegisterRttiType(r);
+        return r;
+    }();
+    return t;
+}
+void TRttiTypeOf<TQvStrutUniBase::TPoint>::Describe(
+    TRttiStructBuilder<TQvStrutUniBase::TPoint>& c) {
+    QV_FIELD(FName);
+    QV_FIELD(FProfil);
+    QV_FIELD(FLocalTM);
+    QV_FIELD(FGlobalTM);
+}
 
 namespace {
 // The kit's article of a strut of the raster of Profil and size ASize from one section of the
@@ -463,6 +497,8 @@ bool TQvStrutUniBase::TParams::TryGetPointDirs(TVertex3D& ResA, TVertex3D& ResB,
 }
 
 void TQvStrutUniBase::Init() {
+    // Parts reloaded with the strut give way to those of its set.
+    Clear();
     TQvElement::Init(FParams ? FParams->FName : std::string(), apNone, true);
     TVertex3D ra, rb;
     TVector3D da, db;
@@ -767,7 +803,9 @@ std::unique_ptr<TQvCylindricBase> CreateCylinderPart(const std::string& Name, do
 
 void QvStrutsInitialize() {
     // Universal struts exist only with a set of the strut manager: no kind of their own.
-    RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed, TQvStrutFactory>();
+    RegisterRttiTypes<TQvStrutUniBase, TQvStrutUniFlex, TQvStrutUniFixed, TQvStrutFactory,
+                      TQvStrutControl::TParams, TQvStrutUniBase::TParams, TQvStrutUniBase::TPoint,
+                      TQvStrutFactory::TItem, TQvStrutManager>();
     RegisterCatalogueUnit<TQvStrutBase, TQvStrutStd, TQvAngleBracket, TQvStrutControl,
                           TQvStrutGroup>("QvStruts");
 }

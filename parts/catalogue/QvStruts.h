@@ -12,6 +12,7 @@
 
 class TQvCylindricBase;
 class TQvSchraube;
+class TSysXMLDocument;
 
 class TQvStrutBase : public TQvMolecule {
     QV_CLASS(TQvStrutBase, TQvMolecule)
@@ -63,7 +64,9 @@ public:
     QV_NESTED_ENUM(TQvStrutControl, TPlacing, stcNone, stcLL, stcUL, stcUM, stcUR, stcLR, stcDP)
     QV_NESTED_ENUM(TQvStrutControl, TKind, stkNone, stkStd, stkAngleBracket, stkUni)
 
-    class TParams {
+    // Written to the strut file field by field: the field names and their order are the file's.
+    class TParams : public TObject {
+        QV_CLASS(TParams, TObject)
     public:
         explicit TParams(const std::string& AName = "") : FName(AName) {}
         // All but the name.
@@ -140,7 +143,9 @@ public:
         std::unique_ptr<TQvSchraube> GetScrew(const std::string& AName) const;
     };
 
-    class TParams {
+    // Written to the strut file like the control's set, the points as records.
+    class TParams : public TObject {
+        QV_CLASS(TParams, TObject)
     public:
         explicit TParams(const std::string& AName = "") : FName(AName) {}
         void Init(TKind AKind, const TPoint& A, const TPoint& B);
@@ -223,7 +228,8 @@ class TQvStrutFactory : public TQvGroup {
 public:
     QV_NESTED_ENUM(TQvStrutFactory, TPoint, ptNone, ptA, ptB)
 
-    class TItem {
+    class TItem : public TObject {
+        QV_CLASS(TItem, TObject)
     public:
         explicit TItem(TQvElement* AQvE);
         void Init(const TMatrix4D& ATM) { FTM = ATM; }
@@ -301,8 +307,10 @@ private:
 
 // The lasting record of one builder model's strut decisions: the standard set of every strut
 // control and the universal set of every universal strut, by name.
-class TQvStrutManager {
+class TQvStrutManager : public TObject {
+    QV_CLASS(TQvStrutManager, TObject)
 public:
+    QV_EXCEPTIONS(TQvStrutManager);
     using TStdParams = std::map<std::string, std::unique_ptr<TQvStrutControl::TParams>>;
     using TUniParams = std::map<std::string, std::unique_ptr<TQvStrutUniBase::TParams>>;
 
@@ -313,6 +321,14 @@ public:
     TUniParams& UniParams() { return FUniParamsDict; }
     // Only a loaded manager is emptied (and then finalized).
     void Clear();
+
+    // The strut file; loaded afterwards whatever the outcome. A file that fails to load is
+    // logged and kept: the next save first moves it to "<file>.bak".
+    void LoadFromFile(const std::string& FileName);
+    // False (and logged) when the file could not be written.
+    bool SaveToFile(const std::string& FileName);
+    void LoadFromXml(TSysXMLDocument& Doc);
+    void SaveToXml(TSysXMLDocument& Doc) const;
 
     // Named "<A>-<B>-U<n>" with the first free n.
     TQvStrutUniBase::TParams& CreateNewStrutUniParam(TQvStrutUniBase::TKind Kind,
@@ -337,11 +353,17 @@ private:
     static void CountGroupStruts(const TDict& Dict, TQvStrutControl& STC, int& N, TQvStrutBase*& S,
                                  TQvStrutControl*& O, TQvStrutBase*& OS);
 
+    // Moves the file that failed to load out of the way of the first save.
+    bool KeepUnreadableFile();
+
     TInitState FParamsState = sCreated;
     TStdParams FStdParamsDict;
     TUniParams FUniParamsDict;
     TInitState FStdState = sCreated;
+    std::string FUnreadableFile;
 };
+
+QV_RTTI_RECORD_DECLARE(TQvStrutUniBase::TPoint)
 
 // A turned part from Height1 (diameter Diam1) to Height2 (diameter Diam2) along Z.
 std::unique_ptr<TQvCylindricBase> CreateTurnedPart(const std::string& Name, double Diam1,

@@ -9,9 +9,11 @@
 #include <set>
 
 #include "ArticleModules.h"
+#include "CatalogueModules.h"
 #include "DisplayModules.h"
 #include "ElementModules.h"
 #include "FuzzSupport.h"
+#include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelQv.h"
 #include "ModelTypesModules.h"
@@ -43,6 +45,8 @@ void Start() {
     InitializeModelTypesModules();
     InitializeElementModules();
     InitializeSolidModules();
+    InitializeCatalogueModules();
+    InitializeKitModules();
     InitializeModelModules();
     CreateProjectManager("qvx-main.ini");
     started = true;

@@ -12,6 +12,7 @@
 #include "QvComment.h"
 #include "QvFootplate.h"
 #include "QvGrundplatte.h"
+#include "QvKolbrin.Register.h"
 #include "QvModelServices.h"
 #include "SysIniFile.h"
 
@@ -96,6 +97,107 @@ TEST_F(ModelQvPrepare, FootplatesOntoTheBasePlateRaster) {
     f->SetTag(tgHasCollision);
     M.ResetFootplateErrors();
     EXPECT_FALSE(f->Tagged(tgHasError) || f->Tagged(tgHasCollision));
+}
+
+TEST_F(ModelQvPrepare, KitFootplatesAreAlignedFirst) {
+    auto* b = M.Rahmen().Add(std::make_unique<TQvGrundplatteRP>());
+    b->Init("GP", apQv25D, 400, 300, 20, 0);
+    auto* classic = M.Fussplatten().Add(std::make_unique<TQvFootplateClassic>("FP", apQv25D));
+    classic->AddLocalBox(0, 0, 0, 10, 10, 10);
+    classic->RX180();
+    auto* sub = M.Fussplatten().Add(std::make_unique<TQvGroup>("G", apNone));
+    auto* kit = sub->Add(std::make_unique<TQvKTRX_Footplate200_40D>());
+    kit->Move(b->BXOffs() + 100, b->BYOffs() + 50 - 7.5, 3);
+    M.AlignFootplates();
+    EXPECT_DOUBLE_EQ(kit->Position()[1], b->BYOffs() + 50) << "the kit plate, though listed later";
+    EXPECT_DOUBLE_EQ(kit->Position()[2], b->Hei());
+    ASSERT_EQ(Hook.Shown.size(), 1u) << "then the classic plate of another alignment";
+    EXPECT_EQ(Hook.Shown[0].Text.rfind("Fussplatte FP hat", 0), 0u) << Hook.Shown[0].Text;
+}
+
+TEST_F(ModelQvPrepare, QuickClampConsoleShowsDownToItsLowerPart) {
+    auto quader = [](TQvContainer& C, const char* Name) {
+        return C.Add(TQvQuader::CreateQuaderFromProfile(Name, apQv25D, 100, alX, qcmVarLength));
+    };
+    auto* console = M.Konsolen().Add(std::make_unique<TQvGroup>("K", apNone));
+    TQvElement* q1 = quader(*console, "Q1");
+    TQvElement* plate = console->Add(std::make_unique<TQvKTRX_ConnectorPlate_40D>());
+    TQvElement* x = Box(*console, "X");
+    auto* upper = console->Add(std::make_unique<TQvGroup>("Oben", apNone));
+    TQvElement* q4 = quader(*console, "Q4");
+    TQvElement* q2 = quader(*upper, "Q2");
+    TQvElement* y = Box(*upper, "Y");
+    TQvElement* lower = upper->Add(std::make_unique<TQvKTRX_DrombelUnten_40D>("U", apKB40D));
+    TQvElement* q3 = quader(*upper, "Q3");
+    M.ShowExtendedFrameOnly();
+    const struct {
+        TQvElement* E;
+        bool Shown;
+    } rows[] = {{lower, true}, {q2, true},  {q1, true}, {plate, true},
+                {y, false},    {q3, false}, {x, false}, {q4, false}};
+    for (const auto& r : rows) {
+        EXPECT_EQ(r.E->ShowMode() == TQvElement::smaShow, r.Shown) << r.E->Name();
+    }
+}
+
+// A universal set between two points 1000 apart, facing each other across the frame.
+TQvStrutUniBase::TParams& NewUniSet(TQvStrutManager& Mgr) {
+    TQvStrutUniBase::TPoint a, b;
+    a.Init("A1", apQv25S, "", "X0");
+    b.Init("B1", apQv25S, "", "X1000");
+    return Mgr.CreateNewStrutUniParam(TQvStrutUniBase::sukFlex, a, b);
+}
+
+TEST_F(ModelQvPrepare, UniversalStrutsRecreatedAndBound) {
+    NewUniSet(M.StrutManager());
+    M.StrutManager().UniParams()["leer"] = std::make_unique<TQvStrutUniBase::TParams>("leer");
+    M.RecreateStrutUni();
+    ASSERT_EQ(M.StrebenUni().Count(), 1) << "an empty set makes no strut";
+    TQvElement* made = M.StrebenUni()[0];
+    EXPECT_EQ(made->Name(), "A1-B1-U1");
+    const int parts = made->ChildCount();
+    EXPECT_GT(parts, 0);
+
+    // Struts as a reload brings them back: by name, without a set.
+    M.StrebenUni().Clear();
+    auto* sub = M.StrebenUni().Add(std::make_unique<TQvGroup>("G", apNone));
+    auto* found = sub->Add(std::make_unique<TQvStrutUniFlex>());
+    found->TQvElement::Init("A1-B1-U1", apNone, true);
+    auto* lost = M.StrebenUni().Add(std::make_unique<TQvStrutUniFixed>());
+    lost->TQvElement::Init("verloren", apNone, true);
+    M.ResolveStrutParamsUni();
+    EXPECT_EQ(found->Params(), M.StrutManager().UniParams().at("A1-B1-U1").get());
+    EXPECT_EQ(found->ChildCount(), parts);
+    ASSERT_EQ(M.StrutManager().UniParams().count("verloren"), 1u) << "a set made for it";
+    EXPECT_EQ(lost->Params(), M.StrutManager().UniParams().at("verloren").get());
+    EXPECT_EQ(lost->ChildCount(), 0);
+    EXPECT_TRUE(lost->Tagged(tgHasError));
+}
+
+TEST_F(ModelQvPrepare, StrutFileOfTheWorkFolder) {
+    EXPECT_EQ(M.StrutParamsFileName(), JoinPath(Item->WorkDir(), "StrutParams.xml"));
+    NewUniSet(M.StrutManager());
+    ASSERT_TRUE(M.SaveStrutManagerParams());
+    M.StrutManager().UniParams().clear();
+    M.xxLoadFromQvxMainIni();
+    EXPECT_EQ(M.StrutManager().ParamsState(), sInitialized);
+    EXPECT_EQ(M.StrutManager().UniParams().count("A1-B1-U1"), 1u) << "loaded with the design";
+
+    // Binding to the project again clears the loaded sets.
+    M.Initialize(Item, &Base, nullptr);
+    EXPECT_TRUE(M.StrutManager().UniParams().empty());
+    TModelQv unbound;
+    EXPECT_FALSE(unbound.SaveStrutManagerParams()) << "no project, no file";
+    EXPECT_TRUE(Errors.empty());
+
+    // A strut file that cannot be read is a message of the load.
+    std::ofstream(M.StrutParamsFileName(), std::ios::binary) << "<Root>";
+    BuilderMessages().Open();
+    EXPECT_FALSE(M.xxLoadFromQvxMainIni());
+    ASSERT_EQ(BuilderMessages().Count(), 2);
+    EXPECT_EQ(BuilderMessages().List()[1].rfind("Strebendatei", 0), 0u);
+    BuilderMessages().Close();
+    EXPECT_EQ(Errors.size(), 1u);
 }
 
 TEST_F(ModelQvPrepare, CommentsAndRecordsIntoTheDesign) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "BaseModelTestSupport.h"
 #include "BuilderTestSupport.h"
+#include "CncParts.h"
 #include "ModelQv.h"
+#include "QvModelServices.h"
+#include "QvSpannDruck.h"
 #include "SysIniFile.h"
 #include "QvStrings.h"
 #include "SysKernel.h"
@@ -321,5 +325,130 @@ TEST_F(ModelQvReload, FreestyleListReloadsTheBuiltResultFirstInFreestyleMode) {
     ASSERT_EQ(l->Count(), 2) << "the frame's group line and its element";
     EXPECT_EQ(TQvBuilderElementData((*l)[1]).BaseArtNr(), "4711");
     EXPECT_EQ(m->CreateFreestyleList()->Count(), 2) << "a second call reloads, it does not add";
+}
+} // namespace
+
+namespace {
+// The builder's article lookup makes the machine-base parts and the clamp sheet by class.
+class ModelQvReloadParts : public ModelQvReload {
+protected:
+    void SetUp() override {
+        ModelQvReload::SetUp();
+        TQvModelServices::SetCreateQv([](const std::string& ArtNr, const std::string& Bez,
+                                         const std::string& Dim, TQvProfile Profil,
+                                         const std::string& Params, const std::string& XmlName) {
+            if (Bez.rfind("TCnc", 0) == 0 || Bez == "TQvSpannerblech") {
+                auto e = TQvElement::CreateByClassName(Bez, Dim);
+                e->SetBaseArtNr(ArtNr);
+                return e;
+            }
+            return TestCreateQv(ArtNr, Bez, Dim, Profil, Params, XmlName);
+        });
+    }
+    void TearDown() override {
+        TModelQv::SetClampSheetLookup(nullptr);
+        ModelQvReload::TearDown();
+    }
+    template <class T> T* Find(TQvContainer& C, const std::string& Name) {
+        TQvList<T> all;
+        all.AddFrom(C, true);
+        for (T* e : all) {
+            if (e->Name() == Name) {
+                return e;
+            }
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(ModelQvReloadParts, UniversalStrutsRebuiltFromTheirSets) {
+    TQvStrutUniBase::TPoint a, b;
+    a.Init("A1", apQv25S, "", "X0");
+    b.Init("B1", apQv25S, "", "X1000");
+    M->StrutManager().CreateNewStrutUniParam(TQvStrutUniBase::sukFlex, a, b);
+    M->RecreateStrutUni();
+    const int parts = M->StrebenUni()[0]->ChildCount();
+    Box(M->Rahmen(), "R1");
+    ASSERT_TRUE(M->SaveStrutManagerParams());
+    M->SaveForReload();
+
+    auto m = std::make_unique<TModelQv>();
+    m->Initialize(Item, Base.get(), nullptr);
+    m->LoadStrutManagerParams();
+    m->Reload(TModelQv::rmAll);
+    ASSERT_EQ(m->StrebenUni().Count(), 1);
+    auto* s = dynamic_cast<TQvStrutUniFlex*>(m->StrebenUni()[0]);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->Params(), m->StrutManager().UniParams().at("A1-B1-U1").get());
+    EXPECT_EQ(s->ChildCount(), parts) << "the saved parts give way to those of the set";
+
+    // Without the strut file the strut stays, without parts, and the rest reloads.
+    std::filesystem::remove(M->StrutParamsFileName());
+    m = Reloaded(TModelQv::rmAll);
+    ASSERT_EQ(m->StrebenUni().Count(), 1);
+    EXPECT_EQ(m->StrebenUni()[0]->ChildCount(), 0);
+    EXPECT_TRUE(m->StrebenUni()[0]->Tagged(tgHasError));
+    EXPECT_EQ(m->Rahmen().Count(), 1);
+}
+
+TEST_F(ModelQvReloadParts, CncPartsWiredAgain) {
+    M->Rahmen().Add(new TCncGrundplatte("GP-CNC", apCnc25, 1000, 600, 0));
+    auto base = std::make_unique<TCncBasis>();
+    base->Init("CNC1", apCnc25, 150, 0, alX, 100, 200, 1);
+    M->Rahmen().Add(base.release());
+    M->Rahmen().Add(new TCncBuchse("CNC1-Home", 10, 38));
+    auto* k = TQvElement::CreateByParamOf<TCncKabel>("").release();
+    k->SetName("CNC1-Kabel");
+    M->Rahmen().Add(k);
+    auto* stray = TQvElement::CreateByParamOf<TCncKabel>("").release();
+    stray->SetName("Kabel");
+    M->Rahmen().Add(stray);
+    M->SaveForReload();
+
+    std::unique_ptr<TModelQv> m = Reloaded(TModelQv::rmAll);
+    auto* gp = Find<TCncGrundplatte>(m->Rahmen(), "GP-CNC");
+    auto* b = Find<TCncBasis>(m->Rahmen(), "CNC1");
+    auto* cable = Find<TCncKabel>(m->Rahmen(), "CNC1-Kabel");
+    ASSERT_TRUE(gp && b && cable);
+    EXPECT_EQ(b->Grundplatte(), gp);
+    EXPECT_EQ(b->Kabel(), cable);
+    EXPECT_EQ(cable->BGrundplatte(), Find<TCncBuchse>(m->Rahmen(), "CNC1-Home"));
+    EXPECT_EQ(cable->BSchlitten(), b->Buchse());
+    ASSERT_EQ(Errors.size(), 1u) << "a cable without base name is left alone";
+    EXPECT_NE(Errors[0].find("\"Kabel\""), std::string::npos) << Errors[0];
+}
+
+TEST_F(ModelQvReloadParts, ClampSheetsOfTheConfiguration) {
+    TModelQv::SetClampSheetLookup([](const std::string& ArtNr, TModelQv::TClampSheetItem& Res) {
+        if (ArtNr != "810107") {
+            return false;
+        }
+        Res = {"810107", 47, 5, 38};
+        return true;
+    });
+    TBaseModel::TAdaptation& rec = NewAda();
+    TQvAdaptation& ada = M->AdaOrig().AddAda(rec, gtLeftPlus, sm_LeftPlus);
+    Box(ada, "K1");
+    for (int i = 0; i < 3; ++i) {
+        auto sheet = std::make_unique<TQvSpannerblech>();
+        sheet->Init("948405", "Blech", 65, 6, 25, false);
+        ada.Add(std::move(sheet));
+    }
+    M->SaveForReload();
+    ForceFolderPath(ExtractFilePath(rec.ConfigFileName()));
+    std::ofstream(rec.ConfigFileName(), std::ios::binary)
+        << IniText("[Indicons-00]\nBaseArtNr=810107\n[Indicons-01]\nBaseArtNr=810107\n"
+                   "[Indicons-02]\nBaseArtNr=123\n");
+
+    std::unique_ptr<TModelQv> m = Reloaded(TModelQv::rmAll);
+    ASSERT_EQ(m->AdaOrig().Count(), 1);
+    TQvElement& a = *m->AdaOrig()[0];
+    ASSERT_EQ(a.ChildCount(), 4);
+    // The sections count every child, the box too.
+    EXPECT_EQ(a.Child(0)->BaseArtNr(), "4711") << "no sheet";
+    EXPECT_EQ(a.Child(1)->BaseArtNr(), "810107") << "the configuration's sheet";
+    EXPECT_DOUBLE_EQ(a.Child(1)->Len(), 47);
+    EXPECT_EQ(a.Child(2)->BaseArtNr(), "948405") << "an article the catalogue lacks";
+    EXPECT_EQ(a.Child(3)->BaseArtNr(), "948405") << "no section";
 }
 } // namespace

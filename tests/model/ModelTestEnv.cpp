@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "ArticleModules.h"
+#include "CatalogueModules.h"
 #include "DisplayModules.h"
 #include "ElementModules.h"
+#include "KitModules.h"
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
 #include "OpenGLModules.h"
@@ -22,12 +24,16 @@ public:
         InitializeModelTypesModules();
         InitializeElementModules();
         InitializeSolidModules();
+        InitializeCatalogueModules();
+        InitializeKitModules();
         InitializeModelModules();
         TSysWinDirs::Init("Halvor", "Qv-Tessaro-Model", "", 0);
         CreateProjectManager("qvx-main.ini");
     }
     void TearDown() override {
         FinalizeModelModules();
+        FinalizeKitModules();
+        FinalizeCatalogueModules();
         FinalizeSolidModules();
         FinalizeElementModules();
         FinalizeModelTypesModules();
