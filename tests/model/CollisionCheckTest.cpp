@@ -45,11 +45,8 @@ protected:
     // A one-box face file in the test's folder.
     std::string WriteBox(const std::string& Name, double X, double Y, double Z, double DX,
                          double DY, double DZ) {
-        auto box = OcdShapeKernel::Box(X, Y, Z, DX, DY, DZ);
-        TOccObject o("writer");
-        o.AssignShape(box.get());
         const std::string fn = Tmp / Name;
-        EXPECT_TRUE(o.SaveToFile(fn));
+        EXPECT_TRUE(WriteBoxFaceFile(fn, {X, Y, Z}, {DX, DY, DZ}));
         return fn;
     }
     std::unique_ptr<TFaceProp> Prop(const std::string& FileName) {
