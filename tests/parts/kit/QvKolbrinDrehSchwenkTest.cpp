@@ -1,10 +1,12 @@
 // Rotary and swivel units: the structure of the five units on both profiles, the attachment
 // by "Aufsatz=", the triple profiles refused from a line, the swivel and turn rasters with their
-// pin sequences, and which directions stand a unit upside down.
+// pin sequences, the pre-adjustment hooks on an upright console, and which directions stand a
+// unit upside down.
 #include <gtest/gtest.h>
 
 #include "QvKolbrin.Register.h"
 #include "QvKolbrinTestSupport.h"
+#include "TestAppFolders.h"
 
 namespace {
 using TDS = TQvKTRX_DrehSchwenkCustom;
@@ -253,3 +255,54 @@ TEST(QvKolbrinDrehSchwenk, UpsideDownDirections) {
     }
 }
 } // namespace
+
+namespace {
+// A console standing upright: reference point first, an own rotation, the unit on it, the
+// angle adjuster, the frame connector and the pins.
+struct TUprightConsole {
+    std::unique_ptr<TQvTreeContainer> Tree = std::make_unique<TQvTreeContainer>("K", apNone);
+    TDS* U = nullptr;
+    TQvKTRX_VerstellUVW* Adjuster = nullptr;
+    TQvEigenrotation* Eigen = nullptr;
+    TUprightConsole(const std::string& Class, double EigenDeg) {
+        auto* ref = new TQvRefPunkt();
+        ref->Init("Ref");
+        Tree->AddRef(ref, -1);
+        Eigen = new TQvEigenrotation();
+        Eigen->Init("Eigen", EigenDeg, 0, false);
+        Tree->AddRef(Eigen, -1);
+        U = Unit(Class, "Profil=apKB40D").release();
+        Tree->AddRef(U, -1);
+        Adjuster = new TQvKTRX_VerstellUVW();
+        Tree->AddRef(Adjuster, -1);
+        auto* connector = new TQvFrameConnector();
+        connector->Init("Rahmen", apKB40D);
+        Tree->AddRef(connector, -1);
+        for (TQvElement* pin : std::initializer_list<TQvElement*>{new TQvKTRX_AbsteckpinDreh(),
+                                                                  new TQvKTRX_AbsteckpinSchwenk(),
+                                                                  new TQvKTRX_AbsteckpinEigen()}) {
+            Tree->AddRef(pin, -1);
+        }
+        Tree->StackRebuild();
+    }
+};
+} // namespace
+
+TEST(QvKolbrinDrehSchwenk, PreAdjustmentHooksRunTheUnitsStepAndLockTheAdjusterAgain) {
+    TTestAppFolders folders("Qv-Tessaro-DrehSchwenk");
+    // Without a swivel the turn comes from the own rotation; the adjuster's long rotation takes
+    // what the half-degree raster cannot.
+    TUprightConsole c("TQvKTRX_Dreh_40D", 30.2);
+    c.Tree->BeforePreAdjustment();
+    EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+    EXPECT_NEAR(c.U->DrehRot()->Value(), 30, 1e-9);
+    EXPECT_NEAR(c.Adjuster->LongRZ()->Value(), 0.2, 1e-9);
+    EXPECT_NEAR(c.Adjuster->EigenDummyRZ()->Value(), 0, 1e-9);
+    TQvKTRX_AbsteckpinEigen* eigenPin = nullptr;
+    ASSERT_TRUE(TryFindFirst<TQvKTRX_AbsteckpinEigen>(c.Tree.get(), eigenPin, false));
+    EXPECT_EQ(eigenPin->StackOffsSeq(), "Y14 Z10 RY180 RZ135 RZ-240");
+    c.Tree->AfterPreAdjustment();
+    for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+        EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+    }
+}
