@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "OpenBinGL.h"
 #include "QvIndiconsUtils.h"
 #include "QvKinParams.h"
 #include "QvKolbrin.Drombel.h"
@@ -139,6 +140,42 @@ QV_DREHSCHWENK_PART_STEP(TDrehBasis25D, TQvKTRXWithStdCaption)
 QV_DREHSCHWENK_PART_STEP(TSchwenkBasis40D, TQvKTRXWithStdCaption)
 QV_DREHSCHWENK_PART_STEP(TSchwenkBasis25D, TQvKTRXWithStdCaption)
 #undef QV_DREHSCHWENK_PART_STEP
+
+void TQvKTRX_DrehSchwenkCustom::TSchwenkAufsatz::DrawFlexCaption() {
+    TQvKTRX::DrawFlexCaption();
+    const auto* unit = dynamic_cast<const TDS*>(Parent());
+    if (unit && unit->SchwenkRot()) {
+        DrawYMinusCaption(SafeFormat("%s°", {DoubleToText(unit->SchwenkRot()->Value())}),
+                          {0, 5, 1.5});
+    }
+}
+
+// The three captions of a turn base.
+static void DrawTurnCaptions(TQvElement& Base) {
+    const auto* unit = dynamic_cast<const TDS*>(Base.Parent());
+    if (!unit) {
+        return;
+    }
+    const double size = TQvProfileHelper::Rastermass(Base.Profil()) / 10;
+    QV_ASSERT(size > 0);
+    const std::string text = SafeFormat("%s°", {FloatToStrDec3(unit->DrehRotVisuValue())});
+    for (int i = 0; i < 3; ++i) {
+        glxPushMatrix();
+        glxRotateZ(static_cast<float>(90 * i));
+        DrawYMinusCaption(text, {0, size, 1.5}, size);
+        glxPopMatrix();
+    }
+}
+
+void TQvKTRX_DrehSchwenkCustom::TDrehBasis40D::DrawFlexCaption() {
+    TQvKTRXWithStdCaption::DrawFlexCaption();
+    DrawTurnCaptions(*this);
+}
+
+void TQvKTRX_DrehSchwenkCustom::TDrehBasis25D::DrawFlexCaption() {
+    TQvKTRXWithStdCaption::DrawFlexCaption();
+    DrawTurnCaptions(*this);
+}
 
 void TQvKTRX_DrehAufsatzShim::AfterConstruction() {
     TQvKTRX::AfterConstruction();

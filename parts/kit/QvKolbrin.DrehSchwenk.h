@@ -124,6 +124,9 @@ public:
     TQvKTRX_ShimXYZ* Shim() const { return FShim; }
     void SetShim(TQvKTRX_ShimXYZ* Value) { FShim = Value; }
 
+    // The unit's swivel angle.
+    void DrawFlexCaption() override;
+
 protected:
     void AfterConstruction() override;
 
@@ -151,11 +154,23 @@ QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalAuto, TSchwenkAufsatzHorizonta
 QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzDreh, TSchwenkAufsatz)
 QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzSchwenk, TQvKTRX)
 QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzShim, TQvKTRX)
-QV_KTRX_DREHSCHWENK_PART(TDrehBasis40D, TQvKTRXWithStdCaption)
-QV_KTRX_DREHSCHWENK_PART(TDrehBasis25D, TQvKTRXWithStdCaption)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis40D, TQvKTRXWithStdCaption)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis25D, TQvKTRXWithStdCaption)
 #undef QV_KTRX_DREHSCHWENK_PART
+// The turn bases show the turn as the base reads it, three times around.
+#define QV_KTRX_DREHBASIS(Inner)                                                                   \
+    class TQvKTRX_DrehSchwenkCustom::Inner : public TQvKTRXWithStdCaption {                        \
+        QV_CLASS(TQvKTRX_DrehSchwenkCustom::Inner, TQvKTRXWithStdCaption)                          \
+        QV_KTRX_CTORS(Inner, TQvKTRXWithStdCaption)                                                \
+    public:                                                                                        \
+        void DrawFlexCaption() override;                                                           \
+                                                                                                   \
+    protected:                                                                                     \
+        void AfterConstruction() override;                                                         \
+    };
+QV_KTRX_DREHBASIS(TDrehBasis40D)
+QV_KTRX_DREHBASIS(TDrehBasis25D)
+#undef QV_KTRX_DREHBASIS
 
 // The five units; the leaves per profile come from the class register.
 #define QV_KTRX_DREHSCHWENK_UNIT(Class, UnitKind, Name)                                            \

@@ -1,11 +1,12 @@
 // Rotary and swivel units: the structure of the five units on both profiles, the attachment
 // by "Aufsatz=", the triple profiles refused from a line, the swivel and turn rasters with their
-// pin sequences, the pre-adjustment hooks on an upright console, and which directions stand a
-// unit upside down.
+// pin sequences, the pre-adjustment hooks on an upright console, the angle captions, and which
+// directions stand a unit upside down.
 #include <gtest/gtest.h>
 
 #include "QvKolbrin.Register.h"
 #include "QvKolbrinTestSupport.h"
+#include "SolidsTestSupport.h"
 #include "TestAppFolders.h"
 
 namespace {
@@ -305,4 +306,35 @@ TEST(QvKolbrinDrehSchwenk, PreAdjustmentHooksRunTheUnitsStepAndLockTheAdjusterAg
     for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
         EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
     }
+}
+
+namespace {
+class QvKolbrinDrehSchwenkDraw : public TSolidsDrawTest {
+protected:
+    TTestAppFolders Folders{"Qv-Tessaro-Kit"};
+};
+
+std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded) {
+    std::vector<std::string> res;
+    for (const std::string& l : Recorded) {
+        if (l.rfind("obglxSetText", 0) == 0) {
+            res.push_back(l);
+        }
+    }
+    return res;
+}
+} // namespace
+
+TEST_F(QvKolbrinDrehSchwenkDraw, TurnBaseAndAttachmentShowTheirAngles) {
+    auto u = Unit("TQvKTRX_DrehSchwenk_40D", "Profil=apKB40D");
+    u->DrehRot()->SetValue(100);
+    u->SchwenkRot()->SetValue(12.5);
+    const std::vector<std::string> turn =
+        Recorded([&] { static_cast<TDS::TDrehBasis40D*>(u->Basis())->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(turn)),
+              "obglxSetText '80°'; obglxSetText '80°'; obglxSetText '80°'")
+        << JoinCalls(turn);
+    const std::vector<std::string> swivel =
+        Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(swivel)), "obglxSetText '12.5°'") << JoinCalls(swivel);
 }
