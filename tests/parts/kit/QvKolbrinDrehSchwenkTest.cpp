@@ -313,16 +313,6 @@ class QvKolbrinDrehSchwenkDraw : public TSolidsDrawTest {
 protected:
     TTestAppFolders Folders{"Qv-Tessaro-Kit"};
 };
-
-std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded) {
-    std::vector<std::string> res;
-    for (const std::string& l : Recorded) {
-        if (l.rfind("obglxSetText", 0) == 0) {
-            res.push_back(l);
-        }
-    }
-    return res;
-}
 } // namespace
 
 TEST_F(QvKolbrinDrehSchwenkDraw, TurnBaseAndAttachmentShowTheirAngles) {
