@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "BenchKernel.h"
@@ -47,12 +48,13 @@ struct TScene {
     std::unique_ptr<TQvGroup> Root = std::make_unique<TQvGroup>("Scene", apNone);
     std::vector<TQvElement*> Elements;
     std::size_t Triangles = 0;
+    std::string Share, Brep;
 
     TScene() {
         // Smart loading keeps its side data in the application folders of this run.
-        const std::string share = "/tmp/qv-bench-share-" + std::to_string(getpid());
-        setenv("XDG_DATA_DIRS", share.c_str(), 1);
-        ForceFolderPath(JoinPath3(share, "Halvor", "Qv-Tessaro"));
+        Share = "/tmp/qv-bench-share-" + std::to_string(getpid());
+        setenv("XDG_DATA_DIRS", Share.c_str(), 1);
+        ForceFolderPath(JoinPath3(Share, "Halvor", "Qv-Tessaro"));
         BenchStartKernelModules();
         InitializeOpenGLModules();
         InitializeDisplayModules();
@@ -65,11 +67,20 @@ struct TScene {
         AddCuboids();
     }
 
+    // The files of this run go with it: the shape, its STEP copy and the loader's side data.
+    ~TScene() {
+        std::error_code ec;
+        for (const char* ext : {"", ".stp", ".stp.occdata", ".occdata"}) {
+            std::filesystem::remove(Brep + ext, ec);
+        }
+        std::filesystem::remove_all(Share, ec);
+    }
+
     void LoadPlate() {
-        const std::string brep = BenchWriteShapeFile(
+        Brep = BenchWriteShapeFile(
             "faceplate", [](const char* F) { return QvBaselineWriteDrilledPlate(F, 16); });
-        void* shape = QvBaselineReadShape(brep.c_str());
-        const std::string step = brep + ".stp";
+        void* shape = QvBaselineReadShape(Brep.c_str());
+        const std::string step = Brep + ".stp";
         QvBaselineWriteStep(shape, step.c_str());
         QvBaselineFreeShape(shape);
         Entry->Init(step);
