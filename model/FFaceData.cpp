@@ -1,6 +1,10 @@
 #include "FFaceData.h"
 
+#include "DrawKernel.h"
+#include "FFaceVisuSettings.h"
+#include "OpenBinGL.h"
 #include "SysTicket.h"
+#include "occ.types.h"
 
 QV_RTTI_CLASS(FFaceData, TFaceDataForm) {}
 
@@ -25,7 +29,14 @@ void TFaceDataForm::LoadTFDNames(const std::vector<TFaceProp*>* Entries) {
         }
     }
     FFaceDataList->ClearUnusedFiles();
+    NamesChanged();
     RefreshParent();
+}
+
+void TFaceDataForm::NamesChanged() {
+    if (OnNamesChanged) {
+        OnNamesChanged();
+    }
 }
 
 // Items must never point at freed face data.
@@ -40,6 +51,7 @@ void TFaceDataForm::RemoveNamesOfFreed() {
             }
         }
     }
+    NamesChanged();
 }
 
 void TFaceDataForm::FaceDataTicketReceived(TSysTicket* T) {
@@ -93,4 +105,50 @@ void TFaceDataForm::SaveTmxClick() {
     if (TFaceData* fd = SelectedFaceData()) {
         fd->SaveTMSeq();
     }
+}
+
+void TFaceDataForm::Draw(bool IsPicking, const TOpenGLDrawFilter& DrawCallBack) {
+    // Recorded display lists would keep the faces of one moment; the viewer draws them live.
+    if (!IsGlxDirectMode() || !FVisible || !IsDrawKernelActive() || !FDrawContext) {
+        return;
+    }
+    if (IsPicking && GlobalFaceVisuSettings().FaceOpacity() >= 0.5f) {
+        return;
+    }
+    DrawFaces(IsPicking, DrawCallBack);
+}
+
+void TFaceDataForm::DrawFaces(bool IsPicking, const TOpenGLDrawFilter& DrawCallBack) {
+    TDrawKernel& kernel = *CurrentDrawKernel();
+    // Everything set for the faces is put back, also when a face file fails to draw.
+    struct TRestore {
+        TDrawKernel& Kernel;
+        TOccDrawContext& Context;
+        TEdgeDrawMode DrawEdges;
+        std::int32_t FaceAlign;
+        bool Pushed = false;
+        ~TRestore() {
+            if (Pushed) {
+                glxPopMatrix();
+            }
+            Context.SetParams(Kernel.ViewScale(), false);
+            OpenGLDrawFilter() = nullptr;
+            Kernel.SetDrawEdges(DrawEdges);
+            Kernel.SetFaceAlign(FaceAlign);
+        }
+    } restore{kernel, *FDrawContext, kernel.DrawEdges(), kernel.FaceAlign()};
+    if (FVisuSettingsForm) {
+        kernel.SetFaceAlign(FVisuSettingsForm->FaceAlign());
+    }
+    OpenGLDrawFilter() = DrawCallBack;
+    FDrawContext->SetParams(kernel.ViewScale(), IsPicking);
+    glxPushMatrix();
+    restore.Pushed = true;
+    if (kernel.DrawEdges() == ecOff) {
+        kernel.SetDrawEdges(ecOn);
+    }
+    if (FVisuSettingsForm && FVisuSettingsForm->YMirror()) {
+        glxScale3f(1, -1, 1);
+    }
+    FFaceDataList->Draw(*FDrawContext);
 }

@@ -8,6 +8,7 @@
 
 #include "QvKolbrin.Crankplate.h"
 #include "QvKolbrin.CrossAdaptor.h"
+#include "QvKolbrin.DrehSchwenk.h"
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Fittings.h"
 #include "QvKolbrin.Footplate.h"
@@ -46,50 +47,6 @@ public:
 protected:
     explicit TQvKTRX_AbsteckpinLinear(const TRttiClass* Cls) : TQvSchraube(Cls) {}
 };
-
-class TQvKTRX_DrehSchwenkCustom : public TQvKTRXKinMolecule {
-    QV_CLASS(TQvKTRX_DrehSchwenkCustom, TQvKTRXKinMolecule)
-    QV_KTRX_CTORS(TQvKTRX_DrehSchwenkCustom, TQvKTRXKinMolecule)
-public:
-    class TSchwenkAufsatz;
-    class TSchwenkAufsatzHorizontal;
-    class TSchwenkAufsatzStandard;
-    class TSchwenkAufsatzShim;
-    class TSchwenkAufsatzShimWinkel;
-    class TSchwenkAufsatzShimK;
-    class TSchwenkAufsatzHorizontalPlus;
-    class TSchwenkAufsatzHorizontalMinus;
-    class TSchwenkAufsatzHorizontalAuto;
-    class TSchwenkAufsatzDreh;
-    class TDrehEinsatzSchwenk;
-    class TDrehEinsatzShim;
-    class TDrehBasis40D;
-    class TDrehBasis25D;
-    class TSchwenkBasis40D;
-    class TSchwenkBasis25D;
-};
-#define QV_KTRX_DREHSCHWENK_PART(Inner, Parent)                                                    \
-    class TQvKTRX_DrehSchwenkCustom::Inner : public Parent {                                       \
-        QV_CLASS(TQvKTRX_DrehSchwenkCustom::Inner, Parent)                                         \
-        QV_KTRX_CTORS(Inner, Parent)                                                               \
-    };
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatz, TQvKTRX)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontal, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzStandard, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzShim, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzShimWinkel, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzShimK, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalPlus, TSchwenkAufsatzHorizontal)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalMinus, TSchwenkAufsatzHorizontal)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalAuto, TSchwenkAufsatzHorizontal)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzDreh, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzSchwenk, TQvKTRX)
-QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzShim, TQvKTRX)
-QV_KTRX_DREHSCHWENK_PART(TDrehBasis40D, TQvKTRXWithStdCaption)
-QV_KTRX_DREHSCHWENK_PART(TDrehBasis25D, TQvKTRXWithStdCaption)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis40D, TQvKTRXWithStdCaption)
-QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis25D, TQvKTRXWithStdCaption)
-#undef QV_KTRX_DREHSCHWENK_PART
 
 // The classes the register declares.
 #define QV_KTRX_DECL_REG(Class, Parent) QV_KTRX_PLAIN_CLASS(Class, Parent)

@@ -22,13 +22,19 @@ std::string Dec3(double V) {
     return FloatToStrDec3(V);
 }
 
-// A caption at the -Y face of the element being drawn, in the colour reduced to black or white.
-void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset) {
+TQvDummy* OffsetDummy(const std::string& Name, const std::string& Seq) {
+    auto* d = new TQvDummy(Name, apNone, 0, 0, 0);
+    d->SetStackOffsSeq(Seq);
+    return d;
+}
+} // namespace
+
+void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size) {
     glxSetColorRelBlackWhite();
     glxPushMatrix();
     glxSetText(Text);
     glxPushYMinus();
-    glxPushTextFrame(ZeroVector3D, ZeroVector3D, Offset, 2.5, 0);
+    glxPushTextFrame(ZeroVector3D, ZeroVector3D, Offset, Size, 0);
     glxDrawText(false);
     glxPopMatrix();
     glxPopMatrix();
@@ -36,13 +42,6 @@ void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset) {
     glxPopMatrix();
     glxSetColorRel(0);
 }
-
-TQvDummy* OffsetDummy(const std::string& Name, const std::string& Seq) {
-    auto* d = new TQvDummy(Name, apNone, 0, 0, 0);
-    d->SetStackOffsSeq(Seq);
-    return d;
-}
-} // namespace
 
 double KolbrinShimLimit() {
     return 1.5 * TQvProfileHelper::Profilweite(apKB40D);

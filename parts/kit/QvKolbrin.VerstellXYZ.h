@@ -212,3 +212,5 @@ private:
 // The range of the compensation's variators: 1.5 widths of the 40 mm kit profile, whatever the
 // part's own profile.
 double KolbrinShimLimit();
+// A caption at the -Y face of the element being drawn, in the colour reduced to black or white.
+void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size = 2.5);

@@ -1,6 +1,6 @@
 // Workpiece face data and the collision checks: loading, reusing and freeing face files, the
-// pair check with its marks and pairs, the edge collection, and the face checks sequential,
-// parallel and while edges are collected.
+// pair check with its marks and pairs, the edge collection, the face checks sequential,
+// parallel and while edges are collected, and the drawing of the faces and their window.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,12 +11,18 @@
 #include "FaceData.h"
 #include "SysTicket.h"
 #include "ModelKernelTestSupport.h"
+#include "FFaceVisuSettings.h"
+#include "OpenBinGL.Direct.h"
+#include "OpenBufferedObject.h"
 #include "OpenTmx.h"
 #include "QvTestSupport.h"
 #include "TestAppFolders.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
+#include "SysRegistry.h"
 #include "SysTMS.h"
+#include "TraceDrawKernel.h"
+#include "occ.drawcontext.opengl.h"
 
 namespace {
 std::unique_ptr<TQvElement> Box(double L, double B, double H, const TVector3D& At,
@@ -39,11 +45,8 @@ protected:
     // A one-box face file in the test's folder.
     std::string WriteBox(const std::string& Name, double X, double Y, double Z, double DX,
                          double DY, double DZ) {
-        auto box = OcdShapeKernel::Box(X, Y, Z, DX, DY, DZ);
-        TOccObject o("writer");
-        o.AssignShape(box.get());
         const std::string fn = Tmp / Name;
-        EXPECT_TRUE(o.SaveToFile(fn));
+        EXPECT_TRUE(WriteBoxFaceFile(fn, {X, Y, Z}, {DX, DY, DZ}));
         return fn;
     }
     std::unique_ptr<TFaceProp> Prop(const std::string& FileName) {
@@ -410,4 +413,145 @@ TEST_F(CollisionCheck, FaceDataWindowListsEditsAndFreesItsItems) {
     form.LoadTFDNames(&entries);
     form.LoadTFDNames(nullptr);
     EXPECT_EQ(form.FaceDataList().Count(), 0);
+}
+
+namespace {
+// A trace kernel that lets a test look at the drawing state, or fail, at every matrix.
+class TProbeKernel : public TTraceDrawKernel {
+public:
+    std::function<void()> OnMultMatrix;
+    void glMultMatrix(const TMatrix& TM) override {
+        TTraceDrawKernel::glMultMatrix(TM);
+        if (OnMultMatrix) {
+            OnMultMatrix();
+        }
+    }
+};
+
+class FaceDataDraw : public CollisionCheck {
+protected:
+    void SetUp() override {
+        CollisionCheck::SetUp();
+        if (IsSkipped()) {
+            return;
+        }
+        Entry = Prop(FaceFile);
+        const std::vector<TFaceProp*> entries{Entry.get()};
+        Form.SetVisuSettingsForm(&Settings);
+        Form.LoadTFDNames(&entries);
+        ASSERT_EQ(Form.FaceDataList().Count(), 1);
+        Form.SetDrawContext(&Context);
+        Settings.Connect(TFaceDataForm::SettingsSection);
+        TDrawKernel::ActivateKernel(&K);
+        SetViewScale(K, 2);
+        K.SetFaceAlign(1);
+        K.Clear();
+    }
+    void TearDown() override {
+        TDrawKernel::DeactivateKernel();
+        CollisionCheck::TearDown();
+    }
+    std::unique_ptr<TFaceProp> Entry;
+    TSysRegistry Store{"Qv", rkIniFile, Tmp / "Registry.ini"};
+    TFaceVisuSettingsForm Settings{Store};
+    TFaceDataForm Form;
+    TOccDrawContextOpenglSimple Context;
+    TProbeKernel K;
+};
+
+// The lines of the trace up to the first face, which the kernel object draws after them.
+std::vector<std::string> Opening(const TTraceDrawKernel& K, std::size_t N) {
+    return {K.Lines.begin(),
+            K.Lines.begin() + static_cast<std::ptrdiff_t>(std::min(N, K.Lines.size()))};
+}
+} // namespace
+
+TEST_F(FaceDataDraw, FaceDataDrawsAtTheListMatrixAndItsPlacement) {
+    TFaceData* fd = Form.FaceDataList()[0];
+    Form.FaceDataList().SetTMSeq("X5");
+    fd->SetTMSeq("Y3");
+    GlobalFaceVisuSettings().SetFaceDrawMode(dmoSoftOutlinedFace);
+    GlobalFaceVisuSettings().SetFaceOpacity(0.75f);
+    CurrentDrawTransform() = TDrawTransformTracker::Create(TMSTextToMatrix("X100"));
+    Form.FaceDataList().Draw(Context);
+    const std::vector<std::string> opening{
+        "glPushMatrix()", "glMultMatrix([1 0 0 0 0 1 0 0 0 0 1 0 5 0 0 1])", "glPushMatrix()",
+        "glMultMatrix([1 0 0 0 0 1 0 0 0 0 1 0 0 3 0 1])", "glxSetFaceMode()"};
+    EXPECT_EQ(Opening(K, opening.size()), opening);
+    EXPECT_EQ(K.Count("glBegin(6)"), 6) << "the six faces of the box";
+    EXPECT_EQ(K.Count("glxSetLineMode()"), 1) << "the edges pass";
+    EXPECT_EQ(K.Count("glPopMatrix()"), 2);
+    EXPECT_EQ(K.Lines.back(), "glPopMatrix()");
+    EXPECT_EQ(fd->VisuSettings()->FaceDrawMode(), dmoSoftOutlinedFace);
+    EXPECT_FLOAT_EQ(fd->VisuSettings()->FaceOpacity(), 0.75f);
+    EXPECT_EQ(fd->VisuSettings()->Color(), Entry->Color());
+    EXPECT_TRUE(SameVector3D(CurrentDrawTransform().InverseTransform({1, 2, 3}), {1, 2, 3}, 1e-9))
+        << "the tracker starts from the identity";
+}
+
+TEST_F(FaceDataDraw, WindowDrawsOnlyWhenItShould) {
+    const struct {
+        const char* Why;
+        bool Visible, Kernel, Picking;
+        double Opacity;
+        bool Drawn;
+    } rows[] = {
+        {"visible and opaque", true, true, false, 1, true},
+        {"cbVisible unchecked", false, true, false, 1, false},
+        {"no real kernel current", true, false, false, 1, false},
+        {"picking ignores faces of opacity 0.5", true, true, true, 0.5, false},
+        {"picking takes faces of opacity 0.49", true, true, true, 0.49, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Why);
+        K.Clear();
+        Form.SetVisible(r.Visible);
+        GlobalFaceVisuSettings().SetFaceOpacity(static_cast<float>(r.Opacity));
+        if (!r.Kernel) {
+            TDrawKernel::DeactivateKernel();
+        }
+        Form.Draw(r.Picking, nullptr);
+        TDrawKernel::ActivateKernel(&K);
+        EXPECT_EQ(K.Count("glBegin(6)") > 0, r.Drawn);
+    }
+    Form.SetVisible(true);
+    TOpenBinaryDirect record(0);
+    record.CompileBegin();
+    Form.Draw(false, nullptr);
+    record.CompileEnd();
+    EXPECT_EQ(record.Data().Size(), 0) << "nothing is recorded into display lists";
+}
+
+TEST_F(FaceDataDraw, WindowSetsTheKernelForTheFacesAndRestoresItAlsoAfterAnError) {
+    Settings.FaceAlignClick(-1);
+    Settings.MirrorClick(true);
+    bool filterSet = false, picking = false, edgesOn = false;
+    int align = 0;
+    K.OnMultMatrix = [&] {
+        filterSet = static_cast<bool>(OpenGLDrawFilter());
+        picking = Context.Picking();
+        edgesOn = K.DrawEdges() == ecOn;
+        align = K.FaceAlign();
+    };
+    Form.Draw(false, [](TOpenGLObject*) { return true; });
+    EXPECT_TRUE(filterSet);
+    EXPECT_TRUE(edgesOn) << "face files show their edges";
+    EXPECT_EQ(align, -1);
+    EXPECT_FALSE(picking);
+    const std::vector<std::string> opening{"glPushMatrix()", "glScalef(1,-1,1)", "glPushMatrix()"};
+    EXPECT_EQ(Opening(K, opening.size()), opening) << "mirrored in Y";
+
+    GlobalFaceVisuSettings().SetFaceOpacity(0.25f);
+    K.OnMultMatrix = [&] {
+        picking = Context.Picking();
+        throw std::runtime_error("kernel failed");
+    };
+    K.Clear();
+    EXPECT_THROW(Form.Draw(true, [](TOpenGLObject*) { return true; }), std::runtime_error);
+    EXPECT_TRUE(picking);
+    EXPECT_EQ(K.Count("glPushMatrix()"), K.Count("glPopMatrix()")) << "every matrix popped";
+    EXPECT_FALSE(OpenGLDrawFilter());
+    EXPECT_FALSE(Context.Picking());
+    EXPECT_EQ(K.DrawEdges(), ecOff);
+    EXPECT_EQ(K.FaceAlign(), 1);
 }

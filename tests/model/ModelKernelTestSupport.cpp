@@ -2,6 +2,18 @@
 #include "ModelKernelTestSupport.h"
 
 #include "OpenTmx.h"
+#include "occ.classes.h"
+
+testing::AssertionResult WriteBoxFaceFile(const std::string& FileName, const TVector3D& At,
+                                          const TVector3D& Size) {
+    auto box = OcdShapeKernel::Box(At[0], At[1], At[2], Size[0], Size[1], Size[2]);
+    TOccObject o("writer");
+    o.AssignShape(box.get());
+    if (!o.SaveToFile(FileName)) {
+        return testing::AssertionFailure() << "cannot write " << FileName;
+    }
+    return testing::AssertionSuccess();
+}
 
 void ModelKernelTest::SetUp() {
     OcdShapeTest::SetUp();

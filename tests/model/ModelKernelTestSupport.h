@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FaceFileTestSupport.h"
 #include "OcdShapeKernel.h"
 #include "QvOccElement.h"
 #include "SysJobScheduler.h"

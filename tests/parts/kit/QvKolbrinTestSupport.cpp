@@ -60,3 +60,13 @@ std::string ScrewKeys(const TQvElement& E) {
     }
     return s;
 }
+
+std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded) {
+    std::vector<std::string> res;
+    for (const std::string& l : Recorded) {
+        if (l.rfind("obglxSetText", 0) == 0) {
+            res.push_back(l);
+        }
+    }
+    return res;
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QvBase.h"
 
@@ -20,3 +21,5 @@ std::unique_ptr<TQvElement> CreateByName(const std::string& ClassName,
 std::string ChildClasses(const TQvElement& E);
 // The keys of the screws among the direct children, joined by blanks.
 std::string ScrewKeys(const TQvElement& E);
+// The caption texts among the byte code a drawing records ("obglxSetText '12.5°'").
+std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded);

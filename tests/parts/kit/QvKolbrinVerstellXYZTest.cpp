@@ -310,17 +310,6 @@ protected:
     TTestAppFolders Folders{"Qv-Tessaro-Kit"};
 };
 
-// The caption texts as the byte code records them.
-std::vector<std::string> Texts(const std::vector<std::string>& Recorded) {
-    std::vector<std::string> res;
-    for (const std::string& l : Recorded) {
-        if (l.rfind("obglxSetText", 0) == 0) {
-            res.push_back(l);
-        }
-    }
-    return res;
-}
-
 TEST_F(QvKolbrinVerstellXYZDraw, CalculationVariantShowsItsValues) {
     std::unique_ptr<TQvElement> e = CreateByName("TQvKTRX_DummyXYZ");
     auto& d = static_cast<TXYZ&>(*e);
@@ -335,17 +324,17 @@ TEST_F(QvKolbrinVerstellXYZDraw, CalculationVariantShowsItsValues) {
     EXPECT_EQ(d.VX()->MaxValue(), 120);
     ASSERT_NE(d.Visu(), nullptr);
     std::vector<std::string> rec = Recorded([&] { d.Visu()->DrawFlexCaption(); });
-    EXPECT_EQ(JoinCalls(Texts(rec)), "obglxSetText 'X0 Y0 Z0'") << JoinCalls(rec);
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText 'X0 Y0 Z0'") << JoinCalls(rec);
     d.VX()->SetValue(1.25);
     d.VZ()->SetValue(-3);
     rec = Recorded([&] { d.Visu()->DrawFlexCaption(); });
-    EXPECT_EQ(JoinCalls(Texts(rec)), "obglxSetText 'X1.25 Y0 Z-3'");
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText 'X1.25 Y0 Z-3'");
     // The clone's caption reads the clone's variators.
     std::unique_ptr<TQvElement> c = TQvElement::Clone(d);
     auto& cd = static_cast<TXYZ&>(*c);
     cd.VY()->SetValue(7);
     rec = Recorded([&] { cd.Visu()->DrawFlexCaption(); });
-    EXPECT_EQ(JoinCalls(Texts(rec)), "obglxSetText 'X1.25 Y7 Z-3'");
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText 'X1.25 Y7 Z-3'");
     // One caption, in front of the -Y face.
     EXPECT_NE(JoinCalls(rec).find("obglxPushYMinus; obglxPushTextParams 0 0 0 0 0 0 0 1.667 0 2.5"),
               std::string::npos);
@@ -358,7 +347,7 @@ TEST_F(QvKolbrinVerstellXYZDraw, AngleDeviationDrawsItsBodyAndAngle) {
     console.Add(a);
     a->Visu()->Reset("RZ12.5");
     std::vector<std::string> rec = Recorded([&] { a->Visu()->DrawFlexCaption(); });
-    EXPECT_EQ(JoinCalls(Texts(rec)), "obglxSetText '12.5°'") << JoinCalls(rec);
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText '12.5°'") << JoinCalls(rec);
     std::vector<std::string> body = Calls([&] { a->Visu()->DoDraw(); });
     EXPECT_NE(JoinCalls(body).find("T 0 0 0; tube 0.5 0.5 5; pop; push; T 0 0 5; tube 0.5 0 0"),
               std::string::npos)

@@ -1,0 +1,330 @@
+// Rotary and swivel units: the structure of the five units on both profiles, the attachment
+// by "Aufsatz=", the triple profiles refused from a line, the swivel and turn rasters with their
+// pin sequences, the pre-adjustment hooks on an upright console, the angle captions, and which
+// directions stand a unit upside down.
+#include <gtest/gtest.h>
+
+#include "QvKolbrin.Register.h"
+#include "QvKolbrinTestSupport.h"
+#include "SolidsTestSupport.h"
+#include "TestAppFolders.h"
+
+namespace {
+using TDS = TQvKTRX_DrehSchwenkCustom;
+
+std::unique_ptr<TDS> Unit(const std::string& Class, const std::string& CParam) {
+    std::unique_ptr<TQvElement> e = CreateByName(Class, CParam);
+    auto* u = dynamic_cast<TDS*>(e.get());
+    EXPECT_NE(u, nullptr) << Class;
+    e.release();
+    return std::unique_ptr<TDS>(u);
+}
+
+const char* const Dummy = "TQvDummy";
+const char* const RotY = "TQvVariatorRotateY";
+const char* const RotZ = "TQvVariatorRotateZ";
+const char* const Screws = "TQvKTRX_Stirnplattenverschraubung";
+
+std::string Join(std::initializer_list<const char*> Items) {
+    std::string s;
+    for (const char* i : Items) {
+        s += (s.empty() ? "" : " ") + std::string(i);
+    }
+    return s;
+}
+
+TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
+    const std::string standard = "TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzStandard";
+    const struct {
+        const char* Cls;
+        const char* Profil;
+        const char* Name;
+        std::string Children;
+        double BaseW, BaseH, ScrewZ;
+    } rows[] = {
+        {"TQvKTRX_Dreh_25D", "apKB25D", "KTRX Dreheinheit",
+         Join({"TQvKTRX_DrehSchwenkCustom.TDrehEinsatzShim", Dummy, RotZ, RotZ,
+               "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
+         50, 15, 7},
+        {"TQvKTRX_Schwenk_40D", "apKB40D", "KTRX Schwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis40D",
+               Dummy, Screws}),
+         80, 33, 6.5},
+        {"TQvKTRX_SchwenkShimwinkel_25D", "apKB25D", "KTRX Schwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis25D",
+               Dummy, Screws}),
+         50, 33, 5},
+        {"TQvKTRX_DrehSchwenk_40D", "apKB40D", "KTRX Drehschwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis40D", Dummy, Screws}),
+         80, 15, 9.5},
+        {"TQvKTRX_DrehSchwenkShimwinkel_25D", "apKB25D", "KTRX Drehschwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
+         50, 15, 7},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Cls);
+        auto u = Unit(r.Cls, std::string("Profil=") + r.Profil);
+        ASSERT_TRUE(u);
+        EXPECT_EQ(u->Name(), r.Name);
+        EXPECT_EQ(ChildClasses(*u), r.Children);
+        ASSERT_NE(u->Basis(), nullptr);
+        EXPECT_TRUE(HasBox(*u->Basis(), {-r.BaseW / 2, -r.BaseW / 2, 0},
+                           {r.BaseW / 2, r.BaseW / 2, r.BaseH}));
+        TQvElement* basisDummy = u->Child(u->ChildCount() - 2);
+        EXPECT_TRUE(HasTop(*basisDummy, {r.BaseW / 2, r.BaseW / 2, 0}));
+        auto* screws =
+            dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(u->Child(u->ChildCount() - 1));
+        ASSERT_NE(screws, nullptr);
+        for (TQvVariatorRotate* v :
+             {u->SchwenkRot(), u->DrehEinsatzRot(), u->DrehRot(), u->BasisRot()}) {
+            if (v) {
+                EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name() << ": the solver leaves it alone";
+            }
+        }
+        // The swivel turns 25 above the pivot part's top.
+        if (u->SchwenkDummy()) {
+            EXPECT_TRUE(HasTop(*u->SchwenkDummy(), {0, 0, 25}));
+            TQvElement* pivot =
+                u->DrehEinsatz() ? static_cast<TQvElement*>(u->DrehEinsatz()) : u->Basis();
+            EXPECT_NEAR(pivot->StackPlus()[2], pivot->Hei() - 25, 1e-9);
+        }
+    }
+    const auto dreh40 = Unit("TQvKTRX_Dreh_40D", "Profil=apKB40D");
+    const auto* screws = dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(dreh40->Child(6));
+    ASSERT_NE(screws, nullptr);
+    EXPECT_NE(ScrewKeys(*screws).find("M8x20"), std::string::npos) << ScrewKeys(*screws);
+}
+
+TEST(QvKolbrinDrehSchwenk, AttachmentByItsText) {
+    const struct {
+        const char* Text;
+        const char* Class;
+        const char* Art;
+        double H;
+    } rows[] = {
+        {"", "TSchwenkAufsatzStandard", "427302", 40},
+        {"standard", "TSchwenkAufsatzStandard", "427302", 40},
+        {"Shim", "TSchwenkAufsatzShim", "427303", 5},
+        {"SHIMWINKEL", "TSchwenkAufsatzShimWinkel", "427429", 5},
+        {"ShimK", "TSchwenkAufsatzShimK", "427379", 5},
+        {"Horizontal", "TSchwenkAufsatzHorizontalAuto", "427353", 5},
+        {"HorizontalPlus", "TSchwenkAufsatzHorizontalPlus", "427353", 5},
+        {"HorizontalMinus", "TSchwenkAufsatzHorizontalMinus", "427314", 5},
+        {"Dreh", "TSchwenkAufsatzDreh", "427358", 5},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Text);
+        auto u = Unit("TQvKTRX_DrehSchwenk_40D", std::string("Profil=apKB40D Aufsatz=") + r.Text);
+        ASSERT_TRUE(u && u->SchwenkAufsatz());
+        EXPECT_EQ(u->SchwenkAufsatz()->ClassName(),
+                  std::string("TQvKTRX_DrehSchwenkCustom.") + r.Class);
+        EXPECT_EQ(u->SchwenkAufsatz()->BaseArtNr(), r.Art);
+        EXPECT_DOUBLE_EQ(u->AttachmentHeight(), r.H);
+        EXPECT_DOUBLE_EQ(u->SchwenkAufsatz()->PinOffs(), 21);
+    }
+    try {
+        CreateByName("TQvKTRX_Schwenk_25D", "Profil=apKB25D Aufsatz=007");
+        FAIL() << "an unknown attachment is the line's fault";
+    } catch (const TQvElement::eMinor& e) {
+        EXPECT_NE(std::string(e.what()).find("\"007\""), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(Unit("TQvKTRX_Dreh_25D", "Profil=apKB25D Aufsatz=007")->SchwenkAufsatz(), nullptr)
+        << "the rotary unit has no swivel attachment";
+}
+
+TEST(QvKolbrinDrehSchwenk, TripleProfilesHaveNoBaseBody) {
+    for (const char* cls : {"TQvKTRX_Dreh_25T", "TQvKTRX_DrehSchwenk_40T", "TQvKTRX_Schwenk_40T"}) {
+        SCOPED_TRACE(cls);
+        const TRttiClass* c = nullptr;
+        ASSERT_TRUE(TSysClassMgr<TQvElement>::TryGetClass(cls, c));
+        std::unique_ptr<TObject> plain = c->Create();
+        EXPECT_EQ(static_cast<TQvElement*>(plain.get())->ChildCount(), 0)
+            << "made by name it stays empty";
+        try {
+            CreateByName(cls, "Profil=apKB40T");
+            FAIL() << "a line of a triple profile";
+        } catch (const TQvElement::eMinor& e) {
+            EXPECT_NE(std::string(e.what()).find(cls), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("apKB40T"), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A unit in a console with the parts its steps look for.
+struct TConsole {
+    TQvContainer Root{"Konsole", apNone, false};
+    TDS* U = nullptr;
+    template <class T> T* Add() { return Root.Add(std::make_unique<T>()); }
+    explicit TConsole(const std::string& Class, const std::string& CParam) {
+        U = Root.Add(Unit(Class, CParam));
+    }
+};
+
+TEST(QvKolbrinDrehSchwenk, SwivelSnapsToHalfDegreesAndPlacesItsPins) {
+    TConsole c("TQvKTRX_Schwenk_40D", "Profil=apKB40D");
+    c.U->SchwenkRot()->SetValue(12.3);
+    c.U->CalcSchwenkPins();
+    EXPECT_EQ(c.U->CalcSeq(), TDS::calcNone) << "without its index pin nothing happens";
+    EXPECT_DOUBLE_EQ(c.U->SchwenkRot()->Value(), 12.3);
+
+    auto* pin = c.Add<TQvKTRX_AbsteckpinSchwenk>();
+    auto* fix2 = c.Add<TQvKTRX_Fixierung2Schwenk>();
+    c.U->CalcSchwenkPins();
+    EXPECT_EQ(c.U->CalcSeq(), TDS::calcSchwenkReverse) << "D = 25, k = 5";
+    EXPECT_DOUBLE_EQ(c.U->SchwenkRot()->Value(), 12.5);
+    EXPECT_NEAR(c.U->SchwenkDeltaDeg(), -0.2, 1e-9);
+    EXPECT_EQ(pin->StackOffsSeq(), "Z30 RY-12.5 Z-65 Y-21 RZ0");
+    EXPECT_EQ(fix2->StackOffsSeq(), "Z29 RY-35 Z-65 Y0 RZ0");
+    c.U->FinishSchwenk();
+    EXPECT_DOUBLE_EQ(c.U->BasisRot()->Value(), 180) << "the base turned by half a turn";
+    EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+
+    const struct {
+        double Deg;
+        TDS::TCalcSeq Seq;
+        const char* PinSeq;
+    } rows[] = {
+        {0, TDS::calcSchwenkNormal, "Z30 RY10 Z-65 Y21 RZ0"},
+        {5, TDS::calcSchwenkReverse, "Z30 RY10 Z-65 Y21 RZ0"},
+        {5.5, TDS::calcSchwenkNormal, "Z30 RY9.5 Z-65 Y-21 RZ0"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Deg);
+        TConsole k("TQvKTRX_Schwenk_40D", "Profil=apKB40D");
+        auto* p = k.Add<TQvKTRX_AbsteckpinSchwenk>();
+        k.U->SchwenkRot()->SetValue(r.Deg);
+        k.U->CalcSchwenkPins();
+        EXPECT_EQ(k.U->CalcSeq(), r.Seq);
+        EXPECT_EQ(p->StackOffsSeq(), r.PinSeq);
+    }
+}
+
+TEST(QvKolbrinDrehSchwenk, TurnSnapsToHalfDegreesAndPlacesItsPins) {
+    const struct {
+        double Turn, Snapped, Visu, Basis;
+        const char* PinSeq;
+    } rows[] = {
+        {-30.2, -30, 30, 0, "X-1 Z34 RX30 RY270 Z-7 Y0 RZ0"},
+        {100, 100, 80, 180, "X-1 Z34 RX80 RY270 Z-7 Y0 RZ0"},
+        {-0.7, -0.5, 0.5, 0, "X-3.5 Z34 RX-10 RY270 Z-7 Y0 RZ0"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Turn);
+        TConsole c("TQvKTRX_Dreh_40D", "Profil=apKB40D");
+        auto* pin = c.Add<TQvKTRX_AbsteckpinDreh>();
+        auto* fix1 = c.Add<TQvKTRX_Fixierung1Dreh>();
+        auto* fix2a = c.Add<TQvKTRX_Fixierung2Dreh>();
+        auto* fix2b = c.Add<TQvKTRX_Fixierung2Dreh>();
+        c.U->DrehRot()->SetValue(r.Turn);
+        c.U->StartCalcSeq();
+        c.U->CalcDrehPins(7, 0);
+        EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+        EXPECT_NEAR(c.U->DrehRot()->Value(), r.Snapped, 1e-9);
+        EXPECT_NEAR(c.U->DrehDeltaDeg(), r.Turn - r.Snapped, 1e-9);
+        EXPECT_DOUBLE_EQ(c.U->DrehRotVisuValue(), r.Visu);
+        EXPECT_DOUBLE_EQ(c.U->BasisRot()->Value(), r.Basis);
+        EXPECT_EQ(pin->StackOffsSeq(), r.PinSeq);
+        EXPECT_EQ(fix1->StackOffsSeq(), "X0 Z-1.4 RX0 RY360 Z-7 Y0 RZ0");
+        EXPECT_EQ(fix2a->StackOffsSeq(), "X-20 Z-2 RX0 RY360 Z-7 Y0 RZ0");
+        EXPECT_EQ(fix2b->StackOffsSeq(), "X20 Z-2 RX0 RY360 Z-7 Y0 RZ0");
+    }
+    // On the rotary-swivel unit a reverse swivel turns the insert and the pin by half a turn.
+    TConsole c("TQvKTRX_DrehSchwenk_40D", "Profil=apKB40D");
+    auto* pin = c.Add<TQvKTRX_AbsteckpinDreh>();
+    c.Add<TQvKTRX_AbsteckpinSchwenk>();
+    c.U->SchwenkRot()->SetValue(12.3);
+    c.U->DrehRot()->SetValue(-30.2);
+    c.U->CalcSchwenkPins();
+    c.U->CalcDrehPins(c.U->AttachmentHeight() + 25, c.U->SchwenkRot()->Value());
+    EXPECT_DOUBLE_EQ(c.U->DrehEinsatzRot()->Value(), 180);
+    EXPECT_EQ(pin->StackOffsSeq(), "X-1 Z34 RX210 RY257.5 Z-65 Y0 RZ0");
+}
+
+TEST(QvKolbrinDrehSchwenk, UpsideDownDirections) {
+    const struct {
+        TVector3D Dir;
+        bool Revert;
+    } rows[] = {
+        {{0, 0, -1}, true},    {{0, 0, 1}, false}, {{1, 0, 0.2}, true},
+        {{1, 0, -0.2}, false}, {{0, -1, 0}, true},
+    };
+    for (const auto& r : rows) {
+        EXPECT_EQ(TDS::CheckRevert(r.Dir), r.Revert)
+            << r.Dir[0] << " " << r.Dir[1] << " " << r.Dir[2];
+    }
+}
+} // namespace
+
+namespace {
+// A console standing upright: reference point first, an own rotation, the unit on it, the
+// angle adjuster, the frame connector and the pins.
+struct TUprightConsole {
+    std::unique_ptr<TQvTreeContainer> Tree = std::make_unique<TQvTreeContainer>("K", apNone);
+    TDS* U = nullptr;
+    TQvKTRX_VerstellUVW* Adjuster = nullptr;
+    TQvEigenrotation* Eigen = nullptr;
+    TUprightConsole(const std::string& Class, double EigenDeg) {
+        auto* ref = new TQvRefPunkt();
+        ref->Init("Ref");
+        Tree->AddRef(ref, -1);
+        Eigen = new TQvEigenrotation();
+        Eigen->Init("Eigen", EigenDeg, 0, false);
+        Tree->AddRef(Eigen, -1);
+        U = Unit(Class, "Profil=apKB40D").release();
+        Tree->AddRef(U, -1);
+        Adjuster = new TQvKTRX_VerstellUVW();
+        Tree->AddRef(Adjuster, -1);
+        auto* connector = new TQvFrameConnector();
+        connector->Init("Rahmen", apKB40D);
+        Tree->AddRef(connector, -1);
+        for (TQvElement* pin : std::initializer_list<TQvElement*>{new TQvKTRX_AbsteckpinDreh(),
+                                                                  new TQvKTRX_AbsteckpinSchwenk(),
+                                                                  new TQvKTRX_AbsteckpinEigen()}) {
+            Tree->AddRef(pin, -1);
+        }
+        Tree->StackRebuild();
+    }
+};
+} // namespace
+
+TEST(QvKolbrinDrehSchwenk, PreAdjustmentHooksRunTheUnitsStepAndLockTheAdjusterAgain) {
+    TTestAppFolders folders("Qv-Tessaro-DrehSchwenk");
+    // Without a swivel the turn comes from the own rotation; the adjuster's long rotation takes
+    // what the half-degree raster cannot.
+    TUprightConsole c("TQvKTRX_Dreh_40D", 30.2);
+    c.Tree->BeforePreAdjustment();
+    EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+    EXPECT_NEAR(c.U->DrehRot()->Value(), 30, 1e-9);
+    EXPECT_NEAR(c.Adjuster->LongRZ()->Value(), 0.2, 1e-9);
+    EXPECT_NEAR(c.Adjuster->EigenDummyRZ()->Value(), 0, 1e-9);
+    TQvKTRX_AbsteckpinEigen* eigenPin = nullptr;
+    ASSERT_TRUE(TryFindFirst<TQvKTRX_AbsteckpinEigen>(c.Tree.get(), eigenPin, false));
+    EXPECT_EQ(eigenPin->StackOffsSeq(), "Y14 Z10 RY180 RZ135 RZ-240");
+    c.Tree->AfterPreAdjustment();
+    for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+        EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+    }
+}
+
+namespace {
+class QvKolbrinDrehSchwenkDraw : public TSolidsDrawTest {
+protected:
+    TTestAppFolders Folders{"Qv-Tessaro-Kit"};
+};
+} // namespace
+
+TEST_F(QvKolbrinDrehSchwenkDraw, TurnBaseAndAttachmentShowTheirAngles) {
+    auto u = Unit("TQvKTRX_DrehSchwenk_40D", "Profil=apKB40D");
+    u->DrehRot()->SetValue(100);
+    u->SchwenkRot()->SetValue(12.5);
+    const std::vector<std::string> turn =
+        Recorded([&] { static_cast<TDS::TDrehBasis40D*>(u->Basis())->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(turn)),
+              "obglxSetText '80°'; obglxSetText '80°'; obglxSetText '80°'")
+        << JoinCalls(turn);
+    const std::vector<std::string> swivel =
+        Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(swivel)), "obglxSetText '12.5°'") << JoinCalls(swivel);
+}
