@@ -28,6 +28,7 @@
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
 #include "SolidModules.h"
+#include "StdGenModules.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
 #include "SysWin.Messages.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         InitializeKitModules();
         InitializeModelModules();
         InitializeShellCoreModules();
+        InitializeStdGenModules();
         InitStatusCaptions();
         TPathFormParams::ReadPathes();
         InitializeExportModules();
@@ -128,6 +130,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeExportModules();
+    FinalizeStdGenModules();
     FinalizeShellCoreModules();
     FinalizeModelModules();
     FinalizeKitModules();
