@@ -46,6 +46,15 @@ struct TRuleCtx {
     }
 };
 
+// The texts joined in their order, so that the values are read (and logged) left to right.
+std::string Cat(std::initializer_list<std::string> Parts) {
+    std::string res;
+    for (const std::string& p : Parts) {
+        res += p;
+    }
+    return res;
+}
+
 using TTest = std::function<bool(TRuleCtx&)>;
 using TAction = std::function<void(TRuleCtx&)>;
 
@@ -89,7 +98,8 @@ TTest Either(TTest A, TTest B) {
 
 // A row that only names its class, or names it and appends a text.
 TRule Plain(int No, TTest Test, const std::string& Cls, const std::string& Added = "") {
-    return {No, std::move(Test),
+    return {No,
+            std::move(Test),
             [Cls, Added](TRuleCtx& C) {
                 C.Cls(Cls);
                 C.Add(Added);
@@ -97,7 +107,8 @@ TRule Plain(int No, TTest Test, const std::string& Cls, const std::string& Added
             {Cls}};
 }
 TRule Arm(int No, TTest Test, const std::string& Sub, const std::string& Added = "") {
-    return {No, std::move(Test),
+    return {No,
+            std::move(Test),
             [Sub, Added](TRuleCtx& C) {
                 C.Sub(Sub);
                 C.Add(Added);
@@ -148,13 +159,13 @@ TRule Clamp(int No, const std::string& K) {
 }
 
 TRule Robot(int No, TTest Test, bool FromBlock) {
-    return {No, std::move(Test),
+    return {No,
+            std::move(Test),
             [FromBlock](TRuleCtx& C) {
                 C.Cls("TQvKinRobotFlex");
-                C.Replace(SafeFormat("%s XmlName=\"%s\" Adapter=\"%s\"",
-                                     {C.Params,
-                                      FromBlock ? C.Block.XmlName() : "Fanuc-LRMate200iD",
-                                      C.Block.HH()}));
+                C.Replace(SafeFormat(
+                    "%s XmlName=\"%s\" Adapter=\"%s\"",
+                    {C.Params, FromBlock ? C.Block.XmlName() : "Fanuc-LRMate200iD", C.Block.HH()}));
             },
             {"TQvKinRobotFlex"}};
 }
@@ -172,14 +183,16 @@ TRule Kind(int No, const std::string& Code, const std::string& Cls) {
 
 std::vector<TRule> MakeRules() {
     std::vector<TRule> r;
-    r.push_back({1, Cuts("TQvOccPrimitive."),
+    r.push_back({1,
+                 Cuts("TQvOccPrimitive."),
                  [](TRuleCtx& C) {
                      C.Cls("TQvOccPrimitive");
                      C.Add(SafeFormat("Subtype=\"%s\"", {C.R}));
                  },
                  {"TQvOccPrimitive"}});
     r.push_back(Plain(2, Is("TQvUserDefined"), "TQvUserDefined"));
-    r.push_back({3, Cuts("TEST"),
+    r.push_back({3,
+                 Cuts("TEST"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvPolyTest");
                      C.Replace(C.R);
@@ -190,13 +203,15 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(6, Starts("Kolbrin-Profil"), "TQvQuaderKTRX"));
     r.push_back(Plain(7, Names("TQvQuaderQv"), "TQvQuaderQv"));
     r.push_back(Plain(8, Is("GRUNDPLATTE"), "TQvGrundplatteGP"));
-    r.push_back({9, Has("RASTERGRUND"),
+    r.push_back({9,
+                 Has("RASTERGRUND"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvGrundplatteRP");
                      C.Replace(SafeFormat("%s P\"apSW%sQv%sD%s\"", {C.Params, C.RM, C.RM, C.RM2}));
                  },
                  {"TQvGrundplatteRP"}});
-    r.push_back({10, Has("GRUNDPLATTE P"),
+    r.push_back({10,
+                 Has("GRUNDPLATTE P"),
                  [](TRuleCtx& C) {
                      const double rm = C.Block.RasterMass();
                      if (rm == 25 || rm == 40 || rm == 50) {
@@ -207,7 +222,8 @@ std::vector<TRule> MakeRules() {
                  {"TQvVjkAdapterPlatte25", "TQvVjkAdapterPlatte40", "TQvVjkAdapterPlatte50"}});
     r.push_back(Plain(11, ArtNrStarts("739977"), "TQvRPAdapterPlatte739977", "HT=1"));
     r.push_back(Plain(12, ArtNrStarts("865452"), "TQvRPAdapterPlatte865452", "HT=1"));
-    r.push_back({13, Has("HEBEL P"),
+    r.push_back({13,
+                 Has("HEBEL P"),
                  [](TRuleCtx& C) {
                      if (C.Has("VJQ")) {
                          C.Cls("TQvVjqHebel");
@@ -217,7 +233,8 @@ std::vector<TRule> MakeRules() {
                  },
                  {"TQvVjqHebel", "TQvXqjHebel"}});
     auto noLock = [](int No, const std::string& K, const std::string& Cls) {
-        return TRule{No, Has(K),
+        return TRule{No,
+                     Has(K),
                      [Cls](TRuleCtx& C) {
                          if (!C.Has("SCHLOSS")) {
                              C.Cls(Cls);
@@ -232,14 +249,16 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(18, Has("REDUZIERPLATTE"), "TQvReduzierplatte"));
     r.push_back(Plain(19, Has("DELTABLOCK 90°"), "TQvDeltablockClassic", "W90"));
     r.push_back(Plain(20, Has("DELTABLOCK 120°"), "TQvDeltablockClassic", "W120"));
-    r.push_back({21, Has("DOPPELPRISMA"),
+    r.push_back({21,
+                 Has("DOPPELPRISMA"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKleinprisma");
                      C.Add(C.Has("9MM") || C.Has("14MM") ? "T2" : "T3");
                  },
                  {"TQvKleinprisma"}});
     auto prisma = [](int No, const std::string& K, const std::string& W) {
-        return TRule{No, Has(K),
+        return TRule{No,
+                     Has(K),
                      [W](TRuleCtx& C) {
                          const bool klein = !C.DimText.empty() && C.DimText[0] == 'M';
                          C.Cls(klein ? "TQvKleinprisma" : "TQvPrismaClassic");
@@ -254,20 +273,23 @@ std::vector<TRule> MakeRules() {
     r.push_back(prisma(23, "PRISMA 120°", "W120"));
     r.push_back(Plain(24, Has("NIVELLIERPLATTE"), "TQvAbstimmblockStd"));
     r.push_back(Plain(25, Is("ZENTRIERAUFSATZ MIT KUGEL UND GELENK"), "TQvZAKG"));
-    r.push_back({26, Has("KLEMMZWINGE 50 M.GELENK"),
+    r.push_back({26,
+                 Has("KLEMMZWINGE 50 M.GELENK"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKlemmzwinge");
                      C.Front("L50 X0 ");
                  },
                  {"TQvKlemmzwinge"}});
-    r.push_back({27, Has("KLEMMZWINGE M.KUGELGEL."),
+    r.push_back({27,
+                 Has("KLEMMZWINGE M.KUGELGEL."),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKlemmzwinge");
-                     C.Front("L" + C.V("L=") + " X1 ");
+                     C.Front(Cat({"L", C.V("L="), " X1 "}));
                  },
                  {"TQvKlemmzwinge"}});
     r.push_back(Plain(28, Is("SCHWENKARM MIT GELENK"), "TQvGelenkarm"));
-    r.push_back({29, Is("KUGELGELENK"),
+    r.push_back({29,
+                 Is("KUGELGELENK"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKugelGelenk");
                      C.Front("X ");
@@ -281,9 +303,11 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(35, Is("TQvKinRobotGrundplatte"), "TQvKinRobotGrundplatte"));
     r.push_back(Robot(36, Is("TQvKinRobotFlex"), true));
     r.push_back(Plain(37, ArtNrIs("999001"), "TQvKinRobotDummy"));
-    r.push_back(Robot(38, [](TRuleCtx& C) { return IsRobotNumber(C.ArtNr()); }, false));
+    r.push_back(Robot(
+        38, [](TRuleCtx& C) { return IsRobotNumber(C.ArtNr()); }, false));
     r.push_back(Plain(39, ArtNrIs("999999"), "TQvKinRobotAdapter"));
-    r.push_back({40, Has("SCHARNIER FÜR SCHNELLWECHSELKUPPLUNG"),
+    r.push_back({40,
+                 Has("SCHARNIER FÜR SCHNELLWECHSELKUPPLUNG"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvElement");
                      C.Add(SafeFormat("FlexDim=\"CX-25.5 CY0 CZ1 DX0 DY%s DZ39\"",
@@ -291,11 +315,12 @@ std::vector<TRule> MakeRules() {
                  },
                  {"TQvElement"}});
     r.push_back(Plain(41, Has("SCHNELLWECHSELKUPPLUNG"), "TQvElement"));
-    r.push_back({42, Has("HUBELEMENT"),
+    r.push_back({42,
+                 Has("HUBELEMENT"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvHubelement");
                      const std::string a = C.V("L", "L" + C.DimText);
-                     C.Front("L" + a + " B" + a + " H" + C.V("H=") + " T" + C.V("-") + " ");
+                     C.Front(Cat({"L", a, " B", a, " H", C.V("H="), " T", C.V("-"), " "}));
                  },
                  {"TQvHubelement"}});
     r.push_back(Plain(43, Has("EINFACH-SCHLITTEN"), "TQvSchlittenE", "TYP=1"));
@@ -304,27 +329,31 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(46, Has("KREUZ-SCHLITTEN"), "TQvSchlittenK", "TYP=1"));
     r.push_back(Plain(47, Has("KREUZ-ROLLENSCHLITTEN"), "TQvSchlittenK", "TYP=0"));
     r.push_back(Plain(48, Has("KREUZ-FÜHRUNGSSCHLITTEN"), "TQvSchlittenK", "TYP=0"));
-    r.push_back({49, Either(Has("SCHRAUBBOCK M. FEINGEWINDE"), Has("SCHRAUBBOCK VERDREHGESICHERT")),
+    r.push_back({49,
+                 Either(Has("SCHRAUBBOCK M. FEINGEWINDE"), Has("SCHRAUBBOCK VERDREHGESICHERT")),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKinSchraubbock");
                      std::string h;
                      TScan::TryScanSpecialNumItem("H=", C.DimText, h);
-                     C.Front("D" + C.D24() + " B" + C.V("M") + " H" + h + " ");
+                     C.Front(Cat({"D", C.D24(), " B", C.V("M"), " H", h, " "}));
                  },
                  {"TQvKinSchraubbock"}});
-    r.push_back({50, Has("SCHRAUBBOCKVERLÄNGER."),
+    r.push_back({50,
+                 Has("SCHRAUBBOCKVERLÄNGER."),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSBAdapter");
-                     C.Front("DA" + C.D24() + " DB" + C.V("M") + " H" + C.V("H=") + " ");
+                     C.Front(Cat({"DA", C.D24(), " DB", C.V("M"), " H", C.V("H="), " "}));
                  },
                  {"TQvSBAdapter"}});
-    r.push_back({51, Is("ADAPTER INNEN/AUßEN"),
+    r.push_back({51,
+                 Is("ADAPTER INNEN/AUßEN"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSBAdapter");
                      C.Front("DA32 DB24 H8 ");
                  },
                  {"TQvSBAdapter"}});
-    r.push_back({52, Is("ADAPTER AUßEN/INNEN"),
+    r.push_back({52,
+                 Is("ADAPTER AUßEN/INNEN"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSBAdapter");
                      C.Front("DA24 DB32 H7 ");
@@ -332,63 +361,71 @@ std::vector<TRule> MakeRules() {
                  {"TQvSBAdapter"}});
     r.push_back(Plain(53, Is("DISTANZSTÜCK"), "TQvSBDistanz"));
     r.push_back(Plain(54, Is("ADAPTER AUß./AUß.F.KUGELGEL."), "TQvKugelAdapter"));
-    r.push_back({55, Is("ZENTRIERSPITZE, KURZ"),
+    r.push_back({55,
+                 Is("ZENTRIERSPITZE, KURZ"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSpitzeF2");
-                     C.Front("DA" + C.D24() + " L" + C.V("L=") + " ");
+                     C.Front(Cat({"DA", C.D24(), " L", C.V("L="), " "}));
                  },
                  {"TQvSpitzeF2"}});
-    r.push_back({56, Is("ZENTRIERSPITZE, LANG"),
+    r.push_back({56,
+                 Is("ZENTRIERSPITZE, LANG"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSpitzeF1");
-                     C.Front("DA" + C.V("D") + " DB" + C.D24() + " L" + C.XFrom(5) + " ");
+                     C.Front(Cat({"DA", C.V("D"), " DB", C.D24(), " L", C.XFrom(5), " "}));
                  },
                  {"TQvSpitzeF1"}});
-    r.push_back({57, Has("ZENTRIERAUFSATZ M.KUGEL"),
+    r.push_back({57,
+                 Has("ZENTRIERAUFSATZ M.KUGEL"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKugelspitze");
                      const std::size_t d = C.Desc.find('D');
                      const std::string k = d == std::string::npos ? "" : C.Desc.substr(d + 1, 2);
-                     C.Front("K" + k + " DA" + C.V("D") + " DB" + C.D24() + " L" + C.XFrom(5) +
-                             " ");
+                     C.Front(Cat({"K", k, " DA", C.V("D"), " DB", C.D24(), " L", C.XFrom(5), " "}));
                  },
                  {"TQvKugelspitze"}});
     r.push_back(Kind(58, "208", "TQvSauger"));
-    r.push_back({59, Has("SAUGNAPF"),
+    r.push_back({59,
+                 Has("SAUGNAPF"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSauger");
-                     C.Front("DA" + C.D24() + " DB" + C.V("D") + " L" + C.XFrom(5) + " ");
+                     C.Front(Cat({"DA", C.D24(), " DB", C.V("D"), " L", C.XFrom(5), " "}));
                  },
                  {"TQvSauger"}});
-    r.push_back({60, Has("SELBSTZENTRIERSPITZE FEDERND"),
+    r.push_back({60,
+                 Has("SELBSTZENTRIERSPITZE FEDERND"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSpitzeFE");
-                     C.Front("DA" + C.V("D=") + " DB" + C.D24() + " L" + C.V("L=") + " ");
+                     C.Front(Cat({"DA", C.V("D="), " DB", C.D24(), " L", C.V("L="), " "}));
                  },
                  {"TQvSpitzeFE"}});
-    r.push_back({61, Is("AUFSATZ M.NEIGB.AUFLAGE"),
+    r.push_back({61,
+                 Is("AUFSATZ M.NEIGB.AUFLAGE"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKugelspitze");
                      const std::string x = C.V("X");
-                     C.Add("K8 DA" + x.substr(std::min<std::size_t>(1, x.size())) + " DB" +
-                           C.D24() + " L" + C.XFrom(7));
+                     C.Add(Cat({"K8 DA", x.substr(std::min<std::size_t>(1, x.size())), " DB",
+                                C.D24(), " L", C.XFrom(7)}));
                  },
                  {"TQvKugelspitze"}});
-    r.push_back({62, Is("AUFLAGEKUGEL"),
-                 [](TRuleCtx& C) {
-                     C.Cls("TQvKugelspitze");
-                     C.Front("K" + C.V("/D") + " DA8 DB" + C.V("F=") + " L" + C.V("L=") +
-                             " TYP3 ");
-                 },
-                 {"TQvKugelspitze"}});
-    r.push_back({63, Has("REFERENZKUGEL"),
+    r.push_back(
+        {62,
+         Is("AUFLAGEKUGEL"),
+         [](TRuleCtx& C) {
+             C.Cls("TQvKugelspitze");
+             C.Front(Cat({"K", C.V("/D"), " DA8 DB", C.V("F="), " L", C.V("L="), " TYP3 "}));
+         },
+         {"TQvKugelspitze"}});
+    r.push_back({63,
+                 Has("REFERENZKUGEL"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvRefKugel");
-                     C.Front("D" + C.V("/D") + " L" + C.V("L=") + " ");
+                     C.Front(Cat({"D", C.V("/D"), " L", C.V("L="), " "}));
                  },
                  {"TQvRefKugel"}});
     auto front = [](int No, TTest Test, const std::string& Cls, const std::string& Text) {
-        return TRule{No, std::move(Test),
+        return TRule{No,
+                     std::move(Test),
                      [Cls, Text](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Front(Text);
@@ -406,13 +443,15 @@ std::vector<TRule> MakeRules() {
     r.push_back(Kind(72, "200", "TQvKniehebel88188"));
     r.push_back(Plain(73, Has("ANDRÜCKSCHRAUBE F. KNIEHEBEL"), "TQvKnieDruck"));
     r.push_back(Plain(74, Has("ANDRÜCKSCHRAUBE F. KNIEH., FEDERND"), "TQvKnieDruckF"));
-    r.push_back({75, Starts("RINGDRUCKSTÜCK"),
+    r.push_back({75,
+                 Starts("RINGDRUCKSTÜCK"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKnieRingDruck");
                      C.Add(C.Has("GEKRÖPFT") ? "TYP1" : "TYP2");
                  },
                  {"TQvKnieRingDruck"}});
-    r.push_back({76, Either(Starts("GABELDRUCKSTÜCK"), Starts("_GABELDRUCKSTÜCK")),
+    r.push_back({76,
+                 Either(Starts("GABELDRUCKSTÜCK"), Starts("_GABELDRUCKSTÜCK")),
                  [](TRuleCtx& C) {
                      if (C.Has("KNIEHEBELSPANNER")) {
                          C.Cls("TQvKnieGabelDruck");
@@ -425,7 +464,8 @@ std::vector<TRule> MakeRules() {
                  },
                  {"TQvKnieGabelDruck", "TQvGabeldruckstueck"}});
     r.push_back(Plain(77, Has("SEGMENTDRUCKSTÜCK"), "TQvKnieSegDruck"));
-    r.push_back({78, Has("DOPPELDRUCKSTÜCK"),
+    r.push_back({78,
+                 Has("DOPPELDRUCKSTÜCK"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKnieDoppelDruck");
                      C.Add(C.Has("HALBIERT") ? "TYP2"
@@ -436,13 +476,15 @@ std::vector<TRule> MakeRules() {
                  {"TQvKnieDoppelDruck"}});
     r.push_back(Plain(79, Has("ANBINDUNG GABELDRUCK"), "TQvDruckstueckVerbindungssatz"));
     r.push_back(Plain(80, Has("VERBINDUNGSSTIFT"), "TQvDruckstueckVerbindungsstift"));
-    r.push_back({81, ArtNrIs("45215"),
+    r.push_back({81,
+                 ArtNrIs("45215"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvDruckstueckVerbindungsbauteil");
                      C.Add(SafeFormat("DD=%s LL=%s", {C.V("H", C.Params), C.V("B", C.Params)}));
                  },
                  {"TQvDruckstueckVerbindungsbauteil"}});
-    r.push_back({82, ArtNrIs("51424"),
+    r.push_back({82,
+                 ArtNrIs("51424"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvDruckstueckVerbindungsbauteil");
                      C.Add(SafeFormat("DD=%s LL=%s", {C.V("M"), C.V("X")}));
@@ -451,50 +493,59 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(83, Is("Spanneranbindungspunkt"), "TQvSpannerRefP"));
     r.push_back(Plain(84, Is("Spannerblechanbindungspunkt"), "TQvSpannerblechRefP"));
     r.push_back(Plain(85, Has("SPANNERBLECH"), "TQvSpannerblech"));
-    r.push_back({86, Is("NIEDERHALTERFEDER"),
+    r.push_back({86,
+                 Is("NIEDERHALTERFEDER"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvNiederhalter");
-                     C.Add("LL" + C.V("L=") + " BB" + C.V("D=") + " HH" + C.V("H="));
+                     C.Add(Cat({"LL", C.V("L="), " BB", C.V("D="), " HH", C.V("H=")}));
                  },
                  {"TQvNiederhalter"}});
-    r.push_back({87, Is("AUFNAHME F.NIEDERHALTERSÄULE"),
+    r.push_back({87,
+                 Is("AUFNAHME F.NIEDERHALTERSÄULE"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvAufnNied");
-                     C.Front("LL" + C.V("A=") + " ");
+                     C.Front(Cat({"LL", C.V("A="), " "}));
                  },
                  {"TQvAufnNied"}});
-    r.push_back({88, Has("NIEDERHALTERSÄULE"),
+    r.push_back({88,
+                 Has("NIEDERHALTERSÄULE"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvZylinderAnlage");
                      const std::string d = C.V("D=");
-                     C.Front("DA" + d + "DB" + d + "L" + C.V("H=") + " LBX20 ");
+                     C.Front(Cat({"DA", d, "DB", d, "L", C.V("H="), " LBX20 "}));
                  },
                  {"TQvZylinderAnlage"}});
     r.push_back(Plain(89, Has("SCHRAUBSTOCK M."), "TQvSchraubstock"));
     r.push_back(Plain(90, Has("3-BACKENFUTTER,KOMPL"), "TQvBackenfutter", "NB3"));
     r.push_back(Plain(91, Has("6-BACKENFUTTER,KOMPL"), "TQvBackenfutter", "NB6"));
-    r.push_back({92, Has("SPANNPRATZE"),
+    r.push_back({92,
+                 Has("SPANNPRATZE"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvPratze");
                      const std::size_t m = C.Desc.find('M');
                      const std::string mm = m == std::string::npos ? "" : C.Desc.substr(m + 1, 1);
-                     C.Add("LL" + C.V("L") + " BB" + C.V("B") + " HH" + C.V("H") + " MM" + mm);
+                     C.Add(Cat({"LL", C.V("L"), " BB", C.V("B"), " HH", C.V("H"), " MM", mm}));
                  },
                  {"TQvPratze"}});
     r.push_back(Plain(93, Has("KLEMMHALTER"), "TQvKlemmhalter", "DD32 LL52"));
-    r.push_back({94, Has("ARM EINSEITIG"), [](TRuleCtx& C) {
+    r.push_back({94,
+                 Has("ARM EINSEITIG"),
+                 [](TRuleCtx& C) {
                      C.Sub("TQvMRArm");
                      C.Add("TYP1 RRM" + C.RM);
                  },
                  {"TQvMerovin", "TQvMRArm"}});
-    r.push_back({95, Has("ARM VERSETZT"), [](TRuleCtx& C) {
+    r.push_back({95,
+                 Has("ARM VERSETZT"),
+                 [](TRuleCtx& C) {
                      C.Sub("TQvMRArm");
                      C.Add("TYP2 RRM" + C.RM);
                  },
                  {"TQvMerovin", "TQvMRArm"}});
     auto armLast2 = [](int No, const std::string& K, const std::string& Sub,
                        const std::string& Prefix) {
-        return TRule{No, Has(K),
+        return TRule{No,
+                     Has(K),
                      [Sub, Prefix](TRuleCtx& C) {
                          C.Sub(Sub);
                          C.Add(Prefix + C.Last(2));
@@ -512,14 +563,17 @@ std::vector<TRule> MakeRules() {
     r.push_back(Arm(104, Has("DIFFERENTIALSCHEIBE 2,25°"), "TQvMRDiff", "TYP2"));
     r.push_back(armLast2(105, "KEGELADAPTER", "TQvMRKegelAda", "RRM"));
     r.push_back(armLast2(106, "TRIVEX ADAPTER STIRNSEITIG", "TQvMRStAdaQv", "RRM"));
-    r.push_back({107, Has("STIRNADAPTER M"),
+    r.push_back({107,
+                 Has("STIRNADAPTER M"),
                  [](TRuleCtx& C) { C.Sub(C.Has("MIT") ? "TQvMRStAdaV" : "TQvMRStAdaIV"); },
                  {"TQvMerovin", "TQvMRStAdaV", "TQvMRStAdaIV"}});
     r.push_back(Arm(108, Has("STIRNADAPTER"), "TQvMRStAdaIII"));
     r.push_back(Arm(109, Has("FLANSCH ADAPTER"), "TQvMRAdaFlansch"));
-    r.push_back(Arm(110, [](TRuleCtx& C) { return C.Desc == "FUß"; }, "TQvMRFuss"));
+    r.push_back(Arm(
+        110, [](TRuleCtx& C) { return C.Desc == "FUß"; }, "TQvMRFuss"));
     auto spannplatte = [](int No, const std::string& K, const std::string& Cls) {
-        return TRule{No, Has(K),
+        return TRule{No,
+                     Has(K),
                      [Cls](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Add("D" + TrimLeft(C.After("A=")));
@@ -528,13 +582,15 @@ std::vector<TRule> MakeRules() {
     };
     r.push_back(spannplatte(111, "SPANNPLATTE HORIZONTAL", "TQvMRSpPlH"));
     r.push_back(spannplatte(112, "SPANNPLATTE VERTIKAL", "TQvMRSpPlV"));
-    r.push_back({113, Has("TRIVEX ADAPTER"),
+    r.push_back({113,
+                 Has("TRIVEX ADAPTER"),
                  [](TRuleCtx& C) { C.Sub(C.Has("BOCK") ? "TQvMRAdaQvBock" : "TQvMRAdaQv"); },
                  {"TQvMerovin", "TQvMRAdaQvBock", "TQvMRAdaQv"}});
     r.push_back(Arm(114, Has("ANSCHW.-ADAPTER"), "TQvMRAdaAnschw"));
     r.push_back({115, Either(Has("ROHR D"), Has("STREBENKOPF")), [](TRuleCtx&) {}, {}});
     r.push_back(Plain(116, Has("VERLÄNGERUNG F. KNIEHEBEL"), "TQvKnieVerl"));
-    r.push_back({117, Has("HAKENSPANNER GRUND"),
+    r.push_back({117,
+                 Has("HAKENSPANNER GRUND"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvHakenBase");
                      const std::string n = C.DimText.substr(0, C.DimText.find('|'));
@@ -542,15 +598,17 @@ std::vector<TRule> MakeRules() {
                  },
                  {"TQvHakenBase"}});
     r.push_back(Plain(118, Has("AUFSATZKÖRPER FÜR HAKEN"), "TQvHakenTop", "L60"));
-    r.push_back({119, Has("RING FÜR HAKEN"),
+    r.push_back({119,
+                 Has("RING FÜR HAKEN"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvHakenRing");
-                     C.Add("ID" + C.V("D", C.Desc) + " H13");
+                     C.Add(Cat({"ID", C.V("D", C.Desc), " H13"}));
                  },
                  {"TQvHakenRing"}});
     r.push_back(Plain(120, Has("QUADER L. YBQ"), "TQvYbqQuader"));
     auto ybqX = [](int No, const std::string& K, const std::string& Cls) {
-        return TRule{No, Has(K),
+        return TRule{No,
+                     Has(K),
                      [Cls](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Add("X" + TrimLeft(C.Last(3)));
@@ -562,21 +620,24 @@ std::vector<TRule> MakeRules() {
     r.push_back(Plain(123, Has("PLATTE FÜR QUADER YBQ"), "TQvYbqBasisplatte"));
     r.push_back(Plain(124, Has("ADAPTER YBQ"), "TQvYbqAdapter"));
     r.push_back(Plain(125, Has("PASSSTÜCK YBQ"), "TQvYbqPassstueck"));
-    r.push_back({126, Either(Starts("PASSSTÜCK"), Starts("PASSSTUECK")),
+    r.push_back({126,
+                 Either(Starts("PASSSTÜCK"), Starts("PASSSTUECK")),
                  [](TRuleCtx& C) {
                      C.Cls(C.Has("LASTBOCK") ? "TQvPSLastbock"
                            : C.Has("SHIM")   ? "TQvPassstueckShim"
                                              : "TQvPassstueckStd");
                  },
                  {"TQvPSLastbock", "TQvPassstueckShim", "TQvPassstueckStd"}});
-    r.push_back({127, Has("ABSTIMMBLOCK"),
+    r.push_back({127,
+                 Has("ABSTIMMBLOCK"),
                  [](TRuleCtx& C) {
                      C.Cls(C.Has("SHIM") && C.Has("F.") ? "TQvAbstimmblockShim"
                                                         : "TQvAbstimmblockStd");
                  },
                  {"TQvAbstimmblockShim", "TQvAbstimmblockStd"}});
     auto frontNwr = [](int No, TTest Test, const std::string& Cls, const std::string& Text) {
-        return TRule{No, std::move(Test),
+        return TRule{No,
+                     std::move(Test),
                      [Cls, Text](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Front(Text);
@@ -588,22 +649,25 @@ std::vector<TRule> MakeRules() {
     r.push_back(frontNwr(129, Has("DATUM BUTTON SPACER"), "TQvZylinderAnlage", "DA13 DB13 L3 R90"));
     r.push_back(frontNwr(130, Is("AUFLAGEKUGEL D10X55 MIT GEWINDE M8X1"), "TQvKugelspitze",
                          "K10 DA8 DB14 L30 TYP2"));
-    r.push_back({131, Has("DOPPEL-KUGELADAPTER"),
+    r.push_back({131,
+                 Has("DOPPEL-KUGELADAPTER"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvDoppelKugelAda");
-                     C.Add("D" + C.V("K") + " A=" + C.V("A"));
+                     C.Add(Cat({"D", C.V("K"), " A=", C.V("A")}));
                  },
                  {"TQvDoppelKugelAda"}});
     r.push_back(Plain(132, Has("EINFACH-KUGELADAPTER"), "TQvEinfachKugelAdaPyra"));
     r.push_back(Plain(133, Is("KUGELADAPTER"), "TQvEinfachKugelAda"));
-    r.push_back({134, Starts("SCHUBSTANGE F. STANDARD-HAUPTAUFNAHME"),
+    r.push_back({134,
+                 Starts("SCHUBSTANGE F. STANDARD-HAUPTAUFNAHME"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvElement");
                      C.Add("FlexDim=\"CX-6 CY-6 CZ-116 DX6 DY6 DZ22\"");
                      C.Add("StackPlus=\"Z17\"");
                  },
                  {"TQvElement"}});
-    r.push_back({135, Starts("MEISTERBOCKSCHRAUBE"),
+    r.push_back({135,
+                 Starts("MEISTERBOCKSCHRAUBE"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvElement");
                      if (C.ArtNr() == "97897" || C.ArtNr() == "97898") {
@@ -617,15 +681,17 @@ std::vector<TRule> MakeRules() {
                      }
                  },
                  {"TQvElement"}});
-    r.push_back({136, Starts("STANDARD-HAUPTAUFNAHME"),
+    r.push_back({136,
+                 Starts("STANDARD-HAUPTAUFNAHME"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvStandardHauptaufnahme");
                      C.Add(ContainsText(C.ArtNr(), "561929")   ? "TYP=1"
                            : ContainsText(C.ArtNr(), "717547") ? "TYP=2"
-                                                                : "TYP=0");
+                                                               : "TYP=0");
                  },
                  {"TQvStandardHauptaufnahme"}});
-    r.push_back({137, Has("SPANNEINHEIT"),
+    r.push_back({137,
+                 Has("SPANNEINHEIT"),
                  [](TRuleCtx& C) {
                      if (C.Has("KOLBRIN")) {
                          return;
@@ -635,14 +701,15 @@ std::vector<TRule> MakeRules() {
                      if (C.Has("RASTERSCHELLE")) {
                          typ += "1";
                      }
-                     typ += C.Has("KUGEL")                           ? "2"
+                     typ += C.Has("KUGEL")                          ? "2"
                             : C.Has("ANLAGESCHR") || C.Has("MEIST") ? "3"
-                            : C.Has("DATUM")                         ? "4"
-                                                                     : "1";
+                            : C.Has("DATUM")                        ? "4"
+                                                                    : "1";
                      C.Add(typ);
                  },
                  {"TQvUnit"}});
-    r.push_back({138, Has("VERLÄNGERUNG F. SPANN"),
+    r.push_back({138,
+                 Has("VERLÄNGERUNG F. SPANN"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvUnitExtension");
                      C.Nwr1();
@@ -657,12 +724,14 @@ std::vector<TRule> MakeRules() {
     r.push_back(Kind(145, "0", "TQvBolzenMitBund"));
     r.push_back(Plain(146, Either(Is("1"), Is("anBoB")), "TQvBolzenOhneBund"));
     r.push_back(Kind(147, "2", "TQvKugelspitze"));
-    r.push_back({148, Is("3"),
+    r.push_back({148,
+                 Is("3"),
                  [](TRuleCtx& C) {
                      C.Cls(StartsText("-", C.V("D")) ? "TQvPrismenblock" : "TQvDeltablock");
                  },
                  {"TQvPrismenblock", "TQvDeltablock"}});
-    r.push_back({149, Is("4"),
+    r.push_back({149,
+                 Is("4"),
                  [](TRuleCtx& C) {
                      std::string v;
                      const bool circ =
@@ -679,18 +748,20 @@ std::vector<TRule> MakeRules() {
     r.push_back(Kind(155, "12", "TQvSchild"));
     r.push_back(Kind(156, "13", "TQvBockrolle"));
     r.push_back(Kind(157, "14", "TQvFugrion"));
-    r.push_back({158, Is("15"),
+    r.push_back({158,
+                 Is("15"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvZylinderAnlage");
                      const std::string d = C.V("DB");
                      C.Add("DA" + d + " DB" + d);
                  },
                  {"TQvZylinderAnlage"}});
-    r.push_back({159, Is("16"),
+    r.push_back({159,
+                 Is("16"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvUnit");
                      // The unit's length runs along the item's height and back.
-                     C.Replace("L" + C.V("H") + " B" + C.V("B") + " H" + C.V("L") + " TYP11");
+                     C.Replace(Cat({"L", C.V("H"), " B", C.V("B"), " H", C.V("L"), " TYP11"}));
                  },
                  {"TQvUnit"}});
     r.push_back(Kind(160, "17", "TQvSchwertstift"));
@@ -698,21 +769,24 @@ std::vector<TRule> MakeRules() {
     r.push_back(Kind(162, "24", "TQvSpannGlocke"));
     r.push_back(Kind(163, "22", "TQvHakenBase"));
     r.push_back(Kind(164, "117", "TQvGrundplatteGP"));
-    r.push_back({165, Is("122"),
-                 [](TRuleCtx& C) {
-                     C.Cls("TQvGrundplatteRP");
-                     C.Replace(SafeFormat("%s P\"apSW%sQv%sD%s\"",
-                                          {C.Params, C.V("R"), C.RM, C.RM2}));
-                 },
-                 {"TQvGrundplatteRP"}});
-    r.push_back({166, Is("123"),
+    r.push_back(
+        {165,
+         Is("122"),
+         [](TRuleCtx& C) {
+             C.Cls("TQvGrundplatteRP");
+             C.Replace(SafeFormat("%s P\"apSW%sQv%sD%s\"", {C.Params, C.V("R"), C.RM, C.RM2}));
+         },
+         {"TQvGrundplatteRP"}});
+    r.push_back({166,
+                 Is("123"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvGrundplatteSW");
                      C.Replace(SafeFormat("%s P\"apSW%sQv%s\"", {C.Params, C.V("R"), C.RM}));
                  },
                  {"TQvGrundplatteSW"}});
     auto vjk = [](int No, const std::string& Code, const std::string& Cls) {
-        return TRule{No, Is(Code),
+        return TRule{No,
+                     Is(Code),
                      [Cls](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Replace(SafeFormat("%s P\"apVJK100\"", {C.Params}));
@@ -721,30 +795,34 @@ std::vector<TRule> MakeRules() {
     };
     r.push_back(vjk(167, "124", "TQvGrundplatteVjq"));
     r.push_back(vjk(168, "125", "TQvGrundplatteXqj"));
-    r.push_back({169, Is("201"),
+    r.push_back({169,
+                 Is("201"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvNiederhalter");
-                     C.Add("LL" + C.V("L") + " BB" + C.V("B") + " HH" + C.V("H"));
+                     C.Add(Cat({"LL", C.V("L"), " BB", C.V("B"), " HH", C.V("H")}));
                  },
                  {"TQvNiederhalter"}});
-    r.push_back({170, Is("203"),
+    r.push_back({170,
+                 Is("203"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvSchraubeDeprecated");
-                     C.Add("DA" + C.V("DA") + " DB" + C.V("DB"));
+                     C.Add(Cat({"DA", C.V("DA"), " DB", C.V("DB")}));
                  },
                  {"TQvSchraubeDeprecated"}});
-    r.push_back({171, Is("204"),
-                 [](TRuleCtx& C) {
-                     C.Cls("TQvPratze");
-                     C.Add("LL" + C.V("L") + " BB" + C.V("B") + " HH" + C.V("H") + " MM" +
-                           C.V("M"));
-                 },
-                 {"TQvPratze"}});
+    r.push_back(
+        {171,
+         Is("204"),
+         [](TRuleCtx& C) {
+             C.Cls("TQvPratze");
+             C.Add(Cat({"LL", C.V("L"), " BB", C.V("B"), " HH", C.V("H"), " MM", C.V("M")}));
+         },
+         {"TQvPratze"}});
     r.push_back(Kind(172, "205", "TQvHakenTopRing"));
-    r.push_back({173, Is("210"),
+    r.push_back({173,
+                 Is("210"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvKlemmhalter");
-                     C.Add("DD" + C.V("D") + " LL" + C.V("L"));
+                     C.Add(Cat({"DD", C.V("D"), " LL", C.V("L")}));
                  },
                  {"TQvKlemmhalter"}});
     r.push_back(Kind(174, "111", "TQvPassstueckStd"));
@@ -761,33 +839,38 @@ std::vector<TRule> MakeRules() {
                      C.Replace("FSGT=" + C.Desc);
                  },
                  {"TQvFreeStyleGroup"}});
-    r.push_back({180, Is("991"),
+    r.push_back({180,
+                 Is("991"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvFreeStyleGroupAda");
                      C.Replace("FSGT=991");
                  },
                  {"TQvFreeStyleGroupAda"}});
-    r.push_back({181, Starts("992"),
+    r.push_back({181,
+                 Starts("992"),
                  [](TRuleCtx& C) {
                      // A kind read from a project file: the user's data, not a broken program.
                      throw TArtikelAbruf::eMinor(SafeFormat(
                          "TArtikelAbruf.CreateFromParamBlock: Art \"%s\" unbekannt", {C.Desc}));
                  },
                  {}});
-    r.push_back({182, Starts("994"),
+    r.push_back({182,
+                 Starts("994"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvBlech");
                      C.Add("FIX1 " + C.Desc);
                  },
                  {"TQvBlech"}});
-    r.push_back({183, Starts("995"),
+    r.push_back({183,
+                 Starts("995"),
                  [](TRuleCtx& C) {
                      C.Cls("TQvBlech");
                      C.Add("FIX0 " + C.Desc);
                  },
                  {"TQvBlech"}});
     auto descParam = [](int No, const std::string& Code, const std::string& Cls) {
-        return TRule{No, Starts(Code),
+        return TRule{No,
+                     Starts(Code),
                      [Cls](TRuleCtx& C) {
                          C.Cls(Cls);
                          C.Add(C.Desc);
@@ -798,13 +881,24 @@ std::vector<TRule> MakeRules() {
     r.push_back(descParam(185, "997", "TQvRefPunkt"));
     r.push_back(descParam(186, "998", "TQvElementConnector"));
     r.push_back(descParam(187, "999", "TQvFrameConnector"));
-    static const std::vector<std::string> named = {
-        "TQvFrameDestinator",    "TQvQAdapter",           "TQvGrundplatteGP",
-        "TQvGrundplatteRP",      "TQvGrundplatteSW",      "TCncGrundplatte",
-        "TCncBasis",             "TCncBuchse",            "TCncKabel",
-        "TDeaGrundplatte",       "TDeaBasis",             "TQvGrundplatteVjq",
-        "TQvGrundplatteXqj",     "TQvVjkAdapterPlatte25", "TQvVjkAdapterPlatte40",
-        "TQvVjkAdapterPlatte50", "TQvVjqHebel",           "TQvXqjHebel"};
+    static const std::vector<std::string> named = {"TQvFrameDestinator",
+                                                   "TQvQAdapter",
+                                                   "TQvGrundplatteGP",
+                                                   "TQvGrundplatteRP",
+                                                   "TQvGrundplatteSW",
+                                                   "TCncGrundplatte",
+                                                   "TCncBasis",
+                                                   "TCncBuchse",
+                                                   "TCncKabel",
+                                                   "TDeaGrundplatte",
+                                                   "TDeaBasis",
+                                                   "TQvGrundplatteVjq",
+                                                   "TQvGrundplatteXqj",
+                                                   "TQvVjkAdapterPlatte25",
+                                                   "TQvVjkAdapterPlatte40",
+                                                   "TQvVjkAdapterPlatte50",
+                                                   "TQvVjqHebel",
+                                                   "TQvXqjHebel"};
     r.push_back({188,
                  [](TRuleCtx& C) {
                      for (const std::string& n : named) {
@@ -816,7 +910,8 @@ std::vector<TRule> MakeRules() {
                      return false;
                  },
                  [](TRuleCtx& C) { C.Cls(C.R); }, named});
-    r.push_back({189, [](TRuleCtx&) { return true; },
+    r.push_back({189,
+                 [](TRuleCtx&) { return true; },
                  [](TRuleCtx& C) {
                      C.Cls("TQvElement");
                      C.Add(SafeFormat("Name=\"%s\"", {C.Block.Bez()}));

@@ -273,9 +273,8 @@ void TArtikelAbruf::AddParam(std::string& Params, const std::string& Text) {
 }
 
 std::unique_ptr<TQvElement> TArtikelAbruf::CreateQv(const std::string& ArtNr,
-                                                    const std::string& Bez,
-                                                    const std::string& Dim, TQvProfile Profil,
-                                                    const std::string& Params,
+                                                    const std::string& Bez, const std::string& Dim,
+                                                    TQvProfile Profil, const std::string& Params,
                                                     const std::string& XmlName) {
     const std::size_t bar = Dim.find('|');
     const std::string dim = bar == std::string::npos ? Dim : Dim.substr(0, bar);
@@ -289,9 +288,8 @@ namespace {
 TQvElement::TClass ClassByName(const std::string& Name) {
     TQvElement::TClass cls = nullptr;
     if (!TSysClassMgr<TQvElement>::TryGetClass(Name, cls)) {
-        throw TArtikelAbruf::eMinor(
-            SafeFormat("TArtikelAbruf.CreateFromParamBlock: Klasse \"%s\" nicht registriert",
-                       {Name}));
+        throw TArtikelAbruf::eMinor(SafeFormat(
+            "TArtikelAbruf.CreateFromParamBlock: Klasse \"%s\" nicht registriert", {Name}));
     }
     return cls;
 }
@@ -307,17 +305,18 @@ void SetArtikelMerovinSubType(TArtikelMerovinSubType Fn) {
     MerovinSubType() = std::move(Fn);
 }
 
-std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreateParamBlock& Block) {
+TArtikelAbruf::TChoice TArtikelAbruf::PrepareParams(TArtikelCreateParamBlock& Block) {
     TClass cls = nullptr;
     TChoice choice;
     if (TryFindKTRXClass(Block.ArtNr(), Block.Bez(), cls) || TryFindClass(Block.Bez(), cls)) {
         std::string dims;
         Block.GetNormalizedParDims(choice.Params, dims);
+        choice.Class = cls;
+        choice.ClassName = cls->Name();
     } else {
         choice = ChooseByRules(Block);
-        cls = ClassByName(choice.ClassName);
     }
-    std::string params = choice.Params;
+    std::string& params = choice.Params;
     AddParam(params, Block.NoneDBParams());
     const std::string unqualified = Trim(Block.UnqualifiedParams());
     if (!unqualified.empty() && !ContainsText(params, unqualified)) {
@@ -326,6 +325,13 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreatePa
     AddParam(params, Block.QualifiedParams());
     AddParam(params, SafeFormat("Profil=%s", {TQvProfileHelper::ToString(Block.Profil())}));
     AddParam(params, SafeFormat("Bez=\"%s\"", {Trim(Block.Bez())}));
+    return choice;
+}
+
+std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreateParamBlock& Block) {
+    const TChoice choice = PrepareParams(Block);
+    const TClass cls = choice.Class ? choice.Class : ClassByName(choice.ClassName);
+    const std::string& params = choice.Params;
     std::unique_ptr<TQvElement> e = TQvElement::CreateByParam(cls, params);
     if (e->BaseArtNr().empty() && !Block.ArtNr().empty()) {
         e->SetBaseArtNr(Block.ArtNr());
@@ -365,7 +371,8 @@ std::string PlainReading(const std::string& Key, const std::string& Text) {
         return Text.substr(from, q == std::string::npos ? std::string::npos : q - from);
     }
     std::size_t e = from;
-    while (e < Text.size() && (Text[e] == '-' || Text[e] == '.' || (Text[e] >= '0' && Text[e] <= '9'))) {
+    while (e < Text.size() &&
+           (Text[e] == '-' || Text[e] == '.' || (Text[e] >= '0' && Text[e] <= '9'))) {
         ++e;
     }
     return Text.substr(from, e - from);

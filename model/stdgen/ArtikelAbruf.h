@@ -18,9 +18,8 @@ class TSysQuery;
 class TArtikelCreateParamBlock {
 public:
     QV_EXCEPTIONS(TArtikelCreateParamBlock);
-    TArtikelCreateParamBlock(std::string ArtNr, std::string Bez, std::string Dim,
-                             TQvProfile Profil, std::string Params, std::string NoneDBParams,
-                             std::string XmlName);
+    TArtikelCreateParamBlock(std::string ArtNr, std::string Bez, std::string Dim, TQvProfile Profil,
+                             std::string Params, std::string NoneDBParams, std::string XmlName);
     static std::unique_ptr<TArtikelCreateParamBlock>
     CloneStatic(const TArtikelCreateParamBlock& ACP, const std::string& NoneDBParams);
 
@@ -109,7 +108,10 @@ public:
         std::string SubClassName = "TQvDummy";
         std::string Params;
         int Rule = 0;
+        TClass Class = nullptr;
     };
+    // The class (by name when a rule chose it) and the completed creation parameters.
+    static TChoice PrepareParams(TArtikelCreateParamBlock& Block);
     static TChoice ChooseByRules(TArtikelCreateParamBlock& Block);
     // Params followed by a blank and Text, trimmed; an empty text adds nothing.
     static void AddParam(std::string& Params, const std::string& Text);

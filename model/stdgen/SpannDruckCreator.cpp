@@ -132,8 +132,7 @@ void TSpannDruckCreator::MoveBoth(double DX, double DZ) {
     FRes = okX && okZ ? rOkChanged : okX ? rFailZ : okZ ? rFailX : rFailXZ;
 }
 
-bool TSpannDruckCreator::MoveVariators(TQvVariatorClass VariatorClass, double Delta,
-                                       double& Rest) {
+bool TSpannDruckCreator::MoveVariators(TQvVariatorClass VariatorClass, double Delta, double& Rest) {
     const int s = std::fabs(Delta) <= 1e-6 ? 0 : Delta > 0 ? 1 : -1;
     double rest = std::fabs(Delta);
     Rest = s * rest;

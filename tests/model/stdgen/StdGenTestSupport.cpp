@@ -1,0 +1,74 @@
+// Shared parts of the article lookup tests.
+#include "StdGenTestSupport.h"
+
+#include "DbUtils.h"
+#include "SysDatabase.h"
+
+void TArtikelAbrufTest::SetUp() {
+    UiScope = std::make_unique<TUiHookScope>(Ui);
+    Log = std::make_unique<TLogRecorder>();
+    GetSysDatabase().Open("", Tmp / "articles.sqlite", "");
+    CreateArtikelTable();
+    CreateKatalogTable();
+    CreateArtikelListe();
+}
+
+void TArtikelAbrufTest::TearDown() {
+    FreeArtikelListe();
+    if (ArticleQuery().Active()) {
+        ArticleQuery().Close();
+    }
+    GetSysDatabase().Close();
+    Log.reset();
+    UiScope.reset();
+}
+
+void TArtikelAbrufTest::Insert(const std::string& ArtNr, const std::string& DBez,
+                               const std::string& DDims, int Raster) {
+    auto q = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, DDims, Raster) values (?, ?, ?, ?)");
+    q->SetParams({ArtNr, DBez, DDims, static_cast<std::int64_t>(Raster)});
+    q->ExecSQL();
+}
+
+TArtikelAbruf::TChoice TArtikelAbrufTest::Prepare(const std::string& ArtNr, const std::string& Bez,
+                                                  const std::string& Dim, TQvProfile Profil,
+                                                  const std::string& Params,
+                                                  const std::string& XmlName) {
+    const std::size_t bar = Dim.find('|');
+    auto block =
+        ArtikelListe().CreateQvParams(ArtNr, Bez, Dim.substr(0, bar), Profil, Params,
+                                      bar == std::string::npos ? "" : Dim.substr(bar + 1), XmlName);
+    return TArtikelAbruf::PrepareParams(*block);
+}
+
+testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
+                                     const std::string& Params) {
+    if (!E) {
+        return testing::AssertionFailure() << "no element";
+    }
+    if (E->ClassName() != Cls || E->CParam() != Params) {
+        return testing::AssertionFailure()
+               << E->ClassName() << " from \"" << E->CParam() << "\", expected " << Cls
+               << " from \"" << Params << "\"";
+    }
+    return testing::AssertionSuccess();
+}
+
+const std::set<std::string>& NotYetBuilt() {
+    static const std::set<std::string> names = {
+        "TQvVjkAdapterPlatte25", "TQvVjkAdapterPlatte40", "TQvVjkAdapterPlatte50",
+        "TQvRPAdapterPlatte739977", "TQvRPAdapterPlatte865452", "TQvVjqHebel", "TQvXqjHebel",
+        "TQvGrundplatteVjq", "TQvGrundplatteXqj", "TQvKniehebel88188", "TQvKniehebel50930",
+        "TQvKniehebel51623", "TQvYbqAdapter", "TQvYbqAdapterplatte", "TQvYbqBasisplatte",
+        "TQvYbqFussplatte", "TQvYbqPassstueck", "TQvYbqQuader",
+        // until the composed parts and the bolts, units and sheets land
+        "TQvMerovin", "TQvMRArm", "TQvMRArm90", "TQvMRArm135", "TQvMRWinkel", "TQvMRWinkelSt",
+        "TQvMRDiff", "TQvMRKegelAda", "TQvMRStAdaQv", "TQvMRStAdaV", "TQvMRStAdaIV",
+        "TQvMRStAdaIII", "TQvMRAdaFlansch", "TQvMRFuss", "TQvMRSpPlH", "TQvMRSpPlV",
+        "TQvMRAdaQvBock", "TQvMRAdaQv", "TQvMRAdaAnschw", "TQvBlech", "TQvBolzenMitBund",
+        "TQvBolzenOhneBund", "TQvDoppelKugelAda", "TQvEinfachKugelAda", "TQvEinfachKugelAdaPyra",
+        "TQvKreuz", "TQvSchraubeDeprecated", "TQvSchwertstift", "TQvSpannGlocke",
+        "TQvStandardHauptaufnahme", "TQvUnit", "TQvUnitExtension"};
+    return names;
+}
