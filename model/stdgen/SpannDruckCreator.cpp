@@ -99,8 +99,10 @@ void TSpannDruckCreator::SheetStep() {
     const double len = FSpannerblech->Len() + dx, hei = FSpannerblech->Hei() + dz;
     const TSpannerblechUtils::TItem item =
         TSpannerblechUtils::GetSpannerblech(len, FSpannerblech->Wid(), hei);
-    // No catalogue gives no entry: the sheet stays rather than becoming one of size 0.
-    if (item.Empty() || (item.L == len && item.H == hei)) {
+    // No catalogue gives no entry: the sheet stays rather than becoming one of size 0. A
+    // catalogue sheet of exactly the wanted size is taken; only the sheet already there stays.
+    if (item.Empty() || (item.ArtNr == FSpannerblech->BaseArtNr() &&
+                         item.L == FSpannerblech->Len() && item.H == FSpannerblech->Hei())) {
         return;
     }
     FSpannerblech->ChangeItem(item.ArtNr, item.L, item.B, item.H);
