@@ -19,7 +19,7 @@ struct TRuleCtx {
     std::string V(const std::string& Key, const std::string& Text) const {
         return TArtikelAbruf::ScanItem(Block, Key, Text);
     }
-    bool Has(std::string_view K) const { return ContainsText(Desc, K); }
+    bool Has(std::string_view K) const { return Desc.find(K) != std::string::npos; }
     void Cls(const std::string& Name) { Out.ClassName = Name; }
     void Sub(const std::string& Name) {
         Out.ClassName = "TQvMerovin";
@@ -65,21 +65,22 @@ struct TRule {
     std::vector<std::string> Classes;
 };
 
-TTest Is(std::string K) {
-    return [K](TRuleCtx& C) { return SameText(C.Desc, K); };
+// Desc is in upper case already, so the tests compare with the key in upper case.
+TTest Is(const std::string& K) {
+    return [U = UpperCase(K)](TRuleCtx& C) { return C.Desc == U; };
 }
-TTest Has(std::string K) {
-    return [K](TRuleCtx& C) { return C.Has(K); };
+TTest Has(const std::string& K) {
+    return [U = UpperCase(K)](TRuleCtx& C) { return C.Desc.find(U) != std::string::npos; };
 }
-TTest Starts(std::string K) {
-    return [K](TRuleCtx& C) { return StartsText(K, C.Desc); };
+TTest Starts(const std::string& K) {
+    return [U = UpperCase(K)](TRuleCtx& C) { return C.Desc.compare(0, U.size(), U) == 0; };
 }
-TTest Cuts(std::string K) {
-    return [K](TRuleCtx& C) {
-        if (!StartsText(K, C.Desc)) {
+TTest Cuts(const std::string& K) {
+    return [U = UpperCase(K)](TRuleCtx& C) {
+        if (C.Desc.compare(0, U.size(), U) != 0) {
             return false;
         }
-        C.R = Trim(C.Desc.substr(K.size()));
+        C.R = Trim(C.Desc.substr(U.size()));
         return true;
     };
 }
@@ -311,7 +312,7 @@ std::vector<TRule> MakeRules() {
                  [](TRuleCtx& C) {
                      C.Cls("TQvElement");
                      C.Add(SafeFormat("FlexDim=\"CX-25.5 CY0 CZ1 DX0 DY%s DZ39\"",
-                                      {FloatToStrDec3(2 * C.Block.RasterMass())}));
+                                      {TArtikelAbruf::Dec3(2 * C.Block.RasterMass())}));
                  },
                  {"TQvElement"}});
     r.push_back(Plain(41, Has("SCHNELLWECHSELKUPPLUNG"), "TQvElement"));
@@ -954,8 +955,8 @@ TArtikelAbruf::TChoice TArtikelAbruf::ChooseByRules(TArtikelCreateParamBlock& Bl
     TChoice out;
     TRuleCtx c{Block, UpperCase(TrimDesc(Block.Bez())), "", "", "", "", "", out};
     Block.GetNormalizedParDims(c.Params, c.DimText);
-    c.RM = FloatToStrDec3(Block.RasterMass());
-    c.RM2 = FloatToStrDec3(Block.RasterMass() / 2);
+    c.RM = Dec3(Block.RasterMass());
+    c.RM2 = Dec3(Block.RasterMass() / 2);
     for (const TRule& rule : Rules()) {
         if (rule.Test(c)) {
             out.Rule = rule.No;

@@ -2,6 +2,8 @@
 // class choice and the completion of the creation parameters.
 #include "ArtikelAbruf.h"
 
+#include <cmath>
+
 #include "DbUtils.h"
 #include "QvAttributes.h"
 #include "QvIndicons.h"
@@ -123,7 +125,8 @@ TSysQuery& TArtikelListe::ArtQuery() {
     return *FArtQuery;
 }
 
-bool TArtikelListe::TryQueryRow(const std::string& ArtNr, TRow& Row) {
+bool TArtikelListe::TryQueryRow(const std::string& ArtNr, TRow& Row, bool& Failed) {
+    Failed = false;
     TSysQuery& q = ArtQuery();
     ++FQueryCount;
     try {
@@ -132,7 +135,7 @@ bool TArtikelListe::TryQueryRow(const std::string& ArtNr, TRow& Row) {
         const bool found = !q.Eof();
         if (found) {
             Row = {ArtNr, q.FieldByName("DBezeichnung").AsString(),
-                   q.FieldByName("DDims").AsString(), q.FieldByName("Raster").AsString()};
+                   q.FieldByName("DDims").AsString(), q.FieldByName("Raster").AsString(), true};
         }
         q.Close();
         return found;
@@ -143,6 +146,7 @@ bool TArtikelListe::TryQueryRow(const std::string& ArtNr, TRow& Row) {
         q.Close();
         ShowErrorFmt("%s=\"%s\"", {"Exception", e.what()});
     }
+    Failed = true;
     return false;
 }
 
@@ -163,15 +167,22 @@ TArtikelListe::CreateQvParams(const std::string& ArtNr, const std::string& Bez,
     }
     // Only the row is kept: profile, parameters and XML name are each call's own, so an
     // article of every raster keeps the profile of the console it is used on.
+    // An article the table lacks is remembered as well, so the table is asked once per
+    // article; a query that failed is asked again.
     auto cached = FArtListe.find(ArtNr);
     if (cached == FArtListe.end()) {
         TRow row;
-        if (!TryQueryRow(ArtNr, row)) {
+        bool failed = false;
+        row.Found = TryQueryRow(ArtNr, row, failed);
+        if (failed) {
             return callers(Bez);
         }
         cached = FArtListe.emplace(ArtNr, row).first;
     }
     const TRow& row = cached->second;
+    if (!row.Found) {
+        return callers(Bez);
+    }
     const TQvProfile profil =
         Profil != apNone ? Profil
                          : TQvElementData::RecoverProfile(row.Raster, row.DBezeichnung, row.DDims);
@@ -201,13 +212,37 @@ void FreeArtikelListe() {
 
 // ---- TArtikelAbruf -----------------------------------------------------------------------------
 
+namespace {
+// Names already found in the class registry; only hits are kept, so a class registered later
+// is still found.
+std::map<std::string, TQvElement::TClass, TTextLess>& KnownClasses() {
+    static std::map<std::string, TQvElement::TClass, TTextLess> known;
+    return known;
+}
+
+bool TryGetElementClass(const std::string& Name, TQvElement::TClass& Class) {
+    const auto at = KnownClasses().find(Name);
+    if (at != KnownClasses().end()) {
+        Class = at->second;
+        return true;
+    }
+    if (!TSysClassMgr<TQvElement>::TryGetClass(Name, Class)) {
+        Class = nullptr;
+        return false;
+    }
+    KnownClasses().emplace(Name, Class);
+    return true;
+}
+} // namespace
+
 bool TArtikelAbruf::CheckExplizitClass(const std::string& Bez) {
     if (Bez.empty()) {
         return false;
     }
     TClass cls = nullptr;
-    return (TSysClassMgr<TQvElement>::TryGetClass(Bez, cls) &&
-            TSysClassMgrBase::HasAttribute(Bez, TKTRXAttribute::StaticClass())) ||
+    const TCustomAttribute* attr = nullptr;
+    return (TryGetElementClass(Bez, cls) &&
+            TSysClassMgrBase::TryGetAttributeOfClass(cls, TKTRXAttribute::StaticClass(), attr)) ||
            TryFindClass(Bez, cls) || SameText(Bez, "TQvSchraube");
 }
 
@@ -226,10 +261,9 @@ bool TArtikelAbruf::TryFindKTRXClass(const std::string& ArtNr, const std::string
     } else {
         return false;
     }
-    if (TSysClassMgr<TQvElement>::TryGetClass(name, Class)) {
+    if (TryGetElementClass(name, Class)) {
         return true;
     }
-    Class = nullptr;
     // The item still becomes a plain element, but a composed kit name that names nothing is
     // a fault of whoever composed it.
     if (kit) {
@@ -259,11 +293,7 @@ bool TArtikelAbruf::TryFindClass(const std::string& Bez, TClass& Class) {
     }
     std::string name = ReplaceAllNoCase(Bez, "TQvAdaptionsGruppe", "TQvAdaptationGroup");
     name = ReplaceAllNoCase(name, "TQvAdaption", "TQvAdaptation");
-    if (TSysClassMgr<TQvElement>::TryGetClass(name, Class)) {
-        return true;
-    }
-    Class = nullptr;
-    return false;
+    return TryGetElementClass(name, Class);
 }
 
 void TArtikelAbruf::AddParam(std::string& Params, const std::string& Text) {
@@ -287,7 +317,7 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateQv(const std::string& ArtNr,
 namespace {
 TQvElement::TClass ClassByName(const std::string& Name) {
     TQvElement::TClass cls = nullptr;
-    if (!TSysClassMgr<TQvElement>::TryGetClass(Name, cls)) {
+    if (!TryGetElementClass(Name, cls)) {
         throw TArtikelAbruf::eMinor(SafeFormat(
             "TArtikelAbruf.CreateFromParamBlock: Klasse \"%s\" nicht registriert", {Name}));
     }
@@ -348,6 +378,14 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreatePa
         MerovinSubType()(*e, sub, params);
     }
     return e;
+}
+
+std::string TArtikelAbruf::Dec3(double Value) {
+    // Whole numbers are the usual case and need no rounding.
+    if (std::fabs(Value) < 1e9 && Value == std::trunc(Value)) {
+        return IntToStr(static_cast<std::int64_t>(Value));
+    }
+    return FloatToStrDec3(Value);
 }
 
 // ---- Scan log ----------------------------------------------------------------------------------
@@ -421,7 +459,7 @@ std::string TArtikelAbruf::ScanItem(const TArtikelCreateParamBlock& Block, const
         TScan::TryScanString(Key, Text, TScan::TextChars(), res);
     } else {
         double v = 0;
-        res = TScan::TryScanValue(Key, Text, v) ? FloatToStrDec3(v) : "0";
+        res = TScan::TryScanValue(Key, Text, v) ? Dec3(v) : "0";
     }
     const std::string plain = PlainReading(Key, Text);
     if (plain != res) {
@@ -456,5 +494,6 @@ void ArtikelAbrufFinalize() {
     }
     ScanLog().reset();
     FreeArtikelListe();
+    KnownClasses().clear();
     TQvModelServices::SetCreateQv(nullptr);
 }

@@ -60,6 +60,7 @@ public:
     // What the article table holds of one article.
     struct TRow {
         std::string ArtNr, DBezeichnung, DDims, Raster;
+        bool Found = false;
     };
     TArtikelListe();
     ~TArtikelListe();
@@ -72,12 +73,12 @@ public:
                    const std::string& XmlName);
     // Made on first use; the article database must be connected then.
     TSysQuery& ArtQuery();
-    // How often the article table was asked (cache hits do not ask).
+    // How often the article table was asked (articles already asked for are not asked again).
     int QueryCount() const { return FQueryCount; }
     int CacheCount() const { return static_cast<int>(FArtListe.size()); }
 
 private:
-    bool TryQueryRow(const std::string& ArtNr, TRow& Row);
+    bool TryQueryRow(const std::string& ArtNr, TRow& Row, bool& Failed);
     std::unique_ptr<TSysQuery> FArtQuery;
     std::map<std::string, TRow, TTextLess> FArtListe;
     int FQueryCount = 0;
@@ -113,6 +114,8 @@ public:
     // The class (by name when a rule chose it) and the completed creation parameters.
     static TChoice PrepareParams(TArtikelCreateParamBlock& Block);
     static TChoice ChooseByRules(TArtikelCreateParamBlock& Block);
+    // A number with up to three decimals, trailing zeros dropped.
+    static std::string Dec3(double Value);
     // Params followed by a blank and Text, trimmed; an empty text adds nothing.
     static void AddParam(std::string& Params, const std::string& Text);
     // The value of Key in Text: a quoted text for a key ending in a double quote, else the

@@ -140,7 +140,7 @@ TEST_F(ArtikelAbruf_, TheCacheKeepsTheRowAndEachCallItsOwnProfile) {
     EXPECT_EQ(ArtikelListe().CacheCount(), 1);
     ArtikelListe().CreateQvParams("999888", "x", "", apNone, "", "", "");
     ArtikelListe().CreateQvParams("999888", "x", "", apNone, "", "", "");
-    EXPECT_EQ(ArtikelListe().QueryCount(), 3) << "an absent article is not kept";
+    EXPECT_EQ(ArtikelListe().QueryCount(), 2) << "an absent article is asked for once";
 }
 
 TEST_F(ArtikelAbruf_, APlainElementNamesItsArticle) {
