@@ -179,13 +179,16 @@ TArtikelListe::CreateQvParams(const std::string& ArtNr, const std::string& Bez,
         }
         cached = FArtListe.emplace(ArtNr, row).first;
     }
-    const TRow& row = cached->second;
+    TRow& row = cached->second;
     if (!row.Found) {
         return callers(Bez);
     }
-    const TQvProfile profil =
-        Profil != apNone ? Profil
-                         : TQvElementData::RecoverProfile(row.Raster, row.DBezeichnung, row.DDims);
+    if (Profil == apNone && !row.Recovered) {
+        row.RecoveredProfil =
+            TQvElementData::RecoverProfile(row.Raster, row.DBezeichnung, row.DDims);
+        row.Recovered = true;
+    }
+    const TQvProfile profil = Profil != apNone ? Profil : row.RecoveredProfil;
     return std::make_unique<TArtikelCreateParamBlock>(ArtNr, row.DBezeichnung, row.DDims, profil,
                                                       Params, NoneDBParams, XmlName);
 }
@@ -353,8 +356,8 @@ TArtikelAbruf::TChoice TArtikelAbruf::PrepareParams(TArtikelCreateParamBlock& Bl
         AddParam(params, unqualified);
     }
     AddParam(params, Block.QualifiedParams());
-    AddParam(params, SafeFormat("Profil=%s", {TQvProfileHelper::ToString(Block.Profil())}));
-    AddParam(params, SafeFormat("Bez=\"%s\"", {Trim(Block.Bez())}));
+    AddParam(params, "Profil=" + TQvProfileHelper::ToString(Block.Profil()));
+    AddParam(params, "Bez=\"" + Trim(Block.Bez()) + "\"");
     return choice;
 }
 

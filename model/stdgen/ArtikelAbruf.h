@@ -61,6 +61,9 @@ public:
     struct TRow {
         std::string ArtNr, DBezeichnung, DDims, Raster;
         bool Found = false;
+        // The profile the row gives a caller without one, worked out on first need.
+        bool Recovered = false;
+        TQvProfile RecoveredProfil = apNone;
     };
     TArtikelListe();
     ~TArtikelListe();
