@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "QvAdapter.h"
+#include "QvBlech.h"
 #include "QvCatalogueConfig.h"
+#include "QvKugelAdapter.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
@@ -28,6 +30,8 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvSpannDruck", QvSpannDruckInitialize, QvSpannDruckFinalize},
         {"QvPassStueck", QvPassStueckInitialize, QvPassStueckFinalize},
         {"QvParts7", QvParts7Initialize, QvParts7Finalize},
+        {"QvBlech", QvBlechInitialize, QvBlechFinalize},
+        {"QvKugelAdapter", QvKugelAdapterInitialize, QvKugelAdapterFinalize},
         {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
     };
     return steps;

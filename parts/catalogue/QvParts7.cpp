@@ -270,6 +270,13 @@ void QvParts7Initialize() {
                           TQvFormkappe, TQvQuaderhalter, TQvKnieDruckF, TQvKnieSegDruck,
                           TQvKnieDoppelDruck, TQvHakenBase, TQvHakenTop, TQvHakenRing,
                           TQvHakenTopRing, TQvKlemmzwinge>("QvParts7");
+    RegisterRttiTypes<TQvOccParametricSolid, TQvSchwertstift::TSolid, TQvKreuz::TSolid,
+                      TQvSpannGlocke::TSolid>();
+    RegisterCatalogueUnit<TQvBolzenMitBund, TQvBolzenOhneBund, TQvYBQQuader, TQvYBQAdapter,
+                          TQvYBQPassstueck, TQvYBQFussplatte, TQvYBQAdapterplatte,
+                          TQvYBQBasisplatte, TQvSchwertstift, TQvKreuz, TQvSpannGlocke, TQvUnit,
+                          TQvUnitExtension, TQvStandardHauptaufnahme, TQvSchraubeDeprecated>(
+        "QvParts7");
 }
 
 void QvParts7Finalize() {}

@@ -10,6 +10,7 @@
 #include "QvBase.h"
 #include "QvIndicons.h"
 #include "QvKoerper.h"
+#include "QvOccElement.h"
 #include "QvPartsLocal.h"
 
 // ---- Building blocks -------------------------------------------------------------------------
@@ -300,6 +301,204 @@ public:
     // other the "Y-Rotation" variator in the jaw's place.
     void Init(const std::string& AName, double L, int Typ);
     using TQvKinMolecule::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+// ---- Bolts with turned profiles --------------------------------------------------------------
+
+class TQvBolzenMitBund : public TQvMoleculeWriteExplode {
+    QV_CLASS(TQvBolzenMitBund, TQvMoleculeWriteExplode)
+public:
+    // The simple stepped bolt of an article: collar DA × L2 under the bolt DB × L1.
+    void InitStep(const std::string& N, double DA, double DB, double L1, double L2);
+    // The turned bolt; X the pin kind at its foot, Z the lift of its parts.
+    void InitIndi(double DA, double DB, double L1, double L2, double F, double W, double M,
+                  double T, int X, double Z);
+    using TQvMoleculeWriteExplode::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvBolzenOhneBund : public TQvMoleculeWriteExplode {
+    QV_CLASS(TQvBolzenOhneBund, TQvMoleculeWriteExplode)
+public:
+    void Init(double DA, double DB, double L, double F, double W, double M, double T, int X,
+              double Z);
+    using TQvMoleculeWriteExplode::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+// ---- YBQ series ------------------------------------------------------------------------------
+
+class TQvYBQQuader : public TQvDiverseMol {
+    QV_CLASS(TQvYBQQuader, TQvDiverseMol)
+public:
+    // S the square's side, Hq the height.
+    void Init(const std::string& AName, double G, double S, double Hq);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvYBQAdapter : public TQvDiverseMol {
+    QV_CLASS(TQvYBQAdapter, TQvDiverseMol)
+public:
+    void Init(const std::string& AName, double G, double L);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvYBQPassstueck : public TQvDiverseMol {
+    QV_CLASS(TQvYBQPassstueck, TQvDiverseMol)
+public:
+    void Init(const std::string& AName, double G, double L);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvYBQFussplatte : public TQvDiverseMol {
+    QV_CLASS(TQvYBQFussplatte, TQvDiverseMol)
+public:
+    // Q the size of the cuboid that stands on it.
+    void Init(const std::string& AName, double G, double L, double B, double H, double Q);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvYBQAdapterplatte : public TQvDiverseMol {
+    QV_CLASS(TQvYBQAdapterplatte, TQvDiverseMol)
+public:
+    void Init(const std::string& AName, double G, double L, double B, double H, double Q);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvYBQBasisplatte : public TQvDiverseMol {
+    QV_CLASS(TQvYBQBasisplatte, TQvDiverseMol)
+public:
+    void Init(const std::string& AName, double G);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+// ---- Units, main mount and legacy screw ------------------------------------------------------
+
+class TQvUnit : public TQvDiverseMol {
+    QV_CLASS(TQvUnit, TQvDiverseMol)
+public:
+    // U the length, W the width, Hu the height; Typ 1 to 4 and 11 to 14.
+    void Init(const std::string& AName, double U, double W, double Hu, int Typ, int RotSp);
+    using TQvDiverseMol::Init;
+    int RotSP = 0;
+
+protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
+    void OnCreateByParam() override;
+    void DoWrite(TSysIniFile& File) override;
+
+private:
+    void InitVariantA(const std::string& AName, double U, double W, double Hu, int Typ);
+    void InitVariantB(const std::string& AName, double Hu, int Typ);
+};
+
+class TQvUnitExtension : public TQvDiverseMol {
+    QV_CLASS(TQvUnitExtension, TQvDiverseMol)
+public:
+    void Init(const std::string& AName);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+    void DoWrite(TSysIniFile& File) override;
+};
+
+class TQvStandardHauptaufnahme : public TQvElement {
+    QV_CLASS(TQvStandardHauptaufnahme, TQvElement)
+public:
+    // L 0 takes B; Typ 0 to 2 the mounting positions, any other none.
+    void Init(const std::string& AName, double L, double B, double H, int Typ);
+    using TQvElement::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvSchraubeDeprecated : public TQvDiverseMol {
+    QV_CLASS(TQvSchraubeDeprecated, TQvDiverseMol)
+public:
+    void Init(const std::string& AName, double DA, double DB, double L);
+    using TQvDiverseMol::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+// ---- Parametric kernel solids ----------------------------------------------------------------
+
+// A kernel solid built from its molecule's creation text, written with its sizes and the shape
+// file the exports read.
+class TQvOccParametricSolid : public TQvOccParametric {
+    QV_CLASS(TQvOccParametricSolid, TQvOccParametric)
+protected:
+    void DoWrite(TSysIniFile& File) override;
+};
+
+class TQvSchwertstift : public TQvMoleculeWriteExplode {
+    QV_CLASS(TQvSchwertstift, TQvMoleculeWriteExplode)
+public:
+    class TSolid : public TQvOccParametricSolid {
+        QV_CLASS(TSolid, TQvOccParametricSolid)
+    public:
+        void CreateWorkpieceShape(TOccObject& Obj) override;
+    };
+    void Init(const std::string& AName, const std::string& Params);
+    using TQvMoleculeWriteExplode::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvKreuz : public TQvMoleculeWriteExplode {
+    QV_CLASS(TQvKreuz, TQvMoleculeWriteExplode)
+public:
+    class TSolid : public TQvOccParametricSolid {
+        QV_CLASS(TSolid, TQvOccParametricSolid)
+    public:
+        void CreateWorkpieceShape(TOccObject& Obj) override;
+    };
+    void Init(const std::string& AName, const std::string& Params);
+    using TQvMoleculeWriteExplode::Init;
+
+protected:
+    void OnCreateByParam() override;
+};
+
+class TQvSpannGlocke : public TQvMoleculeWriteExplode {
+    QV_CLASS(TQvSpannGlocke, TQvMoleculeWriteExplode)
+public:
+    class TSolid : public TQvOccParametricSolid {
+        QV_CLASS(TSolid, TQvOccParametricSolid)
+    public:
+        void CreateWorkpieceShape(TOccObject& Obj) override;
+    };
+    void Init(const std::string& AName, const std::string& Params);
+    using TQvMoleculeWriteExplode::Init;
 
 protected:
     void OnCreateByParam() override;

@@ -36,6 +36,10 @@ void Start() {
 // article.
 bool IsNamedRefusal(const EAssertionFailed& E) {
     const std::string m = E.what();
+    // A unit of a type outside its two families.
+    if (m.find("Unerlaubter Unit-Typ!") != std::string::npos) {
+        return true;
+    }
     for (const char* s :
          {"unbekanntes Profil", "keine Artikelnummer", "ist nicht die Artikelnummer",
           "Raster 25, 40 oder 50 erwartet", "negative Höhe", "kein Druckring-Artikel",

@@ -14,7 +14,10 @@
 #include "QvParts7.h"
 #include "QvPolyeder.h"
 #include "QvZylinder.h"
+#include "QvUtils.h"
 #include "RtlStrings.h"
+#include "SysGeom3D.h"
+#include "SysTMS.h"
 #include "SysWin.h"
 
 namespace {
@@ -206,6 +209,24 @@ TEST_F(QvParts7, EveryKindClonesItsChildrenInOrder) {
         {"TQvHakenRing", "N1 D60 ID40 H20"},
         {"TQvHakenTopRing", "N1 DB40 L60 H20"},
         {"TQvKlemmzwinge", "N1 L50 X1"},
+        {"TQvBolzenMitBund", "DA20 DB12 L30 H10 F1 W45 X2"},
+        {"TQvBolzenOhneBund", "DA20 DB12 L30 F1 W45 X0"},
+        {"TQvYBQQuader", "N1 Profil=apQv25D H53 L80"},
+        {"TQvYBQAdapter", "N1 Profil=apQv25D B50"},
+        {"TQvYBQPassstueck", "N1 Profil=apQv25D B50"},
+        {"TQvYBQFussplatte", "N1 Profil=apQv25D L100 B50 H20 X53"},
+        {"TQvYBQAdapterplatte", "N1 Profil=apQv25D L100 B100 H20 X53"},
+        {"TQvYBQBasisplatte", "N1 Profil=apQv25D"},
+        {"TQvSchwertstift", "N1 DB20 DA20 L30 C12 H10 X0"},
+        {"TQvKreuz", "N4 DB20 L30 C6 H10 X0"},
+        {"TQvSpannGlocke", "N9 DA30 DB20 L30 T10 M8 H30"},
+        {"TQvUnit", "N1 H194 B30 L100 TYP1"},
+        {"TQvUnitExtension", "N1"},
+        {"TQvSchraubeDeprecated", "DA8 DB13 L10"},
+        {"TQvBlech", "NX1 NY0 NZ1 DD2 DF30 DK25"},
+        {"TQvEinfachKugelAda", "N1 Profil=apQv25D"},
+        {"TQvEinfachKugelAdaPyra", "N1 D20 P=20 Profil=apQv25D"},
+        {"TQvDoppelKugelAda", "N1 D20 A=30 Profil=apQv25D"},
     };
     for (const auto& [cls, text] : Kinds) {
         SCOPED_TRACE(cls);
@@ -925,4 +946,238 @@ TEST_F(QvParts7, RasterCountsOfAbsurdSizesAreBounded) {
     EXPECT_EQ(RasterCount(-4), 0);
     EXPECT_EQ(RasterCount(std::numeric_limits<double>::quiet_NaN()), 0);
     EXPECT_EQ(RasterCount(std::numeric_limits<double>::infinity()), 0);
+}
+
+// ---- YBQ series ----
+
+namespace {
+std::vector<std::string> Studs(std::initializer_list<std::pair<double, double>> At, double G) {
+    std::vector<std::string> res;
+    for (auto [x, y] : At) {
+        res.push_back("stud " + N3(x) + " " + N3(y) + " " + N3(G / 4) + " " + N3(G / 4));
+    }
+    return res;
+}
+std::vector<std::string> SeriesName(const std::string& N, double X = 2, double Y = 2) {
+    return {"text " + N3(X) + " " + N3(Y) + " 5 " + N};
+}
+} // namespace
+
+TEST_F(QvParts7, YBQFramePlateStudsByRasterAndSize) {
+    // L 50 on raster 25: two cells, margin 2, half size 39.5, eight studs 33.5 off the middle.
+    auto a = Make("TQvYBQAdapter", "N7 Profil=apQv25D B50");
+    ASSERT_EQ(Kids(*a), "TQvKoerper Platte, TQvKoerper Block");
+    TQvKoerper& plate = Body(*a, 0);
+    EXPECT_TRUE(HasBox(plate, {0, 0, 0}, {79, 79, 12.5}));
+    EXPECT_TRUE(HasFeatures(
+        plate.Last(),
+        Studs({{6, 27}, {27, 6}, {6, 52}, {27, 73}, {73, 27}, {52, 6}, {73, 52}, {52, 73}}, 25)));
+    for (int k = 1; k <= 4; ++k) {
+        EXPECT_TRUE(HasFeatures(plate.GetFlaeche(k), SeriesName("7", 2, 6.25)));
+    }
+    EXPECT_TRUE(HasFeatures(plate.First(), {}));
+    // The block: 2 × 2 cells, 37.5 high, bores round its walls and on its cover.
+    TQvKoerper& block = Body(*a, 1);
+    EXPECT_TRUE(HasBox(block, {14.5, 14.5, 12.5}, {64.5, 64.5, 50}));
+    EXPECT_TRUE(HasFeatures(block.GetFlaeche(2), RasterBores({{12.5, 25}, {37.5, 25}}, 25)));
+    EXPECT_TRUE(HasFeatures(
+        block.Last(), RasterBores({{12.5, 12.5}, {12.5, 37.5}, {37.5, 12.5}, {37.5, 37.5}}, 25)));
+    EXPECT_TRUE(NearVec(a->StackMinus(), {2, 2, 0}));
+    EXPECT_TRUE(NearVec(a->StackPlus(), {14.5, 14.5, 50}));
+    // On raster 16 the same size has three cells: four studs, 42.5 off the middle, as tabled.
+    auto b = Make("TQvYBQAdapter", "N7 Profil=apQv16D B50");
+    EXPECT_TRUE(HasFeatures(Body(*b, 0).Last(),
+                            Studs({{35, -7.5}, {-7.5, 35}, {35, 77.5}, {77.5, 35}}, 16)));
+    // L 25: one cell, margin 1.5, the block one raster high, four studs 21 off the middle.
+    auto c = Make("TQvYBQAdapter", "N7 Profil=apQv25D B25");
+    EXPECT_TRUE(HasBox(Body(*c, 0), {0, 0, 0}, {53, 53, 12.5}));
+    EXPECT_TRUE(HasFeatures(Body(*c, 0).Last(),
+                            Studs({{26.5, 5.5}, {5.5, 26.5}, {26.5, 47.5}, {47.5, 26.5}}, 25)));
+    EXPECT_TRUE(HasBox(Body(*c, 1), {14, 14, 12.5}, {39, 39, 37.5}));
+    EXPECT_TRUE(HasFeatures(Body(*c, 1).GetFlaeche(1), RasterBores({{12.5, 12.5}}, 25)));
+    EXPECT_TRUE(NearVec(c->StackMinus(), {1.5, 1.5, 0}));
+    EXPECT_TRUE(NearVec(c->StackPlus(), {14, 14, 37.5}));
+}
+
+TEST_F(QvParts7, YBQFittingPieceStandsInTheFramePlate) {
+    auto p = Make("TQvYBQPassstueck", "N8 Profil=apQv25D B50");
+    ASSERT_EQ(Kids(*p), "TQvKoerper Platte, TQvPassstueckStd 8");
+    EXPECT_EQ(AsContainer(*p)[1]->Profil(), apQv25D);
+    const TMatrix& tm = AsContainer(*p)[1]->TM();
+    EXPECT_TRUE(NearVec({tm[12], tm[13], tm[14]}, {14.5, 14.5, 12.5}));
+    EXPECT_TRUE(NearVec(p->StackMinus(), {2, 2, 0}));
+    EXPECT_TRUE(NearVec(p->StackPlus(), {14.5, 14.5, 50}));
+}
+
+TEST_F(QvParts7, YBQCuboidAndPlates) {
+    auto q = Make("TQvYBQQuader", "N9 Profil=apQv25D H53 L80");
+    ASSERT_EQ(Kids(*q), "TQvKoerper YBQQ");
+    EXPECT_TRUE(HasBox(*q, {0, 0, 0}, {53, 53, 80}));
+    EXPECT_TRUE(HasFeatures(Body(*q, 0).GetFlaeche(3), SeriesName("9")));
+    EXPECT_TRUE(NearVec(q->StackMinus(), {1.5, 1.5, 0})) << "margin (53 - 50) / 2";
+    EXPECT_TRUE(NearVec(q->StackPlus(), {1.5, 1.5, 80}));
+    EXPECT_EQ(WrittenKey(*q, "Typ"), "DIV");
+
+    for (auto [x, a] : {std::pair{53.0, 50.0}, std::pair{63.0, 59.0}}) {
+        SCOPED_TRACE(x);
+        auto ap = Make("TQvYBQAdapterplatte", "N3 Profil=apQv25D L100 B100 H20 X" + N3(x));
+        TQvKoerper& b = Body(*ap, 0);
+        EXPECT_TRUE(HasFeatures(
+            b.First(),
+            Studs({{37.5, 37.5}, {37.5, 62.5}, {62.5, 37.5}, {62.5, 62.5}}, 25) + SeriesName("3")));
+        EXPECT_TRUE(HasFeatures(b.Last(), SeriesName("3")));
+        EXPECT_TRUE(NearVec(ap->StackPlus(), {50 - a / 2, 50 - a / 2, 20}));
+        EXPECT_TRUE(NearVec(ap->StackMinus(), {25, 25, 0}));
+    }
+
+    // Rows at 12.5 and 37.5; the columns stop below B - G = 25.
+    auto fp = Make("TQvYBQFussplatte", "N4 Profil=apQv25D L100 B50 H20 X53");
+    EXPECT_TRUE(HasFeatures(Body(*fp, 0).Last(), RasterBores({{12.5, 12.5},
+                                                              {12.5, 37.5},
+                                                              {37.5, 12.5},
+                                                              {37.5, 37.5},
+                                                              {62.5, 12.5},
+                                                              {62.5, 37.5},
+                                                              {87.5, 12.5},
+                                                              {87.5, 37.5}},
+                                                             25) +
+                                                     SeriesName("4")));
+    EXPECT_TRUE(NearVec(fp->StackPlus(), {25, 0, 20}));
+    auto tall = Make("TQvYBQFussplatte", "N4 Profil=apQv25D L50 B100 H20 X53");
+    EXPECT_TRUE(HasFeatures(Body(*tall, 0).Last(), RasterBores({{12.5, 12.5},
+                                                                {12.5, 87.5},
+                                                                {37.5, 12.5},
+                                                                {37.5, 87.5},
+                                                                {12.5, 37.5},
+                                                                {37.5, 37.5},
+                                                                {12.5, 62.5},
+                                                                {37.5, 62.5}},
+                                                               25) +
+                                                       SeriesName("4")));
+
+    auto bp = Make("TQvYBQBasisplatte", "N5 Profil=apQv25D");
+    const std::vector<std::string> f = Features(Body(*bp, 0).Last());
+    ASSERT_EQ(f.size(), 33u) << "two 4 x 4 fields and the name";
+    EXPECT_EQ(f[0], "bore 12.5 12.5 6.25 6.25 closed");
+    EXPECT_EQ(f[1], "bore 162.5 162.5 6.25 6.25 closed");
+    EXPECT_EQ(f[31], "bore 237.5 237.5 6.25 6.25 closed");
+    EXPECT_TRUE(HasBox(*bp, {0, 0, 0}, {250, 250, 25}));
+    EXPECT_TRUE(NearVec(bp->StackPlus(), {0, 175, 25}));
+}
+
+// ---- Units, main mount and legacy screw ----
+
+TEST_F(QvParts7, UnitTypeOneStandsOnItsColumnAndWritesItsKeys) {
+    auto u = Make("TQvUnit", "N9 H194 B30 L100 TYP1 RZ90");
+    ASSERT_EQ(Kids(*u), "TQvOccCylinderRect , TQvKoerper K, TQvKoerper S");
+    TQvElement& column = *AsContainer(*u)[0];
+    EXPECT_TRUE(NearVec({column.Len(), column.Wid(), column.Hei()}, {25, 25, 75}));
+    EXPECT_TRUE(HasBox(column, {-12.5, -12.5, -75}, {12.5, 12.5, 0}));
+    TQvKoerper& k = Body(*u, 1);
+    EXPECT_TRUE(HasBox(k, {-12.5, -17.5, -100}, {181.5, 12.5, -75})) << "194 x 25 x 30, lowered";
+    const auto face = std::vector<std::string>{
+        "bore 39 12.5 3.3 8 closed", "bore 60 12.5 3.3 8 closed", "bore 123 12.5 3.3 8 closed",
+        "bore 144 12.5 3.3 8 closed", "text 5 5 7 9"};
+    EXPECT_TRUE(HasFeatures(k.First(), face));
+    EXPECT_TRUE(HasFeatures(k.Last(), face));
+    EXPECT_TRUE(HasFeatures(k.GetFlaeche(3),
+                            {"bore 50 12.5 3.3 24 closed", "bore 71 12.5 3.3 24 closed",
+                             "bore 134 12.5 3.3 24 closed", "bore 155 12.5 3.3 24 closed"}));
+    EXPECT_TRUE(HasBox(Body(*u, 2), {143.5, -6, -75}, {181.5, 6, -18}));
+    EXPECT_EQ(Body(*u, 2).First()->Name(), "B");
+    EXPECT_TRUE(NearVec({u->TM()[12], u->TM()[13], u->TM()[14]}, {0, 0, 0})) << "frozen";
+    EXPECT_TRUE(NearVec(u->StackMinus(), {39, 0, -100}));
+    EXPECT_TRUE(NearVec(u->StackPlus(), {0, 0, 0}));
+    EXPECT_EQ(u->Color().FIndex, QvColorGreen.FIndex);
+    EXPECT_EQ(WrittenKey(*u, "Typ"), "Unit");
+    EXPECT_EQ(WrittenKey(*u, "Laenge"), "100");
+    EXPECT_EQ(WrittenKey(*u, "Breite"), "30");
+    EXPECT_EQ(WrittenKey(*u, "Hoehe"), "194");
+    EXPECT_EQ(WrittenKey(*u, "LocRZ"), "90");
+    std::unique_ptr<TQvElement> c = TQvElement::Clone(*u);
+    EXPECT_EQ(WrittenKey(*c, "LocRZ"), "90");
+    EXPECT_TRUE(u->Tagged(tgShouldHaveLayer));
+}
+
+TEST_F(QvParts7, UnitVariants) {
+    // Type 2 with height 45: the bar is 7 long, no column, lowered by the 20 high body.
+    auto a = Make("TQvUnit", "N2 H100 B30 L45 TYP2");
+    ASSERT_EQ(Kids(*a), "TQvKoerper K, TQvKoerper S");
+    EXPECT_TRUE(HasBox(Body(*a, 0), {-10, -17.5, -20}, {90, 12.5, 0}));
+    EXPECT_TRUE(HasBox(Body(*a, 1), {52, -6, 0}, {90, 6, 7}));
+    EXPECT_TRUE(HasFeatures(Body(*a, 0).GetFlaeche(3),
+                            {"bore 45 12.5 3.3 19 closed", "bore 66 12.5 3.3 19 closed"}));
+    EXPECT_TRUE(NearVec(a->StackMinus(), {39, 0, -20}));
+    // Type 12 with height 40: the support cylinder on top, lowered by 40 + 32.
+    auto b = Make("TQvUnit", "N12 H100 B30 L40 TYP12");
+    ASSERT_EQ(Kids(*b), "TQvZylinderLocal Auflagekugel, TQvKoerper K");
+    EXPECT_NEAR(AsContainer(*b)[0]->MinVector()[2], -32, 1e-6);
+    EXPECT_NEAR(AsContainer(*b)[0]->MaxVector()[2], 0, 1e-6);
+    EXPECT_TRUE(HasBox(Body(*b, 1), {-10, -10, -72}, {40, 10, -32}));
+    TQvKoerper& k = Body(*b, 1);
+    EXPECT_TRUE(HasFeatures(k.First(), {"text 5 2 5 12"}));
+    EXPECT_TRUE(HasFeatures(k.GetFlaeche(1), {"bore 34.5 10 3.3 3.5 open"}));
+    EXPECT_TRUE(HasFeatures(k.GetFlaeche(3), {"bore 5 10 3 9.9 closed", "bore 26 10 3 9.9 closed",
+                                              "bore 15.5 10 5.5 7 closed"}));
+    EXPECT_TRUE(NearVec(b->StackMinus(), {10, 0, -72}));
+    // Type 13: the longer outline and the stacking point 25 along.
+    auto c = Make("TQvUnit", "N13 H100 B30 L40 TYP13");
+    EXPECT_TRUE(HasBox(Body(*c, 0), {-10, -10, -40}, {50, 10, 0}));
+    EXPECT_TRUE(NearVec(c->StackMinus(), {25, 0, -40}));
+    // Type 11 would get a kernel column of no height: it has none.
+    auto d = Make("TQvUnit", "N11 H100 B30 L40 TYP11");
+    EXPECT_EQ(Kids(*d), "TQvKoerper K");
+    // The extension bar.
+    auto e = Make("TQvUnitExtension", "N5");
+    ASSERT_EQ(Kids(*e), "TQvKoerper K");
+    EXPECT_TRUE(HasBox(Body(*e, 0), {-38, 6, 0}, {0, 18, 58}));
+    EXPECT_TRUE(HasFeatures(Body(*e, 0).Last(), {"text 5 5 7 5"}));
+    EXPECT_EQ(WrittenKey(*e, "Typ"), "ExtUnit");
+}
+
+TEST_F(QvParts7, UnitOfAnUnknownTypeAsserts) {
+    try {
+        CreatePart("TQvUnit", "N5 H100 B30 L40 TYP5");
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_NE(std::string(e.what()).find("Unerlaubter Unit-Typ!"), std::string::npos)
+            << e.what();
+    }
+}
+
+TEST_F(QvParts7, MainMountBoxAndMountingPositions) {
+    auto m = Make("TQvStandardHauptaufnahme", "N1 L0 B80 H30 TYP=0");
+    EXPECT_EQ(m->Name(), "1");
+    EXPECT_TRUE(HasBox(*m, {-40, -44, 0}, {40, 36, 30})) << "L 0 takes B";
+    EXPECT_TRUE(NearVec(m->StackPlus(), {0, 0, 0}));
+    const char* const Seqs[] = {"RX180 RY-90 X64 Z25", "RX-180 RY-90 X84 Z31", "RY90 X102 Y50 Z22"};
+    for (int t = 0; t <= 3; ++t) {
+        SCOPED_TRACE(t);
+        auto e = Make("TQvStandardHauptaufnahme", "N1 L60 B80 H30 TYP=" + std::to_string(t));
+        EXPECT_TRUE(HasBox(*e, {-30, -44, 0}, {30, 36, 30}));
+        if (t == 3) {
+            EXPECT_EQ(e->StackOffsSeq(), "");
+            continue;
+        }
+        // The offset undoes the position.
+        const TMatrix p =
+            MultiplyMatrix(TMSTextToMatrix(e->StackOffsSeq()), TMSTextToMatrix(Seqs[t]));
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_NEAR(p[i], IdentityMatrix[i], 1e-6) << i;
+        }
+    }
+}
+
+TEST_F(QvParts7, LegacyScrewTubeAndShank) {
+    auto s = Make("TQvSchraubeDeprecated", "N7 DA8 DB13 L10");
+    EXPECT_EQ(s->Name(), "Screw");
+    ASSERT_EQ(Kids(*s), "TQvZylinderLocal Z1, TQvZylinderLocal Z2");
+    auto& z1 = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*s)[0]);
+    auto& z2 = dynamic_cast<TQvZylinderLocal&>(*AsContainer(*s)[1]);
+    EXPECT_TRUE(NearVec({z1.DA1, z1.DI1, z1.LL}, {13, 6, 10}));
+    EXPECT_TRUE(NearVec({z1.DA2, z1.DI2, 0}, {13, 6, 0}));
+    EXPECT_TRUE(NearVec({z2.DA1, z2.DI1, z2.LL}, {8, 0, 20}));
+    EXPECT_TRUE(HasBox(z2, {-4, -4, -20}, {4, 4, 0}));
+    EXPECT_EQ(s->Color().FIndex, QvColorLime.FIndex);
+    EXPECT_EQ(WrittenKey(*s, "Typ"), "DIV");
 }
