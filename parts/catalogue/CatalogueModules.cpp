@@ -5,15 +5,18 @@
 #include <algorithm>
 
 #include "QvAdapter.h"
+#include "QvAdapterPlatten.h"
 #include "QvBlech.h"
 #include "QvCatalogueConfig.h"
 #include "QvKugelAdapter.h"
+#include "QvMerovin.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvStruts.h"
+#include "QvVJK.h"
 #include "SysModules.h"
 
 #include <vector>
@@ -33,6 +36,9 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvBlech", QvBlechInitialize, QvBlechFinalize},
         {"QvKugelAdapter", QvKugelAdapterInitialize, QvKugelAdapterFinalize},
         {"QvStruts", QvStrutsInitialize, QvStrutsFinalize},
+        {"QvMerovin", QvMerovinInitialize, QvMerovinFinalize},
+        {"QvVJK", QvVJKInitialize, QvVJKFinalize},
+        {"QvAdapterPlatten", QvAdapterPlattenInitialize, QvAdapterPlattenFinalize},
     };
     return steps;
 }

@@ -90,6 +90,25 @@ int TQvCatalogueConfig::ExtensionRow(const std::string& ArtNr) const {
     return TryStrToInt(v, row) && row >= 1 && row <= 5 ? row : 0;
 }
 
+int TQvCatalogueConfig::ArticleRow(const std::string& Section, const std::string& ArtNr,
+                                   int Max) const {
+    int row = 0;
+    const std::string v = ArtNr.empty() ? std::string() : Value(Section, ArtNr);
+    return TryStrToInt(v, row) && row >= 1 && row <= Max ? row : 0;
+}
+
+bool TQvCatalogueConfig::TryCubeAdapter(const std::string& ArtNr, int& Typ, double& Size) const {
+    const std::string v = ArtNr.empty() ? std::string() : Value("MRAdaQv", ArtNr);
+    std::string t, s;
+    int typ = 0;
+    if (!SplitAtFirstTrim(v, " ", t, s) || !TryStrToInt(t, typ) || !IsFloatText(s)) {
+        return false;
+    }
+    Typ = typ;
+    Size = StrToFloatDotDef(s, false, 0);
+    return true;
+}
+
 std::string TQvCatalogueConfig::TuningBlockArticle(double Width) const {
     for (int w : {50, 80, 100}) {
         if (Width == w) {

@@ -34,6 +34,12 @@ public:
     bool IsShiftedFork(const std::string& ArtNr) const;
     // [KnieVerl] article = row 1 to 5 of the extension sizes; 0 for any other article.
     int ExtensionRow(const std::string& ArtNr) const;
+    // A row number 1 to Max of an article in a section ([MRFlansch], [MRFuss]); 0 for any other
+    // article or value.
+    int ArticleRow(const std::string& Section, const std::string& ArtNr, int Max) const;
+    // [MRAdaQv] article = "<type> <size>": the cube adapter's type and size (0: the kit raster);
+    // false for an article of no row or an unreadable one.
+    bool TryCubeAdapter(const std::string& ArtNr, int& Typ, double& Size) const;
 
 private:
     bool Has(const std::string& Section, const std::string& ArtNr) const {

@@ -33,7 +33,7 @@ void Start() {
 // The refusals the kinds assert on: an unknown profile, a clamp without article, a cylinder
 // rest whose "N" is not its article, a shim block off its rasters, an adapter onto the
 // positioning kit without height, a ring pressure piece or clamp extension of no configured
-// article.
+// article, an RP adapter plate without "HT=1".
 bool IsNamedRefusal(const EAssertionFailed& E) {
     const std::string m = E.what();
     // A unit of a type outside its two families.
@@ -43,7 +43,7 @@ bool IsNamedRefusal(const EAssertionFailed& E) {
     for (const char* s :
          {"unbekanntes Profil", "keine Artikelnummer", "ist nicht die Artikelnummer",
           "Raster 25, 40 oder 50 erwartet", "negative Höhe", "kein Druckring-Artikel",
-          "kein Verlängerungs-Artikel"}) {
+          "kein Verlängerungs-Artikel", "HT=1 erwartet"}) {
         if (m.find(s) != std::string::npos) {
             return true;
         }

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "QvCatalogueConfig.h"
+#include "QvKoerper.h"
+#include "SysWin.h"
 #include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "SysIniFile.h"
@@ -144,4 +146,64 @@ std::vector<TVector3D> BoxCorners(double X0, double Y0, double Z0, double X1, do
 std::vector<TVector3D> operator+(std::vector<TVector3D> A, const std::vector<TVector3D>& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
+}
+
+std::string ChildList(TQvElement& E) {
+    auto* c = dynamic_cast<TQvContainer*>(&E);
+    if (!c) {
+        return "<no container>";
+    }
+    std::string res;
+    for (int i = 0; i < c->Count(); ++i) {
+        TQvElement* k = (*c)[i];
+        res += (i ? ", " : "") + std::string(k ? k->ClassName() : "nil") + " " +
+               (k ? k->Name() : std::string());
+    }
+    return res;
+}
+
+TQvKoerper& PlateBodyAt(TQvElement& E, int I) {
+    auto* c = dynamic_cast<TQvContainer*>(&E);
+    auto* b = c && I < c->Count() ? dynamic_cast<TQvKoerper*>((*c)[I]) : nullptr;
+    if (!b) {
+        throw std::runtime_error("child " + std::to_string(I) + " is no plate body");
+    }
+    return *b;
+}
+
+std::vector<std::string> FaceFeatures(TQvFlaeche* F) {
+    std::vector<std::string> res;
+    if (!F) {
+        res.push_back("<no face>");
+        return res;
+    }
+    auto n3 = [](double V) { return FloatToStrDec3(V); };
+    TStrucFace& s = F->Face();
+    for (int i = 1; i < s.Count(); ++i) {
+        TFaceContour& c = s.Contour(i);
+        c.Prepare1();
+        const std::string at =
+            n3(c.DimX().Mid()) + " " + n3(c.DimY().Mid()) + " " + n3(c.DimX().Len() / 2) + " ";
+        if (c.Mode() == focClosedNap) {
+            res.push_back("stud " + at + n3(c.Height()[2]));
+        } else {
+            res.push_back("bore " + at + n3(-c.Height()[2]) +
+                          (c.Mode() == focClosedBoring ? " closed" : " open"));
+        }
+    }
+    for (int i = 0; i < s.TextCount(); ++i) {
+        const TFaceText& t = s.Text(i);
+        res.push_back("text " + n3(t.X()) + " " + n3(t.Y()) + " " + n3(t.H()) + " " + t.Text());
+    }
+    return res;
+}
+
+testing::AssertionResult HasGlobalBox(TQvElement& E, const TVector3D& Min, const TVector3D& Max) {
+    if (auto r = NearVec(E.MinVector(), Min, 1e-3); !r) {
+        return testing::AssertionFailure() << E.Name() << " min " << r.message();
+    }
+    if (auto r = NearVec(E.MaxVector(), Max, 1e-3); !r) {
+        return testing::AssertionFailure() << E.Name() << " max " << r.message();
+    }
+    return testing::AssertionSuccess();
 }

@@ -55,3 +55,15 @@ protected:
 std::vector<TVector3D> BoxCorners(double X0, double Y0, double Z0, double X1, double Y1, double Z1);
 // Corner lists joined.
 std::vector<TVector3D> operator+(std::vector<TVector3D> A, const std::vector<TVector3D>& B);
+
+class TQvFlaeche;
+class TQvKoerper;
+// "Class Name" of each child of a container, joined by ", "; "<no container>" for a leaf.
+std::string ChildList(TQvElement& E);
+// Child I of a container as a plate body; a child of another class throws.
+TQvKoerper& PlateBodyAt(TQvElement& E, int I);
+// The bores, studs and texts of a face in plate coordinates: "bore x y r t closed|open",
+// "stud x y r h", "text x y h <text>" (three decimals).
+std::vector<std::string> FaceFeatures(TQvFlaeche* F);
+// The element's global box within 1e-3.
+testing::AssertionResult HasGlobalBox(TQvElement& E, const TVector3D& Min, const TVector3D& Max);
