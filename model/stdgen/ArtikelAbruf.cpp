@@ -7,6 +7,7 @@
 #include "DbUtils.h"
 #include "QvAttributes.h"
 #include "QvIndicons.h"
+#include "QvMerovin.h"
 #include "QvModelServices.h"
 #include "SysDatabase.h"
 #include "SysLogger.h"
@@ -327,16 +328,7 @@ TQvElement::TClass ClassByName(const std::string& Name) {
     return cls;
 }
 
-// The sub part of a multi-part arm; the composed part's library installs it.
-TArtikelMerovinSubType& MerovinSubType() {
-    static TArtikelMerovinSubType fn;
-    return fn;
-}
 } // namespace
-
-void SetArtikelMerovinSubType(TArtikelMerovinSubType Fn) {
-    MerovinSubType() = std::move(Fn);
-}
 
 TArtikelAbruf::TChoice TArtikelAbruf::PrepareParams(TArtikelCreateParamBlock& Block) {
     TClass cls = nullptr;
@@ -373,12 +365,7 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreatePa
     if (choice.ClassName == "TQvMerovin") {
         QV_ASSERT_MSG(choice.SubClassName != "TQvDummy",
                       "TArtikelAbruf.CreateFromParamBlock: TQvMerovin ohne Unterklasse");
-        const TClass sub = ClassByName(choice.SubClassName);
-        if (!MerovinSubType()) {
-            throw eMinor(SafeFormat("TArtikelAbruf.CreateFromParamBlock: kein Unterteil für \"%s\"",
-                                    {choice.SubClassName}));
-        }
-        MerovinSubType()(*e, sub, params);
+        dynamic_cast<TQvMerovin&>(*e).AddSubType(ClassByName(choice.SubClassName), params);
     }
     return e;
 }

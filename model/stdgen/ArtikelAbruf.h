@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,12 +126,6 @@ public:
     static std::string ScanItem(const TArtikelCreateParamBlock& Block, const std::string& Key,
                                 const std::string& Text);
 };
-
-// Adds the sub part of class Sub to a multi-part arm element; the library of the arm installs
-// it, until then such an arm cannot be made.
-using TArtikelMerovinSubType =
-    std::function<void(TQvElement& Merovin, TQvElement::TClass Sub, const std::string& Params)>;
-void SetArtikelMerovinSubType(TArtikelMerovinSubType Fn);
 
 // The scan log "ArtikelAbruf.ScanItem.log.txt" of the application data folder: read on first
 // use, saved by the module end.

@@ -17,7 +17,9 @@ TEST(ArtikelAbrufRules, TheRowsInTheirOrderNameRegisteredClasses) {
         for (const std::string& c : r.Classes) {
             TArtikelAbruf::TClass cls = nullptr;
             if (NotYetBuilt().count(c) != 0) {
-                pending.push_back(c);
+                if (!TSysClassMgr<TQvElement>::TryGetClass(c, cls)) {
+                    pending.push_back(c);
+                }
             } else {
                 EXPECT_TRUE(TSysClassMgr<TQvElement>::TryGetClass(c, cls))
                     << "row " << r.No << ": " << c;

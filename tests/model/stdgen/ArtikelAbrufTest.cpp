@@ -7,6 +7,7 @@
 
 #include "DbUtils.h"
 #include "QvAdaptation.h"
+#include "QvMerovin.h"
 #include "StdGenTestSupport.h"
 #include "SysDatabase.h"
 
@@ -150,6 +151,16 @@ TEST_F(ArtikelAbruf_, APlainElementNamesItsArticle) {
                             "N4711 Name=\"Irgendwas\" ArtNr=\"4711\" Profil=apNone "
                             "Bez=\"Irgendwas\""));
     EXPECT_EQ(e->BaseArtNr(), "4711") << "set from the block";
+}
+
+TEST_F(ArtikelAbruf_, AMultiPartArmGetsItsSubPart) {
+    std::unique_ptr<TQvElement> e =
+        TArtikelAbruf::CreateQv("", "Arm einseitig", "", apQv25D, "", "");
+    auto* m = dynamic_cast<TQvMerovin*>(e.get());
+    ASSERT_NE(m, nullptr) << e->ClassName();
+    ASSERT_NE(m->SubPart(), nullptr);
+    EXPECT_EQ(m->SubPart()->ClassName(), "TQvMRArm");
+    EXPECT_EQ(m->CParam(), "TYP1 RRM25 Profil=apQv25D Bez=\"Arm einseitig\"");
 }
 
 TEST_F(ArtikelAbruf_, AnUnregisteredKitClassIsLoggedAndBecomesAPlainElement) {

@@ -18,6 +18,8 @@ namespace {
 class TStdGenModulesEnv : public testing::Environment {
 public:
     void SetUp() override {
+        // First, so that the catalogue's start reads the resources' tables.
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro-StdGen", "", 0);
         InitializeOpenGLModules();
         InitializeDisplayModules();
         InitializeArticleModules();
@@ -28,7 +30,6 @@ public:
         InitializeKitModules();
         InitializeModelModules();
         InitializeStdGenModules();
-        TSysWinDirs::Init("Halvor", "Qv-Tessaro-StdGen", "", 0);
     }
     void TearDown() override {
         FinalizeStdGenModules();

@@ -56,19 +56,9 @@ testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls
 }
 
 const std::set<std::string>& NotYetBuilt() {
-    static const std::set<std::string> names = {
-        "TQvVjkAdapterPlatte25", "TQvVjkAdapterPlatte40", "TQvVjkAdapterPlatte50",
-        "TQvRPAdapterPlatte739977", "TQvRPAdapterPlatte865452", "TQvVjqHebel", "TQvXqjHebel",
-        "TQvGrundplatteVjq", "TQvGrundplatteXqj", "TQvKniehebel88188", "TQvKniehebel50930",
-        "TQvKniehebel51623", "TQvYbqAdapter", "TQvYbqAdapterplatte", "TQvYbqBasisplatte",
-        "TQvYbqFussplatte", "TQvYbqPassstueck", "TQvYbqQuader",
-        // until the composed parts and the bolts, units and sheets land
-        "TQvMerovin", "TQvMRArm", "TQvMRArm90", "TQvMRArm135", "TQvMRWinkel", "TQvMRWinkelSt",
-        "TQvMRDiff", "TQvMRKegelAda", "TQvMRStAdaQv", "TQvMRStAdaV", "TQvMRStAdaIV",
-        "TQvMRStAdaIII", "TQvMRAdaFlansch", "TQvMRFuss", "TQvMRSpPlH", "TQvMRSpPlV",
-        "TQvMRAdaQvBock", "TQvMRAdaQv", "TQvMRAdaAnschw", "TQvBlech", "TQvBolzenMitBund",
-        "TQvBolzenOhneBund", "TQvDoppelKugelAda", "TQvEinfachKugelAda", "TQvEinfachKugelAdaPyra",
-        "TQvKreuz", "TQvSchraubeDeprecated", "TQvSchwertstift", "TQvSpannGlocke",
-        "TQvStandardHauptaufnahme", "TQvUnit", "TQvUnitExtension"};
+    // The toggle clamps and lever adapter plates named after their articles.
+    static const std::set<std::string> names = {"TQvKniehebel88188", "TQvKniehebel50930",
+                                                "TQvKniehebel51623", "TQvRPAdapterPlatte739977",
+                                                "TQvRPAdapterPlatte865452"};
     return names;
 }

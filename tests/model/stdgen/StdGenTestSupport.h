@@ -34,6 +34,6 @@ protected:
 testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
                                      const std::string& Params);
 
-// Classes of part kinds whose issues have not landed yet; the lookup names them anyway and
-// raises when asked for one.
+// Classes the keyword rules name that no part kind registers yet; the lookup names them
+// anyway and raises when asked for one.
 const std::set<std::string>& NotYetBuilt();
