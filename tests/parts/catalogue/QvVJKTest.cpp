@@ -135,7 +135,8 @@ TEST_F(QvVJK, PlateUnderOneCellOffersNothing) {
     TQvDockList docks;
     p->MakeFrameDests(docks, apQv25D);
     EXPECT_TRUE(docks.empty());
-    EXPECT_THROW(CreatePart("TQvGrundplatteVjq", "P\"apVJK100\" L99999 B400 H40"), TQvElement::eMinor)
+    EXPECT_THROW(CreatePart("TQvGrundplatteVjq", "P\"apVJK100\" L99999 B400 H40"),
+                 TQvElement::eMinor)
         << "a size no plate has";
 }
 
