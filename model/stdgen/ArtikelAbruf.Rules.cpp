@@ -2,6 +2,7 @@
 // (or the article number) names the class and extends the creation parameters. The order is
 // the behaviour, so rows no reference can reach stay where they are.
 #include <functional>
+#include <unordered_map>
 
 #include "ArtikelAbruf.h"
 #include "SysWin.Scan.h"
@@ -927,6 +928,11 @@ const std::vector<TRule>& Rules() {
     return rules;
 }
 
+std::unordered_map<std::string, std::size_t>& FirstRows() {
+    static std::unordered_map<std::string, std::size_t> rows;
+    return rows;
+}
+
 std::string TrimDesc(const std::string& S) {
     static const std::string nbsp = "\xC2\xA0";
     std::size_t b = 0, e = S.size();
@@ -957,10 +963,20 @@ TArtikelAbruf::TChoice TArtikelAbruf::ChooseByRules(TArtikelCreateParamBlock& Bl
     Block.GetNormalizedParDims(c.Params, c.DimText);
     c.RM = Dec3(Block.RasterMass());
     c.RM2 = Dec3(Block.RasterMass() / 2);
-    for (const TRule& rule : Rules()) {
-        if (rule.Test(c)) {
-            out.Rule = rule.No;
-            rule.Act(c);
+    // The tests read only the description and the article number, so the row found first for
+    // a pair is found again; later lookups of the pair start there.
+    std::string key = Block.Bez();
+    key += '\0';
+    key += Block.ArtNr();
+    const auto known = FirstRows().find(key);
+    const std::vector<TRule>& rules = Rules();
+    for (std::size_t i = known == FirstRows().end() ? 0 : known->second; i < rules.size(); ++i) {
+        if (rules[i].Test(c)) {
+            if (known == FirstRows().end()) {
+                FirstRows().emplace(std::move(key), i);
+            }
+            out.Rule = rules[i].No;
+            rules[i].Act(c);
             break;
         }
     }
@@ -977,4 +993,8 @@ const std::vector<TArtikelRuleInfo>& ArtikelRuleInfos() {
         return res;
     }();
     return infos;
+}
+
+void ForgetArtikelRuleChoices() {
+    FirstRows().clear();
 }

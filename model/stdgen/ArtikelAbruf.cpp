@@ -219,8 +219,10 @@ void FreeArtikelListe() {
 namespace {
 // Names already found in the class registry; only hits are kept, so a class registered later
 // is still found.
-std::map<std::string, TQvElement::TClass, TTextLess>& KnownClasses() {
-    static std::map<std::string, TQvElement::TClass, TTextLess> known;
+using TKnownClasses =
+    std::unordered_map<std::string, TQvElement::TClass, TArtikelTextHash, TArtikelTextEqual>;
+TKnownClasses& KnownClasses() {
+    static TKnownClasses known;
     return known;
 }
 
@@ -485,5 +487,6 @@ void ArtikelAbrufFinalize() {
     ScanLog().reset();
     FreeArtikelListe();
     KnownClasses().clear();
+    ForgetArtikelRuleChoices();
     TQvModelServices::SetCreateQv(nullptr);
 }

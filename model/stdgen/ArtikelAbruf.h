@@ -3,15 +3,23 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QvBase.h"
 #include "RtlStrings.h"
 
 class TSysQuery;
+
+// Keys compared without regard to case, hashed alike.
+struct TArtikelTextHash {
+    std::size_t operator()(const std::string& S) const { return FoldHash(S); }
+};
+struct TArtikelTextEqual {
+    bool operator()(const std::string& A, const std::string& B) const { return SameText(A, B); }
+};
 
 // The normalised creation parameters of one reference.
 class TArtikelCreateParamBlock {
@@ -82,7 +90,7 @@ public:
 private:
     bool TryQueryRow(const std::string& ArtNr, TRow& Row, bool& Failed);
     std::unique_ptr<TSysQuery> FArtQuery;
-    std::map<std::string, TRow, TTextLess> FArtListe;
+    std::unordered_map<std::string, TRow, TArtikelTextHash, TArtikelTextEqual> FArtListe;
     int FQueryCount = 0;
 };
 
@@ -139,6 +147,8 @@ struct TArtikelRuleInfo {
     std::vector<std::string> Classes;
 };
 const std::vector<TArtikelRuleInfo>& ArtikelRuleInfos();
+// Forgets which row each description and article number met first.
+void ForgetArtikelRuleChoices();
 
 void ArtikelAbrufInitialize();
 void ArtikelAbrufFinalize();
