@@ -6,6 +6,7 @@
 #include "QvGlobalUtils.h"
 #include "QvParts7.h"
 #include "QvPartsUtils.h"
+#include "QvSpannDruck.h"
 #include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "SysLogger.h"
@@ -85,11 +86,6 @@ std::unique_ptr<TQvZylinder> TurnedPart() {
     return z;
 }
 
-void SetTurned(TQvZylinder& Z, const std::string& Name, const std::string& Def, double D,
-               double H) {
-    Z.Init(Name, Def, D, H);
-}
-
 // Every bolt rewrites the one file; a folder that cannot take it must not cost the bolt, nor
 // the reload of the model it sits in.
 void SaveMeasureShape(const TStringList& Lines) {
@@ -115,13 +111,8 @@ void TQvBolzenMitBund::InitStep(const std::string& N, double DA, double DB, doub
     auto mv = std::make_unique<TQvMultiVolume>();
     mv->Init(N);
     mv->SetBaseArtNr(BaseArtNr());
-    // A step of no height has no axis: it is left out.
-    if (std::abs(L2) > 1e-9) {
-        mv->AddCylD(ZeroVector3D, {0, 0, L2}, DA);
-    }
-    if (std::abs(L1) > 1e-9) {
-        mv->AddCylD({0, 0, L2}, {0, 0, L1}, DB);
-    }
+    AddAxisCylinder(*mv, ZeroVector3D, L2, DA);
+    AddAxisCylinder(*mv, {0, 0, L2}, L1, DB);
     Add(std::move(mv));
     SetStackPlus({0, 0, L2});
 }
@@ -147,16 +138,16 @@ void TQvBolzenMitBund::InitIndi(double DA, double DB, double L1, double L2, doub
             const double lz = TGlobalUtils::GetDZapfenLg(dz);
             const int g = TGlobalUtils::GetGewinde(dz);
             if (DA > 0 && DB > 0) {
-                SetTurned(*p, BlankName("Std", DA, DB, L1 + L2),
-                          Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;H%s;D%s;H0;D%s;H%s;D%s;H3;D0",
-                                  {head - h.T, h.M, head, h.DD, DB, L1 + L2, L2, DA, dz, -lz,
-                                   static_cast<double>(g)}),
-                          std::max(DA, DB), L1 + L2);
+                p->Init(BlankName("Std", DA, DB, L1 + L2),
+                        Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;H%s;D%s;H0;D%s;H%s;D%s;H3;D0",
+                                {head - h.T, h.M, head, h.DD, DB, L1 + L2, L2, DA, dz, -lz,
+                                 static_cast<double>(g)}),
+                        std::max(DA, DB), L1 + L2);
             } else {
-                SetTurned(*p, BlankName("Std", std::abs(DA), DB, L1 + L2),
-                          Profile("M22D0H%s;D%s;H0;D%s;H%s;D%s;H3;D0",
-                                  {L2, std::abs(DA), dz, -lz, static_cast<double>(g)}),
-                          std::abs(DA), L2 + lz);
+                p->Init(BlankName("Std", std::abs(DA), DB, L1 + L2),
+                        Profile("M22D0H%s;D%s;H0;D%s;H%s;D%s;H3;D0",
+                                {L2, std::abs(DA), dz, -lz, static_cast<double>(g)}),
+                        std::abs(DA), L2 + lz);
             }
             AddPinLine(pins, g, L2 - lz);
             AddTubeSequenceOutline(outline, p, L2, &pins);
@@ -165,15 +156,15 @@ void TQvBolzenMitBund::InitIndi(double DA, double DB, double L1, double L2, doub
         } else if (IsGroundBore(k)) {
             const double rg = GruBoSystemSize(k), sp = GruBoPinDiameter(k);
             if (DA >= 0 && DB > 0) {
-                SetTurned(*p, BlankName("GruBo", DA, DB, L1 + L2),
-                          Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;H%s;D%s;H0;D%s;H-%s;D%s;H-%s;D0",
-                                  {head - h.T, h.M, head, h.DD, DB, L1 + L2, L2, DA, rg / 2,
-                                   Up(rg / 4) - 1, sp, Up(rg / 2)}),
-                          std::max(DA, DB), L1 + L2 + 14);
+                p->Init(BlankName("GruBo", DA, DB, L1 + L2),
+                        Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;H%s;D%s;H0;D%s;H-%s;D%s;H-%s;D0",
+                                {head - h.T, h.M, head, h.DD, DB, L1 + L2, L2, DA, rg / 2,
+                                 Up(rg / 4) - 1, sp, Up(rg / 2)}),
+                        std::max(DA, DB), L1 + L2 + 14);
             } else {
-                SetTurned(*p, BlankName("Std", std::abs(DA), DB, L1 + L2),
-                          Profile("M22D0H%s;D%s;H0;D12.5;H-7;D6;H-14;D0", {L2, std::abs(DA)}),
-                          std::abs(DA), L2 + 14);
+                p->Init(BlankName("Std", std::abs(DA), DB, L1 + L2),
+                        Profile("M22D0H%s;D%s;H0;D12.5;H-7;D6;H-14;D0", {L2, std::abs(DA)}),
+                        std::abs(DA), L2 + 14);
             }
             AddTubeSequenceOutline(outline, p, L2, nullptr);
             SetStackPlus({0, 0, L2});
@@ -185,16 +176,16 @@ void TQvBolzenMitBund::InitIndi(double DA, double DB, double L1, double L2, doub
             const double e = EvenPinDiameter(DB);
             auto bt = TurnedPart();
             if (DB > 14) {
-                SetTurned(*bt, BlankName("BU", DA, 18, L2),
-                          Profile("M22D%sH%s;D%s;H0;D%s;H%s;D%s;H3;D%s;H%s",
-                                  {DB, L2, DA, 18, -15, 14, DB, L2}),
-                          DA, L2 + 15);
+                bt->Init(BlankName("BU", DA, 18, L2),
+                         Profile("M22D%sH%s;D%s;H0;D%s;H%s;D%s;H3;D%s;H%s",
+                                 {DB, L2, DA, 18, -15, 14, DB, L2}),
+                         DA, L2 + 15);
                 AddPinLine(pins, 14, 3 - L2);
                 AddPinLine(pins, DB, 0);
             } else {
-                SetTurned(*bt, BlankName("BU", DA, 18, L2),
-                          Profile("M22D%sH%s;D%s;H0;D%s;H%s;D%s;H%s", {e, L2, DA, 18, -15, e, L2}),
-                          DA, L2 + 15);
+                bt->Init(BlankName("BU", DA, 18, L2),
+                         Profile("M22D%sH%s;D%s;H0;D%s;H%s;D%s;H%s", {e, L2, DA, 18, -15, e, L2}),
+                         DA, L2 + 15);
                 AddPinLine(pins, e, 0);
             }
             AddPinLine(pins, e, -(L2 + 15));
@@ -203,10 +194,10 @@ void TQvBolzenMitBund::InitIndi(double DA, double DB, double L1, double L2, doub
             bt->SetStackRef(GetElement(Count() - 1));
             AddTubeSequenceOutline(outline, bt.get(), L2, &pins);
             inner->Add(std::move(bt));
-            SetTurned(*p, BlankName("Ret", DA, DB, L1 + L2),
-                      Profile("M22D0H%s;D%s;D%sH%s;H0;D%s;H%s;D%s;H%s;D0",
-                              {L1 + h.C, h.DD, DB, L1, e, -(L2 + 37), e - 2, -(L2 + 35)}),
-                      std::max(DA, DB), L1 + L2 + 37);
+            p->Init(BlankName("Ret", DA, DB, L1 + L2),
+                    Profile("M22D0H%s;D%s;D%sH%s;H0;D%s;H%s;D%s;H%s;D0",
+                            {L1 + h.C, h.DD, DB, L1, e, -(L2 + 37), e - 2, -(L2 + 35)}),
+                    std::max(DA, DB), L1 + L2 + 37);
             SetStackPlus(ZeroVector3D);
             auto dummy = std::make_unique<TQvDummy>("Dummy", apNone, 0, 0, 0);
             dummy->SetStackRef(p);
@@ -220,10 +211,10 @@ void TQvBolzenMitBund::InitIndi(double DA, double DB, double L1, double L2, doub
         auto mt = TurnedPart();
         const double e = EvenPinDiameter(std::abs(DB));
         const int g = TGlobalUtils::GetGewinde(e);
-        SetTurned(*mt, BlankName("BU", DA, std::abs(DB), L1),
-                  Profile("M22D0H2;D%s;H%s;D%s;H0;D%s;H%s;D%s;H0;D0",
-                          {std::abs(DB), L1, DA, e, -12, static_cast<double>(g)}),
-                  DA, L1 + 12);
+        mt->Init(BlankName("BU", DA, std::abs(DB), L1),
+                 Profile("M22D0H2;D%s;H%s;D%s;H0;D%s;H%s;D%s;H0;D0",
+                         {std::abs(DB), L1, DA, e, -12, static_cast<double>(g)}),
+                 DA, L1 + 12);
         SetStackPlus({0, 0, L1});
         AddPinLine(pins, DB, L2);
         AddPinLine(pins, DB, -(L2 + 15));
@@ -270,30 +261,30 @@ void TQvBolzenOhneBund::Init(double DA, double DB, double L, double F, double W,
         const double dz = TGlobalUtils::GetDZapfenStd(DA);
         const double lz = TGlobalUtils::GetDZapfenLg(dz);
         const int g = TGlobalUtils::GetGewinde(dz);
-        SetTurned(*mt, BlankName("St", DA, DB, h),
-                  Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;D%sH0;D%s;H%s;D%s;H0;D0",
-                          {h + hd.C - hd.T, hd.M, h + hd.C, hd.DD, DB, h, DA, dz, -lz,
-                           static_cast<double>(g)}),
-                  std::max(DA, DB), h);
+        mt->Init(BlankName("St", DA, DB, h),
+                 Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;D%sH0;D%s;H%s;D%s;H0;D0",
+                         {h + hd.C - hd.T, hd.M, h + hd.C, hd.DD, DB, h, DA, dz, -lz,
+                          static_cast<double>(g)}),
+                 std::max(DA, DB), h);
         AddPinLine(pins, g, 0);
         AddTubeSequenceOutline(outline, mt.get(), h, &pins);
         screw = g;
     } else if (IsGroundBore(k)) {
         const double rg = GruBoSystemSize(k), sp = GruBoPinDiameter(k);
         const double b1 = Up(rg / 4) - 1, b2 = Up(rg / 2);
-        SetTurned(*mt, BlankName("GruBo", DA, DB, h),
-                  Profile("M22R0H%s;R%s;H%s;R%s;R%sH%s;R%sH0;R%s;H%s;R%s;H%s;R0",
-                          {h + hd.C - hd.T, hd.M / 2, h + hd.C, hd.DD / 2, DB / 2, h, DA / 2,
-                           rg / 4, -b1, sp / 2, -b2}),
-                  std::max(DA, DB), h);
+        mt->Init(BlankName("GruBo", DA, DB, h),
+                 Profile("M22R0H%s;R%s;H%s;R%s;R%sH%s;R%sH0;R%s;H%s;R%s;H%s;R0",
+                         {h + hd.C - hd.T, hd.M / 2, h + hd.C, hd.DD / 2, DB / 2, h, DA / 2, rg / 4,
+                          -b1, sp / 2, -b2}),
+                 std::max(DA, DB), h);
         AddTubeSequenceOutline(outline, mt.get(), 7, nullptr);
     } else if (k == zapfenZiehZyl || k == zapfenZiehCone) {
         const double dp = TGlobalUtils::GetDZapfen(DA, k);
         double d1 = 0, d2 = 0, kl = 0;
         GetPullPinTipDims(k, DA, d1, d2, kl);
         const std::string tip = k == zapfenZiehZyl ? "H1;" : "";
-        SetTurned(
-            *mt, BlankName("Ret", DA, DA, 63),
+        mt->Init(
+            BlankName("Ret", DA, DA, 63),
             Profile("M22D0H30;D4H31;D4H40;D10;D12H39;H%s;D%s;" + tip + "D%sH0;D%s;H-22;D%sH-23;D0",
                     {kl, d1, d2, dp, dp - 2}),
             d1, 63);
@@ -301,19 +292,18 @@ void TQvBolzenOhneBund::Init(double DA, double DB, double L, double F, double W,
     } else if (k == zapfenRetract) {
         const double e = EvenPinDiameter(DB);
         auto bt = TurnedPart();
-        SetTurned(*bt, BlankName("BU", 18, 18, 15), Profile("M22D%sH0;D18;H-15;D%s;H0", {e, e}), 18,
-                  15);
+        bt->Init(BlankName("BU", 18, 18, 15), Profile("M22D%sH0;D18;H-15;D%s;H0", {e, e}), 18, 15);
         inner->Add(std::move(bt));
-        SetTurned(*mt, BlankName("Ret", DA, DB, h + hd.C + 14),
-                  Profile("M22D0H%s;D%s;D%sH%s;H%s;D%s;H-37;D%s;H-35;D0",
-                          {h + hd.C + 14, hd.DD, DB, h + 14, h, e, e - 2}),
-                  std::max(DA, DB), h + hd.C + 51);
+        mt->Init(BlankName("Ret", DA, DB, h + hd.C + 14),
+                 Profile("M22D0H%s;D%s;D%sH%s;H%s;D%s;H-37;D%s;H-35;D0",
+                         {h + hd.C + 14, hd.DD, DB, h + 14, h, e, e - 2}),
+                 std::max(DA, DB), h + hd.C + 51);
     } else if (k == zapfenStdHA) {
-        SetTurned(*mt, BlankName("St", DB, 20, 18),
-                  Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;D%sH0;D%s;H%s;D%s;H%s;D6;H-3;D0",
-                          {h + hd.C - hd.T, hd.M, h + hd.C, hd.DD, DB, h, DA > 0 ? DA : DB, 20, -18,
-                           10, -9}),
-                  std::max(20.0, DB), h);
+        mt->Init(BlankName("St", DB, 20, 18),
+                 Profile("M22D0H%s;D%s;H%s;D%s;D%sH%s;D%sH0;D%s;H%s;D%s;H%s;D6;H-3;D0",
+                         {h + hd.C - hd.T, hd.M, h + hd.C, hd.DD, DB, h, DA > 0 ? DA : DB, 20, -18,
+                          10, -9}),
+                 std::max(20.0, DB), h);
         mt->TZ(9);
         AddTubeSequenceOutline(outline, mt.get(), h, nullptr);
     }

@@ -55,6 +55,10 @@ TVector3D ConnectionStack(double LL, bool DSOben) {
 }
 } // namespace
 
+void AddAxisCylinder(TQvMultiVolume& Item, const TVector3D& P, double L, double D) {
+    AddZCylinder(Item, P, L, D);
+}
+
 // ---- Connections ----
 
 void TQvDruckstueckVerbindungsstift::Init(const std::string& Name, double DD, double LL,

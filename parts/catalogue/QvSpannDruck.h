@@ -198,5 +198,9 @@ public:
     TQvSpannerblechRefP() { SetTag(tgNoWrite); }
 };
 
+// A multi-volume's cylinder along Z from P; a length of 0 leaves a flat box, since a cylinder
+// volume needs an axis.
+void AddAxisCylinder(TQvMultiVolume& Item, const TVector3D& P, double L, double D);
+
 void QvSpannDruckInitialize();
 void QvSpannDruckFinalize();
