@@ -14,6 +14,7 @@
 #include "QvParts2.h"
 #include "QvParts7.h"
 #include "QvPassStueck.h"
+#include "QvQuaderFortsetzung.h"
 #include "QvSpannDruck.h"
 #include "QvStruts.h"
 #include "QvVJK.h"
@@ -39,6 +40,7 @@ const std::vector<TModuleStep>& CatalogueSteps() {
         {"QvMerovin", QvMerovinInitialize, QvMerovinFinalize},
         {"QvVJK", QvVJKInitialize, QvVJKFinalize},
         {"QvAdapterPlatten", QvAdapterPlattenInitialize, QvAdapterPlattenFinalize},
+        {"QvQuaderFortsetzung", QvQuaderFortsetzungInitialize, QvQuaderFortsetzungFinalize},
     };
     return steps;
 }

@@ -435,7 +435,11 @@ void TQvMRSpPlH::OnCreateByParam() {
 void TQvMRSpPlV::Init(const std::string& AName, double RM, double L, double B, double D) {
     InitClampPlate(*this, AName, RM, L);
     const double x0 = RM / 2, y0 = B / 2;
-    const double s = std::atan((y0 - x0) / (L - x0));
+    // A plate no longer than its raster bore (and sizes not read) has no taper.
+    double s = std::atan((y0 - x0) / (L - x0));
+    if (!std::isfinite(s)) {
+        s = 0;
+    }
     const double t = y0 - x0 - RM * s;
     const double t2 = t - (L - 1.5 * RM) * s;
     AddRef(Offset(0), -1);

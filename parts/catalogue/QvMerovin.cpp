@@ -108,6 +108,7 @@ int ParamTyp(const TQvElement& E) {
 // ---- TQvMerovin ----
 
 void TQvMerovin::Init(const std::string& AName, TClass SubType, const std::string& SubParam) {
+    Clear();
     TQvElement::Init(AName, apNone, true);
     AddSubType(SubType, SubParam);
 }
@@ -115,8 +116,9 @@ void TQvMerovin::Init(const std::string& AName, TClass SubType, const std::strin
 void TQvMerovin::AddSubType(TClass SubType, const std::string& SubParam) {
     QV_ASSERT_MSG(SubType && SubType->InheritsFrom(TQvElement::StaticClass()),
                   "TQvMerovin.AddSubType: keine Elementklasse");
-    AddRef(new TQvVariatorRotateZ(TranslateText("Verzahnung"), 0, 0, 0, -9), -1);
+    // The sub-part first: when its parameters fail, the carrier stays as it was.
     std::unique_ptr<TQvElement> sub = TQvElement::CreateByParam(SubType, SubParam);
+    AddRef(new TQvVariatorRotateZ(TranslateText("Verzahnung"), 0, 0, 0, -9), -1);
     AddRef(sub.release(), QvColorDarkCyan, -1);
     // The raster of the sub-part's own parameters; without one the carrier's.
     const std::string p = ScanString("Profil=", SubParam);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CatalogueModules.h"
-#include "FuzzElementStart.h"
+#include "FuzzCatalogueStart.h"
 #include "QvBase.h"
 #include "QvCatalogueConfig.h"
 #include "SolidModules.h"
@@ -16,9 +16,7 @@
 
 namespace {
 void Start() {
-    if (FuzzStartElements()) {
-        InitializeSolidModules();
-        InitializeCatalogueModules();
+    if (FuzzStartCatalogue()) {
         // A few article rows, so that the kinds sized by article are built too.
         QvCatalogueConfig().LoadFromFile(
             FuzzWriteScratch("kit-tables.ini", "[Fuss]\n240205=39 8\n[Kranoese]\n240211=80\n"
@@ -33,7 +31,7 @@ void Start() {
 // The refusals the kinds assert on: an unknown profile, a clamp without article, a cylinder
 // rest whose "N" is not its article, a shim block off its rasters, an adapter onto the
 // positioning kit without height, a ring pressure piece or clamp extension of no configured
-// article, an RP adapter plate without "HT=1".
+// article, an RP adapter plate without "HT=1", a cuboid continuation on no profile.
 bool IsNamedRefusal(const EAssertionFailed& E) {
     const std::string m = E.what();
     // A unit of a type outside its two families.
@@ -43,7 +41,7 @@ bool IsNamedRefusal(const EAssertionFailed& E) {
     for (const char* s :
          {"unbekanntes Profil", "keine Artikelnummer", "ist nicht die Artikelnummer",
           "Raster 25, 40 oder 50 erwartet", "negative Höhe", "kein Druckring-Artikel",
-          "kein Verlängerungs-Artikel", "HT=1 erwartet"}) {
+          "kein Verlängerungs-Artikel", "HT=1 erwartet", "ohne 1, 2 oder 3 Rasterbreiten"}) {
         if (m.find(s) != std::string::npos) {
             return true;
         }

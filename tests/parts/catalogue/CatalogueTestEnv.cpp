@@ -2,6 +2,7 @@
 // catalogue's modules around the test run, after the framework's.
 #include <gtest/gtest.h>
 
+#include "ArticleModules.h"
 #include "CatalogueModules.h"
 #include "DisplayModules.h"
 #include "ElementModules.h"
@@ -12,6 +13,8 @@ namespace {
 class TCatalogueModulesEnv : public testing::Environment {
 public:
     void SetUp() override {
+        // The cuboids ask the article database whether it is connected.
+        InitializeArticleModules();
         InitializeOpenGLModules();
         InitializeDisplayModules();
         InitializeElementModules();
@@ -24,6 +27,7 @@ public:
         FinalizeElementModules();
         FinalizeDisplayModules();
         FinalizeOpenGLModules();
+        FinalizeArticleModules();
     }
 };
 testing::Environment* const CatalogueModulesEnv =

@@ -111,6 +111,15 @@ TEST_F(QvMerovin, CarrierHoldsTheSubPartBehindTheToothing) {
         ASSERT_NEAR(std::abs(deg), 9.0 * k, 1e-6) << "step " << k;
     }
     EXPECT_THROW(c.AddSubType("TQvNoSuchPart", "N1"), TQvMerovin::eMinor);
+
+    // A sub-part whose parameters fail leaves the carrier without a lone variator.
+    auto bare = Make("TQvMerovin", "N261110");
+    EXPECT_THROW(dynamic_cast<TQvMerovin&>(*bare).AddSubType("TQvMRArm", "N1 C=50"),
+                 EAssertionFailed);
+    EXPECT_EQ(ChildList(*bare), "");
+    c.Init("neu", TQvMRDiff::StaticClass(), "N5 Profil=apQv16S TYP1");
+    EXPECT_EQ(ChildList(c), "TQvVariatorRotateZ Verzahnung, TQvMRDiff 5") << "re-initialised";
+    EXPECT_EQ(c.Profil(), apQv16S);
 }
 
 // ---- The members, by built geometry ----
@@ -163,28 +172,36 @@ TEST_F(QvMerovin, MembersBuildTheirChildrenRingsAndStacking) {
          "TQvMRWinkel",
          "N10 Profil=apQv25S C=50 TYP1",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}},
+          {1, {25, -12.5, -12.5}, {75, -1.25, 12.5}},
+          {3, {37.5, -1.25, -12.5}, {62.5, 0, 12.5}}},
          {50, 0, 0},
          {90, 0, 0}},
         {"right angle adapter",
          "TQvMRWinkel",
          "N10 Profil=apQv25S C=50 TYP2",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}},
+          {1, {25, 1.25, -12.5}, {75, 12.5, 12.5}},
+          {3, {37.5, 0, -12.5}, {62.5, 1.25, 12.5}}},
          {50, 0, 0},
          {270, 0, 0}},
         {"left angle piece",
          "TQvMRWinkelSt",
          "N11 Profil=apQv25S TYP1",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}},
+          {1, {0, -6.25, 1.25}, {37.5, 5, 37.5}},
+          {3, {12.5, 5, 12.5}, {37.5, 6.25, 37.5}}},
          {25, 6.25, 25},
          {90, 0, 0}},
         {"right angle piece",
          "TQvMRWinkelSt",
          "N11 Profil=apQv25S TYP2",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 12.5}},
+          {1, {0, -5, 1.25}, {37.5, 6.25, 37.5}},
+          {3, {12.5, -6.25, 12.5}, {37.5, -5, 37.5}}},
          {25, -6.25, 25},
          {270, 0, 0}},
         {"joint piece: two rings, then the polyhedron, not frozen",
@@ -192,6 +209,7 @@ TEST_F(QvMerovin, MembersBuildTheirChildrenRingsAndStacking) {
          "N12 Profil=apQv25S",
          "TQvZylinderLocal Z1, TQvZylinderLocal Z1, TQvPolyeder GS",
          {{0, {-12.5, -12.5, 0}, {12.5, 12.5, 1.25}},
+          {1, {-9.724, -12.5, 15.276}, {8.838, 12.5, 33.838}},
           {2, {-12.5, -12.5, 1.25}, {12.5, 12.5, 1.305 * rm - b + 1.25}}},
          {0, 0, 25},
          {0, -45, 0}},
@@ -227,21 +245,26 @@ TEST_F(QvMerovin, MembersBuildTheirChildrenRingsAndStacking) {
          "TQvMRStAdaIII",
          "N16 Profil=apQv25S",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 26.25}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 26.25}},
+          {1, {-12.5, -12.5, 26.25}, {12.5, -1.25, 63.75}},
+          {3, {-12.5, -1.25, 37.5}, {12.5, 0, 62.5}}},
          {0, 0, 50},
          {90, 0, 0}},
         {"front adapter IV with L=80: L' 75, stacked at 62.5",
          "TQvMRStAdaIV",
          "N17 Profil=apQv25S L=80",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1, TQvZylinderLocal S2",
-         {{0, {-12.5, -12.5, 0}, {12.5, 12.5, 25}}, {2, {-12, -12, -5}, {12, 12, 0}}},
+         {{0, {-12.5, -12.5, 0}, {12.5, 12.5, 25}},
+          {1, {-12.5, -12.5, 25}, {12.5, -1.25, 75}},
+          {2, {-12, -12, -5}, {12, 12, 0}},
+          {3, {-12.5, -1.25, 50}, {12.5, 0, 75}}},
          {0, 0, 62.5},
          {90, 0, 0}},
         {"front adapter V: one ring",
          "TQvMRStAdaV",
          "N18 Profil=apQv25S",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S",
-         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 13.75}}},
+         {{0, {-12.5, -12.5, 1.25}, {12.5, 12.5, 13.75}}, {2, {-12.5, -1.25, 25}, {12.5, 0, 50}}},
          {0, 0, 37.5},
          {90, 0, 0}},
         {"flange adapter of the first article: X0 23.5",
@@ -277,14 +300,19 @@ TEST_F(QvMerovin, MembersBuildTheirChildrenRingsAndStacking) {
          "TQvMRFuss",
          "N4711 Profil=apQv25S L60",
          "TQvKoerper K1, TQvKoerper K2, TQvZylinderLocal S1",
-         {{0, {0, 0, 0}, {100, 50, 10}}},
+         {{0, {0, 0, 0}, {100, 50, 10}},
+          {1, {0, 0, 10}, {100, 11.25, 60}},
+          {2, {37.5, 11.25, 35}, {62.5, 12.5, 60}}},
          {12.5, -47.5, 0},
          {90, 0, 0}},
         {"block adapter at size 25: PX 40, a 16, PZ 28.5, moved by 5",
          "TQvMRAdaQvBock",
          "N20 Profil=apQv25S",
          "TQvPolyeder ADAB, TQvZylinderLocal S, TQvZylinderLocal S, TQvZylinderLocal S",
-         {{0, {5, 1.25, 0}, {45, 25, 28.5}}, {2, {6.25, 6.25, -6.25}, {18.75, 18.75, 0}}},
+         {{0, {5, 1.25, 0}, {45, 25, 28.5}},
+          {1, {12.5, 0, 3.5}, {37.5, 1.25, 28.5}},
+          {2, {6.25, 6.25, -6.25}, {18.75, 18.75, 0}},
+          {3, {31.25, 6.25, -6.25}, {43.75, 18.75, 0}}},
          {25, 0, 16},
          {270, 0, 0}},
         {"block adapter at size 50: PX 50, a 31, PZ 56 (the slopes meet below it)",
@@ -426,4 +454,9 @@ TEST_F(QvMerovin, ClampPlates) {
     EXPECT_TRUE(NearVec(PlateBodyAt(*v, 1).StackRotate(), {90, 270, 0}));
     EXPECT_TRUE(NearVec(PlateBodyAt(*v, 1).StackPlus(), {100, 37.5, -1.25}));
     EXPECT_EQ(WrittenKey(*v, "Typ"), "MR");
+
+    // Without a length the taper's slope would be 0/0: the plate has none.
+    auto bare = Make("TQvMRSpPlV", "N32 Profil=apQv25S");
+    EXPECT_EQ(ChildList(*bare), ChildList(*v));
+    EXPECT_TRUE(std::isfinite(bare->MinVector()[0]));
 }

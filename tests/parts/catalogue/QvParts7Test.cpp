@@ -33,30 +33,15 @@ TQvContainer& AsContainer(TQvElement& E) {
 
 // "Class Name" of each child, joined by ", ".
 std::string Kids(TQvElement& E) {
-    TQvContainer& c = AsContainer(E);
-    std::string res;
-    for (int i = 0; i < c.Count(); ++i) {
-        res += (i ? ", " : "") + std::string(c[i]->ClassName()) + " " + c[i]->Name();
-    }
-    return res;
+    return ChildList(E);
 }
 
 TQvKoerper& Body(TQvElement& E, int I) {
-    auto* b = dynamic_cast<TQvKoerper*>(AsContainer(E)[I]);
-    if (!b) {
-        throw std::runtime_error("child " + std::to_string(I) + " is no plate body");
-    }
-    return *b;
+    return PlateBodyAt(E, I);
 }
 
 testing::AssertionResult HasBox(TQvElement& E, const TVector3D& Min, const TVector3D& Max) {
-    if (auto r = NearVec(E.MinVector(), Min, 1e-3); !r) {
-        return testing::AssertionFailure() << E.Name() << " min " << r.message();
-    }
-    if (auto r = NearVec(E.MaxVector(), Max, 1e-3); !r) {
-        return testing::AssertionFailure() << E.Name() << " max " << r.message();
-    }
-    return testing::AssertionSuccess();
+    return HasGlobalBox(E, Min, Max);
 }
 
 // The points of the outline plate's outline.
@@ -72,29 +57,7 @@ int OutlinePoints(TQvKoerper& B) {
 // The bores, studs and texts of a face in plate coordinates: "bore x y r t closed|open",
 // "stud x y r h", "text x y h <text>".
 std::vector<std::string> Features(TQvFlaeche* F) {
-    std::vector<std::string> res;
-    if (!F) {
-        res.push_back("<no face>");
-        return res;
-    }
-    TStrucFace& s = F->Face();
-    for (int i = 1; i < s.Count(); ++i) {
-        TFaceContour& c = s.Contour(i);
-        c.Prepare1();
-        const double r = c.DimX().Len() / 2;
-        const std::string at = N3(c.DimX().Mid()) + " " + N3(c.DimY().Mid()) + " " + N3(r) + " ";
-        if (c.Mode() == focClosedNap) {
-            res.push_back("stud " + at + N3(c.Height()[2]));
-        } else {
-            res.push_back("bore " + at + N3(-c.Height()[2]) +
-                          (c.Mode() == focClosedBoring ? " closed" : " open"));
-        }
-    }
-    for (int i = 0; i < s.TextCount(); ++i) {
-        const TFaceText& t = s.Text(i);
-        res.push_back("text " + N3(t.X()) + " " + N3(t.Y()) + " " + N3(t.H()) + " " + t.Text());
-    }
-    return res;
+    return FaceFeatures(F);
 }
 
 // The features of Lines, in any order of kinds but each kind in its order.
