@@ -88,6 +88,9 @@ TEST_F(ArtikelAbruf_, TheLegacyCuboidNameIsRenamed) {
     EXPECT_EQ(ArtikelListe().CreateQvParams("", "tqvquaderkroepf", "", apNone, "", "", "")->Bez(),
               "TQvQuaderFortsetzung");
     EXPECT_EQ(ArtikelListe().CreateQvParams("", "Quader", "", apNone, "", "", "")->Bez(), "Quader");
+    std::unique_ptr<TQvElement> e =
+        TArtikelAbruf::CreateQv("", "TQvQuaderKroepf", "25x25x100", apQv25S, "", "");
+    EXPECT_EQ(e->ClassName(), "TQvQuaderFortsetzung");
 }
 
 TEST_F(ArtikelAbruf_, ExplicitClassesComeBeforeTheDatabaseAndTheRules) {
