@@ -4,6 +4,7 @@
 #include "BaseModelObjects.h"
 #include "FChamFill.h"
 #include "FFaceCut.h"
+#include "FrameDock.h"
 #include "ModelQv.h"
 #include "QvAdaptation.h"
 #include "QvBlockverbinder.h"
@@ -25,6 +26,7 @@ const TModuleStep ModelSteps[] = {
     {"QvFootplate", QvFootplateInitialize, QvFootplateFinalize},
     {"QvAddOn", QvAddOnInitialize, QvAddOnFinalize},
     {"QvBlockverbinder", QvBlockverbinderInitialize, QvBlockverbinderFinalize},
+    {"FrameDock", FrameDockInitialize, FrameDockFinalize},
     {"ModelQv", ModelQvInitialize, ModelQvFinalize},
     {"FChamFill", FChamFillInitialize, FChamFillFinalize},
     {"FFaceCut", FFaceCutInitialize, FFaceCutFinalize},

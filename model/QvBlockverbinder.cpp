@@ -1,5 +1,11 @@
 #include "QvBlockverbinder.h"
 
+#include <cmath>
+#include <functional>
+
+#include "OpenBinGL.h"
+#include "OpenUtils.h"
+#include "QvDrawBasics.h"
 #include "QvZylinder.h"
 #include "SysTMS.h"
 #include "SysIniFile.h"
@@ -10,6 +16,9 @@ QV_RTTI_CLASS(QvBlockverbinder, TQvBlockverbinder::TGewindeeinsatz) {}
 
 namespace {
 TBaseColor BlockColor;
+// Bevel and name size of a connector on the 25 mm raster; other rasters scale them.
+constexpr double BlockChamfer = 2;
+constexpr double BlockLabelSize = 5;
 
 struct TInsertRow {
     TQvProfile Profil;
@@ -119,6 +128,42 @@ void TQvBlockverbinder::MakeFrameDests(TQvDockList& List, TQvProfile SollProfil)
     for (TQvAlign a : {alX, alXMinus, alY, alYMinus, alZ, alZMinus}) {
         TQvDock::FrameDestsAdd(*this, List, SollProfil, a, 0);
     }
+}
+
+void TQvBlockverbinder::DoDraw() {
+    const double scale = RasterMass() / 25;
+    glxSetBaseColor(GetColor(), 0);
+    DrawChamferedBlock(Len(), Wid(), Hei(), BlockChamfer * scale);
+    DrawLabelAt(0, 0, Hei(), Name(), BlockLabelSize * scale, 0, 0);
+}
+
+void TQvBlockverbinder::MakeCaption() {
+    const double r = RasterMass();
+    QV_ASSERT_MSG(r > 0, "TQvBlockverbinder.MakeCaption: no raster");
+    const double nl = std::round(Len() / r);
+    const double nw = std::round(Wid() / r);
+    const double nh = std::round(Hei() / r);
+    if (nl == 0 || nw == 0 || nh == 0) {
+        return;
+    }
+    const std::function<void()> faces[] = {
+        [&] { glxPushZPlus(nh); }, [&] { glxPushZMinus(nh); }, [&] { glxPushXMinus(nh); },
+        [&] { glxPushXPlus(nw); }, [] { glxPushYMinus(); },    [&] { glxPushYPlus(nw, nh); },
+    };
+    glxSetColorRelBlackWhite();
+    glxPushMatrix();
+    glxSetText(ArtNrOrDimStr());
+    glxScale(static_cast<float>(r));
+    for (const auto& face : faces) {
+        face();
+        glxPushTextParams(0.042, 0.042, 0, 0, 0, 0, 0, 0, 0, 0.07, 0);
+        glxDrawText(false);
+        glxPopMatrix();
+        glxPopMatrix();
+    }
+    glxClearText();
+    glxPopMatrix();
+    glxSetColorRel(0);
 }
 
 void TQvBlockverbinder::DoWrite(TSysIniFile& File) {

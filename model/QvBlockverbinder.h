@@ -29,6 +29,10 @@ public:
     // Docks of the wanted profile on all six faces: X+, X-, Y+, Y-, Z+, Z-.
     void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil);
     using TQvElement::MakeFrameDests;
+    // The chamfered cube in the element colour, its bevel scaled with the raster.
+    void DoDraw() override;
+    // The article text on all six faces; none below half a raster in any direction.
+    void MakeCaption() override;
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;

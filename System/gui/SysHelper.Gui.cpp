@@ -51,6 +51,8 @@ TEventProperties::TEventProperties(QWidget* control) : QObject(control) {
         } else {
             connect(b, &QAbstractButton::clicked, this, click);
         }
+    } else if (auto* tv = qobject_cast<QTreeWidget*>(control)) {
+        connect(tv, &QTreeWidget::currentItemChanged, this, change);
     } else if (auto* l = qobject_cast<QListWidget*>(control)) {
         connect(l, &QListWidget::itemChanged, this, click);
     } else if (auto* menu = qobject_cast<QMenu*>(control)) {

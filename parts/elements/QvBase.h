@@ -22,6 +22,7 @@
 
 class TSysIniFile;
 class TQvContainer;
+class TQvDockList;
 class TSysVRML;
 class TValueItems;
 
@@ -724,6 +725,8 @@ public:
     std::string ClassInfo() const;
     std::string ShortDirHeiStr();
     virtual double Profilweite() const;
+    // The docks offered for a part of the wanted profile; none in the base.
+    virtual void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) {}
     virtual int NRaster() const;
     void CloneMutant(TQvElement& E);
     // The strut docks of parts that carry struts; the list owns none of them.

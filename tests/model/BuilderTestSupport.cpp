@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "IAComm.h"
+#include "OpenBinGL.h"
 #include "QvIndicons.h"
 #include "QvModelServices.h"
 #include "SysLogger.h"
@@ -66,4 +67,23 @@ void TBuilderTest::HandleTicket(TSysTicket* T) {
     } else if (dynamic_cast<TSysStringTicket*>(T)) {
         Tickets.push_back(T->Command());
     }
+}
+
+TBuilderTraceKernel::TBuilderTraceKernel() {
+    GlxResetState();
+    TDrawKernel::ActivateKernel(&K);
+    K.Clear();
+}
+
+TBuilderTraceKernel::~TBuilderTraceKernel() {
+    TDrawKernel::DeactivateKernel();
+    GlxResetState();
+}
+
+std::vector<std::string> TBuilderTraceKernel::Traced(const std::function<void()>& Calls) {
+    K.Clear();
+    Calls();
+    std::vector<std::string> r = K.Lines;
+    K.Clear();
+    return r;
 }

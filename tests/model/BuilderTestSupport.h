@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "SysTicket.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
+#include "TraceDrawKernel.h"
 
 class TBuilderTest : public testing::Test {
 protected:
@@ -44,3 +46,15 @@ private:
 std::unique_ptr<TQvElement> TestCreateQv(const std::string& ArtNr, const std::string& Bez,
                                          const std::string& Dim, TQvProfile Profil,
                                          const std::string& Params, const std::string& XmlName);
+
+// A trace kernel made current for the drawing tests, the glx state fresh before and after.
+class TBuilderTraceKernel {
+public:
+    TBuilderTraceKernel();
+    ~TBuilderTraceKernel();
+    TBuilderTraceKernel(const TBuilderTraceKernel&) = delete;
+    TBuilderTraceKernel& operator=(const TBuilderTraceKernel&) = delete;
+    // The kernel's log of Calls drawn directly.
+    std::vector<std::string> Traced(const std::function<void()>& Calls);
+    TTraceDrawKernel K;
+};

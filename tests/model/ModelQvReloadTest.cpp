@@ -306,4 +306,20 @@ TEST_F(ModelQvReload, ExchangeFilesBetweenDesigns) {
     EXPECT_EQ(g->Count(), 1);
     EXPECT_TRUE(FileExists(M->BuildFileName())) << "the results are saved";
 }
+TEST_F(ModelQvReload, FreestyleListReloadsTheBuiltResultFirstInFreestyleMode) {
+    Box(M->Rahmen(), "R1");
+    M->SaveForReload();
+    auto m = std::make_unique<TModelQv>();
+    m->Initialize(Item, Base.get(), nullptr);
+    EXPECT_EQ(m->CreateFreestyleList()->Count(), 0) << "the standard builder: nothing reloaded";
+    EXPECT_EQ(m->Rahmen().Count(), 0);
+
+    Base->System = sysIndiBase;
+    std::unique_ptr<TStringList> l = m->CreateFreestyleList();
+    ASSERT_EQ(m->Rahmen().Count(), 1);
+    EXPECT_EQ(m->Rahmen()[0]->Name(), "R1");
+    ASSERT_EQ(l->Count(), 2) << "the frame's group line and its element";
+    EXPECT_EQ(TQvBuilderElementData((*l)[1]).BaseArtNr(), "4711");
+    EXPECT_EQ(m->CreateFreestyleList()->Count(), 2) << "a second call reloads, it does not add";
+}
 } // namespace

@@ -2,11 +2,15 @@
 // rotations about the unchanged centre and the keys written into the part list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "BuilderTestSupport.h"
+#include "OpenBinGL.h"
+#include "OpenUtils.h"
+#include "QvDrawBasics.h"
 #include "QvBlockverbinder.h"
 #include "QvPartList.h"
 #include "QvZylinder.h"
@@ -139,5 +143,73 @@ TEST_F(QvBlockverbinder, DocksOnAllSixFacesInOrder) {
         EXPECT_EQ(d->MasterQv(), &b);
     }
     EXPECT_EQ(sides, "X+ X- Y+ Y- Z+ Z- ");
+}
+// Drawing through the trace kernel, with the glx state fresh for each test.
+class QvBlockverbinderDraw : public QvBlockverbinder {
+protected:
+    void SetUp() override {
+        QvBlockverbinder::SetUp();
+        Trace.K.SetDetails(dcDetailed);
+        Trace.K.SetDrawNames(true);
+    }
+    std::vector<std::string> Traced(const std::function<void()>& Calls) {
+        return Trace.Traced(Calls);
+    }
+    TBuilderTraceKernel Trace;
+};
+
+TEST_F(QvBlockverbinderDraw, CaptionOnAllSixFaces) {
+    struct TRow {
+        const char* Why;
+        const char* ArtNr;
+        std::string Text;
+    };
+    TQvBlockverbinder b("B", apQv40D);
+    const std::string dim = b.DimStr();
+    const TRow rows[] = {{"the article number", "274001", "274001"},
+                         {"the dimensions without one", "", dim}};
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Why);
+        b.SetBaseArtNr(r.ArtNr);
+        const auto expected = Traced([&] {
+            glxSetColorRelBlackWhite();
+            glxPushMatrix();
+            glxSetText(r.Text);
+            glxScale(40);
+            const std::function<void()> faces[] = {
+                [] { glxPushZPlus(2); }, [] { glxPushZMinus(2); }, [] { glxPushXMinus(2); },
+                [] { glxPushXPlus(2); }, [] { glxPushYMinus(); },  [] { glxPushYPlus(2, 2); },
+            };
+            for (const auto& f : faces) {
+                f();
+                glxPushTextParams(0.042, 0.042, 0, 0, 0, 0, 0, 0, 0, 0.07, 0);
+                glxDrawText(false);
+                glxPopMatrix();
+                glxPopMatrix();
+            }
+            glxClearText();
+            glxPopMatrix();
+            glxSetColorRel(0);
+        });
+        EXPECT_EQ(Traced([&] { b.MakeCaption(); }), expected);
+    }
+}
+
+TEST_F(QvBlockverbinderDraw, NoCaptionBelowHalfARasterAndTheChamferedCube) {
+    TQvBlockverbinder flat("F", apQv40D);
+    flat.SetLWH(80, 80, 19.9);
+    EXPECT_TRUE(Traced([&] { flat.MakeCaption(); }).empty()) << "19.9 mm is below half of 40";
+    flat.SetLWH(80, 80, 20);
+    EXPECT_FALSE(Traced([&] { flat.MakeCaption(); }).empty()) << "half a raster rounds up";
+
+    TQvBlockverbinder b("B", apQv40D);
+    const auto drawn = Traced([&] { b.DoDraw(); });
+    const auto block = Traced([] { DrawChamferedBlock(80, 80, 80, 3.2); });
+    ASSERT_FALSE(block.empty());
+    const auto at = std::search(drawn.begin(), drawn.end(), block.begin(), block.end());
+    EXPECT_NE(at, drawn.end()) << "the cube with a bevel of 2 mm per 25 mm raster";
+    const auto label = Traced([] { DrawLabelAt(0, 0, 80, "B", 8, 0, 0); });
+    EXPECT_NE(std::search(drawn.begin(), drawn.end(), label.begin(), label.end()), drawn.end())
+        << "its name on top";
 }
 } // namespace

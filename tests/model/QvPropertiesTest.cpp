@@ -166,25 +166,10 @@ TEST(QvProperties, ProfileModifier) {
 
 class QvComment : public TBuilderTest {
 protected:
-    void SetUp() override {
-        TBuilderTest::SetUp();
-        GlxResetState();
-        TDrawKernel::ActivateKernel(&K);
-        K.Clear();
-    }
-    void TearDown() override {
-        TDrawKernel::DeactivateKernel();
-        GlxResetState();
-        TBuilderTest::TearDown();
-    }
     std::vector<std::string> Traced(const std::function<void()>& Calls) {
-        K.Clear();
-        Calls();
-        std::vector<std::string> r = K.Lines;
-        K.Clear();
-        return r;
+        return Trace.Traced(Calls);
     }
-    TTraceDrawKernel K;
+    TBuilderTraceKernel Trace;
 };
 
 TEST_F(QvComment, SectionBothWays) {

@@ -1,0 +1,83 @@
+// The structure-creator tests' fixture.
+#include "CreatorTestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+
+#include "ArticleModules.h"
+
+namespace {
+bool StartedArticles = false;
+}
+
+void CreatorTest::SetUpTestSuite() {
+    if (!ArticleModulesInitialized()) {
+        InitializeArticleModules();
+        StartedArticles = true;
+    }
+}
+
+void CreatorTest::TearDownTestSuite() {
+    if (StartedArticles) {
+        FinalizeArticleModules();
+        StartedArticles = false;
+    }
+}
+
+void CreatorTest::SetUp() {
+    M.Initialize(nullptr, &Base, nullptr);
+}
+
+TQvQuader& CreatorTest::Cuboid(TQvContainer& C, const std::string& Name, double Length,
+                               TQvAlign Axis, const TVector3D& Lo, TQvProfile Profil) {
+    std::unique_ptr<TQvQuader> q = TQvQuader::CreateQuader(TQvQuaderQv::StaticClass(), Name, Profil,
+                                                           Length, Axis, qcmVarLength);
+    int k = 0;
+    for (TQvAlign a : {alX, alY, alZ}) {
+        q->Move(Lo[k++] - q->NMinus(a), a);
+    }
+    return *C.Add(std::move(q));
+}
+
+TQvElement& CreatorTest::Block(TQvContainer& C, const std::string& Name, const TVector3D& Lo,
+                               const TVector3D& Hi) {
+    auto e = std::make_unique<TQvElement>(Name, apQv25D, true);
+    e->SetLWH(Hi[0] - Lo[0], Hi[1] - Lo[1], Hi[2] - Lo[2]);
+    e->AddLocalBox(0, 0, 0, Hi[0] - Lo[0], Hi[1] - Lo[1], Hi[2] - Lo[2]);
+    e->Move(Lo[0], Lo[1], Lo[2]);
+    return *C.Add(std::move(e));
+}
+
+void CreatorTest::CopyKitTables() {
+    std::filesystem::create_directories(AppResDir());
+    std::filesystem::copy_file(
+        std::string(std::getenv("QV_SOURCE_DIR")) + "/outputs/articles/Resources/kit-tables.ini",
+        JoinPath(AppResDir(), "kit-tables.ini"), std::filesystem::copy_options::overwrite_existing);
+}
+
+testing::AssertionResult Spans(TQvElement& E, TQvAlign A, double Lo, double Hi) {
+    const double lo = E.NMinus(A), hi = E.NPlus(A);
+    if (std::abs(lo - Lo) > 1e-6 || std::abs(hi - Hi) > 1e-6) {
+        return testing::AssertionFailure()
+               << E.Name() << " spans " << lo << ".." << hi << " on " << TQvAlignHelper::ToString(A)
+               << " instead of " << Lo << ".." << Hi;
+    }
+    return testing::AssertionSuccess();
+}
+
+std::string Names(const TQvContainer& C) {
+    std::string res;
+    for (int i = 0; i < C.Count(); ++i) {
+        res += (res.empty() ? "" : " ") + C.GetElement(i)->Name();
+    }
+    return res;
+}
+
+TQvElement* Named(const TQvContainer& C, const std::string& Name) {
+    for (int i = 0; i < C.Count(); ++i) {
+        if (C.GetElement(i)->Name() == Name) {
+            return C.GetElement(i);
+        }
+    }
+    return nullptr;
+}

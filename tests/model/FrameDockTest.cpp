@@ -1,0 +1,252 @@
+// Candidate docks of a console: the fixed dock of fixed coordinates, the containers asked per
+// console mode, the thinning around the frame connector and the docks dropped as occupied or
+// colliding.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "BuilderTestSupport.h"
+#include "FrameDock.h"
+#include "QvBlockverbinder.h"
+#include "QvQuader.h"
+#include "SysGeom3D.h"
+
+namespace {
+// Offers one dock at each of its points and notes the profile asked for and the temporary tags
+// it carried meanwhile.
+class TOfferer : public TQvElement {
+public:
+    TOfferer(const std::string& Name, std::vector<std::string>& Log)
+        : TQvElement(Name, apQv40D, true), FLog(Log) {}
+    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) override {
+        std::string tags;
+        for (TQvTag t : {tgTemp1, tgTemp2, tgTemp3}) {
+            if (Tagged(t)) {
+                tags += " " + TEnum<TQvTag>::Name(t);
+            }
+        }
+        FLog.push_back(Name() + ":" + TQvProfileHelper::ToString(SollProfil) + tags);
+        for (const TVector3D& p : Points) {
+            auto d = std::make_unique<TQvDock>(Name() + "@" + std::to_string(int(p[0])), apQv40D,
+                                               alZ, nullptr, false, false);
+            d->Move(p);
+            d->SetMasterQv(Master ? Master : this);
+            List.Add(std::move(d));
+        }
+    }
+    using TQvElement::MakeFrameDests;
+    std::vector<TVector3D> Points;
+    TQvElement* Master = nullptr;
+
+private:
+    std::vector<std::string>& FLog;
+};
+
+class FrameDock : public TBuilderTest {
+protected:
+    void SetUp() override {
+        TBuilderTest::SetUp();
+        M.Initialize(nullptr, &Base, nullptr);
+        Rec = &Base.Adaptations().CreateNew();
+        KP.SetByStufe(TKonsolenProfile::kpAbRahmen, apQv40D);
+        KP.SetByStufe(TKonsolenProfile::kpZwischen, apQv25D);
+        auto a = std::make_unique<TQvAdaptation>();
+        a->InitAdaObj(Rec, false, sm_Undefined);
+        a->SetRefId(7);
+        Ada = M.AdaOrig().Add(std::move(a));
+        FC = new TQvFrameConnector();
+        FC->Init("FC", apQv40D);
+        Ada->AddRef(FC, -1);
+    }
+    TOfferer& Offer(TQvContainer& C, const std::string& Name, std::vector<TVector3D> Points) {
+        auto o = std::make_unique<TOfferer>(Name, Log);
+        o->Points = std::move(Points);
+        return *C.Add(std::move(o));
+    }
+    std::unique_ptr<TQvDockList> Docks(TKonsolenModusSet Modes = {}, TQvElement* B = nullptr) {
+        return CreateFrameDocks(M, B, KP, Modes, *Ada);
+    }
+    static std::vector<std::string> Names(const TQvDockList& L) {
+        std::vector<std::string> res;
+        for (TQvDock* d : L) {
+            res.push_back(d->Name());
+        }
+        return res;
+    }
+    // A cube standing on the dock at P, so that it touches the dock's face; it offers no docks.
+    static std::unique_ptr<TQvElement> OnDock(const TVector3D& P) {
+        struct TBlocker : TQvBlockverbinder {
+            using TQvBlockverbinder::TQvBlockverbinder;
+            void MakeFrameDests(TQvDockList&, TQvProfile) override {}
+        };
+        auto q = std::make_unique<TBlocker>("Q", apQv40D);
+        q->Move(P);
+        return q;
+    }
+
+    TBaseModel Base;
+    TBaseModel::TAdaptation* Rec = nullptr;
+    TModelQv M;
+    TKonsolenProfile KP;
+    TQvAdaptation* Ada = nullptr;
+    TQvFrameConnector* FC = nullptr;
+    std::vector<std::string> Log;
+};
+
+testing::AssertionResult Near(const TVector3D& A, const TVector3D& B) {
+    if (Distance3D(A, B) <= 1e-6) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "(" << A[0] << ", " << A[1] << ", " << A[2] << ") instead of (" << B[0] << ", "
+           << B[1] << ", " << B[2] << ")";
+}
+
+TEST_F(FrameDock, FixedCoordinatesWithADirectionGiveOneDockOnAnAuxiliaryCuboid) {
+    Offer(M.Rahmen(), "R", {{0, 0, 0}});
+    Rec->FixBuild.SetAsString("X=100 Y=200 Z=300 Dir=XM Qv=25D");
+    auto l = Docks();
+    EXPECT_TRUE(Log.empty()) << "the frame is not asked";
+    ASSERT_EQ(l->size(), 1u);
+    TQvDock& d = *l->front();
+    EXPECT_EQ(d.Name(), "X-");
+    EXPECT_EQ(d.Profil(), apQv25D);
+    EXPECT_EQ(d.Wohin(), alXMinus);
+    const double w = TQvProfileHelper::Profilweite(apQv25D);
+    EXPECT_TRUE(Near(d.Center(), {100, 200, 300})) << "shifted by half a profile width";
+
+    auto* q = dynamic_cast<TQvQuader*>(d.MasterQv());
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(q->Parent(), &M.Adaptionen());
+    EXPECT_TRUE(q->Tagged(tgNoWrite));
+    EXPECT_EQ(q->Color().GetWinColor(), 16777215);
+    EXPECT_EQ(q->Color().FCatia, 1);
+    const TVector3D lo = q->MinVector(), hi = q->MaxVector();
+    EXPECT_NEAR(hi[1] - lo[1], w, 1e-6) << "one profile width along the first other axis";
+    EXPECT_NEAR(lo[0], 100, 1e-6) << "behind the dock, opposite its direction";
+    EXPECT_NEAR((lo[1] + hi[1]) / 2, 200, 1e-6);
+    EXPECT_NEAR((lo[2] + hi[2]) / 2, 300, 1e-6);
+
+    Rec->FixBuild.SetAsString("X=0 Y=0 Z=0 Dir=ZP");
+    Base.Profile = pfQv40D;
+    auto b = Docks();
+    ASSERT_EQ(b->size(), 1u);
+    EXPECT_EQ(b->front()->Name(), "Z+");
+    EXPECT_EQ(b->front()->Profil(), apQv40D) << "the design's profile without one of its own";
+}
+
+TEST_F(FrameDock, FixedCoordinatesWithoutADirectionKeepTheNearestOfferedDock) {
+    Ada->Delete(Ada->IndexOf(FC)); // fixed coordinates need no frame connector
+    Rec->FixBuild.SetAsString("X=0 Y=0 Z=0");
+    EXPECT_TRUE(Docks()->empty()) << "nothing offered";
+    Offer(M.Rahmen(), "R", {{1000, 0, 0}, {-500, 0, 0}, {3000, 0, 0}});
+    Offer(M.Fussplatten(), "F", {{700, 0, 0}});
+    EXPECT_EQ(Names(*Docks()), std::vector<std::string>{"R@-500"})
+        << "no thinning: the docks lie far apart";
+}
+
+TEST_F(FrameDock, DocksFarFromTheOneNearestTheConnectorAreDropped) {
+    FC->Move(10, 0, 0);
+    const double w = TQvProfileHelper::Profilweite(apQv40D);
+    Offer(M.Rahmen(), "R", {{0, 0, 0}, {2 * w, 0, 0}, {2 * w + 1, 0, 0}, {-400, 0, 0}});
+    Offer(M.Extern(), "E", {{5000, 0, 0}, {5100, 0, 0}});
+    EXPECT_EQ(Names(*Docks()), (std::vector<std::string>{"R@0", "R@160", "E@5000", "E@5100"}))
+        << "per element, up to two profile widths";
+    Ada->Delete(Ada->IndexOf(FC));
+    EXPECT_THROW(Docks(), EAssertionFailed) << "no frame connector";
+}
+
+TEST_F(FrameDock, OccupiedAndCollidingDocksAreDropped) {
+    Offer(M.Rahmen(), "R", {{0, 0, 0}, {100, 0, 0}, {200, 0, 0}});
+    TOfferer& occ = Offer(M.Rahmen(), "O", {{0, 300, 0}});
+    occ.SetTag(tgIsOccupied);
+    M.Fussplatten().Add(OnDock({100, 0, 0}));
+    TQvElement* own = M.Konsolen().Add(OnDock({0, 0, 0}));
+    TOfferer& k = Offer(M.Konsolen(), "K", {{0, 0, 0}, {200, 0, 0}});
+    k.Master = own;
+    M.Konsolen().Add(OnDock({200, 0, 0}));
+    FC->Move(100, 0, 0);
+    EXPECT_EQ(Names(*Docks({kmAnKonsole})), std::vector<std::string>{"K@0"})
+        << "R@0 touches a console part, R@100 the foot plates, R@200 and K@200 a second console "
+           "part, O's master is occupied; K@0 touches only its own master";
+}
+
+TEST_F(FrameDock, ContainersAndProfilesPerConsoleMode) {
+    const std::vector<TVector3D> one = {{0, 0, 0}};
+    Offer(M.Rahmen(), "R", one);
+    Offer(M.Fussplatten(), "P", one);
+    Offer(M.Extern(), "E", one);
+    Offer(M.Konsolen(), "K", one);
+    Offer(M.Fuesse(), "F", one);
+    Offer(M.Adaptionen(), "A", one);
+    struct TRow {
+        const char* Why;
+        TKonsolenModusSet Modes;
+        std::vector<std::string> Asked;
+    };
+    const std::vector<TRow> rows = {
+        {"frame only", {}, {"R:apQv40D", "P:apQv40D", "E:apQv40D"}},
+        {"at a console",
+         {kmAnKonsole},
+         {"R:apQv40D", "P:apQv40D", "E:apQv40D", "K:apQv25D", "F:apQv40D", "A:apQv25D"}},
+        {"mirrored wins",
+         {kmAnKonsole, kmAnKonsoleMirrored},
+         {"R:apQv40D", "P:apQv40D", "E:apQv40D", "K:apQv25D"}},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        Log.clear();
+        Docks(row.Modes);
+        EXPECT_EQ(Log, row.Asked);
+    }
+
+    TBaseModel subBase;
+    TModelQv sub;
+    sub.Initialize(nullptr, &subBase, &M);
+    Offer(sub.Rahmen(), "S", one);
+    Base.MultiFrType = mfGetrennt;
+    Log.clear();
+    CreateFrameDocks(sub, nullptr, KP, {}, *Ada);
+    EXPECT_EQ(Log, std::vector<std::string>{"S:apQv40D"}) << "a separate frame: its own";
+    Base.MultiFrType = mfGestuft;
+    Log.clear();
+    CreateFrameDocks(sub, nullptr, KP, {}, *Ada);
+    EXPECT_EQ(Log, (std::vector<std::string>{"R:apQv40D", "P:apQv40D", "E:apQv40D"}))
+        << "a stepped frame: the master's";
+}
+
+TEST_F(FrameDock, TemporaryTagsWhileDocksAreMade) {
+    auto* own = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-07 Konsole", apNone, true));
+    auto* other = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-08 Konsole", apNone, true));
+    const std::vector<TVector3D> one = {{0, 0, 0}};
+    TOfferer& a = Offer(*own, "a", one);
+    TOfferer& b = Offer(*other, "b", one);
+    Offer(*own, "c", one);
+    a.SetTag(tgKonsole);
+    b.SetTag(tgKonsole);
+    Docks({kmAnKonsoleMirrored, kmForceGrid2});
+    EXPECT_EQ(Log, (std::vector<std::string>{"a:apQv25D tgTemp1 tgTemp2 tgTemp3",
+                                             "c:apQv25D tgTemp1", "b:apQv25D tgTemp1 tgTemp3"}));
+    for (TQvElement* e : {static_cast<TQvElement*>(&a), static_cast<TQvElement*>(&b)}) {
+        EXPECT_FALSE(e->Tagged(TQvTagSet{tgTemp1, tgTemp2, tgTemp3})) << e->Name();
+    }
+    EXPECT_TRUE(a.Tagged(tgKonsole));
+}
+
+TEST_F(FrameDock, BaseAloneAndTheRobotSystem) {
+    Offer(M.Rahmen(), "R", {{0, 0, 0}});
+    TOfferer base("B", Log);
+    base.InitProfil(apQv50D);
+    base.Points = {{0, 0, 0}};
+    base.SetTag(tgKonsole);
+    Base.System = sysRobot;
+    EXPECT_THROW(Docks(), EAssertionFailed);
+    EXPECT_EQ(Names(*Docks({kmAnKonsoleMirrored}, &base)), std::vector<std::string>{"B@0"});
+    EXPECT_EQ(Log, std::vector<std::string>{"B:apQv50D tgTemp3"})
+        << "its own profile; the modes only tag";
+    Base.System = sysUndefined;
+    EXPECT_THROW(Docks(), EAssertionFailed) << "no base system";
+}
+} // namespace
