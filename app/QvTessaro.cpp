@@ -29,6 +29,7 @@
 #include "SysGuiApp.Gui.h"
 #include "SysLogger.h"
 #include "SolidModules.h"
+#include "StdGenModules.h"
 #include "SysModules.h"
 #include "SysRegistry.h"
 #include "SysWin.Messages.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
         InitializeKitModules();
         InitializeModelModules();
         InitializeShellCoreModules();
+        InitializeStdGenModules();
         InitStatusCaptions();
         TPathFormParams::ReadPathes();
         InitializeExportModules();
@@ -131,6 +133,7 @@ int main(int argc, char** argv) {
         UninstallQtUiHook();
     }
     FinalizeExportModules();
+    FinalizeStdGenModules();
     FinalizeShellCoreModules();
     FinalizeModelModules();
     FinalizeKitModules();

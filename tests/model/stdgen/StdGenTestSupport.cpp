@@ -1,0 +1,64 @@
+// Shared parts of the article lookup tests.
+#include "StdGenTestSupport.h"
+
+#include "DbUtils.h"
+#include "SysDatabase.h"
+
+void TArtikelAbrufTest::SetUp() {
+    UiScope = std::make_unique<TUiHookScope>(Ui);
+    Log = std::make_unique<TLogRecorder>();
+    GetSysDatabase().Open("", Tmp / "articles.sqlite", "");
+    CreateArtikelTable();
+    CreateKatalogTable();
+    CreateArtikelListe();
+}
+
+void TArtikelAbrufTest::TearDown() {
+    FreeArtikelListe();
+    if (ArticleQuery().Active()) {
+        ArticleQuery().Close();
+    }
+    GetSysDatabase().Close();
+    Log.reset();
+    UiScope.reset();
+}
+
+void TArtikelAbrufTest::Insert(const std::string& ArtNr, const std::string& DBez,
+                               const std::string& DDims, int Raster) {
+    auto q = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, DDims, Raster) values (?, ?, ?, ?)");
+    q->SetParams({ArtNr, DBez, DDims, static_cast<std::int64_t>(Raster)});
+    q->ExecSQL();
+}
+
+TArtikelAbruf::TChoice TArtikelAbrufTest::Prepare(const std::string& ArtNr, const std::string& Bez,
+                                                  const std::string& Dim, TQvProfile Profil,
+                                                  const std::string& Params,
+                                                  const std::string& XmlName) {
+    const std::size_t bar = Dim.find('|');
+    auto block =
+        ArtikelListe().CreateQvParams(ArtNr, Bez, Dim.substr(0, bar), Profil, Params,
+                                      bar == std::string::npos ? "" : Dim.substr(bar + 1), XmlName);
+    return TArtikelAbruf::PrepareParams(*block);
+}
+
+testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
+                                     const std::string& Params) {
+    if (!E) {
+        return testing::AssertionFailure() << "no element";
+    }
+    if (E->ClassName() != Cls || E->CParam() != Params) {
+        return testing::AssertionFailure()
+               << E->ClassName() << " from \"" << E->CParam() << "\", expected " << Cls
+               << " from \"" << Params << "\"";
+    }
+    return testing::AssertionSuccess();
+}
+
+const std::set<std::string>& NotYetBuilt() {
+    // The toggle clamps and lever adapter plates named after their articles.
+    static const std::set<std::string> names = {"TQvKniehebel88188", "TQvKniehebel50930",
+                                                "TQvKniehebel51623", "TQvRPAdapterPlatte739977",
+                                                "TQvRPAdapterPlatte865452"};
+    return names;
+}

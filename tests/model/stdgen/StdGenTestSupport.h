@@ -1,0 +1,39 @@
+// Shared parts of the article lookup tests: an article table of the test's own rows, a fresh
+// article list per test and the messages and log lines recorded.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+
+#include "ArticleTestSupport.h"
+#include "ArtikelAbruf.h"
+#include "QvTestSupport.h"
+#include "SysUiHook.h"
+
+class TArtikelAbrufTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    void Insert(const std::string& ArtNr, const std::string& DBez, const std::string& DDims,
+                int Raster);
+    // The class name and completed parameters the lookup would create the element with.
+    static TArtikelAbruf::TChoice Prepare(const std::string& ArtNr, const std::string& Bez,
+                                          const std::string& Dim, TQvProfile Profil,
+                                          const std::string& Params = "",
+                                          const std::string& XmlName = "");
+    TTempFolder Tmp;
+    TRecordingUiHook Ui;
+    std::unique_ptr<TUiHookScope> UiScope;
+    std::unique_ptr<TLogRecorder> Log;
+};
+
+// Whether the element is of the class and was created from exactly these parameters.
+testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
+                                     const std::string& Params);
+
+// Classes the keyword rules name that no part kind registers yet; the lookup names them
+// anyway and raises when asked for one.
+const std::set<std::string>& NotYetBuilt();
