@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ModelQv.h"
 #include "RtlClasses.h"
 #include "SysGenerics.h"
 #include "SysLogger.h"
@@ -217,8 +218,18 @@ TSpannerblechUtils::TItem TSpannerblechUtils::GetSpannerblech(double Len, double
     return res;
 }
 
-void SpannDruckUtilsInitialize() {}
+void SpannDruckUtilsInitialize() {
+    // A reloaded design's clamp sheets take their sizes from this catalogue.
+    TModelQv::SetClampSheetLookup([](const std::string& ArtNr, TModelQv::TClampSheetItem& Res) {
+        TSpannerblechUtils::TItem item;
+        if (!TSpannerblechUtils::TryFindItem(ArtNr, item))
+            return false;
+        Res = {item.ArtNr, item.L, item.B, item.H};
+        return true;
+    });
+}
 
 void SpannDruckUtilsFinalize() {
+    TModelQv::SetClampSheetLookup(nullptr);
     TSpannerblechUtils::SetCatalogueFolder("");
 }
