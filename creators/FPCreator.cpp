@@ -1,5 +1,7 @@
 #include "FPCreator.h"
 
+#include <algorithm>
+
 #include "QvGrundplatte.h"
 #include "QvUtils.h"
 #include "SysExcel.h"
@@ -15,16 +17,12 @@ bool TFPCreator::TAdaItem::Init(TQvCustomAdaptation& Ada, TQvGroup& KList) {
     FFrameConn = nullptr;
     FFrameDest = nullptr;
     // Only the chain stacked from the first child on leads to the console.
-    for (int i = 1; i < Ada.Count(); ++i) {
-        TQvElement* e = Ada.GetElement(i);
-        if (!e || e->StackRef() != Ada.GetElement(i - 1)) {
-            break;
-        }
-        if (auto* fc = dynamic_cast<TQvFrameConnector*>(e)) {
+    ForStackChain(Ada, 1, [this](TQvElement& E) {
+        if (auto* fc = dynamic_cast<TQvFrameConnector*>(&E)) {
             QV_ASSERT(!FFrameConn);
             FFrameConn = fc;
         }
-    }
+    });
     if (!FFrameConn || KList.Count() == 0) {
         return false;
     }
@@ -72,12 +70,7 @@ bool TFPCreator::Execute() {
 
 bool TFPCreator::AddFootplate(TAdaItem& Item) {
     TQvGroup& klist = *Item.KList();
-    TQvProfile profil = apNone;
-    for (int i = 0; i < klist.Count() && profil == apNone; ++i) {
-        if (TQvElement* e = klist.GetElement(i)) {
-            profil = e->Profil();
-        }
-    }
+    const TQvProfile profil = FirstProfile(klist);
     TQvElement* first = klist.First();
     std::string groupName, plateName;
     GetNewFootplateNames(FOwner, groupName, plateName);
@@ -104,6 +97,26 @@ bool TFPCreator::AddFootplate(TAdaItem& Item) {
     }
     FOwner.Fussplatten().Add(std::move(group));
     return true;
+}
+
+void TFPCreator::ForStackChain(TQvContainer& C, int From,
+                               const std::function<void(TQvElement&)>& Fn) {
+    for (int i = std::max(From, 1); i < C.Count(); ++i) {
+        TQvElement* e = C.GetElement(i);
+        if (!e || e->StackRef() != C.GetElement(i - 1)) {
+            break;
+        }
+        Fn(*e);
+    }
+}
+
+TQvProfile TFPCreator::FirstProfile(const TQvContainer& C) {
+    for (int i = 0; i < C.Count(); ++i) {
+        if (TQvElement* e = C.GetElement(i); e && e->Profil() != apNone) {
+            return e->Profil();
+        }
+    }
+    return apNone;
 }
 
 bool TFPCreator::TryGetFootplateName(TFootPlateType FootplateClass, TQvProfile Profil,

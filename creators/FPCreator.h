@@ -3,6 +3,7 @@
 // top-position creator.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,13 @@ public:
                                                                 TQvProfile Profil);
     // The first letters that neither a group nor a plate of "Fussplatten" bears yet.
     static void GetNewFootplateNames(TModelQv& Model, std::string& ResGroup, std::string& ResName);
+
+    // Calls Fn for the children of C from index From on while each is stacked on the child
+    // before it.
+    static void ForStackChain(TQvContainer& C, int From,
+                              const std::function<void(TQvElement&)>& Fn);
+    // The first profile other than apNone among the children of C.
+    static TQvProfile FirstProfile(const TQvContainer& C);
 
     // The article number of the classic standard foot plate of the 25 mm raster.
     static constexpr const char* StdFootplate25 = "280110";

@@ -10,16 +10,6 @@
 #include "RahmenQv.h"
 
 namespace {
-testing::AssertionResult At(TQvElement* E, const TVector3D& P) {
-    const TVector3D p = E->Position();
-    if (std::abs(p[0] - P[0]) > 1e-6 || std::abs(p[1] - P[1]) > 1e-6 ||
-        std::abs(p[2] - P[2]) > 1e-6) {
-        return testing::AssertionFailure()
-               << E->Name() << " at " << p[0] << "," << p[1] << "," << p[2];
-    }
-    return testing::AssertionSuccess();
-}
-
 class FPCreator : public CreatorTest {
 protected:
     void SetUp() override {

@@ -1,0 +1,161 @@
+// Completes the consoles built from the positioning kit: a kit foot plate under a console that
+// stands on a raster base plate, the top position of the other consoles, then the foot plates'
+// sizes and connectors and the check that every connection checker is carried and free.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KonsolenbauParams.h"
+#include "ModelQv.h"
+#include "QvAdaptation.h"
+#include "QvAdapter.h"
+#include "QvKolbrin.Register.h"
+#include "QvQuader.h"
+
+// Set by the builder window: the top-position creator does nothing and answers false.
+extern bool KBCreatorDisable;
+// Set by the builder window; no step reads it yet.
+extern bool KonsolenLaenge10mm;
+
+class TKBCreator : public TObject {
+    QV_CLASS(TKBCreator, TObject)
+public:
+    QV_EXCEPTIONS(TKBCreator);
+    QV_NESTED_ENUM(TKBCreator, TCrossAdaMode, caNone, caQvClassic, caKolbrinSide, caKolbrinFront)
+    QV_NESTED_ENUM(TKBCreator, TZGridMode, zgNone, zgZero, zgShort, zgLong)
+
+    // A correction held in global coordinates or in the axes of one element.
+    class TCorr {
+    public:
+        QV_NESTED_ENUM(TCorr, TPushState, psNone, psGlobal, psLocal)
+        using PVector3D = TVector3D*;
+
+        void Clear();
+        void Init(const TVector3D& Value);
+        void PushToLocalFrom(const TQvElement& E);
+        void PopToGlobal();
+        TPushState State() const { return FState; }
+        PVector3D Local();
+        PVector3D Global();
+
+    private:
+        TPushState FState = psNone;
+        TVector3D FValue{0, 0, 0};
+        TMatrix FTM{};
+    };
+
+    // The correction of one frame destinator whose master may be exchanged once.
+    class TFrameDestItem {
+    public:
+        class TList : public std::vector<TFrameDestItem*> {
+        public:
+            // Every item is asked; true when any changed.
+            bool CheckAndChangeMasterQv(TQvElement* Old, TQvElement* New);
+        };
+        void Init(TQvFrameDestinator* FrameDest);
+        bool CheckAndChangeMasterQv(TQvElement* Old, TQvElement* New);
+        TQvFrameDestinator* FrameDest() const { return FFrameDest; }
+        bool Changed() const { return FChanged; }
+        TCorr& Corr() { return FCorr; }
+
+    private:
+        TQvFrameDestinator* FFrameDest = nullptr;
+        bool FChanged = false;
+        TCorr FCorr;
+    };
+
+    struct TTopHeights {
+        double ZAdjust = 0, SQZ = 0, Cuboid = 0, QAda = 0, Sum = 0;
+    };
+
+    class TAdaItem {
+    public:
+        explicit TAdaItem(TKBCreator& Owner) : FOwner(Owner) {}
+        bool Init(TQvCustomAdaptation& Ada, TQvGroup& KList);
+        bool CheckAndPrepareKTRX();
+        bool CheckCrossAdaCollisions();
+        // N elements, or N + 1 with a trailing group, or N + 1 with a surplus adapter at
+        // N - 1 (deleted); else an assertion.
+        void CheckListCount(int N);
+        TTopHeights Heights(TQvElement* Adapter, TQvElement* Cuboid, bool WithAdjusters) const;
+
+        TKBCreator& Owner() const { return FOwner; }
+        TModelQv& Model() const { return FOwner.FOwner; }
+        TCorr& Corr() { return FCorr; }
+        TQvCustomAdaptation* CustomAda() const { return FCustomAda; }
+        TQvGroup* KList() const { return FKList; }
+        TKonsolenBauart KBA() const { return FKBA; }
+        TQvKTRX_ZVerstell* AdjustZ() const { return FAdjustZ; }
+        const std::vector<TQvKTRXVerstellXYZ*>& VShim() const { return FVShim; }
+        TQvFrameConnector* FrameConn() const { return FFrameConn; }
+        TQvFrameDestinator* FrameDest() const { return FFrameDest; }
+        TQvQAdapter* QAda() const { return FQAda; }
+        TQvElement* CurrAda() const { return FCurrAda; }
+        TQvKTRX_StirnquaderZVerstell* SQZ() const { return FSQZ; }
+        TFrameDestItem& LocalExtra() { return FLocalExtra; }
+        TQvElement* MasterQv() const { return FFrameDest ? FFrameDest->MasterQv() : nullptr; }
+        const TTopHeights& TopHeights() const { return FHeights; }
+
+    private:
+        void BuildUpperEnd();
+        // The list layout shared by the three console kinds; false when it does not hold.
+        bool StartSequence(int N);
+        void SetCurrAda(TQvElement* E);
+        void SequenceI();
+        void SequenceL();
+        void SequenceLL();
+        void DumpList(const char* Fmt) const;
+
+        TKBCreator& FOwner;
+        TCorr FCorr;
+        TQvCustomAdaptation* FCustomAda = nullptr;
+        TQvGroup* FKList = nullptr;
+        TVector3D FLocalMoveVR{0, 0, 0};
+        TVector3D FLocalMoveQAda{0, 0, 0};
+        TKonsolenBauart FKBA = kbaNone;
+        TQvKTRX_ZVerstell* FAdjustZ = nullptr;
+        std::vector<TQvKTRXVerstellXYZ*> FVShim;
+        TQvFrameConnector* FFrameConn = nullptr;
+        TQvFrameDestinator* FFrameDest = nullptr;
+        TQvQAdapter* FQAda = nullptr;
+        TQvElement* FCurrAda = nullptr;
+        TFrameDestItem FLocalExtra;
+        TQvKTRX_StirnquaderZVerstell* FSQZ = nullptr;
+        TCrossAdaMode FCrossAdaMode = caNone;
+        TZGridMode FZGridMode = zgNone;
+        TTopHeights FHeights;
+    };
+
+    explicit TKBCreator(TModelQv& Owner) : FOwner(Owner) {}
+
+    bool CheckAndAdd(TQvCustomAdaptation& Ada, TQvGroup& KList);
+    // True when at least one top position was prepared.
+    bool Execute();
+    bool AddFootplate(TAdaItem& Item);
+    void ResizeFootplates();
+    void CheckCalcAdaptors();
+    TModelQv& Model() const { return FOwner; }
+    const std::vector<std::unique_ptr<TAdaItem>>& AdaList() const { return FAdaList; }
+    TFrameDestItem::TList& FrameDestList() { return FFrameDestList; }
+
+    static std::unique_ptr<TQvKTRX_Footplate> CreateFootplate(int Size, TQvProfile Profil,
+                                                              TFootPlateType FootplateClass);
+    // The four connectors of the group's plate (its first element).
+    static void AddFootplateConnectors(TQvGroup& Group);
+    static std::unique_ptr<TQvGroup>
+    CreateConnectorPlateGroup(const std::string& Name, TQvProfile Profile, bool ShortScrews);
+    static void AddNutShortAndScrew(TQvGroup& Group, double X, double Y, double Z, double DZ,
+                                    TQvProfile Profile, const std::string& Typ);
+    static std::unique_ptr<TQvGroup> CreateZugankerGruppe(const std::string& Name,
+                                                          TQvProfile Profil);
+    static void AddZugankerGruppe(TQvGroup& Group);
+    // A name from a results file made fit to join a temporary file name.
+    static std::string SafeFileNamePart(const std::string& Name);
+
+private:
+    TModelQv& FOwner;
+    std::vector<std::unique_ptr<TAdaItem>> FAdaList;
+    TFrameDestItem::TList FFrameDestList;
+};

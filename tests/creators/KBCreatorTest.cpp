@@ -1,0 +1,358 @@
+// The top-position creator: which consoles it takes, kit foot plates with their sizes and
+// connectors, the connection checkers, corrections, frame destinators and the screw sets.
+#include <cmath>
+#include <filesystem>
+
+#include "CreatorTestSupport.h"
+#include "KBCreator.h"
+#include "QvGrundplatte.h"
+#include "QvZylinder.h"
+#include "RahmenQv.h"
+#include "SysWinDirs.h"
+
+namespace {
+std::string Key(TQvElement* E) {
+    auto* s = dynamic_cast<TQvSchraube*>(E);
+    return s ? s->Key() : "(" + E->ClassName() + ")";
+}
+
+// The class names of the children of C in order, joined by " ".
+std::string Classes(const TQvContainer& C) {
+    std::string res;
+    for (int i = 0; i < C.Count(); ++i) {
+        res += (res.empty() ? "" : " ") + C.GetElement(i)->ClassName();
+    }
+    return res;
+}
+
+class KBCreator : public CreatorTest {
+protected:
+    void SetUp() override {
+        CreatorTest::SetUp();
+        SavedPrefixes = KitCuboidPrefixes();
+        CopyKitTables();
+        LoadKitCuboidPrefixes(JoinPath(AppResDir(), "kit-tables.ini"));
+        Base.GPSystem = gpsQvGrid;
+        M.SetFrameValues(apQv40D, 80, 40);
+        MkGrundplatteQv(1000, 500, 25, M);
+        GP = dynamic_cast<TQvGrundplatteRasterCustom*>(M.Rahmen().First());
+        ASSERT_TRUE(GP);
+    }
+    // A kit adaptation of construction type B: an XYZ adjuster, a face cuboid Z adjuster (when
+    // asked) and the frame connector, each stacked on the one before.
+    TQvAdaptation& Ada(const std::string& Name, TKonsolenBauart B = kbaIStumpf,
+                       bool WithFaceCuboid = false) {
+        auto a = std::make_unique<TQvAdaptation>();
+        a->SetName(Name);
+        a->KProfile().SetByStufe(TKonsolenProfile::kpZurAdaption, apKB40D);
+        M.KBParamsDict().FindOrCreate(Name).Variante = TKonsolenBauartHelper::Combine(B, 0, 0);
+        TQvElement* prev = a->Add(std::make_unique<TQvKTRXVerstellXYZ>());
+        if (WithFaceCuboid) {
+            auto sqz = TQvKTRXFactory::CreateBy<TQvKTRX_StirnquaderZVerstell>(apKB40D);
+            sqz->SetStackRef(prev);
+            prev = a->Add(std::move(sqz));
+        }
+        auto fc = std::make_unique<TQvFrameConnector>();
+        fc->Init("FC", apKB40D);
+        fc->SetStackRef(prev);
+        a->Add(std::move(fc));
+        Adas.push_back(std::move(a));
+        return *Adas.back();
+    }
+    // Adapter, kit cuboid and frame destinator docked on Master.
+    TQvGroup& KList(TQvElement* Master, double X = 0) {
+        auto g = std::make_unique<TQvGroup>("K", apNone, true);
+        g->Add(std::make_unique<TQvQAdapter>("QA", apKB40D, apKB40D, 20, alZ));
+        g->Add(TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C1", apKB40D, 80, alZ,
+                                       qcmVarLength));
+        auto* d = g->Add(std::make_unique<TQvFrameDestinator>("FD", apKB40D, alZ));
+        d->SetMasterQv(Master);
+        g->Move(X, 0, 0);
+        TQvGroup* res = g.get();
+        M.Konsolen().Add(std::move(g));
+        return *res;
+    }
+
+    void TearDown() override { KitCuboidPrefixes() = SavedPrefixes; }
+
+    TQvGrundplatteRasterCustom* GP = nullptr;
+    std::vector<std::unique_ptr<TQvAdaptation>> Adas;
+    std::map<TQvProfile, std::string> SavedPrefixes;
+};
+
+TEST_F(KBCreator, TakesKitConsolesOnly) {
+    TKBCreator kb(M);
+    EXPECT_FALSE(kb.Execute()) << "an empty creator";
+    TQvAdaptation classic;
+    classic.SetName("Ada-00");
+    EXPECT_FALSE(kb.CheckAndAdd(classic, KList(GP)));
+    EXPECT_FALSE(kb.CheckAndAdd(Ada("Ada-01", kbaNone), KList(GP))) << "no construction type";
+    TQvAdaptation& noXYZ = Ada("Ada-02");
+    noXYZ.Delete(0);
+    EXPECT_FALSE(kb.CheckAndAdd(noXYZ, KList(GP))) << "no XYZ adjuster";
+    EXPECT_TRUE(kb.FrameDestList().empty()) << "refused items leave no destinator behind";
+
+    TQvAdaptation& a = Ada("Ada-03", kbaLStumpf, true);
+    TQvGroup& k = KList(GP);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    EXPECT_EQ(item.KBA(), kbaLStumpf);
+    EXPECT_EQ(item.VShim().size(), 1u);
+    EXPECT_EQ(item.FrameConn(), a.Last());
+    EXPECT_EQ(item.SQZ(), a.GetElement(1));
+    EXPECT_EQ(item.FrameDest(), k.Last());
+    EXPECT_EQ(item.QAda(), k.First());
+    ASSERT_EQ(kb.FrameDestList().size(), 1u);
+    EXPECT_EQ(kb.FrameDestList()[0]->FrameDest(), k.Last());
+}
+
+TEST_F(KBCreator, AConsoleOnARasterBasePlateGetsAFootPlateAndNoTopPosition) {
+    TKBCreator kb(M);
+    TQvGroup& k = KList(GP, 400);
+    ASSERT_TRUE(kb.CheckAndAdd(Ada("Ada-01", kbaIStumpf, true), k));
+    EXPECT_FALSE(kb.Execute());
+    ASSERT_EQ(Names(M.Fussplatten()), "FPG-A");
+    auto* g = dynamic_cast<TQvGroup*>(M.Fussplatten().First());
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->Count(), 1);
+    auto* plate = dynamic_cast<TQvKTRX_Footplate200*>(g->First());
+    ASSERT_TRUE(plate) << g->First()->ClassName();
+    EXPECT_EQ(plate->Name(), "FP-A");
+    EXPECT_EQ(plate->Profil(), apKB40D);
+    EXPECT_TRUE(plate->Tagged(tgHasError));
+    EXPECT_NEAR(plate->CenterX(), k.First()->CenterX(), 1e-6) << "centred under the console";
+    EXPECT_NEAR(plate->CenterY(), k.First()->CenterY(), 1e-6);
+    EXPECT_EQ(Classes(k), "TQvQAdapter TQvQuaderKTRX TQvFrameDestinator") << "nothing built";
+
+    KBCreatorDisable = true;
+    TKBCreator off(M);
+    ASSERT_TRUE(off.CheckAndAdd(Ada("Ada-02"), KList(GP, 800)));
+    EXPECT_FALSE(off.Execute());
+    KBCreatorDisable = false;
+    EXPECT_EQ(M.Fussplatten().Count(), 1);
+}
+
+TEST_F(KBCreator, FootPlateClassesBySizeAndType) {
+    struct TCase {
+        int Size;
+        TFootPlateType Type;
+        TQvProfile Profil;
+        const char* Class;
+    };
+    const TCase cases[] = {
+        {200, fplStd, apKB40D, "TQvKTRX_Footplate200_40D"},
+        {300, fplKBOQZ, apKB40D, "TQvKTRX_Footplate300OQZ_40D"},
+        {200, fplKBWQJ, apKB40T, "TQvKTRX_Footplate200WQJ_40T"},
+        {300, fplVariante3, apKB25D, "TQvKTRX_Footplate300_25D"},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<TQvKTRX_Footplate> p =
+            TKBCreator::CreateFootplate(c.Size, c.Profil, c.Type);
+        ASSERT_TRUE(p) << c.Class;
+        EXPECT_EQ(p->ClassName(), c.Class);
+        EXPECT_EQ(p->Profil(), c.Profil);
+    }
+}
+
+TEST_F(KBCreator, ResizeKeepsOnePlateAndFourConnectorsPerGroup) {
+    Base.FootPlateType = fplKBWQJ;
+    auto g = std::make_unique<TQvGroup>("FPG-A", apNone, true);
+    std::unique_ptr<TQvKTRX_Footplate> p = TKBCreator::CreateFootplate(300, apKB40D, fplKBWQJ);
+    p->SetName("FP1");
+    TQvKTRX_Footplate* big = g->Add(std::move(p));
+    const TVector3D centre = big->Center();
+    M.Fussplatten().Add(std::move(g));
+    TKBCreator kb(M);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        kb.ResizeFootplates();
+        auto* grp = dynamic_cast<TQvGroup*>(M.Fussplatten().First());
+        ASSERT_EQ(grp->Count(), 5);
+        EXPECT_EQ(Names(*grp), "FP1 FP1-P-0 FP1-N-1 FP1-P-2 FP1-N-3");
+        EXPECT_EQ(Classes(*grp), "TQvKTRX_Footplate200WQJ_40D TQvKTRX_FootplateConnectorWQJ3 "
+                                 "TQvKTRX_FootplateConnectorWQJ1 TQvKTRX_FootplateConnectorWQJ3 "
+                                 "TQvKTRX_FootplateConnectorWQJ2")
+            << "a large plate without checkers on it shrinks to 200";
+        EXPECT_TRUE(Near(grp->First()->Center(), centre)) << "the new plate is centred";
+        TQvElement& plate = *grp->First();
+        const TVector3D c = plate.Center();
+        EXPECT_TRUE(At(grp->GetElement(1), {c[0] + 100, c[1] + 100, plate.Hei()}));
+        EXPECT_TRUE(At(grp->GetElement(3), {c[0] - 100, c[1] - 100, plate.Hei()}));
+        EXPECT_EQ(grp->GetElement(1)->Color().FWinColor, 0x008000);
+    }
+}
+
+TEST_F(KBCreator, PlatesGrowWhereACheckerStandsHalfOnThem) {
+    struct TCase {
+        const char* Why;
+        int Size;
+        double CheckerX;
+        const char* Class;
+    };
+    // The 200 plate spans -10..210, the 300 plate -50..250 along X, both 0..20 in Z.
+    const TCase cases[] = {
+        {"small, checker clear beside", 200, 400, "TQvKTRX_Footplate200_40D"},
+        {"small, checker across its X edge", 200, 190, "TQvKTRX_Footplate300_40D"},
+        {"small, checker fully on it", 200, 50, "TQvKTRX_Footplate200_40D"},
+        {"large, the 200 candidate conflicts", 300, 190, "TQvKTRX_Footplate300_40D"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Fussplatten().Clear();
+        M.Konsolen().Clear();
+        auto g = std::make_unique<TQvGroup>("FPG-A", apNone, true);
+        auto p = TKBCreator::CreateFootplate(c.Size, apKB40D, fplStd);
+        p->SetName("FP-A");
+        g->Add(std::move(p));
+        M.Fussplatten().Add(std::move(g));
+        auto k = std::make_unique<TQvGroup>("K", apNone, true);
+        auto checker = std::make_unique<TQvKTRX_CalcAdaptor>();
+        checker->SetLWH(40, 40, 10);
+        checker->AddLocalBox(0, 0, 0, 40, 40, 10);
+        checker->Move(c.CheckerX, 50, 20);
+        k->Add(std::move(checker));
+        M.Konsolen().Add(std::move(k));
+        TKBCreator(M).ResizeFootplates();
+        auto* grp = dynamic_cast<TQvGroup*>(M.Fussplatten().First());
+        EXPECT_EQ(grp->First()->ClassName(), c.Class);
+        EXPECT_EQ(grp->First()->Name(), "FP-A");
+    }
+}
+
+TEST_F(KBCreator, APlateOutsideItsGroupIsABrokenInvariant) {
+    auto p = TKBCreator::CreateFootplate(200, apKB40D, fplStd);
+    M.Fussplatten().Add(std::move(p));
+    TKBCreator kb(M);
+    EXPECT_THROW(kb.ResizeFootplates(), EAssertionFailed);
+}
+
+TEST_F(KBCreator, CorrectionStates) {
+    TKBCreator::TCorr c;
+    EXPECT_EQ(c.State(), TKBCreator::TCorr::psNone);
+    EXPECT_THROW(c.Global(), EAssertionFailed);
+    EXPECT_THROW(c.PushToLocalFrom(*GP), EAssertionFailed);
+    c.Init(TVector3D{10, 0, 0});
+    EXPECT_THROW(c.Init(TVector3D{1, 1, 1}), EAssertionFailed);
+    EXPECT_THROW(c.Local(), EAssertionFailed);
+    EXPECT_THROW(c.PopToGlobal(), EAssertionFailed);
+    TQvElement turned("T", apNone, true);
+    turned.RZ(90);
+    turned.Move(500, 500, 500);
+    c.PushToLocalFrom(turned);
+    EXPECT_EQ(c.State(), TKBCreator::TCorr::psLocal);
+    EXPECT_TRUE(Near(*c.Local(), {0, -10, 0})) << "directions only, no translation";
+    (*c.Local())[2] = 5;
+    c.PopToGlobal();
+    EXPECT_TRUE(Near(*c.Global(), {10, 0, 5}));
+    c.Clear();
+    EXPECT_EQ(c.State(), TKBCreator::TCorr::psNone);
+    c.Init(TVector3D{1, 2, 3});
+    EXPECT_TRUE(Near(*c.Global(), {1, 2, 3}));
+}
+
+TEST_F(KBCreator, AFrameDestinatorChangesItsMasterOnce) {
+    TQvElement& a = Block(M.Rahmen(), "A", {0, 0, 0}, {40, 40, 40});
+    TQvElement& b = Block(M.Rahmen(), "B", {100, 20, 0}, {140, 60, 40});
+    TQvFrameDestinator d1("D1", apKB40D, alZ), d2("D2", apKB40D, alZ);
+    d1.SetMasterQv(&a);
+    d2.SetMasterQv(&b);
+    TKBCreator::TFrameDestItem i1, i2;
+    i1.Init(&d1);
+    i2.Init(&d2);
+    TKBCreator::TFrameDestItem::TList list;
+    list.push_back(&i1);
+    list.push_back(&i2);
+    EXPECT_FALSE(list.CheckAndChangeMasterQv(GP, &b)) << "no destinator docks on it";
+    EXPECT_TRUE(list.CheckAndChangeMasterQv(&a, &b));
+    EXPECT_TRUE(i1.Changed());
+    EXPECT_FALSE(i2.Changed());
+    EXPECT_EQ(d1.MasterQv(), &b);
+    EXPECT_TRUE(Near(*i1.Corr().Global(), {100, 20, 0}));
+    EXPECT_THROW(list.CheckAndChangeMasterQv(&b, &a), EAssertionFailed) << "a second change";
+}
+
+TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) {
+    TKBCreator kb(M);
+    Block(M.Rahmen(), "Q", {0, 0, -40}, {400, 400, 0});
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+    TQvAdaptation& a = Ada("../Ada\\01", kbaIStumpf, true);
+    TQvGroup& k = KList(&base);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    EXPECT_TRUE(kb.Execute());
+    ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+    EXPECT_EQ(k.First()->Name(), "Connection Checker");
+    EXPECT_EQ(kb.AdaList().front()->CurrAda(), k.GetElement(1));
+    const std::string safe = TKBCreator::SafeFileNamePart(a.Name());
+    EXPECT_EQ(safe, "__Ada_01");
+    for (const char* f : {"KList.%s.BeforeCheck.py", "KList.%s.AfterCheck.py"}) {
+        EXPECT_TRUE(std::filesystem::exists(JoinPath(AppTempDir(), SafeFormat(f, {safe})))) << f;
+    }
+}
+
+TEST_F(KBCreator, SafeFileNameParts) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Ada-01", "Ada-01"}, {"a/b", "a_b"},       {"a\\b", "a_b"},
+        {"../x", "__x"},      {"a\tb\x7f", "a_b_"}, {"Höhe.1", "Höhe.1"},
+    };
+    for (const auto& [in, out] : cases) {
+        EXPECT_EQ(TKBCreator::SafeFileNamePart(in), out) << in;
+    }
+}
+
+TEST_F(KBCreator, ConnectorPlateGroups) {
+    struct TCase {
+        TQvProfile Profil;
+        bool Short;
+        int Count;
+        const char* Down;
+        const char* Middle;
+    };
+    const TCase cases[] = {
+        {apKB25D, true, 14, "FK.M5x8", "NN.M4x12"},
+        {apKB25D, false, 14, "FK.M5x12", "NN.M4x12"},
+        {apKB40D, true, 18, "FK.M8x12", "NN.M6x12"},
+        {apKB40D, false, 18, "FK.M8x20", "NN.M6x12"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TQvProfileHelper::ToString(c.Profil) + (c.Short ? " short" : " long"));
+        std::unique_ptr<TQvGroup> g =
+            TKBCreator::CreateConnectorPlateGroup("VP", c.Profil, c.Short);
+        EXPECT_EQ(g->Name(), "VP");
+        ASSERT_EQ(g->Count(), c.Count);
+        EXPECT_TRUE(g->First()->InheritsFrom(TQvKTRX_ConnectorPlate::StaticClass()));
+        const double w = TQvProfileHelper::Profilweite(c.Profil);
+        const double a = TQvProfileHelper::Is25(c.Profil) ? 12.5 : 20;
+        EXPECT_EQ(Key(g->GetElement(1)), c.Down);
+        EXPECT_TRUE(At(g->GetElement(1), {a, a, 5.5}));
+        EXPECT_TRUE(At(g->GetElement(3), {w - a, w - a, 5.5}));
+        // The first nut hangs below Z 0 by its height, its screw stands above.
+        TQvElement* nut = g->GetElement(5);
+        EXPECT_TRUE(nut->InheritsFrom(TQvKTRX_TSlotNutShort::StaticClass())) << nut->ClassName();
+        const double k1 = TQvProfileHelper::Is25(c.Profil) ? 4 : 6;
+        EXPECT_TRUE(At(nut, {k1, a, -nut->Hei()}));
+        EXPECT_TRUE(At(g->GetElement(6), {k1, a, TQvProfileHelper::Is25(c.Profil) ? 6 : 4.5}));
+        TQvElement* middle = g->Last();
+        EXPECT_EQ(Key(middle), c.Middle);
+        EXPECT_TRUE(At(middle, {w / 2, w / 2, g->First()->Hei() - 1}));
+    }
+}
+
+TEST_F(KBCreator, TieRodGroupsKeepTheCallersName) {
+    std::unique_ptr<TQvGroup> g = TKBCreator::CreateZugankerGruppe("Zuganker A-B", apKB40D);
+    EXPECT_EQ(g->Name(), "Verbindergruppe Zuganker A-B");
+    EXPECT_EQ(g->Profil(), apKB40D);
+    ASSERT_GT(g->Count(), 0);
+    EXPECT_TRUE(g->First()->InheritsFrom(TQvKTRX_CenterPlate::StaticClass()));
+    int anchors = 0, adjusts = 0, screws = 0;
+    for (int i = 1; i < g->Count(); ++i) {
+        TQvElement* e = g->GetElement(i);
+        anchors += e->InheritsFrom(TQvKTRX_TSlotAnchor::StaticClass());
+        adjusts += e->InheritsFrom(TQvKTRX_TSlotAdjust::StaticClass());
+        screws += Key(e) == "GS913.M8x8";
+    }
+    EXPECT_EQ(anchors, 4);
+    EXPECT_EQ(adjusts, 2) << "at the odd placeholders";
+    EXPECT_EQ(screws, 2);
+    EXPECT_EQ(g->Count(), 9);
+}
+} // namespace
