@@ -81,6 +81,19 @@ public:
         void CheckListCount(int N);
         TTopHeights Heights(TQvElement* Adapter, TQvElement* Cuboid, bool WithAdjusters) const;
 
+        // ---- Steps of the height grid (KBCreator.Grid.cpp) ----
+        // The cuboid length Q and the rest R of the height available above adapter A on C;
+        // false when less than one grid step is left.
+        bool GridSplit(TQvElement* A, TQvQuader& C, const TTopHeights& H, double& Q, double& R);
+        // The connector plate or cuboid that closes the gap between K and the face cuboid,
+        // inserted after K.
+        TQvElement* ConnectionElement(TQvQuader& K);
+        // A spacer Z adjuster on E at height Hei takes Rest (or its part above the grid).
+        void AddZAdjuster(double& Rest, double& Hei, TQvElement& E);
+        void FlipCuboids();
+        TZGridMode ZGridMode() const { return FZGridMode; }
+        double ProfileChangeMove() const { return FProfileChangeMove; }
+
         TKBCreator& Owner() const { return FOwner; }
         TModelQv& Model() const { return FOwner.FOwner; }
         TCorr& Corr() { return FCorr; }
@@ -125,6 +138,7 @@ public:
         TQvKTRX_StirnquaderZVerstell* FSQZ = nullptr;
         TCrossAdaMode FCrossAdaMode = caNone;
         TZGridMode FZGridMode = zgNone;
+        double FProfileChangeMove = 0;
         TTopHeights FHeights;
     };
 
@@ -140,6 +154,8 @@ public:
     const std::vector<std::unique_ptr<TAdaItem>>& AdaList() const { return FAdaList; }
     TFrameDestItem::TList& FrameDestList() { return FFrameDestList; }
 
+    // A cuboid like QBase of length Len, tagged tgNoMerge.
+    static std::unique_ptr<TQvQuader> CreateNewFrom(const TQvQuader& QBase, double Len);
     static std::unique_ptr<TQvKTRX_Footplate> CreateFootplate(int Size, TQvProfile Profil,
                                                               TFootPlateType FootplateClass);
     // The four connectors of the group's plate (its first element).

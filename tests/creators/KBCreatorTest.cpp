@@ -41,31 +41,31 @@ protected:
     // A kit adaptation of construction type B: an XYZ adjuster, a face cuboid Z adjuster (when
     // asked) and the frame connector, each stacked on the one before.
     TQvAdaptation& Ada(const std::string& Name, TKonsolenBauart B = kbaIStumpf,
-                       bool WithFaceCuboid = false) {
+                       bool WithFaceCuboid = false, TQvProfile P = apKB40D) {
         auto a = std::make_unique<TQvAdaptation>();
         a->SetName(Name);
-        a->KProfile().SetByStufe(TKonsolenProfile::kpZurAdaption, apKB40D);
+        a->KProfile().SetByStufe(TKonsolenProfile::kpZurAdaption, P);
         M.KBParamsDict().FindOrCreate(Name).Variante = TKonsolenBauartHelper::Combine(B, 0, 0);
         TQvElement* prev = a->Add(std::make_unique<TQvKTRXVerstellXYZ>());
         if (WithFaceCuboid) {
-            auto sqz = TQvKTRXFactory::CreateBy<TQvKTRX_StirnquaderZVerstell>(apKB40D);
+            auto sqz = TQvKTRXFactory::CreateBy<TQvKTRX_StirnquaderZVerstell>(P);
             sqz->SetStackRef(prev);
             prev = a->Add(std::move(sqz));
         }
         auto fc = std::make_unique<TQvFrameConnector>();
-        fc->Init("FC", apKB40D);
+        fc->Init("FC", P);
         fc->SetStackRef(prev);
         a->Add(std::move(fc));
         Adas.push_back(std::move(a));
         return *Adas.back();
     }
     // Adapter, kit cuboid and frame destinator docked on Master.
-    TQvGroup& KList(TQvElement* Master, double X = 0) {
+    TQvGroup& KList(TQvElement* Master, double X = 0, TQvProfile P = apKB40D) {
         auto g = std::make_unique<TQvGroup>("K", apNone, true);
-        g->Add(std::make_unique<TQvQAdapter>("QA", apKB40D, apKB40D, 20, alZ));
-        g->Add(TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C1", apKB40D, 80, alZ,
-                                       qcmVarLength));
-        auto* d = g->Add(std::make_unique<TQvFrameDestinator>("FD", apKB40D, alZ));
+        g->Add(std::make_unique<TQvQAdapter>("QA", P, P, 20, alZ));
+        g->Add(
+            TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C1", P, 80, alZ, qcmVarLength));
+        auto* d = g->Add(std::make_unique<TQvFrameDestinator>("FD", P, alZ));
         d->SetMasterQv(Master);
         g->Move(X, 0, 0);
         TQvGroup* res = g.get();
@@ -354,5 +354,99 @@ TEST_F(KBCreator, TieRodGroupsKeepTheCallersName) {
     EXPECT_EQ(adjusts, 2) << "at the odd placeholders";
     EXPECT_EQ(screws, 2);
     EXPECT_EQ(g->Count(), 9);
+}
+TEST_F(KBCreator, GridSplitKeepsWholeRasterStepsAndGivesTheRestAway) {
+    TKBCreator kb(M);
+    TQvGroup& k = KList(GP);
+    ASSERT_TRUE(kb.CheckAndAdd(Ada("Ada-01", kbaIStumpf, true), k));
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    item.Corr().Init(TVector3D{0, 0, 0});
+    auto& c = dynamic_cast<TQvQuader&>(*k.GetElement(1));
+    const double qada = dynamic_cast<TQvContainer&>(*k.First()).First()->Hei();
+    struct TCase {
+        double Available;
+        bool Ok;
+        double Q, R;
+    };
+    // The rest starts at one hole raster (10) when the face cuboid is lower.
+    for (const TCase& t : {TCase{9.99, false, 0, 0}, TCase{10, true, 10, 10},
+                           TCase{37, true, 30, 17}, TCase{47, true, 40, 17}}) {
+        SCOPED_TRACE(t.Available);
+        TKBCreator::TTopHeights h;
+        h.Sum = qada + 10 + t.Available;
+        double q = 0, r = 0;
+        EXPECT_EQ(item.GridSplit(k.First(), c, h, q, r), t.Ok);
+        if (t.Ok) {
+            EXPECT_NEAR(q, t.Q, 1e-9);
+            EXPECT_NEAR(r, t.R, 1e-9);
+        }
+        EXPECT_EQ(item.Corr().State(), TKBCreator::TCorr::psGlobal) << "the push is undone";
+    }
+}
+
+TEST_F(KBCreator, ConnectionElementByGap) {
+    struct TCase {
+        TQvProfile Profil;
+        double Gap;
+        bool Plate;
+        double Len;
+        TKBCreator::TZGridMode Mode;
+        bool Collision, Adjuster;
+    };
+    const TCase cases[] = {
+        {apKB40D, 35, false, 30, TKBCreator::zgLong, false, true},
+        {apKB40D, 20, false, 20, TKBCreator::zgLong, false, false},
+        {apKB40D, 10, true, 0, TKBCreator::zgZero, false, false},
+        {apKB40D, 8, true, 0, TKBCreator::zgShort, true, true},
+        {apKB25D, 10, false, 10, TKBCreator::zgShort, false, false},
+    };
+    for (const TCase& t : cases) {
+        SCOPED_TRACE(TQvProfileHelper::ToString(t.Profil) + " " + std::to_string(t.Gap));
+        M.Konsolen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = KList(GP, 0, t.Profil);
+        TQvAdaptation& a = Ada("Ada-01", kbaIStumpf, true, t.Profil);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.SQZ());
+        // A hidden face cuboid adds no height of its own to the gap.
+        item.SQZ()->SetTag(tgUnsichtbar);
+        item.Corr().Init(TVector3D{0, 0, t.Gap});
+        auto& c = dynamic_cast<TQvQuader&>(*k.GetElement(1));
+        TQvElement* e = item.ConnectionElement(c);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(k.IndexOf(e), 2) << "after the cuboid";
+        EXPECT_EQ(item.ZGridMode(), t.Mode);
+        EXPECT_EQ(e->Tagged(tgHasCollision), t.Collision);
+        EXPECT_EQ(*item.Corr().Global(), (TVector3D{0, 0, 0})) << "the gap is taken";
+        if (t.Plate) {
+            EXPECT_TRUE(e->InheritsFrom(TQvKTRX_ConnectorPlate::StaticClass())) << e->ClassName();
+        } else {
+            EXPECT_TRUE(e->InheritsFrom(TQvQuaderKTRX::StaticClass())) << e->ClassName();
+            EXPECT_NEAR(e->Hei(), t.Len, 1e-9);
+            EXPECT_TRUE(e->Tagged(tgNoMerge));
+            EXPECT_TRUE(e->Tagged(tgAdaBridgeMinus));
+        }
+        auto* z = dynamic_cast<TQvKTRX_ZVerstell*>(k.GetElement(3));
+        EXPECT_EQ(z != nullptr, t.Adjuster);
+        if (z) {
+            EXPECT_EQ(z->SubType(), vzKTRXSpacer10);
+            const TVector3D p = e->Position();
+            EXPECT_TRUE(At(z, {p[0], p[1], p[2] + t.Len})) << "on the element at its height";
+        }
+    }
+}
+
+TEST_F(KBCreator, CreateNewFromKeepsClassNameProfileAndTags) {
+    std::unique_ptr<TQvQuader> base =
+        TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C7", apKB40D, 80, alZ, qcmVarLength);
+    base->SetTag(tgHasError);
+    std::unique_ptr<TQvQuader> q = TKBCreator::CreateNewFrom(*base, 30);
+    EXPECT_EQ(q->ClassType(), TQvQuaderKTRX::StaticClass());
+    EXPECT_EQ(q->Name(), "C7");
+    EXPECT_EQ(q->Profil(), apKB40D);
+    EXPECT_EQ(q->Hei(), 30);
+    EXPECT_TRUE(q->Tagged(tgHasError));
+    EXPECT_TRUE(q->Tagged(tgNoMerge));
 }
 } // namespace
