@@ -91,6 +91,11 @@ public:
         // A spacer Z adjuster on E at height Hei takes Rest (or its part above the grid).
         void AddZAdjuster(double& Rest, double& Hei, TQvElement& E);
         void FlipCuboids();
+        // ---- Cross adaptor (KBCreator.CrossAda.cpp) ----
+        // The cross adaptor of the mode for a width W; null (the adaptation then carries an
+        // internal error) when the kit has none for the profile pair.
+        std::unique_ptr<TQvKTRX_CrossAdaptor> ChooseCrossAda(TCrossAdaMode Mode, TQvProfile Base,
+                                                             TQvProfile Dest, double W);
         TZGridMode ZGridMode() const { return FZGridMode; }
         double ProfileChangeMove() const { return FProfileChangeMove; }
 
@@ -167,6 +172,21 @@ public:
     static std::unique_ptr<TQvGroup> CreateZugankerGruppe(const std::string& Name,
                                                           TQvProfile Profil);
     static void AddZugankerGruppe(TQvGroup& Group);
+    // The cross adaptors and their plates by profile pair and width; parts beyond the largest
+    // width carry tgHasError. Null with Err set when the kit has no part for the pair.
+    static std::unique_ptr<TQvKTRX_CrossAdaptor>
+    CreateCrossAdaClassic(TQvProfile Base, TQvProfile Dest, double W, std::string& Err);
+    static std::unique_ptr<TQvKTRX_CrossAdaptor> CreateCrossAdaKit(TQvProfile Base, TQvProfile Dest,
+                                                                   double W, std::string& Err);
+    static std::unique_ptr<TQvKTRX_CrossAdaptorPlate>
+    CreateCrossAdaPlate(TQvProfile Base, TQvProfile Dest, double W, std::string& Err);
+    // Index and position of the pins on their rasters.
+    static void PinRaster40(double X, const TQvElement* Master, int& Index, double& Pos);
+    static void PinRaster25(double X, int& Index, double& Pos);
+    static void CrossPinRaster40(double Y, bool Flip, int& Index, double& Pos);
+    static void CrossPinRaster25(double Y, bool Flip, int& Index, double& Pos);
+    // "v mm", or "v+f mm" where whole steps (first S, then T) split off above half the raster.
+    static std::string DistanceText(double V, double Rm = 0, double S = 0, double T = 0);
     // A name from a results file made fit to join a temporary file name.
     static std::string SafeFileNamePart(const std::string& Name);
 

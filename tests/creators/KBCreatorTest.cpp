@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CreatorTestSupport.h"
+#include "IAComm.h"
 #include "KBCreator.h"
 #include "QvGrundplatte.h"
 #include "QvZylinder.h"
@@ -32,6 +33,8 @@ protected:
         SavedPrefixes = KitCuboidPrefixes();
         CopyKitTables();
         LoadKitCuboidPrefixes(JoinPath(AppResDir(), "kit-tables.ini"));
+        FHandler.Owner = this;
+        TicketController().RegisterTicketHandler(&FHandler, &THandlerObject::Handle);
         Base.GPSystem = gpsQvGrid;
         M.SetFrameValues(apQv40D, 80, 40);
         MkGrundplatteQv(1000, 500, 25, M);
@@ -73,11 +76,26 @@ protected:
         return *res;
     }
 
-    void TearDown() override { KitCuboidPrefixes() = SavedPrefixes; }
+    void TearDown() override {
+        TicketController().UnregisterTicketHandler(&FHandler, &THandlerObject::Handle);
+        KitCuboidPrefixes() = SavedPrefixes;
+    }
 
     TQvGrundplatteRasterCustom* GP = nullptr;
     std::vector<std::unique_ptr<TQvAdaptation>> Adas;
     std::map<TQvProfile, std::string> SavedPrefixes;
+    // The builder log's texts.
+    std::vector<std::string> Log;
+
+private:
+    struct THandlerObject : TObject {
+        KBCreator* Owner = nullptr;
+        void Handle(TSysTicket* T) {
+            if (auto* b = dynamic_cast<TBuilderLogTicket*>(T)) {
+                Owner->Log.push_back(b->Params());
+            }
+        }
+    } FHandler;
 };
 
 TEST_F(KBCreator, TakesKitConsolesOnly) {
@@ -448,5 +466,130 @@ TEST_F(KBCreator, CreateNewFromKeepsClassNameProfileAndTags) {
     EXPECT_EQ(q->Hei(), 30);
     EXPECT_TRUE(q->Tagged(tgHasError));
     EXPECT_TRUE(q->Tagged(tgNoMerge));
+}
+TEST_F(KBCreator, CrossAdaptorsAndPlatesByWidth) {
+    struct TCase {
+        char Kind; // k kit, c classic, p plate
+        TQvProfile Base, Dest;
+        double W;
+        const char* Class;
+        bool Error;
+    };
+    const TCase cases[] = {
+        {'k', apKB40D, apKB40D, 40, "TQvKTRX_CrossAdaptorShort_40D", false},
+        {'k', apKB40D, apKB40D, 41, "TQvKTRX_CrossAdaptorLong_40D", false},
+        {'k', apKB40D, apKB40D, 81, "TQvKTRX_CrossAdaptorLong_40D", true},
+        {'k', apKB25D, apKB25D, 25, "TQvKTRX_CrossAdaptorShort_25D", false},
+        {'k', apKB25D, apKB25D, 26, "TQvKTRX_CrossAdaptorLong_25D", false},
+        {'k', apKB25D, apKB25D, 51, "TQvKTRX_CrossAdaptorLong_25D", true},
+        {'c', apKB25D, apKB25D, 10, "TQvKTRX_CrossAdaptorLongQv25D_25D", false},
+        {'c', apQv40D, apKB40D, 40.5, "TQvKTRX_CrossAdaptorShortQv40D_40D", false},
+        {'c', apQv40D, apKB40D, 40.6, "TQvKTRX_CrossAdaptorLongQv40D_40D", false},
+        {'c', apQv40D, apKB25D, 10, "TQvKTRX_CrossAdaptorShortQv40D_25D", false},
+        {'p', apKB40D, apKB40D, 24, "TQvKTRX_CrossAdaptorPlateShort_40D", false},
+        {'p', apKB40D, apKB40D, 30, "TQvKTRX_CrossAdaptorPlateMedium_40D", false},
+        {'p', apKB40D, apKB40D, 45, "TQvKTRX_CrossAdaptorPlateLong_40D", false},
+        {'p', apKB40D, apKB40D, 85, "TQvKTRX_CrossAdaptorPlateLong_40D", true},
+        {'p', apKB25D, apKB25D, 30, "TQvKTRX_CrossAdaptorPlateShort_25D", false},
+        {'p', apKB25D, apKB25D, 54, "TQvKTRX_CrossAdaptorPlateLong_25D", true},
+        {'p', apKB40D, apKB25D, 19, "TQvKTRX_CrossAdaptorPlateShort_40D_25D", false},
+        {'p', apKB40D, apKB25D, 20, "TQvKTRX_CrossAdaptorPlateLong_40D_25D", false},
+        {'p', apKB40D, apKB25D, 45, "TQvKTRX_CrossAdaptorPlateLong_40D_25D", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Class) + " " + std::to_string(c.W));
+        std::string err;
+        std::unique_ptr<TQvElement> e;
+        if (c.Kind == 'k') {
+            e = TKBCreator::CreateCrossAdaKit(c.Base, c.Dest, c.W, err);
+        } else if (c.Kind == 'c') {
+            e = TKBCreator::CreateCrossAdaClassic(c.Base, c.Dest, c.W, err);
+        } else {
+            e = TKBCreator::CreateCrossAdaPlate(c.Base, c.Dest, c.W, err);
+        }
+        ASSERT_TRUE(e) << err;
+        EXPECT_EQ(e->ClassName(), c.Class);
+        EXPECT_EQ(e->Tagged(tgHasError), c.Error);
+    }
+}
+
+TEST_F(KBCreator, APairWithoutCrossAdaptorIsAnErrorOfTheAdaptationOnly) {
+    std::string err;
+    EXPECT_FALSE(TKBCreator::CreateCrossAdaKit(apKB40D, apKB25D, 30, err));
+    EXPECT_EQ(err, "TQvKTRX_CrossAdaptor_40D_25D.RegisterRTTI fehlt");
+    EXPECT_FALSE(TKBCreator::CreateCrossAdaClassic(apKB25D, apKB40D, 30, err));
+    EXPECT_EQ(err, "TQvKTRX_CrossAdaptorLongQv25D_40D.RegisterRTTI fehlt");
+    EXPECT_FALSE(TKBCreator::CreateCrossAdaPlate(apKB25D, apKB40D, 30, err));
+
+    TKBCreator kb(M);
+    TQvGroup& k = KList(GP);
+    TQvAdaptation& a = Ada("Ada-01", kbaIStumpf, true);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    EXPECT_FALSE(item.ChooseCrossAda(TKBCreator::caKolbrinSide, apKB40D, apKB25D, 30));
+    ASSERT_EQ(Log.size(), 1u) << "no assertion ends the build";
+    EXPECT_NE(Log[0].find("TQvKTRX_CrossAdaptor_40D_25D.RegisterRTTI fehlt"), std::string::npos)
+        << Log[0];
+    auto ok = item.ChooseCrossAda(TKBCreator::caKolbrinSide, apKB40D, apKB40D, 30);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->ClassName(), "TQvKTRX_CrossAdaptorShort_40D");
+    ok = item.ChooseCrossAda(TKBCreator::caKolbrinFront, apQv40D, apKB40D, 60);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(ok->ClassName(), "TQvKTRX_CrossAdaptorLongQv40D_40D") << "classic outside grid 3";
+}
+
+TEST_F(KBCreator, PinRasters) {
+    struct TCase {
+        char Raster; // 4, 2: lower 40 and 25; X, Y: cross 40 and 25
+        double V;
+        bool Flip;
+        int Index;
+        double Pos;
+    };
+    const TCase cases[] = {
+        {'4', 37, false, 0, 10},  {'4', 12, false, 3, 30}, {'4', -3, false, 6, 60},
+        {'4', 0.5, false, 1, 10}, {'2', 3, false, 3, 25},  {'2', -2, false, 3, 20},
+        {'2', 1, false, 0, 5},    {'X', 0, false, 5, 45},  {'X', 0, true, 5, 35},
+        {'X', 5, true, 0, 85},    {'X', 7, false, 2, 25},  {'Y', 0, false, 2, 10},
+        {'Y', 0, true, 2, 40},    {'Y', 2, false, 5, 30},  {'Y', 3, true, 5, 25},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(1, c.Raster) + " " + std::to_string(c.V) +
+                     (c.Flip ? " flip" : ""));
+        int i = -1;
+        double p = 0;
+        switch (c.Raster) {
+        case '4':
+            TKBCreator::PinRaster40(c.V, nullptr, i, p);
+            break;
+        case '2':
+            TKBCreator::PinRaster25(c.V, i, p);
+            break;
+        case 'X':
+            TKBCreator::CrossPinRaster40(c.V, c.Flip, i, p);
+            break;
+        default:
+            TKBCreator::CrossPinRaster25(c.V, c.Flip, i, p);
+        }
+        EXPECT_EQ(i, c.Index);
+        EXPECT_EQ(p, c.Pos);
+    }
+    // A flipped master of 75 mm adds the 5 mm up to its next 10 mm step.
+    TQvElement master("M", apKB40D, true);
+    master.SetLWH(40, 40, 75);
+    master.SetTag(tgFlip);
+    int i = 0;
+    double p = 0;
+    TKBCreator::PinRaster40(12, &master, i, p);
+    EXPECT_EQ(i, 8);
+    EXPECT_EQ(p, 75);
+}
+
+TEST_F(KBCreator, DistanceTexts) {
+    EXPECT_EQ(TKBCreator::DistanceText(12.5), "12.5 mm");
+    EXPECT_EQ(TKBCreator::DistanceText(60, 40, 20, 80), "40+20 mm");
+    EXPECT_EQ(TKBCreator::DistanceText(200, 40, 40, 80), "80+120 mm");
+    EXPECT_EQ(TKBCreator::DistanceText(20, 40, 20, 80), "20 mm") << "not above half the raster";
+    EXPECT_EQ(TKBCreator::DistanceText(1.23456), "1.235 mm");
 }
 } // namespace
