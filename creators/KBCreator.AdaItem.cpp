@@ -59,6 +59,23 @@ bool TKBCreator::TAdaItem::Init(TQvCustomAdaptation& Ada, TQvGroup& KList) {
     return FQAda != nullptr;
 }
 
+namespace {
+// A molecule whose hull misses is tested part by part: the kit parts carry no hull.
+bool CollidesWith(TQvElement& Part, TQvElement* Tree, TQvElement*& Hit) {
+    if (Part.FirstCollision(Tree, Hit) && Hit) {
+        return true;
+    }
+    if (auto* c = dynamic_cast<TQvContainer*>(&Part)) {
+        for (int i = 0; i < c->Count(); ++i) {
+            if (TQvElement* e = c->GetElement(i); e && CollidesWith(*e, Tree, Hit)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool TKBCreator::TAdaItem::CheckAndPrepareKTRX() {
     TQvElement* m = MasterQv();
     if (!FCustomAda->KProfile().HasKolbrinProfile() ||
@@ -68,8 +85,8 @@ bool TKBCreator::TAdaItem::CheckAndPrepareKTRX() {
         return false;
     }
     auto checker = std::make_unique<TQvKTRX_CalcAdaptor>();
-    checker->SetName("Connection Checker");
-    checker->SetLWH(FFrameConn->Len(), FFrameConn->Wid(), 10);
+    checker->InitLWH("Connection Checker", FFrameConn->Profil(), FFrameConn->Len(),
+                     FFrameConn->Wid(), 10);
     const TQvElement* first = FQAda->First();
     checker->Move(0, 0, first ? -first->Hei() : 0);
     if (const TQvElement* last = FQAda->Last()) {
@@ -97,7 +114,7 @@ bool TKBCreator::TAdaItem::CheckCrossAdaCollisions() {
                 continue;
             }
             TQvElement* hit = nullptr;
-            if (ca->FirstCollision(e, hit) && hit) {
+            if (CollidesWith(*ca, e, hit)) {
                 ca->SetTag(tgHasCollision);
                 hit->SetTag(tgHasCollision);
                 return true;

@@ -299,6 +299,9 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     EXPECT_TRUE(kb.Execute());
     ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
+    EXPECT_EQ(k.First()->Hei(), 10);
+    EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
+    EXPECT_TRUE(Spans(*k.First(), alZ, k.First()->NMinus(alZ), k.First()->NMinus(alZ) + 10));
     EXPECT_EQ(kb.AdaList().front()->CurrAda(), k.GetElement(1));
     const std::string safe = TKBCreator::SafeFileNamePart(a.Name());
     EXPECT_EQ(safe, "__Ada_01");
@@ -591,5 +594,81 @@ TEST_F(KBCreator, DistanceTexts) {
     EXPECT_EQ(TKBCreator::DistanceText(200, 40, 40, 80), "80+120 mm");
     EXPECT_EQ(TKBCreator::DistanceText(20, 40, 20, 80), "20 mm") << "not above half the raster";
     EXPECT_EQ(TKBCreator::DistanceText(1.23456), "1.235 mm");
+}
+TEST_F(KBCreator, ConnectionCheckersMustBeCarriedAndFree) {
+    struct TCase {
+        const char* Why;
+        TVector3D SupportLo, SupportHi;
+        bool Foreign, Own;
+        bool Error, Collision;
+    };
+    // The checker spans 0..40 in X and Y and 0..10 in Z.
+    const TCase cases[] = {
+        {"a face under the whole footprint",
+         {-10, -10, -20},
+         {50, 50, 0},
+         false,
+         false,
+         false,
+         false},
+        {"a face under half of it", {-10, -10, -20}, {20, 50, 0}, false, false, true, false},
+        {"a foreign element in it", {-10, -10, -20}, {50, 50, 0}, true, false, false, true},
+        {"a cuboid of its own console in it",
+         {-10, -10, -20},
+         {50, 50, 0},
+         false,
+         true,
+         false,
+         false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = KList(GP);
+        ASSERT_TRUE(kb.CheckAndAdd(Ada("Ada-01"), k));
+        auto checker = std::make_unique<TQvKTRX_CalcAdaptor>();
+        checker->InitLWH("Connection Checker", apKB40D, 40, 40, 10);
+        TQvElement* ch = checker.get();
+        k.Insert(0, checker.release());
+        Block(M.Rahmen(), "S", c.SupportLo, c.SupportHi);
+        TQvElement* foreign =
+            c.Foreign ? &Block(M.Rahmen(), "X", {30, 30, 5}, {60, 60, 30}) : nullptr;
+        if (c.Own) {
+            k.Add(TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "Own", apKB40D, 40, alZ,
+                                          qcmVarLength));
+            k.Last()->Move(-k.Last()->NMinus(alX) + 20, -k.Last()->NMinus(alY) + 20,
+                           -k.Last()->NMinus(alZ) + 5);
+        }
+        kb.CheckCalcAdaptors();
+        EXPECT_EQ(ch->Tagged(tgHasError), c.Error);
+        EXPECT_EQ(ch->Tagged(tgHasCollision), c.Collision);
+        if (foreign) {
+            EXPECT_TRUE(foreign->Tagged(tgHasCollision));
+        }
+    }
+}
+TEST_F(KBCreator, ACrossAdaptorInTheWayIsAnErrorOfItsAdaptation) {
+    TKBCreator kb(M);
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+    TQvGroup& k = KList(&base);
+    // Without a face cuboid nothing is built, so the list keeps the cross adaptor put in here.
+    TQvAdaptation& a = Ada("Ada-01", kbaIStumpf, false);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    EXPECT_FALSE(kb.AdaList().front()->CheckCrossAdaCollisions()) << "no cross adaptor";
+    std::string err;
+    TQvKTRX_CrossAdaptor* ca = k.Add(TKBCreator::CreateCrossAdaKit(apKB40D, apKB40D, 30, err));
+    ASSERT_TRUE(ca);
+    // Above the base plate.
+    ca->Move(0, 0, 2000);
+    EXPECT_FALSE(kb.AdaList().front()->CheckCrossAdaCollisions()) << "nothing in the way";
+    EXPECT_FALSE(ca->Tagged(tgHasCollision));
+    TQvElement& wall = Block(M.Extern(), "W", {-500, -500, 2001}, {500, 500, 2002});
+    EXPECT_TRUE(kb.Execute());
+    EXPECT_TRUE(ca->Tagged(tgHasCollision));
+    EXPECT_TRUE(wall.Tagged(tgHasCollision));
+    ASSERT_FALSE(Log.empty());
+    EXPECT_EQ(Log.back(), "Message=\"Kollision am Kreuzadapter\"");
 }
 } // namespace
