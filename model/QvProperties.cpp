@@ -241,6 +241,16 @@ TQvProperties& TQvPropList::Add(std::unique_ptr<TQvProperties> P) {
     return *FItems.back();
 }
 
+bool TQvPropList::Remove(const std::string& Name) {
+    for (auto it = FItems.begin(); it != FItems.end(); ++it) {
+        if ((*it)->Name() == Name) {
+            FItems.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 bool TQvPropList::TryFind(const std::string& Name, TQvProperties*& Res) const {
     for (const auto& p : FItems) {
         if (p->Name() == Name) {

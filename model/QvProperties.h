@@ -91,6 +91,8 @@ public:
     // A name already there raises eMinor; P is freed then.
     TQvProperties& Add(std::unique_ptr<TQvProperties> P);
     bool TryFind(const std::string& Name, TQvProperties*& Res) const;
+    // True when a record of that name was there and is freed.
+    bool Remove(const std::string& Name);
     // True when the record existed; otherwise it is made, added and false returned.
     bool TryFindOrCreate(const std::string& Name, TQvProperties*& Res);
     // The names with their records as objects (the list keeps owning them).

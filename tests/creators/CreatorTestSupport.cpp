@@ -5,19 +5,29 @@
 #include <filesystem>
 
 #include "ArticleModules.h"
+#include "KitModules.h"
 
 namespace {
 bool StartedArticles = false;
-}
+bool StartedKit = false;
+} // namespace
 
 void CreatorTest::SetUpTestSuite() {
     if (!ArticleModulesInitialized()) {
         InitializeArticleModules();
         StartedArticles = true;
     }
+    if (!KitModulesInitialized()) {
+        InitializeKitModules();
+        StartedKit = true;
+    }
 }
 
 void CreatorTest::TearDownTestSuite() {
+    if (StartedKit) {
+        FinalizeKitModules();
+        StartedKit = false;
+    }
     if (StartedArticles) {
         FinalizeArticleModules();
         StartedArticles = false;
@@ -80,4 +90,18 @@ TQvElement* Named(const TQvContainer& C, const std::string& Name) {
         }
     }
     return nullptr;
+}
+
+bool Near(const TVector3D& A, const TVector3D& B) {
+    return std::abs(A[0] - B[0]) < 1e-6 && std::abs(A[1] - B[1]) < 1e-6 &&
+           std::abs(A[2] - B[2]) < 1e-6;
+}
+
+testing::AssertionResult At(TQvElement* E, const TVector3D& P) {
+    const TVector3D p = E->Position();
+    if (!Near(p, P)) {
+        return testing::AssertionFailure()
+               << E->Name() << " at " << p[0] << "," << p[1] << "," << p[2];
+    }
+    return testing::AssertionSuccess();
 }

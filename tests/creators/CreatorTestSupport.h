@@ -52,3 +52,7 @@ testing::AssertionResult Spans(TQvElement& E, TQvAlign A, double Lo, double Hi);
 std::string Names(const TQvContainer& C);
 // The first child of C named Name, or null.
 TQvElement* Named(const TQvContainer& C, const std::string& Name);
+// A and B agree within 1e-6 in every coordinate.
+bool Near(const TVector3D& A, const TVector3D& B);
+// E's position is P (within 1e-6).
+testing::AssertionResult At(TQvElement* E, const TVector3D& P);

@@ -1,0 +1,197 @@
+// Completes the consoles built from the positioning kit: a kit foot plate under a console that
+// stands on a raster base plate, the top position of the other consoles, then the foot plates'
+// sizes and connectors and the check that every connection checker is carried and free.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KonsolenbauParams.h"
+#include "ModelQv.h"
+#include "QvAdaptation.h"
+#include "QvAdapter.h"
+#include "QvKolbrin.Register.h"
+#include "QvQuader.h"
+
+// Set by the builder window: the top-position creator does nothing and answers false.
+extern bool KBCreatorDisable;
+// Set by the builder window; no step reads it yet.
+extern bool KonsolenLaenge10mm;
+
+class TKBCreator : public TObject {
+    QV_CLASS(TKBCreator, TObject)
+public:
+    QV_EXCEPTIONS(TKBCreator);
+    QV_NESTED_ENUM(TKBCreator, TCrossAdaMode, caNone, caQvClassic, caKolbrinSide, caKolbrinFront)
+    QV_NESTED_ENUM(TKBCreator, TZGridMode, zgNone, zgZero, zgShort, zgLong)
+
+    // A correction held in global coordinates or in the axes of one element.
+    class TCorr {
+    public:
+        QV_NESTED_ENUM(TCorr, TPushState, psNone, psGlobal, psLocal)
+        using PVector3D = TVector3D*;
+
+        void Clear();
+        void Init(const TVector3D& Value);
+        void PushToLocalFrom(const TQvElement& E);
+        void PopToGlobal();
+        TPushState State() const { return FState; }
+        PVector3D Local();
+        PVector3D Global();
+
+    private:
+        TPushState FState = psNone;
+        TVector3D FValue{0, 0, 0};
+        TMatrix FTM{};
+    };
+
+    // The correction of one frame destinator whose master may be exchanged once.
+    class TFrameDestItem {
+    public:
+        class TList : public std::vector<TFrameDestItem*> {
+        public:
+            // Every item is asked; true when any changed.
+            bool CheckAndChangeMasterQv(TQvElement* Old, TQvElement* New);
+        };
+        void Init(TQvFrameDestinator* FrameDest);
+        bool CheckAndChangeMasterQv(TQvElement* Old, TQvElement* New);
+        TQvFrameDestinator* FrameDest() const { return FFrameDest; }
+        bool Changed() const { return FChanged; }
+        TCorr& Corr() { return FCorr; }
+
+    private:
+        TQvFrameDestinator* FFrameDest = nullptr;
+        bool FChanged = false;
+        TCorr FCorr;
+    };
+
+    struct TTopHeights {
+        double ZAdjust = 0, SQZ = 0, Cuboid = 0, QAda = 0, Sum = 0;
+    };
+
+    class TAdaItem {
+    public:
+        explicit TAdaItem(TKBCreator& Owner) : FOwner(Owner) {}
+        bool Init(TQvCustomAdaptation& Ada, TQvGroup& KList);
+        bool CheckAndPrepareKTRX();
+        bool CheckCrossAdaCollisions();
+        // N elements, or N + 1 with a trailing group, or N + 1 with a surplus adapter at
+        // N - 1 (deleted); else an assertion.
+        void CheckListCount(int N);
+        TTopHeights Heights(TQvElement* Adapter, TQvElement* Cuboid, bool WithAdjusters) const;
+
+        // ---- Steps of the height grid (KBCreator.Grid.cpp) ----
+        // The cuboid length Q and the rest R of the height available above adapter A on C;
+        // false when less than one grid step is left.
+        bool GridSplit(TQvElement* A, TQvQuader& C, const TTopHeights& H, double& Q, double& R);
+        // The connector plate or cuboid that closes the gap between K and the face cuboid,
+        // inserted after K.
+        TQvElement* ConnectionElement(TQvQuader& K);
+        // A spacer Z adjuster on E at height Hei takes Rest (or its part above the grid).
+        void AddZAdjuster(double& Rest, double& Hei, TQvElement& E);
+        void FlipCuboids();
+        // ---- Cross adaptor (KBCreator.CrossAda.cpp) ----
+        // The cross adaptor of the mode for a width W; null (the adaptation then carries an
+        // internal error) when the kit has none for the profile pair.
+        std::unique_ptr<TQvKTRX_CrossAdaptor> ChooseCrossAda(TCrossAdaMode Mode, TQvProfile Base,
+                                                             TQvProfile Dest, double W);
+        TZGridMode ZGridMode() const { return FZGridMode; }
+        double ProfileChangeMove() const { return FProfileChangeMove; }
+
+        TKBCreator& Owner() const { return FOwner; }
+        TModelQv& Model() const { return FOwner.FOwner; }
+        TCorr& Corr() { return FCorr; }
+        TQvCustomAdaptation* CustomAda() const { return FCustomAda; }
+        TQvGroup* KList() const { return FKList; }
+        TKonsolenBauart KBA() const { return FKBA; }
+        TQvKTRX_ZVerstell* AdjustZ() const { return FAdjustZ; }
+        const std::vector<TQvKTRXVerstellXYZ*>& VShim() const { return FVShim; }
+        TQvFrameConnector* FrameConn() const { return FFrameConn; }
+        TQvFrameDestinator* FrameDest() const { return FFrameDest; }
+        TQvQAdapter* QAda() const { return FQAda; }
+        TQvElement* CurrAda() const { return FCurrAda; }
+        TQvKTRX_StirnquaderZVerstell* SQZ() const { return FSQZ; }
+        TFrameDestItem& LocalExtra() { return FLocalExtra; }
+        TQvElement* MasterQv() const { return FFrameDest ? FFrameDest->MasterQv() : nullptr; }
+        const TTopHeights& TopHeights() const { return FHeights; }
+
+    private:
+        void BuildUpperEnd();
+        // The list layout shared by the three console kinds; false when it does not hold.
+        bool StartSequence(int N);
+        void SetCurrAda(TQvElement* E);
+        void SequenceI();
+        void SequenceL();
+        void SequenceLL();
+        void DumpList(const char* Fmt) const;
+
+        TKBCreator& FOwner;
+        TCorr FCorr;
+        TQvCustomAdaptation* FCustomAda = nullptr;
+        TQvGroup* FKList = nullptr;
+        TVector3D FLocalMoveVR{0, 0, 0};
+        TVector3D FLocalMoveQAda{0, 0, 0};
+        TKonsolenBauart FKBA = kbaNone;
+        TQvKTRX_ZVerstell* FAdjustZ = nullptr;
+        std::vector<TQvKTRXVerstellXYZ*> FVShim;
+        TQvFrameConnector* FFrameConn = nullptr;
+        TQvFrameDestinator* FFrameDest = nullptr;
+        TQvQAdapter* FQAda = nullptr;
+        TQvElement* FCurrAda = nullptr;
+        TFrameDestItem FLocalExtra;
+        TQvKTRX_StirnquaderZVerstell* FSQZ = nullptr;
+        TCrossAdaMode FCrossAdaMode = caNone;
+        TZGridMode FZGridMode = zgNone;
+        double FProfileChangeMove = 0;
+        TTopHeights FHeights;
+    };
+
+    explicit TKBCreator(TModelQv& Owner) : FOwner(Owner) {}
+
+    bool CheckAndAdd(TQvCustomAdaptation& Ada, TQvGroup& KList);
+    // True when at least one top position was prepared.
+    bool Execute();
+    bool AddFootplate(TAdaItem& Item);
+    void ResizeFootplates();
+    void CheckCalcAdaptors();
+    TModelQv& Model() const { return FOwner; }
+    const std::vector<std::unique_ptr<TAdaItem>>& AdaList() const { return FAdaList; }
+    TFrameDestItem::TList& FrameDestList() { return FFrameDestList; }
+
+    // A cuboid like QBase of length Len, tagged tgNoMerge.
+    static std::unique_ptr<TQvQuader> CreateNewFrom(const TQvQuader& QBase, double Len);
+    static std::unique_ptr<TQvKTRX_Footplate> CreateFootplate(int Size, TQvProfile Profil,
+                                                              TFootPlateType FootplateClass);
+    // The four connectors of the group's plate (its first element).
+    static void AddFootplateConnectors(TQvGroup& Group);
+    static std::unique_ptr<TQvGroup>
+    CreateConnectorPlateGroup(const std::string& Name, TQvProfile Profile, bool ShortScrews);
+    static void AddNutShortAndScrew(TQvGroup& Group, double X, double Y, double Z, double DZ,
+                                    TQvProfile Profile, const std::string& Typ);
+    static std::unique_ptr<TQvGroup> CreateZugankerGruppe(const std::string& Name,
+                                                          TQvProfile Profil);
+    static void AddZugankerGruppe(TQvGroup& Group);
+    // The cross adaptors and their plates by profile pair and width; parts beyond the largest
+    // width carry tgHasError. Null with Err set when the kit has no part for the pair.
+    static std::unique_ptr<TQvKTRX_CrossAdaptor>
+    CreateCrossAdaClassic(TQvProfile Base, TQvProfile Dest, double W, std::string& Err);
+    static std::unique_ptr<TQvKTRX_CrossAdaptor> CreateCrossAdaKit(TQvProfile Base, TQvProfile Dest,
+                                                                   double W, std::string& Err);
+    static std::unique_ptr<TQvKTRX_CrossAdaptorPlate>
+    CreateCrossAdaPlate(TQvProfile Base, TQvProfile Dest, double W, std::string& Err);
+    // Index and position of the pins on their rasters.
+    static void PinRaster40(double X, const TQvElement* Master, int& Index, double& Pos);
+    static void PinRaster25(double X, int& Index, double& Pos);
+    static void CrossPinRaster40(double Y, bool Flip, int& Index, double& Pos);
+    static void CrossPinRaster25(double Y, bool Flip, int& Index, double& Pos);
+    // "v mm", or "v+f mm" where whole steps (first S, then T) split off above half the raster.
+    static std::string DistanceText(double V, double Rm = 0, double S = 0, double T = 0);
+    // A name from a results file made fit to join a temporary file name.
+    static std::string SafeFileNamePart(const std::string& Name);
+
+private:
+    TModelQv& FOwner;
+    std::vector<std::unique_ptr<TAdaItem>> FAdaList;
+    TFrameDestItem::TList FFrameDestList;
+};
