@@ -18,6 +18,8 @@ QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte) {}
 QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte100) {}
 QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte100A) {}
 QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte100B) {}
+QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte739977) {}
+QV_RTTI_CLASS(QvAdapterPlatten, TQvRPAdapterPlatte865452) {}
 
 namespace {
 std::string RpArticle(const std::string& Key) {
@@ -198,7 +200,8 @@ void TQvRPAdapterPlatte100::MakeCaption() {
 
 void QvAdapterPlattenInitialize() {
     RegisterCatalogueUnit<TQvRPHebel, TQvRPHebel100, TQvRPAdapterPlatte100, TQvRPAdapterPlatte100A,
-                          TQvRPAdapterPlatte100B>("QvAdapterPlatten");
+                          TQvRPAdapterPlatte100B, TQvRPAdapterPlatte739977,
+                          TQvRPAdapterPlatte865452>("QvAdapterPlatten");
 }
 
 void QvAdapterPlattenFinalize() {}

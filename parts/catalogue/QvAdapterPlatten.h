@@ -80,5 +80,14 @@ public:
     void InitHT(const std::string& Name, TClass HebelTyp) override;
 };
 
+// Lever adapter plates named after their articles, built as the 100 plate.
+class TQvRPAdapterPlatte739977 : public TQvRPAdapterPlatte100 {
+    QV_CLASS(TQvRPAdapterPlatte739977, TQvRPAdapterPlatte100)
+};
+
+class TQvRPAdapterPlatte865452 : public TQvRPAdapterPlatte100 {
+    QV_CLASS(TQvRPAdapterPlatte865452, TQvRPAdapterPlatte100)
+};
+
 void QvAdapterPlattenInitialize();
 void QvAdapterPlattenFinalize();

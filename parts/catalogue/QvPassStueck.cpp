@@ -67,8 +67,13 @@ void TQvPassstueckShim::OnCreateByParam() {
         d = -40;
         break;
     default:
-        QV_ASSERT_MSG(false, SafeFormat("%s: Raster 25, 40 oder 50 erwartet, Profil %s",
-                                        {ClassName(), TQvProfileHelper::ToString(Profil())}));
+        // The catalogue also has shim pieces on raster 16: the shim keeps the share of the
+        // 25 and 50 rasters.
+        d = -0.8 * RasterMass();
+        if (!(d < 0)) {
+            throw eMinor(SafeFormat("%s: Profil %s ohne Raster",
+                                    {ClassName(), TQvProfileHelper::ToString(Profil())}));
+        }
     }
     BuildStack(Profilweite(), d, -0.5);
 }

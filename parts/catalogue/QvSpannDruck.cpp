@@ -23,6 +23,9 @@ QV_RTTI_CLASS(QvSpannDruck, TQvKniehebelWaagerecht1) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvKniehebelWaagerecht2) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvKniehebelWaagerecht3) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvSpannerUnknown) {}
+QV_RTTI_CLASS(QvSpannDruck, TQvKniehebel88188) {}
+QV_RTTI_CLASS(QvSpannDruck, TQvKniehebel50930) {}
+QV_RTTI_CLASS(QvSpannDruck, TQvKniehebel51623) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvRasterschelle) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvSpannerblechItem) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvSpannerblech) {}
@@ -371,7 +374,8 @@ void QvSpannDruckInitialize() {
                           TQvDruckstueckVerbindungssatz, TQvKnieRingDruck, TQvKnieGabelDruck,
                           TQvGabeldruckstueck, TQvKnieDruck, TQvKnieVerl, TQvSpannerBase,
                           TQvKniehebelWaagerecht1, TQvKniehebelWaagerecht2, TQvKniehebelWaagerecht3,
-                          TQvSpannerUnknown, TQvRasterschelle, TQvSpannerblechItem, TQvSpannerblech,
+                          TQvSpannerUnknown, TQvKniehebel88188, TQvKniehebel50930,
+                          TQvKniehebel51623, TQvRasterschelle, TQvSpannerblechItem, TQvSpannerblech,
                           TQvSpannerRefP, TQvSpannerblechRefP>("QvSpannDruck");
 }
 

@@ -141,6 +141,19 @@ class TQvSpannerUnknown : public TQvSpannerBase {
     QV_CLASS(TQvSpannerUnknown, TQvSpannerBase)
 };
 
+// Toggle clamps named after their articles; no model of their own yet.
+class TQvKniehebel88188 : public TQvSpannerUnknown {
+    QV_CLASS(TQvKniehebel88188, TQvSpannerUnknown)
+};
+
+class TQvKniehebel50930 : public TQvSpannerUnknown {
+    QV_CLASS(TQvKniehebel50930, TQvSpannerUnknown)
+};
+
+class TQvKniehebel51623 : public TQvSpannerUnknown {
+    QV_CLASS(TQvKniehebel51623, TQvSpannerUnknown)
+};
+
 // ---- Raster clamp and clamp sheet ----
 
 class TQvRasterschelle : public TQvReverseStack<TQvMultiVolume> {

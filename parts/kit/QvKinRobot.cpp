@@ -495,6 +495,12 @@ void TQvKinRobotAdapter::OnCreateByParam() {
     std::string name = par, rest;
     SplitAtFirst(par, " ", name, rest);
     const size_t d = rest.find('D'), slash = rest.find('/');
+    if (d == std::string::npos && slash == std::string::npos) {
+        // The catalogue's adapter article names no sizes: it fits the hand of the default
+        // six-axis robot.
+        Init(name, KinParamProfil(*this), 80, 45);
+        return;
+    }
     const double diam = d == std::string::npos || slash == std::string::npos || slash < d
                             ? 0
                             : StrToFloatDotNoExpDef(rest.substr(d + 1, slash - d - 1), 0);

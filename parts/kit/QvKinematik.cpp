@@ -161,8 +161,12 @@ void TQvGelenk1D::Init(const std::string& Name, TQvProfile Profil, int N) {
 void TQvGelenk1D::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");
-    KinParamRasterRequired(*this);
-    Init(n, KinParamProfil(*this), static_cast<int>(RoundHalfAway(GetParamFloat("X", 0))));
+    // Catalogue joints without a raster of their own fit the kit's 25 raster.
+    TQvProfile p = KinParamProfil(*this);
+    if (!(QvProfileRastermass(p) > 0)) {
+        p = apQv25D;
+    }
+    Init(n, p, static_cast<int>(RoundHalfAway(GetParamFloat("X", 0))));
 }
 
 // ---- TQvKugelAdapter ----

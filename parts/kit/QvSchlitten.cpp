@@ -3,6 +3,7 @@
 #include "QvSchlitten.h"
 
 #include <cmath>
+#include <regex>
 
 #include "QvIndiconsUtils.h"
 #include "QvKinParams.h"
@@ -471,7 +472,16 @@ void TQvKinSchraubbock::AssignFrom(const TCloneObject& Base, const std::string& 
 
 void TQvKinSchraubbock::OnCreateByParam() {
     TQvKinMolecule::OnCreateByParam();
-    const std::string h = GetParamStr("H=");
+    std::string h = GetParamStr("H=");
+    if (h.empty()) {
+        // The catalogue also writes the range with blanks: "H= 38- 50".
+        static const std::regex Range(R"(H= *([0-9.]+) *- *([0-9.]+))");
+        std::smatch m;
+        const std::string& par = CParam();
+        if (std::regex_search(par, m, Range)) {
+            h = m.str(1) + "-" + m.str(2);
+        }
+    }
     double hMin = 0;
     std::string rest;
     SplitRange(h, hMin, rest);

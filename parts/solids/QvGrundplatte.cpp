@@ -13,6 +13,7 @@
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
+#include "SysWin.h"
 
 QV_RTTI_CLASS(QvGrundplatte, TQvGrundplatte) {}
 QV_RTTI_CLASS(QvGrundplatte, TQvGrundplatteGP) {}
@@ -355,12 +356,36 @@ void TQvGrundplatteRasterCustom::WriteBores(TSysIniFile& File, const std::string
     File.WriteValue(s, "NY", FNBY);
 }
 
+// The article rules quote the bore diameter with the profile ("apSW25Qv25D12.5"), and write
+// "apSW0Qv0D0" for an article without raster: the diameter is taken from there unless "D" is
+// given, and a raster of 0 means no profile.
+void TQvGrundplatteRasterCustom::ReadPlateProfile(TQvProfile& Profile, double& Bore) const {
+    const std::string text = GetParamStr("P");
+    Bore = 0;
+    Profile = StrToQvProfile(text, apUnknown);
+    if (Profile == apUnknown) {
+        const std::size_t qv = text.find("Qv");
+        const std::size_t d = qv == std::string::npos ? qv : text.find('D', qv);
+        double v = 0;
+        if (d != std::string::npos && TryStrToFloatAuto(text.substr(d + 1), v) && v >= 0) {
+            const std::string head = text.substr(0, d);
+            Profile = head == "apSW0Qv0" ? apNone : StrToQvProfile(head, apUnknown);
+            Bore = v;
+        }
+    }
+    if (Profile == apUnknown) {
+        throw eMinor(SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
+    }
+}
+
 void TQvGrundplatteRasterCustom::ReadParams(double DefaultHeight) {
-    const TQvProfile p = GetParamProfilByKey("P");
+    TQvProfile p = apNone;
+    double bore = 0;
+    ReadPlateProfile(p, bore);
     const double h = GetParamFloat(
         "H", DefaultHeight < 0 ? TQvProfileHelper::Rastermass(p == apNone ? apSW25Qv25 : p)
                                : DefaultHeight);
-    Init("", p, GetParamFloat("L", 0), GetParamFloat("B", 0), h, GetParamFloat("D", 0));
+    Init("", p, GetParamFloat("L", 0), GetParamFloat("B", 0), h, GetParamFloat("D", bore));
 }
 
 // ---- TQvGrundplatteRP ----

@@ -82,6 +82,7 @@ protected:
     virtual void InitFlexData() = 0;
     void WriteBores(TSysIniFile& File, const std::string& Typ);
     void ReadParams(double DefaultHeight);
+    void ReadPlateProfile(TQvProfile& Profile, double& Bore) const;
     double BoreOffset(TQvAlign A);
 
     double FBDurchmesser = 0;

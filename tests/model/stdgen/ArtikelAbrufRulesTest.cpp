@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 
 #include "RtlClasses.h"
 #include "StdGenTestSupport.h"
@@ -11,25 +10,15 @@
 namespace {
 TEST(ArtikelAbrufRules, TheRowsInTheirOrderNameRegisteredClasses) {
     int expected = 1;
-    std::vector<std::string> pending;
     for (const TArtikelRuleInfo& r : ArtikelRuleInfos()) {
         EXPECT_EQ(r.No, expected++) << "the rows in their order";
         for (const std::string& c : r.Classes) {
             TArtikelAbruf::TClass cls = nullptr;
-            if (NotYetBuilt().count(c) != 0) {
-                if (!TSysClassMgr<TQvElement>::TryGetClass(c, cls)) {
-                    pending.push_back(c);
-                }
-            } else {
-                EXPECT_TRUE(TSysClassMgr<TQvElement>::TryGetClass(c, cls))
-                    << "row " << r.No << ": " << c;
-            }
+            EXPECT_TRUE(TSysClassMgr<TQvElement>::TryGetClass(c, cls))
+                << "row " << r.No << ": " << c;
         }
     }
     EXPECT_EQ(expected, 190);
-    for (const std::string& c : pending) {
-        std::cout << "not built yet: " << c << "\n";
-    }
 }
 
 class ArtikelAbrufRules_ : public TArtikelAbrufTest {};

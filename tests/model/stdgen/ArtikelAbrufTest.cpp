@@ -6,8 +6,11 @@
 #include <map>
 
 #include "DbUtils.h"
+#include "QvCatalogueConfig.h"
 #include "QvAdaptation.h"
+#include "QvKinRobot.h"
 #include "QvMerovin.h"
+#include "RobotFiles.h"
 #include "StdGenTestSupport.h"
 #include "SysDatabase.h"
 
@@ -207,24 +210,22 @@ TEST_F(ArtikelAbruf_, EveryArticleOfTheSyntheticCatalogueBecomesAnElement) {
     }
     q->Close();
     ASSERT_GT(numbers.size(), 1000u);
+    // What the program ships: the kit's tables, and the robots write their default parameter
+    // file where the design keeps them.
+    QvCatalogueConfig().LoadFromFile(QV_KIT_TABLES);
+    SetRobotFileResolver([this](const std::string& Name) { return Tmp / ("Robot/" + Name); });
     std::map<std::string, int> classes;
-    std::map<std::string, int> readerErrors;
     for (const std::string& nr : numbers) {
         try {
             classes[TArtikelAbruf::CreateQv(nr, "", "", apNone, "", "")->ClassName()]++;
-        } catch (const TArtikelAbruf::eMinor& e) {
-            const std::string m = e.Message();
-            const std::size_t q = m.find('"');
-            const std::string cls = m.substr(q + 1, m.find('"', q + 1) - q - 1);
-            EXPECT_EQ(NotYetBuilt().count(cls), 1u) << nr << ": " << m;
         } catch (const std::exception& e) {
-            // The element kinds' own readers: their tables and the catalogue disagree.
-            readerErrors[e.what()]++;
+            ADD_FAILURE() << nr << ": " << e.what();
+        } catch (...) {
+            ADD_FAILURE() << nr << ": not a standard exception";
         }
     }
-    for (const auto& [m, n] : readerErrors) {
-        std::cout << "reader error (" << n << "): " << m << "\n";
-    }
+    RobotFilesInitialize();
+    QvCatalogueConfig().Clear();
     for (const auto& [cls, n] : classes) {
         std::cout << cls << ": " << n << "\n";
     }

@@ -54,11 +54,3 @@ testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls
     }
     return testing::AssertionSuccess();
 }
-
-const std::set<std::string>& NotYetBuilt() {
-    // The toggle clamps and lever adapter plates named after their articles.
-    static const std::set<std::string> names = {"TQvKniehebel88188", "TQvKniehebel50930",
-                                                "TQvKniehebel51623", "TQvRPAdapterPlatte739977",
-                                                "TQvRPAdapterPlatte865452"};
-    return names;
-}

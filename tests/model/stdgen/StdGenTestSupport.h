@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 #include <string>
 
 #include "ArticleTestSupport.h"
@@ -33,7 +32,3 @@ protected:
 // Whether the element is of the class and was created from exactly these parameters.
 testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
                                      const std::string& Params);
-
-// Classes the keyword rules name that no part kind registers yet; the lookup names them
-// anyway and raises when asked for one.
-const std::set<std::string>& NotYetBuilt();

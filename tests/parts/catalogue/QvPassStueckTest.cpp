@@ -336,8 +336,9 @@ TEST_F(QvPassStueck, ASideRestTurnsItsFaceOnASocket) {
     }
 }
 
-TEST_F(QvPassStueck, AShimPieceNeedsARasterOf25To50) {
-    EXPECT_THROW(Piece("TQvPassstueckShim", "Profil=apQv16S"), EAssertionFailed);
+TEST_F(QvPassStueck, AShimPieceNeedsARaster) {
+    EXPECT_TRUE(Piece("TQvPassstueckShim", "Profil=apQv16S")->IsShim()) << "a catalogue article";
+    EXPECT_THROW(Piece("TQvPassstueckShim", "Profil=apNone"), TQvElement::eMinor);
     EXPECT_TRUE(Piece("TQvPassstueckShim", "Profil=apQv25S")->IsShim());
     EXPECT_FALSE(Piece("TQvPassstueckStd", "Profil=apQv25S")->IsShim());
 }

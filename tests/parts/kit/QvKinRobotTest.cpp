@@ -280,8 +280,11 @@ TEST_F(QvKinRobot, AdapterFromParameters) {
     EXPECT_EQ(30, z2->LL);
     EXPECT_EQ(40, a->StackPlus()[2]);
     EXPECT_EQ("ADA", a->Name());
-    EXPECT_THROW(TQvElement::CreateByParamOf<TQvKinRobotAdapter>("Par=\"ADA\" Profil=apQv25D"),
-                 TQvElement::eMinor);
+    EXPECT_THROW(TQvElement::CreateByParamOf<TQvKinRobotAdapter>("Par=\"ADA D5/3\" Profil=apQv25D"),
+                 TQvElement::eMinor)
+        << "sizes too small for the two cylinders";
+    auto bare = TQvElement::CreateByParamOf<TQvKinRobotAdapter>("Par=\"KB\" Profil=apQv25D");
+    EXPECT_EQ(45, bare->StackPlus()[2]) << "no sizes: the default robot's hand";
 }
 
 namespace {

@@ -207,11 +207,15 @@ TEST_F(QvKinematik, SmallJointsAndRegistry) {
     }
     EXPECT_THROW(Make<TQvDrehSchwenkkopf>("N1 Profil=apGibtsNicht"), TQvElement::eMinor);
     // Without a raster the bodies would collapse to nothing.
-    for (const TRttiClass* cls : {TQvGelenk1D::StaticClass(), TQvSchwenkplatte::StaticClass(),
-                                  TQvDrehSchwenkkopf::StaticClass()}) {
+    for (const TRttiClass* cls :
+         {TQvSchwenkplatte::StaticClass(), TQvDrehSchwenkkopf::StaticClass()}) {
         EXPECT_THROW(TQvElement::CreateByParam(cls, "N1 Profil=apNone X1"), TQvElement::eMinor)
             << cls->Name();
     }
+    // The catalogue's joint articles have no raster of their own.
+    auto joint = Make<TQvGelenk1D>("N1 Profil=apNone X1");
+    EXPECT_EQ(apQv25D, joint->Profil());
+    EXPECT_EQ(25, joint->RasterMass());
 }
 
 TEST_F(QvKinematik, CloneOfTheHeadAdjustsItsOwnStroke) {

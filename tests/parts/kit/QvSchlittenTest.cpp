@@ -165,6 +165,7 @@ TEST_F(QvSchlitten, ScrewJackGroups) {
         // The unknown group numbers its lower part "-SBO", its upper part "-SBU".
         {"N90000 D32 B20 H=60-120", "90000-SBO", 70, "90000-SBU", 50, 10, 10, "90000__3"},
         {"N89310 D40 B24 H=100-150", "75856", 49.5, "75857", 60.5, 50, 50, "76074"},
+        {"N89310 D40 B24 H= 100- 150", "75856", 49.5, "75857", 60.5, 50, 50, "76074"},
         {"N89362 D40 B32 H=100-180", "76237", 78, "76238", 98.5, 80, 80, "76239"},
     };
     for (const auto& c : cases) {

@@ -150,6 +150,28 @@ TEST(QvGrundplatte, SandwichPlateCaptionsAndParameters) {
     EXPECT_EQ(s->Hei(), TQvProfileHelper::SandwichBaseRaster(apSW40Qv25));
 }
 
+TEST(QvGrundplatte, RasterPlateReadsTheArticleRulesProfileText) {
+    const struct {
+        const char* Params;
+        TQvProfile Profil;
+        double Bore;
+    } cases[] = {
+        {"P\"apSW25Qv25D12.5\" L300 B200", apSW25Qv25, 12.5},
+        {"P\"apSW16Qv16D8\" L320 B160", apSW16Qv16, 8},
+        // No raster: the plate's default profile and bores.
+        {"P\"apSW0Qv0D0\" L300 B200", apSW25Qv25, 12.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Params);
+        auto rp = TQvElement::CreateByParamOf<TQvGrundplatteRP>(c.Params);
+        EXPECT_EQ(rp->Profil(), c.Profil);
+        EXPECT_EQ(rp->BDurchmesser(), c.Bore);
+    }
+    for (const char* bad : {"P\"apSW25Qv25Dx\" L300 B200", "P\"apSW7Qv7D3\" L300 B200"}) {
+        EXPECT_THROW(TQvElement::CreateByParamOf<TQvGrundplatteRP>(bad), TQvElement::eMinor) << bad;
+    }
+}
+
 class QvGrundplatteDraw : public TSolidsDrawTest {};
 
 class TTestGP : public TQvGrundplatteGP {
