@@ -4,7 +4,10 @@
 // directions stand a unit upside down.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "QvKolbrin.Register.h"
+#include "QvKolbrin.VerstellXYZ.h"
 #include "QvKolbrinTestSupport.h"
 #include "SolidsTestSupport.h"
 #include "TestAppFolders.h"
@@ -327,4 +330,155 @@ TEST_F(QvKolbrinDrehSchwenkDraw, TurnBaseAndAttachmentShowTheirAngles) {
     const std::vector<std::string> swivel =
         Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
     EXPECT_EQ(JoinCalls(CaptionTexts(swivel)), "obglxSetText '12.5°'") << JoinCalls(swivel);
+}
+
+TEST_F(QvKolbrinDrehSchwenkDraw, AttachmentAndInsertShowTheirArticles) {
+    auto u = Unit("TQvKTRX_DrehSchwenk_40D", "Profil=apKB40D Aufsatz=Shim");
+    const std::vector<std::string> attachment =
+        Recorded([&] { u->SchwenkAufsatz()->MakeCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(attachment)), "obglxSetText '427303'")
+        << JoinCalls(attachment);
+    auto* insert = dynamic_cast<TDS::TDrehEinsatzSchwenk*>(u->DrehEinsatz());
+    ASSERT_NE(insert, nullptr);
+    const std::vector<std::string> ins = Recorded([&] { insert->MakeCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(ins)), "obglxSetText '427301'") << JoinCalls(ins);
+    EXPECT_NE(JoinCalls(RecordedLines(ins, "obglxPushTextParams")),
+              JoinCalls(RecordedLines(attachment, "obglxPushTextParams")))
+        << "the insert's article stands higher and larger";
+    // The rotary unit's insert has no caption of its own.
+    auto dreh = Unit("TQvKTRX_Dreh_40D", "Profil=apKB40D");
+    EXPECT_EQ(dynamic_cast<TDS::TDrehEinsatzSchwenk*>(dreh->DrehEinsatz()), nullptr);
+}
+
+TEST_F(QvKolbrinDrehSchwenkDraw, FractionalSwivelAngleInAnotherFrame) {
+    auto u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D");
+    u->SchwenkRot()->SetValue(12);
+    const std::vector<std::string> whole =
+        Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    u->SchwenkRot()->SetValue(12.5);
+    const std::vector<std::string> half = Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(whole)), "obglxSetText '12°'") << JoinCalls(whole);
+    EXPECT_EQ(JoinCalls(CaptionTexts(half)), "obglxSetText '12.5°'") << JoinCalls(half);
+    const auto frameWhole = RecordedLines(whole, "obglxPushTextParams");
+    const auto frameHalf = RecordedLines(half, "obglxPushTextParams");
+    ASSERT_EQ(frameWhole.size(), 1u) << JoinCalls(whole);
+    ASSERT_EQ(frameHalf.size(), 1u) << JoinCalls(half);
+    EXPECT_NE(frameWhole[0], frameHalf[0]);
+}
+
+// The shim attachments show the values of the nearest shim before the unit, past other parts;
+// a shim after the unit and the other attachments show nothing of it.
+TEST_F(QvKolbrinDrehSchwenkDraw, ShimAttachmentsShowTheShimBeforeTheUnit) {
+    const struct {
+        const char* Aufsatz;
+        bool Shows;
+        double X;
+    } rows[] = {
+        {"Shim", true, 0},      {"Shimwinkel", true, 0}, {"ShimK", true, 22.5},
+        {"Standard", false, 0}, {"Dreh", false, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Aufsatz);
+        TQvTreeContainer console("Konsole", apNone);
+        auto shim = [&] {
+            std::unique_ptr<TQvElement> s =
+                CreateByName("TQvKTRX_ShimXYZ", "Profil=apNone Par=\"TXY11 DSW7\"");
+            auto* res = static_cast<TQvKTRX_ShimXYZ*>(s.release());
+            console.Add(res);
+            return res;
+        };
+        shim()->VX()->SetValue(9);
+        TQvKTRX_ShimXYZ* nearest = shim();
+        console.Add(new TQvKTRX_AbsteckpinSchwenk());
+        auto* u = Unit("TQvKTRX_Schwenk_40D", std::string("Profil=apKB40D Aufsatz=") + r.Aufsatz)
+                      .release();
+        console.Add(u);
+        shim()->VX()->SetValue(7);
+        nearest->VX()->SetValue(1.5);
+        nearest->VY()->SetValue(-0.25);
+        nearest->VZ()->SetValue(2);
+        u->SchwenkRot()->SetValue(5);
+        const std::vector<std::string> rec =
+            Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+        if (!r.Shows) {
+            EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText '5°'") << JoinCalls(rec);
+            continue;
+        }
+        EXPECT_EQ(JoinCalls(CaptionTexts(rec)),
+                  "obglxSetText '5°'; obglxSetText '1.50 mm'; obglxSetText '-0.25 mm'; "
+                  "obglxSetText '2.00 mm'")
+            << JoinCalls(rec);
+        EXPECT_EQ(u->SchwenkAufsatz()->Shim(), nearest);
+        const auto frames = RecordedLines(rec, "obglxPushTextParams");
+        ASSERT_EQ(frames.size(), 4u) << JoinCalls(rec);
+        std::istringstream first(frames[1].substr(frames[1].find(' ')));
+        double x = -1;
+        first >> x;
+        EXPECT_NEAR(x, r.X, 1e-3) << frames[1];
+    }
+    // Without a shim before it the shim attachment shows only its angle.
+    TQvTreeContainer alone("Konsole", apNone);
+    auto* u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D Aufsatz=Shim").release();
+    alone.Add(u);
+    const std::vector<std::string> rec = Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText '0°'") << JoinCalls(rec);
+    EXPECT_EQ(u->SchwenkAufsatz()->Shim(), nullptr);
+}
+
+// A swivel unit two steps above a mounting block: the horizontal attachments shift the block by
+// their article and are marked when they face the wrong side of the console; the others leave
+// the block alone and turn their pins by half a turn, as the block is turned.
+TEST(QvKolbrinDrehSchwenk, MountingBlockTwoStepsDown) {
+    // The block itself turns the unit by a quarter: without a further tilt the unit stands at
+    // right angles to the console's reference point (side +1).
+    const struct {
+        const char* Aufsatz;
+        double Tilt;
+        int Side;
+        double XOffs;
+        bool Error;
+        const char* PinSeq;
+    } rows[] = {
+        {"HorizontalPlus", 0, 1, 1.5, false, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalMinus", 0, 1, -0.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalPlus", 90, -1, 1.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalMinus", 90, -1, -0.5, false, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"Horizontal", 90, -1, 1.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"Standard", 0, 1, 3, false, "Z30 RY10 Z-65 Y21 RZ180"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.Aufsatz) + " " + std::to_string(r.Tilt));
+        TQvTreeContainer tree("K", apNone);
+        auto* ref = new TQvRefPunkt();
+        ref->Init("Ref");
+        tree.AddRef(ref, -1);
+        auto* block = new TQvKTRX_AufnahmeblockMBS();
+        tree.AddRef(block, -1);
+        block->SetXOffs(3);
+        auto* tilt = new TQvVariatorRotateY("Kipp", 0, 0, 0, 0);
+        tree.AddRef(tilt, -1);
+        tilt->SetValue(r.Tilt);
+        TDS* u = Unit("TQvKTRX_Schwenk_40D", std::string("Profil=apKB40D Aufsatz=") + r.Aufsatz)
+                     .release();
+        tree.AddRef(u, -1);
+        auto* pin = new TQvKTRX_AbsteckpinSchwenk();
+        tree.AddRef(pin, -1);
+        tree.StackRebuild();
+        EXPECT_EQ(u->HorizontalSide(), r.Side);
+        u->CalcSchwenkPins();
+        u->FinishSchwenk();
+        u->ApplyMountingBlockOffset();
+        u->CheckHorizontalAttachment();
+        EXPECT_DOUBLE_EQ(block->XOffs(), r.XOffs);
+        EXPECT_EQ(u->SchwenkAufsatz()->Tagged(tgHasError), r.Error);
+        EXPECT_EQ(pin->StackOffsSeq(), r.PinSeq);
+    }
+    // Without a mounting block two steps down there is no side to face.
+    TQvTreeContainer plain("K", apNone);
+    TDS* u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D Aufsatz=HorizontalPlus").release();
+    plain.AddRef(u, -1);
+    plain.StackRebuild();
+    EXPECT_EQ(u->HorizontalSide(), 0);
+    u->CheckHorizontalAttachment();
+    EXPECT_FALSE(u->SchwenkAufsatz()->Tagged(tgHasError));
 }
