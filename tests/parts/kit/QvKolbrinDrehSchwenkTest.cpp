@@ -268,10 +268,17 @@ struct TUprightConsole {
     TDS* U = nullptr;
     TQvKTRX_VerstellUVW* Adjuster = nullptr;
     TQvEigenrotation* Eigen = nullptr;
-    TUprightConsole(const std::string& Class, double EigenDeg) {
+    // Tilt turns the console below the unit about Y, away from its reference point.
+    TUprightConsole(const std::string& Class, double EigenDeg, double Tilt = 0) {
         auto* ref = new TQvRefPunkt();
         ref->Init("Ref");
         Tree->AddRef(ref, -1);
+        if (Tilt != 0) {
+            // Not a rotation: the hook zeroes those.
+            auto* tilt = new TQvDummy("Kipp", apNone, 0, 0, 0);
+            tilt->SetStackOffsSeq("RY" + FloatToStrDec3(Tilt));
+            Tree->AddRef(tilt, -1);
+        }
         Eigen = new TQvEigenrotation();
         Eigen->Init("Eigen", EigenDeg, 0, false);
         Tree->AddRef(Eigen, -1);
@@ -308,6 +315,42 @@ TEST(QvKolbrinDrehSchwenk, PreAdjustmentHooksRunTheUnitsStepAndLockTheAdjusterAg
     c.Tree->AfterPreAdjustment();
     for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
         EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+    }
+}
+
+// A console tilted below the unit: the direct solve finds the swivel, the unit snaps it to its
+// raster (a negative swivel becomes a half turn), gives the locks of its variators back and frees
+// the adjuster's three rotations for the solver until the post hook.
+TEST(QvKolbrinDrehSchwenk, TiltedConsoleSolvesForTheAngles) {
+    TTestAppFolders folders("Qv-Tessaro-DrehSchwenk");
+    const struct {
+        double Tilt, Schwenk, Dreh, Basis;
+    } rows[] = {
+        {20.3, 20.5, 0, 0},
+        {-20.3, 20.5, 180, 180},
+        {7, 7, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Tilt);
+        TUprightConsole c("TQvKTRX_DrehSchwenk_40D", 0, r.Tilt);
+        c.Tree->BeforePreAdjustment();
+        EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+        EXPECT_NEAR(c.U->SchwenkRot()->Value(), r.Schwenk, 1e-9);
+        EXPECT_NEAR(c.U->SchwenkDeltaDeg(), std::abs(r.Tilt) - r.Schwenk, 1e-3);
+        EXPECT_NEAR(c.U->DrehRot()->Value(), r.Dreh, 1e-6);
+        EXPECT_DOUBLE_EQ(c.U->BasisRot()->Value(), r.Basis);
+        EXPECT_DOUBLE_EQ(c.U->DrehEinsatzRot()->Value(), 180) << "all three swivel in reverse";
+        for (TQvVariator* v : {static_cast<TQvVariator*>(c.U->DrehRot()),
+                               static_cast<TQvVariator*>(c.U->SchwenkRot())}) {
+            EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+        }
+        for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+            EXPECT_FALSE(v->Tagged(tgLocked)) << v->Name();
+        }
+        c.Tree->AfterPreAdjustment();
+        for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+            EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+        }
     }
 }
 
