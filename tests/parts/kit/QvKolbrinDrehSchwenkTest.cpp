@@ -65,6 +65,26 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
          Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
                Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
          50, 15, 7},
+        {"TQvKTRX_Dreh_40D", "apKB40D", "KTRX Dreheinheit",
+         Join({"TQvKTRX_DrehSchwenkCustom.TDrehEinsatzShim", Dummy, RotZ, RotZ,
+               "TQvKTRX_DrehSchwenkCustom.TDrehBasis40D", Dummy, Screws}),
+         80, 15, 9.5},
+        {"TQvKTRX_Schwenk_25D", "apKB25D", "KTRX Schwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis25D",
+               Dummy, Screws}),
+         50, 33, 5},
+        {"TQvKTRX_SchwenkShimwinkel_40D", "apKB40D", "KTRX Schwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis40D",
+               Dummy, Screws}),
+         80, 33, 6.5},
+        {"TQvKTRX_DrehSchwenk_25D", "apKB25D", "KTRX Drehschwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
+         50, 15, 7},
+        {"TQvKTRX_DrehSchwenkShimwinkel_40D", "apKB40D", "KTRX Drehschwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis40D", Dummy, Screws}),
+         80, 15, 9.5},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Cls);
@@ -80,6 +100,11 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
         auto* screws =
             dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(u->Child(u->ChildCount() - 1));
         ASSERT_NE(screws, nullptr);
+        const std::string keys = ScrewKeys(*screws);
+        EXPECT_NE(keys.find(r.BaseW == 80 ? "M8x20" : "M5x16"), std::string::npos) << keys;
+        // Child 0 is the connection's frame dummy, child 1 its first screw.
+        const std::string seq = screws->Child(1)->StackOffsSeq();
+        EXPECT_EQ(seq.substr(seq.rfind(' ') + 1), "Z" + FloatToStrDec3(r.ScrewZ)) << seq;
         for (TQvVariatorRotate* v :
              {u->SchwenkRot(), u->DrehEinsatzRot(), u->DrehRot(), u->BasisRot()}) {
             if (v) {
@@ -94,10 +119,6 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
             EXPECT_NEAR(pivot->StackPlus()[2], pivot->Hei() - 25, 1e-9);
         }
     }
-    const auto dreh40 = Unit("TQvKTRX_Dreh_40D", "Profil=apKB40D");
-    const auto* screws = dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(dreh40->Child(6));
-    ASSERT_NE(screws, nullptr);
-    EXPECT_NE(ScrewKeys(*screws).find("M8x20"), std::string::npos) << ScrewKeys(*screws);
 }
 
 TEST(QvKolbrinDrehSchwenk, AttachmentByItsText) {
