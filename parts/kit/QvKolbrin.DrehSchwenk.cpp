@@ -28,15 +28,19 @@ struct TSubPart {
     const char* Name;
     double L, W, H;
     TQvProfile Profil;
+    // Whether it shows the shim's values, and their shift in X.
+    bool ShimCaption = false;
+    double ShimCapX = 0;
 };
 const TSubPart SubParts[] = {
     {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzStandard", "Schwenkaufsatz Standard", 20, 20, 40,
      apNone},
-    {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzShim", "Schwenkaufsatz Shim", 20, 20, 5, apNone},
+    {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzShim", "Schwenkaufsatz Shim", 20, 20, 5, apNone,
+     true},
     {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzShimWinkel", "Schwenkaufsatz Shimwinkel", 20, 20, 5,
-     apNone},
+     apNone, true},
     {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzShimK", "Schwenkaufsatz Shimkröpf", 20, 20, 5,
-     apNone},
+     apNone, true, 22.5},
     {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzHorizontal", "Schwenkaufsatz horizontal", 26, 45, 5,
      apNone},
     {"TQvKTRX_DrehSchwenkCustom.TSchwenkAufsatzDreh", "Schwenkaufsatz für drehbaren Shimwinkel", 35,
@@ -141,12 +145,52 @@ QV_DREHSCHWENK_PART_STEP(TSchwenkBasis40D, TQvKTRXWithStdCaption)
 QV_DREHSCHWENK_PART_STEP(TSchwenkBasis25D, TQvKTRXWithStdCaption)
 #undef QV_DREHSCHWENK_PART_STEP
 
+// Captions stand just before the -Y face of the box.
+static double FrontOffset(const TQvElement& E) {
+    return E.Wid() / 2 + 0.1;
+}
+
+void TQvKTRX_DrehSchwenkCustom::TSchwenkAufsatz::MakeCaption() {
+    TQvKTRX::MakeCaption();
+    if (!BaseArtNr().empty()) {
+        DrawYMinusCaption(BaseArtNr(), {0, Hei() / 2, FrontOffset(*this)}, 3, 1);
+    }
+}
+
+TQvKTRX_ShimXYZ* TQvKTRX_DrehSchwenkCustom::TSchwenkAufsatz::FindShim() {
+    FShim = nullptr;
+    const TQvElement* unit = Parent();
+    const auto* console = unit ? dynamic_cast<const TQvContainer*>(unit->Parent()) : nullptr;
+    if (console) {
+        for (int i = console->IndexOf(unit) - 1; i >= 0 && !FShim; --i) {
+            FShim = dynamic_cast<TQvKTRX_ShimXYZ*>(console->GetElement(i));
+        }
+    }
+    return FShim;
+}
+
 void TQvKTRX_DrehSchwenkCustom::TSchwenkAufsatz::DrawFlexCaption() {
     TQvKTRX::DrawFlexCaption();
     const auto* unit = dynamic_cast<const TDS*>(Parent());
     if (unit && unit->SchwenkRot()) {
-        DrawYMinusCaption(SafeFormat("%s°", {DoubleToText(unit->SchwenkRot()->Value())}),
-                          {0, 5, 1.5});
+        // A fractional angle is longer: it is centred on the face.
+        const double deg = unit->SchwenkRot()->Value();
+        const bool whole = std::abs(deg - std::round(deg)) < Eps;
+        DrawYMinusCaption(SafeFormat("%s°", {DoubleToText(deg)}), {0, 5, 1.5}, 2.5, whole ? 0 : 1);
+    }
+    const TSubPart* s = SubPartOf(*this);
+    if (s && s->ShimCaption) {
+        if (TQvKTRX_ShimXYZ* shim = FindShim()) {
+            DrawShimValueCaptions(*shim, {s->ShimCapX, 0, Hei() + 0.1}, 3,
+                                  [](double V) { return FixedNumberText(V, 2); });
+        }
+    }
+}
+
+void TQvKTRX_DrehSchwenkCustom::TDrehEinsatzSchwenk::MakeCaption() {
+    TQvKTRX::MakeCaption();
+    if (!BaseArtNr().empty()) {
+        DrawYMinusCaption(BaseArtNr(), {0, 12, FrontOffset(*this)}, 4, 1);
     }
 }
 

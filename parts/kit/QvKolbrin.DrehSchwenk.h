@@ -124,13 +124,18 @@ public:
     TQvKTRX_ShimXYZ* Shim() const { return FShim; }
     void SetShim(TQvKTRX_ShimXYZ* Value) { FShim = Value; }
 
-    // The unit's swivel angle.
+    // The base article number.
+    void MakeCaption() override;
+    // The unit's swivel angle; the shim attachments add the values of the shim before the unit.
     void DrawFlexCaption() override;
 
 protected:
     void AfterConstruction() override;
 
 private:
+    // The nearest shim before the unit in its console, or null.
+    TQvKTRX_ShimXYZ* FindShim();
+
     double FPinOffs = 21;
     TQvKTRX_ShimXYZ* FShim = nullptr;
 };
@@ -152,11 +157,20 @@ QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalPlus, TSchwenkAufsatzHorizonta
 QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalMinus, TSchwenkAufsatzHorizontal)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzHorizontalAuto, TSchwenkAufsatzHorizontal)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkAufsatzDreh, TSchwenkAufsatz)
-QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzSchwenk, TQvKTRX)
 QV_KTRX_DREHSCHWENK_PART(TDrehEinsatzShim, TQvKTRX)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis40D, TQvKTRXWithStdCaption)
 QV_KTRX_DREHSCHWENK_PART(TSchwenkBasis25D, TQvKTRXWithStdCaption)
 #undef QV_KTRX_DREHSCHWENK_PART
+// The rotary-swivel units' insert shows its article number above its base.
+class TQvKTRX_DrehSchwenkCustom::TDrehEinsatzSchwenk : public TQvKTRX {
+    QV_CLASS(TQvKTRX_DrehSchwenkCustom::TDrehEinsatzSchwenk, TQvKTRX)
+    QV_KTRX_CTORS(TDrehEinsatzSchwenk, TQvKTRX)
+public:
+    void MakeCaption() override;
+
+protected:
+    void AfterConstruction() override;
+};
 // The turn bases show the turn as the base reads it, three times around.
 #define QV_KTRX_DREHBASIS(Inner)                                                                   \
     class TQvKTRX_DrehSchwenkCustom::Inner : public TQvKTRXWithStdCaption {                        \

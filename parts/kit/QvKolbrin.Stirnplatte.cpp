@@ -165,18 +165,8 @@ void TQvKTRXStirnplatteCustom::DrawShimValues(double A, double C) {
     if (!shim || !FBase || !shim->VX()) {
         return;
     }
-    const double cx = FBase->Len() / 2 + A, cy = FBase->Wid() / 2 + C, z = FBase->Hei();
-    const TQvVariator* vars[] = {shim->VX(), shim->VY(), shim->VZ()};
-    glxSetColorRelBlackWhite();
-    for (int i = 0; i < 3; ++i) {
-        glxSetText(SafeFormat("%s mm", {DoubleToText(vars[i]->Value())}));
-        glxPushTextFrame(TVector3D{cx, cy + 5.0 * (1 - i), z + 0.1}, ZeroVector3D, ZeroVector3D, 3,
-                         1);
-        glxDrawText(false);
-        glxPopMatrix();
-    }
-    glxClearText();
-    glxSetColorRel(0);
+    DrawShimValueCaptions(*shim, {FBase->Len() / 2 + A, FBase->Wid() / 2 + C, FBase->Hei() + 0.1},
+                          3, DoubleToText);
 }
 
 void TQvKTRXStirnplatteCustom::TBase::MakeCaption() {

@@ -29,17 +29,36 @@ TQvDummy* OffsetDummy(const std::string& Name, const std::string& Seq) {
 }
 } // namespace
 
-void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size) {
+void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size,
+                       std::uint8_t Align) {
     glxSetColorRelBlackWhite();
     glxPushMatrix();
     glxSetText(Text);
     glxPushYMinus();
-    glxPushTextFrame(ZeroVector3D, ZeroVector3D, Offset, Size, 0);
+    glxPushTextFrame(ZeroVector3D, ZeroVector3D, Offset, Size, Align);
     glxDrawText(false);
     glxPopMatrix();
     glxPopMatrix();
     glxClearText();
     glxPopMatrix();
+    glxSetColorRel(0);
+}
+
+void DrawShimValueCaptions(const TQvKTRX_ShimXYZ& Shim, const TVector3D& Centre, double Size,
+                           std::string (*Number)(double)) {
+    const TQvVariator* vars[] = {Shim.VX(), Shim.VY(), Shim.VZ()};
+    if (!vars[0] || !vars[1] || !vars[2]) {
+        return;
+    }
+    glxSetColorRelBlackWhite();
+    for (int i = 0; i < 3; ++i) {
+        glxSetText(SafeFormat("%s mm", {Number(vars[i]->Value())}));
+        glxPushTextFrame(TVector3D{Centre[0], Centre[1] + 5.0 * (1 - i), Centre[2]}, ZeroVector3D,
+                         ZeroVector3D, Size, 1);
+        glxDrawText(false);
+        glxPopMatrix();
+    }
+    glxClearText();
     glxSetColorRel(0);
 }
 

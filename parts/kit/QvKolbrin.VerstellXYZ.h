@@ -3,6 +3,7 @@
 // deviation, the shim sheets and the display element of their common base.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -213,4 +214,8 @@ private:
 // part's own profile.
 double KolbrinShimLimit();
 // A caption at the -Y face of the element being drawn, in the colour reduced to black or white.
-void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size = 2.5);
+void DrawYMinusCaption(const std::string& Text, const TVector3D& Offset, double Size = 2.5,
+                       std::uint8_t Align = 0);
+// The shim's X, Y and Z values as "%s mm", one below the other around Centre on a top face.
+void DrawShimValueCaptions(const TQvKTRX_ShimXYZ& Shim, const TVector3D& Centre, double Size,
+                           std::string (*Number)(double));

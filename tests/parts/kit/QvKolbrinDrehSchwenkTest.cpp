@@ -4,7 +4,10 @@
 // directions stand a unit upside down.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "QvKolbrin.Register.h"
+#include "QvKolbrin.VerstellXYZ.h"
 #include "QvKolbrinTestSupport.h"
 #include "SolidsTestSupport.h"
 #include "TestAppFolders.h"
@@ -62,6 +65,26 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
          Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
                Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
          50, 15, 7},
+        {"TQvKTRX_Dreh_40D", "apKB40D", "KTRX Dreheinheit",
+         Join({"TQvKTRX_DrehSchwenkCustom.TDrehEinsatzShim", Dummy, RotZ, RotZ,
+               "TQvKTRX_DrehSchwenkCustom.TDrehBasis40D", Dummy, Screws}),
+         80, 15, 9.5},
+        {"TQvKTRX_Schwenk_25D", "apKB25D", "KTRX Schwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis25D",
+               Dummy, Screws}),
+         50, 33, 5},
+        {"TQvKTRX_SchwenkShimwinkel_40D", "apKB40D", "KTRX Schwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TSchwenkBasis40D",
+               Dummy, Screws}),
+         80, 33, 6.5},
+        {"TQvKTRX_DrehSchwenk_25D", "apKB25D", "KTRX Drehschwenkeinheit",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis25D", Dummy, Screws}),
+         50, 15, 7},
+        {"TQvKTRX_DrehSchwenkShimwinkel_40D", "apKB40D", "KTRX Drehschwenkeinheit Shimwinkel",
+         Join({standard.c_str(), Dummy, RotY, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehEinsatzSchwenk",
+               Dummy, RotZ, RotZ, "TQvKTRX_DrehSchwenkCustom.TDrehBasis40D", Dummy, Screws}),
+         80, 15, 9.5},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.Cls);
@@ -77,6 +100,11 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
         auto* screws =
             dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(u->Child(u->ChildCount() - 1));
         ASSERT_NE(screws, nullptr);
+        const std::string keys = ScrewKeys(*screws);
+        EXPECT_NE(keys.find(r.BaseW == 80 ? "M8x20" : "M5x16"), std::string::npos) << keys;
+        // Child 0 is the connection's frame dummy, child 1 its first screw.
+        const std::string seq = screws->Child(1)->StackOffsSeq();
+        EXPECT_EQ(seq.substr(seq.rfind(' ') + 1), "Z" + FloatToStrDec3(r.ScrewZ)) << seq;
         for (TQvVariatorRotate* v :
              {u->SchwenkRot(), u->DrehEinsatzRot(), u->DrehRot(), u->BasisRot()}) {
             if (v) {
@@ -91,10 +119,6 @@ TEST(QvKolbrinDrehSchwenk, StructureOfTheUnitsOnBothProfiles) {
             EXPECT_NEAR(pivot->StackPlus()[2], pivot->Hei() - 25, 1e-9);
         }
     }
-    const auto dreh40 = Unit("TQvKTRX_Dreh_40D", "Profil=apKB40D");
-    const auto* screws = dynamic_cast<TQvKTRX_Stirnplattenverschraubung*>(dreh40->Child(6));
-    ASSERT_NE(screws, nullptr);
-    EXPECT_NE(ScrewKeys(*screws).find("M8x20"), std::string::npos) << ScrewKeys(*screws);
 }
 
 TEST(QvKolbrinDrehSchwenk, AttachmentByItsText) {
@@ -265,10 +289,17 @@ struct TUprightConsole {
     TDS* U = nullptr;
     TQvKTRX_VerstellUVW* Adjuster = nullptr;
     TQvEigenrotation* Eigen = nullptr;
-    TUprightConsole(const std::string& Class, double EigenDeg) {
+    // Tilt turns the console below the unit about Y, away from its reference point.
+    TUprightConsole(const std::string& Class, double EigenDeg, double Tilt = 0) {
         auto* ref = new TQvRefPunkt();
         ref->Init("Ref");
         Tree->AddRef(ref, -1);
+        if (Tilt != 0) {
+            // Not a rotation: the hook zeroes those.
+            auto* tilt = new TQvDummy("Kipp", apNone, 0, 0, 0);
+            tilt->SetStackOffsSeq("RY" + FloatToStrDec3(Tilt));
+            Tree->AddRef(tilt, -1);
+        }
         Eigen = new TQvEigenrotation();
         Eigen->Init("Eigen", EigenDeg, 0, false);
         Tree->AddRef(Eigen, -1);
@@ -308,6 +339,42 @@ TEST(QvKolbrinDrehSchwenk, PreAdjustmentHooksRunTheUnitsStepAndLockTheAdjusterAg
     }
 }
 
+// A console tilted below the unit: the direct solve finds the swivel, the unit snaps it to its
+// raster (a negative swivel becomes a half turn), gives the locks of its variators back and frees
+// the adjuster's three rotations for the solver until the post hook.
+TEST(QvKolbrinDrehSchwenk, TiltedConsoleSolvesForTheAngles) {
+    TTestAppFolders folders("Qv-Tessaro-DrehSchwenk");
+    const struct {
+        double Tilt, Schwenk, Dreh, Basis;
+    } rows[] = {
+        {20.3, 20.5, 0, 0},
+        {-20.3, 20.5, 180, 180},
+        {7, 7, 0, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Tilt);
+        TUprightConsole c("TQvKTRX_DrehSchwenk_40D", 0, r.Tilt);
+        c.Tree->BeforePreAdjustment();
+        EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
+        EXPECT_NEAR(c.U->SchwenkRot()->Value(), r.Schwenk, 1e-9);
+        EXPECT_NEAR(c.U->SchwenkDeltaDeg(), std::abs(r.Tilt) - r.Schwenk, 1e-3);
+        EXPECT_NEAR(c.U->DrehRot()->Value(), r.Dreh, 1e-6);
+        EXPECT_DOUBLE_EQ(c.U->BasisRot()->Value(), r.Basis);
+        EXPECT_DOUBLE_EQ(c.U->DrehEinsatzRot()->Value(), 180) << "all three swivel in reverse";
+        for (TQvVariator* v : {static_cast<TQvVariator*>(c.U->DrehRot()),
+                               static_cast<TQvVariator*>(c.U->SchwenkRot())}) {
+            EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+        }
+        for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+            EXPECT_FALSE(v->Tagged(tgLocked)) << v->Name();
+        }
+        c.Tree->AfterPreAdjustment();
+        for (TQvVariator* v : {c.Adjuster->LongRZ(), c.Adjuster->LatRY(), c.Adjuster->EigenRX()}) {
+            EXPECT_TRUE(v->Tagged(tgLocked)) << v->Name();
+        }
+    }
+}
+
 namespace {
 class QvKolbrinDrehSchwenkDraw : public TSolidsDrawTest {
 protected:
@@ -327,4 +394,155 @@ TEST_F(QvKolbrinDrehSchwenkDraw, TurnBaseAndAttachmentShowTheirAngles) {
     const std::vector<std::string> swivel =
         Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
     EXPECT_EQ(JoinCalls(CaptionTexts(swivel)), "obglxSetText '12.5°'") << JoinCalls(swivel);
+}
+
+TEST_F(QvKolbrinDrehSchwenkDraw, AttachmentAndInsertShowTheirArticles) {
+    auto u = Unit("TQvKTRX_DrehSchwenk_40D", "Profil=apKB40D Aufsatz=Shim");
+    const std::vector<std::string> attachment =
+        Recorded([&] { u->SchwenkAufsatz()->MakeCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(attachment)), "obglxSetText '427303'")
+        << JoinCalls(attachment);
+    auto* insert = dynamic_cast<TDS::TDrehEinsatzSchwenk*>(u->DrehEinsatz());
+    ASSERT_NE(insert, nullptr);
+    const std::vector<std::string> ins = Recorded([&] { insert->MakeCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(ins)), "obglxSetText '427301'") << JoinCalls(ins);
+    EXPECT_NE(JoinCalls(RecordedLines(ins, "obglxPushTextParams")),
+              JoinCalls(RecordedLines(attachment, "obglxPushTextParams")))
+        << "the insert's article stands higher and larger";
+    // The rotary unit's insert has no caption of its own.
+    auto dreh = Unit("TQvKTRX_Dreh_40D", "Profil=apKB40D");
+    EXPECT_EQ(dynamic_cast<TDS::TDrehEinsatzSchwenk*>(dreh->DrehEinsatz()), nullptr);
+}
+
+TEST_F(QvKolbrinDrehSchwenkDraw, FractionalSwivelAngleInAnotherFrame) {
+    auto u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D");
+    u->SchwenkRot()->SetValue(12);
+    const std::vector<std::string> whole =
+        Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    u->SchwenkRot()->SetValue(12.5);
+    const std::vector<std::string> half = Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(whole)), "obglxSetText '12°'") << JoinCalls(whole);
+    EXPECT_EQ(JoinCalls(CaptionTexts(half)), "obglxSetText '12.5°'") << JoinCalls(half);
+    const auto frameWhole = RecordedLines(whole, "obglxPushTextParams");
+    const auto frameHalf = RecordedLines(half, "obglxPushTextParams");
+    ASSERT_EQ(frameWhole.size(), 1u) << JoinCalls(whole);
+    ASSERT_EQ(frameHalf.size(), 1u) << JoinCalls(half);
+    EXPECT_NE(frameWhole[0], frameHalf[0]);
+}
+
+// The shim attachments show the values of the nearest shim before the unit, past other parts;
+// a shim after the unit and the other attachments show nothing of it.
+TEST_F(QvKolbrinDrehSchwenkDraw, ShimAttachmentsShowTheShimBeforeTheUnit) {
+    const struct {
+        const char* Aufsatz;
+        bool Shows;
+        double X;
+    } rows[] = {
+        {"Shim", true, 0},      {"Shimwinkel", true, 0}, {"ShimK", true, 22.5},
+        {"Standard", false, 0}, {"Dreh", false, 0},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.Aufsatz);
+        TQvTreeContainer console("Konsole", apNone);
+        auto shim = [&] {
+            std::unique_ptr<TQvElement> s =
+                CreateByName("TQvKTRX_ShimXYZ", "Profil=apNone Par=\"TXY11 DSW7\"");
+            auto* res = static_cast<TQvKTRX_ShimXYZ*>(s.release());
+            console.Add(res);
+            return res;
+        };
+        shim()->VX()->SetValue(9);
+        TQvKTRX_ShimXYZ* nearest = shim();
+        console.Add(new TQvKTRX_AbsteckpinSchwenk());
+        auto* u = Unit("TQvKTRX_Schwenk_40D", std::string("Profil=apKB40D Aufsatz=") + r.Aufsatz)
+                      .release();
+        console.Add(u);
+        shim()->VX()->SetValue(7);
+        nearest->VX()->SetValue(1.5);
+        nearest->VY()->SetValue(-0.25);
+        nearest->VZ()->SetValue(2);
+        u->SchwenkRot()->SetValue(5);
+        const std::vector<std::string> rec =
+            Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+        if (!r.Shows) {
+            EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText '5°'") << JoinCalls(rec);
+            continue;
+        }
+        EXPECT_EQ(JoinCalls(CaptionTexts(rec)),
+                  "obglxSetText '5°'; obglxSetText '1.50 mm'; obglxSetText '-0.25 mm'; "
+                  "obglxSetText '2.00 mm'")
+            << JoinCalls(rec);
+        EXPECT_EQ(u->SchwenkAufsatz()->Shim(), nearest);
+        const auto frames = RecordedLines(rec, "obglxPushTextParams");
+        ASSERT_EQ(frames.size(), 4u) << JoinCalls(rec);
+        std::istringstream first(frames[1].substr(frames[1].find(' ')));
+        double x = -1;
+        first >> x;
+        EXPECT_NEAR(x, r.X, 1e-3) << frames[1];
+    }
+    // Without a shim before it the shim attachment shows only its angle.
+    TQvTreeContainer alone("Konsole", apNone);
+    auto* u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D Aufsatz=Shim").release();
+    alone.Add(u);
+    const std::vector<std::string> rec = Recorded([&] { u->SchwenkAufsatz()->DrawFlexCaption(); });
+    EXPECT_EQ(JoinCalls(CaptionTexts(rec)), "obglxSetText '0°'") << JoinCalls(rec);
+    EXPECT_EQ(u->SchwenkAufsatz()->Shim(), nullptr);
+}
+
+// A swivel unit two steps above a mounting block: the horizontal attachments shift the block by
+// their article and are marked when they face the wrong side of the console; the others leave
+// the block alone and turn their pins by half a turn, as the block is turned.
+TEST(QvKolbrinDrehSchwenk, MountingBlockTwoStepsDown) {
+    // The block itself turns the unit by a quarter: without a further tilt the unit stands at
+    // right angles to the console's reference point (side +1).
+    const struct {
+        const char* Aufsatz;
+        double Tilt;
+        int Side;
+        double XOffs;
+        bool Error;
+        const char* PinSeq;
+    } rows[] = {
+        {"HorizontalPlus", 0, 1, 1.5, false, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalMinus", 0, 1, -0.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalPlus", 90, -1, 1.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"HorizontalMinus", 90, -1, -0.5, false, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"Horizontal", 90, -1, 1.5, true, "Z30 RY10 Z-30 Y21 RZ0"},
+        {"Standard", 0, 1, 3, false, "Z30 RY10 Z-65 Y21 RZ180"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::string(r.Aufsatz) + " " + std::to_string(r.Tilt));
+        TQvTreeContainer tree("K", apNone);
+        auto* ref = new TQvRefPunkt();
+        ref->Init("Ref");
+        tree.AddRef(ref, -1);
+        auto* block = new TQvKTRX_AufnahmeblockMBS();
+        tree.AddRef(block, -1);
+        block->SetXOffs(3);
+        auto* tilt = new TQvVariatorRotateY("Kipp", 0, 0, 0, 0);
+        tree.AddRef(tilt, -1);
+        tilt->SetValue(r.Tilt);
+        TDS* u = Unit("TQvKTRX_Schwenk_40D", std::string("Profil=apKB40D Aufsatz=") + r.Aufsatz)
+                     .release();
+        tree.AddRef(u, -1);
+        auto* pin = new TQvKTRX_AbsteckpinSchwenk();
+        tree.AddRef(pin, -1);
+        tree.StackRebuild();
+        EXPECT_EQ(u->HorizontalSide(), r.Side);
+        u->CalcSchwenkPins();
+        u->FinishSchwenk();
+        u->ApplyMountingBlockOffset();
+        u->CheckHorizontalAttachment();
+        EXPECT_DOUBLE_EQ(block->XOffs(), r.XOffs);
+        EXPECT_EQ(u->SchwenkAufsatz()->Tagged(tgHasError), r.Error);
+        EXPECT_EQ(pin->StackOffsSeq(), r.PinSeq);
+    }
+    // Without a mounting block two steps down there is no side to face.
+    TQvTreeContainer plain("K", apNone);
+    TDS* u = Unit("TQvKTRX_Schwenk_40D", "Profil=apKB40D Aufsatz=HorizontalPlus").release();
+    plain.AddRef(u, -1);
+    plain.StackRebuild();
+    EXPECT_EQ(u->HorizontalSide(), 0);
+    u->CheckHorizontalAttachment();
+    EXPECT_FALSE(u->SchwenkAufsatz()->Tagged(tgHasError));
 }

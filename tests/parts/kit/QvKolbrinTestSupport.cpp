@@ -61,12 +61,17 @@ std::string ScrewKeys(const TQvElement& E) {
     return s;
 }
 
-std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded) {
+std::vector<std::string> RecordedLines(const std::vector<std::string>& Recorded,
+                                       const std::string& Code) {
     std::vector<std::string> res;
     for (const std::string& l : Recorded) {
-        if (l.rfind("obglxSetText", 0) == 0) {
+        if (l.rfind(Code, 0) == 0) {
             res.push_back(l);
         }
     }
     return res;
+}
+
+std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded) {
+    return RecordedLines(Recorded, "obglxSetText");
 }

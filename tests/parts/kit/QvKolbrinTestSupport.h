@@ -21,5 +21,8 @@ std::unique_ptr<TQvElement> CreateByName(const std::string& ClassName,
 std::string ChildClasses(const TQvElement& E);
 // The keys of the screws among the direct children, joined by blanks.
 std::string ScrewKeys(const TQvElement& E);
+// The lines among the byte code a drawing records that start with Code ("obglxPushTextParams").
+std::vector<std::string> RecordedLines(const std::vector<std::string>& Recorded,
+                                       const std::string& Code);
 // The caption texts among the byte code a drawing records ("obglxSetText '12.5°'").
 std::vector<std::string> CaptionTexts(const std::vector<std::string>& Recorded);
