@@ -240,11 +240,54 @@ bool TKBCreator::TAdaItem::StartSequence(int N) {
     return true;
 }
 
+namespace {
+TKBCreator::TCrossAdaMode CrossAdaModeOf(TQvProfile P) {
+    return P >= apQvMin && P <= apQOBMax ? TKBCreator::caQvClassic : TKBCreator::caKolbrinSide;
+}
+
+TQvProfile FirstProfile(const TQvElement* E) {
+    auto* a = dynamic_cast<const TQvQAdapter*>(E);
+    return a ? a->Profil1() : apNone;
+}
+
+TQvProfile SecondProfile(const TQvElement* E) {
+    auto* a = dynamic_cast<const TQvQAdapter*>(E);
+    return a ? a->Profil2() : apNone;
+}
+} // namespace
+
 void TKBCreator::TAdaItem::SequenceI() {
     if (!StartSequence(4)) {
         return;
     }
-    QV_ASSERT_MSG(FCustomAda->BuildVariant1() != bvStandardZ, "bvStandardZ");
+    TQvElement* a1 = FKList->GetElement(1);
+    auto* c1 = static_cast<TQvQuader*>(FKList->GetElement(2));
+    const TBuildVariant1 bv = FCustomAda->BuildVariant1();
+    HideAdjusters(false, true, FHeights);
+    switch (bv) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3: {
+        double q = 0, r = 0;
+        if (!GridSplit(a1, *c1, FHeights, q, r)) {
+            return;
+        }
+        PrepareCrossAda(a1, MasterQv(), FFrameDest->Profil(), caKolbrinFront);
+        c1 = ReplaceUpperCuboid(*c1, q, r, true);
+        ConnectionElement(*c1);
+        BuildCrossAdaOnCuboid(*c1, MasterQv());
+        break;
+    }
+    case bvStandard:
+    case bvKolbrinGrid2:
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, FHeights.SQZ + FHeights.Cuboid, 0, bv == bvKolbrinGrid2);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    default:
+        QV_ASSERT_MSG(false, "bvStandardZ");
+        break;
+    }
 }
 
 void TKBCreator::TAdaItem::SequenceL() {

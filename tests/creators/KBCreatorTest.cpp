@@ -297,12 +297,14 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     TQvGroup& k = KList(&base);
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_TRUE(kb.Execute());
-    ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+    ASSERT_EQ(Classes(k),
+              "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
     EXPECT_EQ(k.First()->Hei(), 10);
     EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
     EXPECT_TRUE(Spans(*k.First(), alZ, k.First()->NMinus(alZ), k.First()->NMinus(alZ) + 10));
-    EXPECT_EQ(kb.AdaList().front()->CurrAda(), k.GetElement(1));
+    EXPECT_EQ(kb.AdaList().front()->CurrAda(), kb.AdaList().front()->BaseAda())
+        << "the first adapter stands for the cross adaptor";
     const std::string safe = TKBCreator::SafeFileNamePart(a.Name());
     EXPECT_EQ(safe, "__Ada_01");
     for (const char* f : {"KList.%s.BeforeCheck.py", "KList.%s.AfterCheck.py"}) {
@@ -672,3 +674,64 @@ TEST_F(KBCreator, ACrossAdaptorInTheWayIsAnErrorOfItsAdaptation) {
     EXPECT_EQ(Log.back(), "Message=\"Kollision am Kreuzadapter\"");
 }
 } // namespace
+
+TEST_F(KBCreator, ISequenceByBuildVariant) {
+    struct TCase {
+        const char* Options;
+        const char* Classes;
+        bool Raised; // the connection step ended with zgZero
+    };
+    const TCase cases[] = {
+        {"", "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator",
+         false},
+        {"VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
+         true},
+        {"VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator",
+         false},
+        {"VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
+         true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Options);
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a = Ada(std::string("Ada-") + c.Options, kbaIStumpf, true);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        TQvElement* screw = spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetOptions(c.Options);
+        a.InitAdaObj(&rec, false, sm_Undefined);
+        TQvGroup& k = KList(&base);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        kb.Execute();
+        EXPECT_EQ(Classes(k), c.Classes);
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        EXPECT_EQ(item.ZGridMode() == TKBCreator::zgZero, c.Raised);
+        EXPECT_EQ(screw->Tagged(tgHasCollision), c.Raised);
+        EXPECT_NEAR(screw->Position()[2], c.Raised ? 0.5 : 0, 1e-9);
+        EXPECT_TRUE(item.SQZ()->Tagged(tgUnsichtbar)) << "the face cuboid is hidden first";
+        EXPECT_EQ(item.BaseAda()->ClassName(), "TQvQAdapter");
+        ASSERT_TRUE(item.CrossAda());
+        EXPECT_EQ(k.IndexOf(item.CrossAda()), c.Raised ? 4 : 1)
+            << "below the cut cuboid on the grid variants, in the adapter's place otherwise";
+    }
+}
+
+TEST_F(KBCreator, AnIConsoleOfStandardZBuildsNothing) {
+    TKBCreator kb(M);
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+    TQvAdaptation& a = Ada("Ada-Z", kbaIStumpf, true);
+    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+    rec.SetOptions("VZ");
+    a.InitAdaObj(&rec, false, sm_Undefined);
+    TQvGroup& k = KList(&base);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    EXPECT_THROW(kb.Execute(), EAssertionFailed);
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+}
