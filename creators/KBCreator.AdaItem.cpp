@@ -291,9 +291,102 @@ void TKBCreator::TAdaItem::SequenceI() {
 }
 
 void TKBCreator::TAdaItem::SequenceL() {
-    StartSequence(6);
+    if (!StartSequence(6)) {
+        return;
+    }
+    auto cuboid = [this](int I) { return static_cast<TQvQuader*>(FKList->GetElement(I)); };
+    TQvElement* a1 = FKList->GetElement(1);
+    TQvQuader* c1 = cuboid(2);
+    TQvElement* a2 = FKList->GetElement(3);
+    TQvQuader* c2 = cuboid(4);
+    switch (FCustomAda->BuildVariant1()) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3: {
+        double q = 0, r = 0;
+        if (!GridSplit(a2, *c2, FHeights, q, r)) {
+            return;
+        }
+        HideAdjusters(false, true, FHeights);
+        PrepareCrossAda(a2, c1, FFrameDest->Profil(), caKolbrinFront);
+        c2 = ReplaceUpperCuboid(*c2, q, r, false);
+        ConnectionElement(*c2);
+        BuildCrossAdaOnCuboid(*c2, c1);
+        ReplaceBaseAdapter(a1, true, true);
+        FlipCuboids();
+        break;
+    }
+    case bvKolbrinGrid2:
+        HideAdjusters(false, true, FHeights);
+        PrepareCrossAda(a2, c1, SecondProfile(a2), CrossAdaModeOf(FirstProfile(a2)));
+        FitToGrid(*c2, FHeights.SQZ + FHeights.Cuboid, 0, true);
+        BuildCrossAda();
+        QV_ASSERT(ExtendToCrossAda(*c1));
+        ReplaceBaseAdapter(a1, true, true);
+        break;
+    default:
+        HideAdjusters(true, true, FHeights);
+        c2 = JoinCuboids(*c1, a2, *c2, FHeights, false);
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, c1->Hei(), 0, false);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    }
 }
 
 void TKBCreator::TAdaItem::SequenceLL() {
-    StartSequence(8);
+    if (!StartSequence(8)) {
+        return;
+    }
+    auto cuboid = [this](int I) { return static_cast<TQvQuader*>(FKList->GetElement(I)); };
+    TQvElement* a1 = FKList->GetElement(1);
+    TQvQuader* c1 = cuboid(2);
+    TQvElement* a2 = FKList->GetElement(3);
+    TQvQuader* c2 = cuboid(4);
+    TQvElement* a3 = FKList->GetElement(5);
+    TQvQuader* c3 = cuboid(6);
+    auto firstHei = [](TQvElement* E) {
+        auto* c = dynamic_cast<TQvContainer*>(E);
+        return c && c->First() ? c->First()->Hei() : 0.0;
+    };
+    const double d = firstHei(a3) - firstHei(a2);
+    switch (FCustomAda->BuildVariant1()) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3: {
+        double q = 0, r = 0;
+        if (!GridSplit(a3, *c3, FHeights, q, r)) {
+            return;
+        }
+        HideAdjusters(false, true, FHeights);
+        PrepareCrossAda(a3, c2, FFrameDest->Profil(), caKolbrinFront);
+        c3 = ReplaceUpperCuboid(*c3, q, r, false);
+        ConnectionElement(*c3);
+        BuildCrossAdaOnCuboid(*c3, c2);
+        ReplaceBaseAdapter(a2, true, false);
+        ReplaceBaseAdapter(a1, true, true);
+        FlipCuboids();
+        break;
+    }
+    case bvKolbrinGrid2:
+        HideAdjusters(false, true, FHeights);
+        PrepareCrossAda(a3, c2, SecondProfile(a3), CrossAdaModeOf(FirstProfile(a3)));
+        FitToGrid(*c3, FHeights.SQZ + FHeights.Cuboid, 0, true);
+        BuildCrossAda();
+        QV_ASSERT(ExtendToCrossAda(*c2));
+        ReplaceBaseAdapter(a2, true, false);
+        ReplaceBaseAdapter(a1, true, true);
+        break;
+    default: {
+        HideAdjusters(true, true, FHeights);
+        const bool exact = c3->Align() == TQvAlignHelper::Negated(c1->Align());
+        c3 = JoinCuboids(*c2, a3, *c3, FHeights, exact);
+        FHeights = Heights(a2, c2, false);
+        c2 = JoinCuboids(*c1, a2, *c2, FHeights, false);
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, c1->Hei(), d, false);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include "KBCreator.h"
 
+#include "ModelQv.h"
 #include "QvUtils.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -331,5 +332,75 @@ TQvQuader* TKBCreator::TAdaItem::FitToGrid(TQvQuader& C, double A, double Extra,
     }
     // Exchanged only with both corrections back in global axes: the exchange sets a new one.
     Owner().FFrameDestList.CheckAndChangeMasterQv(old.get(), res);
+    return res;
+}
+
+TQvQuader* TKBCreator::TAdaItem::JoinCuboids(TQvQuader& K, TQvElement* A, TQvQuader& C,
+                                             const TTopHeights& H, bool Exact) {
+    const int idx = FKList->IndexOf(&C);
+    TPushed corr(FCorr, C);
+    const double h = corr.Local()[2] + H.Sum - H.QAda;
+    const double len = Exact ? h : FloorGrid(h);
+    std::unique_ptr<TQvQuader> q = CreateNewFrom(C, len);
+    q->Move(corr.Local()[0], corr.Local()[1], h - len);
+    q->Transform(C.TM());
+    q->SetTag(tgAdaBridgeMinus);
+    TQvQuader* res = q.get();
+    FKList->Delete(idx);
+    FKList->Insert(idx, q.release());
+    switch (FCustomAda->BuildVariant1()) {
+    case bvStandard:
+        A->Reset();
+        A->Rotate(TVector3D{0, 0, 1}, M_PI / 2);
+        A->Move(0, 0, -H.QAda);
+        A->Transform(res->TM());
+        ReplaceBaseAdapter(A, true, false);
+        break;
+    case bvStandardZ: {
+        std::unique_ptr<TQvGroup> g = CreateZugankerGruppe(
+            SafeFormat("Zuganker %s-%s", {K.Name(), res->Name()}), res->Profil());
+        if (TModelQv::CheckRZ(K, *res)) {
+            g->Rotate(TVector3D{0, 0, 1}, M_PI / 2);
+        }
+        g->Transform(res->TM());
+        FKList->Insert(idx, g.release());
+        QV_ASSERT_MSG(std::abs(A->Hei()) <= 1e-6, "JoinCuboids: Adapterhöhe");
+        FKList->Delete(FKList->IndexOf(A));
+        break;
+    }
+    default:
+        QV_ASSERT_MSG(false, "JoinCuboids: Bauvariante");
+        break;
+    }
+    corr.Local()[2] = h - len;
+    return res;
+}
+
+TQvQuader* TKBCreator::TAdaItem::ExtendToCrossAda(TQvQuader& C) {
+    TQvKTRX_CrossAdaptor* ca = nullptr;
+    for (int i = 0; i < FKList->Count() && !ca; ++i) {
+        ca = dynamic_cast<TQvKTRX_CrossAdaptor*>(FKList->GetElement(i));
+    }
+    QV_ASSERT_MSG(ca, "ExtendToCrossAda: kein Kreuzadapter");
+    if (!ca) {
+        return &C;
+    }
+    TQvAlign a1 = alNone, a2 = alNone;
+    TQvAlignHelper::OtherAxes(C.Align(), a1, a2);
+    TVector3D p{0, 0, 0};
+    p[TQvAlignHelper::AxisIndex(a1)] = ca->NMitte(a1);
+    p[TQvAlignHelper::AxisIndex(a2)] = ca->NMitte(a2);
+    p[TQvAlignHelper::AxisIndex(C.Align())] = ca->NValue(C.Align());
+    const double h = TransformPoint3D(p, InvertMatrix(C.TM()))[2];
+    if (h <= C.Hei()) {
+        return &C;
+    }
+    const double rm = TQvProfileHelper::Rastermass(C.Profil());
+    std::unique_ptr<TQvQuader> q = CreateNewFrom(C, std::ceil(h / rm - 1e-9) * rm);
+    q->Transform(C.TM());
+    TQvQuader* res = q.get();
+    const int idx = FKList->IndexOf(&C);
+    FKList->Delete(idx);
+    FKList->Insert(idx, q.release());
     return res;
 }

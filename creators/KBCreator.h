@@ -114,6 +114,11 @@ public:
         TQvElement* ReplaceBaseAdapter(TQvElement* A, bool LongScrews, bool QuickClamp);
         // A cuboid of the length that closes the height A + Extra replaces C.
         TQvQuader* FitToGrid(TQvQuader& C, double A, double Extra, bool FloorAndAdjust);
+        // Cuboid C in grid length takes the place of adapter A between K and C.
+        TQvQuader* JoinCuboids(TQvQuader& K, TQvElement* A, TQvQuader& C, const TTopHeights& H,
+                               bool Exact);
+        // C grown up to the cross adaptor; the cuboid that stands in the list.
+        TQvQuader* ExtendToCrossAda(TQvQuader& C);
         // ---- Placement of the cross adaptor ----
         bool BuildCrossAda();
         bool BuildCrossAdaOnCuboid(TQvQuader& C, TQvElement* S);

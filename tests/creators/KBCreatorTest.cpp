@@ -63,11 +63,13 @@ protected:
         return *Adas.back();
     }
     // Adapter, kit cuboid and frame destinator docked on Master.
-    TQvGroup& KList(TQvElement* Master, double X = 0, TQvProfile P = apKB40D) {
+    TQvGroup& KList(TQvElement* Master, double X = 0, TQvProfile P = apKB40D, int Pairs = 1) {
         auto g = std::make_unique<TQvGroup>("K", apNone, true);
-        g->Add(std::make_unique<TQvQAdapter>("QA", P, P, 20, alZ));
-        g->Add(
-            TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C1", P, 80, alZ, qcmVarLength));
+        for (int i = 1; i <= Pairs; ++i) {
+            g->Add(std::make_unique<TQvQAdapter>(SafeFormat("QA%d", {i}), P, P, 20, alZ));
+            g->Add(TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), SafeFormat("C%d", {i}), P,
+                                           80, alZ, qcmVarLength));
+        }
         auto* d = g->Add(std::make_unique<TQvFrameDestinator>("FD", P, alZ));
         d->SetMasterQv(Master);
         g->Move(X, 0, 0);
@@ -734,4 +736,67 @@ TEST_F(KBCreator, AnIConsoleOfStandardZBuildsNothing) {
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_THROW(kb.Execute(), EAssertionFailed);
     EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+}
+
+TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
+    struct TCase {
+        TKonsolenBauart B;
+        const char* Options;
+        const char* Classes;
+    };
+    const TCase cases[] = {
+        {kbaLStumpf, "",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLStumpf, "VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+        {kbaLStumpf, "VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLStumpf, "VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+        {kbaLLStumpf, "",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D "
+         "TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%d %s", {int(c.B), c.Options}));
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a = Ada(SafeFormat("Ada-%d%s", {int(c.B), c.Options}), c.B, true);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetOptions(c.Options);
+        a.InitAdaObj(&rec, false, sm_Undefined);
+        TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        try {
+            kb.Execute();
+        } catch (std::exception& e) {
+            std::cout << "EXC " << e.what() << "\n";
+        }
+        std::cout << "{" << int(c.B) << ", \"" << c.Options << "\", \"" << Classes(k) << "\"},\n";
+        EXPECT_EQ(Classes(k), c.Classes);
+    }
 }
