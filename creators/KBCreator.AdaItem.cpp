@@ -256,6 +256,33 @@ TQvProfile SecondProfile(const TQvElement* E) {
 }
 } // namespace
 
+// The cut top of the grid variants 1 and 3: adapter A and cuboid C below the cross adaptor
+// that stands on Ref; false when the height left is less than one grid step.
+bool TKBCreator::TAdaItem::CutTopToGrid(TQvElement* A, TQvQuader* C, TQvElement* Ref, bool Hide,
+                                        bool QuickClamp) {
+    double q = 0, r = 0;
+    if (!GridSplit(A, *C, FHeights, q, r)) {
+        return false;
+    }
+    if (Hide) {
+        HideAdjusters(false, true, FHeights);
+    }
+    PrepareCrossAda(A, Ref, FFrameDest->Profil(), caKolbrinFront);
+    C = ReplaceUpperCuboid(*C, q, r, QuickClamp);
+    ConnectionElement(*C);
+    BuildCrossAdaOnCuboid(*C, Ref);
+    return true;
+}
+
+// The fitted top of grid variant 2; the cuboid Ref below grows up to the cross adaptor.
+void TKBCreator::TAdaItem::FitTopToGrid(TQvElement* A, TQvQuader* C, TQvQuader* Ref) {
+    HideAdjusters(false, true, FHeights);
+    PrepareCrossAda(A, Ref, SecondProfile(A), CrossAdaModeOf(FirstProfile(A)));
+    FitToGrid(*C, FHeights.SQZ + FHeights.Cuboid, 0, true);
+    BuildCrossAda();
+    QV_ASSERT(ExtendToCrossAda(*Ref));
+}
+
 void TKBCreator::TAdaItem::SequenceI() {
     if (!StartSequence(4)) {
         return;
@@ -266,17 +293,9 @@ void TKBCreator::TAdaItem::SequenceI() {
     HideAdjusters(false, true, FHeights);
     switch (bv) {
     case bvKolbrinGrid1:
-    case bvKolbrinGrid3: {
-        double q = 0, r = 0;
-        if (!GridSplit(a1, *c1, FHeights, q, r)) {
-            return;
-        }
-        PrepareCrossAda(a1, MasterQv(), FFrameDest->Profil(), caKolbrinFront);
-        c1 = ReplaceUpperCuboid(*c1, q, r, true);
-        ConnectionElement(*c1);
-        BuildCrossAdaOnCuboid(*c1, MasterQv());
+    case bvKolbrinGrid3:
+        CutTopToGrid(a1, c1, MasterQv(), false, true);
         break;
-    }
     case bvStandard:
     case bvKolbrinGrid2:
         PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
@@ -301,31 +320,19 @@ void TKBCreator::TAdaItem::SequenceL() {
     TQvQuader* c2 = cuboid(4);
     switch (FCustomAda->BuildVariant1()) {
     case bvKolbrinGrid1:
-    case bvKolbrinGrid3: {
-        double q = 0, r = 0;
-        if (!GridSplit(a2, *c2, FHeights, q, r)) {
-            return;
+    case bvKolbrinGrid3:
+        if (CutTopToGrid(a2, c2, c1, true, false)) {
+            ReplaceBaseAdapter(a1, true, true);
+            FlipCuboids();
         }
-        HideAdjusters(false, true, FHeights);
-        PrepareCrossAda(a2, c1, FFrameDest->Profil(), caKolbrinFront);
-        c2 = ReplaceUpperCuboid(*c2, q, r, false);
-        ConnectionElement(*c2);
-        BuildCrossAdaOnCuboid(*c2, c1);
-        ReplaceBaseAdapter(a1, true, true);
-        FlipCuboids();
         break;
-    }
     case bvKolbrinGrid2:
-        HideAdjusters(false, true, FHeights);
-        PrepareCrossAda(a2, c1, SecondProfile(a2), CrossAdaModeOf(FirstProfile(a2)));
-        FitToGrid(*c2, FHeights.SQZ + FHeights.Cuboid, 0, true);
-        BuildCrossAda();
-        QV_ASSERT(ExtendToCrossAda(*c1));
+        FitTopToGrid(a2, c2, c1);
         ReplaceBaseAdapter(a1, true, true);
         break;
     default:
         HideAdjusters(true, true, FHeights);
-        c2 = JoinCuboids(*c1, a2, *c2, FHeights, false);
+        JoinCuboids(*c1, a2, *c2, FHeights, false);
         PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
         FitToGrid(*c1, c1->Hei(), 0, false);
         BuildCrossAda();
@@ -345,43 +352,27 @@ void TKBCreator::TAdaItem::SequenceLL() {
     TQvQuader* c2 = cuboid(4);
     TQvElement* a3 = FKList->GetElement(5);
     TQvQuader* c3 = cuboid(6);
-    auto firstHei = [](TQvElement* E) {
-        auto* c = dynamic_cast<TQvContainer*>(E);
-        return c && c->First() ? c->First()->Hei() : 0.0;
-    };
-    const double d = firstHei(a3) - firstHei(a2);
+    const double d = Heights(a3, nullptr, false).QAda - Heights(a2, nullptr, false).QAda;
     switch (FCustomAda->BuildVariant1()) {
     case bvKolbrinGrid1:
-    case bvKolbrinGrid3: {
-        double q = 0, r = 0;
-        if (!GridSplit(a3, *c3, FHeights, q, r)) {
-            return;
+    case bvKolbrinGrid3:
+        if (CutTopToGrid(a3, c3, c2, true, false)) {
+            ReplaceBaseAdapter(a2, true, false);
+            ReplaceBaseAdapter(a1, true, true);
+            FlipCuboids();
         }
-        HideAdjusters(false, true, FHeights);
-        PrepareCrossAda(a3, c2, FFrameDest->Profil(), caKolbrinFront);
-        c3 = ReplaceUpperCuboid(*c3, q, r, false);
-        ConnectionElement(*c3);
-        BuildCrossAdaOnCuboid(*c3, c2);
-        ReplaceBaseAdapter(a2, true, false);
-        ReplaceBaseAdapter(a1, true, true);
-        FlipCuboids();
         break;
-    }
     case bvKolbrinGrid2:
-        HideAdjusters(false, true, FHeights);
-        PrepareCrossAda(a3, c2, SecondProfile(a3), CrossAdaModeOf(FirstProfile(a3)));
-        FitToGrid(*c3, FHeights.SQZ + FHeights.Cuboid, 0, true);
-        BuildCrossAda();
-        QV_ASSERT(ExtendToCrossAda(*c2));
+        FitTopToGrid(a3, c3, c2);
         ReplaceBaseAdapter(a2, true, false);
         ReplaceBaseAdapter(a1, true, true);
         break;
     default: {
         HideAdjusters(true, true, FHeights);
         const bool exact = c3->Align() == TQvAlignHelper::Negated(c1->Align());
-        c3 = JoinCuboids(*c2, a3, *c3, FHeights, exact);
+        JoinCuboids(*c2, a3, *c3, FHeights, exact);
         FHeights = Heights(a2, c2, false);
-        c2 = JoinCuboids(*c1, a2, *c2, FHeights, false);
+        JoinCuboids(*c1, a2, *c2, FHeights, false);
         PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
         FitToGrid(*c1, c1->Hei(), d, false);
         BuildCrossAda();

@@ -155,6 +155,8 @@ public:
         // The list layout shared by the three console kinds; false when it does not hold.
         bool StartSequence(int N);
         void SetCurrAda(TQvElement* E);
+        bool CutTopToGrid(TQvElement* A, TQvQuader* C, TQvElement* Ref, bool Hide, bool QuickClamp);
+        void FitTopToGrid(TQvElement* A, TQvQuader* C, TQvQuader* Ref);
         void SequenceI();
         void SequenceL();
         void SequenceLL();
