@@ -1,5 +1,6 @@
 // The top-position creator: which consoles it takes, kit foot plates with their sizes and
 // connectors, the connection checkers, corrections, frame destinators and the screw sets.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -76,6 +77,13 @@ protected:
         TQvGroup* res = g.get();
         M.Konsolen().Add(std::move(g));
         return *res;
+    }
+
+    // The adaptation gets a record with the options' build variant.
+    void Options(TQvAdaptation& A, const std::string& Options) {
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetOptions(Options);
+        A.InitAdaObj(&rec, false, sm_Undefined);
     }
 
     void TearDown() override {
@@ -706,9 +714,7 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
         TQvElement* screw = spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
         a.Add(std::move(spv));
-        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
-        rec.SetOptions(c.Options);
-        a.InitAdaObj(&rec, false, sm_Undefined);
+        Options(a, c.Options);
         TQvGroup& k = KList(&base);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
         kb.Execute();
@@ -729,9 +735,7 @@ TEST_F(KBCreator, AnIConsoleOfStandardZBuildsNothing) {
     TKBCreator kb(M);
     TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
     TQvAdaptation& a = Ada("Ada-Z", kbaIStumpf, true);
-    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
-    rec.SetOptions("VZ");
-    a.InitAdaObj(&rec, false, sm_Undefined);
+    Options(a, "VZ");
     TQvGroup& k = KList(&base);
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_THROW(kb.Execute(), EAssertionFailed);
@@ -786,9 +790,7 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
         auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
         spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
         a.Add(std::move(spv));
-        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
-        rec.SetOptions(c.Options);
-        a.InitAdaObj(&rec, false, sm_Undefined);
+        Options(a, c.Options);
         TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
         try {
@@ -798,5 +800,42 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
         }
         std::cout << "{" << int(c.B) << ", \"" << c.Options << "\", \"" << Classes(k) << "\"},\n";
         EXPECT_EQ(Classes(k), c.Classes);
+    }
+}
+
+TEST_F(KBCreator, AFittedCuboidOfAnotherProfileThanTheFaceCuboidIsAnError) {
+    struct TCase {
+        TQvProfile Profil;
+        const char* Options;
+        bool Error;
+    };
+    const TCase cases[] = {
+        {apKB40D, "", false},
+        {apKB40D, "VR=2", false},
+        {apKB25D, "", true},
+        {apKB25D, "VR=2", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%d %s", {int(c.Profil), c.Options}));
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a =
+            Ada(SafeFormat("Ada-F%d%s", {int(c.Profil), c.Options}), kbaIStumpf, true);
+        Options(a, c.Options);
+        TQvGroup& k = KList(&base, 0, c.Profil);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        Log.clear();
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        TQvElement* fitted = k.GetElement(2);
+        ASSERT_EQ(fitted->ClassName(), "TQvQuaderKTRX");
+        EXPECT_TRUE(fitted->Tagged(tgNoMerge));
+        EXPECT_NEAR(fitted->Hei(), item.TopHeights().SQZ + item.TopHeights().Cuboid, 1e-6)
+            << "the face cuboid hidden, the cuboid closes its height";
+        EXPECT_EQ(fitted->Tagged(tgHasError), c.Error);
+        const bool logged =
+            std::find(Log.begin(), Log.end(), "Message=\"direkter Profilübergang zur Adaption\"") !=
+            Log.end();
+        EXPECT_EQ(logged, c.Error);
     }
 }
