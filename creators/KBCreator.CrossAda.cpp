@@ -263,6 +263,11 @@ bool TKBCreator::TAdaItem::PlaceCrossAda(std::unique_ptr<TQvKTRX_CrossAdaptor> C
     CA->Move(FLocalMoveVR);
     FCrossAda = CA.get();
     InsertAtCrossAda(std::move(CA));
+    InsertAtCrossAda(CreateCrossAdaScrewsDown(X, Z));
+    const TQvProfile base = BaseProfile();
+    if (!(base >= apQvMin && base <= apQOBMax)) {
+        InsertAtCrossAda(CreateCrossAdaScrewsUp(X, Y));
+    }
     C[1] -= Y;
     return true;
 }

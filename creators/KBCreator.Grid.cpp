@@ -242,7 +242,9 @@ TQvElement* TKBCreator::TAdaItem::ReplaceBaseAdapter(TQvElement* A, bool LongScr
             insert(d.release());
         }
     } else if (first >= apQvMin && first <= apQOBMax) {
-        // The screw group of a kit console on a classic profile is not made yet.
+        std::unique_ptr<TQvGroup> g = CreateBaseScrewGroup();
+        g->Transform(tm);
+        insert(g.release());
     } else {
         std::unique_ptr<TQvGroup> g =
             CreateConnectorPlateGroup(TranslateText("Verschraubung für Verbindungsplatte"),

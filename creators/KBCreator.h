@@ -119,6 +119,13 @@ public:
                                bool Exact);
         // C grown up to the cross adaptor; the cuboid that stands in the list.
         TQvQuader* ExtendToCrossAda(TQvQuader& C);
+        // ---- Screw sets (KBCreator.Screws.cpp) ----
+        // The screws from the cross adaptor down into its base, for the cross-adaptor mode.
+        std::unique_ptr<TQvGroup> CreateCrossAdaScrewsDown(double X, double Z);
+        // The screws from the cross adaptor up into the destination, by the grid mode.
+        std::unique_ptr<TQvGroup> CreateCrossAdaScrewsUp(double A, double C);
+        // A kit console on a classic profile: pin bushes, cross pieces and screws.
+        std::unique_ptr<TQvGroup> CreateBaseScrewGroup();
         // ---- Placement of the cross adaptor ----
         bool BuildCrossAda();
         bool BuildCrossAdaOnCuboid(TQvQuader& C, TQvElement* S);

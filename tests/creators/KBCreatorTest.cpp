@@ -307,8 +307,8 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     TQvGroup& k = KList(&base);
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_TRUE(kb.Execute());
-    ASSERT_EQ(Classes(k),
-              "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator");
+    ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+                          "TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
     EXPECT_EQ(k.First()->Hei(), 10);
     EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
@@ -689,22 +689,28 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
     struct TCase {
         const char* Options;
         const char* Classes;
-        bool Raised; // the connection step ended with zgZero
+        bool Raised;  // the connection step ended with zgZero
+        int Down, Up; // parts of the screw sets at the cross adaptor
     };
     const TCase cases[] = {
-        {"", "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator",
-         false},
+        {"",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator",
+         false, 8, 4},
         {"VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
-         true},
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator",
+         true, 4, 8},
         {"VR=2",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator",
-         false},
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator",
+         false, 8, 4},
         {"VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
-         true},
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator",
+         true, 12, 8},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Options);
@@ -726,7 +732,15 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         EXPECT_TRUE(item.SQZ()->Tagged(tgUnsichtbar)) << "the face cuboid is hidden first";
         EXPECT_EQ(item.BaseAda()->ClassName(), "TQvQAdapter");
         ASSERT_TRUE(item.CrossAda());
-        EXPECT_EQ(k.IndexOf(item.CrossAda()), c.Raised ? 4 : 1)
+        const int at = k.IndexOf(item.CrossAda());
+        auto* down = dynamic_cast<TQvGroup*>(k.GetElement(at + 1));
+        auto* up = dynamic_cast<TQvGroup*>(k.GetElement(at + 2));
+        ASSERT_TRUE(down && up);
+        EXPECT_EQ(down->Name(), "Verschraubung Kreuzadapter nach unten");
+        EXPECT_EQ(down->Count(), c.Down);
+        EXPECT_EQ(up->Name(), "Verschraubung Kreuzadapter nach oben");
+        EXPECT_EQ(up->Count(), c.Up) << "four more screws in the short grid modes";
+        EXPECT_EQ(at, c.Raised ? 4 : 1)
             << "below the cut cuboid on the grid variants, in the adapter's place otherwise";
     }
 }
@@ -750,36 +764,40 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
     };
     const TCase cases[] = {
         {kbaLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX "
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
          "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
          "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D "
+         "TQvGroup TQvGroup "
          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
+         "TQvGroup "
          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvQuaderKTRX "
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
          "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
          "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
          "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvKTRX_ConnectorPlate_40D "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator"},
         {kbaLLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
+         "TQvGroup "
          "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
          "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvKTRX_ConnectorPlate_40D "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator"},
     };
     for (const TCase& c : cases) {
@@ -827,7 +845,7 @@ TEST_F(KBCreator, AFittedCuboidOfAnotherProfileThanTheFaceCuboidIsAnError) {
         Log.clear();
         kb.Execute();
         const TKBCreator::TAdaItem& item = *kb.AdaList().front();
-        TQvElement* fitted = k.GetElement(2);
+        TQvElement* fitted = k.GetElement(k.IndexOfFirst(TQvQuaderKTRX::StaticClass()));
         ASSERT_EQ(fitted->ClassName(), "TQvQuaderKTRX");
         EXPECT_TRUE(fitted->Tagged(tgNoMerge));
         EXPECT_NEAR(fitted->Hei(), item.TopHeights().SQZ + item.TopHeights().Cuboid, 1e-6)
