@@ -240,17 +240,144 @@ bool TKBCreator::TAdaItem::StartSequence(int N) {
     return true;
 }
 
+namespace {
+TKBCreator::TCrossAdaMode CrossAdaModeOf(TQvProfile P) {
+    return P >= apQvMin && P <= apQOBMax ? TKBCreator::caQvClassic : TKBCreator::caKolbrinSide;
+}
+
+TQvProfile FirstProfile(const TQvElement* E) {
+    auto* a = dynamic_cast<const TQvQAdapter*>(E);
+    return a ? a->Profil1() : apNone;
+}
+
+TQvProfile SecondProfile(const TQvElement* E) {
+    auto* a = dynamic_cast<const TQvQAdapter*>(E);
+    return a ? a->Profil2() : apNone;
+}
+} // namespace
+
+// The cut top of the grid variants 1 and 3: adapter A and cuboid C below the cross adaptor
+// that stands on Ref; false when the height left is less than one grid step.
+bool TKBCreator::TAdaItem::CutTopToGrid(TQvElement* A, TQvQuader* C, TQvElement* Ref, bool Hide,
+                                        bool QuickClamp) {
+    double q = 0, r = 0;
+    if (!GridSplit(A, *C, FHeights, q, r)) {
+        return false;
+    }
+    if (Hide) {
+        HideAdjusters(false, true, FHeights);
+    }
+    PrepareCrossAda(A, Ref, FFrameDest->Profil(), caKolbrinFront);
+    C = ReplaceUpperCuboid(*C, q, r, QuickClamp);
+    ConnectionElement(*C);
+    BuildCrossAdaOnCuboid(*C, Ref);
+    return true;
+}
+
+// The fitted top of grid variant 2; the cuboid Ref below grows up to the cross adaptor.
+void TKBCreator::TAdaItem::FitTopToGrid(TQvElement* A, TQvQuader* C, TQvQuader* Ref) {
+    HideAdjusters(false, true, FHeights);
+    PrepareCrossAda(A, Ref, SecondProfile(A), CrossAdaModeOf(FirstProfile(A)));
+    FitToGrid(*C, FHeights.SQZ + FHeights.Cuboid, 0, true);
+    BuildCrossAda();
+    QV_ASSERT(ExtendToCrossAda(*Ref));
+}
+
 void TKBCreator::TAdaItem::SequenceI() {
     if (!StartSequence(4)) {
         return;
     }
-    QV_ASSERT_MSG(FCustomAda->BuildVariant1() != bvStandardZ, "bvStandardZ");
+    TQvElement* a1 = FKList->GetElement(1);
+    auto* c1 = static_cast<TQvQuader*>(FKList->GetElement(2));
+    const TBuildVariant1 bv = FCustomAda->BuildVariant1();
+    HideAdjusters(false, true, FHeights);
+    switch (bv) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3:
+        CutTopToGrid(a1, c1, MasterQv(), false, true);
+        break;
+    case bvStandard:
+    case bvKolbrinGrid2:
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, FHeights.SQZ + FHeights.Cuboid, 0, bv == bvKolbrinGrid2);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    default:
+        QV_ASSERT_MSG(false, "bvStandardZ");
+        break;
+    }
 }
 
 void TKBCreator::TAdaItem::SequenceL() {
-    StartSequence(6);
+    if (!StartSequence(6)) {
+        return;
+    }
+    auto cuboid = [this](int I) { return static_cast<TQvQuader*>(FKList->GetElement(I)); };
+    TQvElement* a1 = FKList->GetElement(1);
+    TQvQuader* c1 = cuboid(2);
+    TQvElement* a2 = FKList->GetElement(3);
+    TQvQuader* c2 = cuboid(4);
+    switch (FCustomAda->BuildVariant1()) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3:
+        if (CutTopToGrid(a2, c2, c1, true, false)) {
+            ReplaceBaseAdapter(a1, true, true);
+            FlipCuboids();
+        }
+        break;
+    case bvKolbrinGrid2:
+        FitTopToGrid(a2, c2, c1);
+        ReplaceBaseAdapter(a1, true, true);
+        break;
+    default:
+        HideAdjusters(true, true, FHeights);
+        JoinCuboids(*c1, a2, *c2, FHeights, false);
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, c1->Hei(), 0, false);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    }
 }
 
 void TKBCreator::TAdaItem::SequenceLL() {
-    StartSequence(8);
+    if (!StartSequence(8)) {
+        return;
+    }
+    auto cuboid = [this](int I) { return static_cast<TQvQuader*>(FKList->GetElement(I)); };
+    TQvElement* a1 = FKList->GetElement(1);
+    TQvQuader* c1 = cuboid(2);
+    TQvElement* a2 = FKList->GetElement(3);
+    TQvQuader* c2 = cuboid(4);
+    TQvElement* a3 = FKList->GetElement(5);
+    TQvQuader* c3 = cuboid(6);
+    const double d = Heights(a3, nullptr, false).QAda - Heights(a2, nullptr, false).QAda;
+    switch (FCustomAda->BuildVariant1()) {
+    case bvKolbrinGrid1:
+    case bvKolbrinGrid3:
+        if (CutTopToGrid(a3, c3, c2, true, false)) {
+            ReplaceBaseAdapter(a2, true, false);
+            ReplaceBaseAdapter(a1, true, true);
+            FlipCuboids();
+        }
+        break;
+    case bvKolbrinGrid2:
+        FitTopToGrid(a3, c3, c2);
+        ReplaceBaseAdapter(a2, true, false);
+        ReplaceBaseAdapter(a1, true, true);
+        break;
+    default: {
+        HideAdjusters(true, true, FHeights);
+        const bool exact = c3->Align() == TQvAlignHelper::Negated(c1->Align());
+        JoinCuboids(*c2, a3, *c3, FHeights, exact);
+        FHeights = Heights(a2, c2, false);
+        JoinCuboids(*c1, a2, *c2, FHeights, false);
+        PrepareCrossAda(a1, MasterQv(), SecondProfile(a1), CrossAdaModeOf(FirstProfile(a1)));
+        FitToGrid(*c1, c1->Hei(), d, false);
+        BuildCrossAda();
+        FlipCuboids();
+        break;
+    }
+    }
 }

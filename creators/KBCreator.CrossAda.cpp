@@ -6,6 +6,8 @@
 #include "QvUtils.h"
 #include "SysClassMgr.h"
 
+using TPushed = TKBCreator::TPushed;
+
 namespace {
 // m mod k in 0..k-1, also for negative m.
 int Mod(int M, int K) {
@@ -198,4 +200,130 @@ std::string TKBCreator::DistanceText(double V, double Rm, double S, double T) {
         return SafeFormat("%s+%s mm", {FloatToStrDec3(V), FloatToStrDec3(f)});
     }
     return SafeFormat("%s mm", {FloatToStrDec3(V)});
+}
+
+TVector3D& TKBCreator::TAdaItem::LocalMoveKList() {
+    QV_ASSERT_MSG(FLocalMoveKListValid, "LocalMoveKList ungültig");
+    return FLocalMoveKList;
+}
+
+void TKBCreator::TAdaItem::InsertAtCrossAda(std::unique_ptr<TQvElement> E) {
+    if (FCrossAdaInsertIdx < 0) {
+        QV_ASSERT(E.get() == FCrossAda);
+        const TBuildVariant1 bv = FCustomAda->BuildVariant1();
+        FCrossAdaInsertIdx = bv == bvKolbrinGrid1 || bv == bvKolbrinGrid3 ? FBaseIdx + 1 : FBaseIdx;
+    }
+    E->Move(LocalMoveKList());
+    if (const TQvElement* first = BaseFirst()) {
+        E->Transform(first->TM());
+    }
+    FKList->Insert(FCrossAdaInsertIdx++, E.release());
+}
+
+bool TKBCreator::TAdaItem::CreateCrossAda(double Z0, TVector3D& C, const TVector3D& E) {
+    const TQvElement* first = BaseFirst();
+    QV_ASSERT(first);
+    if (!first) {
+        return false;
+    }
+    FLocalMoveKList = TVector3D{(first->Len() - FDestPW) / 2 + E[0],
+                                (first->Wid() - FDestPW) / 2 + E[1], Z0 + E[2]};
+    FLocalMoveKListValid = true;
+    FLocalMoveQAda = TVector3D{0, 0, 0};
+    const double x = C[0] - E[0], y = C[1] - E[1];
+    QV_ASSERT(!FCrossAda);
+    FCrossAdaInsertIdx = -1;
+    if (FCrossAdaMode == caNone) {
+        QV_ASSERT_MSG(false, "CreateCrossAda: caNone");
+        return false;
+    }
+    std::unique_ptr<TQvKTRX_CrossAdaptor> ca =
+        ChooseCrossAda(FCrossAdaMode, BaseProfile(), FDestProfile, std::abs(y));
+    // Without a part for the pair the adaptation carries the error and the build goes on.
+    if (!ca) {
+        return true;
+    }
+    return PlaceCrossAda(std::move(ca), x, y, C[2], y < 0, C);
+}
+
+bool TKBCreator::TAdaItem::PlaceCrossAda(std::unique_ptr<TQvKTRX_CrossAdaptor> CA, double X,
+                                         double Y, double Z, bool Flip, TVector3D& C) {
+    QV_ASSERT(FCrossAdaMode != caNone);
+    if (Flip) {
+        const double p = CA->Profilweite() / 2;
+        CA->Move(-p, -p, 0);
+        CA->Rotate(TVector3D{0, 0, 1}, M_PI);
+        CA->Move(p, p, 0);
+    }
+    if (FCustomAda->BuildVariant1() != bvKolbrinGrid3) {
+        CA->Move(-FProfileChangeMove, -FProfileChangeMove, 0);
+    }
+    CA->Move(X, 0, Z);
+    CA->Move(FLocalMoveQAda);
+    CA->Move(FLocalMoveVR);
+    FCrossAda = CA.get();
+    InsertAtCrossAda(std::move(CA));
+    InsertAtCrossAda(CreateCrossAdaScrewsDown(X, Z));
+    const TQvProfile base = BaseProfile();
+    if (!(base >= apQvMin && base <= apQOBMax)) {
+        InsertAtCrossAda(CreateCrossAdaScrewsUp(X, Y));
+    }
+    C[1] -= Y;
+    return true;
+}
+
+bool TKBCreator::TAdaItem::BuildCrossAda() {
+    const TQvElement* first = BaseFirst();
+    QV_ASSERT(first);
+    if (!first) {
+        return false;
+    }
+    bool ok = false;
+    {
+        TPushed corr(FCorr, *first);
+        TPushed extra(FLocalExtra.Corr(), *first);
+        const bool sandwich = first->Profil() >= apSWMin && first->Profil() <= apSWMax;
+        ok = CreateCrossAda(sandwich && FKList->First() ? FKList->First()->Hei() : 0, corr.Local(),
+                            extra.Local());
+    }
+    QV_ASSERT_MSG(ok, "BuildCrossAda");
+    return ok;
+}
+
+bool TKBCreator::TAdaItem::BuildCrossAdaOnCuboid(TQvQuader& C, TQvElement* S) {
+    const TQvElement* first = BaseFirst();
+    QV_ASSERT(first);
+    if (!first) {
+        return false;
+    }
+    auto isPlate = [](const TQvElement* E) {
+        return dynamic_cast<const TQvKTRX_ConnectorPlate*>(E) ||
+               dynamic_cast<const TQvKTRX_DrombelOben*>(E);
+    };
+    const int i = FKList->IndexOf(&C);
+    const TQvElement* front = i > 0 ? FKList->GetElement(i - 1) : nullptr;
+    if (front && !isPlate(front) && i > 1) {
+        front = FKList->GetElement(i - 2);
+    }
+    const double h1 = front && isPlate(front) ? front->Hei() : 0;
+    const double h2 = FCustomAda->BuildVariant1() == bvKolbrinGrid3
+                          ? TQvKTRX_CrossAdaptorPlate::GetHeight(C.Profil())
+                          : 0;
+    bool ok = false;
+    {
+        TPushed corr(FCorr, *first);
+        TPushed extra(FLocalExtra.Corr(), *first);
+        ok = CreateCrossAda(FBaseGPHeight + C.Hei() + h1 + h2, corr.Local(), extra.Local());
+    }
+    QV_ASSERT_MSG(ok, "BuildCrossAdaOnCuboid");
+    if (FCrossAda && S) {
+        const TQvAlign al = TQvAlignHelper::FromTransformedAxis(alY, FCrossAda->TM());
+        QV_ASSERT(al != alNone);
+        // Its own extent along where its local Y points.
+        if (al != alNone && FCrossAda->OuterDistance(*S, al) - FCrossAda->Wid() > 1e-6) {
+            FCrossAda->SetTag(tgHasError);
+            FCustomAda->SetError("Kreuzadapter steht über", false);
+        }
+    }
+    return ok;
 }

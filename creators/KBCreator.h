@@ -46,6 +46,19 @@ public:
         TMatrix FTM{};
     };
 
+    // Keeps a correction in the axes of one element for the time of a step.
+    class TPushed {
+    public:
+        TPushed(TCorr& C, const TQvElement& E) : FCorr(C) { FCorr.PushToLocalFrom(E); }
+        ~TPushed() { FCorr.PopToGlobal(); }
+        TPushed(const TPushed&) = delete;
+        TPushed& operator=(const TPushed&) = delete;
+        TVector3D& Local() { return *FCorr.Local(); }
+
+    private:
+        TCorr& FCorr;
+    };
+
     // The correction of one frame destinator whose master may be exchanged once.
     class TFrameDestItem {
     public:
@@ -91,6 +104,34 @@ public:
         // A spacer Z adjuster on E at height Hei takes Rest (or its part above the grid).
         void AddZAdjuster(double& Rest, double& Hei, TQvElement& E);
         void FlipCuboids();
+        // The adjusters above the adaptation hidden; their heights move the frame destinator.
+        void HideAdjusters(bool HideZ, bool HideFace, const TTopHeights& H);
+        // Takes adapter A out of the list as the base adapter of the cross adaptor.
+        void PrepareCrossAda(TQvElement* A, TQvElement* Ref, TQvProfile Dest, TCrossAdaMode Mode);
+        // A cuboid of length Q replaces C; the correction keeps the rest R.
+        TQvQuader* ReplaceUpperCuboid(TQvQuader& C, double Q, double R, bool QuickClamp);
+        // The screws or connector plate that stand for adapter A; the plate, when one is made.
+        TQvElement* ReplaceBaseAdapter(TQvElement* A, bool LongScrews, bool QuickClamp);
+        // A cuboid of the length that closes the height A + Extra replaces C.
+        TQvQuader* FitToGrid(TQvQuader& C, double A, double Extra, bool FloorAndAdjust);
+        // Cuboid C in grid length takes the place of adapter A between K and C.
+        TQvQuader* JoinCuboids(TQvQuader& K, TQvElement* A, TQvQuader& C, const TTopHeights& H,
+                               bool Exact);
+        // C grown up to the cross adaptor; the cuboid that stands in the list.
+        TQvQuader* ExtendToCrossAda(TQvQuader& C);
+        // ---- Screw sets (KBCreator.Screws.cpp) ----
+        // The screws from the cross adaptor down into its base, for the cross-adaptor mode.
+        std::unique_ptr<TQvGroup> CreateCrossAdaScrewsDown(double X, double Z);
+        // The screws from the cross adaptor up into the destination, by the grid mode.
+        std::unique_ptr<TQvGroup> CreateCrossAdaScrewsUp(double A, double C);
+        // A kit console on a classic profile: pin bushes, cross pieces and screws.
+        std::unique_ptr<TQvGroup> CreateBaseScrewGroup();
+        // ---- Placement of the cross adaptor ----
+        bool BuildCrossAda();
+        bool BuildCrossAdaOnCuboid(TQvQuader& C, TQvElement* S);
+        TQvKTRX_CrossAdaptor* CrossAda() const { return FCrossAda; }
+        TQvElement* BaseAda() const { return FBaseAda.get(); }
+        TCrossAdaMode CrossAdaMode() const { return FCrossAdaMode; }
         // ---- Cross adaptor (KBCreator.CrossAda.cpp) ----
         // The cross adaptor of the mode for a width W; null (the adaptation then carries an
         // internal error) when the kit has none for the profile pair.
@@ -121,10 +162,21 @@ public:
         // The list layout shared by the three console kinds; false when it does not hold.
         bool StartSequence(int N);
         void SetCurrAda(TQvElement* E);
+        bool CutTopToGrid(TQvElement* A, TQvQuader* C, TQvElement* Ref, bool Hide, bool QuickClamp);
+        void FitTopToGrid(TQvElement* A, TQvQuader* C, TQvQuader* Ref);
         void SequenceI();
         void SequenceL();
         void SequenceLL();
         void DumpList(const char* Fmt) const;
+        TQvElement* BaseFirst() const;
+        TQvProfile BaseProfile() const;
+        TVector3D& LocalMoveKList();
+        // The spacer Z adjuster takes the part of Gap above the grid; false without one.
+        bool SpacerTakesRest(double& Gap);
+        bool CreateCrossAda(double Z0, TVector3D& C, const TVector3D& E);
+        bool PlaceCrossAda(std::unique_ptr<TQvKTRX_CrossAdaptor> CA, double X, double Y, double Z,
+                           bool Flip, TVector3D& C);
+        void InsertAtCrossAda(std::unique_ptr<TQvElement> E);
 
         TKBCreator& FOwner;
         TCorr FCorr;
@@ -145,6 +197,16 @@ public:
         TZGridMode FZGridMode = zgNone;
         double FProfileChangeMove = 0;
         TTopHeights FHeights;
+        int FBaseIdx = -1;
+        std::unique_ptr<TQvElement> FBaseAda;
+        TQvElement* FBaseRef = nullptr;
+        double FBaseRM = 0, FBasePW = 0, FBaseGPHeight = 0;
+        TQvProfile FDestProfile = apNone;
+        double FDestPW = 0;
+        TQvKTRX_CrossAdaptor* FCrossAda = nullptr;
+        int FCrossAdaInsertIdx = -1;
+        bool FLocalMoveKListValid = false;
+        TVector3D FLocalMoveKList{0, 0, 0};
     };
 
     explicit TKBCreator(TModelQv& Owner) : FOwner(Owner) {}

@@ -1,5 +1,6 @@
 // The top-position creator: which consoles it takes, kit foot plates with their sizes and
 // connectors, the connection checkers, corrections, frame destinators and the screw sets.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -63,17 +64,26 @@ protected:
         return *Adas.back();
     }
     // Adapter, kit cuboid and frame destinator docked on Master.
-    TQvGroup& KList(TQvElement* Master, double X = 0, TQvProfile P = apKB40D) {
+    TQvGroup& KList(TQvElement* Master, double X = 0, TQvProfile P = apKB40D, int Pairs = 1) {
         auto g = std::make_unique<TQvGroup>("K", apNone, true);
-        g->Add(std::make_unique<TQvQAdapter>("QA", P, P, 20, alZ));
-        g->Add(
-            TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), "C1", P, 80, alZ, qcmVarLength));
+        for (int i = 1; i <= Pairs; ++i) {
+            g->Add(std::make_unique<TQvQAdapter>(SafeFormat("QA%d", {i}), P, P, 20, alZ));
+            g->Add(TQvQuader::CreateQuader(TQvQuaderKTRX::StaticClass(), SafeFormat("C%d", {i}), P,
+                                           80, alZ, qcmVarLength));
+        }
         auto* d = g->Add(std::make_unique<TQvFrameDestinator>("FD", P, alZ));
         d->SetMasterQv(Master);
         g->Move(X, 0, 0);
         TQvGroup* res = g.get();
         M.Konsolen().Add(std::move(g));
         return *res;
+    }
+
+    // The adaptation gets a record with the options' build variant.
+    void Options(TQvAdaptation& A, const std::string& Options) {
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetOptions(Options);
+        A.InitAdaObj(&rec, false, sm_Undefined);
     }
 
     void TearDown() override {
@@ -297,12 +307,14 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     TQvGroup& k = KList(&base);
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_TRUE(kb.Execute());
-    ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+    ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+                          "TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
     EXPECT_EQ(k.First()->Hei(), 10);
     EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
     EXPECT_TRUE(Spans(*k.First(), alZ, k.First()->NMinus(alZ), k.First()->NMinus(alZ) + 10));
-    EXPECT_EQ(kb.AdaList().front()->CurrAda(), k.GetElement(1));
+    EXPECT_EQ(kb.AdaList().front()->CurrAda(), kb.AdaList().front()->BaseAda())
+        << "the first adapter stands for the cross adaptor";
     const std::string safe = TKBCreator::SafeFileNamePart(a.Name());
     EXPECT_EQ(safe, "__Ada_01");
     for (const char* f : {"KList.%s.BeforeCheck.py", "KList.%s.AfterCheck.py"}) {
@@ -672,3 +684,176 @@ TEST_F(KBCreator, ACrossAdaptorInTheWayIsAnErrorOfItsAdaptation) {
     EXPECT_EQ(Log.back(), "Message=\"Kollision am Kreuzadapter\"");
 }
 } // namespace
+
+TEST_F(KBCreator, ISequenceByBuildVariant) {
+    struct TCase {
+        const char* Options;
+        const char* Classes;
+        bool Raised;  // the connection step ended with zgZero
+        int Down, Up; // parts of the screw sets at the cross adaptor
+    };
+    const TCase cases[] = {
+        {"",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator",
+         false, 8, 4},
+        {"VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator",
+         true, 4, 8},
+        {"VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator",
+         false, 8, 4},
+        {"VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator",
+         true, 12, 8},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Options);
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a = Ada(std::string("Ada-") + c.Options, kbaIStumpf, true);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        TQvElement* screw = spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        Options(a, c.Options);
+        TQvGroup& k = KList(&base);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        kb.Execute();
+        EXPECT_EQ(Classes(k), c.Classes);
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        EXPECT_EQ(item.ZGridMode() == TKBCreator::zgZero, c.Raised);
+        EXPECT_EQ(screw->Tagged(tgHasCollision), c.Raised);
+        EXPECT_NEAR(screw->Position()[2], c.Raised ? 0.5 : 0, 1e-9);
+        EXPECT_TRUE(item.SQZ()->Tagged(tgUnsichtbar)) << "the face cuboid is hidden first";
+        EXPECT_EQ(item.BaseAda()->ClassName(), "TQvQAdapter");
+        ASSERT_TRUE(item.CrossAda());
+        const int at = k.IndexOf(item.CrossAda());
+        auto* down = dynamic_cast<TQvGroup*>(k.GetElement(at + 1));
+        auto* up = dynamic_cast<TQvGroup*>(k.GetElement(at + 2));
+        ASSERT_TRUE(down && up);
+        EXPECT_EQ(down->Name(), "Verschraubung Kreuzadapter nach unten");
+        EXPECT_EQ(down->Count(), c.Down);
+        EXPECT_EQ(up->Name(), "Verschraubung Kreuzadapter nach oben");
+        EXPECT_EQ(up->Count(), c.Up) << "four more screws in the short grid modes";
+        EXPECT_EQ(at, c.Raised ? 4 : 1)
+            << "below the cut cuboid on the grid variants, in the adapter's place otherwise";
+    }
+}
+
+TEST_F(KBCreator, AnIConsoleOfStandardZBuildsNothing) {
+    TKBCreator kb(M);
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+    TQvAdaptation& a = Ada("Ada-Z", kbaIStumpf, true);
+    Options(a, "VZ");
+    TQvGroup& k = KList(&base);
+    ASSERT_TRUE(kb.CheckAndAdd(a, k));
+    EXPECT_THROW(kb.Execute(), EAssertionFailed);
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvQAdapter TQvQuaderKTRX TQvFrameDestinator");
+}
+
+TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
+    struct TCase {
+        TKonsolenBauart B;
+        const char* Options;
+        const char* Classes;
+    };
+    const TCase cases[] = {
+        {kbaLStumpf, "",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLStumpf, "VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D "
+         "TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+        {kbaLStumpf, "VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLStumpf, "VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
+         "TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+        {kbaLLStumpf, "",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=1",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=2",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
+         "TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
+        {kbaLLStumpf, "VR=3",
+         "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%d %s", {int(c.B), c.Options}));
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a = Ada(SafeFormat("Ada-%d%s", {int(c.B), c.Options}), c.B, true);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        Options(a, c.Options);
+        TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        try {
+            kb.Execute();
+        } catch (std::exception& e) {
+            std::cout << "EXC " << e.what() << "\n";
+        }
+        std::cout << "{" << int(c.B) << ", \"" << c.Options << "\", \"" << Classes(k) << "\"},\n";
+        EXPECT_EQ(Classes(k), c.Classes);
+    }
+}
+
+TEST_F(KBCreator, AFittedCuboidOfAnotherProfileThanTheFaceCuboidIsAnError) {
+    struct TCase {
+        TQvProfile Profil;
+        const char* Options;
+        bool Error;
+    };
+    const TCase cases[] = {
+        {apKB40D, "", false},
+        {apKB40D, "VR=2", false},
+        {apKB25D, "", true},
+        {apKB25D, "VR=2", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%d %s", {int(c.Profil), c.Options}));
+        TKBCreator kb(M);
+        TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        TQvAdaptation& a =
+            Ada(SafeFormat("Ada-F%d%s", {int(c.Profil), c.Options}), kbaIStumpf, true);
+        Options(a, c.Options);
+        TQvGroup& k = KList(&base, 0, c.Profil);
+        ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        Log.clear();
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        TQvElement* fitted = k.GetElement(k.IndexOfFirst(TQvQuaderKTRX::StaticClass()));
+        ASSERT_EQ(fitted->ClassName(), "TQvQuaderKTRX");
+        EXPECT_TRUE(fitted->Tagged(tgNoMerge));
+        EXPECT_NEAR(fitted->Hei(), item.TopHeights().SQZ + item.TopHeights().Cuboid, 1e-6)
+            << "the face cuboid hidden, the cuboid closes its height";
+        EXPECT_EQ(fitted->Tagged(tgHasError), c.Error);
+        const bool logged =
+            std::find(Log.begin(), Log.end(), "Message=\"direkter Profilübergang zur Adaption\"") !=
+            Log.end();
+        EXPECT_EQ(logged, c.Error);
+    }
+}
