@@ -10,6 +10,9 @@
 #include "SysGeom3D.h"
 #include "SysJobScheduler.h"
 #include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysTicket.h"
+#include "QvUtils.h"
 #include "SysUiHook.h"
 #include "SysWin.h"
 #include "SysWin.Messages.h"
@@ -321,4 +324,375 @@ void TIterationGuard::BreakClick(const TJobItem* Sender) {
         IterationEnd(false, TranslateText("Abbruch durch Zeitüberschreitung"));
     }
     // Under a debugger the job still ends; its after-terminate clears the guard.
+}
+
+// ---- TQvViewerForm ----
+
+TQvElement*& QvCurrentElement() {
+    static TQvElement* Element = nullptr;
+    return Element;
+}
+
+TQvElement*& QvPreSelectedElement() {
+    static TQvElement* Element = nullptr;
+    return Element;
+}
+
+TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount,
+                             TJobScheduler& Scheduler)
+    : TViewerForm(std::move(Kernel), std::move(TickCount)), FGuard(Scheduler) {
+    FCurrTransformSeq.OnChange = [this](TTransformSeq&) { CurrTransformSeqChange(); };
+    FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
+        if (OnStatusInfo) {
+            OnStatusInfo(Caption, Text);
+        }
+    };
+}
+
+TQvViewerForm::~TQvViewerForm() {
+    FCurrTransformSeq.OnChange = nullptr;
+    if (QvCurrentElement() == FCurrSelectedQvE) {
+        QvCurrentElement() = nullptr;
+    }
+    if (QvPreSelectedElement() == FPreSelectedQvE) {
+        QvPreSelectedElement() = nullptr;
+    }
+    FDialogSelectedList.Clear();
+}
+
+void TQvViewerForm::ShowStatus(TQvElement* Element) {
+    if (OnStatusInfo) {
+        OnStatusInfo(Element->TreeInfo(), Element->StatusInfo());
+    }
+    if (ShowObjectData && OnShowInfo) {
+        OnShowInfo(Element);
+    }
+}
+
+void TQvViewerForm::SelectElement(TQvElement* Element, bool Quiet) {
+    if (Element != FCurrSelectedQvE) {
+        if (TQvElement* old = FCurrSelectedQvE) {
+            if (!Quiet) {
+                BeforeElementDeselected(Element, Quiet);
+            }
+            if (old->SelectedFromDialog() == TQvElement::sdMeasure) {
+                FDialogSelectedList.Remove(old);
+            }
+            old->ClrTag(tgTempIsSelected);
+            old->SetSelected(false);
+            FCurrSelectedQvE = nullptr;
+            FCurrTransformSeq.ClearSilent();
+        }
+        QvCurrentElement() = Element;
+        if (Element) {
+            FCurrSelectedQvE = Element;
+            Element->SetTag(tgTempIsSelected);
+            Element->SetSelected(true);
+            ShowStatus(Element);
+            FCurrTransformSeq.SetText(Element->StackOffsSeq());
+            FCurrTransformSeq.Optimize();
+            if (OnCommentEnabled) {
+                OnCommentEnabled(true);
+            }
+            if (!Quiet) {
+                AfterElementSelected();
+            }
+        }
+    }
+    FSelectMode = smSelectObject;
+    PreSelectElement(FCurrSelectedQvE);
+    SetCurrSelectedData(nullptr);
+    SetPreSelectedData(nullptr);
+}
+
+void TQvViewerForm::PreSelectElement(TQvElement* Element) {
+    if (Element == FPreSelectedQvE) {
+        return;
+    }
+    if (FPreSelectedQvE && FPreSelectedQvE != FCurrSelectedQvE) {
+        FPreSelectedQvE->ClrTag(tgTempIsSelected);
+    }
+    FPreSelectedQvE = nullptr;
+    QvPreSelectedElement() = Element;
+    if (Element) {
+        FPreSelectedQvE = Element;
+        Element->SetTag(tgTempIsSelected);
+        ShowStatus(Element);
+    }
+    RefreshView();
+}
+
+void TQvViewerForm::SetCurrSelectedData(std::unique_ptr<TPickObjectResult> Data) {
+    FCurrSelectedData = std::move(Data);
+    RefreshView();
+}
+
+void TQvViewerForm::SetPreSelectedData(std::unique_ptr<TPickObjectResult> Data) {
+    FPreSelectedData = std::move(Data);
+    RefreshView();
+}
+
+void TQvViewerForm::TakePreSelectedData() {
+    FCurrSelectedData = std::move(FPreSelectedData);
+    RefreshView();
+}
+
+void TQvViewerForm::CurrTransformSeqChange() {
+    CurrTransformSeqChanged();
+    if (FCurrSelectedQvE) {
+        FCurrSelectedQvE->SetStackOffsSeq(FCurrTransformSeq.Text());
+    }
+}
+
+TQvElement* TQvViewerForm::RepresentativeElement(TQvElement* Element) {
+    return Element ? Element->FirstTreeParent() : nullptr;
+}
+
+void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
+    TViewerForm::OnPickResult(Res, Select);
+    if (Res.MainGroup == ngNone) {
+        NothingPicked(Select);
+        return;
+    }
+    if (Res.MainGroup != ngAppl) {
+        return;
+    }
+    if (auto* element = dynamic_cast<TQvElement*>(Res.Addr)) {
+        std::unique_ptr<TPickObjectResult> data = element->CreatePickResult3D(Res);
+        if (data) {
+            RefinePickObjectResult(*data);
+        }
+        ElementPicked(element, data, Select);
+    }
+}
+
+void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObjectResult>& PickData,
+                                  bool Click) {
+    if (PickData) {
+        PickData->SetGlobalDirs(Element->TM());
+    }
+    const TPickObjectResultGroup group = TPickObjectResult::GroupOf(PickData.get());
+    const TViewerEditMode mode = ViewerEditMode();
+    switch (FSelectMode) {
+    case smSelectObject: {
+        Element = RepresentativeElement(Element);
+        if (!Element) {
+            return;
+        }
+        if (!Click) {
+            PreSelectElement(Element);
+            return;
+        }
+        SelectElement(Element, false);
+        SetCenterWithoutMove(group != prNone ? PickData->Pos() : Element->Center());
+        if (mode == vemShowNoShow) {
+            Element->SetShowMode(Element->ShowMode() != TQvElement::smaShow
+                                     ? TQvElement::smaShow
+                                     : TQvElement::smaNoShow);
+            RefreshView();
+        } else if (mode == vemManipulate) {
+            FSelectMode = smSelectData;
+        } else if (mode == vemStrutStd && OnStrutSelection) {
+            OnStrutSelection(Element, group != prNone ? PickData->Pos() : Element->Center());
+        }
+        return;
+    }
+    case smSelectData: {
+        if (group == prNone) {
+            SetPreSelectedData(nullptr);
+            return;
+        }
+        if (!Click) {
+            SetPreSelectedData(std::move(PickData));
+            return;
+        }
+        SetCurrSelectedData(std::move(PickData));
+        if (mode == vemMeasure && OnEnterMeasurePoint) {
+            OnEnterMeasurePoint(Element, *FCurrSelectedData);
+            RefreshView();
+        } else if (mode == vemComment && OnEnterComment) {
+            OnEnterComment(FCurrSelectedQvE, *FCurrSelectedData);
+            RefreshView();
+        } else if (mode == vemManipulate) {
+            FSelectMode = smSelectDestData;
+        } else if (mode == vemGlobalMeasure) {
+            SendPickResPoint();
+        }
+        SetCenterWithoutMove(FCurrSelectedData->Pos());
+        Element = RepresentativeElement(Element);
+        if (!Element) {
+            return;
+        }
+        if (mode == vemMeasure) {
+            FDialogSelectedList.Clear();
+            FDialogSelectedList.Add(Element, TQvElement::sdMeasure);
+        } else if (mode == vemStrutUni1 || mode == vemStrutUni2) {
+            FDialogSelectedList.Add(Element, mode == vemStrutUni1 ? TQvElement::sdStrutUni1
+                                                                  : TQvElement::sdStrutUni2);
+            StrutDialogElementAdded(Element);
+        }
+        return;
+    }
+    case smSelectDestData:
+        if (group == prNone) {
+            SetPreSelectedData(nullptr);
+            return;
+        }
+        SetPreSelectedData(std::move(PickData));
+        if (Click) {
+            MoveSelectedByPicks();
+        }
+        return;
+    }
+}
+
+void TQvViewerForm::NothingPicked(bool Click) {
+    switch (FSelectMode) {
+    case smSelectObject:
+        if (Click) {
+            SelectElement(nullptr, false);
+            RepresentativeElement(nullptr);
+        } else {
+            PreSelectElement(nullptr);
+        }
+        break;
+    case smSelectData:
+        Click ? SetCurrSelectedData(nullptr) : SetPreSelectedData(nullptr);
+        break;
+    case smSelectDestData:
+        if (Click) {
+            SetCurrSelectedData(nullptr);
+            FSelectMode = smSelectData;
+        } else {
+            SetPreSelectedData(nullptr);
+        }
+        break;
+    }
+}
+
+void TQvViewerForm::SendPickResPoint() {
+    // The global measuring ticket's receivers take the point from the selected feature.
+    RefreshView();
+}
+
+void TQvViewerForm::MoveSelectedByPicks() {
+    TQvElement* e = FCurrSelectedQvE;
+    if (!e || !FCurrSelectedData || !FPreSelectedData) {
+        return;
+    }
+    const auto onE = [e](const TPickObjectResult& R) { return R.Source() == e; };
+    if (onE(*FPreSelectedData) && !onE(*FCurrSelectedData)) {
+        std::swap(FCurrSelectedData, FPreSelectedData);
+    }
+    const TPickObjectResult& s = *FCurrSelectedData;
+    const TPickObjectResult& d = *FPreSelectedData;
+    const auto stacked = [e](const TPickObjectResult& R) {
+        auto* el = dynamic_cast<const TQvElement*>(R.Source());
+        return el && el->IsStackDescendantOf(e);
+    };
+    const auto pointOrFan = [](TPickObjectResultGroup G) { return G == prPoint || G == prFan; };
+    const bool reverse =
+        stacked(s) && !stacked(d) && pointOrFan(s.Group()) && pointOrFan(d.Group());
+    SetStatusFeld(1, MoveStatusText(s.Group(), d.Group()));
+    const std::string move = MatrixToTMSText(
+        MoveFeatureMatrix({s.Group(), s.Pos(), s.Dir()}, {d.Group(), d.Pos(), d.Dir()}, reverse));
+    if (move.empty()) {
+        return;
+    }
+    const std::string old = FCurrTransformSeq.Text();
+    AddUndoEntry(old, e);
+    FCurrTransformSeq.SetText(old + " " + move);
+    FCurrTransformSeq.Normalize();
+    ApplyCurrTransformSeq();
+    TakePreSelectedData();
+    FSelectMode = smSelectData;
+    RefreshView();
+}
+
+std::string TQvViewerForm::ApplyUndoEntry(const std::string& Text, const void* Obj) {
+    SelectElement(static_cast<TQvElement*>(const_cast<void*>(Obj)), false);
+    const std::string result = FCurrTransformSeq.Text();
+    FCurrTransformSeq.SetText(Text);
+    FCurrTransformSeq.Normalize();
+    ApplyCurrTransformSeq();
+    SetCurrSelectedData(nullptr);
+    SetPreSelectedData(nullptr);
+    if (ViewerEditMode() == vemManipulate) {
+        FSelectMode = smSelectData;
+    }
+    RefreshView();
+    return result;
+}
+
+void TQvViewerForm::EditModeChanged(TViewerEditMode Mode, bool On) {
+    TViewerForm::EditModeChanged(Mode, On);
+    switch (Mode) {
+    case vemMeasure:
+    case vemComment:
+    case vemGlobalMeasure:
+    case vemStrutUni1:
+    case vemStrutUni2:
+        if (On) {
+            FSelectMode = smSelectData;
+        } else {
+            SelectElement(nullptr, false);
+            FDialogSelectedList.Clear();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TQvViewerForm::ShowModeChanged(int Mode) {
+    static const int Filter[] = {2, 0, 1};
+    if (Mode >= 0 && Mode <= 2) {
+        QvDrawState().GlobalShowMode = Filter[Mode];
+    }
+}
+
+void TQvViewerForm::ForgetElement(TQvElement* Element) {
+    if (Element == FCurrSelectedQvE) {
+        SelectElement(nullptr, false);
+        SetCurrSelectedData(nullptr);
+    }
+    if (Element == FPreSelectedQvE) {
+        PreSelectElement(nullptr);
+        SetPreSelectedData(nullptr);
+    }
+    if (FDialogSelectedList.Contains(Element)) {
+        FDialogSelectedList.Remove(Element);
+    }
+}
+
+void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
+    if (SameText(Ticket.Command(), "cmd.CoordSystem.Get")) {
+        if (FCurrSelectedQvE) {
+            TSysTicket::SendAndFree(new TSysStringTicket(
+                this, "cmd.CoordSystem.Set", MatrixToTMSText(FCurrSelectedQvE->TM()), nullptr));
+        }
+    } else if (SameText(Ticket.Command(), "cmd.BeforeDestruction")) {
+        if (auto* element = dynamic_cast<TQvElement*>(Ticket.Sender())) {
+            ForgetElement(element);
+        }
+    } else {
+        TViewerForm::HandleTicket(Ticket);
+    }
+}
+
+void TQvViewerForm::LoadOptions(const TSysRegistry& Reg) {
+    const std::string& section = SectionViewName();
+    ShowQuaderUniColored = Reg.ReadBool(section, "cbShowQuaderUniColored", ShowQuaderUniColored);
+    LineWidthForLabels = Reg.ReadInteger(section, "edLineWidthForLabels", LineWidthForLabels);
+    FaceCutRadius = Reg.ReadInteger(section, "edFaceCutRadius", FaceCutRadius);
+    SizeForMeasurePoints = Reg.ReadInteger(section, "edSizeForMeasurePoints", SizeForMeasurePoints);
+    SetModeColorsGreyed(ShowQuaderUniColored);
+}
+
+void TQvViewerForm::SaveOptions(TSysRegistry& Reg) const {
+    const std::string& section = SectionViewName();
+    Reg.WriteBool(section, "cbShowQuaderUniColored", ShowQuaderUniColored);
+    Reg.WriteInteger(section, "edLineWidthForLabels", LineWidthForLabels);
+    Reg.WriteInteger(section, "edFaceCutRadius", FaceCutRadius);
+    Reg.WriteInteger(section, "edSizeForMeasurePoints", SizeForMeasurePoints);
 }

@@ -9,8 +9,11 @@
 #include <string>
 
 #include "AdaMeasureObjects.h"
+#include "CollisionChecker.h"
+#include "FViewer.h"
 #include "QvBase.h"
 #include "SysMath.h"
+#include "SysTMS.h"
 
 class TJobItem;
 class TJobScheduler;
@@ -109,4 +112,120 @@ private:
     std::unique_ptr<TProgress> FProgress;
     std::int64_t FLastEvents = 0;
     bool FInEvents = false;
+};
+
+// ---- The view ----
+
+// The program-wide current and pre-selected elements, always those of the view that selected
+// them last.
+TQvElement*& QvCurrentElement();
+TQvElement*& QvPreSelectedElement();
+
+QV_ENUM(TSelectMode, smSelectObject, smSelectData, smSelectDestData)
+
+// The 3D view the builders share: selection and pre-selection of elements and of their pick
+// features, the move tool, the hand-over of picks to the dialogs and the iteration guard. The
+// builders derive from it; the widgets live in FQvViewer.Gui.
+class TQvViewerForm : public TViewerForm {
+public:
+    QV_EXCEPTIONS(TQvViewerForm);
+    TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount,
+                  TJobScheduler& Scheduler);
+    ~TQvViewerForm() override;
+
+    // ---- Selection ----
+    void SelectElement(TQvElement* Element, bool Quiet);
+    void PreSelectElement(TQvElement* Element);
+    void SetCurrSelectedData(std::unique_ptr<TPickObjectResult> Data);
+    void SetPreSelectedData(std::unique_ptr<TPickObjectResult> Data);
+    void TakePreSelectedData();
+    void SetSelectMode(TSelectMode Mode) { FSelectMode = Mode; }
+    TSelectMode SelectMode() const { return FSelectMode; }
+    TQvElement* CurrSelectedQvE() const { return FCurrSelectedQvE; }
+    TQvElement* PreSelectedQvE() const { return FPreSelectedQvE; }
+    TPickObjectResult* CurrSelectedData() const { return FCurrSelectedData.get(); }
+    TPickObjectResult* PreSelectedData() const { return FPreSelectedData.get(); }
+    TDialogSelectedList& DialogSelectedList() { return FDialogSelectedList; }
+    TTransformSeq& CurrTransformSeq() { return FCurrTransformSeq; }
+    TCollisionChecker::TEdgeList& CollEdgeList() { return FCollEdgeList; }
+    // A pick of Element, Click for a click (selection), else a move (pre-selection); takes
+    // PickData when it keeps it.
+    virtual void ElementPicked(TQvElement* Element, std::unique_ptr<TPickObjectResult>& PickData,
+                               bool Click);
+    virtual void NothingPicked(bool Click);
+    // The move tool: the selected feature onto the pre-selected one.
+    void MoveSelectedByPicks();
+
+    // ---- Options ----
+    bool ShowObjectData = false;
+    bool ShowQuaderUniColored = false;
+    int LineWidthForLabels = 2;
+    int FaceCutRadius = 0;
+    int SizeForMeasurePoints = 5;
+    static constexpr int SizeForMeasurePointsMax = 9;
+    int PartialViewPosition = 10;
+    static constexpr int PartialViewMax = 10;
+    int MeasurePointSize() const {
+        return MeasurePointSizeOf(SizeForMeasurePoints, SizeForMeasurePointsMax);
+    }
+    void LoadOptions(const TSysRegistry& Reg);
+    void SaveOptions(TSysRegistry& Reg) const;
+
+    // ---- Iteration guard ----
+    virtual void IterationBegin(const std::string& StatusText) {
+        FGuard.IterationBegin(StatusText);
+    }
+    virtual void IterationEnd(bool Ok, const std::string& Msg) { FGuard.IterationEnd(Ok, Msg); }
+    bool IterationCallBack(TObject* Sender, int N, int NMax, double Delta, double Value) {
+        return FGuard.IterationCallBack(Sender, N, NMax, Delta, Value);
+    }
+    bool IterationBreak() const { return FGuard.IterationBreak(); }
+    // The main window's Stop command.
+    void btnIterationBreakClick() { FGuard.BreakClick(nullptr); }
+    TIterationGuard& IterationGuard() { return FGuard; }
+
+    void HandleTicket(TSysTicket& Ticket) override;
+
+    // ---- What the shell provides ----
+    // The status bar's short and long info.
+    std::function<void(const std::string& Short, const std::string& Long)> OnStatusInfo;
+    // The info window for an element; null hides it.
+    std::function<void(TQvElement* Element)> OnShowInfo;
+    std::function<void(bool Enabled)> OnCommentEnabled;
+    // The measuring window's and the comment dialog's next pick.
+    std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterMeasurePoint;
+    std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterComment;
+    // A selection on a strut control in vemStrutStd.
+    std::function<void(TQvElement* Element, const TVector3D& Pos)> OnStrutSelection;
+
+protected:
+    void OnPickResult(const TPickResult& Res, bool Select) override;
+    void EditModeChanged(TViewerEditMode Mode, bool On) override;
+    void ShowModeChanged(int Mode) override;
+    std::string ApplyUndoEntry(const std::string& Text, const void* Obj) override;
+
+    virtual void CurrTransformSeqChanged() {}
+    virtual TQvElement* FindElementById(int Id) { return nullptr; }
+    virtual TQvElement* RepresentativeElement(TQvElement* Element);
+    virtual void AfterElementSelected() {}
+    virtual void BeforeElementDeselected(TQvElement* NewElement, bool Quiet) {}
+    virtual void StrutDialogElementAdded(TQvElement* Element) {}
+    // Applies FCurrTransformSeq to the selected element; only builders that move elements.
+    virtual void ApplyCurrTransformSeq() = 0;
+
+private:
+    void CurrTransformSeqChange();
+    void ForgetElement(TQvElement* Element);
+    void ShowStatus(TQvElement* Element);
+    void SendPickResPoint();
+
+    TTransformSeq FCurrTransformSeq;
+    TSelectMode FSelectMode = smSelectObject;
+    TQvElement* FCurrSelectedQvE = nullptr;
+    std::unique_ptr<TPickObjectResult> FCurrSelectedData;
+    TQvElement* FPreSelectedQvE = nullptr;
+    std::unique_ptr<TPickObjectResult> FPreSelectedData;
+    TDialogSelectedList FDialogSelectedList;
+    TCollisionChecker::TEdgeList FCollEdgeList;
+    TIterationGuard FGuard;
 };

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FProgress.h"
+#include "BuildersTestSupport.h"
 #include "FQvViewer.h"
 #include "SysGeom3D.h"
 #include "SysJobScheduler.h"
@@ -172,18 +173,7 @@ TEST(BuilderView, PrintViewRotationParsesToTheIntendedAngles) {
 
 namespace {
 
-class TFakeClock : public TJobClock {
-public:
-    TJobTimeStamp Now() override { return T; }
-    TJobTimeStamp T = 1000000;
-};
-
-class TManualKernel : public TJobSchedulerKernel {
-public:
-    const char* ClassName() const override { return "TManualKernel"; }
-    void Refresh() override {}
-    void StopExecute() override {}
-};
+using namespace BuildersTest;
 
 // Pending events: a scheduler pass and whatever the test has queued.
 class TEventHook : public TUiHook {
@@ -207,8 +197,6 @@ class IterationGuard : public testing::Test {
 protected:
     void SetUp() override {
         TJobScheduler::SetClock(&Clock);
-        Sched.Initialize(10);
-        Sched.Execute();
         SetUiHook(&Hook);
         Guard.OnLog = [this](const std::string& L) { Log.push_back(L); };
         Guard.OnStatusInfo = [this](const std::string& C, const std::string& T) {
@@ -226,8 +214,9 @@ protected:
         return Guard.IterationCallBack(&Sender, N, 20, 0.5, 1.0);
     }
 
-    TFakeClock Clock;
-    TJobScheduler Sched{"sTest", std::make_unique<TManualKernel>()};
+    TStepClock Clock;
+    std::unique_ptr<TJobScheduler> SchedPtr = ManualScheduler();
+    TJobScheduler& Sched = *SchedPtr;
     TEventHook Hook{Sched};
     TProgressView View;
     TIterationGuard Guard{Sched, &View};
