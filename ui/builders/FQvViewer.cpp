@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "FProgress.h"
+#include "OpenBinGL.h"
+#include "OpenObject.h"
+#include "OpenUtils.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
 #include "SysGeom3D.h"
@@ -695,4 +698,82 @@ void TQvViewerForm::SaveOptions(TSysRegistry& Reg) const {
     Reg.WriteInteger(section, "edLineWidthForLabels", LineWidthForLabels);
     Reg.WriteInteger(section, "edFaceCutRadius", FaceCutRadius);
     Reg.WriteInteger(section, "edSizeForMeasurePoints", SizeForMeasurePoints);
+}
+
+// ---- Drawing ----
+
+void TQvViewerForm::OnDraw() {
+    TOpenObject::SetNextDrawSeqId();
+    QvDrawState().PickingPass = DrawStatus() == dsPicking || DrawStatus() == dsColorPicking;
+    TViewerForm::OnDraw();
+    if (DrawTriads() && Params().DrawTriads) {
+        DrawPickTripod(FCurrSelectedData.get());
+        glxSetWinColor(SelectionColor);
+        DrawPickMarker(FCurrSelectedData.get());
+        glxSetWinColor(PreSelectionColor);
+        DrawPickMarker(FPreSelectedData.get());
+    }
+    for (const TCollisionChecker::TEdge& e : FCollEdgeList) {
+        DrawCollisionEdge(e);
+    }
+}
+
+void TQvViewerForm::DrawPickTripod(const TPickObjectResult* Data) {
+    if (!Data) {
+        return;
+    }
+    const double size = PickTripodSize(GetViewScale());
+    glxPushMatrix();
+    glxMultMatrix(Data->TMDir());
+    glxAxisTripod(size, size / 6);
+    glxPopMatrix();
+}
+
+void TQvViewerForm::DrawPickMarker(const TPickObjectResult* Data) {
+    if (!Data) {
+        return;
+    }
+    const double size = PickMarkerSize(GetViewScale());
+    const auto disc = [&](int Segments) {
+        glxPushMatrix();
+        glxMultMatrix(Data->TMDir());
+        DrawKernel().glxTube(size, 0, 0, Segments);
+        glxPopMatrix();
+    };
+    switch (Data->Group()) {
+    case prCorner:
+        glxSphereAt(Data->Pos(), size / 3);
+        break;
+    case prPoint:
+        DrawPickTripod(Data);
+        disc(16);
+        break;
+    case prEdge:
+        if (Data->Fan().size() >= 2) {
+            glxTubeBetween(Data->Fan()[0], Data->Fan()[1], size / 6);
+        }
+        DrawPickTripod(Data);
+        break;
+    case prFan:
+        disc(4);
+        DrawPickTripod(Data);
+        break;
+    default:
+        break;
+    }
+}
+
+void TQvViewerForm::DrawCollisionEdge(const TCollisionChecker::TEdge& Edge) {
+    glxSetWinColor(Edge.Color);
+    glxSphereAt(Edge.A3, 1);
+    if (Edge.A3 != Edge.B3) {
+        glxTubeBetween(Edge.A3, Edge.B3, 1);
+        glxSphereAt(Edge.B3, 1);
+    }
+}
+
+void TQvViewerForm::RefreshView() {
+    const double fraction = static_cast<double>(PartialViewPosition) / PartialViewMax;
+    SetPartialViewBox(fraction, GetViewCenter(), GetViewScale());
+    TViewerForm::RefreshView();
 }

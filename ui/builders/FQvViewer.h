@@ -185,6 +185,14 @@ public:
     TIterationGuard& IterationGuard() { return FGuard; }
 
     void HandleTicket(TSysTicket& Ticket) override;
+    void RefreshView() override;
+
+    // ---- Drawing ----
+    static constexpr TColor SelectionColor = 0x8B8B00;    // RGB(0, 139, 139)
+    static constexpr TColor PreSelectionColor = 0xCC3299; // RGB(153, 50, 204)
+    void DrawPickTripod(const TPickObjectResult* Data);
+    void DrawPickMarker(const TPickObjectResult* Data);
+    static void DrawCollisionEdge(const TCollisionChecker::TEdge& Edge);
 
     // ---- What the shell provides ----
     // The status bar's short and long info.
@@ -199,6 +207,7 @@ public:
     std::function<void(TQvElement* Element, const TVector3D& Pos)> OnStrutSelection;
 
 protected:
+    void OnDraw() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
     void EditModeChanged(TViewerEditMode Mode, bool On) override;
     void ShowModeChanged(int Mode) override;
