@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "FFaceData.h"
 #include "FProgress.h"
 #include "OpenBinGL.h"
 #include "OpenObject.h"
@@ -19,6 +20,7 @@
 #include "SysUiHook.h"
 #include "SysWin.h"
 #include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
 #include "SysWin.Tools.h"
 
 // ---- TDialogSelectedList ----
@@ -345,6 +347,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
                              TJobScheduler& Scheduler)
     : TViewerForm(std::move(Kernel), std::move(TickCount)), FGuard(Scheduler) {
     FCurrTransformSeq.OnChange = [this](TTransformSeq&) { CurrTransformSeqChange(); };
+    DrawEventHandler().Add(SysEvent(this, &TQvViewerForm::DrawTFD), seHigh);
     FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
         if (OnStatusInfo) {
             OnStatusInfo(Caption, Text);
@@ -353,6 +356,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
 }
 
 TQvViewerForm::~TQvViewerForm() {
+    DrawEventHandler().Delete(SysEvent(this, &TQvViewerForm::DrawTFD));
     FCurrTransformSeq.OnChange = nullptr;
     if (QvCurrentElement() == FCurrSelectedQvE) {
         QvCurrentElement() = nullptr;
@@ -574,7 +578,16 @@ void TQvViewerForm::NothingPicked(bool Click) {
 }
 
 void TQvViewerForm::SendPickResPoint() {
-    // The global measuring ticket's receivers take the point from the selected feature.
+    const TPickObjectResult& d = *FCurrSelectedData;
+    TObject* source = d.Source();
+    std::string name;
+    if (auto* element = dynamic_cast<TQvElement*>(source)) {
+        name = element->RefName();
+    } else if (source) {
+        name = source->ClassName();
+    }
+    TSysTicket::SendAndFree(TGlobalMeasureTicket::CreatePickResPoint(
+        this, nullptr, SafeFormat("%s-%s", {name, d.GroupName()}), d.Pos(), d.Dir()));
     RefreshView();
 }
 
@@ -668,8 +681,41 @@ void TQvViewerForm::ForgetElement(TQvElement* Element) {
     }
 }
 
+void TQvViewerForm::HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket) {
+    switch (Ticket.Cmd()) {
+    case gmOn:
+        SetViewerEditMode(vemGlobalMeasure);
+        RefreshView();
+        break;
+    case gmOff:
+        SetViewerEditMode(vemSelect);
+        RefreshView();
+        break;
+    case gmSetPrintView:
+        SetPrintView(nullptr, Ticket.ViewDir, Ticket.Rot, Ticket.EdgeWidth);
+        break;
+    case gmRefreshView:
+        RefreshView();
+        break;
+    default:
+        return;
+    }
+    Ticket.Done(this);
+}
+
 void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
-    if (SameText(Ticket.Command(), "cmd.CoordSystem.Get")) {
+    if (auto* measure = dynamic_cast<TGlobalMeasureTicket*>(&Ticket)) {
+        HandleGlobalMeasureTicket(*measure);
+    } else if (SameText(Ticket.Command(), "cmd.ExportData")) {
+        const std::string& p = Ticket.Params();
+        ExportData(ScanString("Format", p, ""), ScanString("Mode", p, ""),
+                   ScanBool("AskFN", p, false));
+    } else if (SameText(Ticket.Command(), "cmd.DataChanged")) {
+        if (VisuSettings && Ticket.Data() &&
+            static_cast<const void*>(Ticket.Data()) == static_cast<const void*>(VisuSettings)) {
+            VisuSettingsChanged();
+        }
+    } else if (SameText(Ticket.Command(), "cmd.CoordSystem.Get")) {
         if (FCurrSelectedQvE) {
             TSysTicket::SendAndFree(new TSysStringTicket(
                 this, "cmd.CoordSystem.Set", MatrixToTMSText(FCurrSelectedQvE->TM()), nullptr));
@@ -776,4 +822,66 @@ void TQvViewerForm::RefreshView() {
     const double fraction = static_cast<double>(PartialViewPosition) / PartialViewMax;
     SetPartialViewBox(fraction, GetViewCenter(), GetViewScale());
     TViewerForm::RefreshView();
+}
+
+// ---- View ----
+
+void TQvViewerForm::SetCenterToSelectedObject() {
+    if (FCurrSelectedQvE) {
+        SetCenterWithoutMove(FCurrSelectedQvE->Center());
+    }
+}
+
+void TQvViewerForm::SetViewToQvE(TQvElement* Element) {
+    if (!Element) {
+        return;
+    }
+    SetCenter(Element->Center());
+    SetMaxVisibleSize(Element->MinVector(), Element->MaxVector());
+    SetStandardView(StandardViewMode());
+}
+
+void TQvViewerForm::SetPrintView(TQvElement* Container, TViewDir ViewDir, double Rot,
+                                 int EdgeWidth) {
+    if (ViewDir == vdirUndefined) {
+        QvDrawState().SelectionMarkMode = skkStack;
+        return;
+    }
+    QvDrawState().SelectionMarkMode = skkNone;
+    if (Container) {
+        SetCenter(Container->Center());
+        SetMaxVisibleSize(Container->MinVector(), Container->MaxVector());
+        IncViewScale(0.5);
+    }
+    SetViewMatrix(MatrixWithRotationText(ViewMatrix(), PrintViewRotationText(ViewDir, Rot)));
+    EdgeButtonClick(1);
+    Detail = cbChecked;
+    ApplyDetail();
+    DrawKernel().SetBWEdgeWidth(EdgeWidth);
+    RefreshView();
+}
+
+void TQvViewerForm::VisuSettingsChanged() {
+    const TSysEvent draw = SysEvent(this, &TQvViewerForm::DrawTFD);
+    DrawEventHandler().Delete(draw);
+    const bool transparent = VisuSettings && VisuSettings->FaceOpacity() < 1 - 1e-6;
+    DrawEventHandler().Add(draw, transparent ? seHigh : seLow);
+    TSysTicket::SendAndFree(new TSysStringTicket(this, "cmd.RefreshView", nullptr));
+}
+
+void TQvViewerForm::DrawTFD() {
+    if (!FaceDataForm || DrawKernel().PickingExternal()) {
+        return;
+    }
+    glxSetWinColor(0xFFFFFF);
+    FaceDataForm->Draw(DrawStatus() == dsPicking,
+                       [this](TOpenGLObject*) { return ContinueFaceDrawing(); });
+}
+
+bool TQvViewerForm::ContinueFaceDrawing() {
+    if (!DrawKernel().Valid()) {
+        return false;
+    }
+    return ContinueDrawing() || RefreshTime() < Params().RefreshLimitMSec ||
+           DrawKernel().Details() != dcDetailed;
 }

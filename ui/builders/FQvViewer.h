@@ -11,10 +11,12 @@
 #include "AdaMeasureObjects.h"
 #include "CollisionChecker.h"
 #include "FViewer.h"
+#include "IAComm.h"
 #include "QvBase.h"
 #include "SysMath.h"
 #include "SysTMS.h"
 
+class TFaceDataForm;
 class TJobItem;
 class TJobScheduler;
 class TProgress;
@@ -187,6 +189,24 @@ public:
     void HandleTicket(TSysTicket& Ticket) override;
     void RefreshView() override;
 
+    // ---- View ----
+    void SetCenterToSelectedObject();
+    void SetViewToQvE(TQvElement* Element);
+    void SetViewToSelectedObject() { SetViewToQvE(FCurrSelectedQvE); }
+    // Container: fitted and zoomed out by half; vdirUndefined only turns the stack tripods of
+    // selected elements on.
+    void SetPrintView(TQvElement* Container, TViewDir ViewDir, double Rot, int EdgeWidth);
+    // The workpiece faces drawn after the elements when transparent, before them when opaque.
+    void VisuSettingsChanged();
+    // The workpiece-face window whose faces the view draws; set by the shell.
+    TFaceDataForm* FaceDataForm = nullptr;
+    // The global visual settings whose face opacity decides the face priority.
+    const TSysVisuSettings* VisuSettings = nullptr;
+    // The export of the view (the builders' export unit); false here.
+    virtual bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
+        return false;
+    }
+
     // ---- Drawing ----
     static constexpr TColor SelectionColor = 0x8B8B00;    // RGB(0, 139, 139)
     static constexpr TColor PreSelectionColor = 0xCC3299; // RGB(153, 50, 204)
@@ -227,6 +247,9 @@ private:
     void ForgetElement(TQvElement* Element);
     void ShowStatus(TQvElement* Element);
     void SendPickResPoint();
+    void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
+    void DrawTFD();
+    bool ContinueFaceDrawing();
 
     TTransformSeq FCurrTransformSeq;
     TSelectMode FSelectMode = smSelectObject;

@@ -11,6 +11,8 @@
 #include "SysJobScheduler.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
+#include "SysTMS.h"
+#include "IAComm.h"
 #include "TraceDrawKernel.h"
 
 namespace {
@@ -28,7 +30,11 @@ public:
     }
     using TQvViewerForm::HandleTicket;
     int Applied = 0, After = 0, Before = 0;
-    std::string Status1;
+    std::string Status1, Exported;
+    bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN) override {
+        Exported = Format + "|" + Mode + "|" + (AskFN ? "ask" : "no");
+        return true;
+    }
     inline static TTestPanel Panel{400, 300};
 
 protected:
@@ -214,4 +220,71 @@ TEST_F(BuilderSelection, OptionsRoundTripUnderTheViewSection) {
     EXPECT_EQ(other.FaceCutRadius, 15);
     EXPECT_EQ(other.MeasurePointSize(), 200);
     EXPECT_EQ(View->MeasurePointSize(), 200);
+}
+
+namespace {
+// Tickets the view sends, by command with their parameters.
+class TSentTickets : public TObject {
+public:
+    TSentTickets() { TicketController().RegisterTicketHandler(this, &TSentTickets::Seen); }
+    ~TSentTickets() override {
+        TicketController().UnregisterTicketHandler(this, &TSentTickets::Seen);
+    }
+    void Seen(TSysTicket* T) {
+        Lines.push_back(T->Command() + " " + T->Params());
+        if (auto* m = dynamic_cast<TGlobalMeasureTicket*>(T)) {
+            Lines.back() += m->Name;
+        }
+    }
+    std::vector<std::string> Lines;
+};
+} // namespace
+
+TEST_F(BuilderSelection, TicketTable) {
+    TSentTickets sent;
+    TSysStringTicket get(nullptr, "cmd.CoordSystem.Get", nullptr);
+    View->HandleTicket(get);
+    EXPECT_TRUE(sent.Lines.empty()) << "nothing without a selection";
+    View->SelectElement(B, false);
+    View->HandleTicket(get);
+    ASSERT_EQ(sent.Lines.size(), 1u);
+    EXPECT_EQ(sent.Lines[0], "cmd.CoordSystem.Set " + MatrixToTMSText(B->TM()));
+
+    TSysStringTicket exp(nullptr, "cmd.ExportData", "Format=STL AskFN=true", nullptr);
+    View->HandleTicket(exp);
+    EXPECT_EQ(View->Exported, "STL||ask");
+    EXPECT_FALSE(exp.IsDone());
+    TSysStringTicket plain(nullptr, "cmd.ExportData", nullptr);
+    View->HandleTicket(plain);
+    EXPECT_EQ(View->Exported, "||no") << "the defaults";
+
+    for (auto [cmd, done] :
+         {std::pair{gmOn, true}, {gmRefreshView, true}, {gmOff, true}, {gmTrueDim, false}}) {
+        TGlobalMeasureTicket t(nullptr, cmd, static_cast<TObject*>(nullptr));
+        View->HandleTicket(t);
+        EXPECT_EQ(t.IsDone(), done) << TEnum<TGlobalMeasureTicketCmd>::Name(cmd);
+        if (cmd == gmOn) {
+            EXPECT_EQ(View->ViewerEditMode(), vemGlobalMeasure);
+        }
+    }
+    EXPECT_EQ(View->ViewerEditMode(), vemSelect);
+
+    View->SetViewerEditMode(vemGlobalMeasure);
+    sent.Lines.clear();
+    Pick(B, true, prEdge, TVector3D{1, 0, 0}, TVector3D{0, 1, 0});
+    ASSERT_FALSE(sent.Lines.empty());
+    EXPECT_EQ(sent.Lines[0], "gmPickResPoint " + B->RefName() + "-prEdge-01");
+}
+
+TEST_F(BuilderSelection, PrintViewTurnsTheViewAndSetsTheTripodMode) {
+    View->SetPrintView(nullptr, vdirUndefined, 0, 3);
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkStack);
+    View->SetPrintView(nullptr, vdirYP, 0, 3);
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkNone);
+    EXPECT_EQ(View->EdgeButton, 1);
+    EXPECT_EQ(View->Detail, cbChecked);
+    EXPECT_DOUBLE_EQ(View->DrawKernel().BWEdgeWidth(), 3);
+    const TVector3D x = TransformDirection3D(TVector3D{1, 0, 0}, View->ViewMatrix());
+    EXPECT_LT(Distance3D(x, TVector3D{0, 1, 0}), 1e-9) << "turned by RZ90";
+    QvDrawState().SelectionMarkMode = skkNormal;
 }
