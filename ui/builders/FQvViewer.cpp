@@ -349,9 +349,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
     FCurrTransformSeq.OnChange = [this](TTransformSeq&) { CurrTransformSeqChange(); };
     DrawEventHandler().Add(SysEvent(this, &TQvViewerForm::DrawTFD), seHigh);
     FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
-        if (OnStatusInfo) {
-            OnStatusInfo(Caption, Text);
-        }
+        ShowStatusInfo(Caption, Text);
     };
 }
 
@@ -367,10 +365,17 @@ TQvViewerForm::~TQvViewerForm() {
     FDialogSelectedList.Clear();
 }
 
-void TQvViewerForm::ShowStatus(TQvElement* Element) {
+void TQvViewerForm::ShowStatusInfo(const std::string& Short, const std::string& Long) {
     if (OnStatusInfo) {
-        OnStatusInfo(Element->TreeInfo(), Element->StatusInfo());
+        OnStatusInfo(Short, Long);
+    } else {
+        SetStatusFeld(xShortInfo, Short);
+        SetStatusFeld(xLongInfo, Long);
     }
+}
+
+void TQvViewerForm::ShowStatus(TQvElement* Element) {
+    ShowStatusInfo(Element->TreeInfo(), Element->StatusInfo());
     if (ShowObjectData && OnShowInfo) {
         OnShowInfo(Element);
     }
@@ -884,4 +889,23 @@ bool TQvViewerForm::ContinueFaceDrawing() {
     }
     return ContinueDrawing() || RefreshTime() < Params().RefreshLimitMSec ||
            DrawKernel().Details() != dcDetailed;
+}
+
+void TQvViewerForm::OptionChanged(TQvViewerOption Option) {
+    switch (Option) {
+    case voShowObjectData:
+        if (OnShowInfo) {
+            OnShowInfo(ShowObjectData ? FCurrSelectedQvE : nullptr);
+        }
+        break;
+    case voShowQuaderUniColored:
+        SetModeColorsGreyed(ShowQuaderUniColored);
+        RefreshView();
+        break;
+    case voFaceCutRadius:
+        break;
+    default:
+        RefreshView();
+        break;
+    }
 }

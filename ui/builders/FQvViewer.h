@@ -10,6 +10,7 @@
 
 #include "AdaMeasureObjects.h"
 #include "CollisionChecker.h"
+#include "FQvViewer.Options.h"
 #include "FViewer.h"
 #include "IAComm.h"
 #include "QvBase.h"
@@ -128,7 +129,7 @@ QV_ENUM(TSelectMode, smSelectObject, smSelectData, smSelectDestData)
 // The 3D view the builders share: selection and pre-selection of elements and of their pick
 // features, the move tool, the hand-over of picks to the dialogs and the iteration guard. The
 // builders derive from it; the widgets live in FQvViewer.Gui.
-class TQvViewerForm : public TViewerForm {
+class TQvViewerForm : public TViewerForm, public TQvViewerOptions {
 public:
     QV_EXCEPTIONS(TQvViewerForm);
     TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount,
@@ -159,14 +160,7 @@ public:
     void MoveSelectedByPicks();
 
     // ---- Options ----
-    bool ShowObjectData = false;
-    bool ShowQuaderUniColored = false;
-    int LineWidthForLabels = 2;
-    int FaceCutRadius = 0;
-    int SizeForMeasurePoints = 5;
-    static constexpr int SizeForMeasurePointsMax = 9;
-    int PartialViewPosition = 10;
-    static constexpr int PartialViewMax = 10;
+    void OptionChanged(TQvViewerOption Option) override;
     int MeasurePointSize() const {
         return MeasurePointSizeOf(SizeForMeasurePoints, SizeForMeasurePointsMax);
     }
@@ -215,7 +209,7 @@ public:
     static void DrawCollisionEdge(const TCollisionChecker::TEdge& Edge);
 
     // ---- What the shell provides ----
-    // The status bar's short and long info.
+    // The status bar's short and long info; the status fields when unset.
     std::function<void(const std::string& Short, const std::string& Long)> OnStatusInfo;
     // The info window for an element; null hides it.
     std::function<void(TQvElement* Element)> OnShowInfo;
@@ -246,6 +240,7 @@ private:
     void CurrTransformSeqChange();
     void ForgetElement(TQvElement* Element);
     void ShowStatus(TQvElement* Element);
+    void ShowStatusInfo(const std::string& Short, const std::string& Long);
     void SendPickResPoint();
     void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
     void DrawTFD();
