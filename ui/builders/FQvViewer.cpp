@@ -480,6 +480,10 @@ void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
 
 void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObjectResult>& PickData,
                                   bool Click) {
+    // The events a solver run lets through must not change what the run works on.
+    if (FGuard.Running()) {
+        return;
+    }
     if (PickData) {
         PickData->SetGlobalDirs(Element->TM());
     }
@@ -559,6 +563,9 @@ void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObje
 }
 
 void TQvViewerForm::NothingPicked(bool Click) {
+    if (FGuard.Running()) {
+        return;
+    }
     switch (FSelectMode) {
     case smSelectObject:
         if (Click) {

@@ -288,3 +288,15 @@ TEST_F(BuilderSelection, PrintViewTurnsTheViewAndSetsTheTripodMode) {
     EXPECT_LT(Distance3D(x, TVector3D{0, 1, 0}), 1e-9) << "turned by RZ90";
     QvDrawState().SelectionMarkMode = skkNormal;
 }
+
+TEST_F(BuilderSelection, PicksAreRefusedWhileASolverRuns) {
+    View->SelectElement(B, false);
+    View->IterationBegin("Ausrichten");
+    Pick(A, true);
+    View->NothingPicked(true);
+    EXPECT_EQ(View->CurrSelectedQvE(), B);
+    View->btnIterationBreakClick();
+    EXPECT_FALSE(View->IterationCallBack(nullptr, 1, 2, 0, 0));
+    Pick(A, true);
+    EXPECT_EQ(View->CurrSelectedQvE(), M);
+}
