@@ -1,0 +1,146 @@
+// The builder view's window (see FQvViewer.Gui.h).
+#include "FQvViewer.Gui.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QSpinBox* SpinBox(QWidget* Parent, const char* Name, int Min, int Max, int Step) {
+    auto* e = new QSpinBox(Parent);
+    e->setObjectName(Name);
+    e->setRange(Min, Max);
+    e->setSingleStep(Step);
+    return e;
+}
+
+QCheckBox* CheckBox(QWidget* Parent, const char* Name, const char* Caption) {
+    auto* c = new QCheckBox(QString::fromUtf8(Caption), Parent);
+    c->setObjectName(Name);
+    return c;
+}
+
+} // namespace
+
+TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCoreFactory& Factory,
+                                   QWidget* Parent)
+    : TViewerFormGui(SectionViewName, Factory, Parent),
+      FOptions(dynamic_cast<TQvViewerOptions*>(&Core())) {
+    QV_ASSERT_MSG(FOptions != nullptr, "the core is no builder view");
+    pcCommonOptions = new QTabWidget(this);
+    pcCommonOptions->setObjectName("pcCommonOptions");
+    pcCommonOptions->hide();
+    auto* frameDests = new QWidget(pcCommonOptions);
+    frameDests->setObjectName("tsFrameDest");
+    frameDests->setProperty("tag", 1);
+    auto* fl = new QVBoxLayout(frameDests);
+    btnShowFrameDests = new QPushButton("Zeige FrameDests", frameDests);
+    btnHideFrameDests = new QPushButton("Verberge FrameDests", frameDests);
+    fl->addWidget(btnShowFrameDests);
+    fl->addWidget(btnHideFrameDests);
+    fl->addStretch();
+    pcCommonOptions->addTab(frameDests, "FrameDests");
+    pcCommonOptions->addTab(MakeAnsichtPage(), "Ansicht");
+    pcCommonOptions->addTab(MakeDruckerPage(), "Druckerauswahl");
+    AddParameterPages(pcCommonOptions);
+
+    ShowOptions();
+
+    const auto bind = [this](QSpinBox* E, int TQvViewerOptions::*Field, TQvViewerOption O) {
+        connect(E, &QSpinBox::valueChanged, this, [this, Field, O](int V) {
+            FOptions->*Field = V;
+            FOptions->OptionChanged(O);
+        });
+    };
+    bind(edLineWidthForLabels, &TQvViewerOptions::LineWidthForLabels, voLineWidthForLabels);
+    bind(edFaceCutRadius, &TQvViewerOptions::FaceCutRadius, voFaceCutRadius);
+    bind(edSizeForMeasurePoints, &TQvViewerOptions::SizeForMeasurePoints, voSizeForMeasurePoints);
+    connect(tbPartialView, &QSlider::valueChanged, this, [this](int V) {
+        FOptions->PartialViewPosition = V;
+        FOptions->OptionChanged(voPartialView);
+    });
+    connect(cbShowObjectData, &QCheckBox::toggled, this, [this](bool On) {
+        FOptions->ShowObjectData = On;
+        FOptions->OptionChanged(voShowObjectData);
+    });
+    connect(cbShowQuaderUniColored, &QCheckBox::toggled, this, [this](bool On) {
+        FOptions->ShowQuaderUniColored = On;
+        FOptions->OptionChanged(voShowQuaderUniColored);
+    });
+}
+
+QWidget* TQvViewerFormGui::MakeAnsichtPage() {
+    auto* page = new QWidget(pcCommonOptions);
+    page->setObjectName("tsAnsicht");
+    page->setProperty("tag", 0);
+    auto* grid = new QGridLayout(page);
+    tbPartialView = new QSlider(Qt::Horizontal, page);
+    tbPartialView->setObjectName("tbPartialView");
+    tbPartialView->setRange(1, TQvViewerOptions::PartialViewMax);
+    edLineWidthForLabels = SpinBox(page, "edLineWidthForLabels", 1, 5, 1);
+    cbAusgewaehltesObjektEinzeln =
+        CheckBox(page, "cbAusgewaehltesObjektEinzeln", "ausgewähltes Objekt einzeln anzeigen");
+    cbShowObjectData = CheckBox(page, "cbShowObjectData", "Objekt-Daten anzeigen");
+    edFaceCutRadius = SpinBox(page, "edFaceCutRadius", 0, 100, 5);
+    edSizeForMeasurePoints =
+        SpinBox(page, "edSizeForMeasurePoints", 1, TQvViewerOptions::SizeForMeasurePointsMax, 1);
+    cbShowQuaderUniColored =
+        CheckBox(page, "cbShowQuaderUniColored", "Quader einfarbig darstellen");
+    int row = 0;
+    grid->addWidget(new QLabel("Teilansicht", page), row, 0);
+    grid->addWidget(tbPartialView, row++, 1);
+    grid->addWidget(new QLabel(QString::fromUtf8("Strichstärke für \nBeschriftungen"), page), row,
+                    0);
+    grid->addWidget(edLineWidthForLabels, row++, 1);
+    grid->addWidget(cbAusgewaehltesObjektEinzeln, row++, 0, 1, 2);
+    grid->addWidget(cbShowObjectData, row++, 0, 1, 2);
+    grid->addWidget(new QLabel(QString::fromUtf8("Radius für \nFlächenschnitte"), page), row, 0);
+    grid->addWidget(edFaceCutRadius, row++, 1);
+    grid->addWidget(new QLabel(QString::fromUtf8("Größe der \nMesspunkte"), page), row, 0);
+    grid->addWidget(edSizeForMeasurePoints, row++, 1);
+    grid->addWidget(cbShowQuaderUniColored, row++, 0, 1, 2);
+    grid->setRowStretch(row, 1);
+    return page;
+}
+
+QWidget* TQvViewerFormGui::MakeDruckerPage() {
+    auto* page = new QWidget(pcCommonOptions);
+    page->setObjectName("tsDruckerauswahl");
+    page->setProperty("tag", 0);
+    auto* grid = new QGridLayout(page);
+    const char* labels[] = {
+        "für Bildschirmansichten :", "für Übersicht :", "für Einzelansichten :"};
+    for (int i = 0; i < 3; ++i) {
+        grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), page), i, 0);
+        grid->addWidget(new QLabel("<none>", page), i, 1);
+        auto* bw = new QCheckBox("S/W", page);
+        bw->setChecked(i > 0);
+        grid->addWidget(bw, i, 2);
+        // The printers come from the system's print dialog.
+        auto* change = new QPushButton(QString::fromUtf8("ändern"), page);
+        grid->addWidget(change, i, 3);
+    }
+    grid->addWidget(new QCheckBox("aktiv", page), 3, 0);
+    grid->setRowStretch(4, 1);
+    return page;
+}
+
+void TQvViewerFormGui::ShowOptions() {
+    const TQvViewerOptions& c = *FOptions;
+    const QSignalBlocker b1(tbPartialView), b2(edLineWidthForLabels), b3(edFaceCutRadius),
+        b4(edSizeForMeasurePoints), b5(cbShowQuaderUniColored), b6(cbShowObjectData);
+    tbPartialView->setValue(c.PartialViewPosition);
+    edLineWidthForLabels->setValue(c.LineWidthForLabels);
+    edFaceCutRadius->setValue(c.FaceCutRadius);
+    edSizeForMeasurePoints->setValue(c.SizeForMeasurePoints);
+    cbShowQuaderUniColored->setChecked(c.ShowQuaderUniColored);
+    cbShowObjectData->setChecked(c.ShowObjectData);
+}
