@@ -13,35 +13,25 @@ class ArticleSelectionTest : public TArticleDbTest {
 protected:
     void SetUp() override {
         TArticleDbTest::SetUp();
-        Add("110202", "Quader", " 25x  50x 100", 25);
-        Add("110201", "Quader", " 25x  25x  50", 25);
-        Add("900001", "  Quader", " 10x  10x  10", -1);
-        Add("150202", "Quader", " 50x 100x 200", 50);
-        Add("150203", "Quader", " 50x 100x1200", 50);
-        Add("150204", "Quader", "1200 50", 50);
-        Add("110301", "Quader light", " 25x  25x  50", 25);
-        Add("400101", "Strivonprofil SV 40", "40x40x500", 40);
-        Add("400102", "Strivonprofil SV Abdeckkappe", "40", 40);
-        Add("400103", "Strivonprofil SV Nutenstein", "M8", 40);
-        Add("100401", "Schraubbock m. Feingewinde", "M12", 25);
-        Add("100402", "Schraubbock m. Feingewinde", "M16", 40);
-        Add("100501", "Einfach-Rollenschlitten", "100", 25);
-        Add("100502", "Einfach-Rollenschlitten", "100", 40);
-        Add("100503", "Hubelement", "60", 40);
-        Add("100601", "Spanneinheit Kolbrin 40", "", 40);
-        Add("100602", "Standard-Hauptaufnahme Kolbrin", "", 40);
-        Add("100603", "Spanneinheit hor. 25", "", 25);
-        Add("100701", "Paßstück", " 25x  25x  10", 25);
-    }
-    // An article as the import leaves it, with the same texts in both languages.
-    void Add(const std::string& ArtNr, const std::string& Bez, const std::string& Dims,
-             int Raster) {
-        auto q = GetSysDatabase().CreateQuery("insert into Artikel (ArtNr, DBezeichnung, DDims, "
-                                              "EBezeichnung, EDims, NBezeichnung, Raster) "
-                                              "values (?, ?, ?, ?, ?, ?, ?)");
-        q->SetParams(
-            {ArtNr, Bez, Dims, Bez, Dims, NormalizeArticleText(Bez), std::int64_t{Raster}});
-        q->ExecSQL();
+        AddArticle("110202", "Quader", " 25x  50x 100", 25);
+        AddArticle("110201", "Quader", " 25x  25x  50", 25);
+        AddArticle("900001", "  Quader", " 10x  10x  10", -1);
+        AddArticle("150202", "Quader", " 50x 100x 200", 50);
+        AddArticle("150203", "Quader", " 50x 100x1200", 50);
+        AddArticle("150204", "Quader", "1200 50", 50);
+        AddArticle("110301", "Quader light", " 25x  25x  50", 25);
+        AddArticle("400101", "Strivonprofil SV 40", "40x40x500", 40);
+        AddArticle("400102", "Strivonprofil SV Abdeckkappe", "40", 40);
+        AddArticle("400103", "Strivonprofil SV Nutenstein", "M8", 40);
+        AddArticle("100401", "Schraubbock m. Feingewinde", "M12", 25);
+        AddArticle("100402", "Schraubbock m. Feingewinde", "M16", 40);
+        AddArticle("100501", "Einfach-Rollenschlitten", "100", 25);
+        AddArticle("100502", "Einfach-Rollenschlitten", "100", 40);
+        AddArticle("100503", "Hubelement", "60", 40);
+        AddArticle("100601", "Spanneinheit Kolbrin 40", "", 40);
+        AddArticle("100602", "Standard-Hauptaufnahme Kolbrin", "", 40);
+        AddArticle("100603", "Spanneinheit hor. 25", "", 25);
+        AddArticle("100701", "Paßstück", " 25x  25x  10", 25);
     }
     TTexts Fill(int Group, int Raster, int MaxSize) {
         TArticleTreeView tree;
