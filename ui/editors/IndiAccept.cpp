@@ -12,18 +12,25 @@
 
 namespace {
 
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The letters are ASCII: folding only those keeps every byte of the value where it was.
 std::string Item(const std::string& Letter, const std::string& Dim, bool IgnoreCase) {
-    if (!IgnoreCase) {
+    if (!IgnoreCase || Letter.empty()) {
         return TIndiData::GetItem(Letter, Dim);
     }
-    // the value keeps its own spelling; only the letter is found without regard to case
-    const std::string upper = UpperCase(Dim);
-    const size_t p = upper.find(Letter);
-    if (p == std::string::npos) {
-        return {};
+    for (size_t p = 0; p + Letter.size() <= Dim.size(); ++p) {
+        size_t i = 0;
+        while (i < Letter.size() && AsciiUpper(Dim[p + i]) == Letter[i]) {
+            ++i;
+        }
+        if (i == Letter.size()) {
+            return TIndiData::GetItem(Letter, Letter + Dim.substr(p + Letter.size()));
+        }
     }
-    const std::string probe = upper.substr(0, p) + Letter + Dim.substr(p + Letter.size());
-    return TIndiData::GetItem(Letter, probe);
+    return {};
 }
 
 std::string Split(const std::string& Text, char Sep, size_t& From) {
