@@ -300,40 +300,58 @@ bool HasArticleKind(int Kind, bool PositioningKit) {
     return FindKind(Kind, PositioningKit) != nullptr;
 }
 
+bool ArticleGroupStatement(int Group, int Raster, std::string& Sql, std::vector<TDbValue>& Params) {
+    auto it = GroupPatterns().find(Group);
+    if (it == GroupPatterns().end()) {
+        return false;
+    }
+    std::string bez, dims;
+    ArticleTextFields(lmNative, bez, dims);
+    std::string where = PatternCondition(it->second, Raster, Params);
+    if (IsRasterGroup(Group)) {
+        where += " and (Raster = ? or Raster = ?)";
+        Params.emplace_back(static_cast<std::int64_t>(Raster));
+        Params.emplace_back(std::int64_t{-1});
+    }
+    Sql = "select distinct ArtNr, " + QuoteIdentifier(bez) + ", " + QuoteIdentifier(dims) +
+          ", Gewicht, Preis, Memo, Raster from Artikel where " + where + " order by " +
+          QuoteIdentifier(bez) + ", " + QuoteIdentifier(dims);
+    return true;
+}
+
+std::string ArticleGroupNodeText(int Group, int Raster, int MaxSize, const std::string& ArtNr,
+                                 const std::string& Bez, const std::string& Dims,
+                                 std::int64_t ArticleRaster) {
+    const std::string description = TrimLeft(Bez);
+    const std::string dimText = TrimLeft(Dims);
+    if (LeftOut(Group, Raster, MaxSize, description, dimText)) {
+        return {};
+    }
+    const std::string rasterText =
+        ArticleRaster == -1 ? " " : " " + std::to_string(ArticleRaster) + " ";
+    return ArtNr + rasterText + description + " " + dimText;
+}
+
 void FillArticleTree(int Group, TArticleTreeView& Tree, TArticleTreeNode& Parent, int Raster,
                      int MaxSize, bool /*Flag*/) {
     Tree.Refresh();
-    auto it = GroupPatterns().find(Group);
-    if (it == GroupPatterns().end()) {
+    std::string sql;
+    std::vector<TDbValue> params;
+    if (!ArticleGroupStatement(Group, Raster, sql, params)) {
         // a category without keywords stays empty instead of failing the whole tree
         GlobalLogger().Warn("FillArticleTree: keine Artikelgruppe %d", {Group});
         return;
     }
-    std::string bez, dims;
-    ArticleTextFields(lmNative, bez, dims);
-    std::vector<TDbValue> params;
-    std::string where = PatternCondition(it->second, Raster, params);
-    if (IsRasterGroup(Group)) {
-        where += " and (Raster = ? or Raster = ?)";
-        params.emplace_back(static_cast<std::int64_t>(Raster));
-        params.emplace_back(std::int64_t{-1});
-    }
-    auto q = GetSysDatabase().CreateQuery("select distinct ArtNr, " + QuoteIdentifier(bez) + ", " +
-                                          QuoteIdentifier(dims) +
-                                          ", Gewicht, Preis, Memo, Raster from Artikel");
-    q->SqlAdd("where " + where);
-    q->SqlAdd("order by " + QuoteIdentifier(bez) + ", " + QuoteIdentifier(dims));
+    auto q = GetSysDatabase().CreateQuery(sql);
     q->SetParams(std::move(params));
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
-        const std::string description = TrimLeft(q->Fields(1).AsString());
-        const std::string dimText = TrimLeft(q->Fields(2).AsString());
-        const std::int64_t raster = q->Fields(6).AsInteger();
-        if (LeftOut(Group, Raster, MaxSize, description, dimText)) {
-            continue;
+        const std::string text = ArticleGroupNodeText(
+            Group, Raster, MaxSize, q->Fields(0).AsString(), q->Fields(1).AsString(),
+            q->Fields(2).AsString(), q->Fields(6).AsInteger());
+        if (!text.empty()) {
+            Parent.AddChild(text, -1, -1);
         }
-        const std::string rasterText = raster == -1 ? " " : " " + std::to_string(raster) + " ";
-        Parent.AddChild(q->Fields(0).AsString() + rasterText + description + " " + dimText, -1, -1);
     }
 }
 

@@ -57,6 +57,14 @@ void FillArticleTree(int Group, TArticleTreeView& Tree, TArticleTreeNode& Parent
 // table lacks gives an empty result; a database error is shown and answers false.
 bool QueryArticlesOfKind(TSysQuery& Query, int Kind, int Raster, bool PositioningKit);
 
+// The statement FillArticleTree runs for a group with its values; false for a group without
+// keywords.
+bool ArticleGroupStatement(int Group, int Raster, std::string& Sql, std::vector<TDbValue>& Params);
+// The node text of a row of that statement, or empty when the group leaves the row out.
+std::string ArticleGroupNodeText(int Group, int Raster, int MaxSize, const std::string& ArtNr,
+                                 const std::string& Bez, const std::string& Dims,
+                                 std::int64_t ArticleRaster);
+
 // Whether the catalogue group or the picker kind has a keyword table.
 bool HasArticleGroup(int Group);
 bool HasArticleKind(int Kind, bool PositioningKit);
