@@ -77,6 +77,29 @@ std::string TKonsolenArtSel::CurrentArtNr() {
     return FArtQuery->FieldByName("ArtNr").AsString();
 }
 
+std::vector<std::vector<std::string>> TKonsolenArtSel::GridRows() {
+    std::vector<std::vector<std::string>> rows;
+    if (!FArtQuery->Active()) {
+        return rows;
+    }
+    for (FArtQuery->First(); !FArtQuery->Eof(); FArtQuery->Next()) {
+        rows.push_back({});
+        for (const std::string& f : {std::string("ArtNr"), FDescription, FDims,
+                                     std::string("Raster"), std::string("Gewicht")}) {
+            rows.back().push_back(FArtQuery->FieldByName(f).AsString());
+        }
+    }
+    FArtQuery->First();
+    return rows;
+}
+
+void TKonsolenArtSel::GoToRow(int Row) {
+    FArtQuery->First();
+    for (int i = 0; i < Row && !FArtQuery->Eof(); ++i) {
+        FArtQuery->Next();
+    }
+}
+
 void TKonsolenArtSel::CellClick() {
     Preview(CurrentArtNr());
 }

@@ -53,6 +53,10 @@ public:
     const std::string& DescriptionField() const { return FDescription; }
     const std::string& DimsField() const { return FDims; }
 
+    // The grid's rows as texts (article, description, dimensions, raster, weight).
+    std::vector<std::vector<std::string>> GridRows();
+    // Puts the query on a row of the grid.
+    void GoToRow(int Row);
     // A cell click previews the current row's article.
     void CellClick();
     void Ok();
