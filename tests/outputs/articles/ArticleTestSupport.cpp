@@ -103,6 +103,15 @@ void TArticleDbTest::InsertArticle(const std::string& ArtNr, const std::string& 
     q->ExecSQL();
 }
 
+void TArticleDbTest::AddArticle(const std::string& ArtNr, const std::string& Bez,
+                                const std::string& Dims, int Raster) {
+    auto q = GetSysDatabase().CreateQuery("insert into Artikel (ArtNr, DBezeichnung, DDims, "
+                                          "EBezeichnung, EDims, NBezeichnung, Raster) "
+                                          "values (?, ?, ?, ?, ?, ?, ?)");
+    q->SetParams({ArtNr, Bez, Dims, Bez, Dims, NormalizeArticleText(Bez), std::int64_t{Raster}});
+    q->ExecSQL();
+}
+
 std::string AnsiCsv(const std::vector<std::string>& Lines) {
     std::string text;
     for (const std::string& l : Lines) {

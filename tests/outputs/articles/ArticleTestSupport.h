@@ -42,6 +42,9 @@ protected:
     void Connect(bool WithTables);
     void InsertArticle(const std::string& ArtNr, const std::string& NBez, const std::string& NDims,
                        int Raster);
+    // An article as the import leaves it, with the same texts in both languages.
+    void AddArticle(const std::string& ArtNr, const std::string& Bez, const std::string& Dims,
+                    int Raster);
     TTempFolder Tmp;
     std::string File;
     TRecordingUiHook Ui;

@@ -1,0 +1,217 @@
+// The accept operation of the individual base editor: an accepted selection-tree entry becomes
+// item lines for the freestyle builder, or a preview when the tree itself was clicked.
+#include "IndiAccept.Base.h"
+
+#include "GestalterUtils.h"
+#include "RtlStrings.h"
+#include "SysIniFile.h"
+#include "SysKernel.h"
+#include "SysWin.Messages.h"
+
+namespace {
+bool ClearsProfile(int Code) {
+    return (Code >= 0 && Code <= 17) || (Code >= 200 && Code <= 205) ||
+           (Code >= 995 && Code <= 998) || (Code >= 981 && Code <= 991);
+}
+
+std::string DoubleProfile(int Raster) {
+    switch (Raster) {
+    case 16:
+        return "pfQv16D";
+    case 40:
+        return "pfQv40D";
+    case 50:
+        return "pfQv50D";
+    default:
+        return "pfQv25D";
+    }
+}
+
+std::string Normalised(const std::string& Text, const char* Caption) {
+    std::string res;
+    return CheckDimensionString(nullptr, Text, TranslateText(Caption), res, 2) ? res : Text;
+}
+} // namespace
+
+TFSBuilderCommand TIndibaseAccept::CommandOfTag(int Tag, const std::string& ControlName) {
+    switch (Tag) {
+    case 1:
+        return fsbInsertAsSibbling;
+    case 2:
+        return fsbInsertAsChild;
+    case 3:
+        return fsbInsertAsChildEx;
+    case 4:
+        return fsbReplace;
+    case 5:
+        return fsbDelete;
+    case -1:
+        return fsbNone;
+    default:
+        QV_ASSERT_MSG(false, SafeFormat("Control %s [%s] hat kein bAccept-Tag",
+                                        {ControlName, std::string("TButton")}));
+        return fsbNone;
+    }
+}
+
+void TIndibaseAccept::Send(TFSBuilderCommand Cmd, const TStringList& Lines, int Param) {
+    if (SendFS) {
+        SendFS(Cmd, Lines, Param);
+    }
+}
+
+void TIndibaseAccept::Accept(int Tag, const std::string& ControlName,
+                             const TAuswahlNode* Selected) {
+    TFSBuilderCommand cmd = CommandOfTag(Tag, ControlName);
+    const bool preview = Tag == -1;
+    DimStr.clear();
+    if (cmd == fsbDelete) {
+        Send(fsbDelete, TStringList(), -1);
+        return;
+    }
+    if (!Selected) {
+        return;
+    }
+    if (!Selected->Children.empty()) {
+        if (ShowPreview) {
+            ShowPreview("", -1);
+        }
+        return;
+    }
+    std::unique_ptr<TIndiData> item;
+    if (Selected->Parent && Selected->Parent->Parent) {
+        if (Selected->SelectedIndex == -2) {
+            SendTemplate(*Selected, preview);
+            return;
+        }
+        if (!Selected->Text.empty() && Selected->Text[0] == ' ') {
+            bool aborted = false;
+            item = KindItem(*Selected, cmd, aborted);
+            if (aborted) {
+                return;
+            }
+        } else {
+            item = ArticleItem(*Selected, preview);
+        }
+    } else if (Selected->SelectedIndex == -2) {
+        // a template saved in this run stands at the top level
+        SendTemplate(*Selected, preview);
+        return;
+    }
+    if (item) {
+        Deliver(*item, cmd, preview);
+    } else if (!preview) {
+        ShowError(TranslateText("Kein Element ausgewählt!"));
+    }
+}
+
+std::string TIndibaseAccept::TemplateLines(const std::string& FileName) const {
+    const std::string file = JoinPath(FTree.TemplateFolder, FileName);
+    if (!FileExists(file)) {
+        return {};
+    }
+    TSysIniFile ini(file, TSysIniFile::iReadOnly);
+    TStringList lines;
+    ini.ReadStringList("INDITPL", lines);
+    return lines.Text();
+}
+
+void TIndibaseAccept::SendTemplate(const TAuswahlNode& Node, bool Preview) {
+    const std::string text = TemplateLines(Node.Text);
+    if (Preview) {
+        if (ShowPreview) {
+            ShowPreview(text, Node.ImageIndex);
+        }
+        return;
+    }
+    TStringList lines;
+    lines.SetText(text);
+    // whatever button was pressed, a template is inserted beside the selection
+    Send(fsbInsertAsSibbling, lines, -1);
+}
+
+std::unique_ptr<TIndiData> TIndibaseAccept::KindItem(const TAuswahlNode& Node,
+                                                     TFSBuilderCommand& Cmd, bool& Aborted) {
+    const int category = Node.Parent->SelectedIndex;
+    const int code = AcceptKindCode(aeIndibase, category, Node.SelectedIndex);
+    const int raster = FTree.Raster();
+    std::string profil = ClearsProfile(code) ? std::string() : IntToStr(raster);
+    const std::string para = ZeroFillParamLetters(ParaLetters);
+    ParaStr = para;
+    if (code == 997) {
+        ParaStr = Normalised(para, "Positionierung");
+        if (Dialog && Dialog->Execute(TIndiValueDialog::vmP, "", "", ParaStr) == 3) {
+            Aborted = true;
+            return nullptr;
+        }
+    } else if (code < 981 || code == 995) {
+        DimStr = Normalised(KindDimPreset(aeIndibase, code, raster, Node.Text), "Dimensionen");
+        if (Dialog && Dialog->Execute(TIndiValueDialog::vmDFS, KindDimLetters(aeIndibase, code), "",
+                                      DimStr) == 3) {
+            Aborted = true;
+            return nullptr;
+        }
+    }
+    std::string bez = IntToStr(code), dim = DimStr;
+    if (code == 999) {
+        profil = DoubleProfile(raster);
+    } else if (code == 996) {
+        bez = "996 REF" + IntToStr(BPCount++);
+    } else {
+        dim = ReorderKindDims(code, DimStr, true);
+    }
+    if (code == 996 || code == 998) {
+        Cmd = fsbInsertAsChild;
+    }
+    // the reference point takes the positioning the user entered
+    auto item = std::make_unique<TIndiData>("", profil, bez, dim, code == 997 ? ParaStr : para, "");
+    item->SetImageIndex(Node.Parent->ImageIndex);
+    return item;
+}
+
+std::unique_ptr<TIndiData> TIndibaseAccept::ArticleItem(const TAuswahlNode& Node, bool Preview) {
+    const std::string para = ZeroFillParamLetters(ParaLetters);
+    const std::string artNr = Node.Text.substr(0, Node.Text.find(' '));
+    if (Node.SelectedIndex == -3) {
+        auto item = GetDBData(artNr, para, "", "", Cnc);
+        if (item) {
+            item->SetImageIndex(Node.ImageIndex);
+        }
+        return item;
+    }
+    if (Node.SelectedIndex >= 0) {
+        return nullptr;
+    }
+    const int category = Node.Parent->SelectedIndex;
+    auto item =
+        GetDBData(artNr, para, ZeroFillParamLetters(CategoryVariLetters(category)), "", Cnc);
+    if (item) {
+        item->SetImageIndex(Node.Parent->ImageIndex);
+        if (!Preview) {
+            FTree.AddFavorite(Node);
+        }
+    }
+    return item;
+}
+
+void TIndibaseAccept::Deliver(const TIndiData& Item, TFSBuilderCommand Cmd, bool Preview) {
+    if (Preview) {
+        std::string text = Item.Text();
+        if (!Item.ArtNr().empty() && HasConsoleTemplate(Item.ArtNr())) {
+            text = TemplateLines(Item.ArtNr() + ".tpl");
+        }
+        if (ShowPreview) {
+            ShowPreview(text, Item.ImageIndex());
+        }
+        return;
+    }
+    TStringList lines;
+    auto lever = LeverPlates.find(Item.ArtNr());
+    if (lever != LeverPlates.end()) {
+        ExpandLeverPlate(Item, lever->second, lines);
+    } else {
+        lines.Add(Item.Text());
+    }
+    Send(Cmd, lines, -1);
+    Modified = true;
+}
