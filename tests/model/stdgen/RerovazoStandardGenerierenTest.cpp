@@ -1,0 +1,267 @@
+// The standard console generator: its item operations and deferred properties on a prepared
+// run, and whole runs as the lines of the standard list, against articles each test inserts.
+#include <gtest/gtest.h>
+
+#include "BaseModelObjects.h"
+#include "QvGlobalUtils.h"
+#include "RerovazoStandardGenerieren.h"
+#include "StdGenTestSupport.h"
+#include "SysBase.h"
+
+namespace {
+
+class StandardGenerator : public TArtikelAbrufTest {
+protected:
+    void SetUp() override {
+        TArtikelAbrufTest::SetUp();
+        Model.Profile = pfQv25D;
+        Ada = &Model.Adaptations().CreateNew();
+        Ada->Anlage = anStop;
+        Ada->DimAn = "D20";
+    }
+    // The lines of the standard list after a run.
+    std::vector<std::string> Run(bool ExpectedResult = true) {
+        EXPECT_EQ(TRerovazoStandardGenerieren::Execute(*Ada), ExpectedResult);
+        return Lines();
+    }
+    std::vector<std::string> Lines() const {
+        std::vector<std::string> res;
+        for (int i = 0; i < Ada->StndSL.Count(); ++i) {
+            res.push_back(Ada->StndSL[i]);
+        }
+        return res;
+    }
+    // A generator on the adaptation with its run started by a run on an undefined rest.
+    std::unique_ptr<TRerovazoStandardGenerieren> Prepared() {
+        auto g = std::make_unique<TRerovazoStandardGenerieren>();
+        g->Initialize(*Ada);
+        return g;
+    }
+    TBaseModel Model;
+    TBaseModel::TAdaptation* Ada = nullptr;
+};
+
+const char* const RefPoint = ";;997;;| X Y Z;;;-1;23;;;";
+
+TEST_F(StandardGenerator, UndefinedRestLeavesTheListButResetsModeAndCuts) {
+    Ada->Anlage = anUndefined;
+    Ada->StndSL.Add("kept;line");
+    Ada->FaceCutData.PassBoolStdList.Add();
+    SetKonDimAnHint("old hint");
+    EXPECT_EQ(Run(false), std::vector<std::string>{"kept;line"});
+    EXPECT_EQ(Ada->DirCorrMode(), dcRefOrtho);
+    EXPECT_EQ(Ada->FaceCutData.PassBoolStdList.Count(), 0);
+    EXPECT_EQ(KonDimAnHint(), "");
+}
+
+TEST_F(StandardGenerator, ReferencePointIsTheRoot) {
+    const std::vector<std::string> empty = Run();
+    ASSERT_GE(empty.size(), 2u);
+    EXPECT_EQ(empty[0], RefPoint) << "the parameters begin with | even for empty texts";
+    Ada->X = "10";
+    Ada->Y = "-5,5";
+    Ada->Z = "abc";
+    Ada->Dir = dirYP;
+    const std::vector<std::string> filled = Run();
+    ASSERT_GE(filled.size(), 1u);
+    EXPECT_EQ(filled[0], ";;997;;|RX270 X10 Y-5,5 Zabc;;;-1;23;;;") << "the texts as they stand";
+}
+
+TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
+    EXPECT_EQ(Run(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;"}));
+    Insert("100200", "BOLZEN D20", "D20 L30", 25);
+    Ada->DimAn = "100200 X1";
+    const std::vector<std::string> l = Run();
+    ASSERT_EQ(l.size(), 2u);
+    EXPECT_EQ(l[1], "100200;25;;D20 L30;;;;0;1;;;");
+    EXPECT_EQ(Ada->DirCorrMode(), dcRefOrtho);
+}
+
+TEST_F(StandardGenerator, KitBaseKeepsItsMarkersWhenNoShimApplies) {
+    Ada->KPF1 = pfKB25D;
+    Ada->DimAn = "D20 V3";
+    Ada->Pass = psMax; // a fitting piece: the standard contact
+    const std::vector<std::string> l = Run();
+    ASSERT_EQ(l.size(), 4u);
+    EXPECT_EQ(l[1], ";;971;;;;;0;23;;;");
+    EXPECT_EQ(l[2], ";;972;;;;;1;23;;;");
+    EXPECT_EQ(l[3], ";;5;D20 V3;;;;2;1;;;");
+}
+
+TEST_F(StandardGenerator, RestRotationRevertedWithTheReverseRotationOnTheFirstItemAfter) {
+    Ada->RotAnlage = 30;
+    Ada->RotVerstellXY = 90;
+    Ada->DimAn = "D20 R45";
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         RefPoint,
+                         ";;970;RZ30;Var=False;;;0;23;;;",
+                         ";;5;D20 R45;;;;1;1;;;",
+                         ";;970;RZ-30;Var=True RZ-45;;;2;23;;;",
+                         ";;970;RZ90 TXY25;Var=False;;;3;23;;;",
+                         ";;970;RZ-90;Var=True;;;4;23;;;",
+                     }));
+}
+
+TEST_F(StandardGenerator, AppendJobsHangUnderTheirParentAfterTheDispatch) {
+    TRerovazoStandardGenerieren g;
+    g.Initialize(*Ada);
+    auto* extra = new TIndiData("500", "", "Extra", "", "", "");
+    g.AppendJobs().Add(extra, nullptr, 7);
+    ASSERT_TRUE(g.Execute());
+    EXPECT_EQ(Lines(),
+              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", "500;;Extra;;;;;-1;7;;;"}));
+}
+
+TEST_F(StandardGenerator, ReadOnlyRunKeepsTheListByteForByte) {
+    Ada->StndSL.Add("a;b;c");
+    Ada->StndSL.Add("  with blanks ;;");
+    Ada->U = "1";
+    Ada->V = "1";
+    ASSERT_TRUE(TRerovazoStandardGenerieren::ExecuteReadOnly(*Ada));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"a;b;c", "  with blanks ;;"}));
+    EXPECT_EQ(Ada->DirCorrMode(), dcRefDir) << "the side effects stay";
+}
+
+TEST_F(StandardGenerator, AddItemWalksDownUnlessKeptAndTakesThePendingRotation) {
+    auto g = Prepared();
+    TIndiData* cur = nullptr;
+    g->AddNew(cur, "1", "", "A", "", "", "", TIndiData::imRV, -1, false);
+    TIndiData* root = cur;
+    g->FRevRZ = -12.5;
+    g->xFDim = "x";
+    g->AddNew(cur, "2", "", "B", "", "P", "", TIndiData::imRV, -1, true);
+    EXPECT_EQ(cur, root) << "kept";
+    EXPECT_EQ(g->xFDim, "") << "cleared by AddNew";
+    g->AddNew(cur, "3", "", "C", "", "", "", TIndiData::imRV, -1, false);
+    ASSERT_EQ(g->ResList().Count(), 3);
+    EXPECT_EQ(g->ResList().Items(1)->Para(), "P RZ-12.5");
+    EXPECT_EQ(g->ResList().Items(2)->Para(), "") << "only the first item gets it";
+    EXPECT_EQ(g->ResList().Items(2)->Parent(), root);
+    std::unique_ptr<TIndiData> none;
+    g->AddItem(cur, none, TIndiData::imRV, -1, false);
+    EXPECT_EQ(g->ResList().Count(), 3) << "an empty item is ignored";
+    std::unique_ptr<TIndiData> twice(g->ResList().Items(0));
+    EXPECT_THROW(g->AddItem(cur, twice, TIndiData::imRV, -1, false), EAssertionFailed);
+    (void)twice.release();
+}
+
+TEST_F(StandardGenerator, RemoveItemHandsItsChildrenToItsParent) {
+    auto g = Prepared();
+    TIndiData* cur = nullptr;
+    g->AddNew(cur, "", "", "971", "", "", "", TIndiData::imRV, -1, false);
+    TIndiData* top = cur;
+    g->AddNew(cur, "", "", "972", "", "", "", TIndiData::imRV, -1, false);
+    TIndiData* marker = cur;
+    g->AddNew(cur, "", "", "1", "", "", "", TIndiData::imRV, -1, false);
+    TIndiData* child = cur;
+    EXPECT_EQ(g->RemoveItem(marker), top);
+    EXPECT_EQ(marker, nullptr);
+    EXPECT_EQ(child->Parent(), top);
+    EXPECT_EQ(g->ResList().Count(), 2);
+    TIndiData loose("x", "", "", "", "", "");
+    TIndiData* p = &loose;
+    EXPECT_THROW(g->RemoveItem(p), EAssertionFailed);
+}
+
+TEST_F(StandardGenerator, TextHelpers) {
+    auto g = Prepared();
+    Ada->RotSpanner = 15;
+    TIndiData item("1", "", "", "", "Z5", "");
+    EXPECT_EQ(g->AddRotSpanner(&item, 0), 15);
+    EXPECT_EQ(item.Para(), "Z5 RZ15");
+    EXPECT_EQ(g->AddRotSpanner(&item, -15), 0);
+    EXPECT_EQ(item.Para(), "Z5 RZ15") << "no zero rotation";
+    EXPECT_TRUE(TRerovazoStandardGenerieren::AppendPara(&item, " X1 "));
+    EXPECT_FALSE(TRerovazoStandardGenerieren::AppendPara(&item, "  "));
+    EXPECT_FALSE(TRerovazoStandardGenerieren::AppendPara(nullptr, "X"));
+    EXPECT_EQ(item.Para(), "Z5 RZ15  X1");
+
+    std::string s = "Z3";
+    g->SetStackOnEdge(s, 25);
+    EXPECT_EQ(s, "X12.5 Y12.5 Z3");
+    EXPECT_THROW(g->MarkStackOnEdge(), EAssertionFailed) << "once per run";
+
+    EXPECT_EQ(TRerovazoStandardGenerieren::HorizontalName(7), "HorizontalMinus");
+    EXPECT_THROW(TRerovazoStandardGenerieren::HorizontalName(5), EAssertionFailed);
+
+    Ada->DimAn = "N586945 V12 D2 X";
+    EXPECT_EQ(g->GetV(), 12);
+    EXPECT_EQ(g->GetD(), 2);
+    EXPECT_EQ(g->GetX(), 0);
+    EXPECT_EQ(g->GetY(), 0);
+    EXPECT_EQ(g->GetDShimKind(), 7);
+    EXPECT_TRUE(g->IsShimCode());
+    Ada->DimAn = "V19";
+    EXPECT_FALSE(g->IsShimCode());
+    EXPECT_EQ(g->GetDShimKind(), 6);
+    Ada->DimAn = "N100200 X1";
+    Ada->DimSp = "";
+    EXPECT_EQ(g->AnArtNr(), "100200");
+    EXPECT_EQ(g->SpArtNr(), "");
+
+    for (const char* t : {"ANLAGESCHR. M8", "XMEISTER", "CLIPHALTER TIRVANE"}) {
+        EXPECT_TRUE(TRerovazoStandardGenerieren::IsMBS(t)) << t;
+    }
+    EXPECT_FALSE(TRerovazoStandardGenerieren::IsMBS("meister"));
+    EXPECT_FALSE(TRerovazoStandardGenerieren::IsMBS(""));
+}
+
+TEST_F(StandardGenerator, CrankAndLimitParameters) {
+    auto g = Prepared();
+    EXPECT_EQ(g->GetKPParams(), "");
+    Ada->KPX = 2;
+    Ada->KPZ = -1;
+    Ada->SetOptions("HMax=12.5 KBY=3 XM YM YP ZP FRZ=90");
+    EXPECT_EQ(g->GetKPXYParams(), "KPX=2");
+    EXPECT_EQ(g->GetKPParams(), "KPX=2 KPZ=-1 HMax=12.5 KBY=3 FDX=-1 FDZ=+1 FRZ=90");
+}
+
+TEST_F(StandardGenerator, RotationsAndDeferredProperties) {
+    auto g = Prepared();
+    Ada->RotAnlage = 30;
+    TIndiData* cur = nullptr;
+    EXPECT_FALSE(g->ApplyRevertRotAnlage(cur, false, true)) << "not requested";
+    g->FApplyRevertRotAnlage = TRerovazoStandardGenerieren::apRequested;
+    EXPECT_TRUE(g->ApplyRevertRotAnlage(cur, true, true));
+    EXPECT_EQ(g->FApplyRevertRotAnlage, TRerovazoStandardGenerieren::apSemiApplied)
+        << "denied: nothing added";
+    EXPECT_EQ(g->ResList().Count(), 0);
+    EXPECT_TRUE(TApplyPropertyHelper::IsSettled(TRerovazoStandardGenerieren::apSemiApplied));
+    EXPECT_FALSE(TApplyPropertyHelper::IsSettled(TRerovazoStandardGenerieren::apAllowed));
+
+    g->AddRotation(cur, 45.25, true, true);
+    EXPECT_EQ(TIndiData::TextOf(cur), ";;970;RZ45.25 TXY25;Var=True;;;-1;23;;;");
+
+    Insert("55162", "AUFNAHME", "D12", 25);
+    Ada->Spanner = AdaptationObjects::clNiedf;
+    Ada->RotSpanner = 20;
+    g->FApplyAufnahmeNhf = TRerovazoStandardGenerieren::apRequested;
+    EXPECT_TRUE(g->ApplyAufnahmeNhf(cur, true));
+    EXPECT_EQ(g->FApplyAufnahmeNhf, TRerovazoStandardGenerieren::apApplied);
+    ASSERT_EQ(g->ResList().Count(), 3);
+    EXPECT_EQ(g->ResList().Items(1)->Para(), "Aufnahme f.Niederhaltesäule RZ20");
+    EXPECT_EQ(g->ResList().Items(2)->Dim(), "RZ-20");
+
+    Ada->DrehSchwenkParams = "W5";
+    g->FApplyDrehSchwenkParams = TRerovazoStandardGenerieren::apRequested;
+    TIndiData joint("1", "", "", "L5", "", "");
+    EXPECT_TRUE(g->ApplyDrehSchwenkParams(&joint));
+    EXPECT_EQ(joint.Dim(), "L5|W5");
+    EXPECT_FALSE(g->ApplyDrehSchwenkParams(&joint)) << "applied once";
+}
+
+TEST_F(StandardGenerator, StructureMarkersNeedTheirArticles) {
+    auto g = Prepared();
+    TIndiData* cur = nullptr;
+    EXPECT_THROW(g->AddStructureMarkers(cur), EAssertionFailed);
+    Insert("999999", "STRUKTUR", "", 0);
+    Insert("999001", "STRUKTUR 1", "", 0);
+    auto h = Prepared();
+    cur = nullptr;
+    h->AddStructureMarkers(cur);
+    ASSERT_EQ(h->ResList().Count(), 2);
+    EXPECT_EQ(h->ResList().Items(1)->Parent(), h->ResList().Items(0));
+    EXPECT_EQ(cur->ArtNr(), "999001");
+}
+
+} // namespace
