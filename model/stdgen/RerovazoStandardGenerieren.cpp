@@ -59,9 +59,16 @@ TRerovazoStandardGenerieren::TRerovazoStandardGenerieren() = default;
 TRerovazoStandardGenerieren::~TRerovazoStandardGenerieren() = default;
 
 bool TRerovazoStandardGenerieren::Execute(TAdaptation& Ada) {
-    TRerovazoStandardGenerieren g;
-    g.Initialize(Ada);
-    return g.Execute();
+    bool res = false;
+    {
+        TRerovazoStandardGenerieren g;
+        g.Initialize(Ada);
+        res = g.Execute();
+    }
+    UpdateRefDir(Ada, Ada.IndiSL);
+    UpdateDKBlech(Ada, Ada.IndiSL);
+    UpdateBlech(Ada, Ada.IndiSL);
+    return res;
 }
 
 bool TRerovazoStandardGenerieren::ExecuteReadOnly(TAdaptation& Ada) {
@@ -425,7 +432,7 @@ void TRerovazoStandardGenerieren::StartRun() {
     S.AdaBez = a.Bez;
     S.Profile = a.BaseProfile();
     a.SetDirCorrMode(dcUndefined);
-    const bool sheetValues = S.AdaBez.find("<<") != std::string::npos;
+    const bool sheetValues = HasSheetValues(S.AdaBez);
     if (a.Anlage == anPkt && a.DimAn == "N67660" && sheetValues) {
         S.BallMode = 3;
     } else if (a.Anlage == anDopKu && sheetValues) {

@@ -78,6 +78,15 @@ public:
     // dimension hints): the standard list stays as it was.
     static bool ExecuteReadOnly(TAdaptation& Ada);
     static bool IsMBS(const std::string& Text);
+    // The first reference point of the list gets the adaptation's direction and position.
+    static void UpdateRefDir(TAdaptation& CurrAda, TStringList& SL);
+    // A double ball with sheet values: its two sheets and its second reference point.
+    static void UpdateDKBlech(TAdaptation& CurrAda, TStringList& SL);
+    // The point rest "N67660" with sheet values: its first sheet.
+    static void UpdateBlech(TAdaptation& CurrAda, TStringList& SL);
+    // The sheet text of the name's tokens for sheet 'M' (the first) or 'N' (the second).
+    static std::string SheetDim(const std::string& Name, char Sheet);
+    static bool HasSheetValues(const std::string& Name);
 
     void Initialize(TAdaptation& Ada) { FCurrAda = &Ada; }
     // False when the adaptation has no rest type.

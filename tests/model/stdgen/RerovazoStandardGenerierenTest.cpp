@@ -265,3 +265,100 @@ TEST_F(StandardGenerator, StructureMarkersNeedTheirArticles) {
 }
 
 } // namespace
+
+namespace {
+
+class StandardGeneratorUpdates : public testing::Test {
+protected:
+    void SetUp() override {
+        Model.Profile = pfQv25D;
+        Ada = &Model.Adaptations().CreateNew();
+    }
+    static TStringList List(std::initializer_list<const char*> Lines) {
+        TStringList sl;
+        for (const char* l : Lines) {
+            sl.Add(l);
+        }
+        return sl;
+    }
+    static std::vector<std::string> Lines(const TStringList& SL) {
+        std::vector<std::string> res;
+        for (int i = 0; i < SL.Count(); ++i) {
+            res.push_back(SL[i]);
+        }
+        return res;
+    }
+    TBaseModel Model;
+    TBaseModel::TAdaptation* Ada = nullptr;
+};
+
+TEST_F(StandardGeneratorUpdates, RefDirRefreshesTheFirstReferencePointOnly) {
+    Ada->X = "10";
+    Ada->Y = "20";
+    Ada->Z = "30";
+    Ada->Offset = "5";
+    TStringList sl =
+        List({"1;;5;;P;;;-1;1;;;", ";;997;;Keep | old;;;0;23;;;", ";;997;;Second|old;;;1;23;;;"});
+    TRerovazoStandardGenerieren::UpdateRefDir(*Ada, sl);
+    EXPECT_EQ(Lines(sl),
+              (std::vector<std::string>{"1;;5;;P;;;-1;1;;;", ";;997;;Keep|Z5 X10 Y20 Z30;;;0;23;;;",
+                                        ";;997;;Second|old;;;1;23;;;"}));
+    Ada->Offset = "";
+    sl = List({";;997;;Own text;;;-1;23;;;"});
+    TRerovazoStandardGenerieren::UpdateRefDir(*Ada, sl);
+    EXPECT_EQ(sl[0], ";;997;;Own text|X10 Y20 Z30;;;-1;23;;;")
+        << "no bar: the text kept, the blank after the bar trimmed for an empty sequence";
+}
+
+TEST_F(StandardGeneratorUpdates, DoubleBallSheetsAndSecondReferencePoint) {
+    Ada->Anlage = anDopKu;
+    Ada->Bez = "Kugel <<MD2 MF30 MK20 MX0 MY0 MZ1 ND3 NF31 NK21 NX1 NY0 NZ0 QX5 QY6 QZ7>>";
+    const TStringList original =
+        List({";;997;;|a;;;-1;23;;;", ";;994;;;;;0;23;;;", ";;994x;;;;;1;23;;;",
+              ";;994;;;;;2;23;;;", ";;997;;P|b;;;3;23;;;", ";;997;;Q|c;;;4;23;;;"});
+    TStringList sl;
+    sl.Assign(original);
+    TRerovazoStandardGenerieren::UpdateDKBlech(*Ada, sl);
+    const std::vector<std::string> once = Lines(sl);
+    EXPECT_EQ(once, (std::vector<std::string>{
+                        ";;997;;|a;;;-1;23;;;",
+                        ";;DK-Blech DD2 DF30 DK20 NX0 NY0 NZ1;DD2 DF30 DK20 NX0 NY0 NZ1;;;;0;23;;;",
+                        ";;DK-Blech DD3 DF31 DK21 NX1 NY0 NZ0;DD3 DF31 DK21 NX1 NY0 NZ0;;;;1;23;;;",
+                        ";;994;;;;;2;23;;;",
+                        ";;997;;P| X5 Y6 Z7;;;3;23;;;",
+                        ";;997;;Q|c;;;4;23;;;",
+                    }));
+    TRerovazoStandardGenerieren::UpdateDKBlech(*Ada, sl);
+    EXPECT_EQ(Lines(sl)[1], once[1]) << "a changed sheet is left alone";
+    EXPECT_EQ(Lines(sl)[2], once[2]);
+    EXPECT_EQ(Lines(sl)[3],
+              ";;DK-Blech DD2 DF30 DK20 NX0 NY0 NZ1;DD2 DF30 DK20 NX0 NY0 NZ1;;;;2;23;;;")
+        << "the third sheet is now the first one left";
+
+    Ada->Bez = "Kugel";
+    sl.Assign(original);
+    TRerovazoStandardGenerieren::UpdateDKBlech(*Ada, sl);
+    EXPECT_EQ(Lines(sl), Lines(original)) << "no sheet values";
+}
+
+TEST_F(StandardGeneratorUpdates, PointRestSheetOnlyForTheSpecialRestAlone) {
+    Ada->Anlage = anPkt;
+    Ada->Bez = "<<MD2 MF30>>";
+    const TStringList original = List({";;995;;;;;-1;23;;;", ";;995;;;;;0;23;;;"});
+    TStringList sl;
+    for (const char* dim : {"N67660 K16", "N67660"}) {
+        Ada->DimAn = dim;
+        sl.Assign(original);
+        TRerovazoStandardGenerieren::UpdateBlech(*Ada, sl);
+    }
+    EXPECT_EQ(Lines(sl), (std::vector<std::string>{";;Blech DD2 DF30 DK NX NY NZ;DD2 DF30 DK NX NY "
+                                                   "NZ;;;;-1;23;;;",
+                                                   ";;995;;;;;0;23;;;"}))
+        << "missing tokens give empty values";
+    Ada->DimAn = "N67660 K16";
+    sl.Assign(original);
+    TRerovazoStandardGenerieren::UpdateBlech(*Ada, sl);
+    EXPECT_EQ(Lines(sl), Lines(original));
+}
+
+} // namespace
