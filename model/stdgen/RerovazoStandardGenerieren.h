@@ -145,6 +145,37 @@ public:
     std::string AnArtNr() const;
     std::string SpArtNr() const;
 
+    // ---- article groups (article number texts) ----
+    static bool IsSHABArticle(const std::string& A);
+    static bool IsFlatPinArticle(const std::string& A);
+    static bool IsDatumArticle(const std::string& A);
+    static bool IsDatumPin2Article(const std::string& A);
+    static bool IsBallPointRangeArticle(const std::string& A);
+    static bool IsUnitDatumArticle(const std::string& A);
+    // Also true for an empty or non-numeric text.
+    static bool IsUnitFlatArticle(const std::string& A);
+    static bool IsToggleClampArticle(const std::string& A);
+    static bool IsCrankShimArticle(const std::string& A);
+    static bool IsArticle44373(const std::string& A);
+    bool IsLineHoldDownArticle() const;
+    // By the article of the first token of a dimension string.
+    static bool IsMBSBallHeadArticle(const std::string& Text);
+    static bool IsMBSBallArticle2(const std::string& Text);
+    static bool IsMBSBallCode(const std::string& Text, int Code);
+
+    // ---- adaptation predicates and small tables ----
+    bool IsPullOutBoltRest() const;
+    bool IsSpacerBlockZ() const;
+    bool HasCrankXYZ() const;
+    static bool IsTurnedType(int Y);
+    // Both texts stay as they are for a Y that is not a turned type.
+    static void TurnedTypeTexts(int Y, std::string& Stack, std::string& Rot);
+    static void HoldDownColumnArticle(std::string& Result, const std::string& Dim,
+                                      const std::string& Default);
+    static std::string LLBBShift(const std::string& Dim);
+    // v3 and 0 for an article not in the unit table.
+    static void UnitClampVariant(const std::string& ArtNr, TClampV& Variante, double& Size);
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 

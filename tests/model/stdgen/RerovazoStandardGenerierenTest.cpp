@@ -362,3 +362,103 @@ TEST_F(StandardGeneratorUpdates, PointRestSheetOnlyForTheSpecialRestAlone) {
 }
 
 } // namespace
+
+namespace {
+
+using TGen = TRerovazoStandardGenerieren;
+
+TEST(StandardGeneratorGroups, ArticleGroupsAtTheirBounds) {
+    struct TCase {
+        bool (*Pred)(const std::string&);
+        const char* Name;
+        std::vector<std::string> Yes, No;
+    };
+    const TCase cases[] = {
+        {TGen::IsSHABArticle, "SHAB", {"561929", "717547R"}, {"561929r", "56192", ""}},
+        {TGen::IsFlatPinArticle, "flat pin", {"89310", "94041"}, {"89311", "89310r"}},
+        {TGen::IsDatumArticle,
+         "datum",
+         {"896117", "888883", "888890", "888893", "940388"},
+         {"888891", "888892", "940389", "896117r"}},
+        {TGen::IsDatumPin2Article, "datum pin 2", {"427469", "427472"}, {"427468", "427473"}},
+        {TGen::IsBallPointRangeArticle,
+         "ball point",
+         {"586958", "586965", "450900", "45091"},
+         {"586966", "450916", "586957"}},
+        {TGen::IsUnitDatumArticle,
+         "unit datum: text order",
+         {"586954", "450899", "45089"},
+         {"79744", "450900", "586958"}},
+        {TGen::IsUnitFlatArticle,
+         "unit flat",
+         {"450883", "586953", "", "ohne"},
+         {"450892", "586954", "450882"}},
+        {TGen::IsToggleClampArticle, "toggle clamp", {"50930", "88188"}, {"5093"}},
+        {TGen::IsCrankShimArticle, "crank shim", {"698667", "643974"}, {"698669"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const std::string& a : c.Yes) {
+            EXPECT_TRUE(c.Pred(a)) << a;
+        }
+        for (const std::string& a : c.No) {
+            EXPECT_FALSE(c.Pred(a)) << a;
+        }
+    }
+    EXPECT_TRUE(TGen::IsMBSBallHeadArticle("N97897 K3"));
+    EXPECT_FALSE(TGen::IsMBSBallHeadArticle("K3 N97897"));
+    EXPECT_TRUE(TGen::IsMBSBallCode("561934", 5));
+    EXPECT_FALSE(TGen::IsMBSBallCode("561934", 4));
+    EXPECT_FALSE(TGen::IsMBSBallCode("100200", 2));
+}
+
+TEST(StandardGeneratorGroups, SmallTables) {
+    TClampV v = vNone;
+    double size = -1;
+    TGen::UnitClampVariant("586956", v, size);
+    EXPECT_EQ(v, v21);
+    EXPECT_EQ(size, 8);
+    TGen::UnitClampVariant("586969", v, size);
+    EXPECT_EQ(v, v21);
+    EXPECT_EQ(size, 25);
+    TGen::UnitClampVariant("4711", v, size);
+    EXPECT_EQ(v, v3);
+    EXPECT_EQ(size, 0);
+
+    std::string stack = "s", rot = "r";
+    TGen::TurnedTypeTexts(15, stack, rot);
+    EXPECT_EQ(stack + rot, "sr");
+    TGen::TurnedTypeTexts(13, stack, rot);
+    EXPECT_EQ(stack + "|" + rot, " RX270 Z-10 Y10| RZ180");
+    TGen::TurnedTypeTexts(24, stack, rot);
+    EXPECT_EQ(stack + "|" + rot, " RY90 X10 Z-10| RZ270");
+    EXPECT_FALSE(TGen::IsTurnedType(20));
+
+    std::string col;
+    TGen::HoldDownColumnArticle(col, "D=6 L20", "x");
+    EXPECT_EQ(col, "55157");
+    TGen::HoldDownColumnArticle(col, "D=5", "x");
+    EXPECT_EQ(col, "x");
+    EXPECT_EQ(TGen::LLBBShift("LL2.5 BB-1"), "X2.5 Z-1");
+}
+
+TEST_F(StandardGenerator, AdaptationPredicates) {
+    auto g = Prepared();
+    Ada->Anlage = anRhomb;
+    Ada->DimAn = "D20 X4";
+    EXPECT_TRUE(g->IsPullOutBoltRest());
+    Ada->DimAn = "D20 X5";
+    EXPECT_FALSE(g->IsPullOutBoltRest());
+    Ada->VerstellZ = vzSB2NT;
+    EXPECT_TRUE(g->IsSpacerBlockZ());
+    Ada->VerstellZ = vzHub;
+    EXPECT_FALSE(g->IsSpacerBlockZ());
+    Ada->KPZ = 1;
+    EXPECT_FALSE(g->HasCrankXYZ());
+    Ada->KPY = -2;
+    EXPECT_TRUE(g->HasCrankXYZ());
+    Ada->DimAn = "N55180 L3";
+    EXPECT_TRUE(g->IsLineHoldDownArticle());
+}
+
+} // namespace
