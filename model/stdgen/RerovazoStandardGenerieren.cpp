@@ -561,7 +561,23 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!FStackOnEdge && S.Cur) {
             FStackOnEdge = true;
         }
+        const bool linkAux = a.Anlage == anHilf && a.SpConn != cnNone;
+        if (linkAux) {
+            LinkAuxCuboids();
+        }
         ApplyRevertRotVerstellXY(S.Cur, true);
+        if (IsKBProfile() || IsShimCode()) {
+            const int n = FResList.Count();
+            if (a.Spanner == AdaptationObjects::clKlemmh && !SpArtNr().empty()) {
+                S.DBItem = TIndiData::CreateFromDBData(SpArtNr(), "Z60", "", "");
+                AppendPara(S.DBItem.get(), FPara);
+                AddRotSpanner(S.DBItem.get(), 0);
+                AddItem(S.SpannAnchor, S.DBItem, TIndiData::imSpanner, 201, false);
+            }
+            if (linkAux && FResList.Count() > n) {
+                LinkFrontCuboid();
+            }
+        }
     }
     if (S.CollisionTagItem && S.CollisionTagPending) {
         S.CollisionTagItem->SetTags("tgHasCollision");
@@ -570,7 +586,7 @@ void TRerovazoStandardGenerieren::Dispatch() {
 
 void TRerovazoStandardGenerieren::StandardContact() {
     TAdaptation& a = *FCurrAda;
-    const bool isDatum = false; // the article groups follow with their section
+    const bool isDatum = IsDatumArticle(FANr) || IsDatumPin2Article(FANr);
     TGlobalUtils::SetKonDimAnHintStr(a.Anlage, false, isDatum, IsMBS(FANr));
     switch (FArtDBU) {
     case aduDatabase:
@@ -626,5 +642,86 @@ void TRerovazoStandardGenerieren::ResolveKBShim() {
         break;
     default:
         break;
+    }
+}
+
+// ---- auxiliary-point links ----
+
+void TRerovazoStandardGenerieren::LinkAuxCuboids() {
+    TIndiData* aux = nullptr;
+    TIndiData* pass = nullptr;
+    std::vector<TIndiData*> between;
+    for (int i = 0; i < FResList.Count() && !pass; ++i) {
+        TIndiData* item = FResList.Items(i);
+        if (!aux && item->Bez() == "9") {
+            aux = item;
+        } else if (item->Bez() == "111") {
+            pass = item;
+        } else if (aux) {
+            between.push_back(item);
+        }
+    }
+    if (!aux || !pass) {
+        return;
+    }
+    aux->AddNonDBPara("QF=False");
+    for (TIndiData* item : between) {
+        item->SetParent(aux);
+        pass->SetParent(item);
+    }
+}
+
+void TRerovazoStandardGenerieren::LinkFrontCuboid() {
+    TIndiData *aux = nullptr, *front = nullptr, *stack = nullptr;
+    std::vector<TIndiData*> collected;
+    int phase = 0;
+    for (int i = 0; i < FResList.Count(); ++i) {
+        TIndiData* item = FResList.Items(i);
+        if (!aux && item->Bez() == "9") {
+            aux = item;
+            phase = 1;
+        } else if (!front && ContainsText(item->ArtNr(), "Stirnquader")) {
+            front = item;
+            phase = 2;
+        } else if (item->Bez() == "999") {
+            phase = 3;
+        } else if (phase == 3 && StartsText("KTRX_StackCalc", item->ArtNr())) {
+            stack = item;
+        } else if (phase == 3 && !StartsText("KTRX_", item->ArtNr())) {
+            collected.push_back(item);
+        }
+    }
+    if (!aux || !front) {
+        return;
+    }
+    if (front->Parent() != aux) {
+        aux->AddNonDBPara("QF=False");
+    }
+    if (stack) {
+        FResList.MoveItemAfter(stack, aux);
+    }
+    if (collected.empty()) {
+        return;
+    }
+    TIndiData* last = collected.back();
+    collected.pop_back();
+    FResList.MoveItemAfter(last, aux);
+    if (last->ArtNr() == "50930") {
+        last->SetPara("X109 Z-12");
+        if (stack) {
+            stack->SetPara("X-11.5 Z-20");
+        }
+    } else if (last->ArtNr() == "88188") {
+        last->SetPara("X50 Z16");
+        if (stack) {
+            stack->SetPara("X12.85");
+        }
+    } else {
+        QV_ASSERT_MSG(false, "LinkFrontCuboid " + last->ArtNr());
+    }
+    const std::string rz = "RZ" + std::to_string(FCurrAda->RotSpanner);
+    for (TIndiData* item : collected) {
+        item->SetPara(StringReplace(item->Para(), rz, "RZ0", true, true));
+        item->SetParent(aux);
     }
 }

@@ -176,6 +176,11 @@ public:
     // v3 and 0 for an article not in the unit table.
     static void UnitClampVariant(const std::string& ArtNr, TClampV& Variante, double& Size);
 
+    // An auxiliary point with a clamp connection: the items between the point and its fitting
+    // piece hung under the point, and the clamp and stack item of the front cuboid moved behind it.
+    void LinkAuxCuboids();
+    void LinkFrontCuboid();
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 

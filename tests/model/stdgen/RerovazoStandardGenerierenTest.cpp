@@ -462,3 +462,58 @@ TEST_F(StandardGenerator, AdaptationPredicates) {
 }
 
 } // namespace
+
+namespace {
+
+// The items' article numbers (or Bez when there is none) with their parents' in list order.
+std::string Tree(TIndiData::TList& L) {
+    std::string s;
+    auto name = [](const TIndiData* I) {
+        return !I ? std::string("-") : I->ArtNr().empty() ? I->Bez() : I->ArtNr();
+    };
+    for (int i = 0; i < L.Count(); ++i) {
+        s += (i ? " " : "") + name(L.Items(i)) + "<" + name(L.Items(i)->Parent());
+    }
+    return s;
+}
+
+TEST_F(StandardGenerator, AuxiliaryPointLinks) {
+    auto g = Prepared();
+    TIndiData* cur = nullptr;
+    auto add = [&](const char* ArtNr, const char* Bez, const char* Para = "") {
+        g->AddNew(cur, ArtNr, "", Bez, "", Para, "", TIndiData::imDirect, -1, false);
+    };
+    add("", "997");
+    add("", "9");
+    add("A1", "x");
+    add("A2", "x");
+    add("", "111");
+    add("A3", "x");
+    g->LinkAuxCuboids();
+    EXPECT_EQ(Tree(g->ResList()), "997<- 9<997 A1<9 A2<9 111<A2 A3<111");
+    EXPECT_EQ(g->ResList().Items(1)->Dim(), "|QF=False");
+
+    Ada->RotSpanner = 30;
+    auto h = Prepared();
+    g = std::move(h);
+    cur = nullptr;
+    add("", "997");
+    add("", "9");
+    add("KTRX_Stirnquader", "x");
+    add("", "999");
+    add("KTRX_StackCalc", "x");
+    add("55162", "x", "rz30 Z1");
+    add("KTRX_Other", "x");
+    add("50930", "x", "RZ30");
+    g->LinkFrontCuboid();
+    EXPECT_EQ(Tree(g->ResList()),
+              "997<- 9<997 50930<9 KTRX_StackCalc<50930 KTRX_Stirnquader<KTRX_StackCalc "
+              "999<KTRX_Stirnquader 55162<9 KTRX_Other<55162")
+        << "clamp and stack item inserted between the point and its children";
+    EXPECT_EQ(g->ResList().Items(1)->Dim(), "") << "the front cuboid hangs under the point";
+    EXPECT_EQ(g->ResList().Items(2)->Para(), "X109 Z-12");
+    EXPECT_EQ(g->ResList().Items(3)->Para(), "X-11.5 Z-20");
+    EXPECT_EQ(g->ResList().Items(6)->Para(), "RZ0 Z1");
+}
+
+} // namespace
