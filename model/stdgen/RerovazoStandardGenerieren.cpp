@@ -432,6 +432,7 @@ void TRerovazoStandardGenerieren::StartRun() {
     S.AdaBez = a.Bez;
     S.Profile = a.BaseProfile();
     a.SetDirCorrMode(dcUndefined);
+    FKugelanlage.InitFromDim(a);
     const bool sheetValues = HasSheetValues(S.AdaBez);
     if (a.Anlage == anPkt && a.DimAn == "N67660" && sheetValues) {
         S.BallMode = 3;
@@ -440,12 +441,13 @@ void TRerovazoStandardGenerieren::StartRun() {
     } else {
         S.BallMode = 1;
     }
-    // The ball-contact classification that would allow the plate-direction mode is not built
-    // yet: a rest counts as no valid ball contact.
     if (S.BallMode != 1) {
         a.SetDirCorrMode(dcNone);
+    } else if (a.RefIsOrtho()) {
+        a.SetDirCorrMode(dcRefOrtho);
     } else {
-        a.SetDirCorrMode(a.RefIsOrtho() ? dcRefOrtho : dcRefDir);
+        a.SetDirCorrMode(FKugelanlage.Valid() && a.ForceOrthoBallPt ? dcPlateDirRefOrtho
+                                                                    : dcRefDir);
     }
     const int r = static_cast<int>(TProfilHelper::GetRaster(S.Profile));
     S.R = r == 0 ? 25 : r;
@@ -523,8 +525,8 @@ void TRerovazoStandardGenerieren::Dispatch() {
         TApplyPropertyHelper::Request(FApplyRevertRotAnlage);
     }
     if (S.BallMode != 1) {
-        // The ball-contact section builds the rest of such a console.
         QV_ASSERT(!IsKBProfile());
+        BallContactSection();
     } else {
         ResolveArticle(AnArtNr());
         const bool kbContact = (IsKBProfile() && !a.HasPassOrShim()) || IsShimCode();
@@ -587,6 +589,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
 void TRerovazoStandardGenerieren::StandardContact() {
     TAdaptation& a = *FCurrAda;
     const bool isDatum = IsDatumArticle(FANr) || IsDatumPin2Article(FANr);
+    if (a.Anlage == anPkt) {
+        AddBallPlateSheet(S.Cur);
+    }
     TGlobalUtils::SetKonDimAnHintStr(a.Anlage, false, isDatum, IsMBS(FANr));
     switch (FArtDBU) {
     case aduDatabase:

@@ -69,6 +69,22 @@ public:
         bool ContactAsShim = false, ContactBuilt = false, DrombelDone = false;
     };
 
+    // The ball group and diameter of the rest's contact article.
+    class TKugelanlage : public TObject {
+        QV_CLASS(TKugelanlage, TObject)
+    public:
+        QV_NESTED_ENUM(TKugelanlage, TGroup, gNone, gM8x1, gPoint, gUnit, gMBS, gUnitMBS)
+        void InitFromDim(const TAdaptation& CurrAda);
+        TGroup Group() const { return FGroup; }
+        double DM() const { return FDM; }
+        bool Valid() const { return FGroup != gNone; }
+        bool HasMBS() const { return FGroup == gMBS || FGroup == gUnitMBS; }
+
+    private:
+        TGroup FGroup = gNone;
+        double FDM = 0;
+    };
+
     TRerovazoStandardGenerieren();
     ~TRerovazoStandardGenerieren() override;
 
@@ -181,6 +197,12 @@ public:
     void LinkAuxCuboids();
     void LinkFrontCuboid();
 
+    // The whole console below the reference point of a double ball or of the point rest with
+    // sheet values.
+    void BallContactSection();
+    // The sheet under a ball on a plate; true when the direction correction asks for one.
+    bool AddBallPlateSheet(TIndiData*& Parent);
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 
@@ -201,6 +223,7 @@ public:
     TApplyProperty FApplyAufnahmeNhf = apNone;
     TApplyProperty FApplyKTRXShim = apNone;
     std::string FApplyKTRXShimParam;
+    TKugelanlage FKugelanlage;
     double FRotKroepfMini = 0;
     bool FIgnoreStirnquaderZVerstell = false;
     TCheckBlechState FCheckBlechState = cbNone;

@@ -7,6 +7,7 @@
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
 #include "SysBase.h"
+#include "SysDatabase.h"
 
 namespace {
 
@@ -18,6 +19,14 @@ protected:
         Ada = &Model.Adaptations().CreateNew();
         Ada->Anlage = anStop;
         Ada->DimAn = "D20";
+    }
+    // An article whose items carry the description Bez.
+    void InsertNamed(const std::string& ArtNr, const std::string& Bez, const std::string& Dims) {
+        auto q =
+            GetSysDatabase().CreateQuery("insert into Artikel (ArtNr, DBezeichnung, "
+                                         "NBezeichnung, DDims, Raster) values (?, ?, ?, ?, 25)");
+        q->SetParams({ArtNr, Bez, Bez, Dims});
+        q->ExecSQL();
     }
     // The lines of the standard list after a run.
     std::vector<std::string> Run(bool ExpectedResult = true) {
@@ -514,6 +523,112 @@ TEST_F(StandardGenerator, AuxiliaryPointLinks) {
     EXPECT_EQ(g->ResList().Items(2)->Para(), "X109 Z-12");
     EXPECT_EQ(g->ResList().Items(3)->Para(), "X-11.5 Z-20");
     EXPECT_EQ(g->ResList().Items(6)->Para(), "RZ0 Z1");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardGenerator, BallClassification) {
+    InsertNamed("450903", "KUGELANLAGE M8X1", "L20/D20");
+    InsertNamed("450908", "KUGELANLAGE", "L20/D20");
+    InsertNamed("450910", "ANLAGE D12", "L20/D20");
+    InsertNamed("97897", "ANLAGESCHRAUBE QEM", "D30 /D20");
+    InsertNamed("586954", "UNIT MEISTER", "");
+    InsertNamed("586958", "UNIT KUGEL22", "");
+    using TK = TRerovazoStandardGenerieren::TKugelanlage;
+    struct TCase {
+        TAnlage Rest;
+        const char* DimAn;
+        TK::TGroup Group;
+        double DM;
+    };
+    const TCase cases[] = {
+        {anPkt, "N450903 X1", TK::gM8x1, 20}, {anPkt, "450908", TK::gPoint, 20},
+        {anPkt, "450910", TK::gPoint, 12},    {anPkt, "97897 K5", TK::gMBS, 18},
+        {anPkt, "K16", TK::gPoint, 16},       {anPkt, "N1234 K0", TK::gNone, 0},
+        {anUnit, "586954", TK::gUnitMBS, 36}, {anUnit, "586958", TK::gUnit, 22},
+        {anUnit, "K16", TK::gNone, 0},        {anBoB, "450903", TK::gNone, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.DimAn);
+        Ada->Anlage = c.Rest;
+        Ada->DimAn = c.DimAn;
+        TK k;
+        k.InitFromDim(*Ada);
+        EXPECT_EQ(k.Group(), c.Group);
+        EXPECT_EQ(k.DM(), c.DM);
+        EXPECT_EQ(k.HasMBS(), c.Group == TK::gMBS || c.Group == TK::gUnitMBS);
+    }
+}
+
+TEST_F(StandardGenerator, DoubleBallHasTwoRoots) {
+    InsertNamed("92650", "DOPPELKUGEL", "D20");
+    Ada->Anlage = anDopKu;
+    Ada->DimAn = "K20";
+    Ada->Offset = "2";
+    Ada->U = "0";
+    Ada->V = "0";
+    Ada->W = "1";
+    Ada->Dir = dirZP;
+    Ada->Bez = "DK <<ND3 NF31 NK21 NX1 NY0 NZ0 QX5 QY6 QZ7>>";
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         ";;997;;|Z2 X Y Z;;;-1;23;;;",
+                         ";;994;DD2 DF30 DK0 NX0 NY0 NZ1;;;;0;23;;;",
+                         ";;997;;|Z2 X5 Y6 Z7;;;-1;23;;;",
+                         ";;994;DD3 DF31 DK21 NX1 NY0 NZ0;;;;2;23;;;",
+                         "92650;25;DOPPELKUGEL;D20;;;;3;1;;;",
+                         ";pfQv25D;999 AR\"dirZP\";;;;;4;23;;;",
+                     }));
+    EXPECT_EQ(Ada->DirCorrMode(), dcNone);
+}
+
+TEST_F(StandardGenerator, PointRestWithSheetValues) {
+    InsertNamed("67660", "KUGEL D20", "D20");
+    InsertNamed("82068", "BLECH", "L10");
+    Ada->Anlage = anPkt;
+    Ada->DimAn = "N67660";
+    Ada->Offset = "2";
+    Ada->W = "1";
+    Ada->Dir = dirZP;
+    Ada->Bez = "<<MD2>>";
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         ";;997;;|Z2 X Y Z;;;-1;23;;;",
+                         ";;994;DD2 DF30 DK0 NX NY NZ1;;;;0;23;;;",
+                         "67660;25;KUGEL D20;D20;;;;1;12;;;",
+                         "82068;25;BLECH;L10;;;;2;12;;;",
+                         ";pfQv25D;999 AR\"dirZP\";;;;;3;23;;;",
+                     }));
+    EXPECT_EQ(Ada->DirCorrMode(), dcNone);
+    Ada->DimAn = "N67660 K16";
+    EXPECT_EQ(Run()[1], ";;2;N67660 K16;;;;0;12;;;") << "any other text takes the normal road";
+}
+
+TEST_F(StandardGenerator, BallPlateSheet) {
+    InsertNamed("450910", "ANLAGE D12", "L20");
+    Ada->Anlage = anPkt;
+    Ada->DimAn = "450910";
+    Ada->Offset = "1.5";
+    Ada->U = "1";
+    Ada->V = "2";
+    Ada->W = "x";
+    Ada->ForceOrthoBallPt = true;
+    EXPECT_EQ(Run()[1], ";;995;DD1.5 DF30 DK12 NX0.447214 NY0.894427 NZ0;;;;0;23;;;");
+    EXPECT_EQ(Ada->DirCorrMode(), dcPlateDirRefOrtho);
+
+    auto g = Prepared();
+    Ada->SetDirCorrMode(dcPlateDirRefOrtho);
+    Ada->U = Ada->V = Ada->W = "0";
+    g->FKugelanlage.InitFromDim(*Ada);
+    TIndiData* cur = nullptr;
+    EXPECT_TRUE(g->AddBallPlateSheet(cur));
+    EXPECT_EQ(g->ResList().Count(), 0) << "a zero direction adds no sheet";
+    EXPECT_EQ(g->FCheckBlechState, TRerovazoStandardGenerieren::cbAdded);
+    EXPECT_THROW(g->AddBallPlateSheet(cur), EAssertionFailed) << "once per run";
+    auto h = Prepared();
+    Ada->SetDirCorrMode(dcRefDir);
+    EXPECT_FALSE(h->AddBallPlateSheet(cur));
+    EXPECT_EQ(h->FCheckBlechState, TRerovazoStandardGenerieren::cbChecked);
 }
 
 } // namespace
