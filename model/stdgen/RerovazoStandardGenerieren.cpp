@@ -539,6 +539,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
             AddItem(S.Cur, S.DBItem, TIndiData::imAnlagen, a.BuilderIndex(), false);
         }
         FRevRZ = -ScanFloat("R", a.DimAn, 0);
+        if (IsHookClamp()) {
+            AddPassBool(bcSubTop, psbHookCl, "", false);
+        }
         if (!IsHookClamp()) {
             if (a.Anlage == anVor || a.Anlage == anFuss) {
                 if (!IsKBProfile()) {
@@ -613,6 +616,7 @@ void TRerovazoStandardGenerieren::StandardContact() {
         }
         break;
     }
+    StandardCuts();
 }
 
 void TRerovazoStandardGenerieren::ResolveKBShim() {

@@ -203,6 +203,19 @@ public:
     // The sheet under a ball on a plate; true when the direction correction asks for one.
     bool AddBallPlateSheet(TIndiData*& Parent);
 
+    // ---- standard cuts of the fitting piece ----
+    void AddPassBool(TPassBoolCmd Cmd, TPassStdBoolObj BoolObj, const std::string& Params,
+                     bool AtFront);
+    // The nub cut of a contact made of shims, by the console V code.
+    void AddShimNubBool(int V);
+    static TPassStdBoolObj PinBoolObj(double D);
+    static TPassStdBoolObj BushBoolObj(const std::string& ArtNr);
+    // The cuts of a standard contact with their append jobs.
+    void StandardCuts();
+    // -1 with a fitting piece, else the V option (1 without one) below 5, else 0.
+    int GetPassV() const;
+    void AddPassShift(TIndiData* Item, double Size);
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 

@@ -7,6 +7,7 @@
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
 #include "SysBase.h"
+#include "GestalterUtils.h"
 #include "SysDatabase.h"
 
 namespace {
@@ -629,6 +630,116 @@ TEST_F(StandardGenerator, BallPlateSheet) {
     Ada->SetDirCorrMode(dcRefDir);
     EXPECT_FALSE(h->AddBallPlateSheet(cur));
     EXPECT_EQ(h->FCheckBlechState, TRerovazoStandardGenerieren::cbChecked);
+}
+
+} // namespace
+
+namespace {
+
+// The standard cuts of the adaptation as "command object params" entries.
+std::string Cuts(const TBaseModel::TAdaptation& A) {
+    std::string s;
+    const auto& l = A.FaceCutData.PassBoolStdList;
+    for (int i = 0; i < l.Count(); ++i) {
+        const TPassBoolItem& b = l.Items(i);
+        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
+             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
+             (b.Params.empty() ? "" : " [" + b.Params + "]");
+    }
+    return s;
+}
+
+TEST_F(StandardGenerator, StandardCutsOfTheContact) {
+    InsertNamed("67660", "KUGEL D20", "D20");
+    InsertNamed("450913", "KUGEL D20", "D20");
+    InsertNamed("561929", "SHAB", "D20");
+    InsertNamed("94041", "FLACHSTIFT", "D10");
+    InsertNamed("896117", "AUFLAGE", "D10");
+    struct TCase {
+        TAnlage Rest;
+        const char* DimAn;
+        const char* Cuts;
+    };
+    const TCase cases[] = {
+        {anBoB, "X0 DB16", "bcSubTop psbD8S"},
+        {anBoB, "X0 DB5", ""},
+        {anBoB, "X1", "bcSubTop psbGruBo25"},
+        {anRhomb, "X7", "bcSubTop psbGrubo40"},
+        {anCross, "X8", "bcSubTop psbGrubo50"},
+        {anBmB, "X5", ""},
+        {anBoB, "561929 X1", "bcSubTop psbSHAB_gross [ RZ-15]"},
+        {anPkt, "N67660", ""}, // its number is no article number: no article, no X1
+        {anPkt, "450913", ""},
+        {anPkt, "DB12", "bcSubTop psbD8S"},
+        {anPkt, "X1", "bcSubTop psbGruBo25"},
+        {anPkt, "450913 DA8", "bcSubTop psbM8x1"},
+        {anLin, "L20 B5", "bcAddTop psbFlaLin [L20 B5]"},
+        {anFlach, "94041", "bcSubTop psbGruBo25"},
+        {anFlach, "896117", "bcSubTop psbM5"},
+        {anFlach, "D12 H5", "bcAddTop psbCyl [D12 H5]"},
+        {anFlach, "L12 H5", "bcAddTop psbFlaLin [L12 H5]"},
+        {anStop, "D20", ""},
+    };
+    Ada->StirnAdapterAng = 15;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.DimAn);
+        Ada->Anlage = c.Rest;
+        Ada->DimAn = c.DimAn;
+        Run();
+        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+    }
+    Ada->Anlage = anRefk;
+    Ada->DimAn = "D18";
+    Ada->Pass = psMax;
+    Run();
+    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbGruBo25");
+    Ada->Pass = psNone;
+    Run();
+    EXPECT_EQ(Cuts(*Ada), "") << "each run starts with an empty list";
+}
+
+TEST_F(StandardGenerator, CutCodesAndPassShift) {
+    auto g = Prepared();
+    for (int v : {9, 10, 29, 30}) {
+        g->AddShimNubBool(v);
+    }
+    g->AddPassBool(bcAddTop, psbCyl, "front", true);
+    EXPECT_EQ(Cuts(*Ada), "bcAddTop psbCyl [front], bcSubTop psbKombiAlt, bcSubTop psbKombi20, "
+                          "bcSubTop psbKombi20, bcSubTop psbKombi25");
+    EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(16), psbD8S);
+    EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(5), psbNone);
+    EXPECT_EQ(TRerovazoStandardGenerieren::BushBoolObj("42537"), psbBuboB);
+    EXPECT_THROW(TRerovazoStandardGenerieren::BushBoolObj("4711"), EAssertionFailed);
+
+    Ada->Pass = psNone;
+    Ada->SetOptions("V7");
+    EXPECT_EQ(g->GetPassV(), 0);
+    Ada->Pass = psMax;
+    EXPECT_EQ(g->GetPassV(), -1);
+    Ada->Pass = psNone;
+    Ada->SetOptions("");
+    EXPECT_EQ(g->GetPassV(), 1);
+    const char* const shifts[] = {"X-12.5 Y-12.5", "X-37.5 Y-12.5", "X-37.5 Y-37.5",
+                                  "X-12.5 Y-37.5"};
+    for (int v = 1; v <= 4; ++v) {
+        Ada->SetOptions("V" + std::to_string(v));
+        TIndiData item("1", "", "", "", "", "");
+        g->AddPassShift(&item, 25);
+        EXPECT_EQ(item.Para(), shifts[v - 1]) << v;
+    }
+}
+
+TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
+    auto q = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, NBezeichnung, DDims, Raster) values "
+        "('100200', 'Bolzen Standard', 'BOLZEN D20', 'D20 L30', 25)");
+    q->ExecSQL();
+    Ada->Anlage = anBoB;
+    Ada->DimAn = "100200";
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
+                         "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
+    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
 }
 
 } // namespace
