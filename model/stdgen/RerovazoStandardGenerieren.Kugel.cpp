@@ -78,8 +78,8 @@ void TRerovazoStandardGenerieren::BallContactSection() {
         AddFromDB(S.Cur, "82068", "", "", TIndiData::imAnlagen, a.BuilderIndex());
     }
     if (a.HasQF() == TBaseModel::qfPrim) {
-        // The cuboid continuation follows with its own section.
         S.HalfOffsDone = true;
+        AddCuboidContinuation(S.Cur, S.R, IsKBProfile());
     }
     S.DBItem =
         std::make_unique<TIndiData>("", TProfilHelper::ToString(S.Profile),

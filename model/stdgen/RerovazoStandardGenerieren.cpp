@@ -566,6 +566,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!FStackOnEdge && S.Cur) {
             FStackOnEdge = true;
         }
+        if (a.HasQF() == TBaseModel::qfPrim) {
+            AddCuboidContinuation(S.Cur, S.R, IsKBProfile());
+        }
         const bool linkAux = a.Anlage == anHilf && a.SpConn != cnNone;
         if (linkAux) {
             LinkAuxCuboids();

@@ -216,6 +216,15 @@ public:
     int GetPassV() const;
     void AddPassShift(TIndiData* Item, double Size);
 
+    // ---- fitting-piece size, offsets, cuboid continuation ----
+    void CalcFittingPieceSize(double& L, double& B, double& H, double& HMin, double& HMax);
+    // Footprint and height of a contact article; all 0 without a record.
+    static void GetContactArticleHeights(const std::string& ArtNr, double& A, double& B, double& H);
+    void AddSchwenkUnitOffset(TIndiData* Item, double Size);
+    void AddHalfRasterOffset(TIndiData* Item, double Size);
+    void ApplyRZm90(TIndiData* Item);
+    bool AddCuboidContinuation(TIndiData*& Parent, double Size, bool IsKB);
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 

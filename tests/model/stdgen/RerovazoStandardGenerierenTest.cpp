@@ -7,6 +7,7 @@
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
 #include "SysBase.h"
+#include "DbUtils.h"
 #include "GestalterUtils.h"
 #include "SysDatabase.h"
 
@@ -740,6 +741,102 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
                          ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
                          "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
     EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StandardGenerator, FittingPieceSize) {
+    struct TCase {
+        const char* Why;
+        TProfil Profil;
+        TPass Pass;
+        TSpann Spanner;
+        int RotSpanner;
+        double L, B, H, HMin;
+    };
+    const TCase cases[] = {
+        {"double, psMinQ, no clamp", pfQv25D, psMinQ, AdaptationObjects::clUndefined, 0, 25, 50, 50,
+         7.5},
+        {"single, knee lever 50930 v1 at 0", pfQv25S, psNone, AdaptationObjects::clKnieh, 0, 175,
+         25, 50, 7.5},
+        {"single, knee lever 50930 v1 at 90", pfQv25S, psNone, AdaptationObjects::clKnieh, 90, 50,
+         150, 50, 7.5},
+        {"triple 40 frame counts as double, psMinL", pfQv40T, psMinL,
+         AdaptationObjects::clUndefined, 0, 80, 40, 80, 12},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Model.Profile = c.Profil;
+        Ada->Pass = c.Pass;
+        Ada->Spanner = c.Spanner;
+        Ada->SpConn = cnStnd;
+        Ada->RotSpanner = c.RotSpanner;
+        Ada->DimSp = "V1";
+        auto g = Prepared();
+        g->S.Profile = Ada->BaseProfile();
+        g->S.R = static_cast<int>(TProfilHelper::GetRaster(g->S.Profile));
+        TIndiData clamp("50930", "", "", "", "", "");
+        g->S.SpannAnchor = &clamp;
+        double l = 0, b = 0, h = 0, hmin = 0, hmax = 0;
+        g->CalcFittingPieceSize(l, b, h, hmin, hmax);
+        EXPECT_EQ(l, c.L);
+        EXPECT_EQ(b, c.B);
+        EXPECT_EQ(h, c.H);
+        EXPECT_DOUBLE_EQ(hmin, c.HMin);
+        EXPECT_EQ(hmax, c.H);
+    }
+}
+
+TEST_F(StandardGenerator, ContactArticleHeights) {
+    auto q = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, NBezeichnung, NDims) values (?, ?, ?)");
+    for (const auto& row :
+         std::vector<std::vector<std::string>>{{"100001", "ZENTRIERSPITZE,KURZ", "M24 L30"},
+                                               {"100002", "ANLAGESCHRAUBE M8", "H12"},
+                                               {"100003", "AUFLAGEKUGEL", "F18 D20 X7"},
+                                               {"100004", "REFERENZKUGEL", "L5/D18"},
+                                               {"100005", "SONST", "D5"}}) {
+        q->SetParams({row[0], row[1], row[2]});
+        q->ExecSQL();
+    }
+    struct TCase {
+        const char* ArtNr;
+        double A, H;
+    } const cases[] = {{"100001", 32, 30}, {"100002", 20, 12}, {"100003", 18, 7},
+                       {"100004", 18, 5},  {"100005", 0, 0},   {"999999", 0, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ArtNr);
+        double a = -1, b = -1, h = -1;
+        TRerovazoStandardGenerieren::GetContactArticleHeights(c.ArtNr, a, b, h);
+        EXPECT_EQ(a, c.A);
+        EXPECT_EQ(b, c.A);
+        EXPECT_EQ(h, c.H);
+        EXPECT_FALSE(ArticleQuery().Active());
+    }
+}
+
+TEST_F(StandardGenerator, OncePerRunOffsetsAndCuboidContinuation) {
+    auto g = Prepared();
+    Ada->DrehSchwenk = vrSchwenkUnit;
+    TIndiData a("1", "", "", "", "P", ""), b("2", "", "", "", "", "");
+    g->AddSchwenkUnitOffset(&a, 12.5);
+    g->AddSchwenkUnitOffset(&b, 12.5);
+    EXPECT_EQ(a.Para() + "|" + b.Para(), "P X-12.5 Y-12.5|");
+    g->S.AddRZm90 = true;
+    g->ApplyRZm90(&a);
+    g->ApplyRZm90(&b);
+    EXPECT_EQ(a.Para() + "|" + b.Para(), "P X-12.5 Y-12.5 RZ-90|");
+
+    Ada->Pass = psMax;
+    TIndiData* cur = nullptr;
+    EXPECT_FALSE(g->AddCuboidContinuation(cur, 25, true));
+    EXPECT_TRUE(g->AddCuboidContinuation(cur, 25, false));
+    EXPECT_EQ(TIndiData::TextOf(cur),
+              ";pfQv25D;TQvQuaderFortsetzung;| QFParams=\"\" KPDir=dirUndefined KPLen=0 "
+              "PS=psMax;;;;-1;16;;;");
+    EXPECT_TRUE(g->S.HalfOffsDone);
 }
 
 } // namespace
