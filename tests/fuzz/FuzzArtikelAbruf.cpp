@@ -7,32 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "ArticleModules.h"
 #include "ArtikelAbruf.h"
-#include "CatalogueModules.h"
-#include "DbUtils.h"
-#include "FuzzElementStart.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
-#include "SolidModules.h"
-#include "StdGenModules.h"
+#include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
 
 namespace {
 void Start() {
-    if (!FuzzStartElements()) {
+    if (!FuzzStartStdGen()) {
         return;
     }
-    InitializeArticleModules();
-    InitializeModelTypesModules();
-    InitializeSolidModules();
-    InitializeCatalogueModules();
-    InitializeKitModules();
-    InitializeModelModules();
-    InitializeStdGenModules();
-    GetSysDatabase().Open("", FuzzScratchFolder() + "/articles.sqlite", "");
-    CreateArtikelTable();
     auto q = GetSysDatabase().CreateQuery(
         "insert into Artikel (ArtNr, DBezeichnung, DDims, Raster) values (?, ?, ?, ?)");
     const std::vector<std::vector<TDbValue>> rows = {

@@ -1,0 +1,100 @@
+// Fuzz harness of the standard console generator: the adaptation's texts (one per line: rest and
+// clamp dimension strings, offset, options, cuboid parameters, name with sheet tokens, X, Y, Z,
+// U, V, W), then a line whose bytes choose the enumerated values, and the remaining lines as the
+// individual list, run against a small article table. The program's exceptions are answers.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BaseModelObjects.h"
+#include "RerovazoStandardGenerieren.h"
+#include "FuzzStdGenStart.h"
+#include "SysDatabase.h"
+
+namespace {
+void Start() {
+    if (!FuzzStartStdGen()) {
+        return;
+    }
+    auto q = GetSysDatabase().CreateQuery("insert into Artikel (ArtNr, DBezeichnung, "
+                                          "NBezeichnung, DDims, Raster) values (?, ?, ?, ?, 25)");
+    const std::vector<std::vector<std::string>> rows = {
+        {"100200", "Bolzen Standard", "BOLZEN D20", "D20 L30"},
+        {"450903", "Kugel", "KUGELANLAGE", "L20/D20"},
+        {"92650", "Doppelkugel", "DOPPELKUGEL", "D20"},
+        {"55162", "Aufnahme", "AUFNAHME", "D12"},
+        {"50930", "Kniehebelspanner", "KNIEHEBEL", "L100"},
+        {"999999", "Struktur", "STRUKTUR", ""},
+        {"999001", "Struktur", "STRUKTUR 1", ""}};
+    for (const auto& r : rows) {
+        q->SetParams({r[0], r[1], r[2], r[3]});
+        q->ExecSQL();
+    }
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+    std::vector<std::string> res;
+    std::size_t from = 0;
+    for (std::size_t p = Text.find('\n'); p != std::string::npos; p = Text.find('\n', from)) {
+        res.push_back(Text.substr(from, p - from));
+        from = p + 1;
+    }
+    res.push_back(Text.substr(from));
+    if (res.size() < 13) {
+        res.resize(13);
+    }
+    return res;
+}
+
+template <typename T> T Choose(const std::string& Bytes, std::size_t I) {
+    const int n = TEnum<T>::Count();
+    return TEnum<T>::Cast(I < Bytes.size() ? static_cast<unsigned char>(Bytes[I]) % n : 0);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
+    Start();
+    const std::vector<std::string> f = Lines(std::string(FuzzBytes(Data, Size)));
+    TBaseModel model;
+    const std::string& c = f[12];
+    model.Profile = Choose<TProfil>(c, 0);
+    if (model.Profile == pfUndefined) {
+        model.Profile = pfQv25D;
+    }
+    TBaseModel::TAdaptation& a = model.Adaptations().CreateNew();
+    a.DimAn = f[0];
+    a.DimSp = f[1];
+    a.Offset = f[2];
+    a.QFParams = f[4];
+    a.Bez = f[5];
+    a.X = f[6];
+    a.Y = f[7];
+    a.Z = f[8];
+    a.U = f[9];
+    a.V = f[10];
+    a.W = f[11];
+    a.Anlage = Choose<TAnlage>(c, 1);
+    a.Spanner = Choose<TSpann>(c, 2);
+    a.Pass = Choose<TPass>(c, 3);
+    a.Abst = Choose<TAbst>(c, 4);
+    a.SpConn = Choose<TSpConn>(c, 5);
+    a.VerstellXY = Choose<TVerstellXY>(c, 6);
+    a.VerstellZ = Choose<TVerstellZ>(c, 7);
+    a.DrehSchwenk = Choose<TDrehSchwenk>(c, 8);
+    a.Dir = Choose<TDir>(c, 9);
+    a.KPF1 = Choose<TProfil>(c, 10);
+    a.ForceOrthoBallPt = c.size() > 11 && (c[11] & 1);
+    a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
+    a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
+    a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
+    for (std::size_t i = 13; i < f.size(); ++i) {
+        a.IndiSL.Add(f[i]);
+    }
+    try {
+        a.SetOptions(f[3]);
+        TRerovazoStandardGenerieren::Execute(a);
+    } catch (const Exception&) {
+    }
+    return 0;
+}
