@@ -12,25 +12,16 @@
 
 namespace {
 
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// The letters are ASCII: folding only those keeps every byte of the value where it was.
+// The letters are ASCII, so a case-blind match leaves every byte of the value where it was.
 std::string Item(const std::string& Letter, const std::string& Dim, bool IgnoreCase) {
     if (!IgnoreCase || Letter.empty()) {
         return TIndiData::GetItem(Letter, Dim);
     }
-    for (size_t p = 0; p + Letter.size() <= Dim.size(); ++p) {
-        size_t i = 0;
-        while (i < Letter.size() && AsciiUpper(Dim[p + i]) == Letter[i]) {
-            ++i;
-        }
-        if (i == Letter.size()) {
-            return TIndiData::GetItem(Letter, Letter + Dim.substr(p + Letter.size()));
-        }
+    const size_t p = PosText(Letter, Dim);
+    if (p == std::string::npos) {
+        return {};
     }
-    return {};
+    return TIndiData::GetItem(Letter, Letter + Dim.substr(p + Letter.size()));
 }
 
 std::string Split(const std::string& Text, char Sep, size_t& From) {
