@@ -101,19 +101,19 @@ void TDockedWindows::Refresh() {
         }
         QRect r;
         switch (d->Align()) {
-        case alLeft:
+        case TAlign::alLeft:
             r = QRect(l.left() - w->width(), l.top(), w->width(), l.height());
             break;
-        case alRight:
+        case TAlign::alRight:
             r = QRect(l.left() + l.width(), l.top(), w->width(), l.height());
             break;
-        case alTop:
+        case TAlign::alTop:
             r = QRect(l.left(), l.top() - w->height(), l.width(), w->height());
             break;
-        case alBottom:
+        case TAlign::alBottom:
             r = QRect(l.left(), l.top() + l.height(), l.width(), w->height());
             break;
-        case alClient:
+        case TAlign::alClient:
             r = l;
             break;
         default:

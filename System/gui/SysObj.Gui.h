@@ -16,7 +16,8 @@
 #include "SysHelper.Gui.h"
 #include "SysObj.h"
 
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+// Scoped so that it can meet the element model's TQvAlign (which also has alNone) in one file.
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 class TDockedWindow {
 public:

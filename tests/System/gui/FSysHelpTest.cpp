@@ -193,7 +193,7 @@ TEST_F(THelpFormTest, PickModeNamesTheControlUnderTheMouseAndOpensItsHelp) {
     dockedEdit->setObjectName("eDocked");
     dockedEdit->setGeometry(5, 5, 60, 20);
     TDockedWindows dw(&Form);
-    dw.Add(docked, alNone, nullptr);
+    dw.Add(docked, TAlign::alNone, nullptr);
     docked->setGeometry(150, 0, 140, 90);
     Form.setWindowTitle("Vorrichtung");
     const int cursor = ScreenCursor();

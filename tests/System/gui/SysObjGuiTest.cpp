@@ -17,14 +17,14 @@ TEST(DockedWindows, PlacedBesideThePlaceholder) {
     QWidget docked;
     docked.resize(80, 10);
     TDockedWindows dw(&main);
-    dw.Add(&docked, alRight, holder);
+    dw.Add(&docked, TAlign::alRight, holder);
     EXPECT_EQ(docked.parentWidget(), &main);
     EXPECT_EQ(docked.geometry(), QRect(300, 300, 80, 50));
     holder->move(10, 20); // follows its placeholder
     EXPECT_EQ(docked.geometry(), QRect(110, 20, 80, 50));
 
     QWidget over;
-    dw.Add(&over, alClient, holder);
+    dw.Add(&over, TAlign::alClient, holder);
     EXPECT_EQ(over.geometry(), QRect(10, 20, 100, 50));
     dw.Delete(&over);
     EXPECT_EQ(over.parentWidget(), nullptr);
@@ -35,8 +35,8 @@ TEST(DockedWindows, OnlyTheNewestListReactsToTheOwnersState) {
     QWidget m1, m2, a, b;
     TDockedWindows first(&m1);
     TDockedWindows second(&m2);
-    first.Add(&a, alClient, nullptr);
-    second.Add(&b, alClient, nullptr);
+    first.Add(&a, TAlign::alClient, nullptr);
+    second.Add(&b, TAlign::alClient, nullptr);
     first.ShowWindow(false);
     second.ShowWindow(false);
     EXPECT_FALSE(a.isHidden());
