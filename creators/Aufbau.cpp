@@ -1,0 +1,301 @@
+// The build pipeline: the entry, the per-model driver and its four steps.
+#include "Aufbau.h"
+
+#include <memory>
+#include <vector>
+
+#include "BVCreator.h"
+#include "Decollision.h"
+#include "IAComm.h"
+#include "Merging.h"
+#include "QvFreeStyleUtils.h"
+#include "QvIndicons.h"
+#include "Rahmen.h"
+#include "SysGeom3D.h"
+#include "SysLogger.h"
+#include "SysTicket.h"
+#include "SysWin.Messages.h"
+#include "VBCreator.h"
+
+namespace {
+Aufbau::TConsoleCreator& ConsoleCreator() {
+    static Aufbau::TConsoleCreator creator;
+    return creator;
+}
+
+const void* Address(const TModelQv& M) {
+    return static_cast<const void*>(&M);
+}
+
+void SetSections(TModelQv& M) {
+    for (TBuilderMessages* b : {&BuilderMessages(), &BuilderMessages2(), &BuilderMessages3()}) {
+        b->Section(M.OrigFileName());
+    }
+}
+
+void SendCaption(const std::string& Caption) {
+    const std::string text = TranslateText(Caption);
+    GlobalLogger().Add(text);
+    TBuilderLogTicket::CreateAndSend(lcInfo, text);
+}
+
+void SendAfter(const std::string& Caption) {
+    TSysTicket::SendAndFree(std::make_unique<TDebugTicket>(
+        dbgMsg, SafeFormat(TranslateText("Nach %s"), {TranslateText(Caption)})));
+}
+
+// A mode that fails has logged its error; the builder sees it in the first message log too.
+void RunVB(TVBCreator::TMode Mode, TModelQv& M, const std::string& Options = "") {
+    std::string error;
+    if (!TVBCreator::Execute(Mode, M, Options, &error) && !error.empty()) {
+        BuilderMessages().Add(error);
+    }
+}
+
+// The docking list of the frame correction: every adaptation with a frame connector among
+// its direct children, in container order.
+void AddDockingBlocks(TModelQv& M, TStringList& Blocks) {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(M.Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        TQvFrameConnector* fc = nullptr;
+        for (int i = 0; i < a->Count() && !fc; ++i) {
+            fc = dynamic_cast<TQvFrameConnector*>(a->GetElement(i));
+        }
+        if (fc) {
+            auto b = std::make_unique<TFreeStyleAdaptationBlock>(a->Name(), 0);
+            b->InitFromAdaptation(a, fc);
+            Blocks.AddObject(a->Name(), b.release());
+        }
+    }
+}
+} // namespace
+
+TAufbauSwitches& AufbauSwitches() {
+    static TAufbauSwitches switches;
+    return switches;
+}
+
+void MkAufbau(TModelQv& Model, bool FrameOnly) {
+    AufbauSwitches().FrameOnly = FrameOnly;
+    Aufbau::MkAufbauIntern(Model, TModelQv::rmFixed);
+}
+
+namespace Aufbau {
+
+void SetConsoleCreator(TConsoleCreator Creator) {
+    ConsoleCreator() = std::move(Creator);
+}
+
+void MkAufbauIntern(TModelQv& Model, TModelQv::TReloadMode Mode) {
+    GlobalLogger().Add("%s.begin M=$%p", {std::string("MkAufbauIntern"), Address(Model)});
+    // Free-style models have their own builder.
+    QV_ASSERT(!Model.FreeStyleMode());
+    Model.Reset(true);
+    Model.Reload(Mode);
+    TBaseModel* b = Model.BaseModel();
+    if (!b || b->System != sysMultiFr) {
+        TSteps(Model).DoAll();
+        return;
+    }
+    for (const auto& item : Model.MehrfachListe()) {
+        MkAufbauIntern(*item->Model, TModelQv::rmFixed);
+    }
+    if (b->MultiFrType == mfGestuft) {
+        TSteps master(Model);
+        master.DoIt3(false);
+        for (const auto& item : Model.MehrfachListe()) {
+            TSteps::DoIt2(*item->Model);
+        }
+        master.DoIt3(true);
+        master.DoIt4();
+    }
+}
+
+void TSteps::DoAll() {
+    const TAufbauSwitches& sw = AufbauSwitches();
+    GlobalLogger().Add("%s.begin", {std::string("DoAll")});
+    ArtNrColorId() = FModel.BaseModel() && FModel.BaseModel()->Black ? "1" : "";
+    DoIt1();
+    if (!FModel.MasterGestuft()) {
+        SendCaption("Kolbrin-Verbindungen");
+        RunVB(TVBCreator::mKBConnections, FModel);
+        FModel.ApplyProperties();
+        if (!sw.NoDecollision1) {
+            PlaceBlockConnectors(false);
+        }
+        DoIt2(FModel);
+        DoIt3(true);
+        FModel.ResolveAdaReferences(FModel.Konsolen());
+        if (!sw.FrameOnly) {
+            DoIt4();
+            FModel.ResolveAdaReferences(FModel.Verbinder());
+        }
+        if (!sw.NoDecollision2) {
+            PlaceBlockConnectors(true);
+        }
+        if (!sw.NoBVCreator) {
+            SendCaption("Blockverbinder bestimmen und ausrichten");
+            TBVCreator::Execute(FModel);
+        }
+    }
+    GlobalLogger().Add("%s.end", {std::string("DoAll")});
+    GlobalLogger().Flush();
+}
+
+void TSteps::DoIt1() {
+    const bool frameOnly = AufbauSwitches().FrameOnly;
+    GlobalLogger().Add("%s.begin", {std::string("DoIt1")});
+    SetSections(FModel);
+    if (!frameOnly) {
+        SendCaption("Adaptionen konstruieren");
+        ConstructAdaptations(FModel);
+        SendAfter("Adaptionen konstruieren");
+    }
+    SendCaption("Rahmen bauen");
+    BuildFrame(FModel);
+    FModel.ApplyProperties();
+    SendAfter("Rahmen bauen");
+    if (frameOnly) {
+        FModel.Rahmen().Move(FModel.Trans());
+        FModel.Fuesse().Move(FModel.Trans());
+    } else {
+        SendCaption("Rahmen und Adaptionen plazieren");
+        FModel.MakeFrameAndGroupPlacement();
+        SendAfter("Rahmen und Adaptionen plazieren");
+    }
+    FModel.ChangedDimPosToGestalter();
+    FModel.BuildAddOns();
+    GlobalLogger().Add("%s.end", {std::string("DoIt1")});
+}
+
+void TSteps::DoIt2(TModelQv& Model) {
+    const TAufbauSwitches& sw = AufbauSwitches();
+    GlobalLogger().Add("%s.begin M=$%p", {std::string("DoIt2"), Address(Model)});
+    SetSections(Model);
+    if (sw.FrameOnly || sw.KeineKonsolen) {
+        return;
+    }
+    Model.ResetFootplateErrors();
+    Model.AlignFootplates();
+    SendCaption("Adaptionen mit Rahmen verbinden");
+    // The machine-base builders leave their corrections in the hooks; without these calls
+    // their columns, bases, adapters and robots would never reach the frame.
+    if (Model.xRahmenKorrekturVorKonsolen) {
+        TStringList blocks(true);
+        AddDockingBlocks(Model, blocks);
+        Model.xRahmenKorrekturVorKonsolen(Model, blocks);
+    }
+    if (ConsoleCreator()) {
+        ConsoleCreator()(Model);
+    }
+    if (Model.xAdapterGenerierung) {
+        Model.xAdapterGenerierung(Model);
+    }
+    if (Model.xRahmenKorrekturNachKonsolen) {
+        std::vector<TQvElement*> frame;
+        for (int i = 0; i < Model.Rahmen().Count(); ++i) {
+            frame.push_back(Model.Rahmen()[i]);
+        }
+        for (TQvElement* e : frame) {
+            Model.xRahmenKorrekturNachKonsolen(Model, e);
+        }
+    }
+    GlobalLogger().Add("%s.end M=$%p", {std::string("DoIt2"), Address(Model)});
+}
+
+void TSteps::DoIt3(bool All) {
+    const TAufbauSwitches& sw = AufbauSwitches();
+    GlobalLogger().Add("%s.begin", {std::string("DoIt3")});
+    SetSections(FModel);
+    if (!sw.NoMerging && !sw.FrameOnly) {
+        SendCaption("Quader verschmelzen");
+        if (All) {
+            MergeCuboids(FModel, TGetQvContainerSet::All());
+        } else {
+            MergeCuboids(FModel, {gacRahmen}, &FModel.Rahmen());
+            MergeCuboids(FModel, {gacFuesse}, &FModel.Fuesse());
+        }
+        FModel.ApplyProperties();
+    }
+    GlobalLogger().Add("%s.end", {std::string("DoIt3")});
+}
+
+void TSteps::DoIt4() {
+    GlobalLogger().Add("%s.begin", {std::string("DoIt4")});
+    GlobalLogger().Flush();
+    auto finish = [] {
+        SendCaption("Aufbau fertig");
+        GlobalLogger().Add("%s.end", {std::string("DoIt4")});
+        GlobalLogger().Flush();
+    };
+    try {
+        const TAufbauSwitches& sw = AufbauSwitches();
+        SetSections(FModel);
+        if (!sw.FrameOnly) {
+            SendCaption("Abstreben");
+            TQvStrutManager& sm = FModel.StrutManager();
+            if (sm.StdState() == sInitialized) {
+                sm.SetStdState(sFinalized);
+            }
+            RunVB(TVBCreator::mMultiStruts, FModel);
+            FModel.RecreateStrutUni();
+            FModel.ApplyProperties();
+        }
+        if (!sw.KBVerbinderDisable) {
+            SendCaption("Schnellwechselkupplungen");
+            RunVB(TVBCreator::mDrombel, FModel);
+            SendCaption("Kolbrin-Auflagersubstitution");
+            RunVB(TVBCreator::mSubstAuflager, FModel);
+            SendCaption("Kolbrin-Abdeckplatten");
+            RunVB(TVBCreator::mKBCoverPlates, FModel);
+            FModel.ApplyProperties();
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void TSteps::PlaceBlockConnectors(bool SecondPass) {
+    const bool block = FModel.BaseModel() && FModel.BaseModel()->ConnType == vbBlock;
+    const std::string options = block && !SecondPass ? "ForceAll" : "";
+    SendCaption("Blockverbinder plazieren");
+    RunVB(TVBCreator::mBlockverbinder, FModel, options);
+    const TGetQvContainerSet set{gacRahmen, gacFuesse, gacKonsolen};
+    MkDecollision(FModel, alY, set);
+    MkDecollision(FModel, alX, set);
+    MkDecollision(FModel, alZ, set);
+    FModel.ApplyProperties();
+}
+
+void ConstructAdaptations(TModelQv& Model) {
+    Model.FillAdaGroups();
+    TQvContainer& adas = Model.Adaptionen();
+    for (int g = 0; g < adas.Count(); ++g) {
+        auto* group = dynamic_cast<TQvAdaptationGroup*>(adas[g]);
+        QV_ASSERT(group != nullptr);
+        const TVector3D move = group->FrameMove();
+        QV_ASSERT(VectorLength3D(move) <= 0);
+        group->Move(NegateVector3D(move));
+        for (int i = 0; i < group->Count(); ++i) {
+            auto* a = dynamic_cast<TQvAdaptation*>(group->GetElement(i));
+            QV_ASSERT(a != nullptr);
+            RebuildAdaptationUnlessFixed(*a);
+        }
+        GlobalLogger().Add(group->Name() + " moved " + VectorToText3D(move, "", false, 0, 0));
+    }
+}
+
+void RebuildAdaptationUnlessFixed(TQvAdaptation& A) {
+    std::string status = "rebuilt";
+    if (const TQvAdaptation::TAdaObj* ada = A.AdaObj(); ada && ada->Fixed()) {
+        status = ada->TempFixed ? "tempfixed" : "fixed";
+    } else {
+        A.LoadFromStrings(A.Indicons());
+    }
+    GlobalLogger().Add("%s %s", {A.Name(), status});
+}
+
+} // namespace Aufbau

@@ -1,0 +1,54 @@
+// The build pipeline: turns a loaded builder model into a built fixture by one fixed sequence
+// of steps (adaptations, frame and placement, positioning-kit connections, block connectors,
+// consoles, merging, struts, quick-clamp couplings, support substitution, cover plates).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ModelQv.h"
+
+// Program-wide switches; the builder window copies its developer check boxes into all but
+// FrameOnly before every rebuild, and nothing resets them.
+struct TAufbauSwitches {
+    bool FrameOnly = false;
+    bool KeineKonsolen = false;
+    bool NoMerging = false;
+    bool NoDecollision1 = false;
+    bool NoDecollision2 = false;
+    bool NoBVCreator = false;
+    bool KBVerbinderDisable = false;
+};
+TAufbauSwitches& AufbauSwitches();
+
+// Builds the model completely, or recalculates its frame only.
+void MkAufbau(TModelQv& Model, bool FrameOnly);
+
+namespace Aufbau {
+// The consoles of all adaptations of a model; the console creator fills it at start, and
+// without it the console step builds none.
+using TConsoleCreator = std::function<void(TModelQv& Model)>;
+void SetConsoleCreator(TConsoleCreator Creator);
+
+// One model; a multi-frame design recurses into its sub-models.
+void MkAufbauIntern(TModelQv& Model, TModelQv::TReloadMode Mode);
+
+// The steps on the model of one MkAufbauIntern; DoIt2 runs on any model, so that a stepped
+// multi-frame design builds each sub-model's consoles from its master.
+class TSteps {
+public:
+    explicit TSteps(TModelQv& Model) : FModel(Model) {}
+    void DoAll();
+    void DoIt1();
+    static void DoIt2(TModelQv& Model);
+    void DoIt3(bool All);
+    void DoIt4();
+    void PlaceBlockConnectors(bool SecondPass);
+
+private:
+    TModelQv& FModel;
+};
+
+void ConstructAdaptations(TModelQv& Model);
+void RebuildAdaptationUnlessFixed(TQvAdaptation& A);
+} // namespace Aufbau
