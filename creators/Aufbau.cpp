@@ -91,7 +91,11 @@ void MkAufbauIntern(TModelQv& Model, TModelQv::TReloadMode Mode) {
     GlobalLogger().Add("%s.begin M=$%p", {std::string("MkAufbauIntern"), Address(Model)});
     // Free-style models have their own builder.
     QV_ASSERT(!Model.FreeStyleMode());
+    // The model's reset empties the sub-model list, which would leave a multi-frame design
+    // with nothing to build and its sub-models' stored results unread.
+    TModelQv::TSubModelItem::TObjectList subs = std::move(Model.MehrfachListe());
     Model.Reset(true);
+    Model.MehrfachListe() = std::move(subs);
     Model.Reload(Mode);
     TBaseModel* b = Model.BaseModel();
     if (!b || b->System != sysMultiFr) {

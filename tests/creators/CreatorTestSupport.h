@@ -22,6 +22,11 @@ public:
         FRahmenNRaster = NRaster;
     }
     void SetPlattenprofil(TQvProfile P) { FPlattenprofil = P; }
+    void SetSizing(const TVector3D& MinSize, double RasterKonsolen) {
+        FMinSize = MinSize;
+        FRastermassKonsolen = RasterKonsolen;
+    }
+    void SetRahmenCalcDimPos() { FRahmenCalc = BaseModelObjects::cDimPos; }
 };
 
 class CreatorTest : public testing::Test {
