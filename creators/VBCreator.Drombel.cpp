@@ -84,13 +84,14 @@ void TVBCreator::ExecuteDrombel() {
         }
         const TQvAdaptation::TAdaObj* ada =
             TQvAdaptation::AdaObjOf(TQvAdaptation::FindAssociatedParent(q));
+        // The coupling cannot be undone without releasing the adaptation: No is the default.
         if (ada && ada->Fixed() &&
-            !UiHook().AskYesNo(
+            UiHook().ShowMessage(
                 SafeFormat(TranslateText("Die zugehörige Adaption %d ist fixiert.\rDer Einbau "
                                          "einer Drombelkupplung kann ohne Lösen\rder Fixierung "
                                          "nicht rückgängig gemacht werden.\rTrotzdem fortsetzen ?"),
                            {ada->RefId()}),
-                std::string())) {
+                std::string(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
             continue;
         }
         SubstDrombel(*q, dp);

@@ -18,15 +18,6 @@ bool IsQob(TQvProfile P) {
     return P >= apQOBMin && P <= apQOBMax;
 }
 
-// "ForceAll" alone counts as given.
-bool OptionForceAll(const std::string& Options) {
-    bool v = false;
-    if (TryScanBool("ForceAll", Options, v)) {
-        return v;
-    }
-    return ScanItemWithValue("ForceAll", Options, "True") == "ForceAllTrue";
-}
-
 struct TControlRow {
     TPlacing Placing;
     int Index;
@@ -115,7 +106,8 @@ void TVBCreator::ExecuteBlockverbinder() {
         FResList.push_back(b);
     }
     FindPairs(l);
-    const bool forceAll = OptionForceAll(FOptions);
+    // "ForceAll" alone counts as given.
+    const bool forceAll = ScanBool("ForceAll", FOptions, false);
     for (auto& item : FItemList) {
         AddBlockverbinder(*item, forceAll);
     }

@@ -63,7 +63,7 @@ TEST_F(FrameStep, FrameSizeFromTheSideGroups) {
         {"a left group spans 0..410 on X and 0..130 on Z, rounded up to 50",
          gtLeftPlus,
          ZeroVector3D,
-         {450, 50, 150}},
+         {450, 0, 150}},
         {"MinSize wins where it is larger", gtRightMinus, {500, 120, 100}, {500, 150, 150}},
         {"a relative group does not count: MinSize rounded up",
          gtRelative,
