@@ -3,6 +3,7 @@
 #include "VBCreator.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 #include "KBCreator.h"
@@ -178,32 +179,47 @@ void TVBCreator::TryAddItem(TQvElement& Q1, TQvElement& Q2) {
     }
 }
 
-void TVBCreator::FindPairs(const std::vector<TQvElement*>& L) {
-    // A pair apart along X classifies as none both ways and logs nothing, so a sweep along X
-    // finds exactly the pairs worth classifying; they are then taken in list order.
+std::vector<std::pair<int, int>> TVBCreator::NearPairs(const TCuboids& L) {
+    // Cuboids whose boxes are apart along any axis can neither touch nor cover each other:
+    // a sweep along X with the boxes cached keeps the search from growing with the square of
+    // the fixture, and the pairs come out in list order.
     const double eps = std::max(EpsOrientation, 1e-3);
     const int n = static_cast<int>(L.size());
-    std::vector<double> lo(n), hi(n);
+    std::vector<std::array<double, 6>> box(n);
     std::vector<int> order;
     for (int i = 0; i < n; ++i) {
-        if (!L[i]->Tagged(tgUnsichtbar)) {
-            L[i]->NMinusPlus(alX, lo[i], hi[i]);
-            order.push_back(i);
+        if (L[i]->Tagged(tgUnsichtbar)) {
+            continue;
         }
+        int k = 0;
+        for (TQvAlign a : {alX, alY, alZ}) {
+            L[i]->NMinusPlus(a, box[i][k], box[i][k + 1]);
+            k += 2;
+        }
+        order.push_back(i);
     }
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return lo[a] < lo[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return box[a][0] < box[b][0]; });
+    auto near = [&](int a, int b, int k) {
+        return box[a][k] <= box[b][k + 1] + eps && box[b][k] <= box[a][k + 1] + eps;
+    };
     std::vector<std::pair<int, int>> pairs;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const int i = order[k];
-        for (std::size_t m = k + 1; m < order.size() && lo[order[m]] <= hi[i] + eps; ++m) {
+        for (std::size_t m = k + 1; m < order.size() && box[order[m]][0] <= box[i][1] + eps; ++m) {
             const int j = order[m];
-            if (L[i] != L[j]) {
+            if (L[i] != L[j] && near(i, j, 2) && near(i, j, 4)) {
                 pairs.emplace_back(std::min(i, j), std::max(i, j));
             }
         }
     }
     std::sort(pairs.begin(), pairs.end());
-    for (auto [i, j] : pairs) {
+    return pairs;
+}
+
+void TVBCreator::FindPairs(const std::vector<TQvElement*>& L) {
+    // A pair that cannot touch classifies as none both ways and logs nothing.
+    for (auto [i, j] : NearPairs(L)) {
         TryAddItem(*L[i], *L[j]);
     }
 }
@@ -489,15 +505,9 @@ void TVBCreator::ExecuteKBCoverPlates() {
             q->SetTag(tgTemp2);
         }
     }
-    for (TQvElement* q : l) {
-        if (q->Tagged(tgUnsichtbar)) {
-            continue;
-        }
-        for (TQvElement* o : l) {
-            if (o != q && !o->Tagged(tgUnsichtbar)) {
-                ClearCoveredEnds(*q, *o);
-            }
-        }
+    for (auto [i, j] : NearPairs(l)) {
+        ClearCoveredEnds(*l[i], *l[j]);
+        ClearCoveredEnds(*l[j], *l[i]);
     }
     for (TQvElement* q : l) {
         if (q->Tagged(tgTemp1)) {

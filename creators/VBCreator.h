@@ -49,7 +49,7 @@ public:
     void ClassifyPair(TQvElement& A, TQvElement& B, TVTyp& Typ, TQvAlign& Dir);
     void TryAddItem(TQvElement& Q1, TQvElement& Q2);
     // Every unordered pair of visible cuboids once, in list order; pairs whose boxes are apart
-    // along X are never classified, since they cannot touch.
+    // are never classified, since they cannot touch.
     void FindPairs(const std::vector<TQvElement*>& L);
     const TItem::TList& Items() const { return FItemList; }
     // Both profiles of the classic lines and of the same raster.
@@ -74,6 +74,8 @@ private:
     }
     static TQvAlign AxisOf(TQvElement& E) { return TQvAlignHelper::Positive(E.Align()); }
     TCuboids ListOf(TGetQvContainerSet Set, TQvElement::TClass Cls);
+    // The index pairs (i < j, in list order) of visible cuboids whose boxes touch or overlap.
+    static std::vector<std::pair<int, int>> NearPairs(const TCuboids& L);
     static void CheckNoTempTags(const TCuboids& L);
     static void ClearTempTags(const TCuboids& L);
 
