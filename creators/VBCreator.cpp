@@ -36,6 +36,22 @@ double RelativeMiddle(TQvElement& P, TQvElement& E, TQvAlign A) {
     return l > 0 ? (P.NMitte(A) - E.NMinus(A)) / l : 0;
 }
 
+// A registered element class made without name, profile or parameters; null while the kit
+// has no such class.
+std::unique_ptr<TQvElement> CreatePlain(const std::string& ClassName) {
+    const TRttiClass* rc = nullptr;
+    if (!TSysClassMgr<TQvElement>::TryGetClass(ClassName, rc) || !rc->CanCreate()) {
+        return nullptr;
+    }
+    std::unique_ptr<TObject> o = rc->Create();
+    auto* e = dynamic_cast<TQvElement*>(o.get());
+    if (!e) {
+        return nullptr;
+    }
+    o.release();
+    return std::unique_ptr<TQvElement>(e);
+}
+
 void TurnAboutX180AtCenter(TQvElement& G) {
     G.LocalCenterTransform([&G] { G.RX180(); }, G.CenterX(), G.CenterY(), 0);
 }
@@ -322,8 +338,7 @@ void TVBCreator::AddKBVerbindung(TItem& Item) {
         QV_ASSERT(k1 && k2);
         g->Add(std::move(k1));
         g->Add(std::move(k2));
-        if (std::unique_ptr<TQvElement> pin =
-                TQvElement::CreateByClassName("TQvKTRX_AuflagerVerbindungsstift", "")) {
+        if (std::unique_ptr<TQvElement> pin = CreatePlain("TQvKTRX_AuflagerVerbindungsstift")) {
             pin->Move(h, h, 0);
             pin->Transform(base->TM());
             g->Add(std::move(pin));

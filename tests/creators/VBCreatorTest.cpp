@@ -2,12 +2,15 @@
 // quick-clamp couplings, support substitution, block connectors and standard strut groups.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include "CreatorTestSupport.h"
 #include "QvBlockverbinder.h"
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Plates.h"
+#include "QvStruts.h"
+#include "QvZylinder.h"
 #include "SysBase.h"
 #include "SysLogger.h"
 #include "SysWinDirs.h"
@@ -463,5 +466,105 @@ TEST_F(VBCreator, StrutGroups) {
     std::string error;
     EXPECT_FALSE(V::Execute(V::mMultiStruts, M, "", &error));
     EXPECT_NE(error.find("EAssertionFailed"), std::string::npos);
+}
+} // namespace
+
+namespace {
+int Controls(const TQvContainer& G) {
+    int n = 0;
+    for (int k = 0; k < G.Count(); ++k) {
+        n += dynamic_cast<TQvStrutControl*>(G.GetElement(k)) ? 1 : 0;
+    }
+    return n;
+}
+
+// The controls per side follow the profile's raster counts: three on a single profile, four on
+// a double, five on a triple, flat and rectangle profiles as single and double on the sides
+// along the cross bar. The sides across it find no second cuboid and keep none.
+TEST_F(VBCreator, StrutControlsPerProfile) {
+    struct TCase {
+        TQvProfile Profil;
+        const char* Counts;
+    };
+    const TCase cases[] = {{apQv25S, "3 0 3 0"},
+                           {apQv25D, "4 0 4 0"},
+                           {apQv25T, "5 0 5 0"},
+                           {apQv25F, "3 0 3 0"},
+                           {apQv25R, "4 0 4 0"}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TQvProfileHelper::ToString(c.Profil));
+        M.Rahmen().Clear();
+        M.StrutManager().SetStdState(sFinalized);
+        M.StrutManager().StdParams().clear();
+        Cuboid(M.Rahmen(), "A", 600, alX, {0, 0, 0}, c.Profil);
+        TQvQuader& b = Cuboid(M.Rahmen(), "B", 300, alZ, {200, 0, 0}, c.Profil);
+        b.Move(0, 0, M.Rahmen().First()->NPlus(alZ) - b.NMinus(alZ));
+        ASSERT_TRUE(V::Execute(V::mMultiStruts, M, ""));
+        std::string counts;
+        for (int i = 0; i < M.StrebenStd().Count(); ++i) {
+            counts += (i ? " " : "") +
+                      std::to_string(Controls(*static_cast<TQvContainer*>(M.StrebenStd()[i])));
+        }
+        EXPECT_EQ(counts, c.Counts);
+    }
+}
+
+// The crossing group: dock, two cross clamps, pin, slot nut and anchor, the anchor sunk by the
+// anchor screw size of the raster below the dock.
+TEST_F(VBCreator, CrossingGroup) {
+    for (auto [profil, sink] : {std::pair{apKB25D, 5.0}, {apKB40D, 8.0}}) {
+        SCOPED_TRACE(TQvProfileHelper::ToString(profil));
+        M.Konsolen().Clear();
+        M.Verbinder().Clear();
+        const double w = TQvProfileHelper::Profilweite(profil);
+        Bar(M.Konsolen(), "A", 400, alX, {0, 0, 0}, profil);
+        Bar(M.Konsolen(), "B", 400, alY, {100, -100, w}, profil);
+        std::string error;
+        ASSERT_TRUE(V::Execute(V::mKBConnections, M, "", &error)) << error;
+        auto* ref = dynamic_cast<TQvContainer*>(M.Verbinder().First());
+        ASSERT_TRUE(ref);
+        auto* g = dynamic_cast<TQvContainer*>(ref->First());
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->Name(), "Klemmwinkelgruppe A-B");
+        std::string classes;
+        for (int i = 0; i < g->Count(); ++i) {
+            std::string n = g->GetElement(i)->ClassName();
+            const std::size_t u = n.rfind('_');
+            if (u != std::string::npos && u + 1 < n.size() && std::isdigit(n[u + 1])) {
+                n.resize(u);
+            }
+            classes += (i ? " " : "") + n;
+        }
+        EXPECT_EQ(classes, "TQvDock TQvKTRX_CrossClamp TQvKTRX_CrossClamp "
+                           "TQvKTRX_AuflagerVerbindungsstift TQvKTRX_TSlotNutShort "
+                           "TQvKTRX_TSlotAnchor");
+        const TVector3D anchor = TransformPoint3D(TransformPoint3D(ZeroVector3D, g->Last()->TM()),
+                                                  InvertMatrix(g->First()->TM()));
+        EXPECT_NEAR(anchor[2], -sink, 1e-6);
+        EXPECT_NEAR(anchor[0], w / 4, 1e-6);
+    }
+}
+
+// A 40 kit cuboid gets the M8 screws, a hinge with "HI"; "RZ90" turns both coupling parts.
+TEST_F(VBCreator, QuickClampRaster40HingeAndTurn) {
+    TQvAdaReferenceGroup& r = RefGroup("Ada1");
+    TQvQuader& q = Bar(r, "Q", 200, alZ, {0, 0, 0}, apKB40D);
+    TQvProperties* p = nullptr;
+    M.PListe().TryFindOrCreate(q.PropertyName(), p);
+    p->SetAktiv(true);
+    p->SetOptionen("CPL20 RZ90 HI");
+    ASSERT_TRUE(V::Execute(V::mDrombel, M, ""));
+    auto* g = dynamic_cast<TQvContainer*>(Named(r, "Schnellwechselgruppe Q"));
+    ASSERT_TRUE(g);
+    EXPECT_TRUE(g->FindFirst(TQvKTRX_DrombelGelenk::StaticClass()));
+    TQvList<TQvSchraube> screws;
+    screws.AddFrom(*g, true);
+    ASSERT_FALSE(screws.empty());
+    for (TQvSchraube* s : screws) {
+        EXPECT_EQ(s->Key(), "FK.M8x25");
+    }
+    TQvElement* lower = g->FindFirst(TQvKTRX_DrombelUnten::StaticClass());
+    ASSERT_TRUE(lower);
+    EXPECT_TRUE(Near(TransformDirection3D({1, 0, 0}, lower->TM()), {0, 1, 0})) << "turned by 90";
 }
 } // namespace
