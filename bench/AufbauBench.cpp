@@ -23,11 +23,19 @@
 #include "QvQuader.h"
 #include "SolidModules.h"
 #include "SysModules.h"
+#include "SysUiHook.h"
 #include "SysWinDirs.h"
 
 namespace {
 constexpr int PerIteration = 200;
 constexpr double Grid = 200;
+
+// The designs have no file, so the reload step reports a bad signature on every build; the
+// message box answers without a word.
+class TQuietUiHook : public TUiHook {
+public:
+    int ShowMessage(const std::string&, const std::string&, unsigned) override { return IDOK; }
+};
 
 class TBenchModel : public TModelQv {
 public:
@@ -52,6 +60,8 @@ void Start() {
         InitializeArticleModules();
         InitializeKitModules();
         InitializeModelModules();
+        static TQuietUiHook quiet;
+        SetUiHook(&quiet);
         LoadKitCuboidPrefixes(std::string(QV_SOURCE_DIR) +
                               "/outputs/articles/Resources/kit-tables.ini");
         return true;
