@@ -304,3 +304,16 @@ TEST_F(Pipeline, MultiFrameDesigns) {
     (void)sub;
 }
 } // namespace
+
+namespace {
+// A frame-only run places nothing: frame and feet go from the origin by the model's Trans.
+TEST_F(Pipeline, FrameOnlyMovesFrameAndFeetByTrans) {
+    AufbauSwitches().FrameOnly = true;
+    M.SetTrans({100, -20, 5});
+    Aufbau::TSteps(M).DoIt1();
+    ASSERT_GT(M.Rahmen().Count(), 0);
+    EXPECT_NEAR(M.Rahmen().NMinus(alX), 100, 1e-6);
+    EXPECT_NEAR(M.Rahmen().NMinus(alY), -20, 1e-6);
+    EXPECT_NEAR(M.Rahmen().NMinus(alZ), 5, 1e-6);
+}
+} // namespace
