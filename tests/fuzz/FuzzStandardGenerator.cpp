@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "DbUtils.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -30,6 +31,22 @@ void Start() {
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
+    }
+    // The adjusters, found by description and dimensions.
+    auto adj = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, NBezeichnung, DDims, NDims, Raster) "
+        "values (?, ?, ?, ?, ?, ?)");
+    const std::vector<std::vector<std::string>> adjusters = {
+        {"J1", "Schraubbock m. Feingewinde", "M24x1  H= 38- 50", "0"},
+        {"H1", "Hubelement", "H60", "25"},
+        {"S1", "Einfach-Führungsschlitten", "L50", "25"},
+        {"S2", "Kreuz-Rollenschlitten", "L50", "25"},
+        {"P1", "Absteckbolzen mit Aufnahme links", "D8 H20", "25"},
+        {"Q1", "Quader 1D", "25X25X75", "25"}};
+    for (const auto& r : adjusters) {
+        adj->SetParams({r[0], r[1], NormalizeArticleText(r[1]), r[2], NormalizeArticleText(r[2]),
+                        static_cast<std::int64_t>(std::stoi(r[3]))});
+        adj->ExecSQL();
     }
 }
 
@@ -88,6 +105,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
     a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
     a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
+    a.Abstecker = Choose<TAbstecker>(c, 15);
+    a.CP = Choose<TCPL>(c, 16);
+    a.StirnAdapterTyp = Choose<TStirnAda>(c, 17);
+    a.OnlyAda = c.size() > 18 && (c[18] & 1);
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }
