@@ -26,7 +26,9 @@ void Start() {
         {"55162", "Aufnahme", "AUFNAHME", "D12"},
         {"50930", "Kniehebelspanner", "KNIEHEBEL", "L100"},
         {"999999", "Struktur", "STRUKTUR", ""},
-        {"999001", "Struktur", "STRUKTUR 1", ""}};
+        {"999001", "Struktur", "STRUKTUR 1", ""},
+        {"57816", "Kugelgelenk", "KUGELGELENK", "D30"},
+        {"715644", "Gabeldruckstueck", "GABELDRUCKSTUECK", "D12"}};
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
@@ -88,6 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
     a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
     a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
+    a.CP = Choose<TCPL>(c, 15);
+    a.RotDrombel = c.size() > 16 ? 90 * (static_cast<unsigned char>(c[16]) % 4) : 0;
+    a.KroepfDrombel = c.size() > 17 ? static_cast<signed char>(c[17]) : 0;
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }

@@ -21,6 +21,7 @@ protected:
         Ada = &Model.Adaptations().CreateNew();
         Ada->Anlage = anStop;
         Ada->DimAn = "D20";
+        Ada->Pass = psNone; // no fitting piece below the contact
     }
     // An article whose items carry the description Bez.
     void InsertNamed(const std::string& ArtNr, const std::string& Bez, const std::string& Dims) {
@@ -93,7 +94,7 @@ TEST_F(StandardGenerator, KitBaseKeepsItsMarkersWhenNoShimApplies) {
     Ada->DimAn = "D20 V3";
     Ada->Pass = psMax; // a fitting piece: the standard contact
     const std::vector<std::string> l = Run();
-    ASSERT_EQ(l.size(), 4u);
+    ASSERT_GE(l.size(), 4u) << "the fitting piece follows";
     EXPECT_EQ(l[1], ";;971;;;;;0;23;;;");
     EXPECT_EQ(l[2], ";;972;;;;;1;23;;;");
     EXPECT_EQ(l[3], ";;5;D20 V3;;;;2;1;;;");
@@ -693,7 +694,8 @@ TEST_F(StandardGenerator, StandardCutsOfTheContact) {
     Ada->DimAn = "D18";
     Ada->Pass = psMax;
     Run();
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbGruBo25");
+    EXPECT_EQ(Cuts(*Ada),
+              "bcSubTop psbGruBo25, bcAddBot psbNub25 [FDM], bcSubBot psbNub25M6 [FDM]");
     Ada->Pass = psNone;
     Run();
     EXPECT_EQ(Cuts(*Ada), "") << "each run starts with an empty list";
