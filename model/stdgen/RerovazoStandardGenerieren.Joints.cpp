@@ -35,19 +35,28 @@ bool TRerovazoStandardGenerieren::AddJoint(int Raster, bool IsKB, std::string& P
         return false;
     }
     const TDrehSchwenk kind = a.DrehSchwenk;
+    // A primary fitting piece above has taken the edge stacking already; placing it twice
+    // would end the run.
+    const bool stack = !FStackOnEdge;
     std::string article;
     switch (kind) {
     case vrGelenkE:
         article = FindArticleByName(Raster, " Gelenk", false);
-        SetStackOnEdge(Para, -Raster);
+        if (stack) {
+            SetStackOnEdge(Para, -Raster);
+        }
         break;
     case vrGelenkD:
         article = FindArticleByName(Raster, "Doppelgelenk", false);
-        SetStackOnEdge(Para, -Raster);
+        if (stack) {
+            SetStackOnEdge(Para, -Raster);
+        }
         break;
     case vrSchwenkUnit:
         article = FindArticleByName(Raster, "Schwenkkopf", false);
-        MarkStackOnEdge();
+        if (stack) {
+            MarkStackOnEdge();
+        }
         break;
     default:
         break;

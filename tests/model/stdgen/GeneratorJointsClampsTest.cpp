@@ -15,21 +15,16 @@ namespace {
 using TGen = TRerovazoStandardGenerieren;
 using Lines = std::vector<std::string>;
 
-class GeneratorSections : public TArtikelAbrufTest {
+class GeneratorSections : public TStdGenRunTest {
 protected:
     void SetUp() override {
-        TArtikelAbrufTest::SetUp();
-        Model.Profile = pfQv25D;
-        Ada = &Model.Adaptations().CreateNew();
-        Ada->Anlage = anStop;
-        Ada->DimAn = "D20";
+        TStdGenRunTest::SetUp();
         // Every other section stays out of the lists.
         Ada->OnlyAda = true;
         Ada->VerstellXY = vxyNone;
         Ada->VerstellZ = vzNone;
         Ada->DrehSchwenk = vrNone;
         Ada->CP = cplNone;
-        Ada->Pass = psNone;
         Ada->Abst = abstNone;
         Ada->SpConn = cnStnd;
         Ada->Spanner = AdaptationObjects::clNone;
@@ -37,7 +32,7 @@ protected:
     }
     void TearDown() override {
         ClampsActive = true;
-        TArtikelAbrufTest::TearDown();
+        TStdGenRunTest::TearDown();
     }
     // A catalogue row found by its description (normalised as the lookups do) and its sizes.
     void Article(const std::string& ArtNr, const std::string& Bez, const std::string& DDims,
@@ -88,25 +83,10 @@ protected:
         }
         return res;
     }
-    TBaseModel Model;
-    TBaseModel::TAdaptation* Ada = nullptr;
 };
 
 const char* const Root = ";;997;;;;;-1;23;;;";
 const char* const RefPoint = ";;997;;| X Y Z;;;-1;23;;;";
-
-// The standard cuts of the adaptation as "command object [params]" entries.
-std::string Cuts(const TBaseModel::TAdaptation& A) {
-    std::string s;
-    const auto& l = A.FaceCutData.PassBoolStdList;
-    for (int i = 0; i < l.Count(); ++i) {
-        const TPassBoolItem& b = l.Items(i);
-        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
-             TEnum<TPassStdBoolObj>::Name(b.BoolObj) +
-             (b.Params.empty() ? "" : " [" + b.Params + "]");
-    }
-    return s;
-}
 
 // The items of standard-list lines as "name<parent name" (the article number, else the kind
 // text), so that a chain reads the same whatever other sections add around it.
@@ -203,13 +183,21 @@ TEST_F(GeneratorSections, JointsPlaceTheEdgeStackingAndTakeThePendingTexts) {
                      "700025;25;SCHWENKKOPF;D40;Z10 Z-2;;;1;6;;;"}));
     EXPECT_FALSE(g->S.HalfOffsDone) << "no half-raster offset for the swivel head";
 
-    // Without an article nothing is added, but the edge stacking is still taken, once.
+    // Without an article nothing is added, but the edge stacking is still taken.
     Ada->DrehSchwenk = vrGelenkE;
     g = Started();
     EXPECT_FALSE(g->AddJoint(25, false, g->FPara));
     EXPECT_EQ(Finished(*g), Lines{Root});
     EXPECT_TRUE(g->FStackOnEdge);
-    EXPECT_THROW(g->AddJoint(25, false, g->FPara), EAssertionFailed);
+
+    // Below a primary fitting piece, which has taken the edge stacking, the joint keeps its
+    // transformation.
+    Article("700030", "GELENK", "L50");
+    g = Started();
+    g->MarkStackOnEdge();
+    g->FPara = "Z10";
+    EXPECT_TRUE(g->AddJoint(25, false, g->FPara));
+    EXPECT_EQ(Finished(*g), (Lines{Root, "700030;25;GELENK;L50;Z10;;;0;6;;;"}));
 
     // The kit's joints are its own parts.
     Ada->KPF1 = pfKB25D;
@@ -311,7 +299,7 @@ TEST_F(GeneratorSections, PrimaryFittingPieceWithItsCuts) {
         g->FPara = "Z10";
         g->AddPrimaryFittingPiece(g->S.R, c.Kit != pfUndefined, g->FPara);
         EXPECT_EQ(Finished(*g), c.Expected);
-        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+        EXPECT_EQ(CutsText(*Ada), c.Cuts);
         EXPECT_EQ(g->FPara, "") << "the pending transformation is dropped";
         EXPECT_TRUE(g->S.HalfOffsDone);
         EXPECT_THROW(g->MarkStackOnEdge(), EAssertionFailed) << "the edge stacking is taken";
@@ -330,7 +318,7 @@ TEST_F(GeneratorSections, ShimFittingPieceAndItsShimBlock) {
               (Lines{Root, ";25;112;L=50 B=50 H=75;RZ0;;;0;10;;;",
                      "700101;25;3DABSTIMMBLOCK SHIM F.PASSSTUECKE;L50 B50 H25|25;;;;1;"
                      "10;;;"}));
-    EXPECT_EQ(Cuts(*Ada), "bcSubBot psbSb25Ut");
+    EXPECT_EQ(CutsText(*Ada), "bcSubBot psbSb25Ut");
     EXPECT_TRUE(g->S.HalfOffsDone);
 
     // The reduced piece keeps raster 25 and its size on a raster 40 base.
@@ -345,7 +333,7 @@ TEST_F(GeneratorSections, ShimFittingPieceAndItsShimBlock) {
               (Lines{Root, ";25;112;L=50 B=50 H=50|KPX=1;Z10;;;0;10;;;",
                      "700140;40;3DABSTIMMBLOCK SHIM REDUZIERT F.PASSSTUECKE;L80|40 KPX=1;X-15 "
                      "Z17.5;;;1;10;;;"}));
-    EXPECT_EQ(Cuts(*Ada), "bcSubBot psbSb25Ut [KPX=1]");
+    EXPECT_EQ(CutsText(*Ada), "bcSubBot psbSb25Ut [KPX=1]");
     EXPECT_EQ(g->FPara, "");
 
     Ada->Pass = psMax;
@@ -567,7 +555,7 @@ TEST_F(ToggleClamps, GroupsByVariantOnAStandardConsole) {
         SCOPED_TRACE(c.DimSp);
         Ada->DimSp = c.DimSp;
         EXPECT_EQ(Run(), c.Expected);
-        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+        EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     const std::string hint = KonDimSpHint();
     EXPECT_EQ(std::count(hint.begin(), hint.end(), '\r'), 12);
@@ -640,7 +628,7 @@ TEST_F(GeneratorSections, ClampKindsWithoutGroup) {
         Lines expected = {RefPoint, Contact};
         expected.insert(expected.end(), c.Clamp.begin(), c.Clamp.end());
         EXPECT_EQ(Run(), expected);
-        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+        EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     Ada->Spanner = clSchrb;
     ClampsActive = false;
@@ -684,7 +672,7 @@ TEST_F(GeneratorSections, StandardConsoleCallsTheSectionsInOrder) {
                                       "50930<49175", "Spanneranbindungspunkt<50930"}));
     // The clamp reach widens the piece: 80 of an unknown clamp article beside the anchor.
     EXPECT_TRUE(HasInOrder(l, {";25;111;L=100 B=50 H=50 HMin=7.5 HMax=50;;;;3;11;;;"}));
-    EXPECT_NE(Cuts(*Ada).find("bcAddBot psbNub25 [FDM-Q], bcSubBot psbNub25M6 [FDM-Q]"),
+    EXPECT_NE(CutsText(*Ada).find("bcAddBot psbNub25 [FDM-Q], bcSubBot psbNub25M6 [FDM-Q]"),
               std::string::npos);
 }
 

@@ -13,16 +13,8 @@
 
 namespace {
 
-class StandardGenerator : public TArtikelAbrufTest {
+class StandardGenerator : public TStdGenRunTest {
 protected:
-    void SetUp() override {
-        TArtikelAbrufTest::SetUp();
-        Model.Profile = pfQv25D;
-        Ada = &Model.Adaptations().CreateNew();
-        Ada->Anlage = anStop;
-        Ada->DimAn = "D20";
-        Ada->Pass = psNone; // no fitting piece below the contact
-    }
     // An article whose items carry the description Bez.
     void InsertNamed(const std::string& ArtNr, const std::string& Bez, const std::string& Dims) {
         auto q =
@@ -49,8 +41,6 @@ protected:
         g->Initialize(*Ada);
         return g;
     }
-    TBaseModel Model;
-    TBaseModel::TAdaptation* Ada = nullptr;
 };
 
 const char* const RefPoint = ";;997;;| X Y Z;;;-1;23;;;";
@@ -638,19 +628,6 @@ TEST_F(StandardGenerator, BallPlateSheet) {
 
 namespace {
 
-// The standard cuts of the adaptation as "command object params" entries.
-std::string Cuts(const TBaseModel::TAdaptation& A) {
-    std::string s;
-    const auto& l = A.FaceCutData.PassBoolStdList;
-    for (int i = 0; i < l.Count(); ++i) {
-        const TPassBoolItem& b = l.Items(i);
-        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
-             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
-             (b.Params.empty() ? "" : " [" + b.Params + "]");
-    }
-    return s;
-}
-
 TEST_F(StandardGenerator, StandardCutsOfTheContact) {
     InsertNamed("67660", "KUGEL D20", "D20");
     InsertNamed("450913", "KUGEL D20", "D20");
@@ -688,17 +665,17 @@ TEST_F(StandardGenerator, StandardCutsOfTheContact) {
         Ada->Anlage = c.Rest;
         Ada->DimAn = c.DimAn;
         Run();
-        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+        EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     Ada->Anlage = anRefk;
     Ada->DimAn = "D18";
     Ada->Pass = psMax;
     Run();
-    EXPECT_EQ(Cuts(*Ada),
+    EXPECT_EQ(CutsText(*Ada),
               "bcSubTop psbGruBo25, bcAddBot psbNub25 [FDM], bcSubBot psbNub25M6 [FDM]");
     Ada->Pass = psNone;
     Run();
-    EXPECT_EQ(Cuts(*Ada), "") << "each run starts with an empty list";
+    EXPECT_EQ(CutsText(*Ada), "") << "each run starts with an empty list";
 }
 
 TEST_F(StandardGenerator, CutCodesAndPassShift) {
@@ -707,8 +684,8 @@ TEST_F(StandardGenerator, CutCodesAndPassShift) {
         g->AddShimNubBool(v);
     }
     g->AddPassBool(bcAddTop, psbCyl, "front", true);
-    EXPECT_EQ(Cuts(*Ada), "bcAddTop psbCyl [front], bcSubTop psbKombiAlt, bcSubTop psbKombi20, "
-                          "bcSubTop psbKombi20, bcSubTop psbKombi25");
+    EXPECT_EQ(CutsText(*Ada), "bcAddTop psbCyl [front], bcSubTop psbKombiAlt, bcSubTop psbKombi20, "
+                              "bcSubTop psbKombi20, bcSubTop psbKombi25");
     EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(16), psbD8S);
     EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(5), psbNone);
     EXPECT_EQ(TRerovazoStandardGenerieren::BushBoolObj("42537"), psbBuboB);
@@ -742,7 +719,7 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
     EXPECT_EQ(Run(), (std::vector<std::string>{
                          ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
                          "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
+    EXPECT_EQ(CutsText(*Ada), "bcSubTop psbD12S");
 }
 
 } // namespace
