@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -90,9 +91,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
     a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
     a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
-    a.CP = Choose<TCPL>(c, 15);
-    a.RotDrombel = c.size() > 16 ? 90 * (static_cast<unsigned char>(c[16]) % 4) : 0;
-    a.KroepfDrombel = c.size() > 17 ? static_cast<signed char>(c[17]) : 0;
+    a.CP = Choose<TCPL>(c, 16);
+    SpannerAktiv = c.size() > 25 && (c[25] & 1);
+    a.RotDrombel = c.size() > 26 ? 90 * (static_cast<unsigned char>(c[26]) % 4) : 0;
+    a.KroepfDrombel = c.size() > 27 ? static_cast<signed char>(c[27]) : 0;
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }
