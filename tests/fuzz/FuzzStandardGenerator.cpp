@@ -9,6 +9,7 @@
 
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
+#include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -27,7 +28,9 @@ void Start() {
         {"55162", "Aufnahme", "AUFNAHME", "D12"},
         {"50930", "Kniehebelspanner", "KNIEHEBEL", "L100"},
         {"999999", "Struktur", "STRUKTUR", ""},
-        {"999001", "Struktur", "STRUKTUR 1", ""}};
+        {"999001", "Struktur", "STRUKTUR 1", ""},
+        {"57816", "Kugelgelenk", "KUGELGELENK", "D30"},
+        {"715644", "Gabeldruckstueck", "GABELDRUCKSTUECK", "D12"}};
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
@@ -109,6 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.CP = Choose<TCPL>(c, 16);
     a.StirnAdapterTyp = Choose<TStirnAda>(c, 17);
     a.OnlyAda = c.size() > 18 && (c[18] & 1);
+    SpannerAktiv = c.size() > 25 && (c[25] & 1);
+    a.RotDrombel = c.size() > 26 ? 90 * (static_cast<unsigned char>(c[26]) % 4) : 0;
+    a.KroepfDrombel = c.size() > 27 ? static_cast<signed char>(c[27]) : 0;
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }

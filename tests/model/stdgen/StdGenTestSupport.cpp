@@ -54,3 +54,24 @@ testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls
     }
     return testing::AssertionSuccess();
 }
+
+void TStdGenRunTest::SetUp() {
+    TArtikelAbrufTest::SetUp();
+    Model.Profile = pfQv25D;
+    Ada = &Model.Adaptations().CreateNew();
+    Ada->Anlage = anStop;
+    Ada->DimAn = "D20";
+    Ada->Pass = psNone;
+}
+
+std::string CutsText(const TBaseModel::TAdaptation& A) {
+    std::string s;
+    const auto& l = A.FaceCutData.PassBoolStdList;
+    for (int i = 0; i < l.Count(); ++i) {
+        const TPassBoolItem& b = l.Items(i);
+        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
+             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
+             (b.Params.empty() ? "" : " [" + b.Params + "]");
+    }
+    return s;
+}

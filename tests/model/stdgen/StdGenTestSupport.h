@@ -9,6 +9,7 @@
 
 #include "ArticleTestSupport.h"
 #include "ArtikelAbruf.h"
+#include "BaseModelObjects.h"
 #include "QvTestSupport.h"
 #include "SysUiHook.h"
 
@@ -32,3 +33,15 @@ protected:
 // Whether the element is of the class and was created from exactly these parameters.
 testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
                                      const std::string& Params);
+
+// A raster-25 design with one adaptation for the console generator's runs: a stop rest "D20"
+// without fitting piece.
+class TStdGenRunTest : public TArtikelAbrufTest {
+protected:
+    void SetUp() override;
+    TBaseModel Model;
+    TBaseModel::TAdaptation* Ada = nullptr;
+};
+
+// The adaptation's standard cuts as "command object [params]" entries, " off" for a disabled one.
+std::string CutsText(const TBaseModel::TAdaptation& A);
