@@ -8,7 +8,6 @@
 #include "SysKernel.h"
 #include "SysWin.Messages.h"
 
-
 TFSBuilderCommand TIndibaseAccept::CommandOfTag(int Tag, const std::string& ControlName) {
     switch (Tag) {
     case 1:
@@ -109,7 +108,8 @@ std::unique_ptr<TIndiData> TIndibaseAccept::KindItem(const TAuswahlNode& Node,
             return nullptr;
         }
     } else if (code < 981 || code == 995) {
-        DimStr = NormalisedDimText(KindDimPreset(aeIndibase, code, raster, Node.Text), "Dimensionen");
+        DimStr =
+            NormalisedDimText(KindDimPreset(aeIndibase, code, raster, Node.Text), "Dimensionen");
         if (Dialog && Dialog->Execute(TIndiValueDialog::vmDFS, KindDimLetters(aeIndibase, code), "",
                                       DimStr) == 3) {
             Aborted = true;

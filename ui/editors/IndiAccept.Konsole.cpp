@@ -113,7 +113,8 @@ std::unique_ptr<TIndiData> TRerovazoAccept::KindItem(const TAuswahlNode& Node,
         }
         para = ParaStr;
     } else if (code < 981 || code == 995) {
-        DimStr = NormalisedDimText(KindDimPreset(aeKonsole, code, raster, Node.Text), "Dimensionen");
+        DimStr =
+            NormalisedDimText(KindDimPreset(aeKonsole, code, raster, Node.Text), "Dimensionen");
         if (Dialog) {
             Dialog->Execute(TIndiValueDialog::vmD, KindDimLetters(aeKonsole, code), "", DimStr);
         }

@@ -16,7 +16,8 @@
 namespace {
 
 bool IsWholeNumber(const std::string& S) {
-    return !S.empty() && std::all_of(S.begin(), S.end(), [](char C) { return C >= '0' && C <= '9'; });
+    return !S.empty() &&
+           std::all_of(S.begin(), S.end(), [](char C) { return C >= '0' && C <= '9'; });
 }
 
 bool IsProfilePart(const std::string& Bez) {
@@ -89,8 +90,7 @@ void TIndibaseEditor::HandOver() {
 
 // ---- construction tree -----------------------------------------------------------------------
 
-std::string TIndibaseEditor::ArticleDescription(const std::string& Number,
-                                                const std::string& Bez) {
+std::string TIndibaseEditor::ArticleDescription(const std::string& Number, const std::string& Bez) {
     try {
         TSysQuery& q = ArtQuery();
         if (q.Active() && q.Locate("ArtNr", Number)) {
@@ -135,8 +135,8 @@ void TIndibaseEditor::Refresh(int Wanted) {
     if (const TStringList* list = List()) {
         for (int i = 0; i < list->Count(); ++i) {
             const TIndiData item((*list)[i]);
-            const int parent = item.ParentIndex() >= 0 && item.ParentIndex() < i ? item.ParentIndex()
-                                                                                 : -1;
+            const int parent =
+                item.ParentIndex() >= 0 && item.ParentIndex() < i ? item.ParentIndex() : -1;
             FNodes.push_back({NodeText((*list)[i]), item.ImageIndex(), parent});
         }
     }
@@ -426,8 +426,8 @@ void TIndibaseEditor::Drop() {
 
 TSysQuery& TIndibaseEditor::ArtQuery() {
     if (!FArtQuery) {
-        FArtQuery = GetSysDatabase().CreateQuery(
-            "select distinct ArtNr, NBezeichnung, NDims, Gewicht, Preis, Memo, Raster from Artikel");
+        FArtQuery = GetSysDatabase().CreateQuery("select distinct ArtNr, NBezeichnung, NDims, "
+                                                 "Gewicht, Preis, Memo, Raster from Artikel");
         try {
             FArtQuery->Open();
         } catch (const std::exception& e) {
