@@ -53,7 +53,7 @@ void TIndibaseAccept::Accept(int Tag, const std::string& ControlName,
         }
         return;
     }
-    if (Selected->SelectedIndex == -2) {
+    if (Selected->SelectedIndex == -2 && Selected != FTree.MusterNode()) {
         SendTemplate(*Selected, preview);
         return;
     }

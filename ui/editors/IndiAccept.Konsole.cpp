@@ -59,7 +59,7 @@ void TRerovazoAccept::Accept(int Tag, const std::string& ControlName,
         Preview("");
         return;
     }
-    if (Selected->SelectedIndex == -2) {
+    if (Selected->SelectedIndex == -2 && Selected != FTree.MusterNode()) {
         SendTemplate(*Selected, preview);
         return;
     }

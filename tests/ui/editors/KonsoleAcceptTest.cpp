@@ -61,6 +61,8 @@ TEST_F(KonsoleAcceptTest, KindEntriesWithAndWithoutAdaptation) {
          "icbInsertAsSibbling -1 ;pfQv40D;999;;X0 Y0 Z0 RX0 RY0 RZ0 ;;;-1;23;;;\n"},
         {"an element link goes beside the selection", false, 23, 998, nullptr,
          "icbInsertAsSibbling -1 ;;998;;X0 Y0 Z0 RX0 RY0 RZ0 ;;;-1;23;;;\n"},
+        {"a sheet opens on its own letters and carries no profile", false, 23, 995, nullptr,
+         "icbInsertAsSibbling -1 ;;995;DD0 DF0 DK0 NX0 NY0 NZ0;X0 Y0 Z0 RX0 RY0 RZ0 ;;;-1;23;;;\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -107,6 +109,24 @@ TEST_F(KonsoleAcceptTest, ArticlesCarryTheContactDimensionsOfTheAdaptation) {
     EXPECT_TRUE(Accept.Modified);
 }
 
+TEST_F(KonsoleAcceptTest, VariatorLettersFavouritesAndTemplates) {
+    // an adjusting cuboid's article carries the variator letters of its category
+    TAuswahlNode& adjusting = Tree.Category(4)->Add("102101 25 QUADER 25X25X50", -1, -1);
+    Accept.Accept(1, "bApp", &adjusting);
+    Accept.Accept(4, "bRep", Tree.FavoritesNode()->Children[0].get());
+    TStringList lines;
+    lines.Add("102101;25;QUADER;;;;;-1;15;;;");
+    TAuswahlBaum::SaveTemplate(Tmp / "neu.tpl", lines);
+    Accept.Accept(4, "bRep", &Tree.AddTemplateEntry(Tmp / "neu.tpl"));
+    EXPECT_EQ(Sent,
+              (TTexts{"icbInsertAsSibbling -1 102101;25;QUADER;25X25X50;X0 Y0 Z0 RX0 RY0 "
+                      "RZ0 ;VA0 VB0 ;;-1;4;;;\n",
+                      "icbReplace -1 102101;25;QUADER;25X25X50;X0 Y0 Z0 RX0 RY0 RZ0 ;;;-1;4;;;\n",
+                      "icbInsertAsSibbling -1 102101;25;QUADER;;;;;-1;15;;;\n"}))
+        << "a favourite has no variators; a template goes beside the selection";
+    EXPECT_TRUE(Ui.Shown.empty());
+}
+
 TEST_F(KonsoleAcceptTest, ClicksDeleteAndWrongTag) {
     Accept.Accept(-1, "tvAuswahl", &Entry(15, 115));
     EXPECT_TRUE(Dialog.Seen.empty()) << "a click on a kind entry does nothing";
@@ -122,6 +142,10 @@ TEST_F(KonsoleAcceptTest, ClicksDeleteAndWrongTag) {
     Accept.Accept(5, "bDel", nullptr);
     EXPECT_EQ(Sent, TTexts{"icbDelete -1 "});
     EXPECT_THROW(Accept.Accept(7, "bOther", nullptr), EAssertionFailed);
+    Sent.clear();
+    Accept.Accept(1, "bApp", Tree.MusterNode());
+    EXPECT_TRUE(Sent.empty()) << "an empty \"Muster\" is no template";
+    EXPECT_EQ(Ui.Shown.back().Text, "Kein Element ausgewählt!");
 }
 
 TEST_F(KonsoleAcceptTest, PreviewOfAnArticleWithATemplate) {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "AuswahlBaum.Gui.h"
+#include "FLanguageManager.Gui.h"
 #include "GestalterUtils.Gui.h"
 #include "GestalterUtils.h"
 #include "Pathes.h"
@@ -245,6 +246,13 @@ void TIndibaseForm::AcceptFrom(int Tag, const std::string& Name, const TAuswahlN
     FPages->setTabEnabled(1, FModel.PreviewEnabled);
     // a new favourite shows at once
     FAuswahl->Sync();
+}
+
+void TIndibaseForm::PrepareLM() {
+    LanguageFormRegistry().Add(this, [this](QWidget*) {
+        FModel.AfterTranslation();
+        FAuswahl->Sync();
+    });
 }
 
 void TIndibaseForm::DoActivate() {

@@ -57,6 +57,9 @@ public:
     // default.
     std::function<std::string()> AskTemplateFile;
 
+    // Registers the window with the language manager: after each translation the selection
+    // tree is filled anew and the construction tree redrawn.
+    void PrepareLM();
     // Called when the base system is chosen.
     void DoActivate();
     // The construction tree drawn anew from the model.

@@ -13,6 +13,7 @@
 #include "ArticleTestSupport.h"
 #include "AuswahlBaum.Gui.h"
 #include "BaseModelObjects.h"
+#include "FLanguageManager.Gui.h"
 #include "GestalterUtils.h"
 #include "Indibase.Gui.h"
 
@@ -142,5 +143,21 @@ TEST_F(IndibaseGuiTest, RasterButtonsFavouritesAndTemplates) {
         }
     }
     EXPECT_EQ(tw->topLevelItem(tw->topLevelItemCount() - 1)->text(0).toStdString(), "neu.tpl");
+}
+
+TEST_F(IndibaseGuiTest, TranslationFillsTheTreesAnew) {
+    Model.IndibaseSL.Add("102201;25;PASSSTUECK;50X50X25;;;;-1;11;;;");
+    Form->PrepareLM();
+    Form->Model().Tree.Hooks.SetCaption("Individual-Aufbau");
+    TLanguageFormRegistry& registry = LanguageFormRegistry();
+    for (int i = 0; i < registry.FormEntryCount(); ++i) {
+        if (registry.GetFormEntry(i)->CustomForm() == Form.get()) {
+            registry.GetFormEntry(i)->Translate();
+        }
+    }
+    EXPECT_EQ(Form->windowTitle().toStdString(), "Baumansicht wird geladen...") << "filled anew";
+    EXPECT_EQ(CategoryItem(11)->child(0)->text(0).toStdString().substr(0, 6), "102201");
+    EXPECT_EQ(Form->Construction()->topLevelItemCount(), 1);
+    registry.Unregister(Form.get());
 }
 } // namespace
