@@ -86,6 +86,27 @@ protected:
         A.InitAdaObj(&rec, false, sm_Undefined);
     }
 
+    // A kit console of construction type B with a face cuboid and a face-plate screw
+    // connection, taken by Kb; its list docks on Master (a classic cuboid 400 along X when
+    // null) and stands Shift away from the frame connector.
+    TQvGroup& Console(TKBCreator& Kb, const std::string& Name, TKonsolenBauart B,
+                      const std::string& Opts, TQvElement* Master = nullptr,
+                      const TVector3D& Shift = {0, 0, 0}) {
+        if (!Master) {
+            Master = &Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        }
+        TQvAdaptation& a = Ada(Name, B, true);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        Options(a, Opts);
+        const int pairs = B == kbaIStumpf ? 1 : B == kbaLStumpf ? 2 : 3;
+        TQvGroup& k = KList(Master, 0, apKB40D, pairs);
+        k.Move(Shift);
+        EXPECT_TRUE(Kb.CheckAndAdd(a, k));
+        return k;
+    }
+
     void TearDown() override {
         TicketController().UnregisterTicketHandler(&FHandler, &THandlerObject::Handle);
         KitCuboidPrefixes() = SavedPrefixes;
@@ -308,7 +329,7 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_TRUE(kb.Execute());
     ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
-                          "TQvQuaderKTRX TQvFrameDestinator");
+                          "TQvGroup TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
     EXPECT_EQ(k.First()->Hei(), 10);
     EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
@@ -694,21 +715,22 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
     };
     const TCase cases[] = {
         {"",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvFrameDestinator",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvFrameDestinator",
          false, 8, 4},
         {"VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
-         "TQvFrameDestinator",
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
          true, 4, 8},
         {"VR=2",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvFrameDestinator",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvFrameDestinator",
          false, 8, 4},
         {"VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator",
          true, 12, 8},
     };
@@ -740,7 +762,8 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         EXPECT_EQ(down->Count(), c.Down);
         EXPECT_EQ(up->Name(), "Verschraubung Kreuzadapter nach oben");
         EXPECT_EQ(up->Count(), c.Up) << "four more screws in the short grid modes";
-        EXPECT_EQ(at, c.Raised ? 4 : 1)
+        const int plate = std::string(c.Options) == "VR=3" ? 1 : 0;
+        EXPECT_EQ(at, c.Raised ? 4 + plate : 1)
             << "below the cut cuboid on the grid variants, in the adapter's place otherwise";
     }
 }
@@ -764,40 +787,46 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
     };
     const TCase cases[] = {
         {kbaLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D "
-         "TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
-         "TQvGroup "
-         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
         {kbaLLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
         {kbaLLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup "
-         "TQvKTRX_ConnectorPlate_40D "
-         "TQvFrameDestinator"},
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
-         "TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvGroup "
          "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator"},
     };
     for (const TCase& c : cases) {
@@ -811,12 +840,7 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
         Options(a, c.Options);
         TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
-        try {
-            kb.Execute();
-        } catch (std::exception& e) {
-            std::cout << "EXC " << e.what() << "\n";
-        }
-        std::cout << "{" << int(c.B) << ", \"" << c.Options << "\", \"" << Classes(k) << "\"},\n";
+        kb.Execute();
         EXPECT_EQ(Classes(k), c.Classes);
     }
 }
@@ -854,6 +878,183 @@ TEST_F(KBCreator, AFittedCuboidOfAnotherProfileThanTheFaceCuboidIsAnError) {
         const bool logged =
             std::find(Log.begin(), Log.end(), "Message=\"direkter Profilübergang zur Adaption\"") !=
             Log.end();
+        EXPECT_EQ(logged, c.Error);
+    }
+}
+
+namespace {
+// An element that offers the strip parameter text a test gives it.
+class TStripSource : public TQvElement {
+    QV_CLASS(TStripSource, TQvElement)
+public:
+    std::string Text;
+
+protected:
+    void OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D&) override {
+        ResSL.SetText(Text);
+    }
+};
+QV_RTTI_CLASS(KBCreatorTest, TStripSource) {}
+
+// The group of C named Name, or null.
+TQvGroup* GroupNamed(const TQvContainer& C, const std::string& Name) {
+    return dynamic_cast<TQvGroup*>(Named(C, Name));
+}
+
+// The global direction of E's local X axis.
+TVector3D XAxis(const TQvElement& E) {
+    return TransformDirection3D(UnitX3D, E.TM());
+}
+} // namespace
+
+TEST_F(KBCreator, PinsAndClampsHoldTheCrossAdaptorBothWays) {
+    struct TCase {
+        const char* Options;
+        double ShiftY; // moves the list against the frame connector: y < 0 flips
+        bool Flip;
+        const char* Strip; // the classic cuboid under the clamp offers its strip
+    };
+    const TCase cases[] = {
+        {"", 0, false, "TQvKTRX_AbsteckleisteQv40"},
+        {"", 15, true, "TQvKTRX_AbsteckleisteQv40"},
+        {"VR=1", 0, false, "TQvKTRX_AbsteckleisteDummy"},
+        {"VR=1", 15, true, "TQvKTRX_AbsteckleisteDummy"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%s %s", {c.Options, FloatToStrDec3(c.ShiftY)}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, SafeFormat("Ada-P%s", {c.Options}), kbaIStumpf, c.Options,
+                              nullptr, {0, c.ShiftY, 0});
+        Log.clear();
+        kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        TQvGroup* pins = GroupNamed(k, "Absteckung für Kreuzadapter");
+        ASSERT_TRUE(pins);
+        EXPECT_EQ(k.IndexOf(pins), k.IndexOf(item.CrossAda()) + 3) << "after both screw sets";
+        EXPECT_EQ(Classes(*pins),
+                  SafeFormat("TQvKTRX_Absteckklammer_40D TQvKTRX_Absteckpin40Linear "
+                             "%s TQvKTRX_Absteckklammer_40D "
+                             "TQvKTRX_Absteckpin40Linear",
+                             {c.Strip}));
+        EXPECT_EQ(item.LowerClamp(), pins->GetElement(0));
+        EXPECT_EQ(item.LowerPin(), pins->GetElement(1));
+        EXPECT_EQ(item.LowerStrip(), pins->GetElement(2));
+        // The lower pin sits in its clamp, along the clamp.
+        TQvElement& clamp = *pins->GetElement(0);
+        const TQvAlign along = QvAlignOfVector(XAxis(clamp));
+        const double px = pins->GetElement(1)->Position(along);
+        EXPECT_GE(px, clamp.NMinus(along) - 1e-6);
+        EXPECT_LE(px, clamp.NPlus(along) + 1e-6);
+        EXPECT_TRUE(Near(XAxis(clamp), UnitX3D)) << "along the base, also when flipped";
+        EXPECT_TRUE(Near(XAxis(*pins->GetElement(3)), {0, c.Flip ? -1.0 : 1.0, 0}))
+            << "the cross clamp turned across it";
+        EXPECT_EQ(Near(XAxis(*item.CrossAda()), {-1, 0, 0}), c.Flip);
+    }
+}
+
+TEST_F(KBCreator, Grid3PutsAPlateUnderTheCrossAdaptor) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-G3", kbaIStumpf, "VR=3");
+    kb.Execute();
+    const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    TQvKTRX_CrossAdaptor* ca = item.CrossAda();
+    ASSERT_TRUE(ca);
+    const int at = k.IndexOf(ca);
+    ASSERT_GT(at, 0);
+    TQvElement* plate = k.GetElement(at - 1);
+    EXPECT_EQ(plate->ClassName(), "TQvKTRX_CrossAdaptorPlateShort_40D") << "no offset: short";
+    EXPECT_NEAR(plate->NPlus(alZ), ca->NMinus(alZ), 1e-6) << "the cross adaptor stands on it";
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+                          "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+                          "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+                          "TQvFrameDestinator");
+    // Upper: the offset with the cross pin's index, then the rest of the width beside the
+    // destination profile; lower: the cross adaptor's overhang over the plate at both ends.
+    EXPECT_EQ(ca->CaptionUpper1, "0 mm Pin 5");
+    EXPECT_EQ(ca->CaptionUpper2, "40 mm");
+    EXPECT_EQ(ca->CaptionLower1, "28 mm Pin 0");
+    EXPECT_EQ(ca->CaptionLower2, "3 mm");
+}
+
+TEST_F(KBCreator, AFarOffsetGetsAnExtensionWithItsScrews) {
+    struct TCase {
+        double ShiftX;
+        bool Extension, Turned;
+    };
+    // The list moved by +s along X puts the frame connector at x = -s.
+    const TCase cases[] = {{0, false, false},
+                           {12, false, false},
+                           {-13, true, false},
+                           {13, true, true},
+                           {-20, true, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ShiftX);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-E", kbaIStumpf, "VR=1", nullptr, {c.ShiftX, 0, 0});
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        const int e = k.IndexOfFirst(TQvKTRX_CrossAdaExtensionLong::StaticClass());
+        EXPECT_EQ(e >= 0, c.Extension);
+        if (e < 0) {
+            continue;
+        }
+        TQvElement* ext = k.GetElement(e);
+        EXPECT_EQ(ext->ClassName(), "TQvKTRX_CrossAdaExtensionLong_40D");
+        auto* screws = dynamic_cast<TQvGroup*>(k.GetElement(e + 1));
+        ASSERT_TRUE(screws);
+        EXPECT_EQ(screws->Name(), "Verschraubung für Anbau");
+        ASSERT_EQ(screws->Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Key(screws->GetElement(i)), "ZS.M4x30");
+        }
+        const TVector3D ax = XAxis(*item.CrossAda());
+        EXPECT_TRUE(Near(XAxis(*ext), c.Turned ? TVector3D{-ax[0], -ax[1], -ax[2]} : ax));
+        // The screws lie across the extension's long side, 25.5 in front of its origin.
+        const TVector3D local =
+            TransformPoint3D(screws->GetElement(0)->Position(), InvertMatrix(ext->TM()));
+        EXPECT_TRUE(Near(local, {-25.5, 40, 16}));
+    }
+}
+
+TEST_F(KBCreator, ExtensionScrewGroup) {
+    std::unique_ptr<TQvGroup> g = TKBCreator::CreateExtensionScrewGroup(apKB40D);
+    ASSERT_EQ(g->Count(), 3);
+    const TVector3D at[] = {{-25.5, 40, 16}, {-25.5, 7.5, 11.5}, {-25.5, 72.5, 11.5}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(At(g->GetElement(i), at[i])) << i;
+        // Turned 270 degrees about Y: the screw's axis points along -X... or +X.
+        EXPECT_NEAR(std::abs(g->GetElement(i)->Direction()[0]), 1, 1e-9);
+    }
+}
+
+TEST_F(KBCreator, ACrossAdaptorStandingOverItsSupportIsAnError) {
+    struct TCase {
+        TQvAlign Axis; // of the master cuboid, 400 long
+        bool Error;
+    };
+    for (const TCase& c : {TCase{alX, false}, TCase{alY, true}}) {
+        SCOPED_TRACE(TQvAlignHelper::ToString(c.Axis));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        Log.clear();
+        TKBCreator kb(M);
+        TQvQuader& master =
+            Cuboid(M.Rahmen(), "S", 400, c.Axis,
+                   c.Axis == alX ? TVector3D{0, 0, -80} : TVector3D{0, -160, -80}, apQv40D);
+        Console(kb, "Ada-S", kbaIStumpf, "VR=1", &master);
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        EXPECT_EQ(item.CrossAda()->Tagged(tgHasError), c.Error);
+        const bool logged =
+            std::find(Log.begin(), Log.end(), "Message=\"Kreuzadapter steht über\"") != Log.end();
         EXPECT_EQ(logged, c.Error);
     }
 }
