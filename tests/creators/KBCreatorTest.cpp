@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
@@ -10,6 +11,7 @@
 #include "QvGrundplatte.h"
 #include "QvZylinder.h"
 #include "RahmenQv.h"
+#include "SysTMS.h"
 #include "SysWinDirs.h"
 
 namespace {
@@ -1057,4 +1059,294 @@ TEST_F(KBCreator, ACrossAdaptorStandingOverItsSupportIsAnError) {
             std::find(Log.begin(), Log.end(), "Message=\"Kreuzadapter steht über\"") != Log.end();
         EXPECT_EQ(logged, c.Error);
     }
+}
+
+TEST_F(KBCreator, TheStripTakesTheVariantThatOverlapsPinAndClamp) {
+    static const bool registered = [] {
+        RegisterRttiTypes<TStripSource>();
+        return true;
+    }();
+    (void)registered;
+    TKBCreator kb(M);
+    Console(kb, "Ada-L", kbaIStumpf, "");
+    kb.Execute();
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    ASSERT_TRUE(item.LowerPin() && item.LowerClamp() && item.LowerStrip());
+    const double pin = item.LowerPin()->Position()[0];
+    const std::string on = SafeFormat("X%s", {FloatToStrDec3(pin - 10)});
+    const std::string off = SafeFormat("X%s", {FloatToStrDec3(pin + 1000)});
+    const std::string kb40 = "Class=TQvKTRX_AbsteckleisteKB40\n";
+    struct TCase {
+        const char* Why;
+        std::string Text;
+        std::string Chosen; // the sequence the strip stands by
+        std::string Error;  // after "Absteckleiste: "
+    };
+    const std::string src = "TStripSource";
+    // The list's text, as the errors quote it.
+    auto listed = [](std::string T) {
+        for (size_t i = T.find('\n'); i != std::string::npos; i = T.find('\n', i + 2)) {
+            T.replace(i, 1, "\r\n");
+        }
+        return T;
+    };
+    const TCase cases[] = {
+        {"no text", "", "", src + ".OnGetKolbrinSetStripParams not defined"},
+        {"no class", "Var1=\"X0\"\n", "",
+         src + ": \"Class\" not found in \"" + listed("Var1=\"X0\"\n") + "\""},
+        {"unknown class", "Class=TQvKTRX_Nothing\n", "",
+         src + ": \"TQvKTRX_Nothing\" is not defined"},
+        {"a kit class but no strip", "Class=TQvKTRX_CoverPlate\n", "",
+         src + ": \"TQvKTRX_CoverPlate\" is not \"TQvKTRX_Absteckleiste\""},
+        {"no variant overlaps", kb40 + "Var1=\"" + off + "\"\n", off,
+         src + ": no overlapping variant found in \"" + listed(kb40 + "Var1=\"" + off + "\"\n") +
+             "\""},
+        {"numbered: the best", kb40 + "Var1=\"" + off + "\"\nVar2=\"" + on + "\"\n", on, ""},
+        {"mode 1: only Inner2", kb40 + "Mode=1\nInner2=\"" + on + "\"\n", on, ""},
+        {"mode 1: the better inner",
+         kb40 + "Mode=1\nInner1=\"" + off + "\"\nInner2=\"" + on + "\"\n", on, ""},
+        {"mode 1: outer when no inner fits",
+         kb40 + "Mode=1\nInner1=\"" + off + "\"\nOuter1=\"" + on + "\"\n", on, ""},
+    };
+    const std::string file = JoinPath(AppTempDir(), "TStripSource_KolbrinSetStripParams.txt");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        std::filesystem::remove(file);
+        Log.clear();
+        // Measured along X.
+        item.LowerStrip()->Reset();
+        TStripSource e;
+        e.Text = c.Text;
+        item.ChooseLowerStrip(e);
+        TQvElement& strip = *item.LowerStrip();
+        EXPECT_TRUE(
+            Near(strip.Position(), TransformPoint3D(ZeroVector3D, TMSTextToMatrix(c.Chosen))));
+        EXPECT_EQ(strip.Tagged(tgHasError), !c.Error.empty());
+        EXPECT_EQ(std::filesystem::exists(file), !c.Error.empty()) << "the list with the error";
+        if (c.Error.empty()) {
+            EXPECT_TRUE(Log.empty()) << Log.front();
+            EXPECT_EQ(strip.ClassName(), "TQvKTRX_AbsteckleisteKB40");
+        } else {
+            ASSERT_EQ(Log.size(), 1u);
+            EXPECT_EQ(Log[0], "Message=\"Absteckleiste: " + c.Error + "\"");
+            std::ifstream in(file, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            const std::string tail = c.Error + "\r\n";
+            EXPECT_TRUE(saved.size() >= tail.size() &&
+                        saved.compare(saved.size() - tail.size(), tail.size(), tail) == 0)
+                << "the error closes the list: " << saved;
+        }
+    }
+}
+
+TEST_F(KBCreator, JoinCuboidsInTheGrid) {
+    struct TCase {
+        const char* Why;
+        const char* Options;
+        bool Exact;
+        double Len, Rest; // of the new lower cuboid, and the local Z correction left
+        const char* Classes;
+    };
+    // The correction adds 7 mm to the 80 mm lower cuboid.
+    const TCase cases[] = {
+        {"standard: grid length, the adapter screwed on by a plate", "", false, 80, 7,
+         "TQvQAdapter TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
+        {"standard, exact", "", true, 87, 0,
+         "TQvQAdapter TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
+        {"standard Z: a tie-rod group in the adapter's place", "VZ", false, 80, 7,
+         "TQvQAdapter TQvQuaderKTRX TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, SafeFormat("Ada-J%s", {c.Options}), kbaLStumpf, c.Options);
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        auto* c1 = static_cast<TQvQuader*>(k.GetElement(1));
+        TQvElement* a2 = k.GetElement(2);
+        auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+        // The upper cuboid lies along X above the lower one.
+        c1->RY(90);
+        const TVector3D lo = c2->Position();
+        item.Corr().Init(TVector3D{0, 0, 7});
+        const TKBCreator::TTopHeights h = item.Heights(a2, c2, false);
+        TQvQuader* q = item.JoinCuboids(*c1, a2, *c2, h, c.Exact);
+        EXPECT_EQ(Classes(k), c.Classes);
+        EXPECT_EQ(k.GetElement(c.Classes == std::string(cases[2].Classes) ? 3 : 4), q);
+        EXPECT_NEAR(q->Hei(), c.Len, 1e-9);
+        EXPECT_TRUE(q->Tagged(tgAdaBridgeMinus));
+        EXPECT_TRUE(q->Tagged(tgNoMerge));
+        EXPECT_TRUE(At(q, {lo[0], lo[1], lo[2] + 87 - c.Len})) << "the grid rest below it";
+        EXPECT_NEAR((*item.Corr().Global())[2], c.Rest, 1e-9);
+        if (std::string(c.Options).empty()) {
+            // The adapter turned a quarter about the cuboid's axis.
+            EXPECT_TRUE(Near(XAxis(*k.GetElement(2)), TransformDirection3D(UnitY3D, q->TM())));
+        } else {
+            TQvElement* g = k.GetElement(2);
+            EXPECT_EQ(g->Name(), "Verbindergruppe Zuganker C1-C2");
+            EXPECT_TRUE(Near(XAxis(*g), TransformDirection3D(UnitY3D, q->TM())))
+                << "turned: the upper cuboid differs by a turn about Z only";
+        }
+    }
+}
+
+TEST_F(KBCreator, ATieRodGroupStaysUnturnedAcrossAnotherAxis) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-JY", kbaLStumpf, "VZ");
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    auto* c1 = static_cast<TQvQuader*>(k.GetElement(1));
+    auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+    c1->RX(90);
+    item.Corr().Init(TVector3D{0, 0, 0});
+    TQvQuader* q = item.JoinCuboids(*c1, k.GetElement(2), *c2,
+                                    item.Heights(k.GetElement(2), c2, false), false);
+    EXPECT_TRUE(Near(XAxis(*k.GetElement(2)), XAxis(*q)));
+}
+
+TEST_F(KBCreator, ExtendCuboidUpToTheCrossAdaptor) {
+    struct TCase {
+        double Top; // of the cross adaptor above the cuboid's foot
+        double Len; // 0: the cuboid stays
+    };
+    for (const TCase& c : {TCase{60, 0}, TCase{80, 0}, TCase{81, 120}, TCase{121, 160}}) {
+        SCOPED_TRACE(c.Top);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-X", kbaLStumpf, "");
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+        std::string err;
+        TQvKTRX_CrossAdaptor* ca = k.Add(TKBCreator::CreateCrossAdaKit(apKB40D, apKB40D, 30, err));
+        ASSERT_TRUE(ca) << err;
+        ca->Move(0, 0, c2->Position()[2] + c.Top - ca->NPlus(alZ));
+        TQvQuader* q = item.ExtendToCrossAda(*c2);
+        EXPECT_EQ(k.GetElement(3), q);
+        EXPECT_EQ(q == c2, c.Len == 0);
+        if (q != c2) {
+            EXPECT_EQ(q->Hei(), c.Len) << "up to the next raster step";
+            EXPECT_EQ(q->Name(), "C2");
+            EXPECT_TRUE(q->Tagged(tgNoMerge));
+        }
+    }
+}
+
+TEST_F(KBCreator, WhatStandsForAnAdapter) {
+    struct TCase {
+        const char* Why;
+        bool QuickClampMaster, QuickClampCheck, Classic, Long;
+        const char* Inserted; // classes after the upper cuboid, before the lower one
+        const char* GroupName;
+        int Count;
+    };
+    const TCase cases[] = {
+        {"a quick-clamp lower part below: its upper part", true, true, false, true,
+         "TQvKTRX_DrombelOben_40D", "", 0},
+        {"a quick-clamp master without the check", true, false, false, true,
+         "TQvKTRX_ConnectorPlate_40D TQvGroup", "Verschraubung für Verbindungsplatte", 17},
+        {"kit below: a connector plate with long screws", false, true, false, true,
+         "TQvKTRX_ConnectorPlate_40D TQvGroup", "Verschraubung für Verbindungsplatte", 17},
+        {"a classic profile below: bushes, cross pieces and screws", false, false, true, true,
+         "TQvGroup", "Verschraubung Kolbrin auf Qv", 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvElement* master = nullptr;
+        if (c.QuickClampMaster) {
+            master = M.Rahmen().Add(TQvKTRXFactory::CreateBy<TQvKTRX_DrombelUnten>(apKB40D));
+        }
+        TQvGroup& k = Console(kb, "Ada-R", kbaLStumpf, "", master);
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        if (c.Classic) {
+            auto a = std::make_unique<TQvQAdapter>("QA2", apQv40D, apKB40D, 20, alZ);
+            a->Transform(k.GetElement(2)->TM());
+            k.Delete(2);
+            k.Insert(2, a.release());
+        }
+        TQvElement* a2 = k.GetElement(2);
+        const TMatrix at = dynamic_cast<TQvContainer&>(*a2).First()->TM();
+        item.PrepareCrossAda(k.GetElement(0), k.GetElement(1), apKB40D, TKBCreator::caKolbrinSide);
+        // A1 is the base adapter now: C1, A2, C2, FD.
+        TQvElement* plate = item.ReplaceBaseAdapter(a2, c.Long, c.QuickClampCheck);
+        std::string classes = Classes(k);
+        classes = classes.substr(std::string("TQvQuaderKTRX ").size());
+        classes.resize(classes.size() - std::string(" TQvQuaderKTRX TQvFrameDestinator").size());
+        EXPECT_EQ(classes, c.Inserted);
+        EXPECT_EQ(plate != nullptr,
+                  std::string(c.Inserted).find("ConnectorPlate") != std::string::npos);
+        TQvElement* first = k.GetElement(1);
+        EXPECT_TRUE(Near(first->Position(), TransformPoint3D(ZeroVector3D, at)))
+            << "at the adapter's plate";
+        if (c.Count == 0) {
+            continue;
+        }
+        auto* g = dynamic_cast<TQvGroup*>(k.GetElement(plate ? 2 : 1));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->Name(), c.GroupName);
+        EXPECT_EQ(g->Count(), c.Count);
+        if (plate) {
+            EXPECT_EQ(Key(g->GetElement(0)), "FK.M8x20") << "long screws";
+        }
+    }
+}
+
+TEST_F(KBCreator, BaseScrewGroupOfAKitConsoleOnAClassicProfile) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-BS", kbaIStumpf, "");
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    k.Insert(0, new TQvQAdapter("QB", apQv40D, apQv40D, 20, alZ));
+    item.PrepareCrossAda(k.GetElement(0), k.GetElement(1), apKB40D, TKBCreator::caQvClassic);
+    std::unique_ptr<TQvGroup> g = item.CreateBaseScrewGroup();
+    EXPECT_EQ(g->Name(), "Verschraubung Kolbrin auf Qv");
+    ASSERT_EQ(g->Count(), 10);
+    // The classic 40 base: width 80, half raster 20.
+    const double w = TQvProfileHelper::Profilweite(apQv40D);
+    struct TRow {
+        const char* Kind;
+        TVector3D At;
+        TVector3D XAxis;
+    };
+    const TRow rows[] = {
+        {"TQvKTRX_Zapfenbuchse", {20, 20, 0}, {0, -1, 0}},
+        {"TQvKTRX_Zapfenbuchse", {20, w - 20, 0}, {-1, 0, 0}},
+        {"TQvKTRX_Zapfenbuchse", {w - 20, w - 20, 0}, {0, 1, 0}},
+        {"TQvKTRX_Zapfenbuchse", {w - 20, 20, 0}, {1, 0, 0}},
+        {"TQvKTRX_CrossPiece", {20, w, -20}, {1, 0, 0}},
+        {"TQvKTRX_CrossPiece", {w - 20, w, -20}, {1, 0, 0}},
+        {"ZS.M8x35", {20, 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {20, w - 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {w - 20, w - 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {w - 20, 20, -26}, {1, 0, 0}},
+    };
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        TQvElement* e = g->GetElement(i);
+        const std::string kind = rows[i].Kind;
+        if (kind.rfind("TQvKTRX_", 0) == 0) {
+            EXPECT_EQ(e->ClassName().rfind(kind, 0), 0u) << e->ClassName();
+        } else {
+            EXPECT_EQ(Key(e), kind);
+            EXPECT_NEAR(e->Direction()[2], -1, 1e-9) << "screwed down";
+        }
+        EXPECT_TRUE(At(e, rows[i].At));
+        EXPECT_TRUE(Near(XAxis(*e), rows[i].XAxis));
+    }
+}
+
+TEST_F(KBCreator, AConsoleOnAQuickClampGetsItsUpperPart) {
+    TKBCreator kb(M);
+    TQvElement* master = M.Rahmen().Add(TQvKTRXFactory::CreateBy<TQvKTRX_DrombelUnten>(apKB40D));
+    TQvGroup& k = Console(kb, "Ada-Q", kbaIStumpf, "VR=1", master);
+    Log.clear();
+    EXPECT_TRUE(kb.Execute());
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_DrombelOben_40D TQvQuaderKTRX "
+                          "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+                          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator");
 }
