@@ -93,17 +93,20 @@ protected:
     // null) and stands Shift away from the frame connector.
     TQvGroup& Console(TKBCreator& Kb, const std::string& Name, TKonsolenBauart B,
                       const std::string& Opts, TQvElement* Master = nullptr,
-                      const TVector3D& Shift = {0, 0, 0}) {
+                      const TVector3D& Shift = {0, 0, 0}, TQvProfile P = apKB40D) {
         if (!Master) {
+            // The raster base plate of the fixture would stand in the console's way.
+            M.Rahmen().Clear();
+            GP = nullptr;
             Master = &Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
         }
-        TQvAdaptation& a = Ada(Name, B, true);
+        TQvAdaptation& a = Ada(Name, B, true, P);
         auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
         spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
         a.Add(std::move(spv));
         Options(a, Opts);
         const int pairs = B == kbaIStumpf ? 1 : B == kbaLStumpf ? 2 : 3;
-        TQvGroup& k = KList(Master, 0, apKB40D, pairs);
+        TQvGroup& k = KList(Master, 0, P, pairs);
         k.Move(Shift);
         EXPECT_TRUE(Kb.CheckAndAdd(a, k));
         return k;
@@ -738,6 +741,8 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Options);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
         TKBCreator kb(M);
         TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
         TQvAdaptation& a = Ada(std::string("Ada-") + c.Options, kbaIStumpf, true);
@@ -747,7 +752,9 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         Options(a, c.Options);
         TQvGroup& k = KList(&base);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        Log.clear();
         kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
         EXPECT_EQ(Classes(k), c.Classes);
         const TKBCreator::TAdaItem& item = *kb.AdaList().front();
         EXPECT_EQ(item.ZGridMode() == TKBCreator::zgZero, c.Raised);
@@ -833,6 +840,8 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(SafeFormat("%d %s", {int(c.B), c.Options}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
         TKBCreator kb(M);
         TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
         TQvAdaptation& a = Ada(SafeFormat("Ada-%d%s", {int(c.B), c.Options}), c.B, true);
@@ -842,7 +851,9 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
         Options(a, c.Options);
         TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        Log.clear();
         kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
         EXPECT_EQ(Classes(k), c.Classes);
     }
 }
@@ -1349,4 +1360,62 @@ TEST_F(KBCreator, AConsoleOnAQuickClampGetsItsUpperPart) {
     EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_DrombelOben_40D TQvQuaderKTRX "
                           "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
                           "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator");
+}
+
+TEST_F(KBCreator, A25ConsoleIsPinnedOnThe25Raster) {
+    M.Rahmen().Clear();
+    TKBCreator kb(M);
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -50}, apQv25D);
+    TQvGroup& k = Console(kb, "Ada-25", kbaIStumpf, "", &base, {0, 0, 0}, apKB25D);
+    kb.Execute();
+    const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    ASSERT_TRUE(item.CrossAda());
+    EXPECT_EQ(item.CrossAda()->ClassName(), "TQvKTRX_CrossAdaptorShort_25D");
+    TQvGroup* pins = GroupNamed(k, "Absteckung für Kreuzadapter");
+    ASSERT_TRUE(pins);
+    ASSERT_EQ(pins->Count(), 5);
+    EXPECT_EQ(pins->GetElement(0)->ClassName(), "TQvKTRX_Absteckklammer_25D");
+    EXPECT_EQ(pins->GetElement(1)->ClassName(), "TQvKTRX_Absteckpin25Linear");
+    EXPECT_EQ(pins->GetElement(3)->ClassName(), "TQvKTRX_Absteckklammer_25D");
+    EXPECT_EQ(pins->GetElement(4)->ClassName(), "TQvKTRX_Absteckpin25Linear");
+    // Without offset the cross pin takes index 2 of the 25 raster.
+    EXPECT_NE(item.CrossAda()->CaptionUpper1.find("Pin 2"), std::string::npos)
+        << item.CrossAda()->CaptionUpper1;
+}
+
+TEST_F(KBCreator, FitToGridHandsTheRestToASpacer) {
+    struct TCase {
+        bool Floor;
+        double Dz;
+        double Len;
+        bool Adjuster; // a spacer Z adjuster on the cuboid takes the rest
+    };
+    // 40 mm asked for, the correction adds Dz.
+    for (const TCase& c :
+         {TCase{true, 7, 40, true}, TCase{false, 7, 47, false}, TCase{true, 10, 50, false}}) {
+        SCOPED_TRACE(SafeFormat("%s %s", {c.Floor ? "floor" : "exact", FloatToStrDec3(c.Dz)}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-F", kbaIStumpf, "");
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        // The face cuboid hidden adds nothing; the list starts with its checker.
+        item.SQZ()->SetTag(tgUnsichtbar);
+        k.Insert(0, new TQvKTRX_CalcAdaptor());
+        item.Corr().Init(TVector3D{0, 0, c.Dz});
+        auto& c1 = static_cast<TQvQuader&>(*k.GetElement(2));
+        const TVector3D foot = c1.Position();
+        TQvQuader* q = item.FitToGrid(c1, 40, 0, c.Floor);
+        EXPECT_EQ(k.GetElement(2), q);
+        EXPECT_NEAR(q->Hei(), c.Len, 1e-9);
+        EXPECT_TRUE(q->Tagged(tgNoMerge));
+        EXPECT_TRUE(At(q, foot));
+        EXPECT_NEAR((*item.Corr().Global())[2], 0, 1e-9) << "the height is taken";
+        auto* z = dynamic_cast<TQvKTRX_ZVerstell*>(k.GetElement(3));
+        EXPECT_EQ(z != nullptr, c.Adjuster);
+        if (z) {
+            EXPECT_EQ(z->SubType(), vzKTRXSpacer10);
+            EXPECT_TRUE(At(z, {foot[0], foot[1], foot[2] + 40})) << "on the cuboid";
+        }
+    }
 }
