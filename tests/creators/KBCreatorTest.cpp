@@ -1419,3 +1419,41 @@ TEST_F(KBCreator, FitToGridHandsTheRestToASpacer) {
         }
     }
 }
+
+TEST_F(KBCreator, CaptionsMeasureTheCrossAdaptorOnItsMaster) {
+    struct TCase {
+        const char* Why;
+        TQvProfile Profil;
+        TQvAlign Axis;
+        const char* Upper1;
+        const char* Lower1;
+        const char* Lower2;
+    };
+    // The cross adaptor spans -12..92 along X on a master of 0..400: 12 mm over one end,
+    // 308 mm short of the other, told in raster steps from the master's end.
+    const TCase cases[] = {
+        {"a classic master: half-raster steps", apQv40D, alX, "0 mm Pin 5", "12 mm Pin 0",
+         "48+260 mm"},
+        {"a kit master along the cross adaptor: raster steps", apKB40D, alX, "0 mm Pin 5",
+         "12 mm Pin 0", "28+280 mm"},
+        {"a kit master across it: no captions", apKB40D, alZ, "", "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        std::unique_ptr<TQvQuader> q = TQvQuader::CreateQuader(
+            c.Profil == apQv40D ? TQvQuaderQv::StaticClass() : TQvQuaderKTRX::StaticClass(), "QM",
+            c.Profil, c.Axis == alX ? 400 : 200, c.Axis, qcmVarLength);
+        q->Move(-q->NMinus(alX), -q->NMinus(alY), -q->NPlus(alZ));
+        TQvQuader* master = M.Rahmen().Add(std::move(q));
+        Console(kb, "Ada-C", kbaIStumpf, "", master);
+        kb.Execute();
+        TQvKTRX_CrossAdaptor* ca = kb.AdaList().front()->CrossAda();
+        ASSERT_TRUE(ca);
+        EXPECT_EQ(ca->CaptionUpper1, c.Upper1);
+        EXPECT_EQ(ca->CaptionLower1, c.Lower1);
+        EXPECT_EQ(ca->CaptionLower2, c.Lower2);
+    }
+}
