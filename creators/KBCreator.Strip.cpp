@@ -63,7 +63,7 @@ bool TKBCreator::ChooseStripVariant(const std::string& Text,
                                     std::string& Chosen) {
     Chosen.clear();
     bool any = false;
-    if (ScanCardinal("Mode", Text, 0) == 1) {
+    if (ScanCardinal("Mode=", Text, 0) == 1) {
         return ChoosePair(Text, "Inner1", "Inner2", Value, Chosen, any) ||
                ChoosePair(Text, "Outer1", "Outer2", Value, Chosen, any);
     }
