@@ -533,13 +533,20 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!IsHookClamp() && !kbContact) {
             StandardContact();
         }
+        if (!IsHookClamp() && kbContact) {
+            KBContactSection();
+        }
         if (S.ContactAsShim) {
             S.DBItem.reset();
         } else {
             AddItem(S.Cur, S.DBItem, TIndiData::imAnlagen, a.BuilderIndex(), false);
         }
+        if (!S.ContactAsShim && !FANr.empty() && a.Anlage == anLin) {
+            AddLineContactExtra();
+        }
         FRevRZ = -ScanFloat("R", a.DimAn, 0);
         if (IsHookClamp()) {
+            AddHookClamp();
             AddPassBool(bcSubTop, psbHookCl, "", false);
         }
         if (!IsHookClamp()) {
@@ -555,9 +562,15 @@ void TRerovazoStandardGenerieren::Dispatch() {
             }
             FRevRZ = -ScanFloat("R", a.DimAn, 0);
         }
+        if (IsKBProfile() && a.CrankLen > 0) {
+            AddCrankplates(false);
+        }
         ApplyRevertRotAnlage(S.Cur, false, true);
         if (IsKBProfile()) {
             ResolveKBShim();
+        }
+        if (IsKBProfile()) {
+            AddHookShimPlate(FPara);
         }
         if (a.RotVerstellXY != 0) {
             AddRotation(S.Cur, a.RotVerstellXY, true, false);
@@ -576,6 +589,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
         ApplyRevertRotVerstellXY(S.Cur, true);
         if (IsKBProfile() || IsShimCode()) {
             const int n = FResList.Count();
+            if (a.Spanner == AdaptationObjects::clNiedf) {
+                AddHoldDown(IsKBProfile(), FPara);
+            }
             if (a.Spanner == AdaptationObjects::clKlemmh && !SpArtNr().empty()) {
                 S.DBItem = TIndiData::CreateFromDBData(SpArtNr(), "Z60", "", "");
                 AppendPara(S.DBItem.get(), FPara);
@@ -597,6 +613,9 @@ void TRerovazoStandardGenerieren::StandardContact() {
     const bool isDatum = IsDatumArticle(FANr) || IsDatumPin2Article(FANr);
     if (a.Anlage == anPkt) {
         AddBallPlateSheet(S.Cur);
+    }
+    if ((a.Anlage == anBoB || a.Anlage == anRhomb || a.Anlage == anCross) && IsSHABArticle(FANr)) {
+        AddPinKindItem(a.Anlage);
     }
     TGlobalUtils::SetKonDimAnHintStr(a.Anlage, false, isDatum, IsMBS(FANr));
     switch (FArtDBU) {
