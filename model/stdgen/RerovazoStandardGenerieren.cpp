@@ -569,23 +569,34 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (IsKBProfile()) {
             ResolveKBShim();
         }
+        if (!IsKBProfile() && !IsShimCode()) {
+            AddScrewJack(FPara);
+        }
         if (IsKBProfile()) {
             AddHookShimPlate(FPara);
+        }
+        if (!IsKBProfile()) {
+            AddLiftElement(S.R);
         }
         if (a.RotVerstellXY != 0) {
             AddRotation(S.Cur, a.RotVerstellXY, true, false);
             TApplyPropertyHelper::Request(FApplyRevertRotVerstellXY);
         }
+        AddXYSlide(S.R, S.R2, S.R3, IsKBProfile(), FPara);
         if (!FStackOnEdge && S.Cur) {
             FStackOnEdge = true;
         }
         if (a.HasQF() == TBaseModel::qfPrim) {
             AddCuboidContinuation(S.Cur, S.R, IsKBProfile());
         }
+        if (IsKBProfile()) {
+            AddKBZAdjuster();
+        }
         const bool linkAux = a.Anlage == anHilf && a.SpConn != cnNone;
         if (linkAux) {
             LinkAuxCuboids();
         }
+        AddFrameLink(S.R, S.R2, FPara);
         ApplyRevertRotVerstellXY(S.Cur, true);
         if (IsKBProfile() || IsShimCode()) {
             const int n = FResList.Count();

@@ -11,6 +11,7 @@
 #include "AdaptationObjects.h"
 #include "BaseModelObjects.h"
 #include "GestalterUtils.IndiData.h"
+#include "QvGlobalUtils.h"
 #include "RtlClasses.h"
 #include "SysBase.h"
 
@@ -267,6 +268,33 @@ public:
     void AddHalfRasterOffset(TIndiData* Item, double Size);
     void ApplyRZm90(TIndiData* Item);
     bool AddCuboidContinuation(TIndiData*& Parent, double Size, bool IsKB);
+
+    // ---- positioning-kit shims, turn and swivel parts ----
+    // The XYZ shim under Cur; it settles the shim property.
+    void AddShimXYZ(int Kind, TShimDirTyp ShimDir);
+    // The turn, swivel and front-plate parts, made but not yet added.
+    std::unique_ptr<TIndiData> NewDrehAufsatz(const std::string& Aufsatz, double Angle);
+    std::unique_ptr<TIndiData> NewSwivelShim(const std::string& Aufsatz, bool Angled);
+    std::unique_ptr<TIndiData> NewFrontPlateShim(bool Angled, bool Long);
+    // The closing chain of a kit contact.
+    void AddKBShimTail();
+    // The shim block or shim angle matched to the contact.
+    void AddShimForPin(TIndiData*& Parent, double D, bool Angled, bool StdBolt, bool MiniCrank,
+                       TBolzenZapfen PinKind, double PinSize, const std::string& Extra);
+    void AddShimMBS(TIndiData*& Parent, bool Angled, int V, const std::string& Extra);
+    void AddShimBall(TIndiData*& Parent, bool Angled, bool Retract, int V,
+                     const std::string& Extra);
+
+    // ---- height and XY adjusters, frame link ----
+    // Each is true when it added the adjuster it is responsible for; the screw jack also when
+    // its article is missing. Para is the pending transformation FPara.
+    bool AddScrewJack(std::string& Para);
+    bool AddLiftElement(int Raster);
+    bool AddXYSlide(int Raster, int Raster2, int Raster3, bool IsKB, std::string& Para);
+    // Beside the slide, under the item above it.
+    void AddLocatingPin(TIndiData* SlideParent, const std::string& SlidePara, int Raster);
+    bool AddKBZAdjuster();
+    bool AddFrameLink(int Raster, int Raster2, std::string& Para);
 
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);

@@ -79,11 +79,13 @@ TEST_F(StandardGenerator, ReferencePointIsTheRoot) {
 }
 
 TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
-    EXPECT_EQ(Run(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;"}));
+    EXPECT_EQ(Run(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;",
+                                               ";pfQv25D;999;;Z10;;;1;23;;;"}))
+        << "the frame link takes the contact's pending transformation";
     Insert("100200", "BOLZEN D20", "D20 L30", 25);
     Ada->DimAn = "100200 X1";
     const std::vector<std::string> l = Run();
-    ASSERT_EQ(l.size(), 2u);
+    ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1], "100200;25;;D20 L30;;;;0;1;;;");
     EXPECT_EQ(Ada->DirCorrMode(), dcRefOrtho);
 }
@@ -92,11 +94,14 @@ TEST_F(StandardGenerator, KitBaseKeepsItsMarkersWhenNoShimApplies) {
     Ada->KPF1 = pfKB25D;
     Ada->DimAn = "D20 V3";
     Ada->Pass = psMax; // a fitting piece: the standard contact
-    const std::vector<std::string> l = Run();
-    ASSERT_EQ(l.size(), 4u);
-    EXPECT_EQ(l[1], ";;971;;;;;0;23;;;");
-    EXPECT_EQ(l[2], ";;972;;;;;1;23;;;");
-    EXPECT_EQ(l[3], ";;5;D20 V3;;;;2;1;;;");
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         RefPoint,
+                         ";;971;;;;;0;23;;;",
+                         ";;972;;;;;1;23;;;",
+                         ";;5;D20 V3;;;;2;1;;;",
+                         "KTRX_StirnquaderZVerstell_25D;pfKB25D;;KQZ=0;;;;3;45;;;",
+                         ";pfKB25D;999;;;;;4;23;;;",
+                     }));
 }
 
 TEST_F(StandardGenerator, RestRotationRevertedWithTheReverseRotationOnTheFirstItemAfter) {
@@ -109,7 +114,8 @@ TEST_F(StandardGenerator, RestRotationRevertedWithTheReverseRotationOnTheFirstIt
                          ";;5;D20 R45;;;;1;1;;;",
                          ";;970;RZ-30;Var=True RZ-45;;;2;23;;;",
                          ";;970;RZ90 TXY25;Var=False;;;3;23;;;",
-                         ";;970;RZ-90;Var=True;;;4;23;;;",
+                         ";pfQv25D;999;;;;;4;23;;;",
+                         ";;970;RZ-90;Var=True;;;5;23;;;",
                      }));
 }
 
@@ -120,7 +126,8 @@ TEST_F(StandardGenerator, AppendJobsHangUnderTheirParentAfterTheDispatch) {
     g.AppendJobs().Add(extra, nullptr, 7);
     ASSERT_TRUE(g.Execute());
     EXPECT_EQ(Lines(),
-              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", "500;;Extra;;;;;-1;7;;;"}));
+              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;Z10;;;1;23;;;",
+                                        "500;;Extra;;;;;-1;7;;;"}));
 }
 
 TEST_F(StandardGenerator, ReadOnlyRunKeepsTheListByteForByte) {
@@ -739,7 +746,7 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
     Ada->DimAn = "100200";
     EXPECT_EQ(Run(), (std::vector<std::string>{
                          ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
-                         "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
+                         ";pfQv25D;999;;Z10;;;1;23;;;", "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
     EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
 }
 
