@@ -126,8 +126,8 @@ TEST_F(StandardGenerator, AppendJobsHangUnderTheirParentAfterTheDispatch) {
     g.AppendJobs().Add(extra, nullptr, 7);
     ASSERT_TRUE(g.Execute());
     EXPECT_EQ(Lines(),
-              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;Z10;;;1;23;;;",
-                                        "500;;Extra;;;;;-1;7;;;"}));
+              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;",
+                                        ";pfQv25D;999;;Z10;;;1;23;;;", "500;;Extra;;;;;-1;7;;;"}));
 }
 
 TEST_F(StandardGenerator, ReadOnlyRunKeepsTheListByteForByte) {
@@ -746,7 +746,8 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
     Ada->DimAn = "100200";
     EXPECT_EQ(Run(), (std::vector<std::string>{
                          ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
-                         ";pfQv25D;999;;Z10;;;1;23;;;", "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
+                         ";pfQv25D;999;;Z10;;;1;23;;;",
+                         "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
     EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
 }
 
