@@ -51,6 +51,21 @@ bool MiniCrankSubType(int KPX, int KPY, std::string& SubType) {
     return n > 0;
 }
 
+// The crank shims' numbers begin with a 6, which the catalogue's number rule refuses; without
+// them the bolt would be built from an empty dimension string.
+std::string BoltArticle(const std::string& Dim) {
+    const std::string t = Trim(Dim);
+    std::string token = t.substr(0, t.find(' '));
+    const std::string nr = ExtractArticleNumber(token);
+    if (!nr.empty()) {
+        return nr;
+    }
+    if (!token.empty() && token[0] == 'N') {
+        token.erase(0, 1);
+    }
+    return TRerovazoStandardGenerieren::IsCrankShimArticle(token) ? token : std::string();
+}
+
 } // namespace
 
 void TRerovazoStandardGenerieren::AddCrankplateMini() {
@@ -62,7 +77,7 @@ void TRerovazoStandardGenerieren::AddCrankplateMini() {
         return;
     }
     FRotKroepfMini = rot;
-    const std::string contact = AnArtNr();
+    const std::string contact = BoltArticle(a.DimAn);
     std::string zText;
     if (GetX() == 4) {
         zText = " Z-8";
@@ -207,7 +222,7 @@ void TRerovazoStandardGenerieren::AddKBBoltContact(TAnlage Anlage, bool Flag,
     } else {
         kind = TranslateText("Bolzen mit Bund");
     }
-    SetANr(ExtractArticleNumber(Trim(Dim).substr(0, Trim(Dim).find(' '))));
+    SetANr(BoltArticle(Dim));
     TBolzenZapfen pinKind = zapfenStd;
     std::string stackExtra, xyText;
     const std::string builder = std::to_string(a.BuilderIndex());
