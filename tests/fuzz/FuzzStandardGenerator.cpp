@@ -1,13 +1,15 @@
 // Fuzz harness of the standard console generator: the adaptation's texts (one per line: rest and
 // clamp dimension strings, offset, options, cuboid parameters, name with sheet tokens, X, Y, Z,
-// U, V, W), then a line whose bytes choose the enumerated values, and the remaining lines as the
-// individual list, run against a small article table. The program's exceptions are answers.
+// U, V, W), then a line whose bytes choose the enumerated values and the small numbers, and the
+// remaining lines as the individual list, run against a small article table. The program's
+// exceptions are answers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -26,7 +28,10 @@ void Start() {
         {"55162", "Aufnahme", "AUFNAHME", "D12"},
         {"50930", "Kniehebelspanner", "KNIEHEBEL", "L100"},
         {"999999", "Struktur", "STRUKTUR", ""},
-        {"999001", "Struktur", "STRUKTUR 1", ""}};
+        {"999001", "Struktur", "STRUKTUR 1", ""},
+        {"55152", "Niederhaltefeder", "NIEDERHALTEFEDER", "D=6 L20"},
+        {"446862", "Shimplatte", "SHIMPLATTE", "L50"},
+        {"97897", "Anlageschraube", "ANLAGESCHRAUBE QEM", "D30 /D20"}};
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
@@ -88,6 +93,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
     a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
     a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
+    // The crank counts and plates, the front adapter and the clamp switch.
+    a.KPX = c.size() > 15 ? static_cast<signed char>(c[15]) % 5 : 0;
+    a.KPY = c.size() > 16 ? static_cast<signed char>(c[16]) % 5 : 0;
+    a.KPZ = c.size() > 17 ? static_cast<signed char>(c[17]) % 3 : 0;
+    a.CrankLen = c.size() > 18 ? static_cast<unsigned char>(c[18]) % 4 : 0;
+    a.CrankAng = c.size() > 19 ? static_cast<unsigned char>(c[19]) % 9 * 45 : 0;
+    a.StirnAdapterTyp = Choose<TStirnAda>(c, 20);
+    a.StirnAdapterAng = c.size() > 21 ? static_cast<signed char>(c[21]) : 0;
+    SpannerAktiv = c.size() > 22 && (c[22] & 1);
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }
