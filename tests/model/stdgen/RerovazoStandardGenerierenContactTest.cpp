@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
 #include "GestalterUtils.h"
 #include "IAComm.h"
+#include "QvCatalogueConfig.h"
 #include "QvGlobalUtils.h"
+#include "QvStrings.h"
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
 #include "SysBase.h"
 #include "SysDatabase.h"
+#include "SysKernel.h"
+#include "SysWinDirs.h"
 
 namespace {
 
@@ -60,28 +65,13 @@ protected:
         Ada->V = "1";
     }
     void Row(const std::string& ArtNr, const std::string& Desc, const std::string& Dims) {
-        auto q = GetSysDatabase().CreateQuery(
-            "insert into Artikel (ArtNr, DBezeichnung, NBezeichnung, DDims, NDims, Raster) "
-            "values (?, ?, ?, ?, ?, 25)");
-        q->SetParams({ArtNr, Desc, NormalizeArticleText(Desc), Dims, NormalizeArticleText(Dims)});
-        q->ExecSQL();
+        InsertGeneratorArticle(ArtNr, Desc, Dims);
     }
     // The items below the root in tree order, as lines.
-    std::vector<std::string> Items() {
-        G->ResList().ValidateParents();
-        std::vector<std::string> res;
-        for (int i = 1; i < G->ResList().Count(); ++i) {
-            res.push_back(G->ResList().Items(i)->Text());
-        }
-        return res;
-    }
+    std::vector<std::string> Items() { return ItemLines(G->ResList(), 1); }
     std::vector<std::string> Run() {
         EXPECT_TRUE(TGen::Execute(*Ada));
-        std::vector<std::string> res;
-        for (int i = 0; i < Ada->StndSL.Count(); ++i) {
-            res.push_back(Ada->StndSL[i]);
-        }
-        return res;
+        return StandardListLines(*Ada);
     }
     TBaseModel Model;
     TBaseModel::TAdaptation* Ada = nullptr;
@@ -90,17 +80,6 @@ protected:
 };
 
 using TLines = std::vector<std::string>;
-
-// The standard cuts of the adaptation as "command object" entries.
-std::string Cuts(const TBaseModel::TAdaptation& A) {
-    std::string s;
-    const auto& l = A.FaceCutData.PassBoolStdList;
-    for (int i = 0; i < l.Count(); ++i) {
-        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(l.Items(i).Cmd) + " " +
-             TEnum<TPassStdBoolObj>::Name(l.Items(i).BoolObj);
-    }
-    return s;
-}
 
 // ---- clamp sheet ----
 
@@ -175,7 +154,7 @@ TEST_F(StandardGeneratorClamps, ClampSheetOnARasterClamp) {
         EXPECT_EQ(G->S.BlechAnchor, G->ResList().Items(3)) << "the connection point";
         EXPECT_EQ(KonDimSpInsert(), c.Items[1].substr(0, 6));
         EXPECT_EQ(G->AppendJobs().Count(), 0);
-        EXPECT_EQ(Cuts(*Ada), "");
+        EXPECT_EQ(StandardCutNames(*Ada), "");
     }
 }
 
@@ -206,7 +185,7 @@ TEST_F(StandardGeneratorClamps, ClampSheetScrewedOnTheProfile) {
         EXPECT_TRUE(G->AddClampSheet(nullptr, true));
         EXPECT_EQ(Items(), (TLines{c.Sheet, ";;Spannerblechanbindungspunkt;;;;;1;55;;;"}))
             << "no raster clamp";
-        EXPECT_EQ(Cuts(*Ada), c.Cut);
+        EXPECT_EQ(StandardCutNames(*Ada), c.Cut);
         ASSERT_EQ(G->AppendJobs().Count(), 2);
         for (int i = 0; i < 2; ++i) {
             const auto& job = G->AppendJobs().Items(i);
@@ -483,7 +462,7 @@ TEST_F(StandardGeneratorClamps, HookClampInARun) {
     EXPECT_EQ(Run(), (TLines{";;997;;| X Y Z;;;-1;23;;;", ";;205;DA65 DB20 L30 H13;RZ-45;;;0;34;;;",
                              ";;22;L12 R45;;;;1;34;;;", ";pfQv25D;999;;;;;2;23;;;"}))
         << "no standard contact; the hook takes the rest's reverse rotation";
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbHookCl");
+    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbHookCl");
 }
 
 // ---- crank plates ----
@@ -687,7 +666,7 @@ TEST_F(StandardGeneratorClamps, KitBoltOnAStandardBaseIsAShimContact) {
     Restart();
     G->AddKBBoltContact(anBmB, false, Ada->DimAn, "");
     EXPECT_TRUE(G->S.ContactAsShim);
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbKombi20");
+    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbKombi20");
     const TLines l = Items();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1], "KTRX_Shimwinkel20x20;pfUndefined;; NextIsQv=True; ;;;1;53;;;")
@@ -920,7 +899,7 @@ TEST_F(StandardGeneratorClamps, ShimCodeOnAStandardBaseDropsTheDatabaseContact) 
     for (const std::string& line : l) {
         EXPECT_NE(line.rfind("450910;25;", 0), 0u) << "no database contact: " << line;
     }
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbKombi20");
+    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbKombi20");
 }
 
 TEST_F(StandardGeneratorClamps, LineRestWithAHoldDownArticleGetsItsSideItem) {
@@ -950,5 +929,127 @@ TEST_F(StandardGeneratorClamps, KitHoldDownInARun) {
     EXPECT_TRUE(has("55152;;Niederhaltefeder;;RZ180 Z2;"));
     EXPECT_TRUE(has("698614;;Rasterschelle mit Verbindungssatz;;RZ0 Z35;"));
     EXPECT_TRUE(has("55157;;Niederhaltersäule;; X34 Z75;"));
+}
+
+// ---- a small design end to end ----
+
+// Application folders in a temporary folder for the test's life: the parts look for their
+// meshes in the resources, which the run's own start leaves unmade.
+class TTempResources {
+public:
+    explicit TTempResources(const std::string& Root) : FBin(AppBinDir()) {
+        const char* xdg = std::getenv("XDG_DATA_DIRS");
+        FHadXdg = xdg != nullptr;
+        FXdg = xdg ? xdg : "";
+        setenv("XDG_DATA_DIRS", JoinPath(Root, "share").c_str(), 1);
+        ForceFolderPath(JoinPath3(JoinPath(Root, "share"), "Halvor", "Qv-Tessaro-StdGen"));
+        Restart(Root);
+    }
+    ~TTempResources() {
+        if (FHadXdg) {
+            setenv("XDG_DATA_DIRS", FXdg.c_str(), 1);
+        } else {
+            unsetenv("XDG_DATA_DIRS");
+        }
+        Restart(FBin);
+    }
+    TTempResources(const TTempResources&) = delete;
+    TTempResources& operator=(const TTempResources&) = delete;
+
+private:
+    static void Restart(const std::string& Bin) {
+        TSysWinDirs::Release();
+        TSysWinDirs::SetBinDir(Bin);
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro-StdGen", "", 0);
+    }
+    std::string FBin, FXdg;
+    bool FHadXdg = false;
+};
+
+// The classes of the elements a console's lines become, in line order; "?" marks a line that
+// could not be made.
+std::vector<std::string> ElementClasses(const TStringList& Lines) {
+    std::vector<std::string> res;
+    auto tree = StringsToTreeContainer(Lines, icStandard);
+    for (int i = 0; i < tree->Count(); ++i) {
+        const TQvElement& e = *tree->GetElement(i);
+        res.push_back(e.ClassName() == "TQvElement" && StartsText("?", e.Name()) ? "?"
+                                                                                 : e.ClassName());
+    }
+    return res;
+}
+
+TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
+    ASSERT_TRUE(ImportArticleList(QV_ARTICLE_LIST).Committed);
+    QvCatalogueConfig().LoadFromFile(QV_KIT_TABLES);
+    const TTempResources resources(Tmp.Path());
+    struct TCase {
+        const char* Why;
+        TProfil Base;
+        TAnlage Rest;
+        const char* DimAn;
+        // The head of the console, from the reference point down through the kit contact.
+        TLines Head;
+    };
+    const TCase cases[] = {
+        {"a flat contact V0, centred adapter, squared reference: the shim marker goes",
+         pfKB40D,
+         anFlach,
+         "V0",
+         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;",
+          "KTRX_Shimblock20x20;pfUndefined;;;RZ0 ;;;1;53;;;",
+          "KTRX_ShimXYZ;pfUndefined;;RZ0 TXY11 DSW7 sdXYZ;;VA1 VB1 VC1 ;;2;50;;;",
+          "KTRX_StirnplatteShimZentrisch_40D;pfKB40D;;;;;;3;51;;;"}},
+        {"a collar bolt from its dimension string",
+         pfKB40D,
+         anBmB,
+         "DA10 DB12 L20 H5 X1 F3",
+         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;",
+          ";;0;DA10 DB12 L20 H5 X1 F3;Z0 RZ0;;;1;1;;;",
+          "KTRX_Shimblock20x20GruBo25;pfUndefined;;; ;;;2;53;;;",
+          "KTRX_ShimXYZ;pfUndefined;;RZ0 TXY11 DSW7 sdXYZ;;VA1 VB1 VC1 ;;3;50;;;",
+          "KTRX_StirnplatteShimZentrisch_40D;pfKB40D;;;;;;4;51;;;"}},
+        {"a point contact with a shim code: the marker keeps the shim's free axes",
+         pfKB40D,
+         anPkt,
+         "K16 V12",
+         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;", ";;972;;; FA0 FB0 FC2;;1;23;;;",
+          ";;2;K16 V12;;;;2;48;;;", "KTRX_ShimwinkelGruBo25;pfUndefined;;;RZ0 ;;;3;53;;;",
+          "KTRX_ShimXYZ;pfUndefined;; sdZStirn;;VA0 VB0 VC1 FA2 FB2 FC0 FA2 FB2 FC0;;4;50;;;",
+          "KTRX_StirnplatteShimwinkel20_40D;pfKB40D;;;;;;5;51;;;"}},
+        {"the point contact 67660 on a standard base: its kind item",
+         pfUndefined,
+         anPkt,
+         "67660",
+         {";;997;;| X Y Z;;;-1;23;;;", ";;2;67660;;;;0;12;;;"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TBaseModel::TAdaptation& a = Model.Adaptations().CreateNew();
+        a.KPF1 = c.Base;
+        a.Anlage = c.Rest;
+        a.DimAn = c.DimAn;
+        a.Pass = psNone;
+        a.StirnAdapterTyp = staCenter;
+        if (c.Base == pfUndefined) {
+            a.VerstellZ = vzSB1;
+            a.Spanner = AdaptationObjects::clKnieh;
+            a.DimSp = "50930";
+        }
+        ASSERT_TRUE(TGen::Execute(a));
+        const TLines lines = StandardListLines(a);
+        ASSERT_GE(lines.size(), c.Head.size());
+        EXPECT_EQ(TLines(lines.begin(), lines.begin() + c.Head.size()), c.Head);
+        const std::vector<std::string> classes = ElementClasses(a.StndSL);
+        ASSERT_EQ(classes.size(), lines.size()) << "one element a line";
+        for (size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_NE(classes[i], "?") << lines[i];
+            const std::string art = lines[i].substr(0, lines[i].find(';'));
+            if (StartsText("KTRX_", art)) {
+                EXPECT_EQ(classes[i], "TQv" + art) << "a kit item names its class";
+            }
+        }
+    }
+    QvCatalogueConfig().Clear();
 }
 } // namespace
