@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "DbUtils.h"
 #include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
@@ -35,6 +36,22 @@ void Start() {
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
+    }
+    // The adjusters, found by description and dimensions.
+    auto adj = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, NBezeichnung, DDims, NDims, Raster) "
+        "values (?, ?, ?, ?, ?, ?)");
+    const std::vector<std::vector<std::string>> adjusters = {
+        {"J1", "Schraubbock m. Feingewinde", "M24x1  H= 38- 50", "0"},
+        {"H1", "Hubelement", "H60", "25"},
+        {"S1", "Einfach-Führungsschlitten", "L50", "25"},
+        {"S2", "Kreuz-Rollenschlitten", "L50", "25"},
+        {"P1", "Absteckbolzen mit Aufnahme links", "D8 H20", "25"},
+        {"Q1", "Quader 1D", "25X25X75", "25"}};
+    for (const auto& r : adjusters) {
+        adj->SetParams({r[0], r[1], NormalizeArticleText(r[1]), r[2], NormalizeArticleText(r[2]),
+                        static_cast<std::int64_t>(std::stoi(r[3]))});
+        adj->ExecSQL();
     }
 }
 
@@ -93,15 +110,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.RotAnlage = c.size() > 12 ? static_cast<signed char>(c[12]) : 0;
     a.RotVerstellXY = c.size() > 13 ? static_cast<signed char>(c[13]) : 0;
     a.RotSpanner = c.size() > 14 ? static_cast<signed char>(c[14]) : 0;
-    // The crank counts and plates, the front adapter and the clamp switch.
-    a.KPX = c.size() > 15 ? static_cast<signed char>(c[15]) % 5 : 0;
-    a.KPY = c.size() > 16 ? static_cast<signed char>(c[16]) % 5 : 0;
-    a.KPZ = c.size() > 17 ? static_cast<signed char>(c[17]) % 3 : 0;
-    a.CrankLen = c.size() > 18 ? static_cast<unsigned char>(c[18]) % 4 : 0;
-    a.CrankAng = c.size() > 19 ? static_cast<unsigned char>(c[19]) % 9 * 45 : 0;
-    a.StirnAdapterTyp = Choose<TStirnAda>(c, 20);
-    a.StirnAdapterAng = c.size() > 21 ? static_cast<signed char>(c[21]) : 0;
-    SpannerAktiv = c.size() > 22 && (c[22] & 1);
+    a.Abstecker = Choose<TAbstecker>(c, 15);
+    a.CP = Choose<TCPL>(c, 16);
+    a.StirnAdapterTyp = Choose<TStirnAda>(c, 17);
+    a.OnlyAda = c.size() > 18 && (c[18] & 1);
+    // The crank counts and plates, the front adapter's angle and the clamp switch.
+    a.KPX = c.size() > 19 ? static_cast<signed char>(c[19]) % 5 : 0;
+    a.KPY = c.size() > 20 ? static_cast<signed char>(c[20]) % 5 : 0;
+    a.KPZ = c.size() > 21 ? static_cast<signed char>(c[21]) % 3 : 0;
+    a.CrankLen = c.size() > 22 ? static_cast<unsigned char>(c[22]) % 4 : 0;
+    a.CrankAng = c.size() > 23 ? static_cast<unsigned char>(c[23]) % 9 * 45 : 0;
+    a.StirnAdapterAng = c.size() > 24 ? static_cast<signed char>(c[24]) : 0;
+    SpannerAktiv = c.size() > 25 && (c[25] & 1);
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }
