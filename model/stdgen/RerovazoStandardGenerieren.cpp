@@ -540,6 +540,12 @@ void TRerovazoStandardGenerieren::Dispatch() {
             S.DBItem.reset();
         } else {
             AddItem(S.Cur, S.DBItem, TIndiData::imAnlagen, a.BuilderIndex(), false);
+            if (!FANr.empty() && a.Anlage == anOese) {
+                AddLoadBlockFitting();
+            }
+            if (!FANr.empty() && a.Anlage == anRefk) {
+                AddRefBallFitting();
+            }
         }
         if (!S.ContactAsShim && !FANr.empty() && a.Anlage == anLin) {
             AddLineContactExtra();
@@ -570,8 +576,19 @@ void TRerovazoStandardGenerieren::Dispatch() {
             ResolveKBShim();
         }
         if (!IsKBProfile() && !IsShimCode()) {
+            AddBallJoint();
             AddScrewJack(FPara);
+            if (!S.ContactAsShim) {
+                AddClampSection(SpArtNr(), FPara);
+            }
         }
+        if (a.HasPS() == TBaseModel::pmPrim) {
+            AddPrimaryFittingPiece(S.R, IsKBProfile(), FPara);
+        }
+        if (a.HasShimPass()) {
+            AddShimFittingPiece(S.R, S.R2, S.R3, IsKBProfile(), FPara);
+        }
+        AddJoint(S.R, IsKBProfile(), FPara);
         if (IsKBProfile()) {
             AddHookShimPlate(FPara);
         }
@@ -583,12 +600,20 @@ void TRerovazoStandardGenerieren::Dispatch() {
             TApplyPropertyHelper::Request(FApplyRevertRotVerstellXY);
         }
         AddXYSlide(S.R, S.R2, S.R3, IsKBProfile(), FPara);
+        if (a.Abst == abstNiv || a.Abst == abst3D || a.Abst == abstHD || a.Abst == abstShimStd ||
+            a.Abst == abst6D) {
+            AddSpacerBlock(S.R, S.R2, S.R3, IsKBProfile());
+        }
+        if (!IsKBProfile()) {
+            AddSwivelPlate(S.R);
+        }
         if (!FStackOnEdge && S.Cur) {
             FStackOnEdge = true;
         }
         if (a.HasQF() == TBaseModel::qfPrim) {
             AddCuboidContinuation(S.Cur, S.R, IsKBProfile());
         }
+        AddDrombelCoupling(S.R, IsKBProfile());
         if (IsKBProfile()) {
             AddKBZAdjuster();
         }
@@ -597,17 +622,24 @@ void TRerovazoStandardGenerieren::Dispatch() {
             LinkAuxCuboids();
         }
         AddFrameLink(S.R, S.R2, FPara);
+        if (IsKBProfile()) {
+            AddKBLockPins();
+        }
         ApplyRevertRotVerstellXY(S.Cur, true);
         if (IsKBProfile() || IsShimCode()) {
             const int n = FResList.Count();
+            if (a.Spanner == AdaptationObjects::clKnieh) {
+                std::string dim, para;
+                AddToggleClampGroup(KBToggleClampArticle(linkAux), IsKBProfile(),
+                                    a.SpannerVariante(), dim, para);
+                FPara = para;
+                SetDim(dim);
+            }
             if (a.Spanner == AdaptationObjects::clNiedf) {
                 AddHoldDown(IsKBProfile(), FPara);
             }
             if (a.Spanner == AdaptationObjects::clKlemmh && !SpArtNr().empty()) {
-                S.DBItem = TIndiData::CreateFromDBData(SpArtNr(), "Z60", "", "");
-                AppendPara(S.DBItem.get(), FPara);
-                AddRotSpanner(S.DBItem.get(), 0);
-                AddItem(S.SpannAnchor, S.DBItem, TIndiData::imSpanner, 201, false);
+                AddClampHeadItem(SpArtNr(), FPara);
             }
             if (linkAux && FResList.Count() > n) {
                 LinkFrontCuboid();

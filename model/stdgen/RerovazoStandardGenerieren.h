@@ -296,6 +296,42 @@ public:
     bool AddKBZAdjuster();
     bool AddFrameLink(int Raster, int Raster2, std::string& Para);
 
+    // ---- joints, swivel plates and the kit's lock pins ----
+    bool AddBallJoint();
+    bool AddJoint(int Raster, bool IsKB, std::string& Para);
+    bool AddSwivelPlate(int Raster);
+    bool AddKBLockPins();
+
+    // ---- fitting pieces and spacer blocks ----
+    void AddPrimaryFittingPiece(int Raster, bool IsKB, std::string& Para);
+    void AddFittingPieceBools(double L, double B);
+    bool AddShimFittingPiece(int Raster, int Raster2, int Raster3, bool IsKB, std::string& Para);
+    bool AddSpacerBlock(int Raster, int Raster2, int Raster3, bool IsKB);
+    // The spacer article (may be empty), then the shim block of a shim fitting piece.
+    bool AddShimForFittingPiece(const std::string& ArtNr, int Raster, bool IsKB);
+    // Under the rest item of a lifting eye or a reference ball.
+    void AddLoadBlockFitting();
+    void AddRefBallFitting();
+
+    // ---- quick-clamp coupling ----
+    bool AddDrombelCoupling(int Raster, bool IsKB);
+
+    // ---- clamps ----
+    bool AddClampSection(const std::string& ClampArtNr, std::string& Para);
+    // Dim and Para are the group's output texts; they start empty.
+    bool AddToggleClampGroup(const std::string& ClampArtNr, bool IsKB, TClampV Variant,
+                             std::string& Dim, std::string& Para);
+    void AddPressurePiece(TIndiData*& Anchor, std::unique_ptr<TIndiData>& PressurePiece, bool Y1,
+                          TClampV Variant);
+    void AddHorizontalClamp(const std::string& ClampArtNr, TClampV Variant);
+    TIndiData* AddClampExtension(TIndiData*& Parent, const std::string& ArtNr, double Z);
+    static void AddSubDXMaxDX(TIndiData* Item, double SubDX, double MaxDX);
+    static int PressurePieceOffset(TClampV Variant);
+    // A clamping head taken from the database, hung under the clamp anchor.
+    void AddClampHeadItem(const std::string& ClampArtNr, const std::string& Para);
+    // The translated lines of the clamp dimension field's hint, joined by carriage returns.
+    static std::string ToggleClampHint();
+
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
 
@@ -327,6 +363,7 @@ private:
     void Dispatch();
     void StandardContact();
     void ResolveKBShim();
+    std::string KBToggleClampArticle(bool LinkAux) const;
     void EndChecks();
 
     TAdaptation* FCurrAda = nullptr;

@@ -10,7 +10,6 @@
 
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
-#include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -32,7 +31,9 @@ void Start() {
         {"999001", "Struktur", "STRUKTUR 1", ""},
         {"55152", "Niederhaltefeder", "NIEDERHALTEFEDER", "D=6 L20"},
         {"446862", "Shimplatte", "SHIMPLATTE", "L50"},
-        {"97897", "Anlageschraube", "ANLAGESCHRAUBE QEM", "D30 /D20"}};
+        {"97897", "Anlageschraube", "ANLAGESCHRAUBE QEM", "D30 /D20"},
+        {"57816", "Kugelgelenk", "KUGELGELENK", "D30"},
+        {"715644", "Gabeldruckstueck", "GABELDRUCKSTUECK", "D12"}};
     for (const auto& r : rows) {
         q->SetParams({r[0], r[1], r[2], r[3]});
         q->ExecSQL();
@@ -121,7 +122,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.CrankLen = c.size() > 22 ? static_cast<unsigned char>(c[22]) % 4 : 0;
     a.CrankAng = c.size() > 23 ? static_cast<unsigned char>(c[23]) % 9 * 45 : 0;
     a.StirnAdapterAng = c.size() > 24 ? static_cast<signed char>(c[24]) : 0;
-    SpannerAktiv = c.size() > 25 && (c[25] & 1);
+    ClampsActive = c.size() <= 25 || (c[25] & 1) != 0;
+    // The quick-clamp coupling's turn and crank.
+    a.RotDrombel = c.size() > 26 ? 90 * (static_cast<unsigned char>(c[26]) % 4) : 0;
+    a.KroepfDrombel = c.size() > 27 ? static_cast<signed char>(c[27]) : 0;
     for (std::size_t i = 13; i < f.size(); ++i) {
         a.IndiSL.Add(f[i]);
     }

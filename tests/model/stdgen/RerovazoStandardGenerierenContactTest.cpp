@@ -9,7 +9,6 @@
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
 #include "GestalterUtils.h"
-#include "IAComm.h"
 #include "QvCatalogueConfig.h"
 #include "QvGlobalUtils.h"
 #include "QvStrings.h"
@@ -32,14 +31,14 @@ protected:
         Ada = &Model.Adaptations().CreateNew();
         Ada->Anlage = anStop;
         Ada->Pass = psNone; // an undefined one counts as a fitting piece
-        SpannerAktiv = true;
+        ClampsActive = true;
         Groups.LoadFromFile(QV_KIT_TABLES);
         SetArticleGroups(&Groups);
         Restart();
     }
     void TearDown() override {
         SetArticleGroups(nullptr);
-        SpannerAktiv = false;
+        ClampsActive = true;
         TArtikelAbrufTest::TearDown();
     }
     // A fresh generator on the adaptation as it now stands, its items hung under a root.
@@ -154,7 +153,7 @@ TEST_F(StandardGeneratorClamps, ClampSheetOnARasterClamp) {
         EXPECT_EQ(G->S.BlechAnchor, G->ResList().Items(3)) << "the connection point";
         EXPECT_EQ(KonDimSpInsert(), c.Items[1].substr(0, 6));
         EXPECT_EQ(G->AppendJobs().Count(), 0);
-        EXPECT_EQ(StandardCutNames(*Ada), "");
+        EXPECT_EQ(CutsText(*Ada), "");
     }
 }
 
@@ -185,7 +184,7 @@ TEST_F(StandardGeneratorClamps, ClampSheetScrewedOnTheProfile) {
         EXPECT_TRUE(G->AddClampSheet(nullptr, true));
         EXPECT_EQ(Items(), (TLines{c.Sheet, ";;Spannerblechanbindungspunkt;;;;;1;55;;;"}))
             << "no raster clamp";
-        EXPECT_EQ(StandardCutNames(*Ada), c.Cut);
+        EXPECT_EQ(CutsText(*Ada), c.Cut);
         ASSERT_EQ(G->AppendJobs().Count(), 2);
         for (int i = 0; i < 2; ++i) {
             const auto& job = G->AppendJobs().Items(i);
@@ -264,10 +263,10 @@ TEST_F(StandardGeneratorClamps, StandardHoldDowns) {
     }
 
     std::string para;
-    SpannerAktiv = false;
+    ClampsActive = false;
     Restart();
     EXPECT_FALSE(G->AddHoldDown(false, para)) << "clamps off";
-    SpannerAktiv = true;
+    ClampsActive = true;
     Ada->Anlage = anUnit;
     Restart();
     EXPECT_FALSE(G->AddHoldDown(false, para)) << "a unit needs a kit base";
@@ -462,7 +461,7 @@ TEST_F(StandardGeneratorClamps, HookClampInARun) {
     EXPECT_EQ(Run(), (TLines{";;997;;| X Y Z;;;-1;23;;;", ";;205;DA65 DB20 L30 H13;RZ-45;;;0;34;;;",
                              ";;22;L12 R45;;;;1;34;;;", ";pfQv25D;999;;;;;2;23;;;"}))
         << "no standard contact; the hook takes the rest's reverse rotation";
-    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbHookCl");
+    EXPECT_EQ(CutsText(*Ada), "bcSubTop psbHookCl");
 }
 
 // ---- crank plates ----
@@ -666,7 +665,7 @@ TEST_F(StandardGeneratorClamps, KitBoltOnAStandardBaseIsAShimContact) {
     Restart();
     G->AddKBBoltContact(anBmB, false, Ada->DimAn, "");
     EXPECT_TRUE(G->S.ContactAsShim);
-    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbKombi20");
+    EXPECT_EQ(CutsText(*Ada), "bcSubTop psbKombi20");
     const TLines l = Items();
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1], "KTRX_Shimwinkel20x20;pfUndefined;; NextIsQv=True; ;;;1;53;;;")
@@ -899,7 +898,7 @@ TEST_F(StandardGeneratorClamps, ShimCodeOnAStandardBaseDropsTheDatabaseContact) 
     for (const std::string& line : l) {
         EXPECT_NE(line.rfind("450910;25;", 0), 0u) << "no database contact: " << line;
     }
-    EXPECT_EQ(StandardCutNames(*Ada), "bcSubTop psbKombi20");
+    EXPECT_EQ(CutsText(*Ada), "bcSubTop psbKombi20");
 }
 
 TEST_F(StandardGeneratorClamps, LineRestWithAHoldDownArticleGetsItsSideItem) {

@@ -673,11 +673,13 @@ TEST_F(StandardGeneratorLower, RunOnAKitBaseWithZAdjusterAndOnARobot) {
                          ";;971;;;;;0;23;;;",
                          ";;972;;;;;1;23;;;",
                          ";;5;D20;;;;2;1;;;",
-                         "KTRX_ZVerstell_25D;pfKB25D;;SubType=vzKTRXHub10;;;;3;6;;;",
-                         "KTRX_StirnquaderZVerstell_25D;pfKB25D;;KQZ=0;;;;4;45;;;",
-                         "999999;0;STRUKTUR;;;;;5;23;;;",
-                         "999001;0;STRUKTUR1;;;;;6;23;;;",
-                         ";pfKB25D;999;;;;;7;23;;;",
+                         ";25;111;L=50 B=50 H=50 HMin=7.5 HMax=50;;FD1 FE1 FF1;;3;11;;;",
+                         "KTRX_StirnplatteTrivex_25D;pfKB25D;;;;;;4;29;;;",
+                         "KTRX_ZVerstell_25D;pfKB25D;;SubType=vzKTRXHub10;;;;5;6;;;",
+                         "KTRX_StirnquaderZVerstell_25D;pfKB25D;;KQZ=0;;;;6;45;;;",
+                         "999999;0;STRUKTUR;;;;;7;23;;;",
+                         "999001;0;STRUKTUR1;;;;;8;23;;;",
+                         ";pfKB25D;999;;;;;9;23;;;",
                      }));
 }
 

@@ -82,12 +82,23 @@ std::vector<std::string> StandardListLines(const TBaseModel::TAdaptation& Ada) {
     return res;
 }
 
-std::string StandardCutNames(const TBaseModel::TAdaptation& Ada) {
+void TStdGenRunTest::SetUp() {
+    TArtikelAbrufTest::SetUp();
+    Model.Profile = pfQv25D;
+    Ada = &Model.Adaptations().CreateNew();
+    Ada->Anlage = anStop;
+    Ada->DimAn = "D20";
+    Ada->Pass = psNone;
+}
+
+std::string CutsText(const TBaseModel::TAdaptation& A) {
     std::string s;
-    const auto& l = Ada.FaceCutData.PassBoolStdList;
+    const auto& l = A.FaceCutData.PassBoolStdList;
     for (int i = 0; i < l.Count(); ++i) {
-        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(l.Items(i).Cmd) + " " +
-             TEnum<TPassStdBoolObj>::Name(l.Items(i).BoolObj);
+        const TPassBoolItem& b = l.Items(i);
+        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
+             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
+             (b.Params.empty() ? "" : " [" + b.Params + "]");
     }
     return s;
 }

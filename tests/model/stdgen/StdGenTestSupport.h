@@ -37,9 +37,20 @@ testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls
                                      const std::string& Params);
 
 // The console generator's runs: an article row whose normalised texts the lookups compare, the
-// lines of a list and of the adaptation's standard list, and its standard cuts.
+// lines of a list and of the adaptation's standard list.
 void InsertGeneratorArticle(const std::string& ArtNr, const std::string& Desc,
                             const std::string& Dims, int Raster = 25);
 std::vector<std::string> ItemLines(TIndiData::TList& List, int From = 0);
 std::vector<std::string> StandardListLines(const TBaseModel::TAdaptation& Ada);
-std::string StandardCutNames(const TBaseModel::TAdaptation& Ada);
+
+// A raster-25 design with one adaptation for the console generator's runs: a stop rest "D20"
+// without fitting piece.
+class TStdGenRunTest : public TArtikelAbrufTest {
+protected:
+    void SetUp() override;
+    TBaseModel Model;
+    TBaseModel::TAdaptation* Ada = nullptr;
+};
+
+// The adaptation's standard cuts as "command object [params]" entries, " off" for a disabled one.
+std::string CutsText(const TBaseModel::TAdaptation& A);
