@@ -495,6 +495,12 @@ void TRerovazoStandardGenerieren::KBContactSection() {
         } else if (IsSHABArticle(FANr)) {
             AddKBUnitHorizontal();
         }
+        if (!IsSHABArticle(FANr)) {
+            // The unit carries its own toggle clamp; the table's size has no use here.
+            double size = 0;
+            UnitClampVariant(FANr, S.SpannerVariante, size);
+            AddToggleClampGroup("50930", true, S.SpannerVariante, xFDim, FPara);
+        }
         break;
     default:
         break;

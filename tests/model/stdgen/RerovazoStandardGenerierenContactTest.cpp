@@ -930,6 +930,24 @@ TEST_F(StandardGeneratorClamps, KitHoldDownInARun) {
     EXPECT_TRUE(has("55157;;Niederhaltersäule;; X34 Z75;"));
 }
 
+TEST_F(StandardGeneratorClamps, UnitOnAKitBaseCarriesItsToggleClamp) {
+    Row("50930", "KNIEHEBELSPANNER", "L100");
+    Ada->KPF1 = pfKB25D;
+    Ada->Anlage = anUnit;
+    const auto starts = [](const TLines& L, const std::string& Start) {
+        return std::any_of(L.begin(), L.end(),
+                           [&](const std::string& s) { return s.rfind(Start, 0) == 0; });
+    };
+    Ada->DimAn = "N586948";
+    TLines l = Run();
+    EXPECT_TRUE(starts(l, "KTRX_Shimblock10x10;")) << "the unit's flat contact";
+    EXPECT_TRUE(starts(l, "50930;")) << "and its toggle clamp";
+    Ada->DimAn = "561929";
+    l = Run();
+    EXPECT_TRUE(starts(l, ";Spanneinheit;16;"));
+    EXPECT_FALSE(starts(l, "50930;")) << "a unit with a horizontal angle has none";
+}
+
 // ---- a small design end to end ----
 
 // Application folders in a temporary folder for the test's life: the parts look for their
@@ -1041,6 +1059,11 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
         EXPECT_EQ(TLines(lines.begin(), lines.begin() + c.Head.size()), c.Head);
         const std::vector<std::string> classes = ElementClasses(a.StndSL);
         ASSERT_EQ(classes.size(), lines.size()) << "one element a line";
+        if (c.Base == pfUndefined) {
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+                return l.rfind("50930;", 0) == 0;
+            })) << "the toggle clamp";
+        }
         for (size_t i = 0; i < lines.size(); ++i) {
             EXPECT_NE(classes[i], "?") << lines[i];
             const std::string art = lines[i].substr(0, lines[i].find(';'));
