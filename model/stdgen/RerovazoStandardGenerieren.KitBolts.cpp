@@ -191,7 +191,6 @@ void TRerovazoStandardGenerieren::AddKBBoltContact(TAnlage Anlage, bool Flag,
                                                    const std::string& Dim,
                                                    const std::string& Offset) {
     TAdaptation& a = *FCurrAda;
-    const std::string rotText = SafeFormat(" RZ%d", {a.StirnAdapterAng});
     const int v = GetV(), y = GetY();
     bool angled = false;
     if (!IsKBProfile()) {
@@ -204,10 +203,10 @@ void TRerovazoStandardGenerieren::AddKBBoltContact(TAnlage Anlage, bool Flag,
     } else {
         return;
     }
-    int pinSize = 0;
-    const bool stdBolt = TryGetStandardBoltPinSize(Dim, pinSize);
-    std::string kind;
+    TBoltPin pin;
+    const bool stdBolt = TryGetStandardBoltPinSize(Dim, pin.Size);
     int index = 47;
+    std::string kind;
     double offsetZ = 0;
     if (Anlage == anRhomb) {
         kind = "17";
@@ -223,61 +222,7 @@ void TRerovazoStandardGenerieren::AddKBBoltContact(TAnlage Anlage, bool Flag,
         kind = TranslateText("Bolzen mit Bund");
     }
     SetANr(BoltArticle(Dim));
-    TBolzenZapfen pinKind = zapfenStd;
-    std::string stackExtra, xyText;
-    const std::string builder = std::to_string(a.BuilderIndex());
-    if (FANr.empty()) {
-        offsetZ = -offsetZ;
-        auto item = [&Dim](const char* Letter, const char* Default) {
-            const std::string s = TIndiData::GetItem(Letter, Dim);
-            return s.empty() ? std::string(Default) : s;
-        };
-        const std::string da = item("DA", ""), db = item("DB", ""), h = item("H", "0"),
-                          f = item("F", ""), l = item("L", "");
-        const int x = ScanInteger("X", Dim, 0);
-        pinKind = TGlobalUtils::GetZapfenTyp(v, x, IsPullOutBoltRest());
-        if (Anlage == anRhomb || Anlage == anCross) {
-            S.NewItem = std::make_unique<TIndiData>(
-                "", "", builder, Trim(StringReplace(a.DimAn, "V10", "", true, false)),
-                SafeFormat("RZ%d", {a.RotAnlage}), "");
-        } else {
-            S.NewItem = std::make_unique<TIndiData>(
-                "", "", builder, SafeFormat("DA%s DB%s L%s H%s X%d F%s", {da, db, l, h, x, f}),
-                "Z" + FloatToStrDec3(offsetZ) + rotText, "");
-        }
-        pinSize =
-            static_cast<int>(TGlobalUtils::GetDZapfen(StrToFloatDotDef(da, false, 0), pinKind));
-    } else if (IsCrankShimArticle(FANr)) {
-        pinKind = zapfenSZS;
-        S.NewItem = std::make_unique<TIndiData>(FANr, "", kind, Dim,
-                                                "Z" + FloatToStrDec3(offsetZ) + rotText, "");
-        if (!HasCrankXYZ()) {
-            stackExtra = " Z25";
-        }
-        pinSize = 12;
-    } else if (IsArticle44373(FANr)) {
-        S.NewItem = std::make_unique<TIndiData>("KTRX_MeasureClock", "", kind, AfterFirstToken(Dim),
-                                                "Z" + FloatToStrDec3(offsetZ) + rotText, "");
-        // The dial gauge is set by its own crank counts; the adaptation keeps them.
-        if (IsTurnedType(y)) {
-            a.KPZ = 0;
-            a.KPY = 0;
-            xyText = y < 20 ? " Y-62 Z2" : " X-62 Z2";
-        } else {
-            a.KPZ = 1;
-            a.KPY = std::min(a.KPY, 3);
-        }
-        pinKind = zapfenMC;
-    } else if (TGlobalAdaVisuFileInfo::TryFindUserDefinedPart(FANr)) {
-        pinKind = TGlobalUtils::GetZapfenTyp(v, ScanInteger("X", Dim, 0), IsPullOutBoltRest());
-        S.NewItem = std::make_unique<TIndiData>(FANr, "", "", AfterFirstToken(Dim),
-                                                "Z" + FloatToStrDec3(offsetZ) + rotText + " Z-" +
-                                                    FloatToStrDec3(ScanFloat("H", a.DimAn, 0)),
-                                                "");
-    } else {
-        S.NewItem = std::make_unique<TIndiData>(FANr, "", kind, Dim,
-                                                "Z" + FloatToStrDec3(offsetZ) + rotText, "");
-    }
+    NewBoltItem(Anlage, Dim, kind, offsetZ, pin);
     AddItem(S.Cur, S.NewItem, TIndiData::imAnlagen, index, false);
     std::string stack, rot;
     TurnedTypeTexts(y, stack, rot);
@@ -290,39 +235,102 @@ void TRerovazoStandardGenerieren::AddKBBoltContact(TAnlage Anlage, bool Flag,
     }
     const bool hintOwn = Anlage == anBmB || Anlage == anRhomb || Anlage == anCross;
     TGlobalUtils::SetKonDimAnHintStr(hintOwn ? Anlage : anBoB, IsKBProfile(), false, false);
-    if (IsRefOrtho() && IsKBProfile() && v == 1) {
-        AddKTRX(S.Cur, "StirnplatteBolzen", 53, S.Profile, "", false);
-        switch (pinSize) {
-        case 5:
-            xyText = " X20 Y20";
-            break;
-        case 6:
-            xyText = " X-20 Y20";
-            break;
-        case 8:
-            xyText = " X-20 Y-20";
-            break;
-        case 10:
-            xyText = " X20 Y-20";
-            break;
-        default:
-            break;
-        }
-        S.Cur->SetPara(xyText);
-    } else if (FANr != "698679") {
-        AddShimForPin(S.Cur, pinSize, angled, stdBolt, HasCrankXYZ(), pinKind, pinSize,
-                      rot + xyText);
-        if (S.Cur) {
-            S.Cur->AddPara(stackExtra);
-        }
-        S.BlechAnchor = S.Cur;
-        if (!Flag || (IsRefOrtho() && stdBolt)) {
-            S.ContactBuilt = true;
-        }
-    }
+    AddBoltShim(Flag, angled, stdBolt, rot, pin);
     if (IsKBProfile() && !a.HasPassOrShim()) {
         AddKBShimTail();
     } else {
         AddShimXYZ(0, sdZStirn);
+    }
+}
+
+void TRerovazoStandardGenerieren::NewBoltItem(TAnlage Anlage, const std::string& Dim,
+                                              const std::string& Kind, double OffsetZ,
+                                              TBoltPin& Pin) {
+    TAdaptation& a = *FCurrAda;
+    const int v = GetV(), y = GetY();
+    const std::string rotText = SafeFormat(" RZ%d", {a.StirnAdapterAng});
+    const std::string z = "Z" + FloatToStrDec3(FANr.empty() ? -OffsetZ : OffsetZ) + rotText;
+    if (FANr.empty()) {
+        auto item = [&Dim](const char* Letter, const char* Default) {
+            const std::string s = TIndiData::GetItem(Letter, Dim);
+            return s.empty() ? std::string(Default) : s;
+        };
+        const std::string da = item("DA", ""), db = item("DB", ""), h = item("H", "0"),
+                          f = item("F", ""), l = item("L", "");
+        const int x = ScanInteger("X", Dim, 0);
+        Pin.Kind = TGlobalUtils::GetZapfenTyp(v, x, IsPullOutBoltRest());
+        const std::string builder = std::to_string(a.BuilderIndex());
+        if (Anlage == anRhomb || Anlage == anCross) {
+            S.NewItem = std::make_unique<TIndiData>(
+                "", "", builder, Trim(StringReplace(a.DimAn, "V10", "", true, false)),
+                SafeFormat("RZ%d", {a.RotAnlage}), "");
+        } else {
+            S.NewItem = std::make_unique<TIndiData>(
+                "", "", builder, SafeFormat("DA%s DB%s L%s H%s X%d F%s", {da, db, l, h, x, f}), z,
+                "");
+        }
+        Pin.Size =
+            static_cast<int>(TGlobalUtils::GetDZapfen(StrToFloatDotDef(da, false, 0), Pin.Kind));
+    } else if (IsCrankShimArticle(FANr)) {
+        Pin.Kind = zapfenSZS;
+        S.NewItem = std::make_unique<TIndiData>(FANr, "", Kind, Dim, z, "");
+        if (!HasCrankXYZ()) {
+            Pin.StackExtra = " Z25";
+        }
+        Pin.Size = 12;
+    } else if (IsArticle44373(FANr)) {
+        S.NewItem =
+            std::make_unique<TIndiData>("KTRX_MeasureClock", "", Kind, AfterFirstToken(Dim), z, "");
+        // The dial gauge is set by its own crank counts; the adaptation keeps them.
+        if (IsTurnedType(y)) {
+            a.KPZ = 0;
+            a.KPY = 0;
+            Pin.XYText = y < 20 ? " Y-62 Z2" : " X-62 Z2";
+        } else {
+            a.KPZ = 1;
+            a.KPY = std::min(a.KPY, 3);
+        }
+        Pin.Kind = zapfenMC;
+    } else if (TGlobalAdaVisuFileInfo::TryFindUserDefinedPart(FANr)) {
+        Pin.Kind = TGlobalUtils::GetZapfenTyp(v, ScanInteger("X", Dim, 0), IsPullOutBoltRest());
+        S.NewItem =
+            std::make_unique<TIndiData>(FANr, "", "", AfterFirstToken(Dim),
+                                        z + " Z-" + FloatToStrDec3(ScanFloat("H", a.DimAn, 0)), "");
+    } else {
+        S.NewItem = std::make_unique<TIndiData>(FANr, "", Kind, Dim, z, "");
+    }
+}
+
+void TRerovazoStandardGenerieren::AddBoltShim(bool Flag, bool Angled, bool StdBolt,
+                                              const std::string& Rot, TBoltPin& Pin) {
+    if (IsRefOrtho() && IsKBProfile() && GetV() == 1) {
+        AddKTRX(S.Cur, "StirnplatteBolzen", 53, S.Profile, "", false);
+        switch (Pin.Size) {
+        case 5:
+            Pin.XYText = " X20 Y20";
+            break;
+        case 6:
+            Pin.XYText = " X-20 Y20";
+            break;
+        case 8:
+            Pin.XYText = " X-20 Y-20";
+            break;
+        case 10:
+            Pin.XYText = " X20 Y-20";
+            break;
+        default:
+            break;
+        }
+        S.Cur->SetPara(Pin.XYText);
+    } else if (FANr != "698679") {
+        AddShimForPin(S.Cur, Pin.Size, Angled, StdBolt, HasCrankXYZ(), Pin.Kind, Pin.Size,
+                      Rot + Pin.XYText);
+        if (S.Cur) {
+            S.Cur->AddPara(Pin.StackExtra);
+        }
+        S.BlechAnchor = S.Cur;
+        if (!Flag || (IsRefOrtho() && StdBolt)) {
+            S.ContactBuilt = true;
+        }
     }
 }

@@ -228,6 +228,17 @@ public:
     void RefBallContact();
     void AddKBBoltContact(TAnlage Anlage, bool Flag, const std::string& Dim,
                           const std::string& Offset);
+    // What the bolt's shim is matched to.
+    struct TBoltPin {
+        TBolzenZapfen Kind = zapfenStd;
+        int Size = 0;
+        std::string StackExtra, XYText;
+    };
+    // The bolt item into NewItem.
+    void NewBoltItem(TAnlage Anlage, const std::string& Dim, const std::string& Kind,
+                     double OffsetZ, TBoltPin& Pin);
+    // The bolt's front plate or its shim block or angle.
+    void AddBoltShim(bool Flag, bool Angled, bool StdBolt, const std::string& Rot, TBoltPin& Pin);
     void AddPinKindItem(TAnlage Anlage);
     void AddKBUnitHorizontal();
     void AddCrankplates(bool Mini);
