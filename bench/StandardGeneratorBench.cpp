@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ArticleModules.h"
+#include "ArtikelAbruf.h"
 #include "BaseModelObjects.h"
 #include "BenchRatio.h"
 #include "CatalogueModules.h"
@@ -78,6 +79,9 @@ struct TSetup {
         InitializeModelModules();
         InitializeStdGenModules();
         GetSysDatabase().Open("", (Dir / "articles.sqlite").string(), "");
+        CreateArtikelTable();
+        CreateKatalogTable();
+        CreateArtikelListe();
         ImportArticleList(QV_ARTICLE_LIST);
         QvCatalogueConfig().LoadFromFile(QV_KIT_TABLES);
         Model.Profile = pfQv25D;
@@ -101,6 +105,7 @@ struct TSetup {
         Generate();
     }
     ~TSetup() {
+        FreeArtikelListe();
         GetSysDatabase().Close();
         std::error_code ec;
         fs::remove_all(Dir, ec);
