@@ -2,6 +2,7 @@
 // clamps: pressure piece with its connection parts, extensions, the horizontal clamp and its
 // connection point. Clamp items form a side chain under the clamp anchors.
 #include "GestalterUtils.h"
+#include "IAComm.h"
 #include "QvGlobalUtils.h"
 #include "RerovazoStandardGenerieren.h"
 #include "RtlStrings.h"
@@ -82,7 +83,7 @@ bool TRerovazoStandardGenerieren::AddClampSection(const std::string& ClampArtNr,
     const bool handled = kind == clKnieh || kind == clNiedf || kind == clSchrb || kind == clPratz ||
                          kind == clMagnet || kind == clSauger || kind == clKlemmh ||
                          kind == clGlocke;
-    if (!ClampsActive || !handled) {
+    if (!SpannerAktiv || !handled) {
         ClearTexts();
         return false;
     }

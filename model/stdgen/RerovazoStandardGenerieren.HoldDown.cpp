@@ -2,6 +2,7 @@
 // contact's height) and the hook clamp with its contact, and on a kit base the hook's shim or
 // front plate.
 #include "GestalterUtils.h"
+#include "IAComm.h"
 #include "QvGlobalUtils.h"
 #include "RerovazoStandardGenerieren.h"
 #include "RtlStrings.h"
@@ -64,7 +65,7 @@ double TRerovazoStandardGenerieren::GetHoldDownContactHeight() const {
 
 bool TRerovazoStandardGenerieren::AddHoldDown(bool IsKB, std::string& Para) {
     const TAdaptation& a = *FCurrAda;
-    if (!ClampsActive || (!IsKB && a.Anlage == anUnit) || a.Spanner != AdaptationObjects::clNiedf) {
+    if (!SpannerAktiv || (!IsKB && a.Anlage == anUnit) || a.Spanner != AdaptationObjects::clNiedf) {
         return false;
     }
     const double zBase = IsShimCode() ? 30 : IsRefOrtho() || GetV() != 0 ? 35 : -25;

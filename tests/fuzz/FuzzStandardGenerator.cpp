@@ -10,6 +10,7 @@
 
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
+#include "IAComm.h"
 #include "RerovazoStandardGenerieren.h"
 #include "FuzzStdGenStart.h"
 #include "SysDatabase.h"
@@ -122,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.CrankLen = c.size() > 22 ? static_cast<unsigned char>(c[22]) % 4 : 0;
     a.CrankAng = c.size() > 23 ? static_cast<unsigned char>(c[23]) % 9 * 45 : 0;
     a.StirnAdapterAng = c.size() > 24 ? static_cast<signed char>(c[24]) : 0;
-    ClampsActive = c.size() <= 25 || (c[25] & 1) != 0;
+    SpannerAktiv = c.size() > 25 && (c[25] & 1);
     // The quick-clamp coupling's turn and crank.
     a.RotDrombel = c.size() > 26 ? 90 * (static_cast<unsigned char>(c[26]) % 4) : 0;
     a.KroepfDrombel = c.size() > 27 ? static_cast<signed char>(c[27]) : 0;

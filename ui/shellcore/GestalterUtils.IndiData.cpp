@@ -163,8 +163,6 @@ std::string ArticleField(const std::string& ArtNr, const char* Field) {
 }
 } // namespace
 
-bool ClampsActive = true;
-
 bool TryGetIndiKindCode(const std::string& Bez, int& Code) {
     const std::string head = Bez.substr(0, 3);
     Code = -1;

@@ -162,10 +162,6 @@ private:
     bool FOwnsObjects;
 };
 
-// The adaptation navigator's "Spanner aktiv", on at start: the standard consoles get their
-// clamps only while it is on.
-extern bool ClampsActive;
-
 // The caption of a kind code, translated.
 std::string GetIndiKindCaption(int Code);
 // The kind code of a description whose first three characters are an integer of at least 0.

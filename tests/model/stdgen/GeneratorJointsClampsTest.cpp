@@ -5,6 +5,7 @@
 
 #include "DbUtils.h"
 #include "GestalterUtils.IndiData.h"
+#include "IAComm.h"
 #include "QvGlobalUtils.h"
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
@@ -28,10 +29,11 @@ protected:
         Ada->Abst = abstNone;
         Ada->SpConn = cnStnd;
         Ada->Spanner = AdaptationObjects::clNone;
-        ClampsActive = true;
+        // As the ticked "Spanner aktiv" of the adaptation table sets it.
+        SpannerAktiv = true;
     }
     void TearDown() override {
-        ClampsActive = true;
+        SpannerAktiv = false;
         TStdGenRunTest::TearDown();
     }
     // A catalogue row found by its description (normalised as the lookups do) and its sizes.
@@ -631,7 +633,7 @@ TEST_F(GeneratorSections, ClampKindsWithoutGroup) {
         EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     Ada->Spanner = clSchrb;
-    ClampsActive = false;
+    SpannerAktiv = false;
     EXPECT_EQ(Run(), (Lines{RefPoint, Contact})) << "clamps switched off";
 }
 

@@ -9,6 +9,7 @@
 #include "BaseModelObjects.h"
 #include "DbUtils.h"
 #include "GestalterUtils.h"
+#include "IAComm.h"
 #include "QvCatalogueConfig.h"
 #include "QvGlobalUtils.h"
 #include "QvStrings.h"
@@ -31,14 +32,15 @@ protected:
         Ada = &Model.Adaptations().CreateNew();
         Ada->Anlage = anStop;
         Ada->Pass = psNone; // an undefined one counts as a fitting piece
-        ClampsActive = true;
+        // As the ticked "Spanner aktiv" of the adaptation table sets it.
+        SpannerAktiv = true;
         Groups.LoadFromFile(QV_KIT_TABLES);
         SetArticleGroups(&Groups);
         Restart();
     }
     void TearDown() override {
         SetArticleGroups(nullptr);
-        ClampsActive = true;
+        SpannerAktiv = false;
         TArtikelAbrufTest::TearDown();
     }
     // A fresh generator on the adaptation as it now stands, its items hung under a root.
@@ -263,10 +265,10 @@ TEST_F(StandardGeneratorClamps, StandardHoldDowns) {
     }
 
     std::string para;
-    ClampsActive = false;
+    SpannerAktiv = false;
     Restart();
     EXPECT_FALSE(G->AddHoldDown(false, para)) << "clamps off";
-    ClampsActive = true;
+    SpannerAktiv = true;
     Ada->Anlage = anUnit;
     Restart();
     EXPECT_FALSE(G->AddHoldDown(false, para)) << "a unit needs a kit base";

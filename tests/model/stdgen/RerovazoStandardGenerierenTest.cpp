@@ -72,7 +72,7 @@ TEST_F(StandardGenerator, ReferencePointIsTheRoot) {
 TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
     EXPECT_EQ(Run(),
               (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;;;;1;23;;;"}))
-        << "the clamp section clears the contact's pending transformation before the frame link";
+        << "the clamp section takes the contact's pending transformation";
     Insert("100200", "BOLZEN D20", "D20 L30", 25);
     Ada->DimAn = "100200 X1";
     const std::vector<std::string> l = Run();
