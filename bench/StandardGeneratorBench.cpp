@@ -13,26 +13,16 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ArticleModules.h"
 #include "ArtikelAbruf.h"
 #include "BaseModelObjects.h"
 #include "BenchRatio.h"
-#include "CatalogueModules.h"
+#include "BenchStdGenStart.h"
 #include "DbUtils.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
-#include "OpenGLModules.h"
 #include "QvCatalogueConfig.h"
 #include "QvStrings.h"
 #include "RerovazoStandardGenerieren.h"
-#include "SolidModules.h"
-#include "StdGenModules.h"
 #include "SysDatabase.h"
 #include "SysKernel.h"
-#include "SysModules.h"
 #include "SysWinDirs.h"
 
 namespace {
@@ -65,19 +55,8 @@ struct TSetup {
         // The parts look for their meshes in the resources.
         fs::create_directories(Dir / "share" / "Halvor" / "Qv-Tessaro-Bench");
         setenv("XDG_DATA_DIRS", (Dir / "share").c_str(), 1);
-        InitializeSysModules();
         TSysWinDirs::SetBinDir(Dir.string());
-        TSysWinDirs::Init("Halvor", "Qv-Tessaro-Bench", "", 0);
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeArticleModules();
-        InitializeModelTypesModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
-        InitializeModelModules();
-        InitializeStdGenModules();
+        BenchStartStdGenModules();
         GetSysDatabase().Open("", (Dir / "articles.sqlite").string(), "");
         CreateArtikelTable();
         CreateKatalogTable();

@@ -24,14 +24,10 @@ namespace {
 
 using TGen = TRerovazoStandardGenerieren;
 
-class StandardGeneratorClamps : public TArtikelAbrufTest {
+class StandardGeneratorClamps : public TStdGenRunTest {
 protected:
     void SetUp() override {
-        TArtikelAbrufTest::SetUp();
-        Model.Profile = pfQv25D;
-        Ada = &Model.Adaptations().CreateNew();
-        Ada->Anlage = anStop;
-        Ada->Pass = psNone; // an undefined one counts as a fitting piece
+        TStdGenRunTest::SetUp();
         // As the ticked "Spanner aktiv" of the adaptation table sets it.
         SpannerAktiv = true;
         Groups.LoadFromFile(QV_KIT_TABLES);
@@ -41,7 +37,7 @@ protected:
     void TearDown() override {
         SetArticleGroups(nullptr);
         SpannerAktiv = false;
-        TArtikelAbrufTest::TearDown();
+        TStdGenRunTest::TearDown();
     }
     // A fresh generator on the adaptation as it now stands, its items hung under a root.
     void Restart() {
@@ -74,8 +70,6 @@ protected:
         EXPECT_TRUE(TGen::Execute(*Ada));
         return StandardListLines(*Ada);
     }
-    TBaseModel Model;
-    TBaseModel::TAdaptation* Ada = nullptr;
     std::unique_ptr<TGen> G;
     TArticleGroups Groups;
 };
