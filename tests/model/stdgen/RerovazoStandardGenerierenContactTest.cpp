@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -12,6 +13,8 @@
 #include "IAComm.h"
 #include "QvCatalogueConfig.h"
 #include "QvGlobalUtils.h"
+#include "QvIndicons.h"
+#include "QvIndiconsUtils.h"
 #include "QvStrings.h"
 #include "RerovazoStandardGenerieren.h"
 #include "StdGenTestSupport.h"
@@ -979,11 +982,11 @@ private:
     bool FHadXdg = false;
 };
 
-// The classes of the elements a console's lines become, in line order; "?" marks a line that
-// could not be made.
-std::vector<std::string> ElementClasses(const TStringList& Lines) {
+// The classes of the elements of a console tree, in line order; "?" marks a line that could
+// not be made.
+std::vector<std::string> ElementClasses(const TQvTreeContainer& Tree) {
     std::vector<std::string> res;
-    auto tree = StringsToTreeContainer(Lines, icStandard);
+    const TQvTreeContainer* tree = &Tree;
     for (int i = 0; i < tree->Count(); ++i) {
         const TQvElement& e = *tree->GetElement(i);
         res.push_back(e.ClassName() == "TQvElement" && StartsText("?", e.Name()) ? "?"
@@ -992,7 +995,45 @@ std::vector<std::string> ElementClasses(const TStringList& Lines) {
     return res;
 }
 
-TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
+// The console's frame connector adjusted by the solver onto a frame destination set off by
+// Offset from where it stands; the reference point stays where the adaptation puts it.
+testing::AssertionResult PlacedOnADestination(TQvTreeContainer& Tree, TQvProfile Profil,
+                                              const TVector3D& Offset) {
+    TQvElement* connector = nullptr;
+    for (int i = 0; i < Tree.Count(); ++i) {
+        if (dynamic_cast<TQvFrameConnector*>(Tree.GetElement(i))) {
+            connector = Tree.GetElement(i);
+        }
+    }
+    if (!connector) {
+        return testing::AssertionFailure() << "no frame connector";
+    }
+    // The adaptation's X100 Y50 Z20.
+    const TVector3D ref{100, 50, 20};
+    TQvFrameDestinator dest("Ziel", Profil, alZMinus);
+    const TVector3D m = connector->MinVector();
+    dest.Move(m[0] + Offset[0] - dest.NMinus(alX), m[1] + Offset[1] - dest.NMinus(alY),
+              m[2] + Offset[2] - dest.NPlus(alZ));
+    int count = 0;
+    const bool solved = CalcIndiconsPostAdjustment(
+        connector, &dest, nullptr, [](TObject*, int, int, double, double) { return true; }, count,
+        50);
+    double err = 0;
+    for (TQvAlign axis : {alX, alY, alZ}) {
+        err += std::fabs(AlignDistance(*connector, &dest, axis, alZ));
+    }
+    const TVector3D after = Tree.GetElement(0)->PositionVector();
+    // The solver accepts a remaining error below 5e-4.
+    if (!solved || err >= 5e-4 || after[0] != ref[0] || after[1] != ref[1] || after[2] != ref[2]) {
+        return testing::AssertionFailure()
+               << "solved " << solved << " after " << count << " steps, error " << err
+               << ", reference point " << ref[0] << " " << ref[1] << " " << ref[2] << " -> "
+               << after[0] << " " << after[1] << " " << after[2];
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_F(StandardGeneratorClamps, EndToEndSmallDesignIsGeneratedBuiltAndPlaced) {
     ASSERT_TRUE(ImportArticleList(QV_ARTICLE_LIST).Committed);
     QvCatalogueConfig().LoadFromFile(QV_KIT_TABLES);
     const TTempResources resources(Tmp.Path());
@@ -1009,7 +1050,7 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
          pfKB40D,
          anFlach,
          "V0",
-         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;",
+         {";;997;;| X100 Y50 Z20;;;-1;23;;;", ";;971;;;;;0;23;;;",
           "KTRX_Shimblock20x20;pfUndefined;;;RZ0 ;;;1;53;;;",
           "KTRX_ShimXYZ;pfUndefined;;RZ0 TXY11 DSW7 sdXYZ;;VA1 VB1 VC1 ;;2;50;;;",
           "KTRX_StirnplatteShimZentrisch_40D;pfKB40D;;;;;;3;51;;;"}},
@@ -1017,7 +1058,7 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
          pfKB40D,
          anBmB,
          "DA10 DB12 L20 H5 X1 F3",
-         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;",
+         {";;997;;| X100 Y50 Z20;;;-1;23;;;", ";;971;;;;;0;23;;;",
           ";;0;DA10 DB12 L20 H5 X1 F3;Z0 RZ0;;;1;1;;;",
           "KTRX_Shimblock20x20GruBo25;pfUndefined;;; ;;;2;53;;;",
           "KTRX_ShimXYZ;pfUndefined;;RZ0 TXY11 DSW7 sdXYZ;;VA1 VB1 VC1 ;;3;50;;;",
@@ -1026,7 +1067,7 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
          pfKB40D,
          anPkt,
          "K16 V12",
-         {";;997;;| X Y Z;;;-1;23;;;", ";;971;;;;;0;23;;;", ";;972;;; FA0 FB0 FC2;;1;23;;;",
+         {";;997;;| X100 Y50 Z20;;;-1;23;;;", ";;971;;;;;0;23;;;", ";;972;;; FA0 FB0 FC2;;1;23;;;",
           ";;2;K16 V12;;;;2;48;;;", "KTRX_ShimwinkelGruBo25;pfUndefined;;;RZ0 ;;;3;53;;;",
           "KTRX_ShimXYZ;pfUndefined;; sdZStirn;;VA0 VB0 VC1 FA2 FB2 FC0 FA2 FB2 FC0;;4;50;;;",
           "KTRX_StirnplatteShimwinkel20_40D;pfKB40D;;;;;;5;51;;;"}},
@@ -1034,7 +1075,7 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
          pfUndefined,
          anPkt,
          "67660",
-         {";;997;;| X Y Z;;;-1;23;;;", ";;2;67660;;;;0;12;;;"}},
+         {";;997;;| X100 Y50 Z20;;;-1;23;;;", ";;2;67660;;;;0;12;;;"}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -1044,6 +1085,9 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
         a.DimAn = c.DimAn;
         a.Pass = psNone;
         a.StirnAdapterTyp = staCenter;
+        a.X = "100";
+        a.Y = "50";
+        a.Z = "20";
         if (c.Base == pfUndefined) {
             a.VerstellZ = vzSB1;
             a.Spanner = AdaptationObjects::clKnieh;
@@ -1053,7 +1097,8 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
         const TLines lines = StandardListLines(a);
         ASSERT_GE(lines.size(), c.Head.size());
         EXPECT_EQ(TLines(lines.begin(), lines.begin() + c.Head.size()), c.Head);
-        const std::vector<std::string> classes = ElementClasses(a.StndSL);
+        auto tree = StringsToTreeContainer(a.StndSL, icStandard);
+        const std::vector<std::string> classes = ElementClasses(*tree);
         ASSERT_EQ(classes.size(), lines.size()) << "one element a line";
         if (c.Base == pfUndefined) {
             EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
@@ -1067,6 +1112,11 @@ TEST_F(StandardGeneratorClamps, EndToEndSmallKitDesignBecomesElementTrees) {
                 EXPECT_EQ(classes[i], "TQv" + art) << "a kit item names its class";
             }
         }
+        // The kit's XYZ shim takes a shift in all three axes; the standard console's screw jack
+        // only the height, its place on the raster being the frame's.
+        EXPECT_TRUE(c.Base == pfUndefined
+                        ? PlacedOnADestination(*tree, apQv25D, TVector3D{0, 0, -3})
+                        : PlacedOnADestination(*tree, apKB40D, TVector3D{2, -1.5, -3}));
     }
     QvCatalogueConfig().Clear();
 }
