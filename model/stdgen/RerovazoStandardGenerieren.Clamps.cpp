@@ -116,7 +116,7 @@ bool TRerovazoStandardGenerieren::AddClampSection(const std::string& ClampArtNr,
         break;
     case clNiedf:
         AddRotSpanner(S.SpannItem.get(), 180);
-        // CALL SITE (hold-down section, not on this branch): AddHoldDown(IsKBProfile(), Para);
+        AddHoldDown(IsKBProfile(), Para);
         break;
     case clKlemmh:
         if (!ClampArtNr.empty()) {
@@ -187,7 +187,7 @@ bool TRerovazoStandardGenerieren::AddToggleClampGroup(const std::string& ClampAr
     }
     AddPressurePiece(S.AnlageAnchor, piece, y1, Variant);
     if (ClampArtNr == "50930" || ClampArtNr == "51623") {
-        // CALL SITE (clamp-sheet section, not on this branch): AddClampSheet(S.AnlageAnchor, y1);
+        AddClampSheet(S.AnlageAnchor, y1);
     } else {
         S.BlechAnchor = S.SpannAnchor;
     }

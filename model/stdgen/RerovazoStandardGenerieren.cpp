@@ -533,6 +533,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!IsHookClamp() && !kbContact) {
             StandardContact();
         }
+        if (!IsHookClamp() && kbContact) {
+            KBContactSection();
+        }
         if (S.ContactAsShim) {
             S.DBItem.reset();
         } else {
@@ -544,8 +547,12 @@ void TRerovazoStandardGenerieren::Dispatch() {
                 AddRefBallFitting();
             }
         }
+        if (!S.ContactAsShim && !FANr.empty() && a.Anlage == anLin) {
+            AddLineContactExtra();
+        }
         FRevRZ = -ScanFloat("R", a.DimAn, 0);
         if (IsHookClamp()) {
+            AddHookClamp();
             AddPassBool(bcSubTop, psbHookCl, "", false);
         }
         if (!IsHookClamp()) {
@@ -560,6 +567,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
                 SetDim(s);
             }
             FRevRZ = -ScanFloat("R", a.DimAn, 0);
+        }
+        if (IsKBProfile() && a.CrankLen > 0) {
+            AddCrankplates(false);
         }
         ApplyRevertRotAnlage(S.Cur, false, true);
         if (IsKBProfile()) {
@@ -579,6 +589,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
             AddShimFittingPiece(S.R, S.R2, S.R3, IsKBProfile(), FPara);
         }
         AddJoint(S.R, IsKBProfile(), FPara);
+        if (IsKBProfile()) {
+            AddHookShimPlate(FPara);
+        }
         if (!IsKBProfile()) {
             AddLiftElement(S.R);
         }
@@ -622,6 +635,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
                 FPara = para;
                 SetDim(dim);
             }
+            if (a.Spanner == AdaptationObjects::clNiedf) {
+                AddHoldDown(IsKBProfile(), FPara);
+            }
             if (a.Spanner == AdaptationObjects::clKlemmh && !SpArtNr().empty()) {
                 AddClampHeadItem(SpArtNr(), FPara);
             }
@@ -640,6 +656,9 @@ void TRerovazoStandardGenerieren::StandardContact() {
     const bool isDatum = IsDatumArticle(FANr) || IsDatumPin2Article(FANr);
     if (a.Anlage == anPkt) {
         AddBallPlateSheet(S.Cur);
+    }
+    if ((a.Anlage == anBoB || a.Anlage == anRhomb || a.Anlage == anCross) && IsSHABArticle(FANr)) {
+        AddPinKindItem(a.Anlage);
     }
     TGlobalUtils::SetKonDimAnHintStr(a.Anlage, false, isDatum, IsMBS(FANr));
     switch (FArtDBU) {

@@ -204,6 +204,60 @@ public:
     // The sheet under a ball on a plate; true when the direction correction asks for one.
     bool AddBallPlateSheet(TIndiData*& Parent);
 
+    // An item made of its six texts, added with AddItem: the pending texts stay.
+    void AddMade(TIndiData*& Parent, const std::string& ArtNr, const std::string& Profil,
+                 const std::string& Bez, const std::string& Dim, const std::string& Para,
+                 const std::string& Vari, TImageMode Mode, int Index);
+
+    // ---- clamp sheet, hold-downs and hook clamps ----
+    // The raster clamp, sheet, connection point and sheet screws of a toggle clamp; Anchor and
+    // Y1 are taken for the caller's sake only.
+    bool AddClampSheet(TIndiData* Anchor, bool Y1);
+    void AddSheetBool(int T, double Width);
+    // The raster clamp's Z below the sheet.
+    double RasterClampHeight() const;
+    bool AddHoldDown(bool IsKB, std::string& Para);
+    // The height of the contact above its base, which chooses the hold-down column.
+    double GetHoldDownContactHeight() const;
+    bool AddHookClamp();
+    bool AddHookShimPlate(std::string& Para);
+
+    // ---- kit contacts and crank plates ----
+    // The contact of a kit console (or of a shim code) by its rest, in place of the database one.
+    void KBContactSection();
+    void RefBallContact();
+    void AddKBBoltContact(TAnlage Anlage, bool Flag, const std::string& Dim,
+                          const std::string& Offset);
+    // What the bolt's shim is matched to.
+    struct TBoltPin {
+        TBolzenZapfen Kind = zapfenStd;
+        int Size = 0;
+        std::string StackExtra, XYText;
+    };
+    // The bolt item into NewItem.
+    void NewBoltItem(TAnlage Anlage, const std::string& Dim, const std::string& Kind,
+                     double OffsetZ, TBoltPin& Pin);
+    // The bolt's front plate or its shim block or angle.
+    void AddBoltShim(bool Flag, bool Angled, bool StdBolt, const std::string& Rot, TBoltPin& Pin);
+    void AddPinKindItem(TAnlage Anlage);
+    void AddKBUnitHorizontal();
+    void AddCrankplates(bool Mini);
+    void AddCrankplateMini();
+    void AddCrankplate();
+    void AddKBFlatContact(const std::string& Name);
+    void AddKBDatumContact(const std::string& ArtNr, const std::string& Bez);
+    void AddKBPointContact(const std::string& ArtNr);
+    void AddKBBallContact(const std::string& ArtNr, bool Unit);
+    void AddKBLineContact();
+    void AddKBAuxContact();
+    // A side item beside the rest of a line contact with a hold-down article.
+    bool AddLineContactExtra();
+    void StandardBaseShimSteps(int V);
+    void FlatShift(std::string& ShiftText, std::string& StackText) const;
+    void CloseKBContact(TShimDirTyp ShimDir);
+    // The ball article of an MBS unit by the console V code.
+    static std::string MBSUnitArticle(int V);
+
     // ---- standard cuts of the fitting piece ----
     void AddPassBool(TPassBoolCmd Cmd, TPassStdBoolObj BoolObj, const std::string& Params,
                      bool AtFront);
@@ -252,6 +306,7 @@ public:
     void AddLocatingPin(TIndiData* SlideParent, const std::string& SlidePara, int Raster);
     bool AddKBZAdjuster();
     bool AddFrameLink(int Raster, int Raster2, std::string& Para);
+
     // ---- joints, swivel plates and the kit's lock pins ----
     bool AddBallJoint();
     bool AddJoint(int Raster, bool IsKB, std::string& Para);

@@ -1,7 +1,8 @@
 // Fuzz harness of the standard console generator: the adaptation's texts (one per line: rest and
 // clamp dimension strings, offset, options, cuboid parameters, name with sheet tokens, X, Y, Z,
-// U, V, W), then a line whose bytes choose the enumerated values, and the remaining lines as the
-// individual list, run against a small article table. The program's exceptions are answers.
+// U, V, W), then a line whose bytes choose the enumerated values and the small numbers, and the
+// remaining lines as the individual list, run against a small article table. The program's
+// exceptions are answers.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,6 +30,9 @@ void Start() {
         {"50930", "Kniehebelspanner", "KNIEHEBEL", "L100"},
         {"999999", "Struktur", "STRUKTUR", ""},
         {"999001", "Struktur", "STRUKTUR 1", ""},
+        {"55152", "Niederhaltefeder", "NIEDERHALTEFEDER", "D=6 L20"},
+        {"446862", "Shimplatte", "SHIMPLATTE", "L50"},
+        {"97897", "Anlageschraube", "ANLAGESCHRAUBE QEM", "D30 /D20"},
         {"57816", "Kugelgelenk", "KUGELGELENK", "D30"},
         {"715644", "Gabeldruckstueck", "GABELDRUCKSTUECK", "D12"}};
     for (const auto& r : rows) {
@@ -112,7 +116,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
     a.CP = Choose<TCPL>(c, 16);
     a.StirnAdapterTyp = Choose<TStirnAda>(c, 17);
     a.OnlyAda = c.size() > 18 && (c[18] & 1);
+    // The crank counts and plates, the front adapter's angle and the clamp switch.
+    a.KPX = c.size() > 19 ? static_cast<signed char>(c[19]) % 5 : 0;
+    a.KPY = c.size() > 20 ? static_cast<signed char>(c[20]) % 5 : 0;
+    a.KPZ = c.size() > 21 ? static_cast<signed char>(c[21]) % 3 : 0;
+    a.CrankLen = c.size() > 22 ? static_cast<unsigned char>(c[22]) % 4 : 0;
+    a.CrankAng = c.size() > 23 ? static_cast<unsigned char>(c[23]) % 9 * 45 : 0;
+    a.StirnAdapterAng = c.size() > 24 ? static_cast<signed char>(c[24]) : 0;
     SpannerAktiv = c.size() > 25 && (c[25] & 1);
+    // The quick-clamp coupling's turn and crank.
     a.RotDrombel = c.size() > 26 ? 90 * (static_cast<unsigned char>(c[26]) % 4) : 0;
     a.KroepfDrombel = c.size() > 27 ? static_cast<signed char>(c[27]) : 0;
     for (std::size_t i = 13; i < f.size(); ++i) {
