@@ -52,8 +52,16 @@ TVector4D PlaneFromPointDirs(const TVector3D& P, const TVector3D& U, const TVect
 TVector4D PlaneFrom3Points(const TVector3D& A, const TVector3D& B, const TVector3D& C) {
     return PlaneFromPointDirs(A, SubtractVector3D(B, A), SubtractVector3D(C, A));
 }
+// Written out without the plane's distance: the model exports call it for every facet.
 TVector3D PlaneNormal3P(const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-    return Normal(PlaneFrom3Points(A, B, C));
+    const double ux = B[0] - A[0], uy = B[1] - A[1], uz = B[2] - A[2];
+    const double vx = C[0] - A[0], vy = C[1] - A[1], vz = C[2] - A[2];
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    const double l = std::sqrt(nx * nx + ny * ny + nz * nz);
+    if (IsNearZero(l, 1e-8)) {
+        return ZeroVector3D;
+    }
+    return {nx / l, ny / l, nz / l};
 }
 double PlaneDistance(const TVector4D& H, const TVector3D& Q) {
     return DotProduct4D(H, {Q[0], Q[1], Q[2], 1});

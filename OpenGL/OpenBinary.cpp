@@ -606,14 +606,21 @@ void TOpenBinaryConvexFaces::ReadFan(TVector3D& N3, std::vector<TVector3D>& Arr)
     if (n < 1 || FData->Remaining() / 4 < 3 + 3 * static_cast<std::int64_t>(n)) {
         return;
     }
-    for (int k = 0; k < 3; ++k) {
-        N3[static_cast<std::size_t>(k)] = FData->GetValue();
+    // The whole record in one read: the exports walk every face of a library entry.
+    thread_local std::vector<float> buf;
+    const std::size_t values = 3 + 3 * static_cast<std::size_t>(n);
+    buf.resize(values);
+    FData->ReadBuffer(buf.data(), static_cast<std::int64_t>(values * sizeof(float)));
+    for (std::size_t k = 0; k < 3; ++k) {
+        N3[k] = buf[k];
     }
     Arr.resize(static_cast<std::size_t>(n));
+    const float* v = buf.data() + 3;
     for (TVector3D& p : Arr) {
-        for (int k = 0; k < 3; ++k) {
-            p[static_cast<std::size_t>(k)] = FData->GetValue();
-        }
+        p[0] = v[0];
+        p[1] = v[1];
+        p[2] = v[2];
+        v += 3;
     }
 }
 

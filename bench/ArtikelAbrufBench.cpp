@@ -11,22 +11,11 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ArticleModules.h"
 #include "ArtikelAbruf.h"
 #include "BenchRatio.h"
-#include "CatalogueModules.h"
+#include "BenchStdGenStart.h"
 #include "DbUtils.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
-#include "OpenGLModules.h"
-#include "SolidModules.h"
-#include "StdGenModules.h"
 #include "SysDatabase.h"
-#include "SysModules.h"
-#include "SysWinDirs.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -41,18 +30,7 @@ struct TSetup {
     std::vector<TReference> Refs;
     std::vector<std::pair<TQvElement::TClass, std::string>> Direct;
     TSetup() {
-        InitializeSysModules();
-        TSysWinDirs::Init("Halvor", "Qv-Tessaro-Bench", "", 0);
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeArticleModules();
-        InitializeModelTypesModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
-        InitializeModelModules();
-        InitializeStdGenModules();
+        BenchStartStdGenModules();
         Dir = fs::temp_directory_path() / ("qv-bench-artikel-" + std::to_string(getpid()));
         fs::create_directories(Dir);
         GetSysDatabase().Open("", (Dir / "articles.sqlite").string(), "");

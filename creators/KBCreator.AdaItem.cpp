@@ -215,6 +215,7 @@ void TKBCreator::TAdaItem::BuildUpperEnd() {
                 true);
         }
     }
+    CheckLowerStrip();
     DumpList("KList.%s.AfterCheck.py");
 }
 

@@ -329,6 +329,8 @@ TQvQuader* TKBCreator::TAdaItem::FitToGrid(TQvQuader& C, double A, double Extra,
         FKList->Insert(idx, q.release());
         if (!spacer && std::abs(rest) > 1e-6) {
             AddZAdjuster(rest, len, *res);
+            QV_ASSERT_MSG(std::abs(rest) <= 1e-6, "FitToGrid: Rest");
+            QV_ASSERT_MSG(std::abs(len - l) <= 1e-6, "FitToGrid: Höhe");
         }
         corr.Local()[2] = 0;
     }

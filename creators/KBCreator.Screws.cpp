@@ -155,7 +155,7 @@ std::unique_ptr<TQvGroup> TKBCreator::TAdaItem::CreateCrossAdaScrewsUp(double A,
 
 std::unique_ptr<TQvGroup> TKBCreator::TAdaItem::CreateBaseScrewGroup() {
     const TQvProfile p = BaseProfile();
-    auto g = std::make_unique<TQvGroup>("Verschraubung Kolbrin auf Qv", p, true);
+    auto g = std::make_unique<TQvGroup>(TranslateText("Verschraubung Kolbrin auf Qv"), p, true);
     const double w = FBasePW, h = FBaseRM / 2;
     const std::string typ = FBaseRM == 25 ? "ZS.M5x25" : "ZS.M8x35";
     for (const auto& [x, y, a] :

@@ -3,6 +3,7 @@
 // sizes and connectors and the check that every connection checker is carried and free.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,14 @@ public:
         bool BuildCrossAda();
         bool BuildCrossAdaOnCuboid(TQvQuader& C, TQvElement* S);
         TQvKTRX_CrossAdaptor* CrossAda() const { return FCrossAda; }
+        TQvKTRX_AbsteckpinLinear* LowerPin() const { return FLowerPin; }
+        TQvKTRX_Absteckklammer* LowerClamp() const { return FLowerClamp; }
+        TQvKTRX_Absteckleiste* LowerStrip() const { return FLowerStrip; }
+        // ---- Positioning strip (KBCreator.Strip.cpp) ----
+        // The strip under the lower clamp in the variant that the element it reaches offers.
+        void CheckLowerStrip();
+        // The strip variant of E for the lower pin; a failure is the adaptation's error.
+        void ChooseLowerStrip(TQvElement& E);
         TQvElement* BaseAda() const { return FBaseAda.get(); }
         TCrossAdaMode CrossAdaMode() const { return FCrossAdaMode; }
         // ---- Cross adaptor (KBCreator.CrossAda.cpp) ----
@@ -177,6 +186,13 @@ public:
         bool PlaceCrossAda(std::unique_ptr<TQvKTRX_CrossAdaptor> CA, double X, double Y, double Z,
                            bool Flip, TVector3D& C);
         void InsertAtCrossAda(std::unique_ptr<TQvElement> E);
+        void AddCrossAdaPlate(double X, bool Flip);
+        void AddExtension(double X, double Y);
+        // The lower pin, clamp and dummy strip; I1 the pin's raster index.
+        std::unique_ptr<TQvGroup> CreateLowerPinning(double X, double Z, int& I1);
+        void AddCrossPinning(TQvGroup& G, double X, double Y, double Z, bool Flip, int& I2);
+        void WriteCaptions(TQvKTRX_CrossAdaptor& A, double Y, int I1, int I2);
+        double StripVariantValue(const std::string& Seq, TQvElement& E, TQvAlign Axis);
 
         TKBCreator& FOwner;
         TCorr FCorr;
@@ -207,6 +223,9 @@ public:
         int FCrossAdaInsertIdx = -1;
         bool FLocalMoveKListValid = false;
         TVector3D FLocalMoveKList{0, 0, 0};
+        TQvKTRX_AbsteckpinLinear* FLowerPin = nullptr;
+        TQvKTRX_Absteckklammer* FLowerClamp = nullptr;
+        TQvKTRX_Absteckleiste* FLowerStrip = nullptr;
     };
 
     explicit TKBCreator(TModelQv& Owner) : FOwner(Owner) {}
@@ -249,6 +268,16 @@ public:
     static void CrossPinRaster25(double Y, bool Flip, int& Index, double& Pos);
     // "v mm", or "v+f mm" where whole steps (first S, then T) split off above half the raster.
     static std::string DistanceText(double V, double Rm = 0, double S = 0, double T = 0);
+    // The screws that hold an extension to its cross adaptor.
+    static std::unique_ptr<TQvGroup> CreateExtensionScrewGroup(TQvProfile Profile);
+    // The strip class a parameter text of an element of class Owner names; eMinor naming
+    // Owner when the text has none, or none the kit knows as a strip.
+    static const TRttiClass* ReadStripClass(const std::string& Owner, const std::string& Text);
+    // The variant chosen by Value among those the text offers (Chosen empty when none); true
+    // when its value is above 0.
+    static bool ChooseStripVariant(const std::string& Text,
+                                   const std::function<double(const std::string&)>& Value,
+                                   std::string& Chosen);
     // A name from a results file made fit to join a temporary file name.
     static std::string SafeFileNamePart(const std::string& Name);
 

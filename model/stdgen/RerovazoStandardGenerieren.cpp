@@ -533,13 +533,26 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!IsHookClamp() && !kbContact) {
             StandardContact();
         }
+        if (!IsHookClamp() && kbContact) {
+            KBContactSection();
+        }
         if (S.ContactAsShim) {
             S.DBItem.reset();
         } else {
             AddItem(S.Cur, S.DBItem, TIndiData::imAnlagen, a.BuilderIndex(), false);
+            if (!FANr.empty() && a.Anlage == anOese) {
+                AddLoadBlockFitting();
+            }
+            if (!FANr.empty() && a.Anlage == anRefk) {
+                AddRefBallFitting();
+            }
+        }
+        if (!S.ContactAsShim && !FANr.empty() && a.Anlage == anLin) {
+            AddLineContactExtra();
         }
         FRevRZ = -ScanFloat("R", a.DimAn, 0);
         if (IsHookClamp()) {
+            AddHookClamp();
             AddPassBool(bcSubTop, psbHookCl, "", false);
         }
         if (!IsHookClamp()) {
@@ -555,13 +568,44 @@ void TRerovazoStandardGenerieren::Dispatch() {
             }
             FRevRZ = -ScanFloat("R", a.DimAn, 0);
         }
+        if (IsKBProfile() && a.CrankLen > 0) {
+            AddCrankplates(false);
+        }
         ApplyRevertRotAnlage(S.Cur, false, true);
         if (IsKBProfile()) {
             ResolveKBShim();
         }
+        if (!IsKBProfile() && !IsShimCode()) {
+            AddBallJoint();
+            AddScrewJack(FPara);
+            if (!S.ContactAsShim) {
+                AddClampSection(SpArtNr(), FPara);
+            }
+        }
+        if (a.HasPS() == TBaseModel::pmPrim) {
+            AddPrimaryFittingPiece(S.R, IsKBProfile(), FPara);
+        }
+        if (a.HasShimPass()) {
+            AddShimFittingPiece(S.R, S.R2, S.R3, IsKBProfile(), FPara);
+        }
+        AddJoint(S.R, IsKBProfile(), FPara);
+        if (IsKBProfile()) {
+            AddHookShimPlate(FPara);
+        }
+        if (!IsKBProfile()) {
+            AddLiftElement(S.R);
+        }
         if (a.RotVerstellXY != 0) {
             AddRotation(S.Cur, a.RotVerstellXY, true, false);
             TApplyPropertyHelper::Request(FApplyRevertRotVerstellXY);
+        }
+        AddXYSlide(S.R, S.R2, S.R3, IsKBProfile(), FPara);
+        if (a.Abst == abstNiv || a.Abst == abst3D || a.Abst == abstHD || a.Abst == abstShimStd ||
+            a.Abst == abst6D) {
+            AddSpacerBlock(S.R, S.R2, S.R3, IsKBProfile());
+        }
+        if (!IsKBProfile()) {
+            AddSwivelPlate(S.R);
         }
         if (!FStackOnEdge && S.Cur) {
             FStackOnEdge = true;
@@ -569,18 +613,33 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (a.HasQF() == TBaseModel::qfPrim) {
             AddCuboidContinuation(S.Cur, S.R, IsKBProfile());
         }
+        AddDrombelCoupling(S.R, IsKBProfile());
+        if (IsKBProfile()) {
+            AddKBZAdjuster();
+        }
         const bool linkAux = a.Anlage == anHilf && a.SpConn != cnNone;
         if (linkAux) {
             LinkAuxCuboids();
         }
+        AddFrameLink(S.R, S.R2, FPara);
+        if (IsKBProfile()) {
+            AddKBLockPins();
+        }
         ApplyRevertRotVerstellXY(S.Cur, true);
         if (IsKBProfile() || IsShimCode()) {
             const int n = FResList.Count();
+            if (a.Spanner == AdaptationObjects::clKnieh) {
+                std::string dim, para;
+                AddToggleClampGroup(KBToggleClampArticle(linkAux), IsKBProfile(),
+                                    a.SpannerVariante(), dim, para);
+                FPara = para;
+                SetDim(dim);
+            }
+            if (a.Spanner == AdaptationObjects::clNiedf) {
+                AddHoldDown(IsKBProfile(), FPara);
+            }
             if (a.Spanner == AdaptationObjects::clKlemmh && !SpArtNr().empty()) {
-                S.DBItem = TIndiData::CreateFromDBData(SpArtNr(), "Z60", "", "");
-                AppendPara(S.DBItem.get(), FPara);
-                AddRotSpanner(S.DBItem.get(), 0);
-                AddItem(S.SpannAnchor, S.DBItem, TIndiData::imSpanner, 201, false);
+                AddClampHeadItem(SpArtNr(), FPara);
             }
             if (linkAux && FResList.Count() > n) {
                 LinkFrontCuboid();
@@ -597,6 +656,9 @@ void TRerovazoStandardGenerieren::StandardContact() {
     const bool isDatum = IsDatumArticle(FANr) || IsDatumPin2Article(FANr);
     if (a.Anlage == anPkt) {
         AddBallPlateSheet(S.Cur);
+    }
+    if ((a.Anlage == anBoB || a.Anlage == anRhomb || a.Anlage == anCross) && IsSHABArticle(FANr)) {
+        AddPinKindItem(a.Anlage);
     }
     TGlobalUtils::SetKonDimAnHintStr(a.Anlage, false, isDatum, IsMBS(FANr));
     switch (FArtDBU) {

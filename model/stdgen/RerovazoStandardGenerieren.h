@@ -11,6 +11,7 @@
 #include "AdaptationObjects.h"
 #include "BaseModelObjects.h"
 #include "GestalterUtils.IndiData.h"
+#include "QvGlobalUtils.h"
 #include "RtlClasses.h"
 #include "SysBase.h"
 
@@ -203,6 +204,60 @@ public:
     // The sheet under a ball on a plate; true when the direction correction asks for one.
     bool AddBallPlateSheet(TIndiData*& Parent);
 
+    // An item made of its six texts, added with AddItem: the pending texts stay.
+    void AddMade(TIndiData*& Parent, const std::string& ArtNr, const std::string& Profil,
+                 const std::string& Bez, const std::string& Dim, const std::string& Para,
+                 const std::string& Vari, TImageMode Mode, int Index);
+
+    // ---- clamp sheet, hold-downs and hook clamps ----
+    // The raster clamp, sheet, connection point and sheet screws of a toggle clamp; Anchor and
+    // Y1 are taken for the caller's sake only.
+    bool AddClampSheet(TIndiData* Anchor, bool Y1);
+    void AddSheetBool(int T, double Width);
+    // The raster clamp's Z below the sheet.
+    double RasterClampHeight() const;
+    bool AddHoldDown(bool IsKB, std::string& Para);
+    // The height of the contact above its base, which chooses the hold-down column.
+    double GetHoldDownContactHeight() const;
+    bool AddHookClamp();
+    bool AddHookShimPlate(std::string& Para);
+
+    // ---- kit contacts and crank plates ----
+    // The contact of a kit console (or of a shim code) by its rest, in place of the database one.
+    void KBContactSection();
+    void RefBallContact();
+    void AddKBBoltContact(TAnlage Anlage, bool Flag, const std::string& Dim,
+                          const std::string& Offset);
+    // What the bolt's shim is matched to.
+    struct TBoltPin {
+        TBolzenZapfen Kind = zapfenStd;
+        int Size = 0;
+        std::string StackExtra, XYText;
+    };
+    // The bolt item into NewItem.
+    void NewBoltItem(TAnlage Anlage, const std::string& Dim, const std::string& Kind,
+                     double OffsetZ, TBoltPin& Pin);
+    // The bolt's front plate or its shim block or angle.
+    void AddBoltShim(bool Flag, bool Angled, bool StdBolt, const std::string& Rot, TBoltPin& Pin);
+    void AddPinKindItem(TAnlage Anlage);
+    void AddKBUnitHorizontal();
+    void AddCrankplates(bool Mini);
+    void AddCrankplateMini();
+    void AddCrankplate();
+    void AddKBFlatContact(const std::string& Name);
+    void AddKBDatumContact(const std::string& ArtNr, const std::string& Bez);
+    void AddKBPointContact(const std::string& ArtNr);
+    void AddKBBallContact(const std::string& ArtNr, bool Unit);
+    void AddKBLineContact();
+    void AddKBAuxContact();
+    // A side item beside the rest of a line contact with a hold-down article.
+    bool AddLineContactExtra();
+    void StandardBaseShimSteps(int V);
+    void FlatShift(std::string& ShiftText, std::string& StackText) const;
+    void CloseKBContact(TShimDirTyp ShimDir);
+    // The ball article of an MBS unit by the console V code.
+    static std::string MBSUnitArticle(int V);
+
     // ---- standard cuts of the fitting piece ----
     void AddPassBool(TPassBoolCmd Cmd, TPassStdBoolObj BoolObj, const std::string& Params,
                      bool AtFront);
@@ -224,6 +279,69 @@ public:
     void AddHalfRasterOffset(TIndiData* Item, double Size);
     void ApplyRZm90(TIndiData* Item);
     bool AddCuboidContinuation(TIndiData*& Parent, double Size, bool IsKB);
+
+    // ---- positioning-kit shims, turn and swivel parts ----
+    // The XYZ shim under Cur; it settles the shim property.
+    void AddShimXYZ(int Kind, TShimDirTyp ShimDir);
+    // The turn, swivel and front-plate parts, made but not yet added.
+    std::unique_ptr<TIndiData> NewDrehAufsatz(const std::string& Aufsatz, double Angle);
+    std::unique_ptr<TIndiData> NewSwivelShim(const std::string& Aufsatz, bool Angled);
+    std::unique_ptr<TIndiData> NewFrontPlateShim(bool Angled, bool Long);
+    // The closing chain of a kit contact.
+    void AddKBShimTail();
+    // The shim block or shim angle matched to the contact.
+    void AddShimForPin(TIndiData*& Parent, double D, bool Angled, bool StdBolt, bool MiniCrank,
+                       TBolzenZapfen PinKind, double PinSize, const std::string& Extra);
+    void AddShimMBS(TIndiData*& Parent, bool Angled, int V, const std::string& Extra);
+    void AddShimBall(TIndiData*& Parent, bool Angled, bool Retract, int V,
+                     const std::string& Extra);
+
+    // ---- height and XY adjusters, frame link ----
+    // Each is true when it added the adjuster it is responsible for; the screw jack also when
+    // its article is missing. Para is the pending transformation FPara.
+    bool AddScrewJack(std::string& Para);
+    bool AddLiftElement(int Raster);
+    bool AddXYSlide(int Raster, int Raster2, int Raster3, bool IsKB, std::string& Para);
+    // Beside the slide, under the item above it.
+    void AddLocatingPin(TIndiData* SlideParent, const std::string& SlidePara, int Raster);
+    bool AddKBZAdjuster();
+    bool AddFrameLink(int Raster, int Raster2, std::string& Para);
+
+    // ---- joints, swivel plates and the kit's lock pins ----
+    bool AddBallJoint();
+    bool AddJoint(int Raster, bool IsKB, std::string& Para);
+    bool AddSwivelPlate(int Raster);
+    bool AddKBLockPins();
+
+    // ---- fitting pieces and spacer blocks ----
+    void AddPrimaryFittingPiece(int Raster, bool IsKB, std::string& Para);
+    void AddFittingPieceBools(double L, double B);
+    bool AddShimFittingPiece(int Raster, int Raster2, int Raster3, bool IsKB, std::string& Para);
+    bool AddSpacerBlock(int Raster, int Raster2, int Raster3, bool IsKB);
+    // The spacer article (may be empty), then the shim block of a shim fitting piece.
+    bool AddShimForFittingPiece(const std::string& ArtNr, int Raster, bool IsKB);
+    // Under the rest item of a lifting eye or a reference ball.
+    void AddLoadBlockFitting();
+    void AddRefBallFitting();
+
+    // ---- quick-clamp coupling ----
+    bool AddDrombelCoupling(int Raster, bool IsKB);
+
+    // ---- clamps ----
+    bool AddClampSection(const std::string& ClampArtNr, std::string& Para);
+    // Dim and Para are the group's output texts; they start empty.
+    bool AddToggleClampGroup(const std::string& ClampArtNr, bool IsKB, TClampV Variant,
+                             std::string& Dim, std::string& Para);
+    void AddPressurePiece(TIndiData*& Anchor, std::unique_ptr<TIndiData>& PressurePiece, bool Y1,
+                          TClampV Variant);
+    void AddHorizontalClamp(const std::string& ClampArtNr, TClampV Variant);
+    TIndiData* AddClampExtension(TIndiData*& Parent, const std::string& ArtNr, double Z);
+    static void AddSubDXMaxDX(TIndiData* Item, double SubDX, double MaxDX);
+    static int PressurePieceOffset(TClampV Variant);
+    // A clamping head taken from the database, hung under the clamp anchor.
+    void AddClampHeadItem(const std::string& ClampArtNr, const std::string& Para);
+    // The translated lines of the clamp dimension field's hint, joined by carriage returns.
+    static std::string ToggleClampHint();
 
     // The contact article of the rest dimension string and where it comes from.
     void ResolveArticle(const std::string& ArtNr);
@@ -256,6 +374,7 @@ private:
     void Dispatch();
     void StandardContact();
     void ResolveKBShim();
+    std::string KBToggleClampArticle(bool LinkAux) const;
     void EndChecks();
 
     TAdaptation* FCurrAda = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
@@ -10,6 +11,7 @@
 #include "QvGrundplatte.h"
 #include "QvZylinder.h"
 #include "RahmenQv.h"
+#include "SysTMS.h"
 #include "SysWinDirs.h"
 
 namespace {
@@ -84,6 +86,30 @@ protected:
         TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
         rec.SetOptions(Options);
         A.InitAdaObj(&rec, false, sm_Undefined);
+    }
+
+    // A kit console of construction type B with a face cuboid and a face-plate screw
+    // connection, taken by Kb; its list docks on Master (a classic cuboid 400 along X when
+    // null) and stands Shift away from the frame connector.
+    TQvGroup& Console(TKBCreator& Kb, const std::string& Name, TKonsolenBauart B,
+                      const std::string& Opts, TQvElement* Master = nullptr,
+                      const TVector3D& Shift = {0, 0, 0}, TQvProfile P = apKB40D) {
+        if (!Master) {
+            // The raster base plate of the fixture would stand in the console's way.
+            M.Rahmen().Clear();
+            GP = nullptr;
+            Master = &Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
+        }
+        TQvAdaptation& a = Ada(Name, B, true, P);
+        auto spv = std::make_unique<TQvKTRX_Stirnplattenverschraubung>();
+        spv->Add(TQvSchraube::CreateInit("ZS.M8x35"));
+        a.Add(std::move(spv));
+        Options(a, Opts);
+        const int pairs = B == kbaIStumpf ? 1 : B == kbaLStumpf ? 2 : 3;
+        TQvGroup& k = KList(Master, 0, P, pairs);
+        k.Move(Shift);
+        EXPECT_TRUE(Kb.CheckAndAdd(a, k));
+        return k;
     }
 
     void TearDown() override {
@@ -308,7 +334,7 @@ TEST_F(KBCreator, TheTopPositionStartsWithAConnectionCheckerAndWritesSafeDumps) 
     ASSERT_TRUE(kb.CheckAndAdd(a, k));
     EXPECT_TRUE(kb.Execute());
     ASSERT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
-                          "TQvQuaderKTRX TQvFrameDestinator");
+                          "TQvGroup TQvQuaderKTRX TQvFrameDestinator");
     EXPECT_EQ(k.First()->Name(), "Connection Checker");
     EXPECT_EQ(k.First()->Hei(), 10);
     EXPECT_EQ(k.First()->Len(), a.Last()->Len()) << "the frame connector's footprint";
@@ -694,26 +720,29 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
     };
     const TCase cases[] = {
         {"",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvFrameDestinator",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvFrameDestinator",
          false, 8, 4},
         {"VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
-         "TQvFrameDestinator",
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator",
          true, 4, 8},
         {"VR=2",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvFrameDestinator",
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvFrameDestinator",
          false, 8, 4},
         {"VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator",
          true, 12, 8},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Options);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
         TKBCreator kb(M);
         TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
         TQvAdaptation& a = Ada(std::string("Ada-") + c.Options, kbaIStumpf, true);
@@ -723,7 +752,9 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         Options(a, c.Options);
         TQvGroup& k = KList(&base);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
+        Log.clear();
         kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
         EXPECT_EQ(Classes(k), c.Classes);
         const TKBCreator::TAdaItem& item = *kb.AdaList().front();
         EXPECT_EQ(item.ZGridMode() == TKBCreator::zgZero, c.Raised);
@@ -740,7 +771,8 @@ TEST_F(KBCreator, ISequenceByBuildVariant) {
         EXPECT_EQ(down->Count(), c.Down);
         EXPECT_EQ(up->Name(), "Verschraubung Kreuzadapter nach oben");
         EXPECT_EQ(up->Count(), c.Up) << "four more screws in the short grid modes";
-        EXPECT_EQ(at, c.Raised ? 4 : 1)
+        const int plate = std::string(c.Options) == "VR=3" ? 1 : 0;
+        EXPECT_EQ(at, c.Raised ? 4 + plate : 1)
             << "below the cut cuboid on the grid variants, in the adapter's place otherwise";
     }
 }
@@ -764,44 +796,52 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
     };
     const TCase cases[] = {
         {kbaLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D "
-         "TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvGroup "
+         "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
-         "TQvGroup "
-         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvFrameDestinator"},
         {kbaLLStumpf, "",
-         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvFrameDestinator"},
+         "TQvKTRX_CalcAdaptor TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup "
+         "TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
+         "TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
         {kbaLLStumpf, "VR=1",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup "
-         "TQvKTRX_ConnectorPlate_40D "
-         "TQvFrameDestinator"},
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator"},
         {kbaLLStumpf, "VR=2",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup "
-         "TQvGroup "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvGroup "
          "TQvQuaderKTRX TQvFrameDestinator"},
         {kbaLLStumpf, "VR=3",
          "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
-         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup "
-         "TQvQuaderKTRX TQvKTRX_CrossAdaptorShort_40D TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+         "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
          "TQvFrameDestinator"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(SafeFormat("%d %s", {int(c.B), c.Options}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
         TKBCreator kb(M);
         TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -80}, apQv40D);
         TQvAdaptation& a = Ada(SafeFormat("Ada-%d%s", {int(c.B), c.Options}), c.B, true);
@@ -811,12 +851,9 @@ TEST_F(KBCreator, LAndLLSequencesByBuildVariant) {
         Options(a, c.Options);
         TQvGroup& k = KList(&base, 0, apKB40D, c.B == kbaLStumpf ? 2 : 3);
         ASSERT_TRUE(kb.CheckAndAdd(a, k));
-        try {
-            kb.Execute();
-        } catch (std::exception& e) {
-            std::cout << "EXC " << e.what() << "\n";
-        }
-        std::cout << "{" << int(c.B) << ", \"" << c.Options << "\", \"" << Classes(k) << "\"},\n";
+        Log.clear();
+        kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
         EXPECT_EQ(Classes(k), c.Classes);
     }
 }
@@ -855,5 +892,568 @@ TEST_F(KBCreator, AFittedCuboidOfAnotherProfileThanTheFaceCuboidIsAnError) {
             std::find(Log.begin(), Log.end(), "Message=\"direkter Profilübergang zur Adaption\"") !=
             Log.end();
         EXPECT_EQ(logged, c.Error);
+    }
+}
+
+namespace {
+// An element that offers the strip parameter text a test gives it.
+class TStripSource : public TQvElement {
+    QV_CLASS(TStripSource, TQvElement)
+public:
+    std::string Text;
+
+protected:
+    void OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSystem3D&) override {
+        ResSL.SetText(Text);
+    }
+};
+QV_RTTI_CLASS(KBCreatorTest, TStripSource) {}
+
+// The group of C named Name, or null.
+TQvGroup* GroupNamed(const TQvContainer& C, const std::string& Name) {
+    return dynamic_cast<TQvGroup*>(Named(C, Name));
+}
+
+// The global direction of E's local X axis.
+TVector3D XAxis(const TQvElement& E) {
+    return TransformDirection3D(UnitX3D, E.TM());
+}
+} // namespace
+
+TEST_F(KBCreator, PinsAndClampsHoldTheCrossAdaptorBothWays) {
+    struct TCase {
+        const char* Options;
+        double ShiftY; // moves the list against the frame connector: y < 0 flips
+        bool Flip;
+        const char* Strip; // the classic cuboid under the clamp offers its strip
+    };
+    const TCase cases[] = {
+        {"", 0, false, "TQvKTRX_AbsteckleisteQv40"},
+        {"", 15, true, "TQvKTRX_AbsteckleisteQv40"},
+        {"VR=1", 0, false, "TQvKTRX_AbsteckleisteDummy"},
+        {"VR=1", 15, true, "TQvKTRX_AbsteckleisteDummy"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(SafeFormat("%s %s", {c.Options, FloatToStrDec3(c.ShiftY)}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, SafeFormat("Ada-P%s", {c.Options}), kbaIStumpf, c.Options,
+                              nullptr, {0, c.ShiftY, 0});
+        Log.clear();
+        kb.Execute();
+        EXPECT_TRUE(Log.empty()) << Log.front();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        TQvGroup* pins = GroupNamed(k, "Absteckung für Kreuzadapter");
+        ASSERT_TRUE(pins);
+        EXPECT_EQ(k.IndexOf(pins), k.IndexOf(item.CrossAda()) + 3) << "after both screw sets";
+        EXPECT_EQ(Classes(*pins),
+                  SafeFormat("TQvKTRX_Absteckklammer_40D TQvKTRX_Absteckpin40Linear "
+                             "%s TQvKTRX_Absteckklammer_40D "
+                             "TQvKTRX_Absteckpin40Linear",
+                             {c.Strip}));
+        EXPECT_EQ(item.LowerClamp(), pins->GetElement(0));
+        EXPECT_EQ(item.LowerPin(), pins->GetElement(1));
+        EXPECT_EQ(item.LowerStrip(), pins->GetElement(2));
+        // The lower pin sits in its clamp, along the clamp.
+        TQvElement& clamp = *pins->GetElement(0);
+        const TQvAlign along = QvAlignOfVector(XAxis(clamp));
+        const double px = pins->GetElement(1)->Position(along);
+        EXPECT_GE(px, clamp.NMinus(along) - 1e-6);
+        EXPECT_LE(px, clamp.NPlus(along) + 1e-6);
+        EXPECT_TRUE(Near(XAxis(clamp), UnitX3D)) << "along the base, also when flipped";
+        EXPECT_TRUE(Near(XAxis(*pins->GetElement(3)), {0, c.Flip ? -1.0 : 1.0, 0}))
+            << "the cross clamp turned across it";
+        EXPECT_EQ(Near(XAxis(*item.CrossAda()), {-1, 0, 0}), c.Flip);
+    }
+}
+
+TEST_F(KBCreator, Grid3PutsAPlateUnderTheCrossAdaptor) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-G3", kbaIStumpf, "VR=3");
+    kb.Execute();
+    const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    TQvKTRX_CrossAdaptor* ca = item.CrossAda();
+    ASSERT_TRUE(ca);
+    const int at = k.IndexOf(ca);
+    ASSERT_GT(at, 0);
+    TQvElement* plate = k.GetElement(at - 1);
+    EXPECT_EQ(plate->ClassName(), "TQvKTRX_CrossAdaptorPlateShort_40D") << "no offset: short";
+    EXPECT_NEAR(plate->NPlus(alZ), ca->NMinus(alZ), 1e-6) << "the cross adaptor stands on it";
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+                          "TQvKTRX_CrossAdaptorPlateShort_40D TQvKTRX_CrossAdaptorShort_40D "
+                          "TQvGroup TQvGroup TQvGroup TQvKTRX_ConnectorPlate_40D "
+                          "TQvFrameDestinator");
+    // Upper: the offset with the cross pin's index, then the rest of the width beside the
+    // destination profile; lower: the cross adaptor's overhang over the plate at both ends.
+    EXPECT_EQ(ca->CaptionUpper1, "0 mm Pin 5");
+    EXPECT_EQ(ca->CaptionUpper2, "40 mm");
+    EXPECT_EQ(ca->CaptionLower1, "28 mm Pin 0");
+    EXPECT_EQ(ca->CaptionLower2, "3 mm");
+}
+
+TEST_F(KBCreator, AFarOffsetGetsAnExtensionWithItsScrews) {
+    struct TCase {
+        double ShiftX;
+        bool Extension, Turned;
+    };
+    // The list moved by +s along X puts the frame connector at x = -s.
+    const TCase cases[] = {{0, false, false},
+                           {12, false, false},
+                           {-13, true, false},
+                           {13, true, true},
+                           {-20, true, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.ShiftX);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-E", kbaIStumpf, "VR=1", nullptr, {c.ShiftX, 0, 0});
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        const int e = k.IndexOfFirst(TQvKTRX_CrossAdaExtensionLong::StaticClass());
+        EXPECT_EQ(e >= 0, c.Extension);
+        if (e < 0) {
+            continue;
+        }
+        TQvElement* ext = k.GetElement(e);
+        EXPECT_EQ(ext->ClassName(), "TQvKTRX_CrossAdaExtensionLong_40D");
+        auto* screws = dynamic_cast<TQvGroup*>(k.GetElement(e + 1));
+        ASSERT_TRUE(screws);
+        EXPECT_EQ(screws->Name(), "Verschraubung für Anbau");
+        ASSERT_EQ(screws->Count(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Key(screws->GetElement(i)), "ZS.M4x30");
+        }
+        const TVector3D ax = XAxis(*item.CrossAda());
+        EXPECT_TRUE(Near(XAxis(*ext), c.Turned ? TVector3D{-ax[0], -ax[1], -ax[2]} : ax));
+        // The screws lie across the extension's long side, 25.5 in front of its origin.
+        const TVector3D local =
+            TransformPoint3D(screws->GetElement(0)->Position(), InvertMatrix(ext->TM()));
+        EXPECT_TRUE(Near(local, {-25.5, 40, 16}));
+    }
+}
+
+TEST_F(KBCreator, ExtensionScrewGroup) {
+    std::unique_ptr<TQvGroup> g = TKBCreator::CreateExtensionScrewGroup(apKB40D);
+    ASSERT_EQ(g->Count(), 3);
+    const TVector3D at[] = {{-25.5, 40, 16}, {-25.5, 7.5, 11.5}, {-25.5, 72.5, 11.5}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(At(g->GetElement(i), at[i])) << i;
+        // Turned 270 degrees about Y: the screw's axis points along -X... or +X.
+        EXPECT_NEAR(std::abs(g->GetElement(i)->Direction()[0]), 1, 1e-9);
+    }
+}
+
+TEST_F(KBCreator, ACrossAdaptorStandingOverItsSupportIsAnError) {
+    struct TCase {
+        TQvAlign Axis; // of the master cuboid, 400 long
+        bool Error;
+    };
+    for (const TCase& c : {TCase{alX, false}, TCase{alY, true}}) {
+        SCOPED_TRACE(TQvAlignHelper::ToString(c.Axis));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        Log.clear();
+        TKBCreator kb(M);
+        TQvQuader& master =
+            Cuboid(M.Rahmen(), "S", 400, c.Axis,
+                   c.Axis == alX ? TVector3D{0, 0, -80} : TVector3D{0, -160, -80}, apQv40D);
+        Console(kb, "Ada-S", kbaIStumpf, "VR=1", &master);
+        kb.Execute();
+        const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        ASSERT_TRUE(item.CrossAda());
+        EXPECT_EQ(item.CrossAda()->Tagged(tgHasError), c.Error);
+        const bool logged =
+            std::find(Log.begin(), Log.end(), "Message=\"Kreuzadapter steht über\"") != Log.end();
+        EXPECT_EQ(logged, c.Error);
+    }
+}
+
+TEST_F(KBCreator, TheStripTakesTheVariantThatOverlapsPinAndClamp) {
+    static const bool registered = [] {
+        RegisterRttiTypes<TStripSource>();
+        return true;
+    }();
+    (void)registered;
+    TKBCreator kb(M);
+    Console(kb, "Ada-L", kbaIStumpf, "");
+    kb.Execute();
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    ASSERT_TRUE(item.LowerPin() && item.LowerClamp() && item.LowerStrip());
+    const double pin = item.LowerPin()->Position()[0];
+    const std::string on = SafeFormat("X%s", {FloatToStrDec3(pin - 10)});
+    const std::string off = SafeFormat("X%s", {FloatToStrDec3(pin + 1000)});
+    const std::string kb40 = "Class=TQvKTRX_AbsteckleisteKB40\n";
+    struct TCase {
+        const char* Why;
+        std::string Text;
+        std::string Chosen; // the sequence the strip stands by
+        std::string Error;  // after "Absteckleiste: "
+    };
+    const std::string src = "TStripSource";
+    // The list's text, as the errors quote it.
+    auto listed = [](std::string T) {
+        for (size_t i = T.find('\n'); i != std::string::npos; i = T.find('\n', i + 2)) {
+            T.replace(i, 1, "\r\n");
+        }
+        return T;
+    };
+    const TCase cases[] = {
+        {"no text", "", "", src + ".OnGetKolbrinSetStripParams not defined"},
+        {"no class", "Var1=\"X0\"\n", "",
+         src + ": \"Class\" not found in \"" + listed("Var1=\"X0\"\n") + "\""},
+        {"unknown class", "Class=TQvKTRX_Nothing\n", "",
+         src + ": \"TQvKTRX_Nothing\" is not defined"},
+        {"a kit class but no strip", "Class=TQvKTRX_CoverPlate\n", "",
+         src + ": \"TQvKTRX_CoverPlate\" is not \"TQvKTRX_Absteckleiste\""},
+        {"no variant overlaps", kb40 + "Var1=\"" + off + "\"\n", off,
+         src + ": no overlapping variant found in \"" + listed(kb40 + "Var1=\"" + off + "\"\n") +
+             "\""},
+        {"numbered: the best", kb40 + "Var1=\"" + off + "\"\nVar2=\"" + on + "\"\n", on, ""},
+        {"mode 1: only Inner2", kb40 + "Mode=1\nInner2=\"" + on + "\"\n", on, ""},
+        {"mode 1: the better inner",
+         kb40 + "Mode=1\nInner1=\"" + off + "\"\nInner2=\"" + on + "\"\n", on, ""},
+        {"mode 1: outer when no inner fits",
+         kb40 + "Mode=1\nInner1=\"" + off + "\"\nOuter1=\"" + on + "\"\n", on, ""},
+    };
+    const std::string file = JoinPath(AppTempDir(), "TStripSource_KolbrinSetStripParams.txt");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        std::filesystem::remove(file);
+        Log.clear();
+        // Measured along X.
+        item.LowerStrip()->Reset();
+        TStripSource e;
+        e.Text = c.Text;
+        item.ChooseLowerStrip(e);
+        TQvElement& strip = *item.LowerStrip();
+        EXPECT_TRUE(
+            Near(strip.Position(), TransformPoint3D(ZeroVector3D, TMSTextToMatrix(c.Chosen))));
+        EXPECT_EQ(strip.Tagged(tgHasError), !c.Error.empty());
+        EXPECT_EQ(std::filesystem::exists(file), !c.Error.empty()) << "the list with the error";
+        if (c.Error.empty()) {
+            EXPECT_TRUE(Log.empty()) << Log.front();
+            EXPECT_EQ(strip.ClassName(), "TQvKTRX_AbsteckleisteKB40");
+        } else {
+            ASSERT_EQ(Log.size(), 1u);
+            EXPECT_EQ(Log[0], "Message=\"Absteckleiste: " + c.Error + "\"");
+            std::ifstream in(file, std::ios::binary);
+            const std::string saved((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
+            const std::string tail = c.Error + "\r\n";
+            EXPECT_TRUE(saved.size() >= tail.size() &&
+                        saved.compare(saved.size() - tail.size(), tail.size(), tail) == 0)
+                << "the error closes the list: " << saved;
+        }
+    }
+}
+
+TEST_F(KBCreator, JoinCuboidsInTheGrid) {
+    struct TCase {
+        const char* Why;
+        const char* Options;
+        bool Exact;
+        double Len, Rest; // of the new lower cuboid, and the local Z correction left
+        const char* Classes;
+    };
+    // The correction adds 7 mm to the 80 mm lower cuboid.
+    const TCase cases[] = {
+        {"standard: grid length, the adapter screwed on by a plate", "", false, 80, 7,
+         "TQvQAdapter TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
+        {"standard, exact", "", true, 87, 0,
+         "TQvQAdapter TQvQuaderKTRX TQvKTRX_ConnectorPlate_40D TQvGroup TQvQuaderKTRX "
+         "TQvFrameDestinator"},
+        {"standard Z: a tie-rod group in the adapter's place", "VZ", false, 80, 7,
+         "TQvQAdapter TQvQuaderKTRX TQvGroup TQvQuaderKTRX TQvFrameDestinator"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, SafeFormat("Ada-J%s", {c.Options}), kbaLStumpf, c.Options);
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        auto* c1 = static_cast<TQvQuader*>(k.GetElement(1));
+        TQvElement* a2 = k.GetElement(2);
+        auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+        // The upper cuboid lies along X above the lower one.
+        c1->RY(90);
+        const TVector3D lo = c2->Position();
+        item.Corr().Init(TVector3D{0, 0, 7});
+        const TKBCreator::TTopHeights h = item.Heights(a2, c2, false);
+        TQvQuader* q = item.JoinCuboids(*c1, a2, *c2, h, c.Exact);
+        EXPECT_EQ(Classes(k), c.Classes);
+        EXPECT_EQ(k.GetElement(c.Classes == std::string(cases[2].Classes) ? 3 : 4), q);
+        EXPECT_NEAR(q->Hei(), c.Len, 1e-9);
+        EXPECT_TRUE(q->Tagged(tgAdaBridgeMinus));
+        EXPECT_TRUE(q->Tagged(tgNoMerge));
+        EXPECT_TRUE(At(q, {lo[0], lo[1], lo[2] + 87 - c.Len})) << "the grid rest below it";
+        EXPECT_NEAR((*item.Corr().Global())[2], c.Rest, 1e-9);
+        if (std::string(c.Options).empty()) {
+            // The adapter turned a quarter about the cuboid's axis.
+            EXPECT_TRUE(Near(XAxis(*k.GetElement(2)), TransformDirection3D(UnitY3D, q->TM())));
+        } else {
+            TQvElement* g = k.GetElement(2);
+            EXPECT_EQ(g->Name(), "Verbindergruppe Zuganker C1-C2");
+            EXPECT_TRUE(Near(XAxis(*g), TransformDirection3D(UnitY3D, q->TM())))
+                << "turned: the upper cuboid differs by a turn about Z only";
+        }
+    }
+}
+
+TEST_F(KBCreator, ATieRodGroupStaysUnturnedAcrossAnotherAxis) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-JY", kbaLStumpf, "VZ");
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    auto* c1 = static_cast<TQvQuader*>(k.GetElement(1));
+    auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+    c1->RX(90);
+    item.Corr().Init(TVector3D{0, 0, 0});
+    TQvQuader* q = item.JoinCuboids(*c1, k.GetElement(2), *c2,
+                                    item.Heights(k.GetElement(2), c2, false), false);
+    EXPECT_TRUE(Near(XAxis(*k.GetElement(2)), XAxis(*q)));
+}
+
+TEST_F(KBCreator, ExtendCuboidUpToTheCrossAdaptor) {
+    struct TCase {
+        double Top; // of the cross adaptor above the cuboid's foot
+        double Len; // 0: the cuboid stays
+    };
+    for (const TCase& c : {TCase{60, 0}, TCase{80, 0}, TCase{81, 120}, TCase{121, 160}}) {
+        SCOPED_TRACE(c.Top);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-X", kbaLStumpf, "");
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        auto* c2 = static_cast<TQvQuader*>(k.GetElement(3));
+        std::string err;
+        TQvKTRX_CrossAdaptor* ca = k.Add(TKBCreator::CreateCrossAdaKit(apKB40D, apKB40D, 30, err));
+        ASSERT_TRUE(ca) << err;
+        ca->Move(0, 0, c2->Position()[2] + c.Top - ca->NPlus(alZ));
+        TQvQuader* q = item.ExtendToCrossAda(*c2);
+        EXPECT_EQ(k.GetElement(3), q);
+        EXPECT_EQ(q == c2, c.Len == 0);
+        if (q != c2) {
+            EXPECT_EQ(q->Hei(), c.Len) << "up to the next raster step";
+            EXPECT_EQ(q->Name(), "C2");
+            EXPECT_TRUE(q->Tagged(tgNoMerge));
+        }
+    }
+}
+
+TEST_F(KBCreator, WhatStandsForAnAdapter) {
+    struct TCase {
+        const char* Why;
+        bool QuickClampMaster, QuickClampCheck, Classic, Long;
+        const char* Inserted; // classes after the upper cuboid, before the lower one
+        const char* GroupName;
+        int Count;
+    };
+    const TCase cases[] = {
+        {"a quick-clamp lower part below: its upper part", true, true, false, true,
+         "TQvKTRX_DrombelOben_40D", "", 0},
+        {"a quick-clamp master without the check", true, false, false, true,
+         "TQvKTRX_ConnectorPlate_40D TQvGroup", "Verschraubung für Verbindungsplatte", 17},
+        {"kit below: a connector plate with long screws", false, true, false, true,
+         "TQvKTRX_ConnectorPlate_40D TQvGroup", "Verschraubung für Verbindungsplatte", 17},
+        {"a classic profile below: bushes, cross pieces and screws", false, false, true, true,
+         "TQvGroup", "Verschraubung Kolbrin auf Qv", 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvElement* master = nullptr;
+        if (c.QuickClampMaster) {
+            master = M.Rahmen().Add(TQvKTRXFactory::CreateBy<TQvKTRX_DrombelUnten>(apKB40D));
+        }
+        TQvGroup& k = Console(kb, "Ada-R", kbaLStumpf, "", master);
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        if (c.Classic) {
+            auto a = std::make_unique<TQvQAdapter>("QA2", apQv40D, apKB40D, 20, alZ);
+            a->Transform(k.GetElement(2)->TM());
+            k.Delete(2);
+            k.Insert(2, a.release());
+        }
+        TQvElement* a2 = k.GetElement(2);
+        const TMatrix at = dynamic_cast<TQvContainer&>(*a2).First()->TM();
+        item.PrepareCrossAda(k.GetElement(0), k.GetElement(1), apKB40D, TKBCreator::caKolbrinSide);
+        // A1 is the base adapter now: C1, A2, C2, FD.
+        TQvElement* plate = item.ReplaceBaseAdapter(a2, c.Long, c.QuickClampCheck);
+        std::string classes = Classes(k);
+        classes = classes.substr(std::string("TQvQuaderKTRX ").size());
+        classes.resize(classes.size() - std::string(" TQvQuaderKTRX TQvFrameDestinator").size());
+        EXPECT_EQ(classes, c.Inserted);
+        EXPECT_EQ(plate != nullptr,
+                  std::string(c.Inserted).find("ConnectorPlate") != std::string::npos);
+        TQvElement* first = k.GetElement(1);
+        EXPECT_TRUE(Near(first->Position(), TransformPoint3D(ZeroVector3D, at)))
+            << "at the adapter's plate";
+        if (c.Count == 0) {
+            continue;
+        }
+        auto* g = dynamic_cast<TQvGroup*>(k.GetElement(plate ? 2 : 1));
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->Name(), c.GroupName);
+        EXPECT_EQ(g->Count(), c.Count);
+        if (plate) {
+            EXPECT_EQ(Key(g->GetElement(0)), "FK.M8x20") << "long screws";
+        }
+    }
+}
+
+TEST_F(KBCreator, BaseScrewGroupOfAKitConsoleOnAClassicProfile) {
+    TKBCreator kb(M);
+    TQvGroup& k = Console(kb, "Ada-BS", kbaIStumpf, "");
+    TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    k.Insert(0, new TQvQAdapter("QB", apQv40D, apQv40D, 20, alZ));
+    item.PrepareCrossAda(k.GetElement(0), k.GetElement(1), apKB40D, TKBCreator::caQvClassic);
+    std::unique_ptr<TQvGroup> g = item.CreateBaseScrewGroup();
+    EXPECT_EQ(g->Name(), "Verschraubung Kolbrin auf Qv");
+    ASSERT_EQ(g->Count(), 10);
+    // The classic 40 base: width 80, half raster 20.
+    const double w = TQvProfileHelper::Profilweite(apQv40D);
+    struct TRow {
+        const char* Kind;
+        TVector3D At;
+        TVector3D XAxis;
+    };
+    const TRow rows[] = {
+        {"TQvKTRX_Zapfenbuchse", {20, 20, 0}, {0, -1, 0}},
+        {"TQvKTRX_Zapfenbuchse", {20, w - 20, 0}, {-1, 0, 0}},
+        {"TQvKTRX_Zapfenbuchse", {w - 20, w - 20, 0}, {0, 1, 0}},
+        {"TQvKTRX_Zapfenbuchse", {w - 20, 20, 0}, {1, 0, 0}},
+        {"TQvKTRX_CrossPiece", {20, w, -20}, {1, 0, 0}},
+        {"TQvKTRX_CrossPiece", {w - 20, w, -20}, {1, 0, 0}},
+        {"ZS.M8x35", {20, 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {20, w - 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {w - 20, w - 20, -26}, {1, 0, 0}},
+        {"ZS.M8x35", {w - 20, 20, -26}, {1, 0, 0}},
+    };
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(i);
+        TQvElement* e = g->GetElement(i);
+        const std::string kind = rows[i].Kind;
+        if (kind.rfind("TQvKTRX_", 0) == 0) {
+            EXPECT_EQ(e->ClassName().rfind(kind, 0), 0u) << e->ClassName();
+        } else {
+            EXPECT_EQ(Key(e), kind);
+            EXPECT_NEAR(e->Direction()[2], -1, 1e-9) << "screwed down";
+        }
+        EXPECT_TRUE(At(e, rows[i].At));
+        EXPECT_TRUE(Near(XAxis(*e), rows[i].XAxis));
+    }
+}
+
+TEST_F(KBCreator, AConsoleOnAQuickClampGetsItsUpperPart) {
+    TKBCreator kb(M);
+    TQvElement* master = M.Rahmen().Add(TQvKTRXFactory::CreateBy<TQvKTRX_DrombelUnten>(apKB40D));
+    TQvGroup& k = Console(kb, "Ada-Q", kbaIStumpf, "VR=1", master);
+    Log.clear();
+    EXPECT_TRUE(kb.Execute());
+    EXPECT_EQ(Classes(k), "TQvKTRX_CalcAdaptor TQvKTRX_DrombelOben_40D TQvQuaderKTRX "
+                          "TQvKTRX_CrossAdaptorShortQv40D_40D TQvGroup TQvGroup TQvGroup "
+                          "TQvKTRX_ConnectorPlate_40D TQvFrameDestinator");
+}
+
+TEST_F(KBCreator, A25ConsoleIsPinnedOnThe25Raster) {
+    M.Rahmen().Clear();
+    TKBCreator kb(M);
+    TQvQuader& base = Cuboid(M.Rahmen(), "QB", 400, alX, {0, 0, -50}, apQv25D);
+    TQvGroup& k = Console(kb, "Ada-25", kbaIStumpf, "", &base, {0, 0, 0}, apKB25D);
+    kb.Execute();
+    const TKBCreator::TAdaItem& item = *kb.AdaList().front();
+    ASSERT_TRUE(item.CrossAda());
+    EXPECT_EQ(item.CrossAda()->ClassName(), "TQvKTRX_CrossAdaptorShort_25D");
+    TQvGroup* pins = GroupNamed(k, "Absteckung für Kreuzadapter");
+    ASSERT_TRUE(pins);
+    ASSERT_EQ(pins->Count(), 5);
+    EXPECT_EQ(pins->GetElement(0)->ClassName(), "TQvKTRX_Absteckklammer_25D");
+    EXPECT_EQ(pins->GetElement(1)->ClassName(), "TQvKTRX_Absteckpin25Linear");
+    EXPECT_EQ(pins->GetElement(3)->ClassName(), "TQvKTRX_Absteckklammer_25D");
+    EXPECT_EQ(pins->GetElement(4)->ClassName(), "TQvKTRX_Absteckpin25Linear");
+    // Without offset the cross pin takes index 2 of the 25 raster.
+    EXPECT_NE(item.CrossAda()->CaptionUpper1.find("Pin 2"), std::string::npos)
+        << item.CrossAda()->CaptionUpper1;
+}
+
+TEST_F(KBCreator, FitToGridHandsTheRestToASpacer) {
+    struct TCase {
+        bool Floor;
+        double Dz;
+        double Len;
+        bool Adjuster; // a spacer Z adjuster on the cuboid takes the rest
+    };
+    // 40 mm asked for, the correction adds Dz.
+    for (const TCase& c :
+         {TCase{true, 7, 40, true}, TCase{false, 7, 47, false}, TCase{true, 10, 50, false}}) {
+        SCOPED_TRACE(SafeFormat("%s %s", {c.Floor ? "floor" : "exact", FloatToStrDec3(c.Dz)}));
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        TQvGroup& k = Console(kb, "Ada-F", kbaIStumpf, "");
+        TKBCreator::TAdaItem& item = *kb.AdaList().front();
+        // The face cuboid hidden adds nothing; the list starts with its checker.
+        item.SQZ()->SetTag(tgUnsichtbar);
+        k.Insert(0, new TQvKTRX_CalcAdaptor());
+        item.Corr().Init(TVector3D{0, 0, c.Dz});
+        auto& c1 = static_cast<TQvQuader&>(*k.GetElement(2));
+        const TVector3D foot = c1.Position();
+        TQvQuader* q = item.FitToGrid(c1, 40, 0, c.Floor);
+        EXPECT_EQ(k.GetElement(2), q);
+        EXPECT_NEAR(q->Hei(), c.Len, 1e-9);
+        EXPECT_TRUE(q->Tagged(tgNoMerge));
+        EXPECT_TRUE(At(q, foot));
+        EXPECT_NEAR((*item.Corr().Global())[2], 0, 1e-9) << "the height is taken";
+        auto* z = dynamic_cast<TQvKTRX_ZVerstell*>(k.GetElement(3));
+        EXPECT_EQ(z != nullptr, c.Adjuster);
+        if (z) {
+            EXPECT_EQ(z->SubType(), vzKTRXSpacer10);
+            EXPECT_TRUE(At(z, {foot[0], foot[1], foot[2] + 40})) << "on the cuboid";
+        }
+    }
+}
+
+TEST_F(KBCreator, CaptionsMeasureTheCrossAdaptorOnItsMaster) {
+    struct TCase {
+        const char* Why;
+        TQvProfile Profil;
+        TQvAlign Axis;
+        const char* Upper1;
+        const char* Lower1;
+        const char* Lower2;
+    };
+    // The cross adaptor spans -12..92 along X on a master of 0..400: 12 mm over one end,
+    // 308 mm short of the other, told in raster steps from the master's end.
+    const TCase cases[] = {
+        {"a classic master: half-raster steps", apQv40D, alX, "0 mm Pin 5", "12 mm Pin 0",
+         "48+260 mm"},
+        {"a kit master along the cross adaptor: raster steps", apKB40D, alX, "0 mm Pin 5",
+         "12 mm Pin 0", "28+280 mm"},
+        {"a kit master across it: no captions", apKB40D, alZ, "", "", ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Rahmen().Clear();
+        TKBCreator kb(M);
+        std::unique_ptr<TQvQuader> q = TQvQuader::CreateQuader(
+            c.Profil == apQv40D ? TQvQuaderQv::StaticClass() : TQvQuaderKTRX::StaticClass(), "QM",
+            c.Profil, c.Axis == alX ? 400 : 200, c.Axis, qcmVarLength);
+        q->Move(-q->NMinus(alX), -q->NMinus(alY), -q->NPlus(alZ));
+        TQvQuader* master = M.Rahmen().Add(std::move(q));
+        Console(kb, "Ada-C", kbaIStumpf, "", master);
+        kb.Execute();
+        TQvKTRX_CrossAdaptor* ca = kb.AdaList().front()->CrossAda();
+        ASSERT_TRUE(ca);
+        EXPECT_EQ(ca->CaptionUpper1, c.Upper1);
+        EXPECT_EQ(ca->CaptionLower1, c.Lower1);
+        EXPECT_EQ(ca->CaptionLower2, c.Lower2);
     }
 }

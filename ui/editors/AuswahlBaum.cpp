@@ -3,6 +3,7 @@
 // the exchange of an edited list's articles for those of another raster.
 #include "AuswahlBaum.h"
 
+#include "IndiAccept.h"
 #include "RtlStrings.h"
 #include "SysFindFiles.h"
 #include "SysIniFile.h"
@@ -87,11 +88,6 @@ void VisitNodes(TAuswahlNode& Node, const std::function<bool(TAuswahlNode&)>& Vi
     }
 }
 
-std::string FirstToken(const std::string& Text) {
-    const size_t p = Text.find(' ');
-    return p == std::string::npos ? Text : Text.substr(0, p);
-}
-
 } // namespace
 
 const std::vector<TAuswahlTopGroup>& AuswahlLayout(TAuswahlEditor Editor) {
@@ -170,18 +166,23 @@ int RasterExchangeColumn(int Raster) {
 }
 
 TRasterExchangeTable LoadRasterExchangeTable(const std::string& KitTablesFile) {
-    TRasterExchangeTable table;
+    return LoadKitTableRows(KitTablesFile, "RasterExchange");
+}
+
+std::vector<std::array<std::string, 4>> LoadKitTableRows(const std::string& KitTablesFile,
+                                                         const char* Section) {
+    std::vector<std::array<std::string, 4>> table;
     if (KitTablesFile.empty() || !FileExists(KitTablesFile)) {
         return table;
     }
     TSysIniFile ini(KitTablesFile, TSysIniFile::iReadOnly);
     TStringList values;
-    ini.ReadSectionValues("RasterExchange", values);
+    ini.ReadSectionValues(Section, values);
     for (int i = 0; i < values.Count(); ++i) {
         const std::string& line = values[i];
         const size_t eq = line.find('=');
         std::string cells = eq == std::string::npos ? line : line.substr(eq + 1);
-        TRasterExchangeRow row;
+        std::array<std::string, 4> row;
         size_t from = 0;
         for (size_t c = 0; c < row.size(); ++c) {
             const size_t p = cells.find(';', from);
@@ -334,7 +335,7 @@ void TAuswahlBaum::ClearFavorites() {
 TAuswahlNode* TAuswahlBaum::FindByArtNr(const std::string& Text) {
     TAuswahlNode* found = nullptr;
     VisitNodes(
-        FRoot, [&](TAuswahlNode& n) { return FirstToken(n.Text) == Text; }, found);
+        FRoot, [&](TAuswahlNode& n) { return FirstNodeToken(n.Text) == Text; }, found);
     return found;
 }
 

@@ -57,7 +57,11 @@ struct TAuswahlParams {
 // Article numbers of one exchange row for the rasters 16, 25, 40 and 50; empty when none.
 using TRasterExchangeRow = std::array<std::string, 4>;
 using TRasterExchangeTable = std::vector<TRasterExchangeRow>;
-// The rows of section [RasterExchange] of the kit tables ("a;b;c;d"); none without the file.
+// The rows "a;b;c;d" of a section of the kit tables (a key before "=" is skipped); none
+// without the file.
+std::vector<std::array<std::string, 4>> LoadKitTableRows(const std::string& KitTablesFile,
+                                                         const char* Section);
+// The rows of section [RasterExchange] of the kit tables.
 TRasterExchangeTable LoadRasterExchangeTable(const std::string& KitTablesFile);
 // Column of a raster in the table; -1 for another raster.
 int RasterExchangeColumn(int Raster);

@@ -8,31 +8,6 @@
 #include "SysKernel.h"
 #include "SysWin.Messages.h"
 
-namespace {
-bool ClearsProfile(int Code) {
-    return (Code >= 0 && Code <= 17) || (Code >= 200 && Code <= 205) ||
-           (Code >= 995 && Code <= 998) || (Code >= 981 && Code <= 991);
-}
-
-std::string DoubleProfile(int Raster) {
-    switch (Raster) {
-    case 16:
-        return "pfQv16D";
-    case 40:
-        return "pfQv40D";
-    case 50:
-        return "pfQv50D";
-    default:
-        return "pfQv25D";
-    }
-}
-
-std::string Normalised(const std::string& Text, const char* Caption) {
-    std::string res;
-    return CheckDimensionString(nullptr, Text, TranslateText(Caption), res, 2) ? res : Text;
-}
-} // namespace
-
 TFSBuilderCommand TIndibaseAccept::CommandOfTag(int Tag, const std::string& ControlName) {
     switch (Tag) {
     case 1:
@@ -78,25 +53,24 @@ void TIndibaseAccept::Accept(int Tag, const std::string& ControlName,
         }
         return;
     }
+    if (Selected->SelectedIndex == -2 && Selected != FTree.MusterNode()) {
+        SendTemplate(*Selected, preview);
+        return;
+    }
     std::unique_ptr<TIndiData> item;
     if (Selected->Parent && Selected->Parent->Parent) {
-        if (Selected->SelectedIndex == -2) {
-            SendTemplate(*Selected, preview);
-            return;
-        }
         if (!Selected->Text.empty() && Selected->Text[0] == ' ') {
             bool aborted = false;
             item = KindItem(*Selected, cmd, aborted);
             if (aborted) {
                 return;
             }
+        } else if (Selected->SelectedIndex >= 0) {
+            // an empty category
+            return;
         } else {
             item = ArticleItem(*Selected, preview);
         }
-    } else if (Selected->SelectedIndex == -2) {
-        // a template saved in this run stands at the top level
-        SendTemplate(*Selected, preview);
-        return;
     }
     if (item) {
         Deliver(*item, cmd, preview);
@@ -105,19 +79,8 @@ void TIndibaseAccept::Accept(int Tag, const std::string& ControlName,
     }
 }
 
-std::string TIndibaseAccept::TemplateLines(const std::string& FileName) const {
-    const std::string file = JoinPath(FTree.TemplateFolder, FileName);
-    if (!FileExists(file)) {
-        return {};
-    }
-    TSysIniFile ini(file, TSysIniFile::iReadOnly);
-    TStringList lines;
-    ini.ReadStringList("INDITPL", lines);
-    return lines.Text();
-}
-
 void TIndibaseAccept::SendTemplate(const TAuswahlNode& Node, bool Preview) {
-    const std::string text = TemplateLines(Node.Text);
+    const std::string text = TemplateText(FTree.TemplateFolder, Node.Text);
     if (Preview) {
         if (ShowPreview) {
             ShowPreview(text, Node.ImageIndex);
@@ -135,17 +98,18 @@ std::unique_ptr<TIndiData> TIndibaseAccept::KindItem(const TAuswahlNode& Node,
     const int category = Node.Parent->SelectedIndex;
     const int code = AcceptKindCode(aeIndibase, category, Node.SelectedIndex);
     const int raster = FTree.Raster();
-    std::string profil = ClearsProfile(code) ? std::string() : IntToStr(raster);
+    std::string profil = KindClearsProfile(aeIndibase, code) ? std::string() : IntToStr(raster);
     const std::string para = ZeroFillParamLetters(ParaLetters);
     ParaStr = para;
     if (code == 997) {
-        ParaStr = Normalised(para, "Positionierung");
+        ParaStr = NormalisedDimText(para, "Positionierung");
         if (Dialog && Dialog->Execute(TIndiValueDialog::vmP, "", "", ParaStr) == 3) {
             Aborted = true;
             return nullptr;
         }
     } else if (code < 981 || code == 995) {
-        DimStr = Normalised(KindDimPreset(aeIndibase, code, raster, Node.Text), "Dimensionen");
+        DimStr =
+            NormalisedDimText(KindDimPreset(aeIndibase, code, raster, Node.Text), "Dimensionen");
         if (Dialog && Dialog->Execute(TIndiValueDialog::vmDFS, KindDimLetters(aeIndibase, code), "",
                                       DimStr) == 3) {
             Aborted = true;
@@ -154,7 +118,7 @@ std::unique_ptr<TIndiData> TIndibaseAccept::KindItem(const TAuswahlNode& Node,
     }
     std::string bez = IntToStr(code), dim = DimStr;
     if (code == 999) {
-        profil = DoubleProfile(raster);
+        profil = DoubleProfileName(raster);
     } else if (code == 996) {
         bez = "996 REF" + IntToStr(BPCount++);
     } else {
@@ -171,16 +135,13 @@ std::unique_ptr<TIndiData> TIndibaseAccept::KindItem(const TAuswahlNode& Node,
 
 std::unique_ptr<TIndiData> TIndibaseAccept::ArticleItem(const TAuswahlNode& Node, bool Preview) {
     const std::string para = ZeroFillParamLetters(ParaLetters);
-    const std::string artNr = Node.Text.substr(0, Node.Text.find(' '));
+    const std::string artNr = FirstNodeToken(Node.Text);
     if (Node.SelectedIndex == -3) {
         auto item = GetDBData(artNr, para, "", "", Cnc);
         if (item) {
             item->SetImageIndex(Node.ImageIndex);
         }
         return item;
-    }
-    if (Node.SelectedIndex >= 0) {
-        return nullptr;
     }
     const int category = Node.Parent->SelectedIndex;
     auto item =
@@ -198,7 +159,7 @@ void TIndibaseAccept::Deliver(const TIndiData& Item, TFSBuilderCommand Cmd, bool
     if (Preview) {
         std::string text = Item.Text();
         if (!Item.ArtNr().empty() && HasConsoleTemplate(Item.ArtNr())) {
-            text = TemplateLines(Item.ArtNr() + ".tpl");
+            text = TemplateText(FTree.TemplateFolder, Item.ArtNr() + ".tpl");
         }
         if (ShowPreview) {
             ShowPreview(text, Item.ImageIndex());

@@ -47,7 +47,6 @@ private:
     void SendTemplate(const TAuswahlNode& Node, bool Preview);
     void Deliver(const TIndiData& Item, TFSBuilderCommand Cmd, bool Preview);
     void Send(TFSBuilderCommand Cmd, const TStringList& Lines, int Param);
-    std::string TemplateLines(const std::string& FileName) const;
 
     TAuswahlBaum& FTree;
 };

@@ -7,6 +7,7 @@
 #include "GestalterUtils.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
+#include "SysWin.Messages.h"
 #include "SysKernel.h"
 #include "SysWin.h"
 
@@ -150,6 +151,47 @@ std::string CategoryVariLetters(int Category) {
     default:
         return {};
     }
+}
+
+bool KindClearsProfile(TAuswahlEditor Editor, int Code) {
+    if ((Code >= 0 && Code <= 17) || (Code >= 200 && Code <= 205) || (Code >= 995 && Code <= 998)) {
+        return true;
+    }
+    return Editor == aeIndibase ? Code >= 981 && Code <= 991 : Code == 993;
+}
+
+std::string DoubleProfileName(int Raster) {
+    switch (Raster) {
+    case 16:
+        return "pfQv16D";
+    case 40:
+        return "pfQv40D";
+    case 50:
+        return "pfQv50D";
+    default:
+        return "pfQv25D";
+    }
+}
+
+std::string NormalisedDimText(const std::string& Text, const char* Caption) {
+    std::string res;
+    return CheckDimensionString(nullptr, Text, TranslateText(Caption), res, 2) ? res : Text;
+}
+
+std::string TemplateText(const std::string& Folder, const std::string& FileName) {
+    const std::string file = JoinPath(Folder, FileName);
+    if (!FileExists(file)) {
+        return {};
+    }
+    TSysIniFile ini(file, TSysIniFile::iReadOnly);
+    TStringList lines;
+    ini.ReadStringList("INDITPL", lines);
+    return lines.Text();
+}
+
+std::string FirstNodeToken(const std::string& Text) {
+    const size_t p = Text.find(' ');
+    return p == std::string::npos ? Text : Text.substr(0, p);
 }
 
 std::unique_ptr<TIndiData> GetDBData(const std::string& ArtNr, const std::string& P,

@@ -24,6 +24,17 @@ std::string KindDimPreset(TAuswahlEditor Editor, int Code, int Raster,
 std::string ReorderKindDims(int Code, const std::string& DimStr, bool IgnoreCase);
 // The variator letters of an article category.
 std::string CategoryVariLetters(int Category);
+// Kinds whose items carry no profile.
+bool KindClearsProfile(TAuswahlEditor Editor, int Code);
+// The enumeration name of the double profile of a raster (25 for an unknown one).
+std::string DoubleProfileName(int Raster);
+// A dimension or parameter text normalised under the translated caption; the text itself
+// when the check refuses it.
+std::string NormalisedDimText(const std::string& Text, const char* Caption);
+// The lines of section "INDITPL" of a template file in Folder; empty when it is missing.
+std::string TemplateText(const std::string& Folder, const std::string& FileName);
+// A node text's first blank-separated token (the article number of an article node).
+std::string FirstNodeToken(const std::string& Text);
 
 // The base editor's article item: null when the database does not hold ArtNr. Fitting pieces
 // get their minimum height after "|" (CNC: the raster) and the extra dimensions D.

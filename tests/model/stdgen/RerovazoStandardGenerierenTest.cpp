@@ -13,15 +13,8 @@
 
 namespace {
 
-class StandardGenerator : public TArtikelAbrufTest {
+class StandardGenerator : public TStdGenRunTest {
 protected:
-    void SetUp() override {
-        TArtikelAbrufTest::SetUp();
-        Model.Profile = pfQv25D;
-        Ada = &Model.Adaptations().CreateNew();
-        Ada->Anlage = anStop;
-        Ada->DimAn = "D20";
-    }
     // An article whose items carry the description Bez.
     void InsertNamed(const std::string& ArtNr, const std::string& Bez, const std::string& Dims) {
         auto q =
@@ -48,8 +41,6 @@ protected:
         g->Initialize(*Ada);
         return g;
     }
-    TBaseModel Model;
-    TBaseModel::TAdaptation* Ada = nullptr;
 };
 
 const char* const RefPoint = ";;997;;| X Y Z;;;-1;23;;;";
@@ -79,11 +70,13 @@ TEST_F(StandardGenerator, ReferencePointIsTheRoot) {
 }
 
 TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
-    EXPECT_EQ(Run(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;"}));
+    EXPECT_EQ(Run(),
+              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;;;;1;23;;;"}))
+        << "the clamp section takes the contact's pending transformation";
     Insert("100200", "BOLZEN D20", "D20 L30", 25);
     Ada->DimAn = "100200 X1";
     const std::vector<std::string> l = Run();
-    ASSERT_EQ(l.size(), 2u);
+    ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1], "100200;25;;D20 L30;;;;0;1;;;");
     EXPECT_EQ(Ada->DirCorrMode(), dcRefOrtho);
 }
@@ -93,7 +86,7 @@ TEST_F(StandardGenerator, KitBaseKeepsItsMarkersWhenNoShimApplies) {
     Ada->DimAn = "D20 V3";
     Ada->Pass = psMax; // a fitting piece: the standard contact
     const std::vector<std::string> l = Run();
-    ASSERT_EQ(l.size(), 4u);
+    ASSERT_GE(l.size(), 4u) << "the fitting piece follows";
     EXPECT_EQ(l[1], ";;971;;;;;0;23;;;");
     EXPECT_EQ(l[2], ";;972;;;;;1;23;;;");
     EXPECT_EQ(l[3], ";;5;D20 V3;;;;2;1;;;");
@@ -109,7 +102,8 @@ TEST_F(StandardGenerator, RestRotationRevertedWithTheReverseRotationOnTheFirstIt
                          ";;5;D20 R45;;;;1;1;;;",
                          ";;970;RZ-30;Var=True RZ-45;;;2;23;;;",
                          ";;970;RZ90 TXY25;Var=False;;;3;23;;;",
-                         ";;970;RZ-90;Var=True;;;4;23;;;",
+                         ";pfQv25D;999;;;;;4;23;;;",
+                         ";;970;RZ-90;Var=True;;;5;23;;;",
                      }));
 }
 
@@ -120,7 +114,8 @@ TEST_F(StandardGenerator, AppendJobsHangUnderTheirParentAfterTheDispatch) {
     g.AppendJobs().Add(extra, nullptr, 7);
     ASSERT_TRUE(g.Execute());
     EXPECT_EQ(Lines(),
-              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", "500;;Extra;;;;;-1;7;;;"}));
+              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;;;;1;23;;;",
+                                        "500;;Extra;;;;;-1;7;;;"}));
 }
 
 TEST_F(StandardGenerator, ReadOnlyRunKeepsTheListByteForByte) {
@@ -637,19 +632,6 @@ TEST_F(StandardGenerator, BallPlateSheet) {
 
 namespace {
 
-// The standard cuts of the adaptation as "command object params" entries.
-std::string Cuts(const TBaseModel::TAdaptation& A) {
-    std::string s;
-    const auto& l = A.FaceCutData.PassBoolStdList;
-    for (int i = 0; i < l.Count(); ++i) {
-        const TPassBoolItem& b = l.Items(i);
-        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
-             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
-             (b.Params.empty() ? "" : " [" + b.Params + "]");
-    }
-    return s;
-}
-
 TEST_F(StandardGenerator, StandardCutsOfTheContact) {
     InsertNamed("67660", "KUGEL D20", "D20");
     InsertNamed("450913", "KUGEL D20", "D20");
@@ -687,16 +669,17 @@ TEST_F(StandardGenerator, StandardCutsOfTheContact) {
         Ada->Anlage = c.Rest;
         Ada->DimAn = c.DimAn;
         Run();
-        EXPECT_EQ(Cuts(*Ada), c.Cuts);
+        EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     Ada->Anlage = anRefk;
     Ada->DimAn = "D18";
     Ada->Pass = psMax;
     Run();
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbGruBo25");
+    EXPECT_EQ(CutsText(*Ada),
+              "bcSubTop psbGruBo25, bcAddBot psbNub25 [FDM], bcSubBot psbNub25M6 [FDM]");
     Ada->Pass = psNone;
     Run();
-    EXPECT_EQ(Cuts(*Ada), "") << "each run starts with an empty list";
+    EXPECT_EQ(CutsText(*Ada), "") << "each run starts with an empty list";
 }
 
 TEST_F(StandardGenerator, CutCodesAndPassShift) {
@@ -705,8 +688,8 @@ TEST_F(StandardGenerator, CutCodesAndPassShift) {
         g->AddShimNubBool(v);
     }
     g->AddPassBool(bcAddTop, psbCyl, "front", true);
-    EXPECT_EQ(Cuts(*Ada), "bcAddTop psbCyl [front], bcSubTop psbKombiAlt, bcSubTop psbKombi20, "
-                          "bcSubTop psbKombi20, bcSubTop psbKombi25");
+    EXPECT_EQ(CutsText(*Ada), "bcAddTop psbCyl [front], bcSubTop psbKombiAlt, bcSubTop psbKombi20, "
+                              "bcSubTop psbKombi20, bcSubTop psbKombi25");
     EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(16), psbD8S);
     EXPECT_EQ(TRerovazoStandardGenerieren::PinBoolObj(5), psbNone);
     EXPECT_EQ(TRerovazoStandardGenerieren::BushBoolObj("42537"), psbBuboB);
@@ -737,10 +720,11 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
     q->ExecSQL();
     Ada->Anlage = anBoB;
     Ada->DimAn = "100200";
-    EXPECT_EQ(Run(), (std::vector<std::string>{
-                         ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
-                         "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
-    EXPECT_EQ(Cuts(*Ada), "bcSubTop psbD12S");
+    EXPECT_EQ(Run(),
+              (std::vector<std::string>{
+                  ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
+                  ";pfQv25D;999;;;;;1;23;;;", "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
+    EXPECT_EQ(CutsText(*Ada), "bcSubTop psbD12S");
 }
 
 } // namespace

@@ -54,3 +54,51 @@ testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls
     }
     return testing::AssertionSuccess();
 }
+
+void InsertGeneratorArticle(const std::string& ArtNr, const std::string& Desc,
+                            const std::string& Dims, int Raster) {
+    auto q = GetSysDatabase().CreateQuery(
+        "insert into Artikel (ArtNr, DBezeichnung, NBezeichnung, DDims, NDims, Raster) "
+        "values (?, ?, ?, ?, ?, ?)");
+    q->SetParams({ArtNr, Desc, NormalizeArticleText(Desc), Dims, NormalizeArticleText(Dims),
+                  static_cast<std::int64_t>(Raster)});
+    q->ExecSQL();
+}
+
+std::vector<std::string> ItemLines(TIndiData::TList& List, int From) {
+    List.ValidateParents();
+    std::vector<std::string> res;
+    for (int i = From; i < List.Count(); ++i) {
+        res.push_back(List.Items(i)->Text());
+    }
+    return res;
+}
+
+std::vector<std::string> StandardListLines(const TBaseModel::TAdaptation& Ada) {
+    std::vector<std::string> res;
+    for (int i = 0; i < Ada.StndSL.Count(); ++i) {
+        res.push_back(Ada.StndSL[i]);
+    }
+    return res;
+}
+
+void TStdGenRunTest::SetUp() {
+    TArtikelAbrufTest::SetUp();
+    Model.Profile = pfQv25D;
+    Ada = &Model.Adaptations().CreateNew();
+    Ada->Anlage = anStop;
+    Ada->DimAn = "D20";
+    Ada->Pass = psNone;
+}
+
+std::string CutsText(const TBaseModel::TAdaptation& A) {
+    std::string s;
+    const auto& l = A.FaceCutData.PassBoolStdList;
+    for (int i = 0; i < l.Count(); ++i) {
+        const TPassBoolItem& b = l.Items(i);
+        s += (i ? ", " : "") + TEnum<TPassBoolCmd>::Name(b.Cmd) + " " +
+             TEnum<TPassStdBoolObj>::Name(b.BoolObj) + (b.Enabled ? "" : " off") +
+             (b.Params.empty() ? "" : " [" + b.Params + "]");
+    }
+    return s;
+}

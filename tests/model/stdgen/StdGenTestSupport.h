@@ -6,9 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ArticleTestSupport.h"
 #include "ArtikelAbruf.h"
+#include "BaseModelObjects.h"
+#include "GestalterUtils.IndiData.h"
 #include "QvTestSupport.h"
 #include "SysUiHook.h"
 
@@ -32,3 +35,22 @@ protected:
 // Whether the element is of the class and was created from exactly these parameters.
 testing::AssertionResult IsCreatedAs(const TQvElement* E, const std::string& Cls,
                                      const std::string& Params);
+
+// The console generator's runs: an article row whose normalised texts the lookups compare, the
+// lines of a list and of the adaptation's standard list.
+void InsertGeneratorArticle(const std::string& ArtNr, const std::string& Desc,
+                            const std::string& Dims, int Raster = 25);
+std::vector<std::string> ItemLines(TIndiData::TList& List, int From = 0);
+std::vector<std::string> StandardListLines(const TBaseModel::TAdaptation& Ada);
+
+// A raster-25 design with one adaptation for the console generator's runs: a stop rest "D20"
+// without fitting piece.
+class TStdGenRunTest : public TArtikelAbrufTest {
+protected:
+    void SetUp() override;
+    TBaseModel Model;
+    TBaseModel::TAdaptation* Ada = nullptr;
+};
+
+// The adaptation's standard cuts as "command object [params]" entries, " off" for a disabled one.
+std::string CutsText(const TBaseModel::TAdaptation& A);

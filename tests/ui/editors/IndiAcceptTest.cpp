@@ -5,6 +5,7 @@
 #include "ArticleTestSupport.h"
 #include "GestalterUtils.h"
 #include "IndiAccept.h"
+#include "Indibase.h"
 
 namespace {
 using TTexts = std::vector<std::string>;
@@ -117,5 +118,6 @@ TEST(LeverPlate, InstalledTableHasSixPlates) {
         std::string(std::getenv("QV_SOURCE_DIR")) + "/outputs/articles/Resources/kit-tables.ini";
     EXPECT_EQ(LoadLeverPlateTable(file).size(), 6u);
     EXPECT_EQ(LoadRasterExchangeTable(file).size(), 143u);
+    EXPECT_EQ(LoadProfileExchangeTable(file).size(), 6u);
 }
 } // namespace

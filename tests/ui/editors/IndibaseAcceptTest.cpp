@@ -1,24 +1,11 @@
 // The base editor's accept with a scripted value dialog and a spy on the builder commands: the
 // item lines of kind entries, articles, favourites and templates, delete and preview.
 #include "ArticleTestSupport.h"
+#include "EditorsTestSupport.h"
 #include "IndiAccept.Base.h"
 
 namespace {
 using TTexts = std::vector<std::string>;
-
-class TScriptedDialog : public TIndiValueDialog {
-public:
-    int Execute(TMask, const std::string&, const std::string&, std::string& Text) override {
-        Seen.push_back(Text);
-        if (!Answers.empty()) {
-            Text = Answers.front();
-            Answers.erase(Answers.begin());
-        }
-        return Result;
-    }
-    TTexts Answers, Seen;
-    int Result = 1;
-};
 
 class IndibaseAcceptTest : public TArticleDbTest {
 protected:
@@ -30,32 +17,15 @@ protected:
         Tree.SwitchRaster(25);
         Accept.Dialog = &Dialog;
         Accept.SendFS = [this](TFSBuilderCommand C, const TStringList& L, int P) {
-            std::string lines;
-            for (int i = 0; i < L.Count(); ++i) {
-                lines += L[i] + "\n";
-            }
-            Sent.push_back(TFSBuilderCommandHelper::ToString(C) + " " + IntToStr(P) + " " + lines);
+            Sent.push_back(TFSBuilderCommandHelper::ToString(C) + " " + IntToStr(P) + " " +
+                           Joined(L));
         };
         Accept.ShowPreview = [this](const std::string& T, int I) {
             Previews.push_back(IntToStr(I) + " " + T);
         };
     }
-    TAuswahlNode& Entry(int Category, int Code) {
-        for (auto& c : Tree.Category(Category)->Children) {
-            if (c->SelectedIndex == Code) {
-                return *c;
-            }
-        }
-        throw std::runtime_error("no entry");
-    }
-    TAuswahlNode& Aux(int Code) {
-        for (auto& c : Tree.Root().Children[5]->Children) {
-            if (c->SelectedIndex == Code) {
-                return *c;
-            }
-        }
-        throw std::runtime_error("no entry");
-    }
+    TAuswahlNode& Entry(int Category, int Code) { return EntryOf(Tree.Category(Category), Code); }
+    TAuswahlNode& Aux(int Code) { return EntryOf(Tree.Root().Children[5].get(), Code); }
     TAuswahlBaum Tree{TAuswahlParams::ForIndibase()};
     TIndibaseAccept Accept{Tree};
     TScriptedDialog Dialog;
