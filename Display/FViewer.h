@@ -501,6 +501,8 @@ protected:
     virtual void ShowModeChanged(int Mode) {}
     // Applies Text to Obj; returns the text that reverses it.
     virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
+    // The screen tripod at S times its size, for viewers that draw it smaller.
+    void DrawCornerTriad(double S) { DrawScreenTriad(S); }
 
 private:
     void DrawView();

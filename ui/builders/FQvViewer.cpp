@@ -13,6 +13,8 @@
 #include "QvIndicons.h"
 #include "SysGeom3D.h"
 #include "SysJobScheduler.h"
+#include "FQvComment.h"
+#include "FQvInfo.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
@@ -376,8 +378,8 @@ void TQvViewerForm::ShowStatusInfo(const std::string& Short, const std::string& 
 
 void TQvViewerForm::ShowStatus(TQvElement* Element) {
     ShowStatusInfo(Element->TreeInfo(), Element->StatusInfo());
-    if (ShowObjectData && OnShowInfo) {
-        OnShowInfo(Element);
+    if (ShowObjectData) {
+        TQvInfoForm::Execute(Element);
     }
 }
 
@@ -526,8 +528,9 @@ void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObje
         if (mode == vemMeasure && OnEnterMeasurePoint) {
             OnEnterMeasurePoint(Element, *FCurrSelectedData);
             RefreshView();
-        } else if (mode == vemComment && OnEnterComment) {
-            OnEnterComment(FCurrSelectedQvE, *FCurrSelectedData);
+        } else if (auto* comment = dynamic_cast<TQvCommentForm*>(CommentForm);
+                   mode == vemComment && comment) {
+            comment->EnterQv(FCurrSelectedQvE, FCurrSelectedData.get());
             RefreshView();
         } else if (mode == vemManipulate) {
             FSelectMode = smSelectDestData;
@@ -680,6 +683,9 @@ void TQvViewerForm::ShowModeChanged(int Mode) {
 }
 
 void TQvViewerForm::ForgetElement(TQvElement* Element) {
+    if (TQvInfoForm* info = TQvInfoForm::Instance(); info && info->CurrQvE() == Element) {
+        TQvInfoForm::Execute(nullptr);
+    }
     if (Element == FCurrSelectedQvE) {
         SelectElement(nullptr, false);
         SetCurrSelectedData(nullptr);
@@ -901,8 +907,9 @@ bool TQvViewerForm::ContinueFaceDrawing() {
 void TQvViewerForm::OptionChanged(TQvViewerOption Option) {
     switch (Option) {
     case voShowObjectData:
-        if (OnShowInfo) {
-            OnShowInfo(ShowObjectData ? FCurrSelectedQvE : nullptr);
+        // Hidden only when it was ever shown.
+        if (ShowObjectData || TQvInfoForm::Instance()) {
+            TQvInfoForm::Execute(ShowObjectData ? FCurrSelectedQvE : nullptr);
         }
         break;
     case voShowQuaderUniColored:

@@ -211,12 +211,10 @@ public:
     // ---- What the shell provides ----
     // The status bar's short and long info; the status fields when unset.
     std::function<void(const std::string& Short, const std::string& Long)> OnStatusInfo;
-    // The info window for an element; null hides it.
-    std::function<void(TQvElement* Element)> OnShowInfo;
     std::function<void(bool Enabled)> OnCommentEnabled;
-    // The measuring window's and the comment dialog's next pick.
+    // The measuring window's next pick. The comment window (CommentForm, a TQvCommentForm)
+    // takes its picks itself.
     std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterMeasurePoint;
-    std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterComment;
     // A selection on a strut control in vemStrutStd.
     std::function<void(TQvElement* Element, const TVector3D& Pos)> OnStrutSelection;
 
