@@ -21,6 +21,9 @@ std::unique_ptr<TBuilderLogForm>& Single() {
 
 TBuilderLogForm::TBuilderLogForm(TJobScheduler& Scheduler, std::unique_ptr<TBuilderLogView> View)
     : FScheduler(Scheduler), FView(std::move(View)) {
+    if (FView) {
+        FView->Form = this;
+    }
     TicketController().RegisterTicketHandler(this, &TBuilderLogForm::TicketHandler);
 }
 

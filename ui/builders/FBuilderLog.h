@@ -15,6 +15,7 @@
 class TJobItem;
 class TJobScheduler;
 class TSysTicket;
+class TBuilderLogForm;
 
 // What the window shows; the widgets implement it, tests record it.
 class TBuilderLogView {
@@ -26,6 +27,8 @@ public:
     // The new line becomes the selected one.
     virtual void AddLine(const std::string& Text, TColor Background) = 0;
     virtual void SetMarker(TColor Color) = 0;
+    // The log that shows through this view; set when the log takes it.
+    TBuilderLogForm* Form = nullptr;
 };
 
 class TBuilderLogForm : public TObject {

@@ -78,8 +78,8 @@ void TBuilderLogFormGui::showEvent(QShowEvent* Event) {
 
 void TBuilderLogFormGui::hideEvent(QHideEvent* Event) {
     SavePosSize({});
-    if (TBuilderLogForm::HasInstance() && TBuilderLogForm::Instance().View() == this) {
-        TBuilderLogForm::Instance().FormHidden();
+    if (Form) {
+        Form->FormHidden();
     }
     QWidget::hideEvent(Event);
 }
@@ -91,8 +91,8 @@ void TBuilderLogFormGui::closeEvent(QCloseEvent* Event) {
 
 bool TBuilderLogFormGui::eventFilter(QObject* Watched, QEvent* Event) {
     if ((Event->type() == QEvent::KeyPress || Event->type() == QEvent::MouseButtonRelease) &&
-        TBuilderLogForm::HasInstance() && TBuilderLogForm::Instance().View() == this) {
-        TBuilderLogForm::Instance().ListTouched();
+        Form) {
+        Form->ListTouched();
     }
     return QWidget::eventFilter(Watched, Event);
 }
