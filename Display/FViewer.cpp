@@ -238,6 +238,7 @@ TOccDrawContext* TViewerForm::DrawContext() const {
 }
 
 void TViewerForm::FormShow() {
+    BeforeFormShow();
     LoadGlobalViewParams();
     if (OnRefreshTimer) {
         OnRefreshTimer(true);
@@ -251,6 +252,7 @@ void TViewerForm::FormShow() {
 }
 
 void TViewerForm::FormHide() {
+    BeforeFormHide();
     if (OnRefreshTimer) {
         OnRefreshTimer(false);
     }

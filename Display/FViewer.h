@@ -186,6 +186,9 @@ public:
     void FormDeactivate();
     // The shell calls it first when a docked viewer goes back into its own window.
     virtual void BeforeNoApplication() {}
+    // Module viewers' own steps at the start of FormShow and FormHide.
+    virtual void BeforeFormShow() {}
+    virtual void BeforeFormHide() {}
     // The shell runs the refresh tick while this says so.
     std::function<void(bool Run)> OnRefreshTimer;
 

@@ -74,6 +74,7 @@ protected:
     void FitViewToModel() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
     void ShowModeChanged(int Mode) override;
+    void BeforeFormHide() override { PVFormHide(); }
 
 private:
     void FreeTree();

@@ -15,6 +15,9 @@
 #include "SysJobScheduler.h"
 #include "FQvComment.h"
 #include "FQvInfo.h"
+#include "QvDocks.h"
+#include "occ.classes.h"
+#include "occ.tess.base.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
@@ -217,6 +220,12 @@ private:
 TIterationGuard::TIterationGuard(TJobScheduler& Scheduler, TProgressView* View)
     : FScheduler(Scheduler), FView(View), FProgressView(std::make_unique<TEventlessView>(View)) {}
 
+void TIterationGuard::SetView(TProgressView* View) {
+    QV_ASSERT_MSG(!FBreakJob, "the progress window changes between runs only");
+    FView = View;
+    FProgressView = std::make_unique<TEventlessView>(View);
+}
+
 TIterationGuard::~TIterationGuard() {
     if (FBreakJob) {
         FBreakJob->SetAfterTerminate(nullptr);
@@ -357,6 +366,9 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
 
 TQvViewerForm::~TQvViewerForm() {
     DrawEventHandler().Delete(SysEvent(this, &TQvViewerForm::DrawTFD));
+    for (const auto& [sender, event] : FTicketDrawEvents) {
+        UnregisterDrawEvent(event);
+    }
     FCurrTransformSeq.OnChange = nullptr;
     if (QvCurrentElement() == FCurrSelectedQvE) {
         QvCurrentElement() = nullptr;
@@ -468,15 +480,64 @@ void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
         NothingPicked(Select);
         return;
     }
-    if (Res.MainGroup != ngAppl) {
+    if (Res.MainGroup != ngAppl || !Res.Addr) {
         return;
     }
-    if (auto* element = dynamic_cast<TQvElement*>(Res.Addr)) {
-        std::unique_ptr<TPickObjectResult> data = element->CreatePickResult3D(Res);
-        if (data) {
-            RefinePickObjectResult(*data);
-        }
-        ElementPicked(element, data, Select);
+    PickElement(Res.Addr, Res, Select) || PickKernelObject(Res.Addr, Res, Select) ||
+        PickMeasureItem(Res.Addr);
+}
+
+bool TQvViewerForm::PickElement(TObject* Obj, const TPickResult& Res, bool Click) {
+    auto* element = dynamic_cast<TQvElement*>(Obj);
+    if (!element) {
+        return false;
+    }
+    std::unique_ptr<TPickObjectResult> data = element->CreatePickResult3D(Res);
+    if (data) {
+        RefinePickObjectResult(*data);
+    }
+    ElementPicked(element, data, Click);
+    return true;
+}
+
+bool TQvViewerForm::PickKernelObject(TObject* Obj, const TPickResult& Res, bool Click) {
+    auto* part = dynamic_cast<TOccObject*>(Obj);
+    TOccTesselation* tess = nullptr;
+    if (!part && TOccTesselation::IsChildObject(Obj, tess) && tess) {
+        part = dynamic_cast<TOccObject*>(tess->Owner());
+    }
+    if (!part) {
+        return false;
+    }
+    // A part object without an element behind it is taken, and nothing happens.
+    if (part->Owner()) {
+        PickElement(part->Owner(), Res, Click);
+    }
+    return true;
+}
+
+bool TQvViewerForm::PickMeasureItem(TObject* Obj) {
+    auto* item = dynamic_cast<TAdaMeasureItem*>(Obj);
+    if (!item) {
+        return false;
+    }
+    TSysTicket::SendAndFree(std::make_unique<TGlobalMeasureTicket>(this, gmPickMeasItem, item));
+    return true;
+}
+
+void TQvViewerForm::BeforeFormShow() {
+    LoadOptions(AppSettings());
+    if (FaceDataForm) {
+        FaceDataForm->SetDrawContext(DrawContext());
+        FaceDataForm->OnRefreshParent = [this] { RefreshView(); };
+    }
+}
+
+void TQvViewerForm::BeforeFormHide() {
+    SaveOptions(AppSettings());
+    if (FaceDataForm && FaceDataForm->DrawContext() == DrawContext()) {
+        FaceDataForm->SetDrawContext(nullptr);
+        FaceDataForm->OnRefreshParent = nullptr;
     }
 }
 
@@ -712,6 +773,11 @@ void TQvViewerForm::HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket) {
     case gmSetPrintView:
         SetPrintView(nullptr, Ticket.ViewDir, Ticket.Rot, Ticket.EdgeWidth);
         break;
+    case gmDrawOn:
+    case gmDrawOff:
+        SetTicketDrawEvent(Ticket, Ticket.Cmd() == gmDrawOn);
+        RefreshView();
+        break;
     case gmRefreshView:
         RefreshView();
         break;
@@ -719,6 +785,25 @@ void TQvViewerForm::HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket) {
         return;
     }
     Ticket.Done(this);
+}
+
+void TQvViewerForm::SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On) {
+    // The sender names the event: the window that switches its drawing on switches it off.
+    const TObject* sender = Ticket.Sender();
+    auto it = FTicketDrawEvents.find(sender);
+    if (it != FTicketDrawEvents.end()) {
+        UnregisterDrawEvent(it->second);
+        FTicketDrawEvents.erase(it);
+    }
+    if (!On || !Ticket.Event()) {
+        return;
+    }
+    TSysEvent event{[draw = Ticket.Event(), s = Ticket.Sender()] { draw(s); },
+                    "TGlobalMeasureTicket.gmDrawOn#" +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(sender)),
+                    sender};
+    RegisterDrawEvent(event);
+    FTicketDrawEvents.emplace(sender, std::move(event));
 }
 
 void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
@@ -754,6 +839,9 @@ void TQvViewerForm::LoadOptions(const TSysRegistry& Reg) {
     FaceCutRadius = Reg.ReadInteger(section, "edFaceCutRadius", FaceCutRadius);
     SizeForMeasurePoints = Reg.ReadInteger(section, "edSizeForMeasurePoints", SizeForMeasurePoints);
     SetModeColorsGreyed(ShowQuaderUniColored);
+    if (OnOptionsLoaded) {
+        OnOptionsLoaded();
+    }
 }
 
 void TQvViewerForm::SaveOptions(TSysRegistry& Reg) const {
@@ -837,6 +925,9 @@ void TQvViewerForm::DrawCollisionEdge(const TCollisionChecker::TEdge& Edge) {
 }
 
 void TQvViewerForm::RefreshView() {
+    QvDockDisplaySwitch = true;
+    QvDrawState().ShowAdaRefMarkers = false;
+    QvDrawState().LabelLineWidth = LineWidthForLabels;
     const double fraction = static_cast<double>(PartialViewPosition) / PartialViewMax;
     SetPartialViewBox(fraction, GetViewCenter(), GetViewScale());
     TViewerForm::RefreshView();

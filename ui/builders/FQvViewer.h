@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,8 @@ public:
     // Scheduler: the one whose job ends the run; View: the progress window's view (headless
     // when null).
     explicit TIterationGuard(TJobScheduler& Scheduler, TProgressView* View = nullptr);
+    // The window the next run shows its progress in; null: headless.
+    void SetView(TProgressView* View);
     ~TIterationGuard();
     TIterationGuard(const TIterationGuard&) = delete;
     TIterationGuard& operator=(const TIterationGuard&) = delete;
@@ -165,6 +168,8 @@ public:
         return MeasurePointSizeOf(SizeForMeasurePoints, SizeForMeasurePointsMax);
     }
     void LoadOptions(const TSysRegistry& Reg);
+    // After LoadOptions: the window shows the values read.
+    std::function<void()> OnOptionsLoaded;
     void SaveOptions(TSysRegistry& Reg) const;
 
     // ---- Iteration guard ----
@@ -182,6 +187,10 @@ public:
 
     void HandleTicket(TSysTicket& Ticket) override;
     void RefreshView() override;
+    // The ticket draw events of the windows that draw into this view, by sender.
+    bool HasTicketDrawEvent(const TObject* Sender) const {
+        return FTicketDrawEvents.contains(Sender);
+    }
 
     // ---- View ----
     void SetCenterToSelectedObject();
@@ -221,6 +230,12 @@ public:
 protected:
     void OnDraw() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
+    void BeforeFormShow() override;
+    void BeforeFormHide() override;
+    // The picks of the application group, tried in this order until one takes the object.
+    bool PickElement(TObject* Obj, const TPickResult& Res, bool Click);
+    bool PickKernelObject(TObject* Obj, const TPickResult& Res, bool Click);
+    bool PickMeasureItem(TObject* Obj);
     void EditModeChanged(TViewerEditMode Mode, bool On) override;
     void ShowModeChanged(int Mode) override;
     std::string ApplyUndoEntry(const std::string& Text, const void* Obj) override;
@@ -241,6 +256,7 @@ private:
     void ShowStatusInfo(const std::string& Short, const std::string& Long);
     void SendPickResPoint();
     void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
+    void SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On);
     void DrawTFD();
     bool ContinueFaceDrawing();
 
@@ -253,4 +269,5 @@ private:
     TDialogSelectedList FDialogSelectedList;
     TCollisionChecker::TEdgeList FCollEdgeList;
     TIterationGuard FGuard;
+    std::map<const TObject*, TSysEvent> FTicketDrawEvents;
 };

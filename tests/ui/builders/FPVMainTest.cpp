@@ -60,7 +60,7 @@ protected:
         GlxResetState();
     }
     void Click(TQvElement* E) {
-        TPickResult r;
+        TPickResult r = EmptyPickResult();
         r.MainGroup = ngAppl;
         r.Addr = E;
         View->OnPickResult(r, true);

@@ -48,22 +48,15 @@ void TPVMFGui::FormCreate() {
         return this;
     };
     PV().OnUndock = [this] { SetNoApplication(); };
-}
-
-void TPVMFGui::showEvent(QShowEvent* Event) {
     const QString color = ToQColor(TColorHelper::ViewerPanelColor()).name();
-    for (QWidget* panel : {TopPanel(), Form().RightPanel}) {
-        if (panel) {
-            panel->setStyleSheet("background: " + color + ";");
-        }
+    TopPanel()->setStyleSheet("#TopPanel { background: " + color + "; }");
+    if (QWidget* right = Form().RightPanel) {
+        QPalette pal = right->palette();
+        pal.setColor(QPalette::Window, QColor(color));
+        right->setPalette(pal);
+        right->setAutoFillBackground(true);
     }
-    TViewerFormGui::showEvent(Event);
     TColorHelper::ShowFormKF(this);
-}
-
-void TPVMFGui::hideEvent(QHideEvent* Event) {
-    TViewerFormGui::hideEvent(Event);
-    PV().PVFormHide();
 }
 
 void TPVMFGui::changeEvent(QEvent* Event) {

@@ -19,8 +19,6 @@ public:
     QAction* miObjektAufVolleGroesse;
 
 protected:
-    void showEvent(QShowEvent* Event) override;
-    void hideEvent(QHideEvent* Event) override;
     void changeEvent(QEvent* Event) override;
 
 private:
