@@ -238,7 +238,6 @@ TOccDrawContext* TViewerForm::DrawContext() const {
 }
 
 void TViewerForm::FormShow() {
-    BeforeFormShow();
     LoadGlobalViewParams();
     if (OnRefreshTimer) {
         OnRefreshTimer(true);
@@ -252,7 +251,6 @@ void TViewerForm::FormShow() {
 }
 
 void TViewerForm::FormHide() {
-    BeforeFormHide();
     if (OnRefreshTimer) {
         OnRefreshTimer(false);
     }

@@ -186,9 +186,6 @@ public:
     void FormDeactivate();
     // The shell calls it first when a docked viewer goes back into its own window.
     virtual void BeforeNoApplication() {}
-    // Module viewers' own steps at the start of FormShow and FormHide.
-    virtual void BeforeFormShow() {}
-    virtual void BeforeFormHide() {}
     // The shell runs the refresh tick while this says so.
     std::function<void(bool Run)> OnRefreshTimer;
 
@@ -504,8 +501,6 @@ protected:
     virtual void ShowModeChanged(int Mode) {}
     // Applies Text to Obj; returns the text that reverses it.
     virtual std::string ApplyUndoEntry(const std::string& Text, const void* Obj) { return {}; }
-    // The screen tripod at S times its size, for viewers that draw it smaller.
-    void DrawCornerTriad(double S) { DrawScreenTriad(S); }
 
 private:
     void DrawView();

@@ -1020,10 +1020,6 @@ struct TQvDrawState {
     TShowStackKoordinatenKreuz SelectionMarkMode = skkNormal;
     // 0 counts as 100.
     int PickMarkerSizePercent = 100;
-    // The adaptations' reference markers; the builder views draw without them.
-    bool ShowAdaRefMarkers = true;
-    // Line width of labels and leader lines, 1 to 5.
-    int LabelLineWidth = 2;
     const TQvElement* HighlightedTreeElement = nullptr;
     // Asked before each child a container draws; false stops the remaining children.
     std::function<bool(TQvElement& Container)> OnContinueContainerDrawing;

@@ -12,8 +12,10 @@
 
 namespace {
 
-std::unique_ptr<TBuilderLogForm>& Single() {
-    static std::unique_ptr<TBuilderLogForm> single;
+// Freed by FreeInstance while the ticket controller and the widgets still exist, never by the
+// program's exit.
+TBuilderLogForm*& Single() {
+    static TBuilderLogForm* single = nullptr;
     return single;
 }
 
@@ -35,7 +37,7 @@ TBuilderLogForm::~TBuilderLogForm() {
 TBuilderLogForm& TBuilderLogForm::Instance() {
     if (!Single()) {
         auto& factory = ViewFactory();
-        Single() = std::make_unique<TBuilderLogForm>(JobScheduler(), factory ? factory() : nullptr);
+        Single() = new TBuilderLogForm(JobScheduler(), factory ? factory() : nullptr);
     }
     return *Single();
 }
@@ -45,7 +47,8 @@ bool TBuilderLogForm::HasInstance() {
 }
 
 void TBuilderLogForm::FreeInstance() {
-    Single().reset();
+    delete Single();
+    Single() = nullptr;
 }
 
 std::function<std::unique_ptr<TBuilderLogView>()>& TBuilderLogForm::ViewFactory() {

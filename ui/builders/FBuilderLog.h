@@ -44,7 +44,7 @@ public:
     ~TBuilderLogForm() override;
 
     // The one instance, made on first use on the program's scheduler with the view the
-    // factory makes (none without a factory).
+    // factory makes (none without a factory); the shell frees it before its modules end.
     static TBuilderLogForm& Instance();
     static bool HasInstance();
     static void FreeInstance();

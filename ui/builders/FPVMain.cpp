@@ -3,7 +3,10 @@
 
 #include "FMeasure.h"
 #include "FQvViewer.h"
+#include "OpenBinGL.h"
 #include "OpenObject.h"
+#include "RtlStrings.h"
+#include "SysTicket.h"
 #include "QvBase.h"
 #include "QvOccElement.h"
 #include "QvStrings.h"
@@ -204,10 +207,7 @@ void TPVMF::OnPickResult(const TPickResult& Res, bool Select) {
 }
 
 void TPVMF::ShowModeChanged(int Mode) {
-    static const int Filter[] = {2, 0, 1};
-    if (Mode >= 0 && Mode <= 2) {
-        QvDrawState().GlobalShowMode = Filter[Mode];
-    }
+    SetGlobalShowModeOfTag(Mode);
 }
 
 void TPVMF::OnDraw() {
@@ -221,9 +221,22 @@ void TPVMF::OnDraw() {
 }
 
 void TPVMF::StaticDraw() {
-    if (DrawTriads() && Params().DrawTriads) {
-        DrawCornerTriad(0.5);
+    // The viewer's corner tripod at half size: scaled about the window's corner, so that its
+    // place and its length in pixels halve alike.
+    const TVector3D corner = DrawKernel().ScreenToR3({0, 0, 0.1});
+    glxPushMatrix();
+    glxTranslate3(corner);
+    glxScale(0.5f);
+    glxTranslate3(ScaleVector3D(corner, -1));
+    TViewerForm::StaticDraw();
+    glxPopMatrix();
+}
+
+void TPVMF::HandleTicket(TSysTicket& Ticket) {
+    if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.BeforeHide")) {
+        PVFormHide();
     }
+    TViewerForm::HandleTicket(Ticket);
 }
 
 void TPVMF::PVFormCreate() {

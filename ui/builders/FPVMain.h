@@ -74,7 +74,8 @@ protected:
     void FitViewToModel() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
     void ShowModeChanged(int Mode) override;
-    void BeforeFormHide() override { PVFormHide(); }
+    // Hears its own "cmd.BeforeHide": the tree goes with the picture.
+    void HandleTicket(TSysTicket& Ticket) override;
 
 private:
     void FreeTree();

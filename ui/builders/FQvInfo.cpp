@@ -46,8 +46,8 @@ const std::array<std::string, 64>& QvInfoTagNames() {
     return names;
 }
 
-std::unique_ptr<TQvInfoForm>& TQvInfoForm::Single() {
-    static std::unique_ptr<TQvInfoForm> single;
+TQvInfoForm*& TQvInfoForm::Single() {
+    static TQvInfoForm* single = nullptr;
     return single;
 }
 
@@ -59,7 +59,7 @@ std::function<std::unique_ptr<TQvInfoView>()>& TQvInfoForm::ViewFactory() {
 void TQvInfoForm::Execute(TQvElement* Element) {
     if (!Single()) {
         auto& factory = ViewFactory();
-        Single() = std::make_unique<TQvInfoForm>(factory ? factory() : nullptr);
+        Single() = new TQvInfoForm(factory ? factory() : nullptr);
     }
     Single()->FCurrQvE = Element;
     Single()->Refresh();

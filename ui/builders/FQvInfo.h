@@ -44,8 +44,12 @@ public:
     // Shows Element in the one window, made when needed; null hides the window and keeps what
     // it shows.
     static void Execute(TQvElement* Element);
-    static TQvInfoForm* Instance() { return Single().get(); }
-    static void FreeInstance() { Single().reset(); }
+    static TQvInfoForm* Instance() { return Single(); }
+    // The shell frees it while its widgets can still go.
+    static void FreeInstance() {
+        delete Single();
+        Single() = nullptr;
+    }
     static std::function<std::unique_ptr<TQvInfoView>()>& ViewFactory();
 
     void Refresh();
@@ -55,7 +59,7 @@ public:
     TQvInfoView* View() const { return FView.get(); }
 
 private:
-    static std::unique_ptr<TQvInfoForm>& Single();
+    static TQvInfoForm*& Single();
     std::unique_ptr<TQvInfoView> FView;
     // Not owned: the builders refresh or hide the window when it goes away.
     TQvElement* FCurrQvE = nullptr;

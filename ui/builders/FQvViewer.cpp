@@ -16,6 +16,7 @@
 #include "FQvComment.h"
 #include "FQvInfo.h"
 #include "QvDocks.h"
+#include "QvViewSwitches.h"
 #include "occ.classes.h"
 #include "occ.tess.base.h"
 #include "SysLogger.h"
@@ -525,16 +526,22 @@ bool TQvViewerForm::PickMeasureItem(TObject* Obj) {
     return true;
 }
 
-void TQvViewerForm::BeforeFormShow() {
+void TQvViewerForm::BuilderFormShow() {
     LoadOptions(AppSettings());
     if (FaceDataForm) {
         FaceDataForm->SetDrawContext(DrawContext());
         FaceDataForm->OnRefreshParent = [this] { RefreshView(); };
     }
+    if (OnDockFaceWindow) {
+        OnDockFaceWindow(true);
+    }
 }
 
-void TQvViewerForm::BeforeFormHide() {
+void TQvViewerForm::BuilderFormHide() {
     SaveOptions(AppSettings());
+    if (OnDockFaceWindow) {
+        OnDockFaceWindow(false);
+    }
     if (FaceDataForm && FaceDataForm->DrawContext() == DrawContext()) {
         FaceDataForm->SetDrawContext(nullptr);
         FaceDataForm->OnRefreshParent = nullptr;
@@ -736,11 +743,15 @@ void TQvViewerForm::EditModeChanged(TViewerEditMode Mode, bool On) {
     }
 }
 
-void TQvViewerForm::ShowModeChanged(int Mode) {
+void SetGlobalShowModeOfTag(int Tag) {
     static const int Filter[] = {2, 0, 1};
-    if (Mode >= 0 && Mode <= 2) {
-        QvDrawState().GlobalShowMode = Filter[Mode];
+    if (Tag >= 0 && Tag <= 2) {
+        QvDrawState().GlobalShowMode = Filter[Tag];
     }
+}
+
+void TQvViewerForm::ShowModeChanged(int Mode) {
+    SetGlobalShowModeOfTag(Mode);
 }
 
 void TQvViewerForm::ForgetElement(TQvElement* Element) {
@@ -827,6 +838,10 @@ void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
         if (auto* element = dynamic_cast<TQvElement*>(Ticket.Sender())) {
             ForgetElement(element);
         }
+    } else if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.AfterShow")) {
+        BuilderFormShow();
+    } else if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.BeforeHide")) {
+        BuilderFormHide();
     } else {
         TViewerForm::HandleTicket(Ticket);
     }
@@ -926,8 +941,8 @@ void TQvViewerForm::DrawCollisionEdge(const TCollisionChecker::TEdge& Edge) {
 
 void TQvViewerForm::RefreshView() {
     QvDockDisplaySwitch = true;
-    QvDrawState().ShowAdaRefMarkers = false;
-    QvDrawState().LabelLineWidth = LineWidthForLabels;
+    QvAdaRefMarkerSwitch = false;
+    QvLabelLineWidth = LineWidthForLabels;
     const double fraction = static_cast<double>(PartialViewPosition) / PartialViewMax;
     SetPartialViewBox(fraction, GetViewCenter(), GetViewScale());
     TViewerForm::RefreshView();

@@ -129,6 +129,9 @@ TQvElement*& QvPreSelectedElement();
 
 QV_ENUM(TSelectMode, smSelectObject, smSelectData, smSelectDestData)
 
+// The show-mode menu's tag ("Alle" 0, "Show" 1, "NoShow" 2) as the element model's show filter.
+void SetGlobalShowModeOfTag(int Tag);
+
 // The 3D view the builders share: selection and pre-selection of elements and of their pick
 // features, the move tool, the hand-over of picks to the dialogs and the iteration guard. The
 // builders derive from it; the widgets live in FQvViewer.Gui.
@@ -203,6 +206,8 @@ public:
     void VisuSettingsChanged();
     // The workpiece-face window whose faces the view draws; set by the shell.
     TFaceDataForm* FaceDataForm = nullptr;
+    // The workpiece-face window's pages into this view on show (true), back on hide.
+    std::function<void(bool Dock)> OnDockFaceWindow;
     // The global visual settings whose face opacity decides the face priority.
     const TSysVisuSettings* VisuSettings = nullptr;
     // The export of the view (the builders' export unit); false here.
@@ -230,8 +235,10 @@ public:
 protected:
     void OnDraw() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
-    void BeforeFormShow() override;
-    void BeforeFormHide() override;
+    // The steps of the builders' show and hide beside the viewer's own: the view hears its own
+    // "cmd.AfterShow" and "cmd.BeforeHide".
+    virtual void BuilderFormShow();
+    virtual void BuilderFormHide();
     // The picks of the application group, tried in this order until one takes the object.
     bool PickElement(TObject* Obj, const TPickResult& Res, bool Click);
     bool PickKernelObject(TObject* Obj, const TPickResult& Res, bool Click);

@@ -18,6 +18,7 @@
 #include "FQvInfo.h"
 #include "FQvComment.h"
 #include "QvDocks.h"
+#include "QvViewSwitches.h"
 #include "occ.classes.h"
 #include "OcdGeomModules.h"
 #include "OcdShapeKernel.h"
@@ -393,10 +394,10 @@ TEST_F(BuilderSelection, RefreshSetsTheElementModelsDrawingSwitches) {
     View->LineWidthForLabels = 4;
     View->RefreshView();
     EXPECT_TRUE(QvDockDisplaySwitch) << "docking aid boxes drawn";
-    EXPECT_FALSE(QvDrawState().ShowAdaRefMarkers);
-    EXPECT_EQ(QvDrawState().LabelLineWidth, 4);
-    QvDrawState().ShowAdaRefMarkers = true;
-    QvDrawState().LabelLineWidth = 2;
+    EXPECT_FALSE(QvAdaRefMarkerSwitch);
+    EXPECT_EQ(QvLabelLineWidth, 4);
+    QvAdaRefMarkerSwitch = true;
+    QvLabelLineWidth = 2;
     QvDockDisplaySwitch = false;
 }
 
@@ -409,6 +410,8 @@ TEST_F(BuilderSelection, FormShowLoadsOptionsAndBorrowsTheFaceWindow) {
     View->FaceDataForm = &faces;
     int loaded = 0;
     View->OnOptionsLoaded = [&] { ++loaded; };
+    std::vector<bool> docks;
+    View->OnDockFaceWindow = [&](bool Dock) { docks.push_back(Dock); };
     View->FormShow();
     EXPECT_EQ(View->LineWidthForLabels, 5);
     EXPECT_EQ(loaded, 1);
@@ -419,6 +422,7 @@ TEST_F(BuilderSelection, FormShowLoadsOptionsAndBorrowsTheFaceWindow) {
     EXPECT_EQ(AppSettings().ReadInteger("QBViewer", "edLineWidthForLabels", 0), 3);
     EXPECT_EQ(faces.DrawContext(), nullptr);
     EXPECT_FALSE(faces.OnRefreshParent);
+    EXPECT_EQ(docks, (std::vector<bool>{true, false})) << "its pages in on show, out on hide";
     View->FaceDataForm = nullptr;
     FreeAppSettings();
     SetRegistryMode(mode);

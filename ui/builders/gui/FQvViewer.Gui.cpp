@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "FFaceData.Gui.h"
 #include "FQvViewer.h"
 #include "FViewer.Form.Gui.h"
 #include "SysBitmap.h"
@@ -111,6 +112,16 @@ TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCo
     IterationProgress = new TIterationProgressGui(this);
     IterationProgress->OnCancel = [&view] { view.btnIterationBreakClick(); };
     view.IterationGuard().SetView(IterationProgress);
+    view.OnDockFaceWindow = [this](bool Dock) {
+        if (!FaceDataWindow) {
+            return;
+        }
+        if (Dock) {
+            FaceDataWindow->SetParentForm(this);
+        } else if (FaceDataWindow->ParentForm() == this) {
+            FaceDataWindow->SetParentForm(nullptr);
+        }
+    };
     const QString panelColor = ToQColor(TColorHelper::ViewerPanelColor()).name();
     TopPanel()->setStyleSheet("#TopPanel { background: " + panelColor + "; }");
     for (QWidget* panel : {Form().RightPanel, Form().pnParameter}) {

@@ -19,6 +19,7 @@ class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class TFaceDataFormGui;
 
 // The progress window of a solver run: caption, bar and a cancel button that acts as the Stop
 // command. It lets no events run itself; the iteration guard does that at its own rate.
@@ -62,6 +63,9 @@ public:
     QSpinBox* edSizeForMeasurePoints;
     QCheckBox* cbShowQuaderUniColored;
     TIterationProgressGui* IterationProgress;
+    // The workpiece-face window that docks its pages here while the view shows; set by the
+    // shell.
+    TFaceDataFormGui* FaceDataWindow = nullptr;
 
 private:
     TQvViewerOptions* FOptions;

@@ -11,6 +11,7 @@
 
 #include "BuildersTestSupport.h"
 #include "FQvViewer.Gui.h"
+#include "FQvInfo.h"
 #include "FQvViewer.h"
 #include "FViewer.Form.Gui.h"
 #include "QvViewerTestCore.h"
@@ -39,6 +40,7 @@ TEST(QvViewerFormGui, OptionPagesJoinTheViewerAndDriveTheCore) {
     v.cbShowQuaderUniColored->setChecked(false);
     v.cbShowObjectData->setChecked(true);
     EXPECT_TRUE(v.Options().ShowObjectData);
+    TQvInfoForm::FreeInstance();
 }
 
 TEST(QvViewerFormGui, TheSolverRunShowsItsProgressWindowWhoseCancelStopsIt) {
