@@ -10,7 +10,6 @@
 #include "SysBitmap.h"
 
 TBuilderLogFormGui::TBuilderLogFormGui() {
-    setWindowTitle("Builder-Log");
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
