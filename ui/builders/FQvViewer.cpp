@@ -13,6 +13,12 @@
 #include "QvIndicons.h"
 #include "SysGeom3D.h"
 #include "SysJobScheduler.h"
+#include "FQvComment.h"
+#include "FQvInfo.h"
+#include "QvDocks.h"
+#include "QvViewSwitches.h"
+#include "occ.classes.h"
+#include "occ.tess.base.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
@@ -215,6 +221,12 @@ private:
 TIterationGuard::TIterationGuard(TJobScheduler& Scheduler, TProgressView* View)
     : FScheduler(Scheduler), FView(View), FProgressView(std::make_unique<TEventlessView>(View)) {}
 
+void TIterationGuard::SetView(TProgressView* View) {
+    QV_ASSERT_MSG(!FBreakJob, "the progress window changes between runs only");
+    FView = View;
+    FProgressView = std::make_unique<TEventlessView>(View);
+}
+
 TIterationGuard::~TIterationGuard() {
     if (FBreakJob) {
         FBreakJob->SetAfterTerminate(nullptr);
@@ -355,6 +367,9 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
 
 TQvViewerForm::~TQvViewerForm() {
     DrawEventHandler().Delete(SysEvent(this, &TQvViewerForm::DrawTFD));
+    for (const auto& [sender, event] : FTicketDrawEvents) {
+        UnregisterDrawEvent(event);
+    }
     FCurrTransformSeq.OnChange = nullptr;
     if (QvCurrentElement() == FCurrSelectedQvE) {
         QvCurrentElement() = nullptr;
@@ -376,8 +391,8 @@ void TQvViewerForm::ShowStatusInfo(const std::string& Short, const std::string& 
 
 void TQvViewerForm::ShowStatus(TQvElement* Element) {
     ShowStatusInfo(Element->TreeInfo(), Element->StatusInfo());
-    if (ShowObjectData && OnShowInfo) {
-        OnShowInfo(Element);
+    if (ShowObjectData) {
+        TQvInfoForm::Execute(Element);
     }
 }
 
@@ -466,15 +481,70 @@ void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
         NothingPicked(Select);
         return;
     }
-    if (Res.MainGroup != ngAppl) {
+    if (Res.MainGroup != ngAppl || !Res.Addr) {
         return;
     }
-    if (auto* element = dynamic_cast<TQvElement*>(Res.Addr)) {
-        std::unique_ptr<TPickObjectResult> data = element->CreatePickResult3D(Res);
-        if (data) {
-            RefinePickObjectResult(*data);
-        }
-        ElementPicked(element, data, Select);
+    PickElement(Res.Addr, Res, Select) || PickKernelObject(Res.Addr, Res, Select) ||
+        PickMeasureItem(Res.Addr);
+}
+
+bool TQvViewerForm::PickElement(TObject* Obj, const TPickResult& Res, bool Click) {
+    auto* element = dynamic_cast<TQvElement*>(Obj);
+    if (!element) {
+        return false;
+    }
+    std::unique_ptr<TPickObjectResult> data = element->CreatePickResult3D(Res);
+    if (data) {
+        RefinePickObjectResult(*data);
+    }
+    ElementPicked(element, data, Click);
+    return true;
+}
+
+bool TQvViewerForm::PickKernelObject(TObject* Obj, const TPickResult& Res, bool Click) {
+    auto* part = dynamic_cast<TOccObject*>(Obj);
+    TOccTesselation* tess = nullptr;
+    if (!part && TOccTesselation::IsChildObject(Obj, tess) && tess) {
+        part = dynamic_cast<TOccObject*>(tess->Owner());
+    }
+    if (!part) {
+        return false;
+    }
+    // A part object without an element behind it is taken, and nothing happens.
+    if (part->Owner()) {
+        PickElement(part->Owner(), Res, Click);
+    }
+    return true;
+}
+
+bool TQvViewerForm::PickMeasureItem(TObject* Obj) {
+    auto* item = dynamic_cast<TAdaMeasureItem*>(Obj);
+    if (!item) {
+        return false;
+    }
+    TSysTicket::SendAndFree(std::make_unique<TGlobalMeasureTicket>(this, gmPickMeasItem, item));
+    return true;
+}
+
+void TQvViewerForm::BuilderFormShow() {
+    LoadOptions(AppSettings());
+    if (FaceDataForm) {
+        FaceDataForm->SetDrawContext(DrawContext());
+        FaceDataForm->OnRefreshParent = [this] { RefreshView(); };
+    }
+    if (OnDockFaceWindow) {
+        OnDockFaceWindow(true);
+    }
+}
+
+void TQvViewerForm::BuilderFormHide() {
+    SaveOptions(AppSettings());
+    if (OnDockFaceWindow) {
+        OnDockFaceWindow(false);
+    }
+    if (FaceDataForm && FaceDataForm->DrawContext() == DrawContext()) {
+        FaceDataForm->SetDrawContext(nullptr);
+        FaceDataForm->OnRefreshParent = nullptr;
     }
 }
 
@@ -526,8 +596,9 @@ void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObje
         if (mode == vemMeasure && OnEnterMeasurePoint) {
             OnEnterMeasurePoint(Element, *FCurrSelectedData);
             RefreshView();
-        } else if (mode == vemComment && OnEnterComment) {
-            OnEnterComment(FCurrSelectedQvE, *FCurrSelectedData);
+        } else if (auto* comment = dynamic_cast<TQvCommentForm*>(CommentForm);
+                   mode == vemComment && comment) {
+            comment->EnterQv(FCurrSelectedQvE, FCurrSelectedData.get());
             RefreshView();
         } else if (mode == vemManipulate) {
             FSelectMode = smSelectDestData;
@@ -672,14 +743,21 @@ void TQvViewerForm::EditModeChanged(TViewerEditMode Mode, bool On) {
     }
 }
 
-void TQvViewerForm::ShowModeChanged(int Mode) {
+void SetGlobalShowModeOfTag(int Tag) {
     static const int Filter[] = {2, 0, 1};
-    if (Mode >= 0 && Mode <= 2) {
-        QvDrawState().GlobalShowMode = Filter[Mode];
+    if (Tag >= 0 && Tag <= 2) {
+        QvDrawState().GlobalShowMode = Filter[Tag];
     }
 }
 
+void TQvViewerForm::ShowModeChanged(int Mode) {
+    SetGlobalShowModeOfTag(Mode);
+}
+
 void TQvViewerForm::ForgetElement(TQvElement* Element) {
+    if (TQvInfoForm* info = TQvInfoForm::Instance(); info && info->CurrQvE() == Element) {
+        TQvInfoForm::Execute(nullptr);
+    }
     if (Element == FCurrSelectedQvE) {
         SelectElement(nullptr, false);
         SetCurrSelectedData(nullptr);
@@ -706,6 +784,11 @@ void TQvViewerForm::HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket) {
     case gmSetPrintView:
         SetPrintView(nullptr, Ticket.ViewDir, Ticket.Rot, Ticket.EdgeWidth);
         break;
+    case gmDrawOn:
+    case gmDrawOff:
+        SetTicketDrawEvent(Ticket, Ticket.Cmd() == gmDrawOn);
+        RefreshView();
+        break;
     case gmRefreshView:
         RefreshView();
         break;
@@ -713,6 +796,25 @@ void TQvViewerForm::HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket) {
         return;
     }
     Ticket.Done(this);
+}
+
+void TQvViewerForm::SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On) {
+    // The sender names the event: the window that switches its drawing on switches it off.
+    const TObject* sender = Ticket.Sender();
+    auto it = FTicketDrawEvents.find(sender);
+    if (it != FTicketDrawEvents.end()) {
+        UnregisterDrawEvent(it->second);
+        FTicketDrawEvents.erase(it);
+    }
+    if (!On || !Ticket.Event()) {
+        return;
+    }
+    TSysEvent event{[draw = Ticket.Event(), s = Ticket.Sender()] { draw(s); },
+                    "TGlobalMeasureTicket.gmDrawOn#" +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(sender)),
+                    sender};
+    RegisterDrawEvent(event);
+    FTicketDrawEvents.emplace(sender, std::move(event));
 }
 
 void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
@@ -736,6 +838,10 @@ void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
         if (auto* element = dynamic_cast<TQvElement*>(Ticket.Sender())) {
             ForgetElement(element);
         }
+    } else if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.AfterShow")) {
+        BuilderFormShow();
+    } else if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.BeforeHide")) {
+        BuilderFormHide();
     } else {
         TViewerForm::HandleTicket(Ticket);
     }
@@ -748,6 +854,9 @@ void TQvViewerForm::LoadOptions(const TSysRegistry& Reg) {
     FaceCutRadius = Reg.ReadInteger(section, "edFaceCutRadius", FaceCutRadius);
     SizeForMeasurePoints = Reg.ReadInteger(section, "edSizeForMeasurePoints", SizeForMeasurePoints);
     SetModeColorsGreyed(ShowQuaderUniColored);
+    if (OnOptionsLoaded) {
+        OnOptionsLoaded();
+    }
 }
 
 void TQvViewerForm::SaveOptions(TSysRegistry& Reg) const {
@@ -831,6 +940,9 @@ void TQvViewerForm::DrawCollisionEdge(const TCollisionChecker::TEdge& Edge) {
 }
 
 void TQvViewerForm::RefreshView() {
+    QvDockDisplaySwitch = true;
+    QvAdaRefMarkerSwitch = false;
+    QvLabelLineWidth = LineWidthForLabels;
     const double fraction = static_cast<double>(PartialViewPosition) / PartialViewMax;
     SetPartialViewBox(fraction, GetViewCenter(), GetViewScale());
     TViewerForm::RefreshView();
@@ -901,8 +1013,9 @@ bool TQvViewerForm::ContinueFaceDrawing() {
 void TQvViewerForm::OptionChanged(TQvViewerOption Option) {
     switch (Option) {
     case voShowObjectData:
-        if (OnShowInfo) {
-            OnShowInfo(ShowObjectData ? FCurrSelectedQvE : nullptr);
+        // Hidden only when it was ever shown.
+        if (ShowObjectData || TQvInfoForm::Instance()) {
+            TQvInfoForm::Execute(ShowObjectData ? FCurrSelectedQvE : nullptr);
         }
         break;
     case voShowQuaderUniColored:

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -75,6 +76,8 @@ public:
     // Scheduler: the one whose job ends the run; View: the progress window's view (headless
     // when null).
     explicit TIterationGuard(TJobScheduler& Scheduler, TProgressView* View = nullptr);
+    // The window the next run shows its progress in; null: headless.
+    void SetView(TProgressView* View);
     ~TIterationGuard();
     TIterationGuard(const TIterationGuard&) = delete;
     TIterationGuard& operator=(const TIterationGuard&) = delete;
@@ -126,6 +129,9 @@ TQvElement*& QvPreSelectedElement();
 
 QV_ENUM(TSelectMode, smSelectObject, smSelectData, smSelectDestData)
 
+// The show-mode menu's tag ("Alle" 0, "Show" 1, "NoShow" 2) as the element model's show filter.
+void SetGlobalShowModeOfTag(int Tag);
+
 // The 3D view the builders share: selection and pre-selection of elements and of their pick
 // features, the move tool, the hand-over of picks to the dialogs and the iteration guard. The
 // builders derive from it; the widgets live in FQvViewer.Gui.
@@ -165,6 +171,8 @@ public:
         return MeasurePointSizeOf(SizeForMeasurePoints, SizeForMeasurePointsMax);
     }
     void LoadOptions(const TSysRegistry& Reg);
+    // After LoadOptions: the window shows the values read.
+    std::function<void()> OnOptionsLoaded;
     void SaveOptions(TSysRegistry& Reg) const;
 
     // ---- Iteration guard ----
@@ -182,6 +190,10 @@ public:
 
     void HandleTicket(TSysTicket& Ticket) override;
     void RefreshView() override;
+    // The ticket draw events of the windows that draw into this view, by sender.
+    bool HasTicketDrawEvent(const TObject* Sender) const {
+        return FTicketDrawEvents.contains(Sender);
+    }
 
     // ---- View ----
     void SetCenterToSelectedObject();
@@ -194,6 +206,8 @@ public:
     void VisuSettingsChanged();
     // The workpiece-face window whose faces the view draws; set by the shell.
     TFaceDataForm* FaceDataForm = nullptr;
+    // The workpiece-face window's pages into this view on show (true), back on hide.
+    std::function<void(bool Dock)> OnDockFaceWindow;
     // The global visual settings whose face opacity decides the face priority.
     const TSysVisuSettings* VisuSettings = nullptr;
     // The export of the view (the builders' export unit); false here.
@@ -211,18 +225,24 @@ public:
     // ---- What the shell provides ----
     // The status bar's short and long info; the status fields when unset.
     std::function<void(const std::string& Short, const std::string& Long)> OnStatusInfo;
-    // The info window for an element; null hides it.
-    std::function<void(TQvElement* Element)> OnShowInfo;
     std::function<void(bool Enabled)> OnCommentEnabled;
-    // The measuring window's and the comment dialog's next pick.
+    // The measuring window's next pick. The comment window (CommentForm, a TQvCommentForm)
+    // takes its picks itself.
     std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterMeasurePoint;
-    std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterComment;
     // A selection on a strut control in vemStrutStd.
     std::function<void(TQvElement* Element, const TVector3D& Pos)> OnStrutSelection;
 
 protected:
     void OnDraw() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
+    // The steps of the builders' show and hide beside the viewer's own: the view hears its own
+    // "cmd.AfterShow" and "cmd.BeforeHide".
+    virtual void BuilderFormShow();
+    virtual void BuilderFormHide();
+    // The picks of the application group, tried in this order until one takes the object.
+    bool PickElement(TObject* Obj, const TPickResult& Res, bool Click);
+    bool PickKernelObject(TObject* Obj, const TPickResult& Res, bool Click);
+    bool PickMeasureItem(TObject* Obj);
     void EditModeChanged(TViewerEditMode Mode, bool On) override;
     void ShowModeChanged(int Mode) override;
     std::string ApplyUndoEntry(const std::string& Text, const void* Obj) override;
@@ -243,6 +263,7 @@ private:
     void ShowStatusInfo(const std::string& Short, const std::string& Long);
     void SendPickResPoint();
     void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
+    void SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On);
     void DrawTFD();
     bool ContinueFaceDrawing();
 
@@ -255,4 +276,5 @@ private:
     TDialogSelectedList FDialogSelectedList;
     TCollisionChecker::TEdgeList FCollEdgeList;
     TIterationGuard FGuard;
+    std::map<const TObject*, TSysEvent> FTicketDrawEvents;
 };

@@ -14,11 +14,21 @@
 #include "SysTMS.h"
 #include "IAComm.h"
 #include "TraceDrawKernel.h"
+#include "FFaceData.h"
+#include "FQvInfo.h"
+#include "FQvComment.h"
+#include "QvDocks.h"
+#include "QvViewSwitches.h"
+#include "occ.classes.h"
+#include "OcdGeomModules.h"
+#include "OcdShapeKernel.h"
+#include "OcdTopoModules.h"
 
 namespace {
 
 class TTestQvViewer : public TQvViewerForm {
 public:
+    using TQvViewerForm::OnPickResult;
     explicit TTestQvViewer(TJobScheduler& S)
         : TQvViewerForm(
               std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, S) {
@@ -299,4 +309,151 @@ TEST_F(BuilderSelection, PicksAreRefusedWhileASolverRuns) {
     EXPECT_FALSE(View->IterationCallBack(nullptr, 1, 2, 0, 0));
     Pick(A, true);
     EXPECT_EQ(View->CurrSelectedQvE(), M);
+}
+
+namespace {
+TPickResult ApplPick(TObject* Obj) {
+    TPickResult r = EmptyPickResult();
+    r.MainGroup = ngAppl;
+    r.Addr = Obj;
+    return r;
+}
+} // namespace
+
+namespace {
+// Part objects need the kernel wrappers.
+class BuilderKernelPicks : public BuilderSelection {
+protected:
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
+    void SetUp() override {
+        if (!OcdShapeKernel::Ready()) {
+            GTEST_SKIP() << "the bridge libraries are not available";
+        }
+    }
+};
+} // namespace
+
+TEST_F(BuilderKernelPicks, KernelPartObjectsAndDimensionItemsArePicked) {
+    TOccObject part("Teil");
+    part.SetOwner(B);
+    View->OnPickResult(ApplPick(&part), true);
+    EXPECT_EQ(View->CurrSelectedQvE(), B) << "the element that owns the part object";
+
+    TOccObject lone("Ohne");
+    View->OnPickResult(ApplPick(&lone), true);
+    EXPECT_EQ(View->CurrSelectedQvE(), B) << "a part object of no element selects nothing";
+
+    TOccObject other("Anderes");
+    other.SetOwner(M);
+    View->OnPickResult(ApplPick(&other.Tesselation()), false);
+    EXPECT_EQ(View->PreSelectedQvE(), M) << "through its tessellation";
+
+    TSentTickets sent;
+    TAdaMeasureItem item;
+    View->OnPickResult(ApplPick(&item), true);
+    ASSERT_EQ(sent.Lines.size(), 1u);
+    EXPECT_EQ(sent.Lines[0], "gmPickMeasItem ");
+    EXPECT_EQ(View->CurrSelectedQvE(), B);
+}
+
+TEST_F(BuilderSelection, TicketDrawEventsBySender) {
+    TQvElement window("Bemaßung", apNone), second("Zweite", apNone);
+    int drawn = 0, drawnSecond = 0;
+    const auto send = [&](TObject* Sender, TGlobalMeasureTicketCmd Cmd, int& Count) {
+        TGlobalMeasureTicket t(Sender, Cmd, TSysTicketEvent([&Count, Sender](TObject* S) {
+                                   EXPECT_EQ(S, Sender);
+                                   ++Count;
+                               }));
+        View->HandleTicket(t);
+        EXPECT_TRUE(t.IsDone());
+    };
+    send(&window, gmDrawOn, drawn);
+    send(&window, gmDrawOn, drawn);
+    send(&second, gmDrawOn, drawnSecond);
+    EXPECT_TRUE(View->HasTicketDrawEvent(&window));
+    View->DrawEventHandler().Execute();
+    EXPECT_EQ(drawn, 1) << "registered once per sender";
+    EXPECT_EQ(drawnSecond, 1);
+    send(&window, gmDrawOff, drawn);
+    EXPECT_FALSE(View->HasTicketDrawEvent(&window));
+    View->DrawEventHandler().Execute();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(drawnSecond, 2);
+    send(&window, gmDrawOff, drawn);
+}
+
+TEST_F(BuilderSelection, RefreshSetsTheElementModelsDrawingSwitches) {
+    QvDockDisplaySwitch = false;
+    View->LineWidthForLabels = 4;
+    View->RefreshView();
+    EXPECT_TRUE(QvDockDisplaySwitch) << "docking aid boxes drawn";
+    EXPECT_FALSE(QvAdaRefMarkerSwitch);
+    EXPECT_EQ(QvLabelLineWidth, 4);
+    QvAdaRefMarkerSwitch = true;
+    QvLabelLineWidth = 2;
+    QvDockDisplaySwitch = false;
+}
+
+TEST_F(BuilderSelection, FormShowLoadsOptionsAndBorrowsTheFaceWindow) {
+    const int mode = RegistryMode();
+    SetRegistryMode(rkRegistry);
+    View->SetSectionViewName("QBViewer");
+    AppSettings().WriteInteger("QBViewer", "edLineWidthForLabels", 5);
+    TFaceDataForm faces;
+    View->FaceDataForm = &faces;
+    int loaded = 0;
+    View->OnOptionsLoaded = [&] { ++loaded; };
+    std::vector<bool> docks;
+    View->OnDockFaceWindow = [&](bool Dock) { docks.push_back(Dock); };
+    View->FormShow();
+    EXPECT_EQ(View->LineWidthForLabels, 5);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(faces.DrawContext(), View->DrawContext());
+    ASSERT_TRUE(faces.OnRefreshParent);
+    View->LineWidthForLabels = 3;
+    View->FormHide();
+    EXPECT_EQ(AppSettings().ReadInteger("QBViewer", "edLineWidthForLabels", 0), 3);
+    EXPECT_EQ(faces.DrawContext(), nullptr);
+    EXPECT_FALSE(faces.OnRefreshParent);
+    EXPECT_EQ(docks, (std::vector<bool>{true, false})) << "its pages in on show, out on hide";
+    View->FaceDataForm = nullptr;
+    FreeAppSettings();
+    SetRegistryMode(mode);
+}
+
+TEST_F(BuilderSelection, InfoAndCommentWindowsTakeTheSelectionAndPicks) {
+    TQvInfoForm::FreeInstance();
+    View->ShowObjectData = true;
+    View->SelectElement(B, false);
+    ASSERT_NE(TQvInfoForm::Instance(), nullptr);
+    EXPECT_EQ(TQvInfoForm::Instance()->CurrQvE(), B);
+    EXPECT_TRUE(TQvInfoForm::Instance()->Visible());
+    View->ShowObjectData = false;
+    View->OptionChanged(voShowObjectData);
+    EXPECT_FALSE(TQvInfoForm::Instance()->Visible()) << "unchecked: the window hides";
+    View->ShowObjectData = true;
+    View->OptionChanged(voShowObjectData);
+    EXPECT_TRUE(TQvInfoForm::Instance()->Visible());
+    TSysStringTicket gone(B, "cmd.BeforeDestruction", nullptr);
+    View->HandleTicket(gone);
+    EXPECT_EQ(TQvInfoForm::Instance()->CurrQvE(), nullptr) << "a destroyed element is let go";
+    TQvInfoForm::FreeInstance();
+
+    TQvCommentForm comment;
+    View->CommentForm = &comment;
+    View->SelectElement(B, false);
+    View->SetViewerEditMode(vemComment);
+    Pick(B, true, prPoint, TVector3D{7, 8, 9}, TVector3D{0, 0, 1});
+    EXPECT_EQ(comment.RefObject(), B);
+    const TMatrix anchor = TMSTextToMatrix(comment.edCoord);
+    EXPECT_TRUE(anchor[12] == 7 && anchor[13] == 8 && anchor[14] == 9) << comment.edCoord;
+    View->SetViewerEditMode(vemSelect);
+    View->CommentForm = nullptr;
 }

@@ -1,7 +1,11 @@
 // The builder view's window (see FQvViewer.Gui.h).
 #include "FQvViewer.Gui.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QProgressBar>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,6 +15,12 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include "FFaceData.Gui.h"
+#include "FQvViewer.h"
+#include "FViewer.Form.Gui.h"
+#include "SysBitmap.h"
+#include "SysVCLColors.h"
 
 namespace {
 
@@ -29,6 +39,50 @@ QCheckBox* CheckBox(QWidget* Parent, const char* Name, const char* Caption) {
 }
 
 } // namespace
+
+TIterationProgressGui::TIterationProgressGui(QWidget* Parent) : QDialog(Parent) {
+    setModal(false);
+    auto* layout = new QVBoxLayout(this);
+    lbCaption = new QLabel(this);
+    ProgressBar = new QProgressBar(this);
+    btnCancel = new QPushButton("Abbrechen", this);
+    layout->addWidget(lbCaption);
+    layout->addWidget(ProgressBar);
+    layout->addWidget(btnCancel);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (OnCancel) {
+            OnCancel();
+        }
+    });
+}
+
+void TIterationProgressGui::Show() {
+    FVisible = true;
+    show();
+}
+
+void TIterationProgressGui::Hide() {
+    FVisible = false;
+    hide();
+}
+
+void TIterationProgressGui::SetCaption(const std::string& Text) {
+    setWindowTitle(QString::fromStdString(Text));
+    lbCaption->setText(QString::fromStdString(Text));
+}
+
+void TIterationProgressGui::SetBar(int Position, int Max) {
+    ProgressBar->setRange(0, std::max(Max, 1));
+    ProgressBar->setValue(std::clamp(Position, 0, std::max(Max, 1)));
+}
+
+void TIterationProgressGui::closeEvent(QCloseEvent* Event) {
+    // Closing the window is its Cancel; the guard hides it when the run ends.
+    if (FVisible && OnCancel) {
+        OnCancel();
+    }
+    QDialog::closeEvent(Event);
+}
 
 TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCoreFactory& Factory,
                                    QWidget* Parent)
@@ -53,6 +107,32 @@ TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCo
     AddParameterPages(pcCommonOptions);
 
     ShowOptions();
+    auto& view = dynamic_cast<TQvViewerForm&>(Core());
+    view.OnOptionsLoaded = [this] { ShowOptions(); };
+    IterationProgress = new TIterationProgressGui(this);
+    IterationProgress->OnCancel = [&view] { view.btnIterationBreakClick(); };
+    view.IterationGuard().SetView(IterationProgress);
+    view.OnDockFaceWindow = [this](bool Dock) {
+        if (!FaceDataWindow) {
+            return;
+        }
+        if (Dock) {
+            FaceDataWindow->SetParentForm(this);
+        } else if (FaceDataWindow->ParentForm() == this) {
+            FaceDataWindow->SetParentForm(nullptr);
+        }
+    };
+    const QString panelColor = ToQColor(TColorHelper::ViewerPanelColor()).name();
+    TopPanel()->setStyleSheet("#TopPanel { background: " + panelColor + "; }");
+    for (QWidget* panel : {Form().RightPanel, Form().pnParameter}) {
+        if (panel) {
+            QPalette pal = panel->palette();
+            pal.setColor(QPalette::Window, QColor(panelColor));
+            panel->setPalette(pal);
+            panel->setAutoFillBackground(true);
+        }
+    }
+    TColorHelper::ShowFormKF(this);
 
     const auto bind = [this](QSpinBox* E, int TQvViewerOptions::*Field, TQvViewerOption O) {
         connect(E, &QSpinBox::valueChanged, this, [this, Field, O](int V) {

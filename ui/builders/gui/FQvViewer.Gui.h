@@ -2,18 +2,44 @@
 // ("Ansicht", "Druckerauswahl" and, for developers, "FrameDests") bound to the core.
 #pragma once
 
+#include <QDialog>
 #include <QWidget>
 #include <functional>
 #include <memory>
+
+#include "FProgress.h"
 
 #include "FQvViewer.Options.h"
 #include "FViewer.Gui.h"
 
 class QCheckBox;
+class QLabel;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
+class TFaceDataFormGui;
+
+// The progress window of a solver run: caption, bar and a cancel button that acts as the Stop
+// command. It lets no events run itself; the iteration guard does that at its own rate.
+class TIterationProgressGui : public QDialog, public TProgressView {
+public:
+    explicit TIterationProgressGui(QWidget* Parent = nullptr);
+    void Show() override;
+    void Hide() override;
+    bool Visible() const override { return isVisible(); }
+    void SetCaption(const std::string& Text) override;
+    void SetBar(int Position, int Max) override;
+    void ProcessMessages() override {}
+    std::function<void()> OnCancel;
+    QLabel* lbCaption;
+    QProgressBar* ProgressBar;
+    QPushButton* btnCancel;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+};
 
 class TQvViewerFormGui : public TViewerFormGui {
 public:
@@ -36,6 +62,10 @@ public:
     QSpinBox* edFaceCutRadius;
     QSpinBox* edSizeForMeasurePoints;
     QCheckBox* cbShowQuaderUniColored;
+    TIterationProgressGui* IterationProgress;
+    // The workpiece-face window that docks its pages here while the view shows; set by the
+    // shell.
+    TFaceDataFormGui* FaceDataWindow = nullptr;
 
 private:
     TQvViewerOptions* FOptions;

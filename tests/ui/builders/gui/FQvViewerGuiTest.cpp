@@ -2,6 +2,8 @@
 // viewer's parameter pages and their controls driving the core.
 #include <QApplication>
 #include <QCheckBox>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -9,6 +11,8 @@
 
 #include "BuildersTestSupport.h"
 #include "FQvViewer.Gui.h"
+#include "FQvInfo.h"
+#include "FQvViewer.h"
 #include "FViewer.Form.Gui.h"
 #include "QvViewerTestCore.h"
 
@@ -36,4 +40,21 @@ TEST(QvViewerFormGui, OptionPagesJoinTheViewerAndDriveTheCore) {
     v.cbShowQuaderUniColored->setChecked(false);
     v.cbShowObjectData->setChecked(true);
     EXPECT_TRUE(v.Options().ShowObjectData);
+    TQvInfoForm::FreeInstance();
+}
+
+TEST(QvViewerFormGui, TheSolverRunShowsItsProgressWindowWhoseCancelStopsIt) {
+    auto sched = BuildersTest::ManualScheduler();
+    TQvViewerFormGui v("QBViewer", [&](std::unique_ptr<TDrawKernel> K, TViewerForm::TTickCount T) {
+        return MakeTestQvViewer(std::move(K), std::move(T), *sched);
+    });
+    auto& core = dynamic_cast<TQvViewerForm&>(v.Core());
+    core.IterationBegin("Ausrichten");
+    EXPECT_TRUE(v.IterationProgress->isVisible()) << "non-modal during the run";
+    EXPECT_TRUE(core.IterationCallBack(nullptr, 1, 4, 0.5, 1));
+    EXPECT_EQ(v.IterationProgress->ProgressBar->maximum(), 4);
+    v.IterationProgress->btnCancel->click();
+    EXPECT_FALSE(core.IterationCallBack(nullptr, 2, 4, 0.5, 1)) << "Cancel acts as Stop";
+    core.IterationEnd(false, "");
+    EXPECT_FALSE(v.IterationProgress->isVisible());
 }
