@@ -230,6 +230,10 @@ void TKonsolenMultiForm::HandleTicket(TSysTicket* Ticket) {
             s = fcsNone;
         }
         SetFaceCutStat(dynamic_cast<TAdaptation*>(Ticket->Data()), s);
+    } else {
+        // The measuring window's accept tickets and the field hints belong to the input
+        // handlers.
+        return;
     }
-    // The measuring window's accept tickets and the field hints belong to the input handlers.
+    StateChanged();
 }

@@ -202,6 +202,7 @@ void TKonsolenMultiForm::OkCheckExecute() {
     if (FCurrAda && CheckAndSaveCurrAda() && !FMultiEditing) {
         ICBuilderLoad(false);
     }
+    StateChanged();
 }
 
 void TKonsolenMultiForm::DoAdaOkCheck() {

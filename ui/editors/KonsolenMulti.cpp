@@ -297,6 +297,7 @@ void TKonsolenMultiForm::DoActivate(const std::vector<TAdaptation*>& List) {
     }
     ActivateList();
     RefreshCaption();
+    StateChanged();
 }
 
 void TKonsolenMultiForm::DoActivate(TAdaptation* Ada, bool Silent) {
@@ -308,6 +309,7 @@ void TKonsolenMultiForm::DoActivate(TAdaptation* Ada, bool Silent) {
         ActivateList();
     }
     RefreshCaption();
+    StateChanged();
 }
 
 void TKonsolenMultiForm::DoActivateCurrent() {
@@ -318,6 +320,7 @@ void TKonsolenMultiForm::DoActivateCurrent() {
         DoDeactivate();
     }
     RefreshCaption();
+    StateChanged();
 }
 
 void TKonsolenMultiForm::ClearCurrAda() {

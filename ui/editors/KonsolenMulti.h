@@ -166,6 +166,14 @@ public:
     void MiStandardAlsVorlage();
     // Called by the widget layer after a control changed, with the control's name.
     std::function<void(const std::string&)> OnControlChanged;
+    // Called when the form changed its controls on its own (activation, tickets, the job), so
+    // that the widgets show the new state.
+    std::function<void()> OnStateChanged;
+    void StateChanged() {
+        if (OnStateChanged) {
+            OnStateChanged();
+        }
+    }
 
     // ---- state ----
     TControl& Ctrl(const std::string& Name);
