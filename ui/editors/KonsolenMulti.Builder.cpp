@@ -139,6 +139,14 @@ void TKonsolenMultiForm::BRerovazoClick() {
     ICBuilderLoad(true);
 }
 
+void TKonsolenMultiForm::RerovazoClosed() {
+    KonBasePanelDocked = true;
+    RefillIndiTV(-1);
+    FHost.ToolboxMinHeight();
+    ICBuilderLoad(false);
+    StateChanged();
+}
+
 void TKonsolenMultiForm::IndiTVClick(int AbsIndex) {
     IndiTVSelected = AbsIndex;
     TGestalterUtils::ExecICBuilder(icbSelect, nullptr, AbsIndex, false);

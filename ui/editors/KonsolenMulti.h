@@ -151,6 +151,8 @@ public:
     void SetIndiPanels();
     void SetStandardPanels(bool WithoutBuilderLoad);
     void HandleTicket(TSysTicket* Ticket);
+    // The toolbox's part of "cmd.Close" from the console editor: the panel is back in its tab.
+    void RerovazoClosed();
     void CopyFixName(const std::string& Name);
 
     // ---- user actions (the widgets forward to these) ----

@@ -570,6 +570,44 @@ TEST_F(KonsolenMultiForm, IndividualConsoleSwitch) {
     EXPECT_EQ(Spy.Of("cmd.ExecICLoadAda").back(), "Mode=iclUnload");
 }
 
+TEST_F(KonsolenMultiForm, EditingTheConsoleAndComingBack) {
+    TAda& a = NewAda();
+    a.StndSL.Add("1;25;A;L1;;;;-1;0;;;");
+    a.IsRovedid = true;
+    a.IndiSL.Assign(a.StndSL);
+    Form->DoActivate(&a, false);
+    EXPECT_TRUE(Form->Ctrl("IndiPanel").Visible);
+    Spy.Seen.clear();
+    Form->Click("bRerovazo");
+    EXPECT_FALSE(Form->KonBasePanelDocked);
+    EXPECT_FALSE(Rerovazo.PnMainInForm);
+    EXPECT_EQ(Spy.Of("cmd.ExecICLoadAda"), (TTexts{"Mode=iclEdit NoCheck=False"}));
+    Form->UserSetText("meX", "1");
+    EXPECT_FALSE(Form->OkCheckJob()->Enabled()) << "no check while the panel is away";
+    Rerovazo.Back();
+    Form->RerovazoClosed();
+    EXPECT_TRUE(Form->KonBasePanelDocked);
+    EXPECT_EQ(Spy.Of("cmd.ExecICLoadAda").back(), "Mode=iclNormal NoCheck=False");
+    EXPECT_EQ(Spy.Of("cmd.Close").size(), 1u);
+
+    // "Standard als Vorlage" refuses multi-editing and asks before overwriting
+    TAda& b = NewAda();
+    Form->DoActivate({&a, &b});
+    Form->MiStandardAlsVorlage();
+    ASSERT_EQ(Ui.Shown.size(), 1u);
+    EXPECT_EQ(Ui.Shown[0].Text, "Befehl kann im Multi-Editmodus nicht ausgeführt werden!");
+    Form->DoActivate(&a, false);
+    a.StndSL.Add("2;25;B;L2;;;;0;0;;;");
+    Ui.Answers.push_back(IDNO);
+    Form->MiStandardAlsVorlage();
+    EXPECT_EQ(Ui.Shown.back().Text, "Vorhandene Einträge überschreiben?");
+    EXPECT_EQ(a.IndiSL.Count(), 1);
+    Ui.Answers.push_back(IDYES);
+    Form->MiStandardAlsVorlage();
+    EXPECT_EQ(a.IndiSL.Text(), a.StndSL.Text());
+    EXPECT_EQ(Form->IndiTVNodes.size(), 2u);
+}
+
 TEST_F(KonsolenMultiForm, RefreshTicketsOnlyForTheCurrentAdaptation) {
     TAda& a = NewAda();
     TAda& other = NewAda();
