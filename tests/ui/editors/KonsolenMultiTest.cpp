@@ -206,7 +206,16 @@ public:
     void BuildStndSLForMeasure(TAdaptation*) override { ++MeasureBuilds; }
     bool HasLatheStepAndWire(const std::string& D) override { return D == "LATHE"; }
     void OpenLatheWindow(TAdaptation*) override { ++LatheOpened; }
+    bool BuilderShowState(int W) override { return W != 1; }
+    void SetBuilderShowState(int W, bool V) override {
+        Builder.push_back(std::to_string(W) + (V ? "+" : "-"));
+    }
+    void RefreshBuilderView() override { Builder.push_back("refresh"); }
+    void SetInfo(const std::string& T) override { Info = T; }
+    void ShowFaceCutWindow() override { Builder.push_back("facecut"); }
     bool OnlyStnd = false, TabVisible = true;
+    TTexts Builder;
+    std::string Info;
     TTexts Checks;
     std::map<int, std::string> Panels;
     std::string Caption;
@@ -606,6 +615,22 @@ TEST_F(KonsolenMultiForm, EditingTheConsoleAndComingBack) {
     Form->MiStandardAlsVorlage();
     EXPECT_EQ(a.IndiSL.Text(), a.StndSL.Text());
     EXPECT_EQ(Form->IndiTVNodes.size(), 2u);
+}
+
+TEST_F(KonsolenMultiForm, ViewOptionsMirrorTheBuilderAndSolidCutReasons) {
+    TAda& a = NewAda();
+    Form->DoActivate(&a, false);
+    Form->FormShow();
+    EXPECT_TRUE(Form->Ctrl("cbShowFrame").Checked);
+    EXPECT_FALSE(Form->Ctrl("cbShowConsole").Checked);
+    Form->UserSetChecked("cbShowConsole", true);
+    EXPECT_EQ(Host.Builder, (TTexts{"1+", "refresh"}));
+
+    Form->UserSetItem("cbAnlageOrg", int(anPkt));
+    Form->Click("bSolidPS");
+    EXPECT_EQ(Host.Info, "Keine Fläche zum Schneiden geladen!\rAusgewählte Anlageart nicht zum "
+                         "Schneiden geeignet!");
+    EXPECT_EQ(Host.Builder.back(), "facecut") << "the face-cut window opens in any case";
 }
 
 TEST_F(KonsolenMultiForm, RefreshTicketsOnlyForTheCurrentAdaptation) {
