@@ -267,6 +267,7 @@ public:
     // The mirror flag is kept in the file, but the property reads false.
     bool Spiegeln() const { return false; }
     bool StoredMirrored() const { return FMirrored; }
+    void SetStoredMirrored(bool Value) { FMirrored = Value; }
 
     double XVal() const;
     double YVal() const;

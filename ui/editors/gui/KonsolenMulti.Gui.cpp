@@ -1,0 +1,298 @@
+// The adaptation editor's panel: widgets made from the form model's control table, kept in
+// step with it, and the user's input handed to it.
+#include "KonsolenMulti.Gui.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "SysBitmap.h"
+
+namespace {
+using F = TKonsolenMultiForm;
+
+QString Q(const std::string& S) {
+    return QString::fromStdString(S);
+}
+
+// The panel each value control sits in; the rest goes to the position panel.
+const char* PanelOf(const std::string& Name) {
+    static const std::map<std::string, const char*> panels{
+        {"cbAnlageOrg", "AnSelPanel"},
+        {"meDimAn", "AnSelPanel"},
+        {"bArtDB", "AnSelPanel"},
+        {"bDimArt", "AnSelPanel"},
+        {"meOff", "AnSelPanel"},
+        {"spRotAnlage", "AnSelPanel"},
+        {"cbPassOrg", "AnSelPanel"},
+        {"cbAbstOrg", "AnSelPanel"},
+        {"cbVerstellXYOrg", "AnSelPanel"},
+        {"spRotVerstellXY", "AnSelPanel"},
+        {"cbAbstecker", "AnSelPanel"},
+        {"cbVzOrg", "AnSelPanel"},
+        {"edVerstellZParams", "AnSelPanel"},
+        {"spKroeX", "AnSelPanel"},
+        {"spKroeY", "AnSelPanel"},
+        {"spKroeZ", "AnSelPanel"},
+        {"cbDrehSchwenkOrg", "AnSelPanel"},
+        {"edDrehSchwenkParams", "AnSelPanel"},
+        {"cbStirnadapterKolbrin", "AnSelPanel"},
+        {"spStirnadapterAngle", "AnSelPanel"},
+        {"cbQuickCplOrg", "AnSelPanel"},
+        {"spDrombelKroepf", "AnSelPanel"},
+        {"spDrombelRot", "AnSelPanel"},
+        {"edQFParams", "AnDimPanel"},
+        {"spCrankplateAngle", "AnDimPanel"},
+        {"spCrankplateLen", "AnDimPanel"},
+        {"cbkProfil1Org", "AnDimPanel"},
+        {"cbkProfil2Org", "AnDimPanel"},
+        {"cbkProfil3Org", "AnDimPanel"},
+        {"cbkProfil4Org", "AnDimPanel"},
+        {"cbkSonder", "AnDimPanel"},
+        {"cbkStumpf", "AnDimPanel"},
+        {"cbkKanR", "AnDimPanel"},
+        {"cbkYNotMerge", "AnDimPanel"},
+        {"edFix", "AnDimPanel"},
+        {"cbSpannOrg", "SpSelPanel"},
+        {"cbSpConnOrg", "SpSelPanel"},
+        {"meDimSp", "SpSelPanel"},
+        {"bDimSpann", "SpSelPanel"},
+        {"bSpannDB", "SpSelPanel"},
+        {"spRotSpanner", "SpSelPanel"},
+    };
+    auto it = panels.find(Name);
+    return it == panels.end() ? "PosPanel" : it->second;
+}
+
+// Captions of the check boxes and buttons.
+std::string CaptionOf(const std::string& Name) {
+    static const std::map<std::string, std::string> captions{
+        {"cbkMirror", "Spiegeln"},
+        {"cbkRerovazo", "Individual-Adaption"},
+        {"cbAktiv", "Aktiv"},
+        {"cbkOnlyAda", "Nur Anlage bauen"},
+        {"cbKugelanlageOrthonormal", "Kugelanlage orthogonal"},
+        {"cbkSonder", "Sonderlängen verwenden"},
+        {"cbkStumpf", "Stumpf an Rahmen"},
+        {"cbkKanR", "Konsole muss an Rahmen"},
+        {"cbkYNotMerge", "Quader nicht verschmelzen"},
+        {"cbShowFrame", "Rahmen zeigen"},
+        {"cbShowConsole", "Konsolen zeigen"},
+        {"cbShowAdapter", "Adaptionen zeigen"},
+        {"bArtDB", "DB"},
+        {"bDimArt", "Dim."},
+        {"bDimSpann", "Dim."},
+        {"bSpannDB", "DB"},
+        {"bSolidPS", "Solid-PS"},
+        {"bAdaMeasure", "Bemaßung"},
+        {"btnFaceLineSec", "Schnittpunkt"},
+        {"btnRemoteStart", "   Start"},
+        {"btnRemoteCatOut", "   Catia"},
+    };
+    auto it = captions.find(Name);
+    return it == captions.end() ? "" : it->second;
+}
+
+bool IsPanelName(const std::string& Name) {
+    return Name == "IndiPanel" || Name == "AnSelPanel" || Name == "SpSelPanel" ||
+           Name == "AnDimPanel";
+}
+} // namespace
+
+TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
+    : QWidget(Parent), FModel(Model) {
+    setObjectName("KonBasePanel");
+    auto* main = new QVBoxLayout(this);
+    for (const char* p : {"IndiPanel", "AnSelPanel", "PosPanel", "AnDimPanel", "SpSelPanel"}) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(p);
+        FPanels[p] = new QGridLayout(frame);
+        FWidgets[p] = frame;
+        main->addWidget(frame);
+    }
+    FIndiTV = new QTreeWidget(FWidgets["IndiPanel"]);
+    FIndiTV->setObjectName("IndiTV");
+    FIndiTV->setHeaderHidden(true);
+    FPanels["IndiPanel"]->addWidget(FIndiTV, 0, 0);
+    connect(FIndiTV, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
+        FModel.IndiTVClick(Item->data(0, Qt::UserRole).toInt());
+        Sync();
+    });
+    // The console tree always stays expanded.
+    connect(FIndiTV, &QTreeWidget::itemCollapsed, this,
+            [](QTreeWidgetItem* Item) { Item->setExpanded(true); });
+    for (const auto& [name, c] : FModel.Controls()) {
+        if (IsPanelName(name)) {
+            continue;
+        }
+        QWidget* w = CreateWidget(c);
+        w->setObjectName(Q(name));
+        FWidgets[name] = w;
+        QGridLayout* l = PanelLayout(name);
+        l->addWidget(w, l->count() / 2, l->count() % 2);
+        Wire(c, w);
+    }
+    FModel.OnStateChanged = [this] { Sync(); };
+    Sync();
+}
+
+TKonBasePanel::~TKonBasePanel() {
+    FModel.OnStateChanged = nullptr;
+}
+
+QGridLayout* TKonBasePanel::PanelLayout(const std::string& ControlName) {
+    return FPanels.at(PanelOf(ControlName));
+}
+
+QWidget* TKonBasePanel::Widget(const std::string& Name) const {
+    auto it = FWidgets.find(Name);
+    return it == FWidgets.end() ? nullptr : it->second;
+}
+
+QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
+    switch (C.Kind) {
+    case F::ckCheck:
+        return new QCheckBox(Q(CaptionOf(C.Name)), this);
+    case F::ckInt: {
+        auto* s = new QSpinBox(this);
+        s->setRange(-100000, 100000);
+        return s;
+    }
+    case F::ckCombo: {
+        auto* b = new QComboBox(this);
+        for (const std::string& i : C.Items) {
+            b->addItem(Q(i));
+        }
+        return b;
+    }
+    case F::ckButton:
+        return new QPushButton(Q(CaptionOf(C.Name)), this);
+    case F::ckPanel:
+    case F::ckLabel: {
+        auto* l = new QLabel(this);
+        l->setAutoFillBackground(true);
+        return l;
+    }
+    default:
+        return new QLineEdit(this);
+    }
+}
+
+void TKonBasePanel::Wire(const TKonsolenMultiForm::TControl& C, QWidget* W) {
+    const std::string name = C.Name;
+    if (auto* e = qobject_cast<QLineEdit*>(W)) {
+        connect(e, &QLineEdit::textEdited, this, [this, name](const QString& T) {
+            FModel.UserSetText(name, T.toStdString());
+            Sync();
+        });
+        e->installEventFilter(this);
+    } else if (auto* s = qobject_cast<QSpinBox*>(W)) {
+        connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this, name](int V) {
+            FModel.UserSetText(name, std::to_string(V));
+            Sync();
+        });
+        s->installEventFilter(this);
+    } else if (auto* b = qobject_cast<QComboBox*>(W)) {
+        connect(b, qOverload<int>(&QComboBox::activated), this, [this, name](int I) {
+            FModel.UserSetItem(name, I + FModel.Ctrl(name).Offset);
+            Sync();
+        });
+        b->installEventFilter(this);
+    } else if (auto* c = qobject_cast<QCheckBox*>(W)) {
+        connect(c, &QCheckBox::clicked, this, [this, name](bool V) {
+            FModel.UserSetChecked(name, V);
+            Sync();
+        });
+    } else if (auto* p = qobject_cast<QPushButton*>(W)) {
+        connect(p, &QPushButton::clicked, this, [this, name] {
+            FModel.Click(name);
+            Sync();
+        });
+    } else {
+        W->installEventFilter(this);
+    }
+}
+
+bool TKonBasePanel::eventFilter(QObject* Watched, QEvent* Event) {
+    const std::string name = Watched->objectName().toStdString();
+    if (Event->type() == QEvent::MouseButtonDblClick && FModel.HasCtrl(name)) {
+        FModel.GrayClick(name);
+        Sync();
+    } else if (Event->type() == QEvent::MouseButtonPress && FModel.HasCtrl(name)) {
+        const bool left = static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton;
+        if (name == "shStatInner") {
+            FModel.StatusLampMouseDown(left);
+            Sync();
+        } else if (name == "pnAdaRefId" && left) {
+            FModel.Click(name);
+            Sync();
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W) {
+    const QSignalBlocker block(W);
+    W->setEnabled(C.Enabled);
+    W->setVisible(C.Visible);
+    W->setToolTip(Q(C.Hint));
+    if (auto* e = qobject_cast<QLineEdit*>(W)) {
+        if (e->text().toStdString() != C.Text) {
+            e->setText(Q(C.Text));
+        }
+    } else if (auto* s = qobject_cast<QSpinBox*>(W)) {
+        s->setValue(QString::fromStdString(C.Text).trimmed().toInt());
+    } else if (auto* b = qobject_cast<QComboBox*>(W)) {
+        b->setCurrentIndex(C.ItemIndex - C.Offset);
+    } else if (auto* c = qobject_cast<QCheckBox*>(W)) {
+        c->setTristate(C.AllowGrayed || C.Grayed);
+        c->setCheckState(C.Grayed ? Qt::PartiallyChecked
+                                  : (C.Checked ? Qt::Checked : Qt::Unchecked));
+    } else if (auto* l = qobject_cast<QLabel*>(W)) {
+        l->setText(Q(C.Text));
+    }
+    if (C.Kind != F::ckCheck && C.Kind != F::ckButton) {
+        QPalette p = W->palette();
+        p.setColor(C.Kind == F::ckPanel || C.Kind == F::ckLabel ? QPalette::Window : QPalette::Base,
+                   ToQColor(C.Color));
+        W->setPalette(p);
+    }
+}
+
+void TKonBasePanel::Sync() {
+    for (const auto& [name, c] : FModel.Controls()) {
+        if (QWidget* w = Widget(name)) {
+            SyncWidget(c, w);
+        }
+    }
+    SyncIndiTV();
+}
+
+void TKonBasePanel::SyncIndiTV() {
+    const QSignalBlocker block(FIndiTV);
+    FIndiTV->clear();
+    std::vector<QTreeWidgetItem*> items;
+    for (size_t i = 0; i < FModel.IndiTVNodes.size(); ++i) {
+        const TConsoleTreeNode& n = FModel.IndiTVNodes[i];
+        QTreeWidgetItem* item = n.ParentNode >= 0 && n.ParentNode < static_cast<int>(items.size())
+                                    ? new QTreeWidgetItem(items[n.ParentNode])
+                                    : new QTreeWidgetItem(FIndiTV);
+        item->setText(0, Q(n.Text));
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        items.push_back(item);
+    }
+    FIndiTV->expandAll();
+    if (FModel.IndiTVSelected >= 0 && FModel.IndiTVSelected < static_cast<int>(items.size())) {
+        FIndiTV->setCurrentItem(items[FModel.IndiTVSelected]);
+    }
+}
