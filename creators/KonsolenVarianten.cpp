@@ -236,7 +236,8 @@ void TKResList::InitParams() {
     FParamVariatorSettings.clear();
     TQvCustomAdaptation* ada = Ada();
     auto* qa = dynamic_cast<TQvAdaptation*>(ada);
-    if (!qa || !qa->AdaObj()) {
+    // Without a work folder there is no configuration to read.
+    if (!qa || !qa->AdaObj() || qa->AdaObj()->LocalDir().empty()) {
         return;
     }
     TQvOccElement::AssignFileNames(*qa, qa->AdaObj()->LocalDir(), false);
