@@ -95,7 +95,7 @@ std::string Describe(const TQvElement::TObjectListX& L) {
 }
 } // namespace
 
-TEST(KResComparer, ATotalOrderWithNaNLastAndTiesByDockThenVariant) {
+TEST_F(KSCreatorTest, ResultsInATotalOrderWithNaNLastAndTiesByDockThenVariant) {
     const double nan = std::nan("");
     struct TRow {
         double L;
@@ -246,7 +246,7 @@ TEST_F(KResChoice, ModesOfTheSearch) {
     }
 }
 
-TEST(KonsoleConfig, TheReaderOfTheAdaptationsConfiguration) {
+TEST_F(KSCreatorTest, TheReaderOfTheAdaptationsConfiguration) {
     TSysIniFile ini;
     ini.WriteString("Indicons-00", "tgUnsichtbar", "True");
     ini.WriteString("Indicons-00", "StackOffsSeq", "X10");
