@@ -800,16 +800,15 @@ void TKResList::OptimizeQuaderUebergaenge(TQvElement::TObjectListX& L) {
         if (A::Positive(sq) != alY || A::Positive(sp) != alY) {
             continue;
         }
-        std::unique_ptr<TQvQuader> q2 = q->LMutant(q->Len() + q->Profilweite());
-        q2->Transform(q->TM());
+        std::unique_ptr<TQvQuader> q2 = q->LMutant(q->Hei() + q->Profilweite());
         q2->Connect(*p, sq, cnInnen);
-        const double pl = p->Len() - p->Profilweite();
+        // A cuboid's length is its height.
+        const double pl = p->Hei() - p->Profilweite();
         QV_ASSERT_MSG(L[static_cast<std::size_t>(i)] == p &&
                           L[static_cast<std::size_t>(i + 1)] == q,
                       "TKResList.OptimizeQuaderUebergaenge: pair moved");
         if (pl > 0) {
             std::unique_ptr<TQvQuader> p2 = p->LMutant(pl);
-            p2->Transform(p->TM());
             const double plus = std::fabs(p->NPlus(pa) - q->NPlus(pa));
             const double minus = std::fabs(p->NMinus(pa) - q->NMinus(pa));
             p2->Connect(*q2, plus < minus ? A::Negated(pa) : pa, cnStumpf);

@@ -449,3 +449,125 @@ TEST_F(KSCreatorTest, FixedConsoleChecks) {
         }
     }
 }
+
+TEST_F(KResChoice, ApplyDropsReleasedCuboidsAndOptimisesTheJointToALegAlongY) {
+    TQvElement::TObjectListX kl;
+    TQvContainer scratch("scratch", apNone, false);
+    auto cuboid = [&](const std::string& N, double L, TQvAlign A, const TVector3D& Lo) {
+        TQvQuader& q = Cuboid(scratch, N, L, A, Lo);
+        return scratch.Extract(&q);
+    };
+    TQvElement* zero = cuboid("Z", 25, alZ, {0, 0, -25});
+    zero->SetTag(tgFreigeben);
+    kl.push_back(zero);
+    kl.push_back(cuboid("P", 200, alX, {0, 0, 0}));
+    kl.push_back(cuboid("Q", 200, alY, {150, 50, 0}));
+    kl.push_back(new TQvFrameDestinator("FD", apQv25D, alZ));
+    auto r = std::make_unique<TKRes>();
+    r->Initialize(1, nullptr, kl, "", 0);
+    r->SetVAResult(varOkButNotConnected);
+    ASSERT_TRUE(L.ApplyRes(*r));
+    TQvElement::TObjectListX& l = *r->KL();
+    ASSERT_EQ(l.size(), 3u) << "the released cuboid is gone";
+    EXPECT_EQ(l[0]->Name(), "P");
+    EXPECT_TRUE(Spans(*l[0], alX, 0, 150)) << "P gives its end to Q";
+    EXPECT_TRUE(Spans(*l[1], alY, 0, 250)) << "Q runs on over P's width";
+    EXPECT_EQ(Block->FD(), l[2]);
+
+    r->SetVAResult(varStructError);
+    EXPECT_FALSE(L.ApplyRes(*r));
+    r->KL()->pop_back();
+    EXPECT_THROW(L.ApplyRes(*r), std::exception) << "the last element is no destinator";
+    for (TQvElement* e : *r->KL()) {
+        delete e;
+    }
+    r->KL()->clear();
+}
+
+TEST_F(KResChoice, TheStatusTableGoesToTheBuilderMessages) {
+    BuilderMessages().Open();
+    L.SetAdaStatus(astErrorExternal, "nicht verbunden");
+    EXPECT_EQ(BuilderMessages().List()[BuilderMessages().Count() - 1],
+              "Adaption Ada-01: nicht verbunden");
+    EXPECT_EQ(Block->AdaObj()->Status(), astErrorExternal);
+    const int n = BuilderMessages().Count();
+    L.SetAdaStatus(astOk, "");
+    EXPECT_EQ(BuilderMessages().Count(), n) << "no message for astOk";
+    BuilderMessages().Close();
+}
+
+TEST_F(KResChoice, OnlyTheFirstHundredDocksAreSearched) {
+    TQvFrameConnector* fc = Block->FC();
+    auto clone = std::make_unique<TQvFrameConnector>();
+    clone->CloneDetail(*fc);
+    L.SetKonsolenFC(std::move(clone));
+    auto docks = std::make_unique<TQvDockList>();
+    for (int i = 0; i < 150; ++i) {
+        auto d = std::make_unique<TQvDock>("D", apQv25D, alZ, Frame, false, false);
+        d->Move(i * 1000.0, 0, 50);
+        docks->Add(std::move(d));
+    }
+    L.SetFDList(std::move(docks));
+    L.SetKModus({kmNull, kmStumpf});
+    TQvElement::TListX coll;
+    KonsoleModel = &M;
+    KonsoleCollisionList = &coll;
+    for (bool parallel : {false, true}) {
+        L.Clear();
+        if (parallel) {
+            L.CommonBuildParallel();
+        } else {
+            L.CommonBuildSequential();
+        }
+        EXPECT_EQ(L.Count(), 100) << "one empty console per dock, parallel: " << parallel;
+    }
+    KonsoleModel = nullptr;
+    KonsoleCollisionList = nullptr;
+}
+
+TEST_F(KResChoice, ABlockWithADestinatorSearchesItsOneDock) {
+    auto fd = std::make_unique<TQvFrameDestinator>("Ziel", apQv25D, alZ);
+    fd->SetStackRef(Frame);
+    fd->Move(300, 0, 50);
+    TQvFrameDestinator* raw = fd.get();
+    M.Sonstiges().Add(std::move(fd));
+    Block->SetFD(raw);
+    L.CreateFixedFrameDestList();
+    ASSERT_EQ(L.FDList()->size(), 1u);
+    TQvDock* d = L.FDList()->front();
+    EXPECT_EQ(d->Name(), "Ziel");
+    EXPECT_EQ(d->Wohin(), alZ);
+    EXPECT_EQ(d->MasterQv(), Frame);
+    EXPECT_TRUE(Near(d->Center(), raw->Center()));
+}
+
+TEST_F(KSCreatorTest, ConsoleGroupsByTheOwnersIndexAndLengthProperties) {
+    auto other = std::make_unique<TQvGroup>("X", apNone, true);
+    M.Konsolen().Add(std::move(other));
+    Ada("Ada-01", 100);
+    Ada("Ada-02", 300, 250);
+    TQvProperties* p = nullptr;
+    M.PListe().TryFindOrCreate("Ada-02-Q3", p);
+    p->SetOptionen("L=+50");
+    TQvElement& released = Block(M.Adaptionen(), "weg", {0, 0, 0}, {1, 1, 1});
+    released.SetTag(tgFreigeben);
+    TKSCreator::Execute(M);
+    EXPECT_EQ(Names(M.Konsolen()), "Ada-01 Ada-02 X");
+    EXPECT_FALSE(Named(M.Adaptionen(), "weg")) << "released elements are freed at the end";
+    auto* g2 = dynamic_cast<TQvContainer*>(M.Konsolen().GetElement(1));
+    ASSERT_TRUE(g2 && g2->Count() > 0);
+    auto* q = dynamic_cast<TQvQuader*>(g2->First());
+    ASSERT_TRUE(q);
+    EXPECT_NEAR(q->Length(alZ), 200 + 50, 1e-6) << "the added length of the property record";
+}
+
+TEST_F(KSCreatorTest, AnAdaptationWithoutConnectorThatBuildsNoConsoleIsOk) {
+    TQvAdaptation& a = Ada("Ada-01", 100);
+    delete a.Extract(a.GetFirstFrameConnector());
+    a.AdaObj()->OnlyAda = true;
+    TKSCreator c;
+    c.Init(M);
+    c.CollectBlocks();
+    EXPECT_TRUE(c.FSBList().empty());
+    EXPECT_EQ(a.Status(), astOk);
+}
