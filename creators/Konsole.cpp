@@ -116,6 +116,8 @@ void TKonsole::Setup(TQvDock* PrimSource, TQvDock* SecSource, TQvFrameConnector*
     FModus = Modus;
     FToleranz = 0.001;
     FName = Dest && Dest->Parent() ? Dest->Parent()->Name() : std::string();
+    // Translated once per console: the dictionary locks for every text.
+    FDestName = TranslateFormat("Verbindung zu %s", {FName});
     if (KonsoleModel && KonsoleModel->NoYMerging()) {
         H::SetMode(FModus, kmMerging, false);
     }
@@ -787,9 +789,7 @@ void TKonsole::AddFrameDestinator() {
         QV_ASSERT_MSG(f != alNone, "TKonsole.AddFrameDestinator: destination without direction");
     }
     const TQvAlign e = A::Negated(f);
-    const std::string parent = FDest->Parent() ? FDest->Parent()->Name() : std::string();
-    auto fd = std::make_unique<TQvFrameDestinator>(TranslateFormat("Verbindung zu %s", {parent}),
-                                                   FDest->Profil(), e);
+    auto fd = std::make_unique<TQvFrameDestinator>(FDestName, FDest->Profil(), e);
     if (FCurrQ) {
         fd->Connect(*FCurrQ, e, cnStumpf);
     }

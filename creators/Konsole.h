@@ -146,6 +146,7 @@ protected:
     std::unique_ptr<TQvDock> FCurrDock;
     int FId = 0;
     std::string FName;
+    std::string FDestName;
     TQvProfile FIstProfil = apNone;
     TKonsolenProfile::TStufe FIstStufe = TKonsolenProfile::kpRahmen;
     TKonsolenModusSet FModus;
