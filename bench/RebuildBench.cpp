@@ -127,7 +127,11 @@ struct TShares {
 };
 
 // One rebuild in the order of the pipeline, then the pair check of the collision checker.
-int Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
+struct TCounts {
+    int Consoles = 0, Docks = 0, Variants = 0;
+};
+
+TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
     TClock::time_point t = TClock::now();
     TBaseModel base;
     base.Initialize(Item); // reads the design (ReadAll)
@@ -153,7 +157,14 @@ int Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
     MkDecollision(m, alY, TGetQvContainerSet{gacRahmen});
     S.Add("connectors", t);
     m.ResetFootplateErrors();
-    TKSCreator::Execute(m);
+    TCounts c;
+    {
+        TKSCreator ks;
+        ks.Init(m);
+        ks.Execute();
+        c.Docks = ks.KResList().NPos();
+        c.Variants = ks.KResList().NVarChecked();
+    }
     S.Add("consoles", t);
     MergeCuboids(m, TGetQvContainerSet{gacRahmen, gacKonsolen});
     S.Add("merging", t);
@@ -165,16 +176,17 @@ int Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
     checker.Init(m);
     checker.ExecutePairs();
     S.Add("pairs", t);
-    return m.Konsolen().Count();
+    c.Consoles = m.Konsolen().Count();
+    return c;
 }
 
 void BM_Rebuild(benchmark::State& State, int N, bool Parallel) {
     TSysProjectManager::TItem* item = Project(N);
     TShares shares;
-    int consoles = 0;
+    TCounts counts;
     UseMultithreading = Parallel;
     for (auto _ : State) {
-        consoles = Rebuild(item, shares);
+        counts = Rebuild(item, shares);
     }
     UseMultithreading = false;
     double total = 0;
@@ -184,7 +196,10 @@ void BM_Rebuild(benchmark::State& State, int N, bool Parallel) {
     for (const auto& [k, v] : shares.Seconds) {
         State.counters[k + "%"] = total > 0 ? 100 * v / total : 0;
     }
-    State.counters["consoles"] = consoles;
+    State.counters["consoles"] = counts.Consoles;
+    // Of the last adaptation's search.
+    State.counters["docks"] = counts.Docks;
+    State.counters["variants"] = counts.Variants;
 }
 
 void BM_Reload(benchmark::State& State, int N) {

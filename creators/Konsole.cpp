@@ -23,6 +23,7 @@ QV_RTTI_CLASS(Konsole, TKonsoleLLStumpf) {}
 std::atomic<int> KonsoleIdCounter{0};
 TModelCustom* KonsoleModel = nullptr;
 TQvElement::TListX* KonsoleCollisionList = nullptr;
+TQvElement::TListX* KonsoleAdaptationList = nullptr;
 bool KonsoleTrace = false;
 int KonsoleWatchId = 0;
 
@@ -733,7 +734,13 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
             return refuse(*ce);
         }
     }
-    if (KonsoleModel) {
+    if (KonsoleAdaptationList) {
+        for (TQvElement* c : *KonsoleAdaptationList) {
+            if (E->FirstCollision(c, ce) && ce) {
+                return refuse(*ce);
+            }
+        }
+    } else if (KonsoleModel) {
         TQvContainer& adas = KonsoleModel->Adaptionen();
         for (int i = 0; i < adas.Count(); ++i) {
             TQvElement* c = adas.GetElement(i);

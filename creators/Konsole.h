@@ -18,6 +18,9 @@ extern std::atomic<int> KonsoleIdCounter;
 // duration; the consoles only read them.
 extern TModelCustom* KonsoleModel;
 extern TQvElement::TListX* KonsoleCollisionList;
+// The parts of the adaptations near the search, set with the others; without it a console is
+// checked against the whole adaptations container.
+extern TQvElement::TListX* KonsoleAdaptationList;
 // Trace flag and watched console id of the console creator's trace filter.
 extern bool KonsoleTrace;
 extern int KonsoleWatchId;

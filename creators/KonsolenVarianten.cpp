@@ -59,6 +59,33 @@ void ValidateTree(TQvElement& E) {
     }
 }
 
+// How far a console may reach beyond the box of its docks and its connector: each of up to
+// three legs overshoots by one step and a raised end, and up to four adapters stand between.
+double ConsoleReach(const TKonsolenProfile& P, const TQvDockList& Docks, int N) {
+    double r = 0, w = 0;
+    auto take = [&](TQvProfile Pr) {
+        r = std::max(r, TQvProfileHelper::Rastermass(Pr));
+        w = std::max(w, TQvProfileHelper::Profilweite(Pr));
+    };
+    for (int s = 0; s < 5; ++s) {
+        take(P.GetByStufe(s));
+    }
+    for (int i = 0; i < N; ++i) {
+        take(Docks[static_cast<std::size_t>(i)]->Profil());
+    }
+    return 4 * (3 * r + w);
+}
+
+bool BoxesMeet(TQvElement& E, const TVector3D& Lo, const TVector3D& Hi) {
+    const TQvAlign axes[3] = {alX, alY, alZ};
+    for (int k = 0; k < 3; ++k) {
+        if (E.NPlus(axes[k]) < Lo[k] || E.NMinus(axes[k]) > Hi[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Restores the orientation tolerance and unlocks the element locker on every way out.
 class TPassGuard {
 public:
@@ -208,10 +235,12 @@ TKResList::CreateKonsole(TModelCustom& Model, TFreeStyleAdaptationBlock& Block) 
         PrepareAndBuild();
     } catch (...) {
         KonsoleCollisionList = nullptr;
+        KonsoleAdaptationList = nullptr;
         KonsoleModel = nullptr;
         throw;
     }
     KonsoleCollisionList = nullptr;
+    KonsoleAdaptationList = nullptr;
     KonsoleModel = nullptr;
     return std::move(FResList);
 }
@@ -524,11 +553,14 @@ void TKResList::BuildKonsole() {
     H::SetMode(FKModus, kmCheckZRasterDist, !robot);
     H::SetMode(FKModus, kmHasKTRX, ada->KProfile().HasKolbrinProfile());
     FModel->ValidateGroups();
+    NarrowCollisionLists();
     if (UseMultithreading) {
         CommonBuildParallel();
     } else {
         CommonBuildSequential();
     }
+    KonsoleCollisionList = FFullCollisionList;
+    KonsoleAdaptationList = nullptr;
     TKRes* res = nullptr;
     if (TryFindBestRes(false, res)) {
         params.Variante = res->Variante();
@@ -575,6 +607,53 @@ void TKResList::BuildKonsole() {
         const TStringList& l = BuilderMessages().List();
         ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
     }
+}
+
+void TKResList::NarrowCollisionLists() {
+    FFullCollisionList = KonsoleCollisionList;
+    const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    TVector3D lo = FKonsolenFC->MinVector(), hi = FKonsolenFC->MaxVector();
+    for (int i = 0; i < n; ++i) {
+        TQvDock& d = *(*FFDList)[static_cast<std::size_t>(i)];
+        const TVector3D a = d.MinVector(), b = d.MaxVector();
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], a[k]);
+            hi[k] = std::max(hi[k], b[k]);
+        }
+    }
+    const double reach = ConsoleReach(Ada()->KProfile(), *FFDList, n);
+    for (int k = 0; k < 3; ++k) {
+        lo[k] -= reach;
+        hi[k] += reach;
+    }
+    FNearCollisionList.clear();
+    if (KonsoleCollisionList) {
+        for (TQvElement* e : *KonsoleCollisionList) {
+            if (BoxesMeet(*e, lo, hi)) {
+                FNearCollisionList.push_back(e);
+            }
+        }
+        KonsoleCollisionList = &FNearCollisionList;
+    }
+    FNearAdaptations.clear();
+    TQvContainer& adas = FModel->Adaptionen();
+    for (int i = 0; i < adas.Count(); ++i) {
+        TQvElement* c = adas.GetElement(i);
+        if (!c) {
+            continue;
+        }
+        if (dynamic_cast<TQvAdaptationGroup*>(c)) {
+            for (int j = 0; j < c->ChildCount(); ++j) {
+                TQvElement* a = c->Child(j);
+                if (a && BoxesMeet(*a, lo, hi)) {
+                    FNearAdaptations.push_back(a);
+                }
+            }
+        } else if (BoxesMeet(*c, lo, hi)) {
+            FNearAdaptations.push_back(c);
+        }
+    }
+    KonsoleAdaptationList = &FNearAdaptations;
 }
 
 void TKResList::SetAdaStatus(TAdaStatus Status, const std::string& Text) {

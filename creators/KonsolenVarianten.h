@@ -104,6 +104,10 @@ public:
     void BuildForFrameDest(int Index);
     void BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceIndex, int Variante);
     void SetAdaStatus(TAdaStatus Status, const std::string& Text);
+    // Only what a console of this search can reach is tested for collisions: the build-up
+    // elements and adaptations that meet the box of the docks and the connector, widened by
+    // the farthest a console overshoots them.
+    void NarrowCollisionLists();
 
     // A fixture may bind a search to a block without running one.
     void Bind(TModelCustom* Model, TFreeStyleAdaptationBlock* Block) {
@@ -149,6 +153,9 @@ private:
     std::atomic<int> FNPosNichtBesser{0};
     std::atomic<int> FNVarChecked{0};
     std::atomic<int> FBreakCount{0};
+    TQvElement::TListX* FFullCollisionList = nullptr;
+    TQvElement::TListX FNearCollisionList;
+    TQvElement::TListX FNearAdaptations;
     std::unique_ptr<TStringList> FListing;
     std::string FListingFile;
     std::mutex FListingLock;

@@ -226,9 +226,13 @@ TEST_F(KResChoice, ModesOfTheSearch) {
         {"base-plate frame", [&] { Base.SetFrame(frGP); }, {kmStumpf}, {kmAuflager}},
         {"HRV52Q", [&] { Base.Profile = pfHRV52Q40D; }, {kmStumpf}, {kmAuflager}},
         {"no Y merging", [&] { a.AdaObj()->YNotMerge = true; }, {}, {kmMerging}},
+        {"forced grid 2", [&] { a.AdaObj()->SetOptions("VR=2"); }, {kmForceGrid2}, {kmForceGrid1}},
+        {"tie rods", [&] { a.AdaObj()->SetOptions("VZ"); }, {kmZuganker}, {kmForceGrid1}},
+        {"I only", [&] { a.AdaObj()->SetOptions("VI"); }, {kmI}, {kmNull, kmL, kmLL}},
     };
     for (const TCase& c : cases) {
         a.AdaObj()->KanR = a.AdaObj()->VBStumpf = a.AdaObj()->YNotMerge = false;
+        a.AdaObj()->SetOptions("");
         Base.System = sysStdBase;
         Base.SetFrame(frI);
         Base.Profile = pfQv25D;
@@ -570,4 +574,45 @@ TEST_F(KSCreatorTest, AnAdaptationWithoutConnectorThatBuildsNoConsoleIsOk) {
     c.CollectBlocks();
     EXPECT_TRUE(c.FSBList().empty());
     EXPECT_EQ(a.Status(), astOk);
+}
+
+TEST_F(KSCreatorTest, TheScoreWeighsPartsByPositionAndAddsTheirConnections) {
+    TQvElement::TObjectListX kl;
+    auto part = [&](double G) {
+        auto e = std::make_unique<TQvElement>("E", apQv25D, true);
+        e->SetGewicht(G);
+        kl.push_back(e.release());
+    };
+    part(10);
+    part(20);
+    kl.push_back(new TQvFrameDestinator("FD", apQv25D, alZ)); // weight 0: connected
+    TKRes r;
+    r.Initialize(1, nullptr, kl, "", 0);
+    const double cost = TQvProfileHelper::ConnectionCost(apQv25D);
+    EXPECT_NEAR(r.SortValue(), 10 + 20 + 20 * 0.01 + 2 * cost, 1e-9);
+    EXPECT_TRUE(kl.empty()) << "the elements moved into the result";
+}
+
+TEST_F(KSCreatorTest, AFixedLengthFromThePropertyRecord) {
+    TQvAdaptation& a = Ada("Ada-01", 100);
+    TQvProperties* p = nullptr;
+    M.PListe().TryFindOrCreate("Ada-01-Q3", p);
+    p->SetOptionen("L=100");
+    auto src = std::make_unique<TQvDock>("S", apQv25D, alZ, Frame, false, false);
+    src->Move(100 - src->NMinus(alX), alX);
+    src->Move(-src->NMinus(alY), alY);
+    src->Move(50 - src->NMinus(alZ), alZ);
+    TQvElement::TListX coll;
+    KonsoleModel = &M;
+    KonsoleCollisionList = &coll;
+    auto k = TKonsole::Create(kbaIStumpf, src.get(), nullptr, a.GetFirstFrameConnector(),
+                              a.KProfile(), {kmStumpf, kmAuflager});
+    k->SetVariante(kbaIStumpf * 256 + 2 * 16 + 1);
+    k->GetNext();
+    KonsoleModel = nullptr;
+    KonsoleCollisionList = nullptr;
+    EXPECT_EQ(k->DirVarText(), "Z Z=150*0+fix=100");
+    ASSERT_FALSE(k->KLTemp().empty());
+    EXPECT_TRUE(Spans(*k->KLTemp()[0], alZ, 50, 150));
+    EXPECT_FALSE(k->IsConnected());
 }
