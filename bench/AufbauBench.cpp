@@ -122,7 +122,7 @@ void BM_Build(benchmark::State& State, int Count) {
             State.ResumeTiming();
         }
     }
-    Aufbau::SetConsoleCreator(nullptr);
+    Aufbau::SetConsoleCreator(Aufbau::StandardConsoleCreator());
 }
 
 void BM_Build10(benchmark::State& State) {

@@ -7,6 +7,7 @@
 #include "BVCreator.h"
 #include "Decollision.h"
 #include "IAComm.h"
+#include "KSCreator.h"
 #include "Merging.h"
 #include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
@@ -19,7 +20,7 @@
 
 namespace {
 Aufbau::TConsoleCreator& ConsoleCreator() {
-    static Aufbau::TConsoleCreator creator;
+    static Aufbau::TConsoleCreator creator = Aufbau::StandardConsoleCreator();
     return creator;
 }
 
@@ -82,6 +83,10 @@ void MkAufbau(TModelQv& Model, bool FrameOnly) {
 }
 
 namespace Aufbau {
+
+TConsoleCreator StandardConsoleCreator() {
+    return [](TModelQv& Model) { TKSCreator::Execute(Model); };
+}
 
 void SetConsoleCreator(TConsoleCreator Creator) {
     ConsoleCreator() = std::move(Creator);

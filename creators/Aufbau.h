@@ -25,10 +25,11 @@ TAufbauSwitches& AufbauSwitches();
 void MkAufbau(TModelQv& Model, bool FrameOnly);
 
 namespace Aufbau {
-// The consoles of all adaptations of a model; the console creator fills it at start, and
-// without it the console step builds none.
+// The consoles of all adaptations of a model: TKSCreator::Execute unless another is put in
+// (tests and benchmarks); an empty one builds none.
 using TConsoleCreator = std::function<void(TModelQv& Model)>;
 void SetConsoleCreator(TConsoleCreator Creator);
+TConsoleCreator StandardConsoleCreator();
 
 // One model; a multi-frame design recurses into its sub-models.
 void MkAufbauIntern(TModelQv& Model, TModelQv::TReloadMode Mode);

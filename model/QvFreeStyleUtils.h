@@ -37,6 +37,7 @@ public:
     TQvFreeStyleGroupAda* FSG() const { return FFSG; }
     TQvFrameConnector* FC() const { return FFC; }
     TQvFrameDestinator* FD() const { return FFD; }
+    void SetFD(TQvFrameDestinator* V) { FFD = V; }
     int From() const { return FFrom; }
     int Len() const { return FLen; }
     bool AdaptationMaster() const { return FAdaptationMaster; }

@@ -53,7 +53,7 @@ protected:
         Aufbau::SetConsoleCreator([this](TModelQv& Model) { Calls.push_back("Konsolen"); });
     }
     void TearDown() override {
-        Aufbau::SetConsoleCreator(nullptr);
+        Aufbau::SetConsoleCreator(Aufbau::StandardConsoleCreator());
         GlobalLogger().SetOnAddItem(nullptr);
         TicketController().UnregisterTicketHandler(&FHandler, &THandler::Handle);
         AufbauSwitches() = Saved;

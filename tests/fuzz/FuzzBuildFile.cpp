@@ -3,7 +3,7 @@
 // "Config.ini"). The model reloads everything and the fixed adaptations only, saves its
 // results and reloads them once more: the two saves must hold the same element lines. The
 // bytes also go in as an exchange file. Files may appear in the work folder and the temporary
-// folder only.
+// folder only. The console search's reader of "Config.ini" runs on the same bytes.
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -14,6 +14,7 @@
 #include "ElementModules.h"
 #include "FuzzSupport.h"
 #include "KitModules.h"
+#include "KonsolenVarianten.h"
 #include "ModelModules.h"
 #include "ModelQv.h"
 #include "ModelTypesModules.h"
@@ -140,6 +141,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         TModelQv m;
         m.Initialize(item, &base, nullptr);
         m.ImportItems(exchange);
+    });
+    // The console search reads the same "Config.ini" for an adaptation of two children.
+    FuzzRun([&] {
+        TQvAdaptation ada;
+        ada.InitAdaObj(&loose, false, sm_Undefined);
+        ada.SetName("Ada-01");
+        ada.Add(std::make_unique<TQvDummy>("A", apQv25D, 10, 10, 10));
+        ada.Add(std::make_unique<TQvDummy>("B", apQv25D, 10, 10, 10))->SetStackOffsSeq("X5");
+        TFreeStyleAdaptationBlock block("", 0);
+        block.InitFromAdaptation(&ada, nullptr);
+        TKResList search;
+        search.Bind(nullptr, &block);
+        search.InitParams();
+        if (ada.GetElement(1)->StackOffsSeq() != "X5") {
+            FuzzFail("build file", Exception("a child's own stack offsets were replaced"));
+        }
     });
     for (const auto& p : Entries(root)) {
         if (!before.count(p) && !Inside(p, item->WorkDir()) && !Inside(p, AppTempDir())) {

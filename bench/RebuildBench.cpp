@@ -1,0 +1,262 @@
+// A rebuild of synthetic designs of 10, 50 and 200 adaptations (standard base system, O frame of
+// the 25 mm double profile, the adaptations above the front top rail, each a reference point
+// and a downward frame connector by class), written once into temporary projects by the
+// design-file code; the console lines become each adaptation's elements after the groups.
+// BM_Rebuild runs the passes in the order of a rebuild (load, adaptation groups, frame and its
+// de-collision, placement, block connectors, consoles, merging, block connectors once more, saving
+// the results) and the collision checker's pair check; BM_Reload reopens the same fixture from its
+// saved results. Each pass's share of the rebuild is printed as a counter.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ArticleModules.h"
+#include "BVCreator.h"
+#include "BenchRatio.h"
+#include "CatalogueModules.h"
+#include "CollisionChecker.h"
+#include "Decollision.h"
+#include "DisplayModules.h"
+#include "ElementModules.h"
+#include "KSCreator.h"
+#include "KitModules.h"
+#include "Merging.h"
+#include "ModelModules.h"
+#include "ModelQv.h"
+#include "ModelTypesModules.h"
+#include "OpenGLModules.h"
+#include "RahmenQv.h"
+#include "SolidModules.h"
+#include "SysIniFile.h"
+#include "SysModules.h"
+#include "SysProject.h"
+#include "SysWinDirs.h"
+
+namespace {
+namespace fs = std::filesystem;
+constexpr double Pitch = 60;
+
+const fs::path& Root() {
+    static const fs::path root =
+        fs::temp_directory_path() / ("qv-bench-rebuild-" + std::to_string(getpid()));
+    return root;
+}
+
+struct TRootFolder {
+    ~TRootFolder() {
+        std::error_code ec;
+        fs::remove_all(Root(), ec);
+    }
+};
+
+void StartModules() {
+    static const bool started = [] {
+        ForceFolderPath(JoinPath3(JoinPath(Root().string(), "share"), "Halvor", "Qv-Bench"));
+        setenv("XDG_DATA_DIRS", JoinPath(Root().string(), "share").c_str(), 1);
+        InitializeSysModules();
+        TSysWinDirs::SetBinDir(Root().string());
+        TSysWinDirs::Init("Halvor", "Qv-Bench", "", 0);
+        InitializeOpenGLModules();
+        InitializeDisplayModules();
+        InitializeArticleModules();
+        InitializeModelTypesModules();
+        InitializeElementModules();
+        InitializeSolidModules();
+        InitializeCatalogueModules();
+        InitializeKitModules();
+        InitializeModelModules();
+        CreateProjectManager("qvx-main.ini");
+        return true;
+    }();
+    static TRootFolder cleanUp;
+    (void)started;
+}
+
+double FrameLength(int N) {
+    return N * Pitch + 200;
+}
+
+// The design of N adaptations in a project of its own, written once per size.
+TSysProjectManager::TItem* Project(int N) {
+    static std::map<int, TSysProjectManager::TItem*> projects;
+    StartModules();
+    if (auto it = projects.find(N); it != projects.end()) {
+        return it->second;
+    }
+    TSysProjectManager::TItem* item = nullptr;
+    GlobalProjectManager()->Load(JoinPath(Root().string(), "design-" + std::to_string(N) + ".qvx"),
+                                 item);
+    TBaseModel b;
+    b.Initialize(item);
+    b.System = sysStdBase;
+    b.SetFrame(frO);
+    b.Profile = pfQv25D;
+    b.SideMode = sm_LeftPlus;
+    b.Len = static_cast<int>(FrameLength(N));
+    b.Wid = 400;
+    b.Hei = 300;
+    for (int i = 0; i < N; ++i) {
+        TBaseModel::TAdaptation& a = b.Adaptations().CreateNew();
+        a.SetAktiv(true);
+        a.Anlage = anPkt;
+        const std::string pos =
+            "X" + std::to_string(static_cast<int>(100 + i * Pitch)) + " Y0 Z450";
+        a.StndSL.Add("0;apQv25D;TQvRefPunkt;997;" + pos + ";;;-1");
+        a.StndSL.Add("0;apQv25D;TQvFrameConnector;;RX180;;;0");
+    }
+    b.WriteAllToFile(item->WorkName());
+    projects[N] = item;
+    return item;
+}
+
+using TClock = std::chrono::steady_clock;
+
+struct TShares {
+    std::map<std::string, double> Seconds;
+    void Add(const std::string& Pass, TClock::time_point& T) {
+        const TClock::time_point now = TClock::now();
+        Seconds[Pass] += std::chrono::duration<double>(now - T).count();
+        T = now;
+    }
+};
+
+// One rebuild in the order of the pipeline, then the pair check of the collision checker.
+struct TCounts {
+    int Consoles = 0, Docks = 0, Variants = 0;
+};
+
+TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
+    TClock::time_point t = TClock::now();
+    TBaseModel base;
+    base.Initialize(Item); // reads the design (ReadAll)
+    TModelQv m;
+    m.Initialize(Item, &base, nullptr);
+    m.xxLoadFromQvxMainIni();
+    S.Add("load", t);
+    m.ActivateAdaptationsForRebuild(false);
+    m.FillAdaGroups();
+    // Each adaptation element is built from its console lines.
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(m.Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        a->LoadFromStrings(a->Indicons());
+    }
+    S.Add("groups", t);
+    MkRahmenQv(base.Len, base.Wid, base.Hei, m);
+    MkDecollision(m, alX, TGetQvContainerSet{gacRahmen});
+    m.ApplyProperties();
+    S.Add("frame", t);
+    m.MakeFrameAndGroupPlacement();
+    S.Add("placement", t);
+    MkDecollision(m, alY, TGetQvContainerSet{gacRahmen});
+    S.Add("connectors", t);
+    m.ResetFootplateErrors();
+    TCounts c;
+    {
+        TKSCreator ks;
+        ks.Init(m);
+        ks.Execute();
+        c.Docks = ks.KResList().NPos();
+        c.Variants = ks.KResList().NVarChecked();
+    }
+    S.Add("consoles", t);
+    MergeCuboids(m, TGetQvContainerSet{gacRahmen, gacKonsolen});
+    S.Add("merging", t);
+    TBVCreator::Execute(m);
+    S.Add("blockconnectors", t);
+    m.SaveForReload();
+    S.Add("save", t);
+    TCollisionChecker checker;
+    checker.Init(m);
+    checker.ExecutePairs();
+    S.Add("pairs", t);
+    c.Consoles = m.Konsolen().Count();
+    return c;
+}
+
+void BM_Rebuild(benchmark::State& State, int N, bool Parallel) {
+    TSysProjectManager::TItem* item = Project(N);
+    TShares shares;
+    TCounts counts;
+    UseMultithreading = Parallel;
+    for (auto _ : State) {
+        counts = Rebuild(item, shares);
+    }
+    UseMultithreading = false;
+    double total = 0;
+    for (const auto& [k, v] : shares.Seconds) {
+        total += v;
+    }
+    for (const auto& [k, v] : shares.Seconds) {
+        State.counters[k + "%"] = total > 0 ? 100 * v / total : 0;
+    }
+    State.counters["consoles"] = counts.Consoles;
+    // Of the last adaptation's search.
+    State.counters["docks"] = counts.Docks;
+    State.counters["variants"] = counts.Variants;
+}
+
+void BM_Reload(benchmark::State& State, int N) {
+    TSysProjectManager::TItem* item = Project(N);
+    TShares shares;
+    Rebuild(item, shares);
+    for (auto _ : State) {
+        TBaseModel base;
+        base.Initialize(item);
+        TModelQv m;
+        m.Initialize(item, &base, nullptr);
+        m.xxLoadFromQvxMainIni();
+        m.Reload(TModelQv::rmAll);
+        benchmark::DoNotOptimize(m.Konsolen().Count());
+    }
+}
+
+void BM_Rebuild10(benchmark::State& S) {
+    BM_Rebuild(S, 10, false);
+}
+void BM_Rebuild50(benchmark::State& S) {
+    BM_Rebuild(S, 50, false);
+}
+void BM_Rebuild200(benchmark::State& S) {
+    BM_Rebuild(S, 200, false);
+}
+void BM_Rebuild50Multithreading(benchmark::State& S) {
+    BM_Rebuild(S, 50, true);
+}
+void BM_Reload50(benchmark::State& S) {
+    BM_Reload(S, 50);
+}
+} // namespace
+
+BENCHMARK(BM_Rebuild10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+// A rebuild of 50 takes seconds: every console searches every candidate dock.
+BENCHMARK(BM_Rebuild50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_Rebuild50Multithreading)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+BENCHMARK(BM_Rebuild200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
+BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+
+QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
+QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 5.0);
+QV_BENCH_RATIO(BM_Rebuild50Multithreading, BM_Rebuild50, 0.75);

@@ -1,0 +1,397 @@
+#include "KSCreator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "FPCreator.h"
+#include "IAComm.h"
+#include "KBCreator.h"
+#include "QvFootplate.h"
+#include "QvKolbrin.Footplate.h"
+#include "QvProperties.h"
+#include "QvQuader.h"
+#include "SysLogger.h"
+#include "SysGeom3D.h"
+#include "SysTicket.h"
+#include "SysVarRec.h"
+#include "SysWin.Messages.h"
+
+QV_RTTI_CLASS(KSCreator, TKSCreator) {}
+
+std::string KonsolenTraceFilter;
+
+namespace {
+void SendLog(TLogCategory Cat, const std::string& Msg) {
+    TBuilderLogTicket::CreateAndSend(Cat, Msg);
+}
+
+void SendDebug(TDebugTicketCmd Cmd) {
+    TSysTicket::SendAndFree(std::make_unique<TDebugTicket>(Cmd, std::string()));
+}
+
+void SetTempNoCollision(TQvContainer* C, bool On) {
+    if (!C) {
+        return;
+    }
+    for (int i = 0; i < C->Count(); ++i) {
+        if (TQvElement* e = C->GetElement(i)) {
+            e->SetTag(tgTempNoCollision, On);
+        }
+    }
+}
+} // namespace
+
+TKSCreator::TKSCreator() : FKResList(std::make_unique<TKResList>()) {}
+
+TKSCreator::~TKSCreator() {
+    FKBCreator.reset();
+    FFPCreator.reset();
+    FFSBList.clear();
+}
+
+void TKSCreator::Execute(TModelQv& Model) {
+    TKSCreator c;
+    c.Init(Model);
+    c.Execute();
+}
+
+void TKSCreator::SortBlocks() {
+    std::stable_sort(FFSBList.begin(), FFSBList.end(), [](const auto& L, const auto& R) {
+        return TFreeStyleAdaptationBlock::TComparerMain::Compare(*L, *R) < 0;
+    });
+}
+
+void TKSCreator::Execute() {
+    KonsoleIdCounter = 0;
+    CollectBlocks();
+    SortBlocks();
+    DetachElements();
+    bool stop = false;
+    for (const auto& b : FFSBList) {
+        try {
+            DoBlock(*b, stop);
+        } catch (const std::exception& e) {
+            if (GlobalLoggerExists()) {
+                GlobalLogger().Error(
+                    SafeFormat("%s.DoIt (\"%s\"): %s",
+                               {ClassName(), b->Name(), ExceptionClassName(e) + ": " + e.what()}));
+            }
+            throw;
+        }
+        if (stop) {
+            break;
+        }
+    }
+    FModel->Adaptionen().FreeTaggedElements(tgFreigeben);
+}
+
+void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
+    KonsoleTrace = IsTracedAdaptation(KonsolenTraceFilter, Block.Name());
+    KonsolenDebug = KonsoleTrace;
+    if (KonsoleTrace) {
+        SendDebug(dbgBegin);
+    }
+    KonsoleWatchId = 0;
+    auto cleanUp = [&] {
+        SetTempNoCollision(Block.AdaOrg(), false);
+        if (KonsoleTrace) {
+            SendDebug(dbgEnd);
+        }
+        FKBCreator.reset();
+        FFPCreator.reset();
+    };
+    try {
+        if (Block.AdaOrg()) {
+            Block.AdaTmp().ExtractItemsTo(*Block.AdaOrg());
+            SetTempNoCollision(Block.AdaOrg(), true);
+        }
+        if (BuildBreakRequested()) {
+            Stop = true;
+        } else if (TBaseModel::TAdaptation::FixedOf(Block.AdaObj())) {
+            CheckFixed(Block);
+        } else if (Block.FixBuild() && Block.FixBuild()->Mode() == TFixBuild::fixDirect) {
+            PlaceDirect(Block);
+        } else {
+            SendLog(lcInfo, TranslateFormat("Konsole für Adapation %s", {Block.Name()}));
+            FKBCreator = std::make_unique<TKBCreator>(*FModel);
+            FFPCreator = std::make_unique<TFPCreator>(*FModel);
+            BuildConsole(Block);
+            if (FKBCreator->Execute()) {
+                FModel->ApplyProperties();
+            }
+            if (FFPCreator->Execute()) {
+                FModel->ApplyProperties();
+            }
+        }
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    cleanUp();
+}
+
+void TKSCreator::CheckFixed(TFreeStyleAdaptationBlock& Block) {
+    const TFixedConsoleCheck r = CheckFixedConsole(Block);
+    if (r.Console) {
+        r.Console->ClrTag(tgHasError);
+    }
+    const std::string subject = TranslateFormat("Konsole für Adaption %s", {Block.Name()});
+    const std::string cn = r.Console ? r.Console->Name() : std::string();
+    const std::string pn = r.Partner ? r.Partner->Name() : std::string();
+    switch (r.Result) {
+    case 1:
+        SendLog(lcInfo, SafeFormat("%s: ok - QAda=\"%s\" QFrame=\"%s\"", {subject, cn, pn}));
+        break;
+    case 2:
+        SendLog(lcInfo, TranslateFormat("%s: nicht definiert", {subject}));
+        break;
+    case 3:
+        SendLog(lcInfo,
+                TranslateFormat("%s: nicht über Quader verbunden (%s)", {subject, Block.Name()}));
+        break;
+    case 4:
+        SendLog(lcWarn, TranslateFormat("%s: %s nicht verbunden, aber im Rasterabstand zu %s",
+                                        {subject, cn, pn}));
+        r.Console->SetTag(tgHasError);
+        if (Block.AdaObj()) {
+            Block.AdaObj()->SetStatus(astChanged);
+        }
+        break;
+    case 5:
+        SendLog(lcWarn, TranslateFormat("%s: %s nicht mehr im Raster", {subject, cn}));
+        if (r.Console) {
+            r.Console->SetTag(tgHasError);
+        }
+        if (Block.AdaObj()) {
+            Block.AdaObj()->SetStatus(astErrorExternal);
+        }
+        break;
+    default:
+        break;
+    }
+    if (Block.KonsoleOrg()) {
+        Block.KonsoleTmp().ExtractItemsTo(*Block.KonsoleOrg());
+    }
+}
+
+void TKSCreator::CollectBlocks() {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        CollectAdaptation(*a);
+    }
+}
+
+void TKSCreator::CollectAdaptation(TQvAdaptation& Ada) {
+    TBaseModel::TAdaptation* rec = Ada.AdaObj();
+    if (!TBaseModel::TAdaptation::AktivOf(rec)) {
+        Ada.Clear();
+        return;
+    }
+    if (rec->Fixed()) {
+        AddBlock(Ada, nullptr);
+        return;
+    }
+    switch (Ada.Status()) {
+    case astReady: {
+        bool any = false;
+        for (int i = 0; i < Ada.Count(); ++i) {
+            if (auto* fc = dynamic_cast<TQvFrameConnector*>(Ada.GetElement(i))) {
+                AddBlock(Ada, fc);
+                any = true;
+            }
+        }
+        if (!any && Ada.OnlyAda()) {
+            Ada.SetStatus(astOk);
+        }
+        break;
+    }
+    case astErrorInternal:
+    case astErrorExternal:
+        SendLog(lcWarn,
+                TranslateFormat("keine Konsole für Adaption %s, muss zunächst bearbeitet werden",
+                                {Ada.Name()}));
+        break;
+    default:
+        SendLog(lcHint, TranslateFormat("Adaption %s: Status=%s)",
+                                        {Ada.Name(), TEnum<TAdaStatus>::Name(Ada.Status())}));
+        break;
+    }
+}
+
+void TKSCreator::AddBlock(TQvAdaptation& Ada, TQvFrameConnector* FC) {
+    TBaseModel* bm = FModel->BaseModel();
+    const int idx = bm ? bm->Adaptations().IndexOf(Ada.AdaObj()) : -1;
+    QV_ASSERT_MSG(idx >= 0, "TKSCreator.AddBlock: adaptation not in the base model");
+    const std::string key =
+        SafeFormat("%6d %6d %s", {idx, static_cast<int>(FFSBList.size()), Ada.TreeInfo()});
+    auto b = std::make_unique<TFreeStyleAdaptationBlock>(key, idx);
+    b->InitFromAdaptation(&Ada, FC);
+    FFSBList.push_back(std::move(b));
+}
+
+void TKSCreator::DetachElements() {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    TQvContainer& kons = FModel->Konsolen();
+    for (const auto& b : FFSBList) {
+        for (TQvAdaptation* a : adas) {
+            if (a->Name() == b->Name()) {
+                b->SetAdaOrg(a);
+                a->ExtractItemsTo(b->AdaTmp());
+                break;
+            }
+        }
+        for (int i = 0; i < kons.Count(); ++i) {
+            auto* g = dynamic_cast<TQvContainer*>(kons.GetElement(i));
+            if (g && g->Name() == b->Name()) {
+                b->SetKonsoleOrg(g);
+                g->ExtractItemsTo(b->KonsoleTmp());
+                break;
+            }
+        }
+    }
+}
+
+bool TKSCreator::IsTracedAdaptation(const std::string& Filter, const std::string& BlockName) {
+    if (Filter.empty()) {
+        return false;
+    }
+    int n = 0;
+    if (!TryStrToInt(Filter, n)) {
+        return false;
+    }
+    return BlockName.find(SafeFormat("Ada-%.2d", {n})) != std::string::npos;
+}
+
+TKSCreator::TFixedConsoleCheck TKSCreator::CheckFixedConsole(TFreeStyleAdaptationBlock& Block) {
+    TFixedConsoleCheck res;
+    TQvContainer& tmp = Block.KonsoleTmp();
+    if (tmp.Count() == 0) {
+        res.Result = 2;
+        return res;
+    }
+    res.Console = tmp.First();
+    std::vector<TQvElement*> cands;
+    TQvList<TQvQRElement> qr;
+    for (TQvContainer* c : {&FModel->Rahmen(), &FModel->Fuesse(), &FModel->Konsolen()}) {
+        qr.AddFrom(*c, true);
+    }
+    cands.insert(cands.end(), qr.begin(), qr.end());
+    TQvList<TQvKTRX_Footplate> kfp;
+    kfp.AddFrom(FModel->Fussplatten(), true);
+    cands.insert(cands.end(), kfp.begin(), kfp.end());
+    TQvList<TQvFootplateClassic> cfp;
+    cfp.AddFrom(FModel->Fussplatten(), true);
+    cands.insert(cands.end(), cfp.begin(), cfp.end());
+    auto* q = dynamic_cast<TQvQuader*>(res.Console);
+    if (!q) {
+        res.Result = 3;
+        return res;
+    }
+    const double w = q->Profilweite();
+    TQvElement* remembered = nullptr;
+    double best = 0;
+    for (TQvElement* c : cands) {
+        const bool connected = q->ConnectionSide(*c) != alNone;
+        const TVector3D world = TransformPoint3D(ZeroVector3D, q->TM());
+        const TVector3D local = TransformPoint3D(world, c->TMI());
+        const double r = c->RasterMass();
+        bool onRaster = true;
+        for (int k = 0; k < 3 && r > 0; ++k) {
+            const double v = local[k];
+            if (std::fabs(v - std::round(v / r) * r) > 1e-6) {
+                onRaster = false;
+            }
+        }
+        const double dx = q->InnerDistance(*c, alX), dy = q->InnerDistance(*c, alY),
+                     dz = q->InnerDistance(*c, alZ);
+        const double metric =
+            ((w + std::fabs(dx)) * (w + std::fabs(dy)) * (w + std::fabs(dz)) - w * w * w) * 1e-6;
+        if (connected && onRaster) {
+            res.Result = 1;
+            res.Partner = c;
+            res.Metric = metric;
+            return res;
+        }
+        if (connected) {
+            res.Result = 5;
+            res.Partner = c;
+            res.Metric = metric;
+            return res;
+        }
+        if (onRaster && (!remembered || metric < best)) {
+            remembered = c;
+            best = metric;
+        }
+    }
+    if (remembered) {
+        res.Result = 4;
+        res.Partner = remembered;
+        res.Metric = best;
+    } else {
+        res.Result = 5;
+    }
+    return res;
+}
+
+void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
+    std::unique_ptr<TQvElement::TObjectListX> l = FKResList->CreateKonsole(*FModel, Block);
+    if (!l) {
+        return;
+    }
+    ApplyLengthProperties(*l);
+    auto g = std::make_unique<TQvAdaReferenceGroup>();
+    g->SetName(Block.Name());
+    auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    if (qa) {
+        g->Init(qa);
+    }
+    TQvContainer& kons = FModel->Konsolen();
+    int idx = kons.Count();
+    if (qa && qa->AdaObj()) {
+        idx = std::min(idx, std::max(0, qa->AdaObj()->OwnerActiveIdx()));
+    }
+    TQvAdaReferenceGroup* raw = g.get();
+    kons.Insert(idx, g.release());
+    for (TQvElement* e : *l) {
+        raw->Add(e);
+    }
+    l->clear();
+    if (Block.Adaptation()) {
+        if (FKBCreator) {
+            FKBCreator->CheckAndAdd(*Block.Adaptation(), *raw);
+        }
+        if (FFPCreator) {
+            FFPCreator->CheckAndAdd(*Block.Adaptation(), *raw);
+        }
+    }
+}
+
+void TKSCreator::ApplyLengthProperties(TQvElement::TObjectListX& L) {
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        auto* q = dynamic_cast<TQvQuader*>(L[i]);
+        if (!q) {
+            continue;
+        }
+        TQvProperties* p = nullptr;
+        TQvProperties::TLenParams lp;
+        if (!FModel->TryFindProperties(q->PropertyName(), p) || !p || !p->TryGetLenParams(lp) ||
+            !(lp.Add > 0)) {
+            continue;
+        }
+        std::unique_ptr<TQvQuader> n = TQvQuader::CreateQuaderFromProfile(
+            q->Name(), q->Profil(), q->Hei() + lp.Add, alNone, qcmVarLength);
+        n->Reset(q->TM());
+        n->AssignTags(q->Tags());
+        delete q;
+        L[i] = n.release();
+    }
+}
+
+void TKSCreator::PlaceDirect(TFreeStyleAdaptationBlock& Block) {
+    if (auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation())) {
+        qa->RelativeMove(&FModel->QvListe());
+        qa->SetStatus(astOk);
+    }
+}

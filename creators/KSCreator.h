@@ -1,0 +1,63 @@
+// The console creator: in one pass over a builder model, the console of every active
+// adaptation, searched anew and completed by the top-position and foot-plate creators, or, for
+// a fixed adaptation, the kept console checked on the raster of a cuboid.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "KonsolenVarianten.h"
+#include "ModelQv.h"
+#include "QvFreeStyleUtils.h"
+
+class TKBCreator;
+class TFPCreator;
+
+// The builder window's trace field "Konsolenvarianten anzeigen" "für Pos.".
+extern std::string KonsolenTraceFilter;
+
+class TKSCreator : public TObject {
+    QV_CLASS(TKSCreator, TObject)
+public:
+    struct TFixedConsoleCheck {
+        int Result = 0;
+        TQvElement* Console = nullptr;
+        TQvElement* Partner = nullptr;
+        double Metric = 0;
+    };
+
+    TKSCreator();
+    ~TKSCreator() override;
+
+    static void Execute(TModelQv& Model);
+    void Init(TModelQv& Model) { FModel = &Model; }
+    void Execute();
+
+    // The steps of the pass, public so that each can be exercised.
+    void CollectBlocks();
+    void CollectAdaptation(TQvAdaptation& Ada);
+    void AddBlock(TQvAdaptation& Ada, TQvFrameConnector* FC);
+    void SortBlocks();
+    void DetachElements();
+    static bool IsTracedAdaptation(const std::string& Filter, const std::string& BlockName);
+    TFixedConsoleCheck CheckFixedConsole(TFreeStyleAdaptationBlock& Block);
+    void BuildConsole(TFreeStyleAdaptationBlock& Block);
+    void ApplyLengthProperties(TQvElement::TObjectListX& L);
+    void PlaceDirect(TFreeStyleAdaptationBlock& Block);
+
+    const std::vector<std::unique_ptr<TFreeStyleAdaptationBlock>>& FSBList() const {
+        return FFSBList;
+    }
+    TKResList& KResList() { return *FKResList; }
+
+private:
+    void DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop);
+    void CheckFixed(TFreeStyleAdaptationBlock& Block);
+
+    std::vector<std::unique_ptr<TFreeStyleAdaptationBlock>> FFSBList;
+    std::unique_ptr<TKResList> FKResList;
+    std::unique_ptr<TKBCreator> FKBCreator;
+    std::unique_ptr<TFPCreator> FFPCreator;
+    TModelQv* FModel = nullptr;
+};

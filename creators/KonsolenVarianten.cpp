@@ -1,0 +1,1059 @@
+#include "KonsolenVarianten.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "FrameDock.h"
+#include "IAComm.h"
+#include "KBCreator.h"
+#include "QvIndiconsUtils.h"
+#include "QvOccElement.h"
+#include "QvQuader.h"
+#include "SysGeom3D.h"
+#include "SysIniFile.h"
+#include "SysLogger.h"
+#include "SysParallel.h"
+#include "SysWin.Messages.h"
+#include "SysWinDirs.h"
+#include "SysWin.Scan.h"
+
+QV_RTTI_CLASS(KonsolenVarianten, TKRes) {}
+QV_RTTI_CLASS(KonsolenVarianten, TKResList) {}
+
+bool UseMultithreading = false;
+std::atomic<int> KResIdCounter{900000};
+std::function<void(const std::string&)> KonsoleStatusInfo;
+
+namespace {
+using H = TKonsolenModusSetHelper;
+using A = TQvAlignHelper;
+
+void StatusInfo(const std::string& S) {
+    if (KonsoleStatusInfo) {
+        KonsoleStatusInfo(S);
+    } else if (GlobalLoggerExists()) {
+        GlobalLogger().Info(S);
+    }
+}
+
+std::string BoolText(bool B) {
+    return B ? "True" : "False";
+}
+
+// Eight integer digits, no decimals: negative values sort before positive ones.
+std::string SortNumber(double V) {
+    const double c = std::clamp(std::round(V), -49999999.0, 49999999.0);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(c) + 50000000LL);
+    return buf;
+}
+
+void ValidateTree(TQvElement& E) {
+    E.MakeValid();
+    for (int i = 0; i < E.ChildCount(); ++i) {
+        if (TQvElement* c = E.Child(i)) {
+            ValidateTree(*c);
+        }
+    }
+}
+
+// How far a console may reach beyond the box of its docks and its connector: each of up to
+// three legs overshoots by one step and a raised end, and up to four adapters stand between.
+double ConsoleReach(const TKonsolenProfile& P, const TQvDockList& Docks, int N) {
+    double r = 0, w = 0;
+    auto take = [&](TQvProfile Pr) {
+        r = std::max(r, TQvProfileHelper::Rastermass(Pr));
+        w = std::max(w, TQvProfileHelper::Profilweite(Pr));
+    };
+    for (int s = 0; s < 5; ++s) {
+        take(P.GetByStufe(s));
+    }
+    for (int i = 0; i < N; ++i) {
+        take(Docks[static_cast<std::size_t>(i)]->Profil());
+    }
+    return 4 * (3 * r + w);
+}
+
+bool BoxesMeet(TQvElement& E, const TVector3D& Lo, const TVector3D& Hi) {
+    const TQvAlign axes[3] = {alX, alY, alZ};
+    for (int k = 0; k < 3; ++k) {
+        if (E.NPlus(axes[k]) < Lo[k] || E.NMinus(axes[k]) > Hi[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Restores the orientation tolerance and unlocks the element locker on every way out.
+class TPassGuard {
+public:
+    TPassGuard() : FOldEps(TQvUtils::SetEpsOrientation(0.1)) { ElementLocker().Lock(); }
+    ~TPassGuard() {
+        ElementLocker().Unlock();
+        TQvUtils::SetEpsOrientation(FOldEps);
+    }
+    TPassGuard(const TPassGuard&) = delete;
+    TPassGuard& operator=(const TPassGuard&) = delete;
+
+private:
+    double FOldEps;
+};
+} // namespace
+
+// ---- One result ----------------------------------------------------------------------------
+
+TKRes::TKRes() : FKL(std::make_unique<TQvElement::TObjectListX>()) {}
+
+TKRes::~TKRes() {
+    if (FKL) {
+        for (TQvElement* e : *FKL) {
+            delete e;
+        }
+    }
+}
+
+void TKRes::Initialize(int Id, TQvDock* Source, TQvElement::TObjectListX& KL,
+                       const std::string& KName, int Variante) {
+    QV_ASSERT_MSG(!KL.empty(), "TKRes.Initialize: KL.Count = 0");
+    FId = Id;
+    FSource = Source;
+    FKName = KName;
+    FVariante = Variante;
+    FKL->insert(FKL->end(), KL.begin(), KL.end());
+    KL.clear();
+    double sum = 0;
+    for (std::size_t i = 0; i < FKL->size(); ++i) {
+        TQvElement& e = *(*FKL)[i];
+        const double g = TKonsole::WeightOf(e);
+        sum += g + g * static_cast<double>(i) * 0.01;
+        if (g != 0) {
+            sum += TQvProfileHelper::ConnectionCost(e.Profil());
+        }
+    }
+    FConnectionWeight = sum;
+}
+
+std::unique_ptr<TQvElement::TObjectListX> TKRes::ExtractKL() {
+    auto res = std::move(FKL);
+    FKL = std::make_unique<TQvElement::TObjectListX>();
+    return res;
+}
+
+std::string TKRes::LogInfo() const {
+    std::string var;
+    TScan::TryScanString("Variante", FKName, TScanCharSet{}, var);
+    return SafeFormat("KResId=%d SourceId=%-4d SortValue=%s Var=\"%s\" Pos=%s KName=%s",
+                      {FId, FSource ? FSource->IdCreate() : 0, FloatToStrDec3(SortValue()), var,
+                       FSource ? FSource->PositionInfo() : std::string(), FKName});
+}
+
+int TKResComparer::Compare(const TKRes& Left, const TKRes& Right) {
+    const double l = Left.SortValue(), r = Right.SortValue();
+    const bool ln = std::isnan(l), rn = std::isnan(r);
+    if (ln != rn) {
+        return ln ? 1 : -1;
+    }
+    if (!ln && l != r) {
+        return l < r ? -1 : 1;
+    }
+    if (Left.SourceIndex() != Right.SourceIndex()) {
+        return Left.SourceIndex() < Right.SourceIndex() ? -1 : 1;
+    }
+    if (Left.Variante() != Right.Variante()) {
+        return Left.Variante() < Right.Variante() ? -1 : 1;
+    }
+    return 0;
+}
+
+// ---- The list ------------------------------------------------------------------------------
+
+TKResList::TKResList() = default;
+TKResList::~TKResList() = default;
+
+void TKResList::Clear() {
+    FItems.clear();
+}
+
+void TKResList::Add(std::unique_ptr<TKRes> R) {
+    std::lock_guard<std::mutex> lock(FMultiThreadingLock);
+    FItems.push_back(std::move(R));
+}
+
+void TKResList::Sort() {
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [](const std::unique_ptr<TKRes>& L, const std::unique_ptr<TKRes>& R) {
+                         return TKResComparer::Compare(*L, *R) < 0;
+                     });
+}
+
+TQvCustomAdaptation* TKResList::Ada() const {
+    return FFSAdaBlock ? FFSAdaBlock->Adaptation() : nullptr;
+}
+
+std::string TKResList::ListingFileName(const std::string& BlockName) {
+    return JoinPath(AppTempDir(),
+                    SafeFormat("%s.txt.py", {TKBCreator::SafeFileNamePart(BlockName)}));
+}
+
+void TKResList::ListingAdd(const std::string& Line) {
+    if (!FListing) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FListingLock);
+    FListing->Add(Line);
+}
+
+void TKResList::SaveListing() {
+    if (!FListing) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FListingLock);
+    try {
+        FListing->SaveToFile(FListingFile);
+    } catch (const std::exception& e) {
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Warn(FListingFile, e);
+        }
+    }
+}
+
+// ---- One search ----------------------------------------------------------------------------
+
+std::unique_ptr<TQvElement::TObjectListX>
+TKResList::CreateKonsole(TModelCustom& Model, TFreeStyleAdaptationBlock& Block) {
+    FModel = &Model;
+    FFSAdaBlock = &Block;
+    std::unique_ptr<TQvElement::TListX> coll =
+        TQvElement::TListX::PrepareCollisionList(Model.Aufbau());
+    KonsoleModel = &Model;
+    KonsoleCollisionList = coll.get();
+    try {
+        InitParams();
+        FResList.reset();
+        PrepareAndBuild();
+    } catch (...) {
+        KonsoleCollisionList = nullptr;
+        KonsoleAdaptationList = nullptr;
+        KonsoleModel = nullptr;
+        throw;
+    }
+    KonsoleCollisionList = nullptr;
+    KonsoleAdaptationList = nullptr;
+    KonsoleModel = nullptr;
+    return std::move(FResList);
+}
+
+void ReadKonsoleConfig(TSysIniFile& Ini, int ChildCount, TKonsoleConfigParams& Res) {
+    Res.HasFrameDest = Ini.ReadBoolDef("Main", "HasFrameDest", false);
+    Res.FrameDestTMS = Ini.ReadStringDef("Main", "FrameDestTMS", "");
+    Res.FrameDestCenter = Ini.ReadVector3DDef("Main", "FrameDestCenter", ZeroVector3D);
+    Res.VariatorSettings = Ini.ReadStringDef("Main", "VariatorSettings", "");
+    Res.Children.clear();
+    for (int i = 0; i < ChildCount; ++i) {
+        const std::string sect = SafeFormat("Indicons-%.2d", {i});
+        Res.Children.emplace_back(Ini.ReadBoolDef(sect, TagToStr(tgUnsichtbar), false),
+                                  Ini.ReadStringDef(sect, "StackOffsSeq", ""));
+    }
+}
+
+void TKResList::InitParams() {
+    FParamHasFrameDest = false;
+    FParamFrameDestTMS.clear();
+    FParamFrameDestCenter = ZeroVector3D;
+    FParamVariatorSettings.clear();
+    TQvCustomAdaptation* ada = Ada();
+    auto* qa = dynamic_cast<TQvAdaptation*>(ada);
+    // Without a work folder there is no configuration to read.
+    if (!qa || !qa->AdaObj() || qa->AdaObj()->LocalDir().empty()) {
+        return;
+    }
+    TQvOccElement::AssignFileNames(*qa, qa->AdaObj()->LocalDir(), false);
+    TKonsoleConfigParams p;
+    TSysIniFile::Read(qa->AdaObj()->ConfigFileName(),
+                      [&](TSysIniFile& Ini) { ReadKonsoleConfig(Ini, qa->Count(), p); });
+    FParamHasFrameDest = p.HasFrameDest;
+    FParamFrameDestTMS = p.FrameDestTMS;
+    FParamFrameDestCenter = p.FrameDestCenter;
+    FParamVariatorSettings = p.VariatorSettings;
+    for (int i = 0; i < qa->Count() && i < static_cast<int>(p.Children.size()); ++i) {
+        TQvElement* c = qa->GetElement(i);
+        if (!c) {
+            continue;
+        }
+        c->SetTag(tgUnsichtbar, p.Children[static_cast<std::size_t>(i)].first);
+        if (c->StackOffsSeq().empty()) {
+            c->SetStackOffsSeq(p.Children[static_cast<std::size_t>(i)].second);
+        }
+    }
+}
+
+void TKResList::PrepareAndBuild() {
+    FKonsolenFC.reset();
+    FFDList.reset();
+    Clear();
+    FKModus = TKonsolenModusSet();
+    FNPos = 0;
+    FNPosNichtBesser = 0;
+    FNVarChecked = 0;
+    KResIdCounter = 900000;
+    TQvCustomAdaptation* ada = Ada();
+    QV_ASSERT_MSG(ada, "TKResList.PrepareAndBuild: no adaptation");
+    TBaseModel* bm = FModel->BaseModel();
+    const TSystem sys = bm ? bm->System : sysUndefined;
+    auto set = [this](TKonsolenModus M) { H::SetMode(FKModus, M, true); };
+    set(kmAnRahmen);
+    if (sys != sysCNC && ada->MussAnRahmen()) {
+        set(kmAnKonsoleMirrored);
+    } else {
+        set(kmAnKonsole);
+    }
+    switch (ada->BuildVariant1()) {
+    case bvKolbrinGrid1:
+        set(kmForceGrid1);
+        break;
+    case bvKolbrinGrid2:
+        set(kmForceGrid2);
+        break;
+    case bvKolbrinGrid3:
+        set(kmForceGrid3);
+        break;
+    case bvStandardZ:
+        set(kmZuganker);
+        break;
+    default:
+        break;
+    }
+    if (!FModel->NoYMerging() && !ada->NoYMerging()) {
+        set(kmMerging);
+    }
+    set(kmStumpf);
+    const bool hrv = bm && (bm->Profile == pfHRV52Q25D || bm->Profile == pfHRV52Q40D ||
+                            bm->Profile == pfHRV52Q40T);
+    if (sys != sysCNC && !ada->Stumpf() && !(bm && bm->Frame() == frGP) && !hrv) {
+        set(kmAuflager);
+    }
+    switch (ada->BuildVariant2()) {
+    case bvAll:
+        set(kmNull);
+        set(kmI);
+        set(kmL);
+        set(kmLL);
+        break;
+    case bvNull:
+        set(kmNull);
+        break;
+    case bvI:
+        set(kmI);
+        break;
+    case bvL:
+        set(kmL);
+        break;
+    case bvLL:
+        set(kmLL);
+        break;
+    }
+    if (ada->Status() == astErrorInternal) {
+        return;
+    }
+    if (KonsolenDebug) {
+        FListing = std::make_unique<TStringList>();
+        FListingFile = ListingFileName(FFSAdaBlock->Name());
+    }
+    auto finish = [this] {
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Flush();
+        }
+        SaveListing();
+        FListing.reset();
+        FKonsolenFC.reset();
+        FFDList.reset();
+    };
+    try {
+        BuildKonsole();
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+bool TKResList::IsFrameConnectorAxisParallel() {
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    if (!fc) {
+        return false;
+    }
+    const TMatrix& tm = fc->TM();
+    const TVector3D u = MatrixXAxis(tm), v = MatrixYAxis(tm), w = MatrixZAxis(tm);
+    const TQvAlign best = fc->BestAlign();
+    if (best == alNone) {
+        return false;
+    }
+    auto angle = [](const TVector3D& P, const TVector3D& Q) {
+        const double lp = VectorLength(P), lq = VectorLength(Q);
+        if (lp == 0 || lq == 0) {
+            return 90.0;
+        }
+        const double c = std::clamp(DotProduct3D(P, Q) / (lp * lq), -1.0, 1.0);
+        return std::acos(c) * 180 / M_PI;
+    };
+    if (std::fabs(angle(w, A::AsVector(best))) > 5e-4) {
+        return false;
+    }
+    const TQvAlign first = A::NextAxis(A::Positive(best));
+    const TQvAlign second = A::NextAxis(first);
+    auto on90 = [](double Deg) {
+        const double m = std::fmod(Deg, 90.0);
+        return std::fabs(m) <= 5e-4 || std::fabs(std::fabs(m) - 90) <= 5e-4;
+    };
+    return on90(angle(u, A::AsVector(first))) && on90(angle(v, A::AsVector(second)));
+}
+
+bool TKResList::ExecAusrichtung() {
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    TQvCustomAdaptation* ada = Ada();
+    if (!fc || !ada) {
+        return false;
+    }
+    auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
+    const int status = tree ? 0 : -1;
+    int count = 0;
+    bool ok =
+        tree && CalcIndiconsPreAdjustment(tree, fc, ada->VariatorList(), nullptr, true, count, 20);
+    if (ok && FParamHasFrameDest) {
+        auto fd =
+            std::make_unique<TQvFrameDestinator>("FD", fc->Profil(), A::Negated(fc->BestAlign()));
+        fd->Reset(FParamFrameDestTMS);
+        int n = 0;
+        ok = CalcIndiconsPostAdjustment(fc, fd.get(), nullptr, nullptr, n, 20);
+    }
+    if (ok) {
+        ada->SaveInitialVariatorSettings();
+        return true;
+    }
+    if (status < 0) {
+        BuilderMessages2().Add(
+            TranslateFormat("Rahmenverknüpfer fehlt in Adaption %s", {FFSAdaBlock->Name()}));
+    } else {
+        BuilderMessages().Add(
+            TranslateFormat("Adaption %s konnte nicht ausgerichtet werden", {FFSAdaBlock->Name()}));
+    }
+    return false;
+}
+
+void TKResList::CreateFrameDestList() {
+    TQvCustomAdaptation* ada = Ada();
+    TQvElement* master = nullptr;
+    if (auto* mq = dynamic_cast<TModelQv*>(FModel)) {
+        auto* qa = dynamic_cast<TQvAdaptation*>(ada);
+        const std::string prop =
+            qa && qa->AdaObj() ? qa->AdaObj()->FixBuild.PropertyName() : std::string();
+        if (!prop.empty()) {
+            master = mq->FindQvElement([&](TQvElement& E) {
+                return !dynamic_cast<TQvGroup*>(&E) && SameText(E.PropertyName(), prop);
+            });
+        }
+    }
+    if (!master && FKonsolenFC) {
+        master = FKonsolenFC->MasterQv();
+    }
+    TQvList<TQvQuader> cuboids;
+    cuboids.AddFrom(*ada, true);
+    for (TQvQuader* q : cuboids) {
+        QV_ASSERT_MSG(!q->Tagged(tgTempLocked), "TKResList.CreateFrameDestList: tgTempLocked");
+        q->SetTag(tgTempLocked);
+    }
+    try {
+        FFDList = CreateFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada);
+    } catch (...) {
+        for (TQvQuader* q : cuboids) {
+            q->ClrTag(tgTempLocked);
+        }
+        throw;
+    }
+    for (TQvQuader* q : cuboids) {
+        q->ClrTag(tgTempLocked);
+    }
+    if (!FFDList) {
+        FFDList = std::make_unique<TQvDockList>();
+    }
+    std::vector<std::pair<std::string, TQvDock*>> keyed;
+    for (TQvDock* d : *FFDList) {
+        const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;
+        keyed.emplace_back(SortNumber(dist) + " " + SortNumber(d->NMinus(alX)) + " " +
+                               SortNumber(d->NMinus(alZ)) + " " + IntToStr(d->IdCreate()),
+                           d);
+    }
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& L, const auto& R) { return L.first < R.first; });
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        keyed[i].second->SetSortKey(keyed[i].first);
+        (*FFDList)[i] = keyed[i].second;
+    }
+}
+
+void TKResList::CreateFixedFrameDestList() {
+    TQvFrameDestinator* fd = FFSAdaBlock->FD();
+    FFDList = std::make_unique<TQvDockList>();
+    auto d = std::make_unique<TQvDock>(fd->Name(), fd->Profil(), fd->Wohin(), fd->StackRef(), false,
+                                       false);
+    d->Move(SubtractVector3D(fd->Center(), d->Center()));
+    FFDList->Add(std::move(d));
+}
+
+void TKResList::BuildKonsole() {
+    TQvCustomAdaptation* ada = Ada();
+    TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
+    ada->SetVariatorSettings(FParamVariatorSettings);
+    ada->SaveInitialVariatorSettings();
+    const bool aligned = IsFrameConnectorAxisParallel() || ExecAusrichtung();
+    if (ada->OnlyAda()) {
+        ada->SetStatus(aligned ? astOk : astErrorInternal);
+        return;
+    }
+    ada->RestoreInitialVariatorSettings();
+    if (!b.FC()) {
+        SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
+        return;
+    }
+    FKonsolenFC = std::make_unique<TQvFrameConnector>();
+    FKonsolenFC->CloneDetail(*b.FC());
+    TKBParams& params = FModel->KBParamsDict().FindOrCreate(b.Name());
+    TKonsolenBauart stored = TKonsolenBauartHelper::KonsolenBauartOfIndex(params.Variante);
+    if (!H::AllowsBauart(FKModus, stored)) {
+        params.Reset();
+    }
+    if (b.FD()) {
+        CreateFixedFrameDestList();
+    } else {
+        CreateFrameDestList();
+    }
+    FNPos = static_cast<int>(FFDList->size());
+    FNPosNichtBesser = 0;
+    FNVarChecked = 0;
+    if (FNPos == 0) {
+        BuilderMessages().Add(TranslateFormat("Konsole für Adaption %s:", {b.Name()}));
+        return;
+    }
+    if (GlobalLoggerExists()) {
+        GlobalLogger().Info("%s: Konsolenbau mit VolCheck=%s",
+                            {b.Name(), BoolText(H::Contains(FKModus, kmCheckLimit))});
+    }
+    if (!aligned) {
+        ada->RestoreInitialVariatorSettings();
+        if (!ExecAusrichtung() && GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Ausrichtung gescheitert", {b.Name()});
+        }
+        FKonsolenFC->Reset();
+        FKonsolenFC->Transform(b.FC()->TM());
+    }
+    const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
+    H::SetMode(FKModus, kmCheckLimit, !robot);
+    H::SetMode(FKModus, kmCheckZRasterDist, !robot);
+    H::SetMode(FKModus, kmHasKTRX, ada->KProfile().HasKolbrinProfile());
+    FModel->ValidateGroups();
+    NarrowCollisionLists();
+    if (UseMultithreading) {
+        CommonBuildParallel();
+    } else {
+        CommonBuildSequential();
+    }
+    KonsoleCollisionList = FFullCollisionList;
+    KonsoleAdaptationList = nullptr;
+    TKRes* res = nullptr;
+    if (TryFindBestRes(false, res)) {
+        params.Variante = res->Variante();
+        params.InitialVariatorSettings = ada->InitialVariatorSettings();
+        params.OptimizedVariatorSettings = ada->VariatorSettings();
+        QV_ASSERT_MSG(b.FD() && b.FD()->MasterQv(), "TKResList.BuildKonsole: FD.Master = nil");
+        TQvElement* rep = b.FD()->MasterQv()->FirstTreeParent();
+        if (rep && rep->Tagged(tgMarkOnOccupy)) {
+            rep->SetTagRecursive(tgIsOccupied);
+        }
+        b.FC()->SetTag(tgUnsichtbar);
+        b.FD()->SetTag(tgUnsichtbar);
+        FResList = res->ExtractKL();
+        for (TQvElement* e : *FResList) {
+            if (e->Tagged(tgHasError)) {
+                e->SetAndLogArtNrError();
+            }
+        }
+        switch (res->VAResult()) {
+        case varNone:
+            SetAdaStatus(astErrorInternal, "nichts berechnet");
+            break;
+        case varOk:
+            SetAdaStatus(astOk, "");
+            break;
+        case varOkButNotConnected:
+            SetAdaStatus(astErrorExternal, "nicht verbunden");
+            break;
+        case varStructError:
+            SetAdaStatus(astErrorInternal, "Strukturfehler");
+            break;
+        case varConvergenceError:
+            SetAdaStatus(astErrorInternal, "lässt sich nicht passend einstellen");
+            break;
+        }
+        if (res->VAResult() == varOk) {
+            ada->SetStatus(astOk);
+        } else {
+            const TStringList& l = BuilderMessages().List();
+            ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
+        }
+    } else {
+        SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
+        const TStringList& l = BuilderMessages().List();
+        ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
+    }
+}
+
+void TKResList::NarrowCollisionLists() {
+    FFullCollisionList = KonsoleCollisionList;
+    const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    TVector3D lo = FKonsolenFC->MinVector(), hi = FKonsolenFC->MaxVector();
+    for (int i = 0; i < n; ++i) {
+        TQvDock& d = *(*FFDList)[static_cast<std::size_t>(i)];
+        const TVector3D a = d.MinVector(), b = d.MaxVector();
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], a[k]);
+            hi[k] = std::max(hi[k], b[k]);
+        }
+    }
+    const double reach = ConsoleReach(Ada()->KProfile(), *FFDList, n);
+    for (int k = 0; k < 3; ++k) {
+        lo[k] -= reach;
+        hi[k] += reach;
+    }
+    FNearCollisionList.clear();
+    if (KonsoleCollisionList) {
+        for (TQvElement* e : *KonsoleCollisionList) {
+            if (BoxesMeet(*e, lo, hi)) {
+                FNearCollisionList.push_back(e);
+            }
+        }
+        KonsoleCollisionList = &FNearCollisionList;
+    }
+    FNearAdaptations.clear();
+    TQvContainer& adas = FModel->Adaptionen();
+    for (int i = 0; i < adas.Count(); ++i) {
+        TQvElement* c = adas.GetElement(i);
+        if (!c) {
+            continue;
+        }
+        if (dynamic_cast<TQvAdaptationGroup*>(c)) {
+            for (int j = 0; j < c->ChildCount(); ++j) {
+                TQvElement* a = c->Child(j);
+                if (a && BoxesMeet(*a, lo, hi)) {
+                    FNearAdaptations.push_back(a);
+                }
+            }
+        } else if (BoxesMeet(*c, lo, hi)) {
+            FNearAdaptations.push_back(c);
+        }
+    }
+    KonsoleAdaptationList = &FNearAdaptations;
+}
+
+void TKResList::SetAdaStatus(TAdaStatus Status, const std::string& Text) {
+    if (Status != astOk) {
+        BuilderMessages().Add(
+            TranslateFormat("Adaption %s: %s", {FFSAdaBlock->Name(), TranslateText(Text)}));
+    }
+    if (TQvCustomAdaptation* a = Ada()) {
+        a->SetStatus(Status);
+    }
+}
+
+// ---- The pass over the frame destinations -------------------------------------------------
+
+void TKResList::CommonBuildSequential() {
+    ListingAdd(SafeFormat("%s VolCheck=%s",
+                          {"CommonBuildSequential", BoolText(H::Contains(FKModus, kmCheckLimit))}));
+    ListingAdd("---");
+    const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    TPassGuard guard;
+    for (int i = 0; i < n; ++i) {
+        if (BuildBreakRequested()) {
+            break;
+        }
+        TQvDock* d = (*FFDList)[static_cast<std::size_t>(i)];
+        StatusInfo(SafeFormat(
+            "Bearbeite %s FD=%d von %d [%d] [Id=%d]",
+            {FFSAdaBlock->Name(), i + 1, n, FNVarChecked.load(), KonsoleIdCounter.load()}));
+        ListingAdd(SafeFormat("FDListIdx=%.3d Id=%d %s TM=(%s)",
+                              {i, d->IdCreate(), d->PositionInfo(), MatrixToText(d->TM())}));
+        BuildForFrameDest(i);
+        if (FNPosNichtBesser >= MaxNPosNichtBesser) {
+            break;
+        }
+    }
+}
+
+void TKResList::CommonBuildParallel() {
+    ListingAdd(SafeFormat("%s VolCheck=%s",
+                          {"CommonBuildParallel", BoolText(H::Contains(FKModus, kmCheckLimit))}));
+    ListingAdd("---");
+    const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    StatusInfo(
+        SafeFormat("Bearbeite für %s n=%d Ziele im Parallelmodus", {FFSAdaBlock->Name(), n}));
+    // Every thread only reads these; their lazy caches are filled here, before any starts.
+    ValidateTree(*FKonsolenFC);
+    for (int i = 0; i < n; ++i) {
+        TQvDock* d = (*FFDList)[static_cast<std::size_t>(i)];
+        ValidateTree(*d);
+        if (d->MasterQv()) {
+            d->MasterQv()->MakeValid();
+        }
+    }
+    ValidateTree(FModel->Adaptionen());
+    if (KonsoleCollisionList) {
+        for (TQvElement* e : *KonsoleCollisionList) {
+            e->MakeValid();
+        }
+    }
+    FBreakCount = 0;
+    TPassGuard guard;
+    SysParallel::ParallelFor(n, [this](int I) {
+        if (FBreakCount > 0) {
+            return;
+        }
+        BuildForFrameDest(I);
+        if (FNPosNichtBesser >= MaxNPosNichtBesser) {
+            ++FBreakCount;
+        }
+    });
+}
+
+void TKResList::BuildForFrameDest(int Index) {
+    TQvDock* d = (*FFDList)[static_cast<std::size_t>(Index)];
+    TQvCustomAdaptation* ada = Ada();
+    std::vector<TKonsolenBauart> kinds;
+    auto has = [this](TKonsolenModus M) { return H::Contains(FKModus, M); };
+    if (ada->KProfile().HasKolbrinProfile()) {
+        if (has(kmI)) {
+            kinds.push_back(kbaIStumpf);
+        }
+        if (has(kmL)) {
+            kinds.push_back(kbaLStumpf);
+        }
+        if (has(kmLL)) {
+            kinds.push_back(kbaLLStumpf);
+        }
+    } else if (FModel->BaseModel() && FModel->BaseModel()->System == sysRobot) {
+        kinds.push_back(kbaLeer);
+    } else {
+        if (has(kmNull)) {
+            kinds.push_back(kbaLeer);
+        }
+        if (has(kmI)) {
+            kinds.push_back(kbaIStumpf);
+        }
+        if (has(kmL)) {
+            kinds.push_back(kbaLStumpf);
+            kinds.push_back(kbaLAuflager);
+        }
+        if (has(kmLL)) {
+            kinds.push_back(kbaLLStumpf);
+        }
+    }
+    const int before = Count();
+    for (TKonsolenBauart k : kinds) {
+        BuildBauart(k, d, Index, -1);
+    }
+    // Counts a dock as "not better" only when it added nothing while results existed; as the
+    // list starts empty this never counts, and every dock is searched.
+    (void)before;
+}
+
+void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceIndex,
+                            int Variante) {
+    if (Bauart < kbaLeer || Bauart > kbaLLStumpf) {
+        throw eSevere(TranslateFormat("ungültige Konsolenbauart %s",
+                                      {TKonsolenBauartHelper::ToString(Bauart)}));
+    }
+    QV_ASSERT_MSG(KonsoleModel && KonsoleCollisionList, "TKResList.BuildBauart: no model");
+    std::unique_ptr<TKonsole> k =
+        TKonsole::Create(Bauart, Source, nullptr, FKonsolenFC.get(), Ada()->KProfile(), FKModus);
+    if (k->NoMore()) {
+        return;
+    }
+    if (Variante < 0) {
+        while (!k->NoMore()) {
+            AddNextVariante(*k, Source, SourceIndex);
+        }
+    } else {
+        k->SetVariante(Variante);
+        if (!k->NoMore()) {
+            AddNextVariante(*k, Source, SourceIndex);
+        }
+    }
+}
+
+void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
+    const int id = ++KResIdCounter;
+    const int v = K.Variante();
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%2x", static_cast<unsigned>(v));
+    const std::string kname = SafeFormat("%d %s $%s (%s)", {id, K.ClassName(), std::string(hex),
+                                                            TKonsolenBauartHelper::InfoText(v)});
+    K.GetNext();
+    ++FNVarChecked;
+    if (K.Error()) {
+        ListingAdd(
+            SafeFormat("%s%s Variante=%s Error=%s", {"  ", kname, K.DirVarText(), K.ErrorText()}));
+        return;
+    }
+    if (K.KLTemp().empty()) {
+        return;
+    }
+    const bool connected = K.IsConnected();
+    auto res = std::make_unique<TKRes>();
+    res->Initialize(id, Source, K.KLTemp(), kname, v);
+    res->SetSourceIndex(SourceIndex);
+    res->SetVAResult(connected || IsKitProfile(FKonsolenFC->Profil()) ? varOk
+                                                                      : varOkButNotConnected);
+    if (FListing) {
+        ListingAdd(SafeFormat("%s%s Variante=%s IsConnected=%s",
+                              {"  ", kname, K.DirVarText(), BoolText(connected)}));
+        double sum = 0;
+        for (TQvElement* e : *res->KL()) {
+            const double g = TKonsole::WeightOf(*e);
+            sum += g;
+            ListingAdd(
+                SafeFormat("%s_%10s %10s %10s %s", {"    ", FloatToStrDec3(e->Volumen() / 1000),
+                                                    FloatToStrDec3(e->Dichte() * 1000),
+                                                    FloatToStrDec3(g), e->TreeAndStatusInfo()}));
+            if (g != 0) {
+                const double c = TQvProfileHelper::ConnectionCost(e->Profil());
+                sum += c;
+                ListingAdd(SafeFormat("%s_%10s %10s %10s Verbindung",
+                                      {"    ", "", "", FloatToStrDec3(c)}));
+            }
+        }
+        ListingAdd(SafeFormat("%s_%10s %10s %10s", {"    ", "Gewicht", "", FloatToStrDec3(sum)}));
+    }
+    Add(std::move(res));
+}
+
+// ---- The choice ----------------------------------------------------------------------------
+
+bool TKResList::ApplyRes(TKRes& Res) {
+    TQvElement::TObjectListX& l = *Res.KL();
+    for (int i = static_cast<int>(l.size()) - 1; i >= 0; --i) {
+        if (l[static_cast<std::size_t>(i)]->Tagged(tgFreigeben)) {
+            delete l[static_cast<std::size_t>(i)];
+            l.erase(l.begin() + i);
+        }
+    }
+    TQvCustomAdaptation* ada = Ada();
+    const bool noY = FModel->NoYMerging() || (ada && ada->NoYMerging());
+    const bool block = FModel->BaseModel() && FModel->BaseModel()->ConnType == vbBlock;
+    if (OptQuaderUebergaenge && !noY && !block) {
+        OptimizeQuaderUebergaenge(l);
+    }
+    auto* fd = l.empty() ? nullptr : dynamic_cast<TQvFrameDestinator*>(l.back());
+    if (!fd) {
+        throw EInvalidCast("TKResList.ApplyRes: last element is no TQvFrameDestinator");
+    }
+    if (TQvFrameConnector* fc = FFSAdaBlock->FC()) {
+        fc->SetDest(fd);
+    }
+    FFSAdaBlock->SetFD(fd);
+    return Res.VAResult() == varOk || Res.VAResult() == varOkButNotConnected;
+}
+
+void TKResList::OptimizeQuaderUebergaenge(TQvElement::TObjectListX& L) {
+    for (int i = 0; i + 1 < static_cast<int>(L.size()); ++i) {
+        auto* p = dynamic_cast<TQvQuaderQv*>(L[static_cast<std::size_t>(i)]);
+        auto* q = dynamic_cast<TQvQuaderQv*>(L[static_cast<std::size_t>(i + 1)]);
+        if (!p || !q || p->Profil() != q->Profil()) {
+            continue;
+        }
+        const TQvAlign pa = A::Positive(p->Align()), qa = A::Positive(q->Align());
+        if (pa == alY || qa != alY) {
+            continue;
+        }
+        const TQvAlign sq = q->ConnectionSide(*p), sp = p->ConnectionSide(*q);
+        if (A::Positive(sq) != alY || A::Positive(sp) != alY) {
+            continue;
+        }
+        std::unique_ptr<TQvQuader> q2 = q->LMutant(q->Hei() + q->Profilweite());
+        q2->Connect(*p, sq, cnInnen);
+        // A cuboid's length is its height.
+        const double pl = p->Hei() - p->Profilweite();
+        QV_ASSERT_MSG(L[static_cast<std::size_t>(i)] == p &&
+                          L[static_cast<std::size_t>(i + 1)] == q,
+                      "TKResList.OptimizeQuaderUebergaenge: pair moved");
+        if (pl > 0) {
+            std::unique_ptr<TQvQuader> p2 = p->LMutant(pl);
+            const double plus = std::fabs(p->NPlus(pa) - q->NPlus(pa));
+            const double minus = std::fabs(p->NMinus(pa) - q->NMinus(pa));
+            p2->Connect(*q2, plus < minus ? A::Negated(pa) : pa, cnStumpf);
+            delete p;
+            L[static_cast<std::size_t>(i)] = p2.release();
+            delete q;
+            L[static_cast<std::size_t>(i + 1)] = q2.release();
+        } else {
+            delete p;
+            L.erase(L.begin() + i);
+            delete q;
+            L[static_cast<std::size_t>(i)] = q2.release();
+            --i;
+        }
+    }
+}
+
+bool TKResList::TryFindBestRes(bool FirstSolution, TKRes*& Res) {
+    QV_ASSERT_MSG(!FirstSolution, "TKResList.TryFindBestRes: _FirstSolution");
+    Res = nullptr;
+    Sort();
+    const std::string cls = ClassName(), fn = "TryFindBestRes";
+    TQvCustomAdaptation* ada = Ada();
+    if (ada) {
+        ada->FixRotationVariators(true);
+    }
+    const bool logger = GlobalLoggerExists();
+    if (logger) {
+        GlobalLogger().PushActive(true);
+        GlobalLogger().Info("%s.%s.begin %s", {cls, fn, std::string()});
+    }
+    if (FListing) {
+        ListingAdd(SafeFormat("%s.Count=%d", {cls, Count()}));
+        for (const auto& r : FItems) {
+            ListingAdd(SafeFormat("%s%s", {"   ", r->LogInfo()}));
+        }
+        SaveListing();
+        ListingAdd(SafeFormat("%s.%s Count=%d", {cls, fn, Count()}));
+    }
+    auto vaName = [](const TKRes* R) {
+        return R ? TEnum<TVariatorAdjustmentResult>::Name(R->VAResult()) : std::string();
+    };
+    TKRes* choice = nullptr;
+    TKRes* lastApplied = nullptr;
+    std::string verdict;
+    auto finish = [&] {
+        if (ada) {
+            ada->FixRotationVariators(false);
+        }
+    };
+    try {
+        TKRes* b = nullptr;
+        TKRes* nc = nullptr;
+        int c = 0;
+        for (const auto& item : FItems) {
+            TKRes* r = item.get();
+            const double v = r->SortValue();
+            TKRes* setter = b ? b : nc;
+            const double t = b    ? b->SortValue()
+                             : nc ? 1.5 * nc->SortValue()
+                                  : std::numeric_limits<double>::infinity();
+            if (setter && !(v < t)) {
+                ListingAdd(SafeFormat("%s.%s.item-%d (%s): skipped by item-%d (%s)",
+                                      {cls, fn, r->Id(), vaName(r), setter->Id(), vaName(setter)}));
+                continue;
+            }
+            ListingAdd(
+                SafeFormat("%s.%s.item-%d (%s): %s", {cls, fn, r->Id(), vaName(r), r->LogInfo()}));
+            SaveListing();
+            const bool ok = ApplyRes(*r);
+            lastApplied = r;
+            if (ok) {
+                std::string better;
+                if (r->VAResult() == varOk) {
+                    ++c;
+                    if (!b && !nc) {
+                        b = r;
+                        better = "first and connected";
+                    } else if (!b) {
+                        if (v < nc->SortValue()) {
+                            b = r;
+                            better = "better and connected";
+                        } else if (v < t) {
+                            b = r;
+                            better = "fairly connected";
+                        } else {
+                            better = "no";
+                        }
+                    } else if (v < b->SortValue()) {
+                        b = r;
+                        better = "better connected";
+                    } else {
+                        better = "not better connected";
+                    }
+                } else if (r->VAResult() == varOkButNotConnected) {
+                    if (!nc) {
+                        nc = r;
+                        better = "first not-connected";
+                    } else if (v < nc->SortValue()) {
+                        nc = r;
+                        better = "better not-connected";
+                    }
+                }
+                ListingAdd(SafeFormat("%s.%s.item-%d (%s): ok=True better=%s",
+                                      {cls, fn, r->Id(), vaName(r), better}));
+            } else if (c > 20) {
+                break;
+            }
+        }
+        if (b && !nc) {
+            choice = b;
+            verdict = "best connected";
+        } else if (nc && !b) {
+            choice = nc;
+            verdict = "best not-connected";
+        } else if (b && nc) {
+            if (b->SortValue() < nc->SortValue()) {
+                choice = b;
+                verdict = "true best connected";
+            } else if (b->SortValue() < 1.5 * nc->SortValue()) {
+                choice = b;
+                verdict = "fairly connected";
+            } else {
+                choice = nc;
+                verdict = "best non-connected";
+            }
+        }
+    } catch (...) {
+        finish();
+        if (logger) {
+            GlobalLogger().PopActive();
+        }
+        throw;
+    }
+    finish();
+    bool res = false;
+    if (choice) {
+        if (choice != lastApplied) {
+            ApplyRes(*choice);
+        }
+        Res = choice;
+        res = true;
+        ListingAdd(SafeFormat("%s.%s.Result: KRes=%d (%s) \"%s\"",
+                              {cls, fn, choice->Id(), vaName(choice), verdict}));
+    } else {
+        if (!FItems.empty()) {
+            Res = FItems.front().get();
+            if (Res != lastApplied) {
+                ApplyRes(*FItems.front());
+            }
+        }
+        if (logger) {
+            GlobalLogger().Error("%s.%s.Failes: %s", {cls, fn, std::string()});
+        }
+        if (FFSAdaBlock && FFSAdaBlock->FD()) {
+            FFSAdaBlock->FD()->SetTag(tgHasError);
+        }
+        if (FFSAdaBlock && FFSAdaBlock->AdaObj()) {
+            FFSAdaBlock->AdaObj()->SetStatus(astErrorExternal);
+        }
+    }
+    SaveListing();
+    if (logger) {
+        GlobalLogger().Info("%s.%s.end %s", {cls, fn, std::string()});
+        GlobalLogger().PopActive();
+        GlobalLogger().Flush();
+    }
+    return res;
+}
