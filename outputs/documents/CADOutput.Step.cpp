@@ -145,7 +145,8 @@ bool TCadPool::Update(const std::string& FileName,
                       const std::function<bool(std::vector<TPoolLine>&)>& Change) {
     TPoolLock lock(FileName);
     // Read again under the lock: another instance may have drawn a number meanwhile.
-    std::vector<TPoolLine> lines = ParsePoolLines(DecodeText(ReadFileBytes(FileName)));
+    std::vector<TPoolLine> lines =
+        ParsePoolLines(DecodeText(ReadFileBytes(FileName), TTextEncoding::Utf8));
     if (!Change(lines)) {
         return false;
     }
@@ -374,7 +375,8 @@ void TCADOutForm::ReleasePool() {
     const std::string folder = IncludeTrailingPathDelimiter(OutputDir());
     // Ask outside the lock, then free under it the lines that still belong to this design.
     std::set<std::string> release;
-    for (const TPoolLine& l : ParsePoolLines(DecodeText(ReadFileBytes(FSetup.PoolFile)))) {
+    for (const TPoolLine& l :
+         ParsePoolLines(DecodeText(ReadFileBytes(FSetup.PoolFile), TTextEncoding::Utf8))) {
         if (l.Field(1) == folder &&
             UiHook().AskYesNo("Eintrag in Pooldatei schon vorhanden! Löschen?", l.Field(0))) {
             release.insert(l.Field(0));
