@@ -95,6 +95,7 @@ TCadArticleTable TCadArticleTable::Load(const std::string& KitTablesFile) {
 }
 
 TCADOutForm::TCADOutForm(TCadOutSetup Setup) : FSetup(std::move(Setup)) {}
+TCADOutForm::~TCADOutForm() = default;
 
 std::string TCADOutForm::OutputDir() const {
     return JoinPath(FSetup.BaseDir, FSetup.PrjFile + "CT5");
@@ -137,6 +138,9 @@ void TCADOutForm::ReadAndWrite(bool VB) {
         WriteFile();
     }
     FinishRun();
+    if (OnLineBatch) {
+        OnLineBatch();
+    }
 }
 
 bool TCADOutForm::CheckLibrary() {
@@ -378,6 +382,9 @@ void TCADOutForm::WriteDeferred(TSysIniFile& Tmp) {
 void TCADOutForm::WriteLine(const std::string& Line) {
     FOut << Utf8ToWin1252(Line) << "\r\n";
     FLines.push_back(Line);
+    if (OnLineBatch && FLines.size() % LineBatch == 0) {
+        OnLineBatch();
+    }
 }
 
 void TCADOutForm::WriteLineFmt(const std::string& Fmt, TVarRecs Args) {

@@ -106,6 +106,9 @@ public:
     };
 
     explicit TCADOutForm(TCadOutSetup Setup = {});
+    ~TCADOutForm();
+    TCADOutForm(const TCADOutForm&) = delete;
+    TCADOutForm& operator=(const TCADOutForm&) = delete;
 
     TCadOutSetup& Setup() { return FSetup; }
     // One output run; VB writes the connectors. Raises the file-system error when the output
@@ -139,6 +142,10 @@ public:
     const std::vector<std::string>& Status() const { return FStatus; }
     void ClearStatus() { FStatus.clear(); }
     void ReportStatus(const std::string& Fmt, TVarRecs Args);
+    // Called after every batch of written lines and at the end of a run, so that a window
+    // shows them without repainting once per line.
+    std::function<void()> OnLineBatch;
+    static constexpr size_t LineBatch = 500;
 
 private:
     friend struct TCadRecords;
