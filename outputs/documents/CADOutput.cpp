@@ -206,7 +206,8 @@ void TCADOutForm::WriteFile() {
     WriteLine("#Programmversion:  " + FSetup.Version);
     if (FSetup.CadSys == csCatiaV5) {
         WriteReferencePoints();
-        const int n = FQv->ReadInteger("Qv", "N");
+        // A count from the file never runs past the sections it holds.
+        const int n = std::min(FQv->ReadInteger("Qv", "N"), FQv->SectionCount());
         for (int i = 1; i <= n; ++i) {
             CurrQvI = i;
             ReadElement(*FQv, i);
@@ -306,7 +307,7 @@ void TCADOutForm::ReadElement(TSysIniFile& Ini, int N) {
     E.StepName = NormalizePathDelimiters(rd("FileName", ""));
     E.LocalRZ = sep("LocRZ", "0");
     const int outline = Ini.ReadIntegerDef(s, "Outline", 0);
-    for (int i = 0; i < outline; ++i) {
+    for (int i = 0; i < outline && Ini.EntryExists(s, "Outline" + std::to_string(i)); ++i) {
         std::string l = Ini.ReadString(s, "Outline" + std::to_string(i));
         E.KEListe.push_back(FSetup.Komma ? StringReplace(l, ".", ",") : l);
     }
