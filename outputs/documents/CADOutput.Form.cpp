@@ -70,6 +70,10 @@ TCadOutEnvironment CadOutEnvironmentOfProgram(const std::string& Extension) {
         const char* user = std::getenv("USER");
         s.UserName = user ? user : "";
         s.Today = [] { return FormatDateTime("dd.mm.yyyy", Now()); };
+        // The main window shows a missing pool as a warning in its status bar.
+        s.OnPoolMissing = [](const std::string& Text) {
+            TGestalterUtils::SetSignal(statWarning, "CadOutput", Text);
+        };
         if (HasCurrentBaseModel()) {
             s.Black = CurrentBaseModel()->Black;
             s.Adaptations = CadAdaptationsOf(*CurrentBaseModel());
@@ -200,6 +204,10 @@ void TCADOutFormParams::StartClick(bool VB) {
         FRun.ReportStatus("%s", {std::string(e.what())});
     }
     StatusPage = !FRun.Status().empty();
+    if (StatusPage && StatusText.empty()) {
+        StatusText = LanguageManagerKernel().Translate("Status-/Fehlerbericht: %d Zeile(n)",
+                                                       {static_cast<int>(FRun.Status().size())});
+    }
     if (FEnv.Wait) {
         FEnv.Wait(1000);
     }

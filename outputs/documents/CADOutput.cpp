@@ -200,8 +200,7 @@ void TCADOutForm::WriteFile() {
     ForceFolderPath(OutputDir());
     FOut.open(OutputFile(), std::ios::binary | std::ios::trunc);
     if (!FOut) {
-        throw eMinor(SafeFormat("Datei \"%s\" kann nicht geschrieben werden: %s",
-                                {OutputFile(), LastSystemErrorText()}));
+        RaiseWriteError();
     }
     WriteLine("#Programmversion:  " + FSetup.Version);
     if (FSetup.CadSys == csCatiaV5) {
@@ -225,10 +224,14 @@ void TCADOutForm::WriteFile() {
     }
     FOut.close();
     if (!FOut) {
-        throw eMinor(SafeFormat("Datei \"%s\" kann nicht geschrieben werden: %s",
-                                {OutputFile(), LastSystemErrorText()}));
+        RaiseWriteError();
     }
     tmp.Save();
+}
+
+void TCADOutForm::RaiseWriteError() const {
+    throw eMinor(SafeFormat("Datei \"%s\" kann nicht geschrieben werden: %s",
+                            {OutputFile(), LastSystemErrorText()}));
 }
 
 void TCADOutForm::FinishRun() {
@@ -382,6 +385,9 @@ void TCADOutForm::WriteDeferred(TSysIniFile& Tmp) {
 
 void TCADOutForm::WriteLine(const std::string& Line) {
     FOut << Utf8ToWin1252(Line) << "\r\n";
+    if (!FOut) {
+        RaiseWriteError();
+    }
     FLines.push_back(Line);
     if (OnLineBatch && FLines.size() % LineBatch == 0) {
         OnLineBatch();

@@ -158,6 +158,7 @@ private:
     void WriteDeferred(TSysIniFile& Tmp);
     void Defer(TSysIniFile& Tmp);
     void FinishRun();
+    [[noreturn]] void RaiseWriteError() const;
 
     void WriteLine(const std::string& Line);
     void WriteLineFmt(const std::string& Fmt, TVarRecs Args);

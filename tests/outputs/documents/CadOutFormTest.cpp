@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "CADOutput.Form.h"
 #include "CadOutTestSupport.h"
 #include "SysWin.Files.h"
@@ -80,6 +82,7 @@ TEST_F(CadOutWindow, RunTurnsTheLampAndGivesTheButtonsBack) {
     EXPECT_EQ(F.Red, lampOff);
     EXPECT_FALSE(F.StatusPage);
     EXPECT_TRUE(FileExists(R.Tmp / "out/Halter_A7CT5/Halter_A7.ct5"));
+    EXPECT_TRUE(F.StatusText.empty());
 
     // Search without regard to case, then the next match, then nothing further.
     F.SearchTextChanged("ctra=");
@@ -98,6 +101,14 @@ TEST_F(CadOutWindow, RunTurnsTheLampAndGivesTheButtonsBack) {
     F.SearchTextChanged("   ");
     EXPECT_TRUE(F.KeyPress('f', true));
     EXPECT_EQ(F.Selected, -1);
+}
+
+TEST_F(CadOutWindow, StatusLinesShowTheStatusPage) {
+    std::filesystem::remove_all(R.Tmp / "lib");
+    F.FormShow();
+    F.StartClick(false);
+    EXPECT_TRUE(F.StatusPage);
+    EXPECT_EQ(F.StatusText, "Status-/Fehlerbericht: 1 Zeile(n)");
 }
 
 TEST_F(CadOutWindow, FailingRunEndsWithTheErrorAndTheWindowBack) {
