@@ -9,17 +9,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzStartupQuiet();
     const std::string_view bytes = FuzzBytes(data, size);
     FuzzRun([&] {
-        TRibForm form;
+        TRibDeclaration form;
         form.MarkModified = [] {};
         form.FN = FuzzWriteScratch("GestalterParams.txt", bytes);
         form.Load();
         form.FN = FuzzScratchFolder() + "/saved/GestalterParams.txt";
         form.Save();
-        TRibForm back;
+        TRibDeclaration back;
         back.FN = form.FN;
         back.Load();
         int filledA = 0, filledB = 0;
-        for (int r = 1; r <= TRibForm::RibRows; ++r) {
+        for (int r = 1; r <= TRibDeclaration::RibRows; ++r) {
             filledA += form.Ribs[r][1].empty() ? 0 : 1;
             filledB += back.Ribs[r][1].empty() ? 0 : 1;
         }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         }
         form.ClipName = FuzzWriteScratch("RibClip.txt", bytes);
-        TRibForm empty;
+        TRibDeclaration empty;
         empty.MarkModified = [] {};
         empty.ClipName = form.ClipName;
         empty.PasteRows(1);

@@ -101,7 +101,7 @@ void WriteRow(TSysIniFile& Ini, const std::string& Section, const std::vector<TC
     }
 }
 
-void PrepareTable(TRibForm::TTable& Table, int Rows, int Cols, const char* Corner,
+void PrepareTable(TRibDeclaration::TTable& Table, int Rows, int Cols, const char* Corner,
                   const std::vector<const char*>& Titles) {
     Table.assign(Rows + 1, std::vector<std::string>(Cols + 1));
     Table[0][0] = TranslateText(Corner);
@@ -119,7 +119,7 @@ bool IsPlainFolderName(const std::string& Name) {
            Name.find('\\') == std::string::npos && Name.find(':') == std::string::npos;
 }
 
-int CountFilled(const TRibForm::TTable& Table) {
+int CountFilled(const TRibDeclaration::TTable& Table) {
     int n = 0;
     for (size_t r = 1; r < Table.size(); ++r) {
         n += Table[r][1].empty() ? 0 : 1;
@@ -140,11 +140,11 @@ std::array<int, 4> ReadRibOffsets(const std::string& Text) {
     return result;
 }
 
-TRibForm::TRibForm() {
+TRibDeclaration::TRibDeclaration() {
     PrepareGrids();
 }
 
-void TRibForm::PrepareGrids() {
+void TRibDeclaration::PrepareGrids() {
     PrepareTable(Ribs, RibRows, RibCols, "Rippen",
                  {"Typ", "X", "Y", "Z", "Höhe", "Dicke", "Länge", "U", "V", "W", "Abstand",
                   "Z-Rota", "Face-Idx", "Farbe"});
@@ -154,7 +154,7 @@ void TRibForm::PrepareGrids() {
     PrepareTable(FrCos, FrCoRows, FrCoCols, "Verbinder", {"Gitter", "U", "V", "Qv", "Q"});
 }
 
-std::string TRibForm::Show(const std::string& Designation, const std::string& MaskKind) {
+std::string TRibDeclaration::Show(const std::string& Designation, const std::string& MaskKind) {
     PrepareGrids();
     if (Designation.find("<<") != std::string::npos) {
         FileFromDesignation(Designation);
@@ -165,7 +165,7 @@ std::string TRibForm::Show(const std::string& Designation, const std::string& Ma
     return TranslateText("Spanten-Deklaration") + " " + MaskKind;
 }
 
-bool TRibForm::FileFromDesignation(const std::string& Designation) {
+bool TRibDeclaration::FileFromDesignation(const std::string& Designation) {
     const size_t pos = Designation.find("<<");
     if (pos == std::string::npos) {
         return false;
@@ -183,7 +183,7 @@ bool TRibForm::FileFromDesignation(const std::string& Designation) {
     return true;
 }
 
-void TRibForm::Load() {
+void TRibDeclaration::Load() {
     if (FN.empty() || !FileExists(FN)) {
         return;
     }
@@ -205,7 +205,7 @@ void TRibForm::Load() {
     Saved = true;
 }
 
-void TRibForm::ReadCommon(TSysIniFile& Ini) {
+void TRibDeclaration::ReadCommon(TSysIniFile& Ini) {
     Raw = Ini.ReadBoolDef("Common", "Raw", Raw);
     Beam = Ini.ReadBoolDef("Common", "Beam", Beam);
     PinH = Ini.ReadIntegerDef("Common", "PinH", 4);
@@ -216,7 +216,7 @@ void TRibForm::ReadCommon(TSysIniFile& Ini) {
     Qv = qv == 16 || qv == 25 || qv == 40 || qv == 50 ? qv : 25;
 }
 
-void TRibForm::WriteCommon(TSysIniFile& Ini) const {
+void TRibDeclaration::WriteCommon(TSysIniFile& Ini) const {
     Ini.WriteBool("Common", "Raw", Raw);
     Ini.WriteBool("Common", "Beam", Beam);
     Ini.WriteInteger("Common", "PinH", PinH);
@@ -228,7 +228,7 @@ void TRibForm::WriteCommon(TSysIniFile& Ini) const {
     Ini.WriteInteger("Common", "Qv", Qv);
 }
 
-void TRibForm::Save() {
+void TRibDeclaration::Save() {
     ForceFileFolder(FN);
     TSysIniFile ini(FN, TSysIniFile::iReadWrite);
     WriteCommon(ini);
@@ -257,7 +257,7 @@ void TRibForm::Save() {
     ini.Save();
 }
 
-void TRibForm::ReadRibsFromInifile(TSysIniFile& Ini, int Section, int Target) {
+void TRibDeclaration::ReadRibsFromInifile(TSysIniFile& Ini, int Section, int Target) {
     const int row = Target < 0 ? Section : Target;
     if (row < 1 || row > RibRows) {
         return;
@@ -265,18 +265,18 @@ void TRibForm::ReadRibsFromInifile(TSysIniFile& Ini, int Section, int Target) {
     ReadRow(Ini, "Rib" + IntToStr(Section), RibKeys(), Ribs[row]);
 }
 
-void TRibForm::WriteRibsToInifile(TSysIniFile& Ini, int Row, int& Count, int Target) {
+void TRibDeclaration::WriteRibsToInifile(TSysIniFile& Ini, int Row, int& Count, int Target) {
     WriteRow(Ini, "Rib" + IntToStr(Target < 0 ? Row : Target), RibKeys(), Ribs[Row]);
     ++Count;
 }
 
-bool TRibForm::SaveClick() {
+bool TRibDeclaration::SaveClick() {
     Save();
     Saved = true;
     return true;
 }
 
-bool TRibForm::AskSave() {
+bool TRibDeclaration::AskSave() {
     if (AskYesNo("Tabellen wurden geändert, jetzt speichern?") == IDYES) {
         Save();
         Saved = true;
@@ -285,13 +285,13 @@ bool TRibForm::AskSave() {
     return false;
 }
 
-void TRibForm::CloseQuery() {
+void TRibDeclaration::CloseQuery() {
     if (!Saved) {
         AskSave();
     }
 }
 
-std::string TRibForm::TextEditorCommand() {
+std::string TRibDeclaration::TextEditorCommand() {
     std::string command = AppSettings().ReadString("Path", "TextEditor", "");
     for (const char* var : {"VISUAL", "EDITOR"}) {
         if (command.empty() && std::getenv(var)) {
@@ -301,7 +301,7 @@ std::string TRibForm::TextEditorCommand() {
     return command.empty() ? "xdg-open" : command;
 }
 
-bool TRibForm::TextEditorClick() {
+bool TRibDeclaration::TextEditorClick() {
     if (!Saved && !AskSave() &&
         AskYesNo("Achtung: Editor-Inhalt wird in Tabellen übernommen! Ausführen?") != IDYES) {
         return false;
@@ -320,7 +320,7 @@ bool TRibForm::TextEditorClick() {
     return true;
 }
 
-void TRibForm::MarkChanged() {
+void TRibDeclaration::MarkChanged() {
     Saved = false;
     if (MarkModified) {
         MarkModified();
@@ -329,7 +329,7 @@ void TRibForm::MarkChanged() {
     }
 }
 
-bool TRibForm::CopyRows(int Top, int Bottom) {
+bool TRibDeclaration::CopyRows(int Top, int Bottom) {
     for (int r = Top; r <= Bottom; ++r) {
         if (Ribs[r][1].empty()) {
             ShowWarning("Leerzeilen in der Auswahl nicht erlaubt!");
@@ -347,7 +347,7 @@ bool TRibForm::CopyRows(int Top, int Bottom) {
     return true;
 }
 
-bool TRibForm::PasteRows(int Row) {
+bool TRibDeclaration::PasteRows(int Row) {
     if (!FileExists(ClipName)) {
         ShowWarning("Keine Daten zum Einfügen gefunden!");
         return false;
@@ -371,7 +371,7 @@ bool TRibForm::PasteRows(int Row) {
     return true;
 }
 
-void TRibForm::DeleteRows(int Top, int Bottom) {
+void TRibDeclaration::DeleteRows(int Top, int Bottom) {
     const int count = Bottom - Top + 1;
     if (Top < 1 || Bottom > RibRows || count < 1) {
         return;
@@ -385,7 +385,7 @@ void TRibForm::DeleteRows(int Top, int Bottom) {
     MarkChanged();
 }
 
-bool TRibForm::StartDrag(int Row) {
+bool TRibDeclaration::StartDrag(int Row) {
     FDragRow = 0;
     if (Row < 2 || Row > RibRows || Ribs[Row][1].empty()) {
         return false;
@@ -395,11 +395,11 @@ bool TRibForm::StartDrag(int Row) {
     return true;
 }
 
-bool TRibForm::AcceptDrop(int Row) const {
+bool TRibDeclaration::AcceptDrop(int Row) const {
     return FDragRow > 0 && Row >= 1 && Row < FDragRow && !Ribs[Row][1].empty();
 }
 
-void TRibForm::Drop(int Row) {
+void TRibDeclaration::Drop(int Row) {
     if (!AcceptDrop(Row)) {
         return;
     }
@@ -412,11 +412,11 @@ void TRibForm::Drop(int Row) {
     FDragValues.clear();
 }
 
-std::vector<std::string> TRibForm::RowValues(int Row) const {
+std::vector<std::string> TRibDeclaration::RowValues(int Row) const {
     return {Ribs[Row].begin() + 1, Ribs[Row].end()};
 }
 
-void TRibForm::ApplyRowEdit(int Row, const std::vector<std::string>& Values) {
+void TRibDeclaration::ApplyRowEdit(int Row, const std::vector<std::string>& Values) {
     for (int c = 1; c <= RibCols && c <= static_cast<int>(Values.size()); ++c) {
         Ribs[Row][c] = Values[c - 1];
     }

@@ -12,9 +12,9 @@
 
 class TSysIniFile;
 
-class TRibForm {
+class TRibDeclaration {
 public:
-    QV_EXCEPTIONS(TRibForm);
+    QV_EXCEPTIONS(TRibDeclaration);
     static constexpr const char* FileName = "GestalterParams.txt";
     static constexpr const char* ClipFileName = "RibClip.txt";
     static constexpr int RibRows = 50, GridRows = 5, FrCoRows = 5;
@@ -23,8 +23,8 @@ public:
     // Cells by row; row 0 holds the titles, column 0 the row numbers.
     using TTable = std::vector<std::vector<std::string>>;
 
-    TRibForm();
-    virtual ~TRibForm() = default;
+    TRibDeclaration();
+    virtual ~TRibDeclaration() = default;
 
     // Showing the form; Designation is the multi-console editor's designation, MaskKind the
     // value dialog's mask kind. Returns the caption.

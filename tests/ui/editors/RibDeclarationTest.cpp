@@ -9,7 +9,7 @@
 #include "SysUiHook.h"
 
 namespace {
-class RibFormTest : public testing::Test {
+class RibDeclarationTest : public testing::Test {
 protected:
     void SetUp() override {
         Form.FN = Tmp / "GestalterParams.txt";
@@ -19,7 +19,7 @@ protected:
     }
     void FillRib(int Row, const std::string& Typ) {
         Form.Ribs[Row][1] = Typ;
-        for (int c = 2; c <= TRibForm::RibCols; ++c) {
+        for (int c = 2; c <= TRibDeclaration::RibCols; ++c) {
             Form.Ribs[Row][c] = std::to_string(Row * 100 + c);
         }
     }
@@ -33,11 +33,11 @@ protected:
     TTempFolder Tmp;
     TRecordingUiHook Ui;
     TUiHookScope Scope{Ui};
-    TRibForm Form;
+    TRibDeclaration Form;
     int Marks = 0;
 };
 
-TEST_F(RibFormTest, LoadCountsAndDefaults) {
+TEST_F(RibDeclarationTest, LoadCountsAndDefaults) {
     WriteTextFile(Form.FN, "[Common]\nNRib=3\nOffset=5 x\nQv=33\nPinH=-7\n"
                            "[Rib1]\nTyp=S10\nPos=1 2 3\nCol=clRed clBlue\n"
                            "[Rib2]\nTyp=S8\n[Rib3]\nTyp=S9\nDir=1\n[Rib5]\nTyp=S5\n");
@@ -60,7 +60,7 @@ TEST_F(RibFormTest, LoadCountsAndDefaults) {
     EXPECT_TRUE(Form.Saved);
 }
 
-TEST_F(RibFormTest, SaveWritesEveryFilledRowInOrder) {
+TEST_F(RibDeclarationTest, SaveWritesEveryFilledRowInOrder) {
     WriteTextFile(Form.FN, "[Rib7]\nTyp=alt\n");
     for (int r : {1, 2, 3, 4, 6}) {
         FillRib(r, "S" + std::to_string(r));
@@ -77,7 +77,7 @@ TEST_F(RibFormTest, SaveWritesEveryFilledRowInOrder) {
     EXPECT_EQ(ini.ReadInteger("Common", "NGrid"), 1);
     EXPECT_EQ(ini.ReadString("Common", "Offset"), "0 0 0 0");
 
-    TRibForm back;
+    TRibDeclaration back;
     back.FN = Form.FN;
     back.Load();
     EXPECT_EQ(back.Ribs[5][1], "S6");
@@ -85,7 +85,7 @@ TEST_F(RibFormTest, SaveWritesEveryFilledRowInOrder) {
     EXPECT_EQ(back.Grids[1][1], "7");
 }
 
-TEST_F(RibFormTest, DesignationSubfolderAndRefusals) {
+TEST_F(RibDeclarationTest, DesignationSubfolderAndRefusals) {
     Form.FN = "/former/GestalterParams.txt";
     EXPECT_TRUE(Form.FileFromDesignation("K1 <<Spanten weiter"));
     EXPECT_EQ(Form.FN, Tmp / "Spanten/GestalterParams.txt");
@@ -99,7 +99,7 @@ TEST_F(RibFormTest, DesignationSubfolderAndRefusals) {
     EXPECT_NE(Ui.Shown[1].Text.find("\"a/b\""), std::string::npos) << Ui.Shown[1].Text;
 }
 
-TEST_F(RibFormTest, ClipboardCopyPaste) {
+TEST_F(RibDeclarationTest, ClipboardCopyPaste) {
     FillRib(1, "S1");
     FillRib(2, "S2");
     FillRib(4, "S4");
@@ -124,7 +124,7 @@ TEST_F(RibFormTest, ClipboardCopyPaste) {
     EXPECT_EQ(Marks, 1);
 }
 
-TEST_F(RibFormTest, DeleteAndDragUp) {
+TEST_F(RibDeclarationTest, DeleteAndDragUp) {
     for (int r = 1; r <= 5; ++r) {
         FillRib(r, "S" + std::to_string(r));
     }
@@ -147,7 +147,7 @@ TEST_F(RibFormTest, DeleteAndDragUp) {
     EXPECT_EQ(Marks, 2);
 }
 
-TEST_F(RibFormTest, EditorRoundTrip) {
+TEST_F(RibDeclarationTest, EditorRoundTrip) {
     FillRib(1, "S1");
     Form.Changed();
     Ui.Answers = {IDNO, IDNO};
