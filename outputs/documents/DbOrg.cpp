@@ -10,6 +10,18 @@
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 
+TQuantityLine ParseQuantityLine(const std::string& Line) {
+    const std::string line = Trim(Line);
+    const size_t blank = line.find_first_of(" \t");
+    TQuantityLine result;
+    result.ArtNr = Trim(line.substr(0, blank));
+    const std::string rest = blank == std::string::npos ? "" : Trim(line.substr(blank));
+    if (!rest.empty()) {
+        result.Quantity = StrToIntDef(rest, 0);
+    }
+    return result;
+}
+
 TDBOrg::TDBOrg() = default;
 TDBOrg::~TDBOrg() = default;
 
@@ -114,15 +126,10 @@ bool TDBOrg::ImportQuantities(const std::string& File) {
     t.Close();
     t.Open();
     for (int i = 0; i < lines.Count(); ++i) {
-        const std::string line = Trim(lines[i]);
-        const size_t blank = line.find_first_of(" \t");
-        const std::string artNr = Trim(line.substr(0, blank));
-        const std::string rest = blank == std::string::npos ? "" : Trim(line.substr(blank));
-        if (artNr.empty() || !t.Locate("ArtNr", artNr)) {
-            continue;
+        const TQuantityLine q = ParseQuantityLine(lines[i]);
+        if (!q.ArtNr.empty() && t.Locate("ArtNr", q.ArtNr)) {
+            PostQuantity(q.ArtNr, q.Quantity);
         }
-        PostQuantity(artNr,
-                     rest.empty() ? std::nullopt : std::optional<long long>(StrToIntDef(rest, 0)));
     }
     t.Close();
     t.Open();

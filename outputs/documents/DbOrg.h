@@ -8,6 +8,14 @@
 
 class TSysQuery;
 
+// A line of the quantity file: the article number before the first white space and the
+// quantity after it (none for an empty rest, 0 for a rest that is no integer).
+struct TQuantityLine {
+    std::string ArtNr;
+    std::optional<long long> Quantity;
+};
+TQuantityLine ParseQuantityLine(const std::string& Line);
+
 class TDBOrg {
 public:
     static constexpr const char* QuantityFile = "Artikelmengen.dat";

@@ -51,6 +51,9 @@ void TPreise::OnDelay() {
 
 void TPreise::LoadAndClose() {
     ModalResult = LoadPreise() ? mrOk : mrCancel;
+    if (OnDone) {
+        OnDone();
+    }
 }
 
 bool TPreise::LoadPreise() {

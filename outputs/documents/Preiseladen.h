@@ -35,6 +35,8 @@ public:
     std::string Datei, Satz;
     int GaugeMax = 0, GaugePos = 0;
     std::function<void()> OnProgress;
+    // Called when LoadAndClose has set the modal result, so the window closes.
+    std::function<void()> OnDone;
     TModalResult ModalResult = mrNone;
 
 private:

@@ -1,9 +1,10 @@
-// Fuzz harness of the price list: every line of the bytes through the price line reader, whose
-// price is never negative and never more than the line's digits make.
+// Fuzz harness of the price list and the quantity file: every line of the bytes through both
+// line readers; a price is never negative, an article number never holds white space.
 #include <cmath>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
+#include "DbOrg.h"
 #include "Preiseladen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -16,6 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             bytes.substr(from, end == std::string_view::npos ? end : end - from);
         const TPriceLine p = ParsePriceLine(line);
         if (p.Price < 0 || std::isnan(p.Price) || p.ArtNr.size() > line.size()) {
+            std::abort();
+        }
+        const TQuantityLine q = ParseQuantityLine(std::string(line));
+        if (q.ArtNr.find_first_of(" \t") != std::string::npos) {
             std::abort();
         }
         if (end == std::string_view::npos) {
