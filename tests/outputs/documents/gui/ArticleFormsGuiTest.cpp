@@ -1,0 +1,48 @@
+// The article management and price import windows on the offscreen platform: the quantity
+// grid posting the row that is left, and the price import closing itself with its result.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "ArticleTestSupport.h"
+#include "DbOrg.Gui.h"
+#include "Preiseladen.Gui.h"
+
+namespace {
+class ArticleFormsGuiTest : public TArticleDbTest {};
+
+TEST_F(ArticleFormsGuiTest, QuantityGridPostsTheLeftRow) {
+    AddArticle("100", "Winkel", "50", 25);
+    AddArticle("200", "Platte", "20", 25);
+    TDBOrgForm form;
+    form.show();
+    EXPECT_EQ(form.windowTitle().toStdString(), "Artikelverwaltung");
+    QTableWidget* grid = form.Grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text().toStdString(), "Artikel-Nr.");
+    grid->setCurrentCell(0, 0);
+    grid->item(0, 0)->setText("9");
+    EXPECT_FALSE(form.Model().Quantity(grid->item(0, 1)->text().toStdString()));
+    grid->setCurrentCell(1, 0);
+    EXPECT_EQ(form.Model().Quantity(grid->item(0, 1)->text().toStdString()), 9);
+    EXPECT_EQ(form.findChild<QPushButton*>("bImport")->toolTip().toStdString(),
+              "Mengen aus externer Datei laden");
+}
+
+TEST_F(ArticleFormsGuiTest, PriceImportShowsAndCloses) {
+    AddArticle("100", "Winkel", "50", 25);
+    TPreiseForm form;
+    form.Model().File = Tmp / "PLIST.csv";
+    WriteTextFile(form.Model().File, "100;4,5\n");
+    form.show();
+    EXPECT_EQ(form.windowTitle().toStdString(), "Import");
+    form.Model().OnDelay();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(form.findChild<QLabel*>("Satz")->text().toStdString(), "100;4,5");
+    EXPECT_EQ(form.findChild<QLabel*>("Datei")->text().toStdString(), form.Model().File);
+    EXPECT_EQ(form.findChild<QProgressBar*>("Gauge1")->maximum(), 1);
+}
+} // namespace
