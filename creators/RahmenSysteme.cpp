@@ -6,7 +6,3 @@ void MkRahmenVjk(double, double, double, TModelQv&) {}
 void MkRahmenCnc(double, double, double, TModelQv&) {}
 
 void MkRahmenDea(double, double, double, TModelQv&) {}
-
-void TRahmenRobot::MkRahmen(double, double, double, TModelQv&) {}
-
-void ReadExternalFrame(const std::string&, double, double, double, TModelQv&) {}
