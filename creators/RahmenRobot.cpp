@@ -1,7 +1,13 @@
 // The robot base frame and its robot set file.
 #include "RahmenRobot.h"
 
+#include <algorithm>
+
 #include "BaseModelObjects.h"
+#include "QvAdaptation.h"
+#include "QvFreeStyleUtils.h"
+#include "QvStrings.h"
+#include "SysLogger.h"
 #include "QvIndicons.h"
 #include "QvKinRobot.h"
 #include "QvUtils.h"
@@ -141,11 +147,105 @@ void TRahmenRobotSet::Execute() {
     }
 }
 
+namespace {
+template <class T> T* FirstChild(TQvContainer& C) {
+    for (int i = 0; i < C.Count(); ++i) {
+        if (auto* e = dynamic_cast<T*>(C.GetElement(i))) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+int IndexOfFirstDummy(TQvContainer& C) {
+    for (int i = 0; i < C.Count(); ++i) {
+        if (dynamic_cast<TQvKinRobotDummy*>(C.GetElement(i))) {
+            return i;
+        }
+    }
+    return -1;
+}
+} // namespace
+
+void TRahmenRobotSet::RahmenKorrekturVK(TObject& Modell, TStringList& AdaList) {
+    auto& model = dynamic_cast<TModelQv&>(Modell);
+    TQvKinRobotBase::TList robots;
+    for (int i = 0; i < model.Fuesse().Count(); ++i) {
+        if (auto* r = dynamic_cast<TQvKinRobotBase*>(model.Fuesse().GetElement(i))) {
+            robots.push_back(r);
+        }
+    }
+    struct TEntry {
+        TFreeStyleAdaptationBlock* Block;
+        TQvAdaptation* Ada;
+    };
+    std::vector<TEntry> blocks;
+    for (int i = 0; i < AdaList.Count(); ++i) {
+        auto* b = dynamic_cast<TFreeStyleAdaptationBlock*>(AdaList.Objects(i));
+        auto* a = b ? dynamic_cast<TQvAdaptation*>(b->Adaptation()) : nullptr;
+        if (a) {
+            blocks.push_back({b, a});
+        }
+    }
+    std::stable_sort(blocks.begin(), blocks.end(), [](const TEntry& X, const TEntry& Y) {
+        return X.Ada->PrioritaetKonsole() < Y.Ada->PrioritaetKonsole();
+    });
+    for (const TEntry& e : blocks) {
+        if (std::none_of(robots.begin(), robots.end(), [](auto* r) { return r != nullptr; })) {
+            GlobalLogger().Add("%s.%s: no more robots",
+                               {std::string("TRahmenRobot"), std::string("RahmenKorrekturVK")});
+            return;
+        }
+        const int prio = e.Ada->PrioritaetKonsole();
+        TQvKinRobotBase* robot = robots.FindAndRemoveById(prio);
+        if (!robot) {
+            throw eMinor(SafeFormat(
+                TranslateText("ad=\"%s\" prio=%d Robot nicht vorhanden oder doppelt verwendet"),
+                {e.Ada->Name(), prio}));
+        }
+        GlobalLogger().Add("%s.%s: frameRobot=%s ada=%s",
+                           {std::string("TRahmenRobot"), std::string("RahmenKorrekturVK"),
+                            robot->Name(), e.Block->Name()});
+        std::unique_ptr<TStringList> lines = ContainerToStrings(*e.Ada, 0, false);
+        const int k = IndexOfFirstDummy(*e.Ada);
+        // A frame robot made here has no console line of its own; the stand-in's line stays
+        // then, and the stand-in takes the base rotation below.
+        if (k >= 0 && k < lines->Count() &&
+            dynamic_cast<TQvIndiconsElementData*>(robot->DataObj())) {
+            TQvIndiconsElementData line(TQvIndiconsElementData::ValidateICData(*robot, 0)->Text());
+            const TQvIndiconsElementData dummy((*lines)[k]);
+            line.SetField(4, "");
+            for (int f = 5; f <= 8; ++f) {
+                line.SetField(f, dummy.GetField(f));
+            }
+            lines->SetStrings(k, line.Text());
+        }
+        e.Ada->LoadFromStrings(*lines);
+        // A rebuilt adaptation without a robot has nothing to take the base rotation.
+        auto* own = FirstChild<TQvKinRobotBase>(*e.Ada);
+        if (!own) {
+            throw eMinor(SafeFormat(
+                TranslateText("ad=\"%s\" prio=%d Robot nicht vorhanden oder doppelt verwendet"),
+                {e.Ada->Name(), prio}));
+        }
+        if (own->RZBase() && robot->RZBase()) {
+            own->RZBase()->SetValue(robot->RZBase()->GetValue());
+            own->RZBase()->SetFixedManu(true);
+        }
+        robot->SetTag(tgUnsichtbar);
+        auto* fc = FirstChild<TQvFrameConnector>(*e.Ada);
+        QV_ASSERT(fc != nullptr);
+        fc->SetMasterQv(robot->FD());
+        e.Block->InitFromAdaptation(e.Ada, fc);
+        e.Ada->SaveInitialVariatorSettings();
+    }
+}
+
 void TRahmenRobot::MkRahmen(double, double, double, TModelQv& Model) {
     {
         TRahmenRobotSet set(kSetName, Model);
         set.Init();
         set.Execute();
     }
-    Model.xRahmenKorrekturVorKonsolen = nullptr;
+    Model.xRahmenKorrekturVorKonsolen = TRahmenRobotSet::RahmenKorrekturVK;
 }

@@ -9,6 +9,8 @@
 #include "ModelQv.h"
 #include "SysXML.h"
 
+class TStringList;
+
 class TRahmenRobotSet : public TObject {
     QV_CLASS(TRahmenRobotSet, TObject)
 public:
@@ -34,6 +36,10 @@ public:
     void LoadFromXML(TSysXMLDocument& Doc);
     void SaveToXML(TSysXMLDocument& Doc) const;
     void Execute();
+
+    // The frame correction before the consoles: each adaptation block, by ascending console
+    // priority, takes the frame robot whose place number is that priority.
+    static void RahmenKorrekturVK(TObject& Modell, TStringList& AdaList);
 
     std::string FName;
     double FXLen = 0, FYLen = 0;

@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <algorithm>
 #include <fstream>
 
 #include "CreatorTestSupport.h"
+#include "QvAdaptation.h"
+#include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
 #include "QvKinRobot.h"
 #include "QvTestSupport.h"
 #include "Rahmen.h"
 #include "RahmenRobot.h"
 #include "RahmenSysteme.h"
+#include "SysLogger.h"
 #include "SysProject.h"
 #include "SysTMS.h"
 #include "SysWin.Files.h"
@@ -136,5 +140,123 @@ TEST_F(RobotBase, AResourceOnlyDesignWritesNoDefaults) {
     TQvElement* plate = Named(M.Rahmen(), "Robot");
     ASSERT_NE(plate, nullptr);
     EXPECT_TRUE(Spans(*plate, alX, 0, 1500));
+}
+
+// The correction hands each adaptation, by ascending console priority, the frame robot of that
+// place: its connector docks on the robot's destination, the frame robot is hidden.
+class RobotCorrection : public RobotBase {
+protected:
+    void SetUp() override {
+        RobotBase::SetUp();
+        GlobalLogger().SetOnAddItem([this](const TLogItem& I) { Log.push_back(I.Msg()); });
+        Build();
+    }
+    void TearDown() override {
+        GlobalLogger().SetOnAddItem(nullptr);
+        RobotBase::TearDown();
+    }
+    // An adaptation of console priority Prio with a robot stand-in and, unless told, a frame
+    // connector; its block goes into the list.
+    TQvAdaptation& Ada(const std::string& Name, int Prio) {
+        const bool Connector = true;
+        auto obj = std::make_unique<TBaseModel::TAdaptation>(Prio, nullptr, &Base);
+        obj->ParentAda = Prio;
+        auto a = std::make_unique<TQvAdaptation>();
+        a->TQvElement::Init(Name, apNone, true);
+        a->InitAdaObj(obj.get(), false, sm_Undefined);
+        Objs.push_back(std::move(obj));
+        // The children carry console lines, as those of a loaded adaptation do.
+        auto d = std::make_unique<TQvKinRobotDummy>("Dummy", apNone, true);
+        d->SetDataObj(new TQvIndiconsElementData(";apNone;TQvKinRobotDummy"));
+        a->Add(std::move(d));
+        if (Connector) {
+            auto fc = std::make_unique<TQvFrameConnector>();
+            fc->Init("FC", apQv25D);
+            fc->SetDataObj(new TQvIndiconsElementData(";apQv25D;TQvFrameConnector"));
+            a->Add(std::move(fc));
+        }
+        TQvAdaptation& res = *M.AdaOrig().Add(std::move(a));
+        auto b = std::make_unique<TFreeStyleAdaptationBlock>(Name, 0);
+        if (Connector) {
+            b->InitFromAdaptation(&res, FirstConnector(res));
+        }
+        Blocks.AddObject(Name, b.release());
+        return res;
+    }
+    static TQvFrameConnector* FirstConnector(TQvContainer& A) {
+        for (int i = 0; i < A.Count(); ++i) {
+            if (auto* fc = dynamic_cast<TQvFrameConnector*>(A[i])) {
+                return fc;
+            }
+        }
+        return nullptr;
+    }
+    void Correct() { M.xRahmenKorrekturVorKonsolen(M, Blocks); }
+    bool Logged(const std::string& Text) const {
+        return std::find(Log.begin(), Log.end(), Text) != Log.end();
+    }
+    std::vector<std::unique_ptr<TBaseModel::TAdaptation>> Objs;
+    TStringList Blocks{true};
+    std::vector<std::string> Log;
+};
+
+TEST_F(RobotCorrection, EachAdaptationTakesTheRobotOfItsPriority) {
+    ASSERT_TRUE(M.xRahmenKorrekturVorKonsolen);
+    TQvAdaptation& late = Ada("A3", 3);
+    TQvAdaptation& early = Ada("A1", 1);
+    Correct();
+    for (auto [a, place] : {std::pair{&early, 1}, std::pair{&late, 3}}) {
+        SCOPED_TRACE(a->Name());
+        TQvFrameConnector* fc = FirstConnector(*a);
+        ASSERT_NE(fc, nullptr);
+        ASSERT_NE(fc->MasterQv(), nullptr);
+        EXPECT_EQ(fc->MasterQv()->Name(), "fd-" + std::to_string(place));
+    }
+    int hidden = 0;
+    for (int i = 0; i < M.Fuesse().Count(); ++i) {
+        if (dynamic_cast<TQvKinRobotBase*>(M.Fuesse()[i]) && M.Fuesse()[i]->Tagged(tgUnsichtbar)) {
+            ++hidden;
+        }
+    }
+    EXPECT_EQ(hidden, 2);
+    EXPECT_TRUE(Logged("TRahmenRobot.RahmenKorrekturVK: frameRobot=Fanuc-LRMate200iD ada=A1"));
+}
+
+TEST_F(RobotCorrection, PrioritiesWithoutAFreeRobot) {
+    struct TCase {
+        const char* Why;
+        std::vector<int> Prios;
+    };
+    for (const TCase& c : {TCase{"twice the same priority", {2, 2}},
+                           TCase{"a priority past the places", {5}}, TCase{"no priority", {0}}}) {
+        SCOPED_TRACE(c.Why);
+        Blocks.Clear();
+        std::string name;
+        for (int p : c.Prios) {
+            name = "P" + std::to_string(Blocks.Count());
+            Ada(name, p);
+        }
+        try {
+            Correct();
+            ADD_FAILURE() << "no error";
+        } catch (const TRahmenRobotSet::eMinor& e) {
+            EXPECT_EQ(std::string(e.what()),
+                      SafeFormat("ad=\"%s\" prio=%d Robot nicht vorhanden oder doppelt verwendet",
+                                 {name, c.Prios.back()}));
+        }
+    }
+}
+
+// An adaptation without frame connector is a broken invariant; without frame robots the
+// correction ends with a log line.
+TEST_F(RobotCorrection, NoConnectorAndNoRobots) {
+    TQvAdaptation& a = Ada("A1", 1);
+    a.Delete(1);
+    EXPECT_THROW(Correct(), EAssertionFailed);
+    Blocks.Clear();
+    Ada("A2", 2);
+    M.Fuesse().Clear();
+    Correct();
+    EXPECT_TRUE(Logged("TRahmenRobot.RahmenKorrekturVK: no more robots"));
 }
 } // namespace
