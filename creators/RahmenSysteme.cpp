@@ -4,5 +4,3 @@
 void MkRahmenVjk(double, double, double, TModelQv&) {}
 
 void MkRahmenCnc(double, double, double, TModelQv&) {}
-
-void MkRahmenDea(double, double, double, TModelQv&) {}
