@@ -1,12 +1,4 @@
 // The machine-base frame builders that have not landed yet: each leaves the frame empty.
 #include "RahmenSysteme.h"
 
-void MkRahmenVjk(double, double, double, TModelQv&) {}
-
 void MkRahmenCnc(double, double, double, TModelQv&) {}
-
-void MkRahmenDea(double, double, double, TModelQv&) {}
-
-void TRahmenRobot::MkRahmen(double, double, double, TModelQv&) {}
-
-void ReadExternalFrame(const std::string&, double, double, double, TModelQv&) {}

@@ -124,10 +124,9 @@ TEST_F(FrameStep, DispatchByBaseSystem) {
         bool Asserts;
     };
     const TCase cases[] = {
-        {sysStdBase, true, false},  {sysXQJ, false, false},  {sysVJQ, false, false},
-        {sysCNC, false, false},     {sysDEA, false, false},  {sysRobot, false, false},
-        {sysMultiFr, false, false}, {sysExtFr, false, true}, {sysUndefined, false, true},
-        {sysIndiBase, false, true},
+        {sysStdBase, true, false}, {sysXQJ, true, false},       {sysVJQ, true, false},
+        {sysDEA, true, false},     {sysCNC, false, false},      {sysMultiFr, false, false},
+        {sysExtFr, false, true},   {sysUndefined, false, true}, {sysIndiBase, false, true},
     };
     Base.SetFrame(frO);
     for (const TCase& c : cases) {

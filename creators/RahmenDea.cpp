@@ -1,0 +1,440 @@
+// The measuring-machine column bases.
+#include "RahmenDea.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "DeaParts.h"
+#include "QvAdaptation.h"
+#include "QvDocks.h"
+#include "QvFreeStyleUtils.h"
+#include "QvIndicons.h"
+#include "SysGeom3D.h"
+#include "SysWin.Messages.h"
+#include "SysWin.h"
+#include "QvUtils.h"
+#include "RahmenSysteme.h"
+
+QV_RTTI_CLASS(RahmenDea, TDeaCluster) {}
+
+namespace {
+struct TColumnType {
+    const char* Name;
+    double Hub, GrundHoehe, Durchmesser, MinAbstand;
+};
+constexpr TColumnType kColumnTypes[9] = {
+    {"KSA1", 55, 320, 180, 70},  {"KSA2", 100, 365, 180, 70}, {"KSA3", 200, 465, 180, 70},
+    {"KSA4", 400, 665, 180, 70}, {"KSA5", 513, 778, 180, 70}, {"KSB1", 250, 585, 145, 5},
+    {"KSB2", 200, 640, 200, 50}, {"KSB3", 500, 965, 200, 50}, {"KSB4", 500, 1198, 200, 50},
+};
+} // namespace
+
+unsigned char& DeaClusterMode() {
+    static unsigned char mode = 1;
+    return mode;
+}
+
+void MkRahmenDea(double X, double Y, double, TModelQv& Model) {
+    TDeaGrundplatte& plate = *Model.Rahmen().Add(
+        std::make_unique<TDeaGrundplatte>("GPDEA", Model.Plattenprofil(), X, Y));
+    for (int t = 0; t < 9; ++t) {
+        const TColumnType& c = kColumnTypes[t];
+        for (int i = 1; i <= Model.DeaS[t]; ++i) {
+            auto b = std::make_unique<TDeaBasis>();
+            b->Init(std::string(c.Name) + "-" + std::to_string(i), Model.Basisprofil(),
+                    Model.DeaAdapterTyp, c.GrundHoehe, c.Hub, c.Durchmesser, c.MinAbstand);
+            b->SetRotationZ(Model.DeaX ? 0 : 90);
+            b->Connect(plate, alX, cnInnen);
+            b->Connect(plate, alY, cnInnen);
+            b->Connect(plate, alZ, cnStumpf);
+            Model.Rahmen().Add(std::move(b));
+        }
+    }
+    Model.xRahmenKorrekturVorKonsolen = DeaRahmenKorrekturVK;
+}
+
+TDeaCluster::TDeaCluster() : ADListe(std::make_unique<TQvContainer>("ADListe", apNone)) {}
+
+TDeaCluster::~TDeaCluster() = default;
+
+void TDeaCluster::Add(std::unique_ptr<TQvElement> Andock, bool DoFixCenter, int Group) {
+    TQvElement& a = *ADListe->Add(std::move(Andock));
+    if (Group >= 0) {
+        FGroup = Group;
+    }
+    if (DoFixCenter && HasFixedCenter) {
+        BuilderMessages2().Add(TranslateText("Gruppe") + " " + std::to_string(FGroup / 2 + 1) +
+                               ": " + TranslateText("mehr als eine Adaption \"Muss an Rahmen\""));
+    } else if (DoFixCenter) {
+        HasFixedCenter = true;
+        FixedCenter = a.Center();
+    }
+}
+
+TVector3D TDeaCluster::Center(TQvAlign A) const {
+    TVector3D c = HasFixedCenter ? FixedCenter : ADListe->Center();
+    const int i = A == alNone ? -1 : TQvAlignHelper::AxisIndex(A);
+    if (i >= 0 && i < 3) {
+        c[i] = 0;
+    }
+    return c;
+}
+
+namespace {
+TQvDock* DataDock(TQvElement& Block) {
+    return dynamic_cast<TQvDock*>(Block.DataObj());
+}
+} // namespace
+
+TQvAlign TDeaCluster::AnlageRichtung() const {
+    TQvAlign res = alNone;
+    for (int i = 0; i < ADListe->Count(); ++i) {
+        TQvDock* d = DataDock(*ADListe->GetElement(i));
+        const TQvAlign a = d ? d->Align() : alNone;
+        if (i == 0) {
+            res = a;
+        } else if (a != res) {
+            return alNone;
+        }
+    }
+    return res;
+}
+
+namespace {
+using TClusters = std::vector<std::unique_ptr<TDeaCluster>>;
+
+std::string MissingColumnsText() {
+    return TranslateText("nicht genügend freie DEA-Säulen") + "\r" +
+           TranslateText("Adaptions-Attribut \"Muss an Rahmen\" überprüfen");
+}
+
+// A plain element of the connector's extents on the connector; its data object is a copy of
+// the connector whose master is the adaptation's own connector.
+std::unique_ptr<TQvElement> DockingBlock(TQvFrameConnector& FC) {
+    auto b = std::make_unique<TQvElement>(FC.Name(), apNone, true);
+    const double l = FC.Length(alX), w = FC.Length(alY), h = FC.Length(alZ);
+    b->SetLWH(l, w, h);
+    b->AddLocalBox(0, 0, 0, l, w, h);
+    b->MoveTo(FC);
+    std::unique_ptr<TQvElement> copy = TQvElement::Clone(FC);
+    auto* dc = dynamic_cast<TQvDock*>(copy.get());
+    QV_ASSERT(dc != nullptr);
+    dc->SetMasterQv(&FC);
+    b->SetDataObj(copy.release());
+    return b;
+}
+
+// c's blocks move into a, which keeps its own fixed centre.
+void Merge(TClusters& L, std::size_t A, std::size_t C) {
+    TDeaCluster& a = *L[A];
+    TDeaCluster& c = *L[C];
+    while (c.ADListe->Count() > 0) {
+        std::unique_ptr<TQvElement> b(c.ADListe->Extract(0));
+        a.Add(std::move(b), c.HasFixedCenter, -1);
+    }
+    L.erase(L.begin() + static_cast<std::ptrdiff_t>(C));
+}
+
+void ClusterByGroup(TClusters& L, std::size_t Columns) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < L.size() && !merged; ++i) {
+            for (std::size_t j = i + 1; j < L.size() && !merged; ++j) {
+                if (L[i]->FGroup == L[j]->FGroup && L[i]->FGroup > 1) {
+                    Merge(L, i, j);
+                    merged = true;
+                }
+            }
+        }
+    }
+    if (L.size() > Columns) {
+        BuilderMessages().Add(MissingColumnsText());
+    }
+}
+
+void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P) {
+    while (L.size() > Columns) {
+        std::size_t bi = 0, bj = 0;
+        bool found = false;
+        double best = 0;
+        for (std::size_t i = 0; i < L.size(); ++i) {
+            for (std::size_t j = i + 1; j < L.size(); ++j) {
+                if (L[i]->HasFixedCenter && L[j]->HasFixedCenter) {
+                    continue;
+                }
+                const double d = Distance3D(L[i]->Center(P), L[j]->Center(P));
+                if (!found || d < best) {
+                    found = true;
+                    best = d;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        if (!found) {
+            BuilderMessages().Add(MissingColumnsText());
+            return;
+        }
+        QV_ASSERT(!(L[bi]->HasFixedCenter && L[bj]->HasFixedCenter));
+        if (L[bj]->HasFixedCenter) {
+            Merge(L, bj, bi);
+        } else {
+            Merge(L, bi, bj);
+        }
+    }
+}
+
+TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
+    TQvDock* res = nullptr;
+    double best = 0;
+    for (TQvDock* d : Docks) {
+        const double dist = Distance3D(d->Center(), P);
+        if (!res || dist < best) {
+            res = d;
+            best = dist;
+        }
+    }
+    return res;
+}
+
+// 0: no resting direction; 1: the old adapter resting across its Y axis; 2: any other.
+int ContactKind(TQvAlign R, const TMatrix& ColumnTM, bool Alt, double& ExtraAngle) {
+    ExtraAngle = 0;
+    if (R == alNone) {
+        return 0;
+    }
+    TMatrix inv = ColumnTM;
+    InvertMatrixInPlace(inv);
+    const TQvAlign l = TQvAlignHelper::FromVector(TransformDirectionNormalized3D(
+        TQvAlignHelper::UnitVector(TQvAlignHelper::Negated(R)), inv));
+    if (!Alt) {
+        return 2;
+    }
+    if (l == alYMinus || l == alY) {
+        ExtraAngle = l == alY ? 180 : 0;
+        return 1;
+    }
+    return 2;
+}
+
+bool Outside(TOrientation O) {
+    switch (O) {
+    case orLeftbound:
+    case orRightBound:
+    case orLeft:
+    case orRight:
+    case orLeftOverlapCover:
+    case orRightOverlapCover:
+    case orLeftOverlap:
+    case orRightOverlap:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A - B + C.
+TVector3D Shift(const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+    return {A[0] - B[0] + C[0], A[1] - B[1] + C[1], A[2] - B[2] + C[2]};
+}
+
+double Component(const TVector3D& V, TQvAlign A) {
+    return V[TQvAlignHelper::AxisIndex(A)];
+}
+
+void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockList& Docks,
+                  double DMax) {
+    TDeaBasis* col = C.DeaBasis;
+    if (!col) {
+        return;
+    }
+    TQvDock* dock = NearestDock(Docks, C.Center(alNone));
+    if (!dock) {
+        BuilderMessages2().Add(TranslateText("kein Platz auf der Grundplatte"));
+        return;
+    }
+    const TVector3D dc = dock->Center();
+    const TQvAlign b = col->Align();
+    TQvAlign b1 = alNone, b2 = alNone;
+    TQvAlignHelper::OtherAxes(b, b1, b2);
+    const TQvAlign r = C.AnlageRichtung();
+    double angle = 0;
+    const int kind = ContactKind(r, col->TM(), col->AdapterTyp() == deaAlt, angle);
+    const double w = col->Profilweite();
+    double extra = 0;
+    TVector3D offset{0, 0, 0};
+    if (kind == 1) {
+        col->SetRotationZ(col->RotationZ() + angle);
+        extra = w;
+        offset = TQvAlignHelper::ScaledVector(r, w / 2);
+    } else if (kind == 2) {
+        offset = TQvAlignHelper::ScaledVector(r, w / 2);
+    }
+    if (kind != 1 && col->RotationZ() == 0 && b == alZ && dc[1] <= 0) {
+        col->SetRotationZ(180);
+    }
+    TVector3D mv = Shift(dc, col->Adapter()->Center(), offset);
+    mv[TQvAlignHelper::AxisIndex(b)] = 0;
+    col->Move(mv);
+    col->ClrTag(tgPropertiesApplied);
+    col->SetGerastert(M.DeaGerastert);
+    col->SetHub(0);
+    double g = col->QDistance(*C.ADListe, b) + extra;
+    if (M.DeaGerastert) {
+        col->SetHub(col->Hub() + g);
+    } else {
+        const double free = col->MaxHub() - col->Hub();
+        const double step = col->DeaRasterMass();
+        QV_ASSERT(step > 0);
+        // Past a limit that is itself below zero the stroke would be driven negative.
+        while (g > free && g > 0) {
+            g -= step;
+        }
+        col->SetHub(std::max(0.0, col->Hub() + g));
+        const TVector3D v = Shift(C.Center(alNone), col->Adapter()->Center(), offset);
+        for (TQvAlign a : {b1, b2}) {
+            col->Move(Component(v, a), a);
+            if (Outside(col->Adapter()->Orientation(Plate, a))) {
+                col->Adapter()->SetTag(tgHasError);
+                BuilderMessages().Add(
+                    SafeFormat(TranslateText("Säule %s außerhalb der Grundplatte"), {col->Name()}));
+            }
+        }
+    }
+    for (std::size_t i = Docks.size(); i-- > 0;) {
+        if (Distance3D(Docks[i]->Center(), dc) < DMax) {
+            delete Docks[i];
+            Docks.erase(Docks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+void MoveFrame(TModelQv& M, TClusters& L) {
+    bool any = false;
+    double m = 0;
+    TQvAlign a = alNone;
+    for (auto& c : L) {
+        if (!c->DeaBasis) {
+            continue;
+        }
+        const double d = c->DeaBasis->QDistance(*c->ADListe, c->DeaBasis->Align());
+        if (!any) {
+            a = c->DeaBasis->Align();
+            m = d;
+            any = true;
+        } else {
+            m = std::min(m, d);
+        }
+    }
+    if (!any) {
+        return;
+    }
+    const double raster = M.RastermassKonsolen();
+    m -= raster;
+    if (raster > 0) {
+        m = RoundToGrid(m, raster, 0, TQvAlignHelper::IsPositive(a) ? -1 : 1);
+    }
+    M.Rahmen().Move(m, a);
+}
+
+void FinalCheck(TClusters& L, TDeaGrundplatte& Plate) {
+    const TQvAlign p = Plate.Align();
+    TQvAlign p1 = alNone, p2 = alNone;
+    TQvAlignHelper::OtherAxes(p, p1, p2);
+    auto covers = [](TOrientation O) {
+        return O == orCover || O == orLeftPartialCover || O == orRightPartialCover ||
+               O == orPartialCover;
+    };
+    for (auto& c : L) {
+        if (!c->DeaBasis || !c->DeaBasis->Saeule()) {
+            continue;
+        }
+        TDeaSaeule& s = *c->DeaBasis->Saeule();
+        const bool ok = Plate.Orientation(s, p) == orRightBound &&
+                        covers(Plate.Orientation(s, p1)) && covers(Plate.Orientation(s, p2));
+        s.SetTag(tgHasError, !ok);
+    }
+}
+} // namespace
+
+void DeaRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
+    auto& m = dynamic_cast<TModelQv&>(Model);
+    TDeaGrundplatte* plate = nullptr;
+    std::vector<std::pair<std::string, TDeaBasis*>> bases;
+    double dmax = 0;
+    for (int i = 0; i < m.Rahmen().Count(); ++i) {
+        TQvElement* e = m.Rahmen().GetElement(i);
+        if (auto* p = dynamic_cast<TDeaGrundplatte*>(e)) {
+            plate = p;
+        } else if (auto* b = dynamic_cast<TDeaBasis*>(e)) {
+            b->SetTag(tgUnsichtbar);
+            b->SetHub(0);
+            dmax = std::max(dmax, b->BasisDurchmesser() + b->MinAbstand());
+            bases.emplace_back(FloatToSortText(b->GrundHoehe(), 8, 0) + " " + b->Name(), b);
+        }
+    }
+    std::stable_sort(bases.begin(), bases.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    if (!plate) {
+        BuilderMessages().Add(TranslateText("Grundplatte fehlt"));
+        return;
+    }
+    if (bases.empty()) {
+        BuilderMessages().Add(TranslateText("Keine DizUrir-Säulen definiert"));
+        return;
+    }
+    TClusters clusters;
+    for (int i = 0; i < AndockListe.Count(); ++i) {
+        auto* blk = dynamic_cast<TFreeStyleAdaptationBlock*>(AndockListe.Objects(i));
+        auto* ada = blk ? dynamic_cast<TQvAdaptation*>(blk->Adaptation()) : nullptr;
+        if (!blk || !blk->FC() || !ada) {
+            continue;
+        }
+        auto c = std::make_unique<TDeaCluster>();
+        c->Add(DockingBlock(*blk->FC()), ada->MussAnRahmen(), ada->DeaGroup());
+        clusters.push_back(std::move(c));
+    }
+    const unsigned char mode = DeaClusterMode();
+    if (mode == 2) {
+        ClusterByGroup(clusters, bases.size());
+    } else {
+        ClusterByDistance(clusters, bases.size(), mode == 0 ? plate->Align() : alNone);
+    }
+    const TQvAlign a = bases.front().second->Align();
+    std::vector<std::pair<std::string, TDeaCluster*>> sorted;
+    for (auto& c : clusters) {
+        sorted.emplace_back(FloatToSortText(c->ADListe->NMitte(a), 10, 3), c.get());
+    }
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& A, const auto& B) { return A.first < B.first; });
+    std::size_t next = 0;
+    for (auto& [key, c] : sorted) {
+        if (next >= bases.size()) {
+            break;
+        }
+        TDeaBasis* col = bases[next++].second;
+        col->SetTag(tgRahmen);
+        col->ClrTag(tgUnsichtbar);
+        if (col->Adapter()) {
+            col->Adapter()->ClrTag(tgIsOccupied);
+            col->Adapter()->SetTagRecursive(tgMarkOnOccupy);
+        }
+        c->DeaBasis = col;
+        for (int i = 0; i < c->ADListe->Count(); ++i) {
+            if (TQvDock* d = DataDock(*c->ADListe->GetElement(i))) {
+                if (auto* own = dynamic_cast<TQvDock*>(d->MasterQv())) {
+                    own->SetMasterQv(col);
+                }
+            }
+        }
+    }
+    if (m.RahmenPosCalc()) {
+        MoveFrame(m, clusters);
+    }
+    TQvDockList docks;
+    plate->MakeFrameDests(docks, plate->Profil());
+    for (auto& [key, c] : sorted) {
+        PlaceCluster(m, *c, *plate, docks, dmax);
+    }
+    FinalCheck(clusters, *plate);
+}

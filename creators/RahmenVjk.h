@@ -1,0 +1,29 @@
+// The lever-plate base: one base plate whose top and bottom positions under standing console
+// parts get adapter plates, each with up to two lever guards.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ModelQv.h"
+
+class TQvVjkAdapterPlatte;
+
+// Set by the builder window; nothing reads them yet.
+bool& VjkPlatesExclusive();
+bool& VjkPlatesRotated();
+
+// One adapter-plate candidate: orientation letter, window of cells, plate and its cost.
+class TCheckResult : public TObject {
+    QV_CLASS(TCheckResult, TObject)
+public:
+    TCheckResult();
+    ~TCheckResult() override;
+    char Sol = 'A';
+    int I1 = 0, I2 = 0, J1 = 0, J2 = 0;
+    std::unique_ptr<TQvVjkAdapterPlatte> AP;
+    double Overlap = 0;
+};
+
+void VjkAdapterGenerierung(TObject& Modell);
+void VjkRahmenKorrekturNK(TObject& Modell, TQvElement* E);
