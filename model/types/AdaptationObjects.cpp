@@ -454,12 +454,22 @@ void TPassBoolItem::TObjectList::AssignCopyFrom(const TObjectList& Src) {
     }
 }
 
+namespace {
+// "Section-%.2d": every step of a face cut has its section, and reads are many.
+std::string StepSection(std::string_view Section, int I) {
+    std::string s(Section);
+    s += I < 10 ? "-0" : "-";
+    s += std::to_string(I);
+    return s;
+}
+} // namespace
+
 void TPassBoolItem::TObjectList::ReadFromIniFile(TSysIniFile& Ini, std::string_view Section) {
     Clear();
     // A count from the file is held to the sections the document has.
     const int n = std::clamp(Ini.ReadInteger(Section, "Count"), 0, Ini.SectionCount());
     for (int i = 0; i < n; ++i) {
-        Add().ReadFromIniFile(Ini, SafeFormat("%s-%.2d", {std::string(Section), i}));
+        Add().ReadFromIniFile(Ini, StepSection(Section, i));
     }
 }
 
@@ -467,8 +477,7 @@ void TPassBoolItem::TObjectList::WriteToIniFile(TSysIniFile& Ini, std::string_vi
     Ini.EraseSectionFamily(Section);
     Ini.WriteInteger(Section, "Count", Count());
     for (int i = 0; i < Count(); ++i) {
-        FItems[static_cast<size_t>(i)]->WriteToIniFile(
-            Ini, SafeFormat("%s-%.2d", {std::string(Section), i}));
+        FItems[static_cast<size_t>(i)]->WriteToIniFile(Ini, StepSection(Section, i));
     }
 }
 
