@@ -59,7 +59,10 @@ const TProfilRow& RowOf(TProfil P) {
 } // namespace
 
 TProfil StrToProfil(std::string_view Text, TProfil Default) {
-    std::string s = StringReplace(Text, "KTRX", "KB", true, true);
+    // Most names hold no "K" at all, and designs read four of them for every adaptation.
+    std::string s = Text.find_first_of("Kk") == std::string_view::npos
+                        ? std::string(Text)
+                        : StringReplace(Text, "KTRX", "KB", true, true);
     if (!StartsText("pf", s)) {
         s = "pf" + s;
     }
