@@ -3,6 +3,7 @@
 #include "SysIniFile.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "SysLogger.h"
 #include "SysRtti.h"
@@ -34,6 +35,20 @@ std::string_view TrimmedView(std::string_view s) {
     return s.substr(i, n - i);
 }
 
+// A line as the document holds it: blanks (with no-break spaces) trimmed at both ends, then
+// control characters at the start.
+std::string ParsedLine(const std::string& raw) {
+    // The written form (a tab, then ASCII up to the end) needs no look at code points.
+    if (!raw.empty()) {
+        unsigned char first = static_cast<unsigned char>(raw[0]);
+        unsigned char last = static_cast<unsigned char>(raw.back());
+        if (first != ' ' && first < 0x80 && last > ' ' && last < 0x80) {
+            return std::string(TrimmedView(raw));
+        }
+    }
+    return TrimLeft(TrimBlanks(raw));
+}
+
 std::vector<std::string> LinesOf(const TStringList& list) {
     std::vector<std::string> out;
     for (const auto& item : list) {
@@ -63,13 +78,90 @@ std::vector<std::string> SplitWhite(std::string_view s) {
 
 // ---- section lines ----------------------------------------------------------------------------
 
+namespace {
+// Sections up to this size are searched line by line: cheaper than hashing their names.
+constexpr size_t LinearLines = 8;
+
+inline unsigned char FoldByte(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
+
+// CompareText with ASCII taken in place and equal runs of eight ASCII bytes skipped; from the
+// first byte beyond ASCII on, CompareText itself decides.
+int CompareName(std::string_view a, std::string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    size_t i = 0;
+    for (uint64_t x, y; i + 8 <= n; i += 8) {
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y || (x & 0x8080808080808080ull) != 0) {
+            break;
+        }
+    }
+    for (; i < n; ++i) {
+        unsigned char ca = static_cast<unsigned char>(a[i]);
+        unsigned char cb = static_cast<unsigned char>(b[i]);
+        if ((ca | cb) >= 0x80) {
+            return CompareText(a.substr(i), b.substr(i));
+        }
+        ca = FoldByte(ca);
+        cb = FoldByte(cb);
+        if (ca != cb) {
+            return ca < cb ? -1 : 1;
+        }
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+inline bool SameName(std::string_view a, std::string_view b) {
+    return a == b || CompareName(a, b) == 0;
+}
+
+// FoldHash, computed in place for ASCII names.
+uint64_t NameHash(std::string_view s) {
+    uint64_t h = 14695981039346656037ull;
+    for (char ch : s) {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (c >= 0x80) {
+            return FoldHash(s);
+        }
+        h = (h ^ FoldByte(c)) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool LineNamed(const std::string& line, std::string_view entry) {
+    const size_t n = entry.size();
+    if (n > 0 && !line.empty()) {
+        unsigned char a = static_cast<unsigned char>(line[0]);
+        unsigned char b = static_cast<unsigned char>(entry[0]);
+        // Two ASCII letters that differ decide it; the written case decides it at once.
+        if ((a | b) < 0x80 && FoldByte(a) != FoldByte(b)) {
+            return false;
+        }
+        if (line.size() > n && line[n] == '=' && std::memcmp(line.data(), entry.data(), n) == 0 &&
+            std::memchr(entry.data(), '=', n) == nullptr) {
+            return true;
+        }
+    }
+    std::string_view name;
+    return LineName(line, name) && SameName(name, entry);
+}
+} // namespace
+
 void TSysIniFile::TSection::BuildIndex() {
+    FIndexed = true;
+    FRepeated = false;
+    FUsed = 0;
+    if (Lines.size() <= LinearLines) {
+        FSlots.clear();
+        return;
+    }
     size_t size = 16;
     while (size < Lines.size() * 2) {
         size <<= 1;
     }
     FSlots.assign(size, 0);
-    FUsed = 0;
     for (size_t i = 0; i < Lines.size(); ++i) {
         Enter(i);
     }
@@ -81,10 +173,8 @@ size_t TSysIniFile::TSection::Probe(std::string_view name, uint64_t hash) const 
     size_t mask = FSlots.size() - 1;
     for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
         uint64_t slot = FSlots[k];
-        std::string_view other;
-        if (slot == 0 ||
-            ((slot & 0xFFFFFFFF00000000ull) == tag &&
-             LineName(Lines[(slot & 0xFFFFFFFFull) - 1], other) && SameText(other, name))) {
+        if (slot == 0 || ((slot & 0xFFFFFFFF00000000ull) == tag &&
+                          LineNamed(Lines[(slot & 0xFFFFFFFFull) - 1], name))) {
             return k;
         }
     }
@@ -96,30 +186,49 @@ void TSysIniFile::TSection::Enter(size_t index) {
     if (!LineName(Lines[index], name)) {
         return;
     }
-    uint64_t hash = FoldHash(name);
+    uint64_t hash = NameHash(name);
     uint64_t& slot = FSlots[Probe(name, hash)];
     if (slot == 0) {
         slot = (hash & 0xFFFFFFFF00000000ull) | (index + 1);
         ++FUsed;
+    } else {
+        FRepeated = true;
     }
 }
 
 int TSysIniFile::TSection::Find(std::string_view entry) {
-    if (FSlots.empty()) {
+    if (!FIndexed) {
         BuildIndex();
     }
-    uint64_t slot = FSlots[Probe(entry, FoldHash(entry))];
-    return slot == 0 ? -1 : static_cast<int>((slot & 0xFFFFFFFFull) - 1);
+    size_t found;
+    if (FSlots.empty()) {
+        for (found = 0; found < Lines.size() && !LineNamed(Lines[found], entry); ++found) {
+        }
+        if (found == Lines.size()) {
+            return -1;
+        }
+    } else if (!FRepeated && FNext < Lines.size() && LineNamed(Lines[FNext], entry)) {
+        // Without repeated names the line found is the entry's only one.
+        found = FNext;
+    } else {
+        uint64_t slot = FSlots[Probe(entry, NameHash(entry))];
+        if (slot == 0) {
+            return -1;
+        }
+        found = static_cast<size_t>((slot & 0xFFFFFFFFull) - 1);
+    }
+    FNext = found + 1;
+    return static_cast<int>(found);
 }
 
 void TSysIniFile::TSection::Add(std::string line) {
     Lines.push_back(std::move(line));
-    if (FSlots.empty()) {
+    if (!FIndexed) {
         return;
     }
-    if ((FUsed + 1) * 2 > FSlots.size()) {
+    if (FSlots.empty() ? Lines.size() > LinearLines : (FUsed + 1) * 2 > FSlots.size()) {
         BuildIndex();
-    } else {
+    } else if (!FSlots.empty()) {
         Enter(Lines.size() - 1);
     }
 }
@@ -131,11 +240,13 @@ void TSysIniFile::TSection::Replace(size_t index, std::string line) {
 void TSysIniFile::TSection::Erase(size_t index) {
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(index));
     FSlots.clear();
+    FIndexed = false;
 }
 
 void TSysIniFile::TSection::Assign(std::vector<std::string> lines) {
     Lines = std::move(lines);
     FSlots.clear();
+    FIndexed = false;
 }
 
 // ---- creation and files ----------------------------------------------------------------------
@@ -267,7 +378,7 @@ void TSysIniFile::Parse(const TStringList& lines) {
     for (const auto& item : lines) {
         const std::string& raw = item.S;
         if (inSection) {
-            std::string t = TrimLeft(TrimBlanks(raw));
+            std::string t = ParsedLine(raw);
             if (t.empty()) {
                 continue;
             }
@@ -298,7 +409,7 @@ void TSysIniFile::Parse(const TStringList& lines) {
             auto pos =
                 std::lower_bound(FSections.begin(), FSections.end(), name,
                                  [](const std::unique_ptr<TSection>& s, const std::string& n) {
-                                     return CompareText(s->Name, n) < 0;
+                                     return CompareName(s->Name, n) < 0;
                                  });
             filling = FSections.insert(pos, std::move(section))->get();
             target = &filling->Lines;
@@ -327,18 +438,18 @@ void TSysIniFile::BuildText(TStringList& list) const {
 
 TSysIniFile::TSection* TSysIniFile::FindSection(std::string_view name) const {
     // Readers ask for one section many times in a row.
-    if (FCurrSection && SameText(FCurrSection->Name, name)) {
+    if (FCurrSection && SameName(FCurrSection->Name, name)) {
         return FCurrSection;
     }
     auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
                                 [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                    return CompareText(s->Name, n) < 0;
+                                    return CompareName(s->Name, n) < 0;
                                 });
-    return pos != FSections.end() && SameText((*pos)->Name, name) ? pos->get() : nullptr;
+    return pos != FSections.end() && SameName((*pos)->Name, name) ? pos->get() : nullptr;
 }
 
 TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
-    if (FCurrSection && SameText(FCurrSectionName, name)) {
+    if (FCurrSection && SameName(FCurrSectionName, name)) {
         return FCurrSection;
     }
     if (name.empty()) {
@@ -350,7 +461,7 @@ TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
         section->Name = std::string(name);
         auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
                                     [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                        return CompareText(s->Name, n) < 0;
+                                        return CompareName(s->Name, n) < 0;
                                     });
         found = FSections.insert(pos, std::move(section))->get();
     }
@@ -365,20 +476,20 @@ void TSysIniFile::DropCache() {
 }
 
 bool TSysIniFile::SectionExists(std::string_view section) const {
-    return FindSection(Trim(section)) != nullptr;
+    return FindSection(TrimmedView(section)) != nullptr;
 }
 
 bool TSysIniFile::EntryExists(std::string_view section, std::string_view entry) {
-    TSection* s = FindSection(Trim(section));
-    return s && s->Find(Trim(entry)) >= 0;
+    TSection* s = FindSection(TrimmedView(section));
+    return s && s->Find(TrimmedView(entry)) >= 0;
 }
 
 bool TSysIniFile::DeleteEntry(std::string_view section, std::string_view entry) {
-    TSection* s = FindSection(Trim(section));
+    TSection* s = FindSection(TrimmedView(section));
     if (!s) {
         return false;
     }
-    int i = s->Find(Trim(entry));
+    int i = s->Find(TrimmedView(entry));
     if (i >= 0) {
         s->Erase(static_cast<size_t>(i));
         FChanged = true;
@@ -388,7 +499,7 @@ bool TSysIniFile::DeleteEntry(std::string_view section, std::string_view entry) 
 
 void TSysIniFile::EraseSection(std::string_view section) {
     DropCache();
-    TSection* s = FindSection(Trim(section));
+    TSection* s = FindSection(TrimmedView(section));
     if (!s) {
         return;
     }
@@ -480,7 +591,8 @@ std::string TSysIniFile::CreateNextSection(std::string_view section) {
 
 // ---- strings ---------------------------------------------------------------------------------
 
-bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry, std::string& value) {
+bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry,
+                             std::string_view& value) {
     TSection* s = SelectSection(section);
     if (!s) {
         return false;
@@ -490,17 +602,29 @@ bool TSysIniFile::TryReadRaw(std::string_view section, std::string_view entry, s
         return false;
     }
     const std::string& line = s->Lines[static_cast<size_t>(i)];
-    value = Trim(std::string_view(line).substr(line.find('=') + 1));
+    value = TrimmedView(std::string_view(line).substr(line.find('=') + 1));
     return true;
+}
+
+bool TSysIniFile::ReadView(std::string_view section, std::string_view entry,
+                           std::string_view& value) {
+    std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
+    if (TryReadRaw(sec, ent, value)) {
+        return true;
+    }
+    if (FCreateMissingEntries) {
+        WriteString(sec, ent, "");
+    }
+    return false;
 }
 
 std::string TSysIniFile::ReadTrimmed(std::string_view section, std::string_view entry,
                                      const std::string& def, bool& found) {
     std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
-    std::string value;
+    std::string_view value;
     found = TryReadRaw(sec, ent, value);
     if (found) {
-        return value;
+        return std::string(value);
     }
     // Without the section the default comes back as given, without the entry trimmed.
     std::string result = FindSection(sec) ? Trim(def) : def;
@@ -574,9 +698,8 @@ void TSysIniFile::WriteQuotedString(std::string_view section, std::string_view e
 // ---- typed entries ---------------------------------------------------------------------------
 
 bool TSysIniFile::ReadBoolDef(std::string_view section, std::string_view entry, bool def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
-    if (!found) {
+    std::string_view v;
+    if (!ReadView(section, entry, v)) {
         return def;
     }
     int64_t n;
@@ -605,10 +728,9 @@ bool TSysIniFile::ReadWriteBool(std::string_view section, std::string_view entry
 }
 
 int TSysIniFile::ReadIntegerDef(std::string_view section, std::string_view entry, int def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
+    std::string_view v;
     int n;
-    return found && TryStrToInt(v, n) ? n : def;
+    return ReadView(section, entry, v) && TryStrToInt(v, n) ? n : def;
 }
 
 void TSysIniFile::WriteInteger(std::string_view section, std::string_view entry, int value,
@@ -618,10 +740,9 @@ void TSysIniFile::WriteInteger(std::string_view section, std::string_view entry,
 
 uint32_t TSysIniFile::ReadCardinalDef(std::string_view section, std::string_view entry,
                                       uint32_t def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
+    std::string_view v;
     int64_t n;
-    return found && TryStrToInt64(v, n) ? static_cast<uint32_t>(n) : def;
+    return ReadView(section, entry, v) && TryStrToInt64(v, n) ? static_cast<uint32_t>(n) : def;
 }
 
 void TSysIniFile::WriteCardinal(std::string_view section, std::string_view entry, uint32_t value,
@@ -630,10 +751,9 @@ void TSysIniFile::WriteCardinal(std::string_view section, std::string_view entry
 }
 
 int64_t TSysIniFile::ReadInt64Def(std::string_view section, std::string_view entry, int64_t def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
+    std::string_view v;
     int64_t n;
-    return found && TryStrToInt64(v, n) ? n : def;
+    return ReadView(section, entry, v) && TryStrToInt64(v, n) ? n : def;
 }
 
 void TSysIniFile::WriteInt64(std::string_view section, std::string_view entry, int64_t value,
@@ -642,9 +762,8 @@ void TSysIniFile::WriteInt64(std::string_view section, std::string_view entry, i
 }
 
 double TSysIniFile::ReadValueDef(std::string_view section, std::string_view entry, double def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
-    return found ? StrToFloatAuto(v, def) : def;
+    std::string_view v;
+    return ReadView(section, entry, v) ? StrToFloatAuto(v, def) : def;
 }
 
 void TSysIniFile::WriteValue(std::string_view section, std::string_view entry, double value) {
@@ -653,9 +772,8 @@ void TSysIniFile::WriteValue(std::string_view section, std::string_view entry, d
 
 TDateTime TSysIniFile::ReadDateTimeDef(std::string_view section, std::string_view entry,
                                        TDateTime def) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
-    return found ? StrToFloatDotNoExpDef(v, def) : def;
+    std::string_view v;
+    return ReadView(section, entry, v) ? StrToFloatDotNoExpDef(v, def) : def;
 }
 
 void TSysIniFile::WriteDateTime(std::string_view section, std::string_view entry, TDateTime value) {
@@ -688,9 +806,8 @@ void TSysIniFile::WriteTimeStr(std::string_view section, std::string_view entry,
 
 template <size_t N>
 void TSysIniFile::ReadNumbers(std::string_view section, std::string_view entry, double (&out)[N]) {
-    bool found;
-    std::string v = ReadTrimmed(section, entry, "", found);
-    if (!found) {
+    std::string_view v;
+    if (!ReadView(section, entry, v)) {
         return;
     }
     std::vector<std::string> tokens = SplitWhite(v);
@@ -797,7 +914,7 @@ int TSysIniFile::ItemCount(std::string_view section, std::string_view entry) {
     // A count read from the file is held to what the section can hold, so that a damaged
     // count cannot make a reader loop or allocate without end.
     int n = ReadInteger(section, entry);
-    TSection* s = FindSection(Trim(section));
+    TSection* s = FindSection(TrimmedView(section));
     int lines = s ? static_cast<int>(s->Lines.size()) : 0;
     return std::clamp(n, 0, lines);
 }

@@ -152,9 +152,9 @@ public:
     // The default for a missing or empty entry, the ordinal for a number in range, else the
     // name without regard to case, else the default.
     template <typename T> T ReadEnum(std::string_view section, std::string_view entry, T def) {
-        std::string v = ReadString(section, entry);
+        std::string_view v;
         int ord;
-        if (v.empty()) {
+        if (!ReadView(section, entry, v) || v.empty()) {
             return def;
         }
         if (TryStrToInt(v, ord)) {
@@ -190,7 +190,7 @@ public:
 private:
     // A section's lines with an index of their entry names (without regard to case), made as
     // the section is read (or at the first lookup) and kept while lines are only added or
-    // replaced.
+    // replaced. A few lines are searched in order instead.
     struct TSection {
         std::string Name;
         std::vector<std::string> Lines; // changed directly only before the first lookup
@@ -209,6 +209,11 @@ private:
         // open addressing: the name's hash in the high half, line number + 1 in the low
         std::vector<uint64_t> FSlots;
         size_t FUsed = 0;
+        bool FIndexed = false;
+        // Some entry is named twice: only the index knows which line comes first.
+        bool FRepeated = false;
+        // The line after the one found last: readers mostly ask in the order written.
+        size_t FNext = 0;
     };
 
     TSection* SelectSection(std::string_view name);
@@ -218,7 +223,10 @@ private:
     void Parse(const TStringList& lines);
     int ItemCount(std::string_view section, std::string_view entry);
     void BuildText(TStringList& list) const;
-    bool TryReadRaw(std::string_view section, std::string_view entry, std::string& value);
+    bool TryReadRaw(std::string_view section, std::string_view entry, std::string_view& value);
+    // The trimmed value of a present entry, valid until the document changes; a missing entry
+    // is written empty when missing entries are created.
+    bool ReadView(std::string_view section, std::string_view entry, std::string_view& value);
     std::string ReadTrimmed(std::string_view section, std::string_view entry,
                             const std::string& def, bool& found);
     void WriteLine(std::string_view section, std::string_view entry, const std::string& value);

@@ -59,7 +59,10 @@ const TProfilRow& RowOf(TProfil P) {
 } // namespace
 
 TProfil StrToProfil(std::string_view Text, TProfil Default) {
-    std::string s = StringReplace(Text, "KTRX", "KB", true, true);
+    // Most names hold no "K" at all, and designs read four of them for every adaptation.
+    std::string s = Text.find_first_of("Kk") == std::string_view::npos
+                        ? std::string(Text)
+                        : StringReplace(Text, "KTRX", "KB", true, true);
     if (!StartsText("pf", s)) {
         s = "pf" + s;
     }
@@ -454,12 +457,22 @@ void TPassBoolItem::TObjectList::AssignCopyFrom(const TObjectList& Src) {
     }
 }
 
+namespace {
+// "Section-%.2d": every step of a face cut has its section, and reads are many.
+std::string StepSection(std::string_view Section, int I) {
+    std::string s(Section);
+    s += I < 10 ? "-0" : "-";
+    s += std::to_string(I);
+    return s;
+}
+} // namespace
+
 void TPassBoolItem::TObjectList::ReadFromIniFile(TSysIniFile& Ini, std::string_view Section) {
     Clear();
     // A count from the file is held to the sections the document has.
     const int n = std::clamp(Ini.ReadInteger(Section, "Count"), 0, Ini.SectionCount());
     for (int i = 0; i < n; ++i) {
-        Add().ReadFromIniFile(Ini, SafeFormat("%s-%.2d", {std::string(Section), i}));
+        Add().ReadFromIniFile(Ini, StepSection(Section, i));
     }
 }
 
@@ -467,8 +480,7 @@ void TPassBoolItem::TObjectList::WriteToIniFile(TSysIniFile& Ini, std::string_vi
     Ini.EraseSectionFamily(Section);
     Ini.WriteInteger(Section, "Count", Count());
     for (int i = 0; i < Count(); ++i) {
-        FItems[static_cast<size_t>(i)]->WriteToIniFile(
-            Ini, SafeFormat("%s-%.2d", {std::string(Section), i}));
+        FItems[static_cast<size_t>(i)]->WriteToIniFile(Ini, StepSection(Section, i));
     }
 }
 

@@ -76,61 +76,84 @@ TEST(TSysIniFile, EntriesAreFoundByTheirExactNamePart) {
 TEST(TSysIniFile, IndexedEntriesBehaveLikeAScanOfTheLines) {
     const std::string names[] = {"Wert", "WERT", "wert", "Größe", "GRÖßE", "Ärger", "äRGER",
                                  "k1",   "K1",   "x",    "X2",    "a b",   "A B"};
-    std::vector<std::string> model = {"Wert=first", "; note", "wert=second", "Größe=3"};
-    auto scan = [&](const std::string& entry) {
-        for (size_t i = 0; i < model.size(); ++i) {
-            size_t eq = model[i].find('=');
-            if (eq != std::string::npos && SameText(model[i].substr(0, eq), entry)) {
-                return static_cast<int>(i);
+    // a few lines, and more than are searched line by line, with names repeated
+    const std::vector<std::string> starts[] = {
+        {"Wert=first", "; note", "wert=second", "Größe=3"},
+        {"k1=1", "Wert=first", "x=2", "wert=second", "X2=3", "K1=4", "a b=5", "Ärger=6", "; note",
+         "äRGER=7", "Größe=8", "x=9"},
+    };
+    for (const auto& start : starts) {
+        std::vector<std::string> model = start;
+        auto scan = [&](const std::string& entry) {
+            for (size_t i = 0; i < model.size(); ++i) {
+                size_t eq = model[i].find('=');
+                if (eq != std::string::npos && SameText(model[i].substr(0, eq), entry)) {
+                    return static_cast<int>(i);
+                }
+            }
+            return -1;
+        };
+        TSysIniFile ini;
+        TStringList src;
+        src.SetText("[s]\n" + [&] {
+            std::string text;
+            for (auto& line : model) {
+                text += line + "\n";
+            }
+            return text;
+        }());
+        ini.LoadFromStrings(src);
+        std::mt19937 random(46);
+        for (int step = 0; step < 4000; ++step) {
+            const std::string& name = names[random() % std::size(names)];
+            int i = scan(name);
+            switch (random() % 4) {
+            case 0: {
+                std::string value = std::to_string(step);
+                ini.WriteString("s", name, value);
+                if (i >= 0) {
+                    model[static_cast<size_t>(i)] = name + "=" + value;
+                } else {
+                    model.push_back(name + "=" + value);
+                }
+                break;
+            }
+            case 1:
+                ini.DeleteEntry("s", name);
+                if (i >= 0) {
+                    model.erase(model.begin() + i);
+                }
+                break;
+            default: {
+                std::string want = i >= 0 ? model[static_cast<size_t>(i)].substr(
+                                                model[static_cast<size_t>(i)].find('=') + 1)
+                                          : std::string();
+                ASSERT_EQ(ini.ReadString("s", name), want) << "step " << step << " " << name;
+                ASSERT_EQ(ini.EntryExists("s", name), i >= 0) << "step " << step << " " << name;
+            }
             }
         }
-        return -1;
-    };
-    TSysIniFile ini;
-    TStringList src;
-    src.SetText("[s]\n" + [&] {
         std::string text;
         for (auto& line : model) {
-            text += line + "\n";
+            text += line + "\r\n";
         }
-        return text;
-    }());
+        EXPECT_EQ(ini.ReadSection("s"), text);
+    }
+}
+
+// Entries are mostly read in the order they were written; a name given twice still reads its
+// first line when the lines are asked for in order.
+TEST(TSysIniFile, EntriesReadInOrderFindTheFirstOfARepeatedName) {
+    TSysIniFile ini;
+    TStringList src;
+    src.SetText("[s]\na=1\nb=2\nA=3\nc=4\nd=5\ne=6\nf=7\ng=8\nh=9\nb=10\nc=11\n");
     ini.LoadFromStrings(src);
-    std::mt19937 random(46);
-    for (int step = 0; step < 4000; ++step) {
-        const std::string& name = names[random() % std::size(names)];
-        int i = scan(name);
-        switch (random() % 4) {
-        case 0: {
-            std::string value = std::to_string(step);
-            ini.WriteString("s", name, value);
-            if (i >= 0) {
-                model[static_cast<size_t>(i)] = name + "=" + value;
-            } else {
-                model.push_back(name + "=" + value);
-            }
-            break;
-        }
-        case 1:
-            ini.DeleteEntry("s", name);
-            if (i >= 0) {
-                model.erase(model.begin() + i);
-            }
-            break;
-        default: {
-            std::string want = i >= 0 ? model[static_cast<size_t>(i)].substr(
-                                            model[static_cast<size_t>(i)].find('=') + 1)
-                                      : std::string();
-            ASSERT_EQ(ini.ReadString("s", name), want) << "step " << step << " " << name;
-            ASSERT_EQ(ini.EntryExists("s", name), i >= 0) << "step " << step << " " << name;
-        }
-        }
+    const std::pair<const char*, const char*> reads[] = {
+        {"a", "1"}, {"b", "2"}, {"a", "1"}, {"c", "4"}, {"d", "5"}, {"h", "9"}, {"b", "2"},
+        {"C", "4"}, {"x", ""},  {"a", "1"}, {"g", "8"}, {"h", "9"}, {"b", "2"}};
+    for (auto [entry, value] : reads) {
+        EXPECT_EQ(ini.ReadString("s", entry), value) << entry;
     }
-    std::string text;
-    for (auto& line : model) {
-        text += line + "\r\n";
-    }
-    EXPECT_EQ(ini.ReadSection("s"), text);
 }
 
 TEST(TSysIniFile, TypedValues) {
