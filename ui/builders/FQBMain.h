@@ -9,6 +9,7 @@
 
 #include "FQBMain.Options.h"
 #include "FQvViewer.h"
+#include "FTrivexBuilderMain.h"
 #include "IAComm.h"
 
 class TBaseModel;
@@ -69,7 +70,7 @@ void ChangeGitterOver(TGrid& Gitter, char Axis, double Spacing, bool HasModel, c
 // One line per pick item of the elements of the reference groups, with their descendants.
 void AddReferenceList(TModelQv& Model, TStringList& List);
 
-class TQBMF : public TQvViewerForm {
+class TQBMF : public TQvViewerForm, public TQvBuilder {
 public:
     TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,
           std::unique_ptr<TQBModelPort> Port);
@@ -77,19 +78,25 @@ public:
     // The one standard builder while it exists.
     static TQBMF* Instance();
 
-    void Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* BaseModel);
-    void StopExecute();
-    void LoadProject();
+    void Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* BaseModel) override;
+    void StopExecute() override;
+    void LoadProject() override;
     void LoadFromFile(const std::string& FN);
-    void ModellSaveParams();
+    void ModellSaveParams() override;
+    void LoadTFD() override { FPort->LoadTFD(); }
+    void SetDoLoadViewParams() override { DoLoadViewParams = true; }
+    void SaveBuilderViewParams(const std::string& FN) override {
+        if (FDocked && FileExists(FN))
+            SaveViewParams(FN);
+    }
     void ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel);
     bool ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel);
-    void Select(const std::string& FN);
+    void Select(const std::string& FN) override;
 
     TQBBuilderOptions& Options() { return FOptions; }
     TQBModelPort& Port() { return *FPort; }
     bool Docked() const { return FDocked; }
-    int NewFootPlateCount() const { return FNewFootPlateCount; }
+    int NewFootPlateCount() const override { return FNewFootPlateCount; }
     TModellRebuildMode LastModellRebuildMode() const { return FLastModellRebuildMode; }
     bool DoLoadViewParams = false;
     // The developer tab shows while a switch is set there.
