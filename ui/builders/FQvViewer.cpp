@@ -360,6 +360,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
     : TViewerForm(std::move(Kernel), std::move(TickCount)), FGuard(Scheduler) {
     FCurrTransformSeq.OnChange = [this](TTransformSeq&) { CurrTransformSeqChange(); };
     DrawEventHandler().Add(SysEvent(this, &TQvViewerForm::DrawTFD), seHigh);
+    AssignLogo(BigLogo());
     FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
         ShowStatusInfo(Caption, Text);
     };
@@ -1028,4 +1029,26 @@ void TQvViewerForm::OptionChanged(TQvViewerOption Option) {
         RefreshView();
         break;
     }
+}
+
+bool& TQvViewerForm::VRMLWithPrototypes() {
+    static bool On = false;
+    return On;
+}
+
+std::string TQvViewerForm::StpButtonMode() {
+    return DrawKernel().Details() == dcDetailed ? "Library" : "Volume";
+}
+
+TBitmap24 TQvViewerForm::BigLogo() {
+    TBitmap24 Logo(160, 48);
+    Logo.Fill(clWhite);
+    Logo.FillRect({0, 0, 160, 4}, SelectionColor);
+    Logo.FillRect({0, 44, 160, 48}, SelectionColor);
+    Logo.FillRect({0, 0, 4, 48}, SelectionColor);
+    Logo.FillRect({156, 0, 160, 48}, SelectionColor);
+    // Two bars, the builder's two kinds of part: frame and console.
+    Logo.FillRect({24, 30, 136, 36}, PreSelectionColor);
+    Logo.FillRect({74, 12, 86, 30}, PreSelectionColor);
+    return Logo;
 }

@@ -11,6 +11,7 @@
 
 #include "AdaMeasureObjects.h"
 #include "CollisionChecker.h"
+#include "FQvViewer.Export.h"
 #include "FQvViewer.Options.h"
 #include "FViewer.h"
 #include "IAComm.h"
@@ -210,10 +211,18 @@ public:
     std::function<void(bool Dock)> OnDockFaceWindow;
     // The global visual settings whose face opacity decides the face priority.
     const TSysVisuSettings* VisuSettings = nullptr;
-    // The export of the view (the builders' export unit); false here.
+    // The export of the view; false until the shell gives it an exporter.
     virtual bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
-        return false;
+        return FExport.Exporter && FExport.ExportData(Format, Mode, AskFN);
     }
+    TQvViewExport& ViewExport() { return FExport; }
+    // The export buttons' modes: prototypes by the program-wide switch, library parts in
+    // detail mode.
+    static bool& VRMLWithPrototypes();
+    std::string WrlButtonMode() const { return VRMLWithPrototypes() ? "UseProto" : "Expanded"; }
+    std::string StpButtonMode();
+    // The print logo: a plain frame with the program's initials.
+    static TBitmap24 BigLogo();
 
     // ---- Drawing ----
     static constexpr TColor SelectionColor = 0x8B8B00;    // RGB(0, 139, 139)
@@ -275,6 +284,7 @@ private:
     std::unique_ptr<TPickObjectResult> FPreSelectedData;
     TDialogSelectedList FDialogSelectedList;
     TCollisionChecker::TEdgeList FCollEdgeList;
+    TQvViewExport FExport;
     TIterationGuard FGuard;
     std::map<const TObject*, TSysEvent> FTicketDrawEvents;
 };

@@ -27,4 +27,12 @@ inline std::unique_ptr<TJobScheduler> ManualScheduler() {
     return s;
 }
 
+// The program's scheduler running, for the single windows made on it.
+inline void RunProgramScheduler() {
+    if (!JobScheduler().IsRunning()) {
+        JobScheduler().Initialize(5);
+        JobScheduler().Execute();
+    }
+}
+
 } // namespace BuildersTest

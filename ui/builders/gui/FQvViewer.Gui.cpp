@@ -6,7 +6,12 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QProgressBar>
+#include <QFileDialog>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStyle>
+#include <QToolButton>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -133,6 +138,23 @@ TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCo
         }
     }
     TColorHelper::ShowFormKF(this);
+    SetupMenuImages();
+    view.ViewExport().AskFileName = [this](std::string& FN, const std::string& Filter,
+                                           const std::string& Ext) {
+        QString filter = QString::fromStdString(Filter);
+        filter.replace('|', " (").replace(';', ' ').append(')');
+        const QString chosen =
+            QFileDialog::getSaveFileName(this, QString(), QString::fromStdString(FN), filter);
+        if (chosen.isEmpty()) {
+            return false;
+        }
+        FN = chosen.toStdString();
+        if (ExtractFileExt(FN).empty()) {
+            FN += Ext;
+        }
+        return true;
+    };
+    SetupExportButtons();
 
     const auto bind = [this](QSpinBox* E, int TQvViewerOptions::*Field, TQvViewerOption O) {
         connect(E, &QSpinBox::valueChanged, this, [this, Field, O](int V) {
@@ -223,4 +245,54 @@ void TQvViewerFormGui::ShowOptions() {
     edSizeForMeasurePoints->setValue(c.SizeForMeasurePoints);
     cbShowQuaderUniColored->setChecked(c.ShowQuaderUniColored);
     cbShowObjectData->setChecked(c.ShowObjectData);
+}
+
+void TQvViewerFormGui::showEvent(QShowEvent* Event) {
+    TViewerFormGui::showEvent(Event);
+    SetupExportButtons();
+}
+
+void TQvViewerFormGui::SetupMenuImages() {
+    // The submenus take the style's folder images; Qt draws them beside the captions.
+    QMenu* menu = Form().pmViewerContext;
+    if (!menu) {
+        return;
+    }
+    const QStyle* st = style();
+    for (QAction* a : menu->actions()) {
+        if (a->menu() && a->icon().isNull()) {
+            a->setIcon(st->standardIcon(QStyle::SP_FileDialogContentsView));
+        }
+        a->setIconVisibleInMenu(true);
+    }
+}
+
+void TQvViewerFormGui::SetupExportButtons() {
+    auto& view = dynamic_cast<TQvViewerForm&>(Core());
+    const TQvExportButtons state = TQvViewExport::SetupExportButtons();
+    auto* wrl = findChild<QToolButton*>("btnExportWrl");
+    auto* stl = findChild<QToolButton*>("btnExportStl");
+    auto* stp = findChild<QToolButton*>("btnExportStp");
+    if (!wrl || !stl || !stp) {
+        return;
+    }
+    wrl->setVisible(state.WrlVisible);
+    stl->setVisible(state.StlVisible);
+    stp->setVisible(state.StpVisible);
+    for (QToolButton* b : {wrl, stl, stp}) {
+        b->setEnabled(state.Enabled);
+    }
+    if (FExportWired) {
+        return;
+    }
+    FExportWired = true;
+    const auto askFN = [] {
+        return bool(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier);
+    };
+    connect(wrl, &QToolButton::clicked, this,
+            [&view, askFN] { view.ExportData(".wrl", view.WrlButtonMode(), askFN()); });
+    connect(stl, &QToolButton::clicked, this,
+            [&view, askFN] { view.ExportData(".stl", "Binary", askFN()); });
+    connect(stp, &QToolButton::clicked, this,
+            [&view, askFN] { view.ExportData(".stp", view.StpButtonMode(), askFN()); });
 }

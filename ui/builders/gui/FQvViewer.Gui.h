@@ -51,6 +51,9 @@ public:
     TQvViewerOptions& Options() { return *FOptions; }
     // The core's option values into the controls.
     void ShowOptions();
+    // The three export buttons: shown (STL only beside the converter), enabled and wired to
+    // the core's export; Shift asks for the file name.
+    void SetupExportButtons();
 
     QTabWidget* pcCommonOptions;
     QPushButton* btnShowFrameDests;
@@ -67,8 +70,13 @@ public:
     // shell.
     TFaceDataFormGui* FaceDataWindow = nullptr;
 
+protected:
+    void showEvent(QShowEvent* Event) override;
+
 private:
     TQvViewerOptions* FOptions;
+    bool FExportWired = false;
+    void SetupMenuImages();
     QWidget* MakeAnsichtPage();
     QWidget* MakeDruckerPage();
 };

@@ -1,0 +1,306 @@
+// The standard builder over a spy port: the commands, the order of the rebuild and reload
+// steps, failures, the log, the cancelled build, the builder options in the design file with
+// the switches they feed, and the grid.
+#include <gtest/gtest.h>
+
+#include "Aufbau.h"
+#include "BuildersTestSupport.h"
+#include "FBuilderLog.h"
+#include "FQBMain.h"
+#include "KBCreator.h"
+#include "FPCreator.h"
+#include "OpenGrid.h"
+#include "QvTestSupport.h"
+#include "SysIniFile.h"
+#include "TraceDrawKernel.h"
+
+namespace {
+
+class TSpyPort : public TQBModelPort {
+public:
+    void ResetCounters() override { Calls.push_back("Reset"); }
+    void Initialize(TBaseModel*) override { Calls.push_back("Initialize"); }
+    bool LoadFromQvxMainIni() override {
+        Calls.push_back("Load");
+        return LoadOk;
+    }
+    void LoadTFD() override { Calls.push_back("LoadTFD"); }
+    void Reload() override {
+        Calls.push_back("Reload");
+        FootPlates -= RemovedByReload;
+    }
+    void ActivateAdaptationsForRebuild(bool ChangedOnly) override {
+        Calls.push_back(ChangedOnly ? "Activate(changed)" : "Activate(all)");
+    }
+    void MkAufbau(bool FrameOnly, const TQBBuildSwitches& S) override {
+        Calls.push_back(FrameOnly ? "MkAufbau(frame)" : "MkAufbau");
+        Switches = S;
+        FootPlates += AddedByBuild;
+        if (Raise)
+            throw Exception("kaputt");
+        if (Cancel)
+            RequestBuildBreak();
+    }
+    void SaveForReload() override { Calls.push_back("SaveForReload"); }
+    void ReleaseTempFixedAdaptations() override { Calls.push_back("Release"); }
+    void PrepareDraw() override { Calls.push_back("PrepareDraw"); }
+    void MakeFlaechenschnitte(double) override { Calls.push_back("FaceCuts"); }
+    int FootPlateCount() override { return FootPlates; }
+    bool ModelExtent(TVector3D&, TVector3D&) override { return false; }
+    void ClearTree() override { Calls.push_back("ClearTree"); }
+    void RefreshTree() override { Calls.push_back("Tree"); }
+
+    std::vector<std::string> Calls;
+    TQBBuildSwitches Switches;
+    bool LoadOk = true, Raise = false, Cancel = false;
+    int FootPlates = 3, AddedByBuild = 0, RemovedByReload = 0;
+};
+
+std::string Join(const std::vector<std::string>& L) {
+    std::string S;
+    for (const auto& X : L)
+        S += (S.empty() ? "" : " ") + X;
+    return S;
+}
+
+class StandardBuilder : public testing::Test {
+protected:
+    void SetUp() override {
+        BuildersTest::RunProgramScheduler();
+        auto P = std::make_unique<TSpyPort>();
+        Spy = P.get();
+        QB = std::make_unique<TQBMF>(
+            std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
+        QB->WorkFileName = [this] { return Work; };
+        QB->OnDock = [this](TObject* Panel) { Docks.push_back(Panel != nullptr); };
+    }
+    void TearDown() override {
+        QB.reset();
+        TBuilderLogForm::FreeInstance();
+        AufbauSwitches() = TAufbauSwitches();
+    }
+    std::string Kernel() {
+        std::vector<std::string> C = Spy->Calls;
+        return Join(C);
+    }
+    inline static TTestPanel Panel{200, 100};
+    std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
+    TSpyPort* Spy = nullptr;
+    std::unique_ptr<TQBMF> QB;
+    std::vector<bool> Docks;
+    TTempFolder Tmp;
+    std::string Work = Tmp / "qvx-main.ini";
+};
+
+} // namespace
+
+TEST_F(StandardBuilder, StepOrderPerMode) {
+    const std::string Head = "ClearTree Reset Initialize Load LoadTFD ";
+    const std::string Tail = " FaceCuts Tree";
+    struct TCase {
+        TModellRebuildMode Mode;
+        const char* Steps;
+    };
+    const TCase cases[] = {
+        {mrNone, "Release PrepareDraw"},
+        {mrReload, "Reload Release PrepareDraw"},
+        {mrRecalcFrame, "Reload MkAufbau(frame) Release PrepareDraw"},
+        {mrRebuildQuick, "Activate(changed) MkAufbau SaveForReload Release PrepareDraw"},
+        {mrRebuildNormal, "Activate(all) MkAufbau SaveForReload Release PrepareDraw"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TEnum<TModellRebuildMode>::Name(c.Mode));
+        Spy->Calls.clear();
+        QB->ModellRebuild(c.Mode, nullptr);
+        EXPECT_EQ(Kernel(), Head + c.Steps + Tail);
+        EXPECT_EQ(QB->LastModellRebuildMode(), c.Mode);
+        EXPECT_FALSE(QB->IsBusy());
+    }
+}
+
+TEST_F(StandardBuilder, FailedLoadStillRefreshesAndAnExceptionRestores) {
+    Spy->LoadOk = false;
+    EXPECT_FALSE(QB->ModellRebuildKernel(mrRebuildNormal, nullptr));
+    Spy->Calls.clear();
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    EXPECT_EQ(Kernel(), "ClearTree Reset Initialize Load FaceCuts Tree");
+
+    Spy->LoadOk = true;
+    Spy->Raise = true;
+    Spy->Calls.clear();
+    EXPECT_THROW(QB->ModellRebuild(mrRebuildNormal, nullptr), Exception);
+    EXPECT_EQ(Spy->Calls.back(), "Release") << "temporarily fixed adaptations are released";
+    EXPECT_FALSE(QB->IsBusy());
+    EXPECT_EQ(BuildBreakState(), 0);
+}
+
+TEST_F(StandardBuilder, ACancelledBuildKeepsTheStoredResults) {
+    Spy->Cancel = true;
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    EXPECT_EQ(Join(Spy->Calls).find("SaveForReload"), std::string::npos);
+    EXPECT_NE(Join(Spy->Calls).find("MkAufbau Release PrepareDraw"), std::string::npos);
+    bool Logged = false;
+    for (const auto& L : TBuilderLogForm::Instance().List())
+        Logged |= L->Msg().find("Abbruch durch Benutzer") != std::string::npos;
+    EXPECT_TRUE(Logged);
+    EXPECT_EQ(BuildBreakState(), 0);
+}
+
+TEST_F(StandardBuilder, TheLogHidesOnlyAfterAnInfoOnlyRebuild) {
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    EXPECT_TRUE(TBuilderLogForm::Instance().Visible());
+    EXPECT_NE(TBuilderLogForm::Instance().HideJob(), nullptr);
+    TBuilderLogForm::FreeInstance();
+
+    QB->Options().Boxes[obNoMerging] = TQBBuilderOptions::Checked;
+    QB->ModellRebuild(mrRebuildQuick, nullptr);
+    EXPECT_EQ(TBuilderLogForm::Instance().HideJob(), nullptr) << "the warning keeps it open";
+    EXPECT_TRUE(Spy->Switches.NoMerging);
+    TBuilderLogForm::FreeInstance();
+
+    QB->ModellRebuild(mrReload, nullptr);
+    EXPECT_FALSE(TBuilderLogForm::Instance().Visible()) << "a reload does not show it";
+}
+
+TEST_F(StandardBuilder, ExecuteDocksOnceAndCountsNewFootPlates) {
+    Spy->AddedByBuild = 2;
+    TObject Host;
+    QB->Execute(qvbBuildNormal, &Host, nullptr);
+    EXPECT_EQ(QB->NewFootPlateCount(), 2);
+    QB->Execute(qvbShow, &Host, nullptr);
+    EXPECT_EQ(QB->NewFootPlateCount(), 0);
+    Spy->RemovedByReload = 1;
+    QB->Execute(qvbLoad, &Host, nullptr);
+    EXPECT_EQ(QB->NewFootPlateCount(), -1);
+    EXPECT_EQ(Docks, std::vector<bool>{true});
+    EXPECT_EQ(QB->LastModellRebuildMode(), mrReload);
+
+    QB->StopExecute();
+    EXPECT_EQ(Docks, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(FileExists(Work)) << "saving into a missing file creates nothing";
+}
+
+TEST_F(StandardBuilder, BuilderOptionsSection) {
+    {
+        TSysIniFile Ini(Work, TSysIniFile::iReadWrite);
+        Ini.WriteString("Other", "A", "1");
+    }
+    TQBBuilderOptions& O = QB->Options();
+    O.DeaCluster = deaGruppePrioritaet;
+    O.Boxes[obVjkPlattenGedreht] = TQBBuilderOptions::Checked;
+    O.Boxes[obCollCheckOnSelect] = TQBBuilderOptions::Grayed;
+    QB->ModellSaveParams();
+    {
+        TSysIniFile Ini(Work, TSysIniFile::iReadOnly);
+        EXPECT_EQ(Ini.ReadSection("BuilderOptions"),
+                  "DeaXYCluster=False\r\nDeaXYZCluster=False\r\nDeaPriorCluster=True\r\n"
+                  "cbVjkPlattenExklusiv=0\r\ncbVjkPlattenGedreht=1\r\ncbKeineKonsolen=0\r\n"
+                  "cbNN1=0\r\ncbKBCreatorDisable=0\r\ncbKBKonsolenLaenge10mm=0\r\n"
+                  "cbKBVerbinderDisable=0\r\ncbNoMerging=0\r\ncbNoDecollision1=0\r\n"
+                  "cbNoDecollision2=0\r\ncbNoBVCreator=0\r\ncbCollCheckOnSelect=2\r\n");
+    }
+    TQBBuilderOptions Back;
+    ReadBuilderOptions(Work, "BuilderOptions", Back);
+    EXPECT_EQ(Back.DeaCluster, deaGruppePrioritaet);
+    EXPECT_EQ(Back.Boxes, O.Boxes);
+
+    // Missing keys keep the boxes; a missing section selects "XYZ-Gruppe".
+    TQBBuilderOptions Kept;
+    Kept.DeaCluster = deaXYGruppe;
+    Kept.Boxes[obNoBVCreator] = TQBBuilderOptions::Checked;
+    ReadBuilderOptions(Work, "Fehlt", Kept);
+    EXPECT_EQ(Kept.DeaCluster, deaXYZGruppe);
+    EXPECT_EQ(Kept.Boxes[obNoBVCreator], TQBBuilderOptions::Checked);
+
+    // A missing file changes nothing and is not made.
+    Kept.DeaCluster = deaXYGruppe;
+    ReadBuilderOptions(Tmp / "fehlt.ini", "BuilderOptions", Kept);
+    EXPECT_EQ(Kept.DeaCluster, deaXYGruppe);
+    EXPECT_FALSE(FileExists(Tmp / "fehlt.ini"));
+}
+
+TEST(BuilderSwitches, TransferTable) {
+    struct TCase {
+        TQBOptionBox Box;
+        bool TQBBuildSwitches::*Switch;
+    };
+    const TCase cases[] = {
+        {obVjkPlattenExklusiv, &TQBBuildSwitches::VjkPlatesExclusive},
+        {obVjkPlattenGedreht, &TQBBuildSwitches::VjkPlatesRotated},
+        {obKeineKonsolen, &TQBBuildSwitches::NoConsoles},
+        {obNoDecollision1, &TQBBuildSwitches::NoFirstBlockConnectors},
+        {obNoMerging, &TQBBuildSwitches::NoMerging},
+        {obNoDecollision2, &TQBBuildSwitches::NoSecondBlockConnectors},
+        {obNoBVCreator, &TQBBuildSwitches::NoBVCreator},
+        {obKBKonsolenLaenge10mm, &TQBBuildSwitches::KonsolenLaenge10mm},
+        {obKBVerbinderDisable, &TQBBuildSwitches::KBVerbinderDisable},
+    };
+    const TQBBuildSwitches None = BuildSwitchesOf(TQBBuilderOptions());
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TQBBuilderOptions::BoxNames()[c.Box]);
+        TQBBuilderOptions O;
+        O.Boxes[c.Box] = TQBBuilderOptions::Checked;
+        TQBBuildSwitches Expected = None;
+        Expected.*c.Switch = true;
+        EXPECT_EQ(BuildSwitchesOf(O), Expected);
+        O.Boxes[c.Box] = TQBBuilderOptions::Grayed;
+        EXPECT_EQ(BuildSwitchesOf(O), None) << "grayed is not checked";
+    }
+    TQBBuilderOptions O;
+    O.Boxes[obNN1] = TQBBuilderOptions::Checked;
+    O.Boxes[obCollCheckOnSelect] = TQBBuilderOptions::Checked;
+    EXPECT_EQ(BuildSwitchesOf(O), None) << "cbNN1 feeds no switch";
+    O.Boxes[obKBCreatorDisable] = TQBBuilderOptions::Checked;
+    O.KeineOptQuaderUebergaenge = true;
+    O.SetIkvSimpleCluster(true);
+    const TQBBuildSwitches S = TransferBuilderOptions(O);
+    EXPECT_TRUE(S.KBCreatorDisable && S.FPCreatorDisable);
+    EXPECT_FALSE(S.OptQuaderUebergaenge);
+    EXPECT_FALSE(S.VariatorWeightedCluster) << "the cluster boxes exclude each other";
+    EXPECT_FALSE(S.VariatorSimpleCluster) << "always cleared";
+    EXPECT_TRUE(KBCreatorDisable && FPCreatorDisabled);
+    EXPECT_FALSE(OptQuaderUebergaenge);
+    TransferBuilderOptions(TQBBuilderOptions());
+    EXPECT_FALSE(KBCreatorDisable || FPCreatorDisabled);
+    EXPECT_TRUE(OptQuaderUebergaenge);
+}
+
+TEST(BuilderSwitches, DeveloperSwitchesShowTheirTab) {
+    TQBBuilderOptions O;
+    O.Boxes[obVjkPlattenExklusiv] = TQBBuilderOptions::Checked;
+    O.Boxes[obCollCheckOnSelect] = TQBBuilderOptions::Checked;
+    EXPECT_FALSE(O.DeveloperTabVisible()) << "boxes on shown tabs do not count";
+    O.Boxes[obKeineKonsolen] = TQBBuilderOptions::Checked;
+    O.Boxes[obNoDecollision2] = TQBBuilderOptions::Grayed;
+    EXPECT_TRUE(O.DeveloperTabVisible());
+    EXPECT_EQ(O.SetDeveloperSwitches(),
+              (std::vector<std::string>{"cbKeineKonsolen", "cbNoDecollision2"}));
+}
+
+TEST(BuilderGrid, AxesStepsCapAndOrigin) {
+    const TVector3D Min{{-12, 3, 0}}, Max{{47, 18, 5}};
+    TGrid G;
+    ChangeGitterOver(G, 'Z', 10, true, Min, Max, [](const TVector3D& P) { return P[2]; });
+    EXPECT_TRUE(G.Visible);
+    EXPECT_EQ(G.VX, (TVector3D{{10, 0, 0}}));
+    EXPECT_EQ(G.VY, (TVector3D{{0, 10, 0}}));
+    EXPECT_EQ(G.NX, 9) << "-30 .. 60";
+    EXPECT_EQ(G.NY, 4) << "-10 .. 30";
+    EXPECT_EQ(G.P, (TVector3D{{-30, -10, 20}})) << "equal or smaller depth: the upper point";
+    ChangeGitterOver(G, 'Z', 10, true, Min, Max, [](const TVector3D& P) { return -P[2]; });
+    EXPECT_EQ(G.P, (TVector3D{{-30, -10, -10}})) << "the lower point lies deeper";
+
+    ChangeGitterOver(G, 'X', 10, true, Min, Max, nullptr);
+    EXPECT_EQ(G.VX, (TVector3D{{0, 10, 0}})) << "X: Y and Z";
+    EXPECT_EQ(G.VY, (TVector3D{{0, 0, 10}}));
+    ChangeGitterOver(G, 'Y', 0.5, true, Min, Max, nullptr);
+    EXPECT_EQ(G.VX, (TVector3D{{0, 0, 0.5}})) << "Y: Z and X";
+    EXPECT_EQ(G.NX, 12) << "-0.5 .. 5.5";
+    EXPECT_EQ(G.NY, 100) << "-12.5 .. 47.5 capped at 100 steps";
+
+    for (const auto& [Axis, Spacing] : {std::pair{'W', 10.0}, std::pair{'Z', 0.0}}) {
+        ChangeGitterOver(G, Axis, Spacing, true, Min, Max, nullptr);
+        EXPECT_FALSE(G.Visible);
+        EXPECT_EQ(G.NX + G.NY, 0);
+    }
+}

@@ -1,0 +1,403 @@
+#include "FQBMain.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Aufbau.h"
+#include "AdaMeasureObjects.h"
+#include "FBuilderLog.h"
+#include "GlobalQv.h"
+#include "RtlStrings.h"
+#include "SysKernel.h"
+#include "ModelQv.h"
+#include "OpenGrid.h"
+#include "OpenObject.h"
+#include "QvUtils.h"
+#include "QvVolume.h"
+#include "SysLogger.h"
+#include "SysProject.h"
+#include "SysTicket.h"
+#include "SysWin.Messages.h"
+
+namespace {
+TQBMF*& Single() {
+    static TQBMF* S = nullptr;
+    return S;
+}
+
+// The axis after A in the cyclic order X, Y, Z.
+int NextAxis(int A) {
+    return (A + 1) % 3;
+}
+
+double Floor(double V, double S) {
+    return std::floor(V / S) * S;
+}
+double Ceil(double V, double S) {
+    return std::ceil(V / S) * S;
+}
+} // namespace
+
+// ---- The port over the program-wide model ----
+
+void TQBModelQvPort::ResetCounters() {
+    BuilderMessages().Open();
+    BuilderMessages2().Open();
+    BuilderMessages3().Open();
+    TOpenObject::RestartCreationIds();
+    TQvVolumeItem::ResetCurrVolId();
+}
+
+void TQBModelQvPort::Initialize(TBaseModel* BaseModel) {
+    FModel.Initialize(MainProjectItem(), BaseModel, nullptr);
+}
+
+bool TQBModelQvPort::LoadFromQvxMainIni() {
+    return FModel.xxLoadFromQvxMainIni();
+}
+
+void TQBModelQvPort::Reload() {
+    FModel.Reload(TModelQv::rmAll);
+}
+
+void TQBModelQvPort::ActivateAdaptationsForRebuild(bool ChangedOnly) {
+    FModel.ActivateAdaptationsForRebuild(ChangedOnly);
+}
+
+void TQBModelQvPort::MkAufbau(bool FrameOnly, const TQBBuildSwitches&) {
+    // TransferBuilderOptions has put the switches where the creators read them.
+    ::MkAufbau(FModel, FrameOnly);
+}
+
+void TQBModelQvPort::SaveForReload() {
+    FModel.SaveForReload();
+}
+
+void TQBModelQvPort::ReleaseTempFixedAdaptations() {
+    FModel.ReleaseTempFixedAdaptations();
+}
+
+void TQBModelQvPort::PrepareDraw() {
+    FModel.PrepareDraw();
+}
+
+void TQBModelQvPort::MakeFlaechenschnitte(double Radius) {
+    FModel.MakeFlaechenschnitte(Radius);
+}
+
+int TQBModelQvPort::FootPlateCount() {
+    return FModel.Fussplatten().Count();
+}
+
+bool TQBModelQvPort::ModelExtent(TVector3D& Min, TVector3D& Max) {
+    auto List = FModel.CreateContainerList(TGetQvContainerSet::All());
+    bool Any = false;
+    for (int I = 0; I < List->Count(); ++I) {
+        TQvElement* E = List->GetElement(I);
+        if (!E || E->ChildCount() == 0)
+            continue;
+        const TVector3D A = E->MinVector(), B = E->MaxVector();
+        for (int K = 0; K < 3; ++K) {
+            Min[K] = Any ? std::min(Min[K], A[K]) : A[K];
+            Max[K] = Any ? std::max(Max[K], B[K]) : B[K];
+        }
+        Any = true;
+    }
+    return Any;
+}
+
+// ---- Grid and reference list ----
+
+void ChangeGitterOver(TGrid& Gitter, char Axis, double Spacing, bool HasModel, const TVector3D& Min,
+                      const TVector3D& Max, const std::function<double(const TVector3D&)>& Depth) {
+    const int A = Axis == 'X' ? 0 : Axis == 'Y' ? 1 : Axis == 'Z' ? 2 : -1;
+    if (A < 0 || Spacing <= 0) {
+        Gitter.Visible = false;
+        Gitter.NX = Gitter.NY = 0;
+        return;
+    }
+    Gitter.Visible = true;
+    const int U = NextAxis(A), V = NextAxis(U);
+    TVector3D VX{{0, 0, 0}}, VY{{0, 0, 0}};
+    VX[U] = Spacing;
+    VY[V] = Spacing;
+    Gitter.VX = VX;
+    Gitter.VY = VY;
+    TVector3D Lo{{0, 0, 0}}, Hi{{0, 0, 0}};
+    for (int K = 0; K < 3 && HasModel; ++K) {
+        Lo[K] = Floor(Min[K], Spacing) - Spacing;
+        Hi[K] = Ceil(Max[K], Spacing) + Spacing;
+    }
+    const auto Steps = [&](int K) {
+        return static_cast<std::int32_t>(std::min(100.0, std::round((Hi[K] - Lo[K]) / Spacing)));
+    };
+    Gitter.NX = Steps(U);
+    Gitter.NY = Steps(V);
+    TVector3D Upper = Lo;
+    Upper[A] = Hi[A];
+    Gitter.P = Depth && Depth(Lo) > Depth(Upper) ? Lo : Upper;
+}
+
+namespace {
+template <class TList> void AddItems(TQvElement& E, const TList& L, TStringList& Out) {
+    for (const auto& Item : L) {
+        Out.Add(E.RefName() + "-" + TPickObjectResult::GetGroupName(Item->Kind(), Item->Idx()) +
+                "=" + Item->AsString());
+    }
+}
+
+void AddElement(TQvElement& E, TStringList& Out) {
+    AddItems(E, *E.CreateCorners(), Out);
+    AddItems(E, *E.CreatePoints(true), Out);
+    AddItems(E, *E.CreateEdges(), Out);
+    AddItems(E, *E.CreateFaces(), Out);
+    for (int I = 0; I < E.ChildCount(); ++I) {
+        if (TQvElement* C = E.Child(I))
+            AddElement(*C, Out);
+    }
+}
+} // namespace
+
+void AddReferenceList(TModelQv& Model, TStringList& List) {
+    for (TModelQv* M : Model.CreateModelList()) {
+        for (TQvContainer* G :
+             {&M->Rahmen(), &M->Fussplatten(), &M->Fuesse(), &M->AddOns(), &M->Konsolen()}) {
+            for (int I = 0; I < G->ChildCount(); ++I) {
+                if (TQvElement* E = G->Child(I))
+                    AddElement(*E, List);
+            }
+        }
+    }
+}
+
+// ---- The window ----
+
+TQBMF::TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,
+             std::unique_ptr<TQBModelPort> Port)
+    : TQvViewerForm(std::move(Kernel), TickCount, Scheduler), FPort(std::move(Port)),
+      FClock(std::move(TickCount)) {
+    QV_ASSERT_MSG(!Single(), "TQBMF: a second standard builder");
+    Single() = this;
+    SetSectionViewName("View-QB");
+}
+
+TQBMF::~TQBMF() {
+    QV_ASSERT(Single() == this);
+    Single() = nullptr;
+}
+
+TQBMF* TQBMF::Instance() {
+    return Single();
+}
+
+std::string TQBMF::WorkName() const {
+    if (WorkFileName)
+        return WorkFileName();
+    TSysProjectManager::TItem* Item = MainProjectItem();
+    return Item ? Item->WorkName() : std::string();
+}
+
+void TQBMF::BuilderLog(const std::string& Text) {
+    TBuilderLogTicket::CreateAndSend(lcInfo, TranslateText(Text));
+}
+
+void TQBMF::Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* BaseModel) {
+    FNewFootPlateCount = 0;
+    if (!FDocked) {
+        FDocked = true;
+        if (OnDock)
+            OnDock(OpenGLControl);
+    }
+    const int Before = FPort->FootPlateCount();
+    switch (Cmd) {
+    case qvbBuildQuick:
+        ModellRebuild(mrRebuildQuick, BaseModel);
+        RefreshView();
+        break;
+    case qvbBuildNormal:
+        ModellRebuild(mrRebuildNormal, BaseModel);
+        RefreshView();
+        break;
+    case qvbLoad:
+        ModellRebuild(mrReload, BaseModel);
+        RefreshView();
+        break;
+    case qvbLoadSilent:
+        ModellRebuild(mrReload, BaseModel);
+        break;
+    case qvbFrame:
+        QV_ASSERT_MSG(false, "TQBMF.Execute: qvbFrame belongs to the multi-frame builder");
+        break;
+    default:
+        break;
+    }
+    FNewFootPlateCount = FPort->FootPlateCount() - Before;
+}
+
+void TQBMF::StopExecute() {
+    if (!FDocked)
+        return;
+    const std::string FN = WorkName();
+    if (FileExists(FN))
+        SaveViewParams(FN);
+    ModellSaveParams();
+    FDocked = false;
+    if (OnDock)
+        OnDock(nullptr);
+}
+
+void TQBMF::LoadProject() {
+    LoadFromFile(WorkName());
+}
+
+void TQBMF::LoadFromFile(const std::string& FN) {
+    if (FileExists(FN))
+        LoadViewParams(FN);
+    ReadBuilderOptions(FN, "BuilderOptions", FOptions);
+    FLastModellRebuildMode = mrNone;
+}
+
+void TQBMF::ModellSaveParams() {
+    WriteBuilderOptions(WorkName(), "BuilderOptions", FOptions);
+}
+
+void TQBMF::Select(const std::string& FN) {
+    if (!FDocked)
+        return;
+    GlobalLogger().Info("Select QB (%s)", {FN});
+    if (OnSelectNode)
+        OnSelectNode(FN);
+}
+
+void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
+    const std::string ModeName = TEnum<TModellRebuildMode>::Name(Mode);
+    GlobalLogger().Info("%s.%s.begin: Mode=%s",
+                        {std::string("TQBMF"), std::string("ModellRebuild"), ModeName});
+    const std::uint32_t Start = FClock ? FClock() : 0;
+    ChangeBusy(true);
+    if (OnHourglass)
+        OnHourglass(true);
+    const bool Shown = Mode == mrRebuildQuick || Mode == mrRebuildNormal;
+    TBuilderLogForm& Log = TBuilderLogForm::Instance();
+    Log.Reset();
+    if (Shown)
+        Log.Show();
+    FLastModellRebuildMode = Mode;
+    const auto Final = [&] {
+        BuilderLog("Ansicht erneuern");
+        SetGitterAbstand(GitterAbstand());
+        RefreshView();
+        if (OnHourglass)
+            OnHourglass(false);
+        ChangeBusy(false);
+        GlobalLogger().Info("%s.%s.end: Elapsed=%d msec",
+                            {std::string("TQBMF"), std::string("ModellRebuild"),
+                             static_cast<int>((FClock ? FClock() : 0) - Start)});
+        if (Shown && Log.NonInfoCount() == 0)
+            Log.Hide(3000);
+    };
+    try {
+        GlobalLogger().Info("ModellRebuild: Mode=" + ModeName);
+        BuilderLog("einlesen");
+        FPort->ClearTree();
+        ModellRebuildKernel(Mode, BaseModel);
+        BuilderLog("Flächenschnitte erzeugen");
+        FPort->MakeFlaechenschnitte(FaceCutRadius);
+        BuilderLog("Baumansicht erzeugen");
+        FPort->RefreshTree();
+    } catch (...) {
+        Final();
+        throw;
+    }
+    Final();
+    if (Mode == mrReload)
+        BuilderLog("geladen");
+}
+
+void TQBMF::RunKernelMode(TModellRebuildMode Mode) {
+    const TQBBuildSwitches Switches = QBBuildSwitches();
+    // A cancelled build keeps the last complete results for the next reload.
+    const auto SaveUnlessBroken = [this] {
+        if (BuildBreakRequested()) {
+            TBuilderLogTicket::CreateAndSend(lcWarn, TranslateText(BreakText));
+            return;
+        }
+        FPort->SaveForReload();
+    };
+    switch (Mode) {
+    case mrReload:
+        FPort->Reload();
+        break;
+    case mrRecalcFrame:
+        FPort->Reload();
+        FPort->MkAufbau(true, Switches);
+        break;
+    case mrRebuildQuick:
+    case mrRebuildNormal:
+        FPort->ActivateAdaptationsForRebuild(Mode == mrRebuildQuick);
+        FPort->MkAufbau(false, Switches);
+        SaveUnlessBroken();
+        break;
+    default:
+        break;
+    }
+}
+
+bool TQBMF::ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel) {
+    GlobalLogger().Info("ModellRebuildKernel " + TEnum<TModellRebuildMode>::Name(Mode));
+    FPort->ResetCounters();
+    FPort->Initialize(BaseModel);
+    if (!FPort->LoadFromQvxMainIni())
+        return false;
+    FPort->LoadTFD();
+    FOptions.Multithreading = Params().Multithreading;
+    TransferBuilderOptions(FOptions);
+    const auto Dev = FOptions.SetDeveloperSwitches();
+    if (!Dev.empty()) {
+        std::string Names;
+        for (const std::string& N : Dev)
+            Names += (Names.empty() ? "" : ", ") + N;
+        TBuilderLogTicket::CreateAndSend(lcWarn, "Entwicklungsparameter gesetzt: " + Names);
+        GlobalLogger().Warn("Entwicklungsparameter gesetzt: " + Names);
+    }
+    const bool Rebuild = Mode == mrRebuildQuick || Mode == mrRebuildNormal;
+    if (Rebuild)
+        SetBuildBreakState(1);
+    try {
+        RunKernelMode(Mode);
+    } catch (...) {
+        FPort->ReleaseTempFixedAdaptations();
+        if (Rebuild)
+            SetBuildBreakState(0);
+        throw;
+    }
+    FPort->ReleaseTempFixedAdaptations();
+    if (Rebuild)
+        SetBuildBreakState(0);
+    FPort->PrepareDraw();
+    return true;
+}
+
+void TQBMF::ChangeGitter(TGrid& Gitter, char Axis, double Spacing) {
+    TVector3D Min{{0, 0, 0}}, Max{{0, 0, 0}};
+    const bool Has = FPort->ModelExtent(Min, Max);
+    ChangeGitterOver(Gitter, Axis, Spacing, Has, Min, Max,
+                     [this](const TVector3D& P) { return GetViewDepth(P); });
+}
+
+void TQBMF::HandleTicket(TSysTicket& Ticket) {
+    if (auto* Measure = dynamic_cast<TGlobalMeasureTicket*>(&Ticket)) {
+        if (Measure->Cmd() == gmGetReferenceList && TGlobalQv::Model()) {
+            if (auto* SL = dynamic_cast<TStringList*>(Measure->Data())) {
+                AddReferenceList(*TGlobalQv::Model(), *SL);
+                Measure->Done(this);
+                return;
+            }
+        }
+    } else if (SameText(Ticket.Command(), "cmd.StrutDialog")) {
+        // Its own request is no news to it.
+        if (Ticket.Sender() == this)
+            return;
+    }
+    TQvViewerForm::HandleTicket(Ticket);
+}

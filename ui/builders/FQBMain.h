@@ -1,0 +1,132 @@
+// The standard builder without its widgets: the commands of the builder host, the rebuild and
+// reload sequences with the build switches, the grid over the model and the reference list.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FQBMain.Options.h"
+#include "FQvViewer.h"
+#include "FTrivexBuilderMain.h"
+#include "IAComm.h"
+
+class TBaseModel;
+class TModelQv;
+class TQvProperties;
+class TStringList;
+
+// What a rebuild does with the builder model. TQBModelQvPort drives the program-wide model and
+// the pipeline; tests record.
+class TQBModelPort {
+public:
+    virtual ~TQBModelPort() = default;
+    // Element ids, volume ids and tessellation handles start again; the message logs open.
+    virtual void ResetCounters() = 0;
+    virtual void Initialize(TBaseModel* BaseModel) = 0;
+    virtual bool LoadFromQvxMainIni() = 0;
+    virtual void LoadTFD() = 0;
+    virtual void Reload() = 0;
+    virtual void ActivateAdaptationsForRebuild(bool ChangedOnly) = 0;
+    virtual void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) = 0;
+    virtual void SaveForReload() = 0;
+    virtual void ReleaseTempFixedAdaptations() = 0;
+    virtual void PrepareDraw() = 0;
+    virtual void MakeFlaechenschnitte(double Radius) = 0;
+    virtual int FootPlateCount() = 0;
+    // The box over all build groups and containers; false for an empty model.
+    virtual bool ModelExtent(TVector3D& Min, TVector3D& Max) = 0;
+    // The tree is emptied before the model changes and filled after it.
+    virtual void ClearTree() {}
+    virtual void RefreshTree() {}
+};
+
+class TQBModelQvPort : public TQBModelPort {
+public:
+    explicit TQBModelQvPort(TModelQv& Model) : FModel(Model) {}
+    void ResetCounters() override;
+    void Initialize(TBaseModel* BaseModel) override;
+    bool LoadFromQvxMainIni() override;
+    void LoadTFD() override {}
+    void Reload() override;
+    void ActivateAdaptationsForRebuild(bool ChangedOnly) override;
+    void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) override;
+    void SaveForReload() override;
+    void ReleaseTempFixedAdaptations() override;
+    void PrepareDraw() override;
+    void MakeFlaechenschnitte(double Radius) override;
+    int FootPlateCount() override;
+    bool ModelExtent(TVector3D& Min, TVector3D& Max) override;
+
+private:
+    TModelQv& FModel;
+};
+
+// The grid of one axis letter over a model box; Depth gives a point's view depth.
+void ChangeGitterOver(TGrid& Gitter, char Axis, double Spacing, bool HasModel, const TVector3D& Min,
+                      const TVector3D& Max, const std::function<double(const TVector3D&)>& Depth);
+
+// One line per pick item of the elements of the reference groups, with their descendants.
+void AddReferenceList(TModelQv& Model, TStringList& List);
+
+class TQBMF : public TQvViewerForm, public TQvBuilder {
+public:
+    TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,
+          std::unique_ptr<TQBModelPort> Port);
+    ~TQBMF() override;
+    // The one standard builder while it exists.
+    static TQBMF* Instance();
+
+    void Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* BaseModel) override;
+    void StopExecute() override;
+    void LoadProject() override;
+    void LoadFromFile(const std::string& FN);
+    void ModellSaveParams() override;
+    void LoadTFD() override { FPort->LoadTFD(); }
+    void SetDoLoadViewParams() override { DoLoadViewParams = true; }
+    void SaveBuilderViewParams(const std::string& FN) override {
+        if (FDocked && FileExists(FN))
+            SaveViewParams(FN);
+    }
+    void ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel);
+    bool ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel);
+    void Select(const std::string& FN) override;
+
+    TQBBuilderOptions& Options() { return FOptions; }
+    TQBModelPort& Port() { return *FPort; }
+    bool Docked() const { return FDocked; }
+    int NewFootPlateCount() const override { return FNewFootPlateCount; }
+    TModellRebuildMode LastModellRebuildMode() const { return FLastModellRebuildMode; }
+    bool DoLoadViewParams = false;
+    // The developer tab shows while a switch is set there.
+    bool DeveloperTabVisible() const { return FOptions.DeveloperTabVisible(); }
+
+    // ---- What the shell provides ----
+    // Docks the view into the panel and shows it; undocks it for nil.
+    std::function<void(TObject* Panel)> OnDock;
+    // A tree node by its text; false when none has it.
+    std::function<bool(const std::string& Text)> OnSelectNode;
+    // The project's work design file; the main project item's when unset.
+    std::function<std::string()> WorkFileName;
+    // The screen cursor: the previous one back for false.
+    std::function<void(bool Busy)> OnHourglass;
+    // The build-break state is armed for the build, so Cancel reaches the pipeline's polls.
+    static constexpr const char* BreakText = "Abbruch durch Benutzer";
+
+    void ChangeGitter(TGrid& Gitter, char Axis, double Spacing) override;
+    void HandleTicket(TSysTicket& Ticket) override;
+    void ApplyCurrTransformSeq() override {}
+
+private:
+    std::string WorkName() const;
+    void BuilderLog(const std::string& Text);
+    void RunKernelMode(TModellRebuildMode Mode);
+
+    std::unique_ptr<TQBModelPort> FPort;
+    TTickCount FClock;
+    TQBBuilderOptions FOptions;
+    bool FDocked = false;
+    int FNewFootPlateCount = 0;
+    TModellRebuildMode FLastModellRebuildMode = mrNone;
+};

@@ -1,0 +1,55 @@
+// The builder view's exports: VRML through the scene writers, STL by our mesh converter run on
+// an expanded VRML file, STEP through the step exporter. The writers live above this library,
+// so they reach it through TQvViewExporter.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the export library implements; tests record.
+class TQvViewExporter {
+public:
+    virtual ~TQvViewExporter() = default;
+    // Writes the builder model's containers (all group flags); raises when the file cannot be
+    // created.
+    virtual void SaveVRML(const std::string& FileName, bool UseProto,
+                          const std::vector<std::string>& Prolog) = 0;
+    // Starts the step export of the builder model and returns while it runs.
+    virtual void ExportStep(const std::string& FileName, bool Library) = 0;
+};
+
+struct TQvExportButtons {
+    bool WrlVisible = false, StlVisible = false, StpVisible = false, Enabled = false;
+};
+
+class TQvViewExport {
+public:
+    // The converter below the root folder; the STL button shows only when it exists.
+    static std::string ConverterFile();
+    static TQvExportButtons SetupExportButtons();
+    // The prototypes written behind the header of a VRML file with prototypes.
+    static const std::vector<std::string>& VRMLProlog();
+    static std::vector<std::string> ConverterArguments(const std::string& Converter,
+                                                       const std::string& Input, bool Ascii,
+                                                       const std::string& OutputBase);
+
+    // Format and Mode compare without regard to case; false for an unknown format or a
+    // cancelled dialog.
+    bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN);
+    bool GetExportFileName(const std::string& Ext, const std::string& Filter, bool AskFN,
+                           std::string& FileName);
+    void ExportVRML(const std::string& FileName, bool UseProto);
+    void ExportSTL(const std::string& FileName, bool Ascii);
+    void ExportSTEP(const std::string& FileName, bool Library);
+
+    TQvViewExporter* Exporter = nullptr;
+    // The main project's file name.
+    std::function<std::string()> ProjectFileName;
+    // The save dialog: FileName comes filled with the default; false when cancelled.
+    std::function<bool(std::string& FileName, const std::string& Filter, const std::string& Ext)>
+        AskFileName;
+    // Runs the converter and waits; the exit code. The landed process start when unset.
+    std::function<std::uint32_t(const std::vector<std::string>& Args)> RunConverter;
+};
