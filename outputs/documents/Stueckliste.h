@@ -64,7 +64,21 @@ public:
     void StklBuild(TVBMode Mode, bool Black);
     void StklClear();
     void StklFill();
-    void AddSummaryLine();
+    virtual void AddSummaryLine();
+
+    // ---- files ----
+    // The grid as CSV text: a version line, then each row's columns (all nine with Shift, else
+    // position, quantity, description, dimensions and article number), each ended by ";".
+    std::string CsvText(bool Shift, const std::string& Version) const;
+    // Writes CsvText as Windows-1252 into the name with extension ".csv".
+    bool SaveCsv(const std::string& FileName, bool Shift, const std::string& Version);
+    // True when the file does not exist or the user allows to overwrite it.
+    static bool ConfirmOverwrite(const std::string& FileName);
+    // The structure list of the element list file ("GrpList.txt" beside it): lines
+    // "group;article;name;dimensions" grouped by group; empty with two lines or fewer, or
+    // unless Keep. Lookup holds "article|name|dimensions" lines of the spreadsheet.
+    std::vector<std::string> StklStruktur(TVBMode Mode, const std::vector<std::string>* Lookup,
+                                          bool Keep, bool Black);
 
     // ---- state ----
     std::vector<std::string> FSummarySL;
