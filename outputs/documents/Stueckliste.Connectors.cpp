@@ -207,7 +207,7 @@ TElRec TStklForm::ReadElRec(int Id) {
 }
 
 void TStklForm::ConnectorStep() {
-    const int count = InF->ReadIntegerDef("VB", "N", 0);
+    const int count = std::clamp(InF->ReadIntegerDef("VB", "N", 0), 0, InF->SectionCount());
     for (int n = 1; n <= count; ++n) {
         const std::string s = "VB" + IntToStr(n);
         const std::string typ = InF->ReadString(s, "Typ");

@@ -375,8 +375,11 @@ void TStklForm::StklBuild(TVBMode Mode, bool Black) {
     InF = std::make_unique<TSysIniFile>(ElementListFile.empty() ? JoinPath(AppTempDir(), "Qv.txt")
                                                                 : ElementListFile,
                                         TSysIniFile::iReadOnly);
-    const int elements = InF->ReadIntegerDef("Qv", "N", 0);
-    const int connectors = Mode == vbmNone ? 0 : InF->ReadIntegerDef("VB", "N", 0);
+    // Counts beyond the sections the file holds would only read empty sections.
+    const int sections = InF->SectionCount();
+    const int elements = std::clamp(InF->ReadIntegerDef("Qv", "N", 0), 0, sections);
+    const int connectors =
+        Mode == vbmNone ? 0 : std::clamp(InF->ReadIntegerDef("VB", "N", 0), 0, sections);
     if (elements + connectors <= 0) {
         StatusText = TranslateText("Keine Elemente gefunden, bitte erst Neuberechung starten");
         InF.reset();
@@ -572,13 +575,21 @@ bool TStklForm::ReadElement(int N) {
     }
     W.ArtNr = art;
     const std::string sub = InF->ReadString(S, "SubArtNrState");
+    // A broken list from the file leaves the piece out instead of ending the run.
     if (sub == "subFirst") {
         W.ArtNr = InF->ReadString(S, "RootArtNr");
-        QV_ASSERT(!W.ArtNr.empty());
+        if (W.ArtNr.empty()) {
+            return false;
+        }
     } else if (sub == "subMid" || sub == "subLast") {
         return false;
     }
-    QV_ASSERT(W.ArtNr.find("__P") == std::string::npos);
+    if (const size_t p = W.ArtNr.find("__P"); p != std::string::npos) {
+        if (Trim(W.ArtNr.substr(p + 3)) != "1") {
+            return false;
+        }
+        W.ArtNr.erase(p);
+    }
     if (FBlack && !W.ArtNr.empty()) {
         const std::string two = W.ArtNr.substr(0, 2);
         if (W.ArtNr != ArticleTable.BlackKeep1 && (two == "10" || two == "11" || two == "12")) {
