@@ -1,5 +1,6 @@
 // The bill of materials' files: the CSV file of the grid and the structure list.
 #include <cstdio>
+#include <ctime>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,9 @@
 #include "RtlStrings.h"
 #include "Stueckliste.h"
 #include "SysWin.Messages.h"
+#include "SysExcel.h"
 #include "SysUiHook.h"
+#include "SysWin.Files.h"
 #include "SysWinDirs.h"
 
 namespace {
@@ -87,6 +90,29 @@ std::string ElementTypeName(const std::string& ArtNr, const std::string& Typ,
 }
 
 } // namespace
+
+std::vector<std::vector<std::string>> TStklForm::PrintPages(const std::string& Caption) const {
+    constexpr int linesPerPage = 60;
+    static const size_t widths[] = {4, 4, 12, 34, 3, 22, 8};
+    std::vector<std::vector<std::string>> pages;
+    for (const TStklRow& r : Rows) {
+        if (pages.empty() || static_cast<int>(pages.back().size()) >= linesPerPage) {
+            pages.push_back({Caption, ""});
+        }
+        std::string line;
+        for (size_t c = 0; c < 7; ++c) {
+            std::string cell = r[c];
+            const size_t len = static_cast<size_t>(std::count_if(
+                cell.begin(), cell.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+            if (len < widths[c]) {
+                cell += std::string(widths[c] - len, ' ');
+            }
+            line += cell + " ";
+        }
+        pages.back().push_back(TrimRight(line));
+    }
+    return pages;
+}
 
 std::string TStklForm::CsvText(bool Shift, const std::string& Version) const {
     std::string text = SafeFormat("#Programmversion:  %s", {Version}) + "\r\n";
@@ -234,4 +260,144 @@ std::vector<std::string> TStklForm::StklStruktur(TVBMode Mode,
         }
     }
     return Keep ? result : std::vector<std::string>{};
+}
+
+namespace {
+
+void WriteHeader(TSysExcelFile::TItem& Sheet, const std::string& MainFile, int AdaCount) {
+    const std::filesystem::path p(MainFile);
+    Sheet.SetCells("E5", p.parent_path().filename().string());
+    const std::string base = p.stem().string();
+    const size_t u = base.rfind('_');
+    Sheet.SetCells("D2", "MA " + (u == std::string::npos ? std::string() : base.substr(0, u)));
+    Sheet.SetCells("D3", u == std::string::npos ? base : base.substr(u + 1));
+    Sheet.SetCells("E6", GetLoginUserName());
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    Sheet.SetCells("E7",
+                   SafeFormat("%.2d.%.2d.%d", {tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900}));
+    Sheet.SetCells("P2", IntToStr(AdaCount));
+    Sheet.SetCells("D8", "False");
+}
+
+// The value of an item "Name" in a blank-separated text ("L=100" gives "100" for "L=").
+std::string ItemValue(const std::string& Text, const std::string& Name) {
+    size_t p = 0;
+    while ((p = Text.find(Name, p)) != std::string::npos) {
+        if (p == 0 || Text[p - 1] == ' ') {
+            const size_t from = p + Name.size();
+            return Text.substr(from, Text.find(' ', from) - from);
+        }
+        p += Name.size();
+    }
+    return {};
+}
+
+} // namespace
+
+bool TStklForm::SaveWorkbook(const std::string& FileName) {
+    if (!std::filesystem::exists(WorkbookTemplate)) {
+        ShowErrorFmt("Excel-Datei %s nicht vorhanden!", {WorkbookTemplate});
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::copy_file(WorkbookTemplate, FileName,
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) {
+        std::filesystem::permissions(
+            FileName,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+            ec);
+    }
+    TSysExcelFile xls;
+    TSysExcelFile::TItem* gstl = nullptr;
+    TSysExcelFile::TItem* stl = nullptr;
+    if (ec || !xls.TryOpen(FileName) || !xls.TryOpenWorkSheet("GSTL", gstl) ||
+        !xls.TryOpenWorkSheet("STL", stl)) {
+        ShowErrorFmt("Excel-Datei %s kann nicht geöffnet werden! Evtl. durch anderen Benutzer "
+                     "gesperrt?",
+                     {WorkbookTemplate});
+        return false;
+    }
+    WriteHeader(*gstl, MainProjectFile, AdaCount);
+    for (size_t i = 1; i < Rows.size(); ++i) {
+        const TStklRow& r = Rows[i];
+        const std::string row = IntToStr(static_cast<std::int64_t>(15 + i));
+        gstl->SetCells("A" + row, IntToStr(static_cast<std::int64_t>(i)));
+        gstl->SetCells("D" + row, r[3]);
+        gstl->SetCells("K" + row, r[2]);
+        const bool right = r[2].size() > 5 && r[2].find('R', 5) != std::string::npos;
+        gstl->SetCells((right ? "C" : "B") + row, Trim(r[1]));
+        const std::string& fit = r[8];
+        if (!fit.empty()) {
+            const std::string b = ItemValue(fit, "B=");
+            if (!b.empty()) {
+                gstl->SetCells("E" + row, ItemValue(fit, "L="));
+                gstl->SetCells("F" + row, b);
+                gstl->SetCells("G" + row, ItemValue(fit, "H="));
+            } else {
+                gstl->SetCells("E" + row, r[5]);
+            }
+            const std::string a = ItemValue(fit, "A=");
+            std::vector<std::string> parts;
+            size_t from = 0;
+            for (int k = 0; k < 3; ++k) {
+                const size_t x = a.find('x', from);
+                parts.push_back(a.substr(from, x == std::string::npos ? x : x - from));
+                from = x == std::string::npos ? a.size() : x + 1;
+            }
+            gstl->SetCells("H" + row, parts[0]);
+            gstl->SetCells("I" + row, parts[1]);
+            gstl->SetCells("J" + row, parts[2]);
+            gstl->SetCells("L" + row, "C-" + ItemValue(fit, "C-"));
+            gstl->SetCells("M" + row, ItemValue(fit, "Qv="));
+            gstl->SetCells("O" + row, ItemValue(fit, "M="));
+        } else {
+            gstl->SetCells("E" + row, r[5]);
+        }
+    }
+    WriteHeader(*stl, MainProjectFile, AdaCount);
+    std::vector<std::string> lookup;
+    for (int row = 14; row <= 400; ++row) {
+        const std::string n = IntToStr(row);
+        lookup.push_back(gstl->Cells("Q" + n) + "|" + gstl->Cells("D" + n) + "|" +
+                         gstl->Cells("M" + n));
+    }
+    const std::vector<std::string> lines = StklStruktur(vbmNone, &lookup, true, Black);
+    int row = 17;
+    std::string group;
+    bool first = true;
+    for (const std::string& l : lines) {
+        std::vector<std::string> f;
+        size_t from = 0;
+        while (true) {
+            const size_t p = l.find(';', from);
+            f.push_back(l.substr(from, p == std::string::npos ? p : p - from));
+            if (p == std::string::npos) {
+                break;
+            }
+            from = p + 1;
+        }
+        QV_ASSERT(f.size() == 4);
+        if (first || f[0] != group) {
+            if (!first) {
+                ++row;
+            }
+            first = false;
+            group = f[0];
+            stl->SetCells("D" + IntToStr(row), group);
+            ++row;
+        }
+        const std::string n = IntToStr(row);
+        stl->SetCells("B" + n, "1");
+        stl->SetCells("D" + n, f[2] + " ");
+        stl->SetCells("E" + n, f[3]);
+        stl->SetCells("K" + n, f[1] + " ");
+        ++row;
+    }
+    xls.Save();
+    xls.Close();
+    return true;
 }

@@ -66,6 +66,19 @@ public:
     void StklFill();
     virtual void AddSummaryLine();
 
+    // The printout: 60 lines a page, the caption heading each, the visible columns aligned.
+    std::vector<std::vector<std::string>> PrintPages(const std::string& Caption) const;
+
+    // ---- the in-house workbook ----
+    std::string WorkbookTemplate =
+        "/X/Bibliothek/Vorlagen/TZ+STL_DE/Gesamtstueckliste_makro_v2_0_erweitert.xlsx";
+    std::string MainProjectFile; // the project manager's main file
+    int AdaCount = 0;            // adaptations of the current base model
+    bool Black = false;          // black flag for the structure rows
+    // Copies the template over FileName and fills "GSTL" (header, positions) and "STL"
+    // (header, structure list); false after the error message.
+    bool SaveWorkbook(const std::string& FileName);
+
     // ---- files ----
     // The grid as CSV text: a version line, then each row's columns (all nine with Shift, else
     // position, quantity, description, dimensions and article number), each ended by ";".
