@@ -92,6 +92,7 @@ void BM_StklBuildAndFill(benchmark::State& State) {
     for (auto _ : State) {
         TStklForm form;
         form.ElementListFile = r.Qv;
+        form.ArticleTable.Loaded = true;
         form.StklClear();
         form.StklBuild(vbmSchraub, false);
         benchmark::DoNotOptimize(form.Rows.size());

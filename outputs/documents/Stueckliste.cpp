@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -177,6 +178,7 @@ void TStklArticleTable::LoadFromFile(const std::string& FileName) {
     Pf40 = rd("Pf40");
     Pf50 = rd("Pf50");
     BlackNoSuffix = rd("BlackNoSuffix");
+    Loaded = true;
 }
 
 // ---- texts of a line ------------------------------------------------------------------------
@@ -352,6 +354,12 @@ void TStklForm::Step() {
 }
 
 void TStklForm::StklReset() {
+    if (!ArticleTable.Loaded) {
+        const std::string kit = JoinPath(AppResDir(), "kit-tables.ini");
+        if (std::filesystem::exists(kit)) {
+            ArticleTable.LoadFromFile(kit);
+        }
+    }
     InHouse = InternalMode;
     ModeButtonsEnabled = ProjectShown;
     if (!ProjectShown) {

@@ -19,6 +19,7 @@ struct TStklArticleTable {
     std::string BlackKeep1, BlackKeep2, BlackFrom, BlackTo, MainMountPrefix;
     std::string Screw16, Screw25Small, Screw25, Screw40Small, Screw40, Screw50Small, Screw50;
     std::string Pf25, Pf40, Pf50, BlackNoSuffix;
+    bool Loaded = false;
     // Reads section "[StklArticleTable]"; missing entries stay empty.
     void LoadFromFile(const std::string& FileName);
 };

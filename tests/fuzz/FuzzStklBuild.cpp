@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (TVBMode mode : {vbmNone, vbmSchraub, vbmSchnell, vbmOnly}) {
             TStklForm form;
             form.ElementListFile = file;
+            form.ArticleTable.Loaded = true;
             form.StklClear();
             try {
                 form.StklBuild(mode, mode == vbmOnly);

@@ -95,6 +95,7 @@ TEST_F(StklSave, FailedConnectorRunsAgainWithoutItsFirstLines) {
             {{"Typ=MM", "E1=1", "E2=2"}});
     TFailingForm f;
     f.ElementListFile = QvFile;
+    f.ArticleTable = Form.ArticleTable;
     f.StklClear();
     f.StklBuild(vbmSchraub, false);
     // Two elements, then two pressure pieces and two nuts, once each.

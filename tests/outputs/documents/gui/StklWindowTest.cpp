@@ -27,6 +27,7 @@ TEST_F(StklWindow, ModeButtonFillsTheGridAndPrints) {
     WriteQv({{"Class=TQvQuader", "Name=Q1", "Typ=Q", "Raster=25", "Laenge=200", "Dicke=40"},
              {"Class=TQvQuader", "Name=Q2", "Typ=Q", "Raster=25", "Laenge=200", "Dicke=40"}});
     TStklWindow w;
+    w.ArticleTable = Form.ArticleTable;
     w.ElementListFile = QvFile;
     w.ProjectShown = true;
     w.StklReset();
@@ -55,6 +56,7 @@ TEST_F(StklWindow, ModeButtonFillsTheGridAndPrints) {
 
 TEST_F(StklWindow, WithoutProjectTheModeButtonsStayOff) {
     TStklWindow w;
+    w.ArticleTable = Form.ArticleTable;
     w.ProjectShown = false;
     w.StklReset();
     w.UpdateButtons(true);
