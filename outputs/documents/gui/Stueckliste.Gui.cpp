@@ -1,0 +1,200 @@
+// The window of the bill of materials.
+#include "Stueckliste.Gui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "GestalterUtils.h"
+#include "IAComm.h"
+#include "SysPrint.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysWinDirs.h"
+
+int TStklGridModel::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : static_cast<int>(FForm.Rows.size()) - 1;
+}
+
+int TStklGridModel::columnCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : StklColumns;
+}
+
+QVariant TStklGridModel::data(const QModelIndex& Index, int Role) const {
+    if (Role != Qt::DisplayRole || !Index.isValid()) {
+        return {};
+    }
+    return QString::fromStdString(FForm.Rows[Index.row() + 1][Index.column()]);
+}
+
+QVariant TStklGridModel::headerData(int Section, Qt::Orientation O, int Role) const {
+    if (Role != Qt::DisplayRole || O != Qt::Horizontal || FForm.Rows.empty()) {
+        return {};
+    }
+    return QString::fromStdString(FForm.Rows[0][Section]);
+}
+
+void TStklGridModel::Refresh() {
+    beginResetModel();
+    endResetModel();
+}
+
+namespace {
+const int BaseWidths[8] = {30, 30, 55, 195, 30, 160, 60, 80};
+constexpr int MinWidth = 706;
+constexpr int MinHeight = 401;
+} // namespace
+
+TStklWindow::TStklWindow(QWidget* Parent) : QDialog(Parent) {
+    setWindowTitle(QString::fromStdString(TranslateText("Stückliste")));
+    setMinimumSize(MinWidth, MinHeight);
+    auto* v = new QVBoxLayout(this);
+    auto* buttons = new QHBoxLayout();
+    auto button = [&](const char* text) {
+        auto* b = new QPushButton(QString::fromStdString(TranslateText(text)), this);
+        buttons->addWidget(b);
+        return b;
+    };
+    bSchraub = button("Schraubverbinder");
+    bSchnell = button("Schnellverbinder  ");
+    bOhneVB = button("Keine Verbinder");
+    bOnlyVB = button("Nur Verbinder");
+    cbStrukturStkl = new QCheckBox(QString::fromStdString(TranslateText("Struktur")), this);
+    buttons->addWidget(cbStrukturStkl);
+    bDruck = button("Drucken");
+    bSave = button("Speichern");
+    bSave->setToolTip(QString::fromStdString(TranslateText("Mit Shift ursprüngliche Ausgabe")));
+    v->addLayout(buttons);
+    gStklV = new QTableView(this);
+    Model = new TStklGridModel(*this, this);
+    gStklV->setModel(Model);
+    gStklV->setColumnHidden(8, true);
+    for (int c = 0; c < 8; ++c) {
+        gStklV->setColumnWidth(c, BaseWidths[c]);
+    }
+    gStklV->verticalHeader()->hide();
+    v->addWidget(gStklV);
+    prB = new QProgressBar(this);
+    prB->setRange(0, 100);
+    v->addWidget(prB);
+    StatusBar = new QLabel(this);
+    v->addWidget(StatusBar);
+    connect(bSchraub, &QPushButton::clicked, this, [this] { RunMode(vbmSchraub); });
+    connect(bSchnell, &QPushButton::clicked, this, [this] { RunMode(vbmSchnell); });
+    connect(bOhneVB, &QPushButton::clicked, this, [this] { RunMode(vbmNone); });
+    connect(bOnlyVB, &QPushButton::clicked, this, [this] { RunMode(vbmOnly); });
+    connect(bDruck, &QPushButton::clicked, this, [this] { Print(true); });
+    connect(bSave, &QPushButton::clicked, this, [this] {
+        const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
+        const std::string project = GetShownProjectFileName();
+        std::string base = project.substr(project.rfind('/') + 1);
+        base = base.substr(0, base.rfind('.'));
+        const std::string proposed =
+            JoinPath(GetShownProjectFolder(), base + (InternalMode ? "_STKL.xlsx" : "_STKL.csv"));
+        bSave->setEnabled(false);
+        const QString f = QFileDialog::getSaveFileName(
+            this, QString::fromStdString(TranslateText("Sichern Stückliste")),
+            QString::fromStdString(proposed),
+            QStringLiteral("Trivex-Stkl-Datei (*.csv *.xlsx);;alle (*.*)"), nullptr,
+            QFileDialog::DontConfirmOverwrite);
+        if (!f.isEmpty()) {
+            Save(f.toStdString(), m & Qt::ControlModifier, m & Qt::ShiftModifier);
+        }
+        bSave->setEnabled(true);
+    });
+    UpdateButtons(true);
+}
+
+void TStklWindow::SetProgress(int Value) {
+    TStklForm::SetProgress(Value);
+    prB->setValue(Value);
+}
+
+void TStklWindow::resizeEvent(QResizeEvent* E) {
+    QDialog::resizeEvent(E);
+    const int extra = static_cast<int>(std::lround((width() - MinWidth) / 3.0));
+    for (int c : {2, 3, 5}) {
+        gStklV->setColumnWidth(c, BaseWidths[c] + std::max(extra, 0));
+    }
+}
+
+void TStklWindow::UpdateButtons(bool Enabled) {
+    for (QPushButton* b : {bSchraub, bSchnell, bOhneVB, bOnlyVB}) {
+        b->setEnabled(Enabled && ModeButtonsEnabled);
+    }
+}
+
+void TStklWindow::PrepareShow() {
+    StklClear();
+    TGestalterUtils::PrepareExport(true);
+    ProjectShown = !GetShownProjectFileName().empty();
+    StklReset();
+    Caption = TranslateText("Stückliste für ") + GetShownProjectFileName();
+    setWindowTitle(QString::fromStdString(Caption));
+    bDruck->setEnabled(false);
+    bSave->setEnabled(false);
+    StatusBar->setText(QString::fromStdString(StatusText));
+    UpdateButtons(true);
+    Model->Refresh();
+}
+
+void TStklWindow::RunMode(TVBMode Mode) {
+    UpdateButtons(false);
+    const bool black = BlackFlag && BlackFlag();
+    if (cbStrukturStkl->isChecked()) {
+        StklStruktur(Mode, nullptr, false, black);
+    } else {
+        StklClear();
+        StklBuild(Mode, black);
+        Model->Refresh();
+    }
+    StatusBar->setText(QString::fromStdString(StatusText));
+    prB->setValue(0);
+    bDruck->setEnabled(true);
+    bSave->setEnabled(true);
+    UpdateButtons(true);
+}
+
+std::string TStklWindow::Print(bool Open) {
+    bDruck->setEnabled(false);
+    const std::string caption =
+        Caption + " " + QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
+    TSysPdfDocument pdf(AppTempDir(), 300, 9);
+    pdf.SetTitle(TranslateText("stkl"));
+    std::string file;
+    const auto pages = PrintPages(caption);
+    for (size_t p = 0; p < pages.size(); ++p) {
+        pdf.NextPage(9, false);
+        for (size_t l = 0; l < pages[p].size(); ++l) {
+            pdf.DrawText(15, 12 + 4.4 * static_cast<double>(l), pages[p][l]);
+        }
+    }
+    if (pdf.Execute(TranslateText("stkl"))) {
+        file = JoinPath(AppTempDir(), TranslateText("stkl") + ".pdf");
+        if (Open) {
+            ShellOpen(file, "");
+        }
+    }
+    bDruck->setEnabled(true);
+    return file;
+}
+
+void TStklWindow::Save(const std::string& FileName, bool Ctrl, bool Shift) {
+    if (!ConfirmOverwrite(FileName)) {
+        return;
+    }
+    if (!InternalMode || Ctrl) {
+        SaveCsv(FileName, Shift, Version);
+    } else {
+        SaveWorkbook(FileName);
+    }
+}

@@ -1,0 +1,106 @@
+// The bill of materials' files: CSV bytes with and without Shift, the quoting of fields that
+// would shift their row, the overwrite question, the structure list; and the connector retry.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "StklTestSupport.h"
+
+namespace {
+
+class StklSave : public TStklTest {
+protected:
+    void FillSmall() {
+        Form.StklClear();
+        Form.FSummarySL = {"07100000;Sonder;Quader;25;40x  40x 200;    640;; ",
+                           "11100000;4711;Passstück;25;100x50x30 (1);    405;;Qv=25 L=100 ",
+                           "12100000;Sonder;Rohr;25;D10;     15;; "};
+        Form.StklFill();
+        // A text from the database may hold the separator.
+        Form.Rows[3][3] = "Rohr; 1/2\"";
+    }
+};
+
+TEST_F(StklSave, CsvBytesWithAndWithoutShift) {
+    FillSmall();
+    const std::string file = Tmp / "Proj_STKL.csv";
+    ASSERT_TRUE(Form.SaveCsv(file, false, "2.1.0.5"));
+    EXPECT_EQ(ReadTextFile(file), "#Programmversion:  2.1.0.5\r\n"
+                                  "Pos;St.;Benennung;Dimensionen;Nr.;\r\n"
+                                  "  1;  1;Quader;40x40x200;Sonder;\r\n"
+                                  "  2;  1;Passst\xFC"
+                                  "ck;100x50x30 (1);4711;\r\n"
+                                  "  3;  1;\"Rohr; 1/2\"\"\";D10;Sonder;\r\n"
+                                  ";;;;;\r\n;;;;;\r\n;;;Gesamt-Gewicht kg:;;\r\n;;;;;\r\n");
+    ASSERT_TRUE(Form.SaveCsv(Tmp / "Proj_STKL.xlsx", true, "2.1.0.5"));
+    const std::string shifted = ReadTextFile(file);
+    EXPECT_NE(shifted.find("\r\n  2;  1;4711;Passst\xFC"
+                           "ck;25;100x50x30 (1);    405;;Qv=25 L=100;\r\n"),
+              std::string::npos);
+    EXPECT_NE(shifted.find("\r\n;;;;;Gesamt-Gewicht kg:;   1.06;;;\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}
+
+TEST_F(StklSave, ExistingFileAskedFirst) {
+    const std::string file = Tmp / "x.csv";
+    EXPECT_TRUE(TStklForm::ConfirmOverwrite(file));
+    WriteTextFile(file, "old");
+    Ui.Answers = {IDNO, IDYES};
+    EXPECT_FALSE(TStklForm::ConfirmOverwrite(file));
+    EXPECT_TRUE(TStklForm::ConfirmOverwrite(file));
+    ASSERT_EQ(Ui.Shown.size(), 2u);
+    EXPECT_EQ(Ui.Shown[0].Text, "\"x.csv\" ist bereits vorhanden, überschreiben?");
+}
+
+TEST_F(StklSave, StructureList) {
+    WriteQv({{"Group=Ada-01", "ArtNr=102101", "Name=Q1", "Typ=Q", "Laenge=200", "Breite=40",
+              "Hoehe=40"},
+             {"Group=Ada-02", "Name=", "Typ=ZY", "Class=TQvZylinder", "Durchm=30", "Hoehe=50"},
+             {"Group=Ada-01", "Name=FP-1", "Typ=FP", "Class=TQvFootplateConnector", "Laenge=10",
+              "Breite=20"},
+             {"Group=Ada-01", "Name=D", "Typ=DIV", "Class=TQvX"},
+             {"Group=Ada-02", "Typ=KU", "ParamK=1", "ParamDA=2", "ParamDB=3", "ParamL=4"}});
+    const std::vector<std::string> lookup = {"102101|Quader 40 lookup|40x40x200"};
+    const std::vector<std::string> r = Form.StklStruktur(vbmNone, &lookup, true, false);
+    const std::vector<std::string> expected = {
+        "Ada-01;102101;Quader 40 lookup;40x40x200",
+        "Ada-01;Sonder;Abstecker für Fußplatte;10x20",
+        "Ada-02;Sonder;Zylinder;30x30x50",
+        "Ada-02;Sonder;Kugel;K=1 DA=2 DB=3 L=4",
+    };
+    EXPECT_EQ(r, expected);
+    EXPECT_EQ(ReadTextFile(Tmp / "GrpList.txt").substr(0, 33), "Ada-01;102101;Quader 40 lookup;40");
+    EXPECT_TRUE(Form.StklStruktur(vbmNone, &lookup, false, false).empty());
+    WriteQv({{"Group=Ada-01", "Name=Q1", "Typ=Q"}, {"Group=Ada-01", "Name=Q2", "Typ=Q"}});
+    EXPECT_TRUE(Form.StklStruktur(vbmNone, nullptr, true, false).empty());
+}
+
+// A form whose first part line of the run fails once.
+class TFailingForm : public TStklForm {
+public:
+    int Calls = 0;
+    void AddSummaryLine() override {
+        TStklForm::AddSummaryLine();
+        if (++Calls == 3) {
+            throw std::runtime_error("once");
+        }
+    }
+};
+
+TEST_F(StklSave, FailedConnectorRunsAgainWithoutItsFirstLines) {
+    AddFullArticle("30101", "Druckstück", "", 25, 30);
+    AddFullArticle("30102", "Mutter", "", 25, 10);
+    WriteQv({{"Class=TQvX", "Name=A", "Typ=Q", "Raster=25"},
+             {"Class=TQvX", "Name=B", "Typ=Q", "Raster=25"}},
+            {{"Typ=MM", "E1=1", "E2=2"}});
+    TFailingForm f;
+    f.ElementListFile = QvFile;
+    f.ArticleTable = Form.ArticleTable;
+    f.StklClear();
+    f.StklBuild(vbmSchraub, false);
+    // Two elements, then two pressure pieces and two nuts, once each.
+    EXPECT_EQ(f.FSummarySL.size(), 6u);
+    EXPECT_EQ(f.Rows[1][1], "  2");
+}
+
+} // namespace

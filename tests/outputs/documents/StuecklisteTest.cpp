@@ -1,0 +1,207 @@
+// The build run's element rows: one summary line per element section in each connector mode,
+// the size key, the dimension layout, the weight estimate and the special-part rule.
+#include <gtest/gtest.h>
+
+#include "IAComm.h"
+#include "StepNames.h"
+#include "StklTestSupport.h"
+
+namespace {
+
+struct TElementCase {
+    const char* Name;
+    std::vector<std::string> Section;
+    // Expected lines in vbmNone, vbmSchraub, vbmSchnell, vbmOnly ("" = not listed; "|" joins
+    // two lines).
+    std::array<std::string, 4> Lines;
+};
+
+std::string Join(const std::vector<std::string>& L) {
+    std::string s;
+    for (const std::string& l : L) {
+        s += (s.empty() ? "" : "|") + l;
+    }
+    return s;
+}
+
+class StklElements : public TStklTest {
+protected:
+    void SetUp() override {
+        TStklTest::SetUp();
+        AddFullArticle("560101", "Grundplatte 400x300 ", "400x300x20", 25, 5000);
+        AddFullArticle("40557", "Zylinderschraube DIN 912", "M 6x30", 25, 12);
+        AddFullArticle("102101", "Quader 40", "40x40x100", 25, 320);
+    }
+};
+
+TEST_F(StklElements, SummaryLinesInEachMode) {
+    const std::string q = "07100000;Sonder;Quader;25;40x  40x 200;    640;; ";
+    const std::string sub = "03100000;560101;Grundplatte 400x300;25;400x300x20;   5000;; ";
+    const std::string screw = "98100000;40557;Zylinderschraube DIN 912;25;M 6x30;     12;; ";
+    const std::string missing = "03100000;560999;Grundplatte;25;400x 300x  20;       ;; ";
+    // FSummarySL is sorted by the grid step.
+    const std::string dea = "07100000;DEA5;DEA-A;  ;120;      0;; |"
+                            "07100000;Sonder;DEA5+Adapter;25;120x    x    ;      0;; ";
+    const std::vector<TElementCase> cases = {
+        {"cuboid",
+         {"Class=TQvQuader", "Name=Q1", "Typ=Q", "Raster=25", "Laenge=200", "Dicke=40"},
+         {q, q, q, q}},
+        {"profile bar",
+         {"Class=TQvProfil", "Name=P1", "Typ=ML", "Raster=25", "Laenge=500", "Breite=40",
+          "Hoehe=40"},
+         {"06100000;Sonder;Torbal;25;500x  40x  40;    880;; ",
+          "06100000;Sonder;Torbal;25;500x  40x  40;    880;; ",
+          "06100000;Sonder;Torbal;25;500x  40x  40;    880;; ",
+          "06100000;Sonder;Torbal;25;500x  40x  40;    880;; "}},
+        {"solid by name",
+         {"Class=TQvSolid", "Name=XYZ", "Typ=Solid", "Raster=25", "Laenge=10", "Breite=20",
+          "Hoehe=30"},
+         {"82100000;Sonder;XYZ;25;10x  20x  30;      0;; ",
+          "82100000;Sonder;XYZ;25;10x  20x  30;      0;; ",
+          "82100000;Sonder;XYZ;25;10x  20x  30;      0;; ",
+          "82100000;Sonder;XYZ;25;10x  20x  30;      0;; "}},
+        {"DEA5 adapter",
+         {"Class=TQvDea", "Name=DEA-A", "Typ=DEA5+Adapter", "Raster=25", "Laenge=120"},
+         {dea, dea, dea, dea}},
+        {"sub-article first",
+         {"Class=TQvGP", "Name=G", "Typ=GP", "Raster=25", "ArtNr=560101_P1",
+          "SubArtNrState=subFirst", "RootArtNr=560101"},
+         {sub, sub, sub, sub}},
+        {"sub-article middle",
+         {"Class=TQvGP", "Name=G", "Typ=GP", "Raster=25", "ArtNr=560101", "SubArtNrState=subMid",
+          "RootArtNr=560101"},
+         {"", "", "", ""}},
+        {"cylinder without diameters",
+         {"Class=TQvZylinder", "Name=Z", "Typ=ZY", "Raster=25", "DA1=0", "DA2=0", "Hoehe=50"},
+         {"", "", "", ""}},
+        {"cylinder with two diameters",
+         {"Class=TQvZylinder", "Name=Z", "Typ=ZY", "Raster=25", "DA1=30", "DA2=20", "Hoehe=50"},
+         {"12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; "}},
+        {"screw",
+         {"Class=TQvSchraube", "Name=S", "Typ=DIV", "Raster=25", "ArtNr=40557"},
+         {"", screw, screw, screw}},
+        {"small part",
+         {"Class=TQvKTRX_Griff", "Raster=25", "ArtNr=14010"},
+         {"72100000;14010;Griff;25;x    x    ;       ;; ",
+          "01100000;14010;Kolbrin TQvKTRX_Griff;25;x    x    ;       ;; ",
+          "01100000;14010;Kolbrin TQvKTRX_Griff;25;x    x    ;       ;; ", ""}},
+        {"catalogue article missing",
+         {"Class=TQvGP", "Name=G", "Typ=GP", "Raster=25", "ArtNr=560999", "Laenge=400",
+          "Breite=300", "Hoehe=20"},
+         {missing, missing, missing, missing}},
+        {"reference point",
+         {"Class=TQvRefPunkt", "Name=R", "Typ=Q", "Raster=25", "Dicke=40"},
+         {"", "", "", ""}},
+    };
+    for (const TElementCase& c : cases) {
+        WriteQv({c.Section});
+        for (int m = 0; m < 4; ++m) {
+            Build(static_cast<TVBMode>(m));
+            EXPECT_EQ(Join(Form.FSummarySL), c.Lines[m]) << c.Name << " mode " << m;
+        }
+    }
+}
+
+TEST_F(StklElements, BlackDesignAndCatalogueArticle) {
+    WriteQv({{"Class=TQvQuader", "Name=Q", "Typ=Q", "Raster=25", "ArtNr=102101"},
+             {"Class=TQvQuader", "Name=Q", "Typ=Q", "Raster=25", "ArtNr=102290"}});
+    Build(vbmNone, true);
+    ASSERT_EQ(Form.FSummarySL.size(), 2u);
+    EXPECT_EQ(Form.FSummarySL[0], "07100000;102101-S1;Quader 40;25;40x40x100;    320;; ");
+    // An article that keeps its number; it is not in the database here.
+    EXPECT_EQ(Form.FSummarySL[1], "07100000;102290;Quader;25;x    x    ;       ;; ");
+}
+
+TEST_F(StklElements, NoElementsGivesTheStatusText) {
+    WriteQv({});
+    Build(vbmSchraub);
+    EXPECT_TRUE(Form.FSummarySL.empty());
+    EXPECT_EQ(Form.StatusText, "Keine Elemente gefunden, bitte erst Neuberechung starten");
+    EXPECT_EQ(Form.Rows.size(), 2u);
+}
+
+TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
+    EXPECT_EQ(SizeKey("40x40x200"), "100000");
+    EXPECT_EQ(SizeKey(""), "100000");
+    EXPECT_EQ(SizeKey("2147483000x1"), "647");
+    EXPECT_EQ(SizeKey("1.2147483000x5"), "100000");
+    const std::pair<const char*, const char*> dims[] = {{"40x40x200", "40x  40x 200"},
+                                                        {"40 x 40", "40x  40"},
+                                                        {"D30", "D30"},
+                                                        {"1x2x3x4", "1x   2x 3x4"},
+                                                        {"xx", "x    x    "}};
+    for (const auto& [in, out] : dims) {
+        EXPECT_EQ(NormalizeDims(in), out) << in;
+    }
+    struct W {
+        const char* Typ;
+        const char* Raster;
+        const char* Dims;
+        const char* Weight;
+    };
+    const W weights[] = {
+        {"GP", "25", "400x300x20", "5760"},   {"Q", "25", "40x40x200", "640"},
+        {"BA", "25", "40x50", "300"},         {"ZY", "25", "20x50", "195"},
+        {"QL", "25", "25x25x250", "180"},     {"OL", "25", "25x25x250", "90"},
+        {"OU", "40", "80x40x400", "1600"},    {"QL", "30", "25x25x250", "0"},
+        {"Q", "", "40x40x200", "0"},          {"Q", "       ", "40x40x200", "0"},
+        {"PS", "25", "10x20x30 (123)", "16"}, {"XLGP", "25", "1000x500x20", "15000"},
+        {"Foo", "25", "40x40x200", "0"},
+    };
+    for (const W& w : weights) {
+        EXPECT_EQ(EstimateWeight(w.Typ, w.Raster, w.Dims), w.Weight) << w.Typ << " " << w.Dims;
+    }
+}
+
+TEST(StklTexts, FittingPieceText) {
+    EXPECT_EQ(FittingPieceText("25", "100x  50x  30", false),
+              "Qv=25 M=EN-AW5083 C-0 L=100 B=50 H=30 A=105x55x41");
+    EXPECT_EQ(FittingPieceText("40", "10.5x20x7,25 (x)", true),
+              "Qv=40 M=EN-AW5083 C-1 L=10.5 B=20 H=7,25 A=15.5x25x20.25");
+    EXPECT_EQ(FittingPieceText("30", "1x2x3", false), "Qv=30 M=EN-AW5083 C-0 L=1 B=2 H=3 A=6x7x8");
+}
+
+TEST_F(StklElements, SpecialPartRule) {
+    WriteQv({{"Class=TQvPassstueck", "Name=PS1", "Typ=PS", "Raster=25", "Laenge=100", "Breite=50",
+              "Hoehe=30", "Group=Ada-03", "FileName=C:\\Proj\\Ada-3\\PS.stp"},
+             {"Class=TQvGlocke", "Name=G1", "Typ=Glocke", "Raster=25", "Durchm=40", "Hoehe=60",
+              "Group=Ada-03", "FileName=C:\\Proj\\Ada-3\\TQvOccElement_0_Glocke.stp"},
+             {"Class=TQvPassstueck", "Name=PS2", "Typ=PS", "Raster=25", "Laenge=1", "Group=Ada-04",
+              "FileName=C:\\Proj\\PS.stp"}});
+    // Without the in-house list: the folder name and the file base name.
+    Form.StklClear();
+    Form.StklBuild(vbmNone, false);
+    ASSERT_EQ(Form.FSummarySL.size(), 2u);
+    EXPECT_EQ(Form.FSummarySL[0], "11100000;Ada-3PS;Passstück : Ada-03;25;100x  50x  30;    405;;"
+                                  "Qv=25 M=EN-AW5083 C-0 L=100 B=50 H=30 A=105x55x41 ");
+    EXPECT_EQ(Form.FSummarySL[1], "22100000;Sonder;Glocke : Ada-03;25;x    x  60;      0;; ");
+    // The part without "Ada-xx" folder is reported and left out.
+    ASSERT_EQ(Ui.Shown.size(), 1u);
+    EXPECT_NE(Ui.Shown[0].Text.find("GetStepName"), std::string::npos);
+
+    // With the in-house list: the article of the line whose folder and key match.
+    WriteTextFile(Form.InHouseListFile, "999;/out;PS03\r\n4711;/out;xxPS03yy\r\n"
+                                        "4712;/out;Glocke-D40_H60\r\n");
+    StepNameOutputFolder = "/out";
+    StepNameHooks().GetDimsFromAda = [](int Ada, const std::string& Typ) {
+        return Ada == 3 && Typ == "Glocke" ? std::string("D40_H60") : std::string();
+    };
+    StepNameHooks().GetAdaY = [](int, double& Y) {
+        Y = 0.0;
+        return true;
+    };
+    InternalMode = true;
+    Form.StklClear();
+    Form.StklBuild(vbmNone, true);
+    InternalMode = false;
+    StepNameOutputFolder.clear();
+    ASSERT_EQ(Form.FSummarySL.size(), 2u);
+    EXPECT_EQ(Form.FSummarySL[0].substr(0, 69),
+              "11100000;999R-1;Passstück : Ada-03;25;100x50x30;    405;;Qv=25 M=EN-");
+    EXPECT_EQ(Form.FSummarySL[1], "22100000;4712-1;Glocke : Ada-03;25;D40x H60;       ;; ");
+}
+
+} // namespace
