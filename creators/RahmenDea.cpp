@@ -9,6 +9,7 @@
 #include "QvDocks.h"
 #include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
+#include "QvKinParams.h"
 #include "SysGeom3D.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -217,22 +218,6 @@ int ContactKind(TQvAlign R, const TMatrix& ColumnTM, bool Alt, double& ExtraAngl
     return 2;
 }
 
-bool Outside(TOrientation O) {
-    switch (O) {
-    case orLeftbound:
-    case orRightBound:
-    case orLeft:
-    case orRight:
-    case orLeftOverlapCover:
-    case orRightOverlapCover:
-    case orLeftOverlap:
-    case orRightOverlap:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // A - B + C.
 TVector3D Shift(const TVector3D& A, const TVector3D& B, const TVector3D& C) {
     return {A[0] - B[0] + C[0], A[1] - B[1] + C[1], A[2] - B[2] + C[2]};
@@ -294,7 +279,7 @@ void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockLi
         const TVector3D v = Shift(C.Center(alNone), col->Adapter()->Center(), offset);
         for (TQvAlign a : {b1, b2}) {
             col->Move(Component(v, a), a);
-            if (Outside(col->Adapter()->Orientation(Plate, a))) {
+            if (IsOutsideOrientation(col->Adapter()->Orientation(Plate, a))) {
                 col->Adapter()->SetTag(tgHasError);
                 BuilderMessages().Add(
                     SafeFormat(TranslateText("Säule %s außerhalb der Grundplatte"), {col->Name()}));
