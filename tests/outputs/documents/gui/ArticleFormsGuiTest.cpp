@@ -1,15 +1,18 @@
 // The article management and price import windows on the offscreen platform: the quantity
-// grid posting the row that is left, and the price import closing itself with its result.
+// grid posting the row that is left, booking the bill of materials' grid while shown modally,
+// and the price import closing itself with its result.
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "ArticleTestSupport.h"
 #include "DbOrg.Gui.h"
 #include "Preiseladen.Gui.h"
+#include "Stueckliste.Gui.h"
 
 namespace {
 class ArticleFormsGuiTest : public TArticleDbTest {};
@@ -30,6 +33,40 @@ TEST_F(ArticleFormsGuiTest, QuantityGridPostsTheLeftRow) {
     EXPECT_EQ(form.Model().Quantity(grid->item(0, 1)->text().toStdString()), 9);
     EXPECT_EQ(form.findChild<QPushButton*>("bImport")->toolTip().toStdString(),
               "Mengen aus externer Datei laden");
+}
+
+TEST_F(ArticleFormsGuiTest, BooksTheBillOfMaterialsGrid) {
+    AddArticle("100", "Winkel", "50", 25);
+    AddArticle("200", "Platte", "20", 25);
+    TStklForm stkl;
+    stkl.Rows.assign(4, TStklRow{});
+    stkl.Rows[0][1] = "Stck";
+    stkl.Rows[0][2] = "Artikel";
+    stkl.Rows[1][1] = "  2";
+    stkl.Rows[1][2] = "100";
+    stkl.Rows[2][1] = "  5";
+    stkl.Rows[2][2] = "200";
+    stkl.Rows[3][1] = "  1";
+    stkl.Rows[3][2] = "100";
+    TStklGridModel model(stkl);
+    TDBOrgForm form;
+    auto click = [&](const char* Name) { form.findChild<QPushButton*>(Name)->click(); };
+    QTimer::singleShot(0, &form, [&] {
+        click("btnAddPartsToDB");
+        click("btnSubPartsFromDB");
+        click("btnAddPartsToDB");
+        EXPECT_EQ(form.Grid()->item(0, 0)->text().toStdString(), "3") << "the grid shows it";
+        form.accept();
+    });
+    EXPECT_EQ(form.ExecuteModal(&model, 2, 1), QDialog::Accepted);
+    EXPECT_EQ(form.Model().Quantity("100"), 3);
+    EXPECT_EQ(form.Model().Quantity("200"), 5);
+    EXPECT_EQ(form.findChild<QPushButton*>("btnAddPartsToDB")->toolTip().toStdString(),
+              "Mengen aus Stückliste einbuchen");
+    // Closed, the form holds no grid: booking is refused.
+    click("btnSubPartsFromDB");
+    EXPECT_EQ(Ui.Shown.back().Text, "keine Stückliste zum Ausbuchen vorhanden");
+    EXPECT_EQ(form.Model().Quantity("100"), 3);
 }
 
 TEST_F(ArticleFormsGuiTest, PriceImportShowsAndCloses) {
