@@ -3,6 +3,7 @@
 // and the price import closing itself with its result.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -16,6 +17,16 @@
 
 namespace {
 class ArticleFormsGuiTest : public TArticleDbTest {};
+
+// A bill of materials with article 100 on two rows: counts in column 1, numbers in column 2.
+void FillStkl(TStklForm& Stkl) {
+    Stkl.Rows.assign(4, TStklRow{});
+    const char* cells[4][2] = {{"Stck", "Artikel"}, {"  2", "100"}, {"  5", "200"}, {"  1", "100"}};
+    for (int r = 0; r < 4; ++r) {
+        Stkl.Rows[r][1] = cells[r][0];
+        Stkl.Rows[r][2] = cells[r][1];
+    }
+}
 
 TEST_F(ArticleFormsGuiTest, QuantityGridPostsTheLeftRow) {
     AddArticle("100", "Winkel", "50", 25);
@@ -39,15 +50,7 @@ TEST_F(ArticleFormsGuiTest, BooksTheBillOfMaterialsGrid) {
     AddArticle("100", "Winkel", "50", 25);
     AddArticle("200", "Platte", "20", 25);
     TStklForm stkl;
-    stkl.Rows.assign(4, TStklRow{});
-    stkl.Rows[0][1] = "Stck";
-    stkl.Rows[0][2] = "Artikel";
-    stkl.Rows[1][1] = "  2";
-    stkl.Rows[1][2] = "100";
-    stkl.Rows[2][1] = "  5";
-    stkl.Rows[2][2] = "200";
-    stkl.Rows[3][1] = "  1";
-    stkl.Rows[3][2] = "100";
+    FillStkl(stkl);
     TStklGridModel model(stkl);
     TDBOrgForm form;
     auto click = [&](const char* Name) { form.findChild<QPushButton*>(Name)->click(); };
@@ -67,6 +70,27 @@ TEST_F(ArticleFormsGuiTest, BooksTheBillOfMaterialsGrid) {
     click("btnSubPartsFromDB");
     EXPECT_EQ(Ui.Shown.back().Text, "keine Stückliste zum Ausbuchen vorhanden");
     EXPECT_EQ(form.Model().Quantity("100"), 3);
+}
+
+TEST_F(ArticleFormsGuiTest, BillOfMaterialsWindowOpensTheManagement) {
+    AddArticle("100", "Winkel", "50", 25);
+    AddArticle("200", "Platte", "20", 25);
+    TStklWindow w;
+    FillStkl(w);
+    w.Model->Refresh();
+    bool shown = false;
+    QTimer::singleShot(0, &w, [&] {
+        auto* form = qobject_cast<TDBOrgForm*>(QApplication::activeModalWidget());
+        ASSERT_NE(form, nullptr);
+        shown = true;
+        form->findChild<QPushButton*>("btnAddPartsToDB")->click();
+        form->accept();
+    });
+    w.bBestand->click();
+    EXPECT_TRUE(shown);
+    TDBOrg org;
+    EXPECT_EQ(org.Quantity("100"), 3);
+    EXPECT_EQ(org.Quantity("200"), 5);
 }
 
 TEST_F(ArticleFormsGuiTest, PriceImportShowsAndCloses) {
