@@ -89,6 +89,19 @@ void TDBOrg::BookQuantity(const std::string& ArtNr, long long Count) {
     PostQuantity(ArtNr, t.Fields(0).AsInteger() + Count);
 }
 
+bool TDBOrg::BookList(int RowCount, const TGridCell& Cell, int IdxAnr, int IdxStck, bool In) {
+    if (RowCount < 2) {
+        ShowError(TranslateText(In ? "keine Stückliste zum Einbuchen vorhanden"
+                                   : "keine Stückliste zum Ausbuchen vorhanden"));
+        return false;
+    }
+    for (int r = 1; r < RowCount; ++r) {
+        const long long count = StrToIntDef(Cell(r, IdxStck), 0);
+        BookQuantity(Cell(r, IdxAnr), In ? count : -count);
+    }
+    return true;
+}
+
 std::string TDBOrg::FileOrDefault(const std::string& File) const {
     return File.empty() ? AppUserFile(QuantityFile, true) : File;
 }

@@ -2,6 +2,7 @@
 // column Menge, or through table Mengen), posting a quantity, the quantity file and booking.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ public:
     void PostQuantity(const std::string& ArtNr, std::optional<long long> Quantity);
     std::optional<long long> Quantity(const std::string& ArtNr);
     void BookQuantity(const std::string& ArtNr, long long Count);
+    // Books a bill of materials' grid in (In) or out: row 0 holds the titles, every later row
+    // gives an article number and a count (0 when no integer). Fewer than two rows: false after
+    // the error message.
+    using TGridCell = std::function<std::string(int Row, int Col)>;
+    bool BookList(int RowCount, const TGridCell& Cell, int IdxAnr, int IdxStck, bool In);
 
     // bExport / bImport; File empty: "Artikelmengen.dat" in the user folder.
     void ExportQuantities(const std::string& File = {});

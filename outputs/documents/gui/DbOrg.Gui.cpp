@@ -1,6 +1,7 @@
 // The window "Artikelverwaltung" over the article management's core.
 #include "DbOrg.Gui.h"
 
+#include <QAbstractItemModel>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "Preiseladen.Gui.h"
 #include "RtlStrings.h"
+#include "SysBase.h"
 #include "SysDatabase.h"
 #include "SysWin.Messages.h"
 
@@ -57,6 +59,9 @@ void TDBOrgForm::BuildButtons(QHBoxLayout* Row) {
     });
     add("bExport", "Export Mengen", "Mengen in externe Datei schreiben",
         [this] { FModel.ExportQuantities(); });
+    add("btnAddPartsToDB", "Einbuchen", "Mengen aus Stückliste einbuchen",
+        [this] { BookStkl(true); });
+    add("btnSubPartsFromDB", "Ausbuchen", nullptr, [this] { BookStkl(false); });
     add("bPreiseLaden", "Preise laden", nullptr, [this] {
         TPreiseForm form(this);
         form.exec();
@@ -104,4 +109,27 @@ void TDBOrgForm::PostRow(int Row) {
     FModel.PostQuantity(FGrid->item(Row, 1)->text().toStdString(),
                         text.empty() ? std::nullopt
                                      : std::optional<long long>(StrToIntDef(text, 0)));
+}
+
+int TDBOrgForm::ExecuteModal(QAbstractItemModel* GridStkl, int IdxAnr, int IdxStck) {
+    QV_ASSERT(GridStkl);
+    FGridStkl = GridStkl;
+    FIdxAnr = IdxAnr;
+    FIdxStck = IdxStck;
+    const int result = exec();
+    FGridStkl = nullptr;
+    return result;
+}
+
+void TDBOrgForm::BookStkl(bool In) {
+    QAbstractItemModel* g = FGridStkl;
+    const int rows = g ? g->rowCount() + 1 : 0;
+    auto cell = [g](int Row, int Col) {
+        const QVariant v =
+            Row == 0 ? g->headerData(Col, Qt::Horizontal) : g->index(Row - 1, Col).data();
+        return v.toString().toStdString();
+    };
+    if (FModel.BookList(rows, cell, FIdxAnr, FIdxStck, In)) {
+        ShowRows();
+    }
 }

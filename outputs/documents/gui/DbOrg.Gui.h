@@ -1,11 +1,12 @@
-// The window "Artikelverwaltung": the quantity grid over the article query, the quantity file
-// and the price import.
+// The window "Artikelverwaltung": the quantity grid over the article query, the quantity file,
+// booking a bill of materials in or out and the price import.
 #pragma once
 
 #include <QDialog>
 
 #include "DbOrg.h"
 
+class QAbstractItemModel;
 class QHBoxLayout;
 class QTableWidget;
 
@@ -17,6 +18,11 @@ public:
     QTableWidget* Grid() const { return FGrid; }
     // Fills the grid from the query.
     void ShowRows();
+    // Shows the form modally over a bill of materials' grid (its header the title row), whose
+    // columns IdxAnr and IdxStck give the article number and the count.
+    int ExecuteModal(QAbstractItemModel* GridStkl, int IdxAnr, int IdxStck);
+    // "Einbuchen" (In) and "Ausbuchen".
+    void BookStkl(bool In);
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -27,4 +33,6 @@ private:
     TDBOrg FModel;
     QTableWidget* FGrid = nullptr;
     bool FFilling = false;
+    QAbstractItemModel* FGridStkl = nullptr; // not owned, only while ExecuteModal runs
+    int FIdxAnr = 0, FIdxStck = 0;
 };

@@ -14,6 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "DbOrg.Gui.h"
 #include "GestalterUtils.h"
 #include "IAComm.h"
 #include "SysPrint.h"
@@ -73,6 +74,7 @@ TStklWindow::TStklWindow(QWidget* Parent) : QDialog(Parent) {
     bDruck = button("Drucken");
     bSave = button("Speichern");
     bSave->setToolTip(QString::fromStdString(TranslateText("Mit Shift ursprüngliche Ausgabe")));
+    bBestand = button("Bestandspflege");
     v->addLayout(buttons);
     gStklV = new QTableView(this);
     Model = new TStklGridModel(*this, this);
@@ -93,6 +95,10 @@ TStklWindow::TStklWindow(QWidget* Parent) : QDialog(Parent) {
     connect(bOhneVB, &QPushButton::clicked, this, [this] { RunMode(vbmNone); });
     connect(bOnlyVB, &QPushButton::clicked, this, [this] { RunMode(vbmOnly); });
     connect(bDruck, &QPushButton::clicked, this, [this] { Print(true); });
+    connect(bBestand, &QPushButton::clicked, this, [this] {
+        TDBOrgForm form(this);
+        form.ExecuteModal(Model, 2, 1);
+    });
     connect(bSave, &QPushButton::clicked, this, [this] {
         const Qt::KeyboardModifiers m = QApplication::keyboardModifiers();
         const std::string project = GetShownProjectFileName();

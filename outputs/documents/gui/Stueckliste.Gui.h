@@ -50,6 +50,7 @@ public:
     void UpdateButtons(bool Enabled);
 
     QPushButton *bSchraub, *bSchnell, *bOhneVB, *bOnlyVB, *bDruck, *bSave;
+    QPushButton* bBestand; // the article management over this grid
     QCheckBox* cbStrukturStkl;
     QProgressBar* prB;
     QLabel* StatusBar;

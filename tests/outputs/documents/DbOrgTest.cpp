@@ -45,6 +45,29 @@ TEST_P(DbOrgTest, BookingInAndOut) {
     EXPECT_EQ(Q("300"), "leer");
 }
 
+TEST_P(DbOrgTest, BillOfMaterialsBookedInAndOut) {
+    const std::vector<std::vector<std::string>> grid = {
+        {"Pos", "Stck", "Artikel"}, {"  1", "  3", "100"},  {"  2", "  4", "100"},
+        {"  3", "  5", "200"},      {"  4", "drei", "300"}, {"", "", ""}};
+    const TDBOrg::TGridCell cell = [&](int R, int C) { return grid[R][C]; };
+    const int rows = static_cast<int>(grid.size());
+    ASSERT_TRUE(Org.BookList(rows, cell, 2, 1, true));
+    EXPECT_EQ(Q("100"), "7") << "one article on two rows adds both";
+    EXPECT_EQ(Q("200"), "5");
+    EXPECT_EQ(Q("300"), "0") << "a count that is no integer books 0 onto an empty stock";
+    ASSERT_TRUE(Org.BookList(rows, cell, 2, 1, false));
+    ASSERT_TRUE(Org.BookList(rows, cell, 2, 1, false));
+    EXPECT_EQ(Q("100"), "-7");
+    EXPECT_EQ(Q("200"), "-5") << "booking out below zero";
+    const size_t shown = Ui.Shown.size();
+    EXPECT_FALSE(Org.BookList(1, cell, 2, 1, true));
+    ASSERT_EQ(Ui.Shown.size(), shown + 1);
+    EXPECT_EQ(Ui.Shown.back().Text, "keine Stückliste zum Einbuchen vorhanden");
+    EXPECT_FALSE(Org.BookList(0, cell, 2, 1, false));
+    EXPECT_EQ(Ui.Shown.back().Text, "keine Stückliste zum Ausbuchen vorhanden");
+    EXPECT_EQ(Q("100"), "-7") << "a refused list books nothing";
+}
+
 TEST_P(DbOrgTest, ExportThenImportReproduces) {
     Org.PostQuantity("100", 12);
     Org.PostQuantity("300", -2);
