@@ -1,4 +1,4 @@
-// The specification sheet: controls as state, the section "Pflicht" and the printout.
+// The requirements sheet: controls as state, the section "Pflicht" and the printout.
 #include "Pflichtenheft.h"
 
 #include <algorithm>

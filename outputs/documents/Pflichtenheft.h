@@ -1,4 +1,4 @@
-// The specification sheet of a fixture order: its controls as plain state, the section
+// The requirements sheet of a fixture order: its controls as plain state, the section
 // "Pflicht" of the design file, the key filters, the date lists and the printed lines.
 #pragma once
 

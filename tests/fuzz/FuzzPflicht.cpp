@@ -1,4 +1,4 @@
-// Fuzz harness of the specification sheet: the bytes loaded as a design file and its section
+// Fuzz harness of the requirements sheet: the bytes loaded as a design file and its section
 // "Pflicht" read into the sheet; writing the sheet read back must give the same keys again.
 #include <cstdlib>
 

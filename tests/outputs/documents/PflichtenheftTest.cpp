@@ -1,4 +1,4 @@
-// The specification sheet: the stored keys of the defaults, round trips of dates, remarks and
+// The requirements sheet: the stored keys of the defaults, round trips of dates, remarks and
 // combo indices, the mended reset, the key filters and the printed pages.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The windows of the document outputs on the offscreen platform: the position import run from
-// its timer and a mode button, the specification sheet read, typed into and printed (checked
+// its timer and a mode button, the requirements sheet read, typed into and printed (checked
 // with pdftotext), and the CNC form's folder on showing.
 #include <gtest/gtest.h>
 
