@@ -47,30 +47,31 @@ void TIndibaseAccept::Accept(int Tag, const std::string& ControlName,
     if (!Selected) {
         return;
     }
-    if (!Selected->Children.empty()) {
+    std::unique_ptr<TIndiData> item;
+    switch (ClassifyAcceptNode(FTree, *Selected)) {
+    case acnCategory:
         if (ShowPreview) {
             ShowPreview("", -1);
         }
         return;
-    }
-    if (Selected->SelectedIndex == -2 && Selected != FTree.MusterNode()) {
+    case acnTemplate:
         SendTemplate(*Selected, preview);
         return;
-    }
-    std::unique_ptr<TIndiData> item;
-    if (Selected->Parent && Selected->Parent->Parent) {
-        if (!Selected->Text.empty() && Selected->Text[0] == ' ') {
-            bool aborted = false;
-            item = KindItem(*Selected, cmd, aborted);
-            if (aborted) {
-                return;
-            }
-        } else if (Selected->SelectedIndex >= 0) {
-            // an empty category
+    case acnKindEntry: {
+        bool aborted = false;
+        item = KindItem(*Selected, cmd, aborted);
+        if (aborted) {
             return;
-        } else {
-            item = ArticleItem(*Selected, preview);
         }
+        break;
+    }
+    case acnEmptyCategory:
+        return;
+    case acnArticle:
+        item = ArticleItem(*Selected, preview);
+        break;
+    case acnNothing:
+        break;
     }
     if (item) {
         Deliver(*item, cmd, preview);

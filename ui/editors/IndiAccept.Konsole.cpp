@@ -55,27 +55,28 @@ void TRerovazoAccept::Accept(int Tag, const std::string& ControlName,
     if (!Selected) {
         return;
     }
-    if (!Selected->Children.empty()) {
+    std::unique_ptr<TIndiData> item;
+    switch (ClassifyAcceptNode(FTree, *Selected)) {
+    case acnCategory:
         Preview("");
         return;
-    }
-    if (Selected->SelectedIndex == -2 && Selected != FTree.MusterNode()) {
+    case acnTemplate:
         SendTemplate(*Selected, preview);
         return;
-    }
-    std::unique_ptr<TIndiData> item;
-    if (Selected->Parent && Selected->Parent->Parent) {
-        if (!Selected->Text.empty() && Selected->Text[0] == ' ') {
-            // a click or an arrow key on a kind entry opens no dialog here
-            if (preview) {
-                return;
-            }
-            item = KindItem(*Selected, cmd);
-        } else if (Selected->SelectedIndex >= 0) {
+    case acnKindEntry:
+        // a click or an arrow key on a kind entry opens no dialog here
+        if (preview) {
             return;
-        } else {
-            item = ArticleItem(*Selected, preview);
         }
+        item = KindItem(*Selected, cmd);
+        break;
+    case acnEmptyCategory:
+        return;
+    case acnArticle:
+        item = ArticleItem(*Selected, preview);
+        break;
+    case acnNothing:
+        break;
     }
     if (item) {
         Deliver(*item, cmd, preview);

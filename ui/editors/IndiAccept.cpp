@@ -194,6 +194,22 @@ std::string FirstNodeToken(const std::string& Text) {
     return p == std::string::npos ? Text : Text.substr(0, p);
 }
 
+TAcceptNode ClassifyAcceptNode(const TAuswahlBaum& Tree, const TAuswahlNode& Node) {
+    if (!Node.Children.empty()) {
+        return acnCategory;
+    }
+    if (Node.SelectedIndex == -2 && &Node != Tree.MusterNode()) {
+        return acnTemplate;
+    }
+    if (!Node.Parent || !Node.Parent->Parent) {
+        return acnNothing;
+    }
+    if (!Node.Text.empty() && Node.Text[0] == ' ') {
+        return acnKindEntry;
+    }
+    return Node.SelectedIndex >= 0 ? acnEmptyCategory : acnArticle;
+}
+
 std::unique_ptr<TIndiData> GetDBData(const std::string& ArtNr, const std::string& P,
                                      const std::string& V, const std::string& D, bool Cnc) {
     std::unique_ptr<TSysQuery> q = CreateDistinctArticleQuery();

@@ -35,6 +35,18 @@ std::string NormalisedDimText(const std::string& Text, const char* Caption);
 std::string TemplateText(const std::string& Folder, const std::string& FileName);
 // A node text's first blank-separated token (the article number of an article node).
 std::string FirstNodeToken(const std::string& Text);
+// What accepting a selected node of the tree means to both editors: a category with entries
+// (preview cleared), a template, a kind entry (text starting with a blank), an empty category,
+// an article, or nothing (a node above the entries).
+enum TAcceptNode {
+    acnCategory,
+    acnTemplate,
+    acnKindEntry,
+    acnEmptyCategory,
+    acnArticle,
+    acnNothing
+};
+TAcceptNode ClassifyAcceptNode(const TAuswahlBaum& Tree, const TAuswahlNode& Node);
 
 // The base editor's article item: null when the database does not hold ArtNr. Fitting pieces
 // get their minimum height after "|" (CNC: the raster) and the extra dimensions D.
