@@ -9,8 +9,13 @@
 
 class TGestalterMF : public TObject {
 public:
-    TGestalterMF();
+    TGestalterMF(TGestalterView& View, TGestalterDialogs& Dialogs,
+                 const TGestalterCompanions& Companions);
     ~TGestalterMF() override;
+
+    TGestalterView& View() const { return FView; }
+    TGestalterDialogs& Dialogs() const { return FDialogs; }
+    const TGestalterCompanions& Companions() const { return FCompanions; }
 
     // Projects: new, open, load, fill, change question, save, recent files, caption.
 
@@ -22,6 +27,10 @@ public:
     // Check jobs, status messages, lamp and adaptation timer.
 
 private:
+    TGestalterView& FView;
+    TGestalterDialogs& FDialogs;
+    TGestalterCompanions FCompanions;
+
     // Projects.
 
     // Tickets and builder docking.
