@@ -94,6 +94,7 @@ void TSTLHandler::BeforeDestruction() {
         FAnsiStream->WriteLine("endsolid");
         return;
     }
+    Flush();
     FStream->SetPosition(FCountPosition);
     const std::uint8_t count[4] = {
         static_cast<std::uint8_t>(FCount), static_cast<std::uint8_t>(FCount >> 8),
@@ -117,7 +118,7 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
         break;
     }
     TOpenBinaryObject* obj = LibEntry->GetClasses(slot);
-    const TFaceFan fan = [this](const std::vector<TVector3D>& P) { WriteFan(P); };
+    const TFaceFan fan = [this](const std::vector<TVector3D>& P) { AddFan(P); };
     if (auto* faces = dynamic_cast<TOpenBinaryConvexFaces*>(obj)) {
         ForEachConvexFace(*faces, fan);
     } else if (auto* code = dynamic_cast<TOpenBinaryDirect*>(obj)) {
@@ -127,12 +128,27 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
     } else if (auto* list = dynamic_cast<TOpenBinaryList*>(obj)) {
         // The list's own hook; no object kind of the program writes facets through it.
         if (FStream) {
+            Flush();
             list->SaveAsSTL(*FStream);
         }
     }
+    Flush();
 }
 
 void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
+    AddFan(Points);
+    Flush();
+}
+
+void TSTLHandler::Flush() {
+    if (!FPending.empty()) {
+        FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(FPending.size()));
+        FPending.clear();
+    }
+}
+
+void TSTLHandler::AddFan(const std::vector<TVector3D>& Points) {
+    constexpr std::size_t kFlushAt = 1 << 16;
     TSysSTLFacet f;
     ForEachFanTriangle(
         Points, FTM, FPlaced,
@@ -144,11 +160,14 @@ void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
             if (FSaveToText) {
                 f.SaveToAnsiStream(*FAnsiStream);
             } else {
-                // The record in one write (little-endian, as on this platform).
-                char rec[50];
-                std::memcpy(rec, f.FArr, sizeof f.FArr);
-                std::memcpy(rec + sizeof f.FArr, &f.FAttrCount, 2);
-                FStream->WriteBuffer(rec, sizeof rec);
+                // The record as it lies in the file (little-endian, as on this platform).
+                const std::size_t at = FPending.size();
+                FPending.resize(at + 50);
+                std::memcpy(FPending.data() + at, f.FArr, sizeof f.FArr);
+                std::memcpy(FPending.data() + at + sizeof f.FArr, &f.FAttrCount, 2);
+                if (FPending.size() >= kFlushAt) {
+                    Flush();
+                }
             }
             ++FCount;
         });

@@ -50,13 +50,18 @@ void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
     if (Points.size() < 3) {
         return;
     }
-    Placed.clear();
-    for (const TVector3D& v : Points) {
-        Placed.push_back(TransformPoint3D(v, TM));
+    // Most entries are written unplaced; they need no copy.
+    const std::vector<TVector3D>* p = &Points;
+    if (!(TM == IdentityMatrix)) {
+        Placed.clear();
+        for (const TVector3D& v : Points) {
+            Placed.push_back(TransformPoint3D(v, TM));
+        }
+        p = &Placed;
     }
-    for (std::size_t i = 1; i + 1 < Placed.size(); ++i) {
-        Triangle(PlaneNormal3P(Placed[0], Placed[i], Placed[i + 1]), Placed[0], Placed[i],
-                 Placed[i + 1]);
+    const std::vector<TVector3D>& q = *p;
+    for (std::size_t i = 1; i + 1 < q.size(); ++i) {
+        Triangle(PlaneNormal3P(q[0], q[i], q[i + 1]), q[0], q[i], q[i + 1]);
     }
 }
 // Plays the byte code into the interpreter; the routing ends also when playing raises.
@@ -89,6 +94,9 @@ public:
 private:
     void AfterConstruction();
     void BeforeDestruction();
+    // Binary facets gather in FPending and reach the stream in large writes.
+    void AddFan(const std::vector<TVector3D>& Points);
+    void Flush();
 
     TStream* FStream = nullptr;
     TStringStream* FAnsiStream = nullptr;
@@ -97,6 +105,7 @@ private:
     std::int32_t FCountPosition = 0;
     TMatrix FTM = IdentityMatrix;
     std::vector<TVector3D> FPlaced;
+    std::vector<char> FPending;
 };
 
 void OpenSTLWriterInitialize();
