@@ -579,6 +579,7 @@ void TCorrection::OptimiseCables() {
         served[k]->SetCncBasis(&next);
         next.Move(takes[k].Offset);
         next.SetHub(takes[k].Hub);
+
         // the reference point belongs to the cluster, not to the slider that served it first
         next.SetAufbauRefP(takes[k].RefP);
     }

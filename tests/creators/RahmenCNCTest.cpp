@@ -3,6 +3,10 @@
 // exchanges of the optimiser and collision reports; and the least-distance assignment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <numeric>
 #include <random>
 
 #include "CncParts.h"
@@ -37,8 +41,8 @@ protected:
         return *b;
     }
     TCncGrundplatte& Plate() { return dynamic_cast<TCncGrundplatte&>(*M.Rahmen().First()); }
-    // An adaptation whose frame connector's lower corner stands at P; its block goes into the
-    // list. Prio is its console priority.
+    // An adaptation whose frame connector is centred on P's X and Y with its bottom at P's Z;
+    // its block goes into the list. Prio is its console priority.
     TQvAdaptation& Ada(const std::string& Name, const TVector3D& P, int Prio = 0,
                        bool MussAnRahmen = false, TQvAlign FCAlign = alNone) {
         auto obj = std::make_unique<TBaseModel::TAdaptation>(Prio, nullptr, &Base);
@@ -53,7 +57,7 @@ protected:
         if (FCAlign != alNone) {
             fc->SetToAlignment(FCAlign, false);
         }
-        fc->Move(SubtractVector3D(P, fc->MinVector()));
+        fc->Move(TVector3D{P[0] - fc->CenterX(), P[1] - fc->CenterY(), P[2] - fc->NMinus(alZ)});
         TQvFrameConnector& c = *a->Add(std::move(fc));
         TQvAdaptation& res = *M.AdaOrig().Add(std::move(a));
         auto b = std::make_unique<TFreeStyleAdaptationBlock>(Name, 0);
@@ -205,4 +209,257 @@ TEST_F(CncBase, SurplusBasesStayAtHome) {
     EXPECT_TRUE(Basis("CNC1").InUse());
     EXPECT_FALSE(far.InUse());
     EXPECT_TRUE(Near(home, far.Schlitten()->Center()));
+}
+
+// The adapter of a 150 base stands centred on the slider's corner, so the slider's centre lies
+// 75 further along X and Y.
+constexpr double kAdapterToSlider = 75;
+
+// One step of the stroke is MaxHub on the adapter's raster (25), or 4 rasters when that is 0;
+// whole steps become one spacer, the rest is stroke.
+TEST_F(CncBase, StrokeAndSpacers) {
+    const struct {
+        const char* Why;
+        int MaxHub;
+        double Gap;
+        double Spacer, Hub;
+    } cases[] = {
+        {"half a step", 100, 50, 0, 50},
+        {"1.5 steps", 100, 150, 100, 50},
+        {"2.5 steps: one spacer of two", 110, 250, 200, 50},
+        {"a stroke below one raster", 20, 150, 100, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Rahmen().Clear();
+        M.Konsolen().Clear();
+        M.CncListe().Clear();
+        M.AdaOrig().Clear();
+        Blocks.Clear();
+        Entry(150, 100, 100, c.MaxHub);
+        Build();
+        TCncBasis& b = Basis("CNC1");
+        const double top = b.Adapter()->NPlus(alZ);
+        Ada("A", {400, 500, top + c.Gap});
+        Correct();
+        EXPECT_EQ("", Log());
+        EXPECT_NEAR(c.Hub, b.Hub(), 1e-6);
+        if (c.Spacer == 0) {
+            EXPECT_EQ("", Names(M.Konsolen()));
+            continue;
+        }
+        ASSERT_EQ("CNC1-1", Names(M.Konsolen()));
+        TQvElement& q = *M.Konsolen().First();
+        EXPECT_EQ("TQvQuaderQv", q.ClassName());
+        EXPECT_NEAR(c.Spacer, q.Length(alZ), 1e-6);
+        EXPECT_TRUE(q.Tagged(tgNoMerge));
+        EXPECT_EQ(QvColorGreen.BColor(0).ToInt(), q.Color().ToInt()) << "the first spacer's";
+    }
+}
+
+// Unless the sliders stay on the raster, the adapter goes under the middle of the docking
+// blocks, or half its width towards a single connector's direction.
+TEST_F(CncBase, RasterAndConnectorDirection) {
+    const struct {
+        const char* Why;
+        bool Gerastert;
+        TVector3D FCAt;
+        TQvAlign FCAlign;
+        double AdapterX, AdapterY;
+    } cases[] = {
+        // The plate's docks lie 25 apart with centres at 12.5 + 25 k.
+        {"on the raster: the nearest dock", true, {437, 531, 350}, alNone, 437.5 - 75, 537.5 - 75},
+        {"under the block", false, {437, 531, 350}, alNone, 437, 531},
+        {"towards X", false, {437, 531, 350}, alX, 437 + 75, 531},
+        {"towards Y-", false, {437, 531, 350}, alYMinus, 437, 531 - 75},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Rahmen().Clear();
+        M.CncListe().Clear();
+        M.AdaOrig().Clear();
+        Blocks.Clear();
+        M.CncGerastert = c.Gerastert;
+        Entry(150, 100, 100, 100);
+        Build();
+        TQvAdaptation& a = Ada("A", c.FCAt, 0, false, c.FCAlign);
+        Correct();
+        TCncBasis& b = Basis("CNC1");
+        EXPECT_EQ("CNC1", BaseOf(a));
+        EXPECT_TRUE(NearXY(*b.Adapter(), c.AdapterX, c.AdapterY));
+        EXPECT_TRUE(
+            NearXY(*b.Schlitten(), c.AdapterX + kAdapterToSlider, c.AdapterY + kAdapterToSlider));
+    }
+}
+
+TEST_F(CncBase, MinimizeHeightMovesTheFrameByWholeRasters) {
+    for (bool minimize : {false, true}) {
+        SCOPED_TRACE(minimize);
+        M.Rahmen().Clear();
+        M.CncListe().Clear();
+        M.AdaOrig().Clear();
+        Blocks.Clear();
+        M.CncMinimizeHeight = minimize;
+        Entry(150, 100, 100);
+        Build();
+        const double top = Basis("CNC1").Adapter()->NPlus(alZ);
+        Ada("A", {400, 500, top + 37});
+        Correct();
+        EXPECT_NEAR(minimize ? 25 : 0, Plate().NPlus(alZ), 1e-6) << "a gap of 37 on raster 25";
+    }
+}
+
+TEST_F(CncBase, CableLines) {
+    M.CncListe().AddObject("", new TCncEntry(150, 100, 100, 100, alX, 0));
+    M.CncListe().AddObject("", new TCncEntry(150, 600, 100, 100, alX, 0));
+    Build();
+    TQvAdaptation& a = Ada("A", {400.25, 500.5, 350});
+    TQvAdaptation& b = Ada("B", {200, 500.125, 350}, 2);
+    Correct();
+    ASSERT_EQ("CNC1", BaseOf(a));
+    ASSERT_EQ("CNC2", BaseOf(b)) << "by its priority, though CNC1 stands nearer";
+    // The home bushings stay at the sliders' first centres, 75 from the homes.
+    EXPECT_EQ("1\t1\t0\t175\t175\t475.25\t575.5", RahmenCNC::CableLine(Basis("CNC1"), 1, 0));
+    EXPECT_EQ("2\t0\t2\t675\t175\t275\t575.125", RahmenCNC::CableLine(Basis("CNC2"), 0, 2));
+}
+
+// Assigned by least distance the two cables cross, since each slider moves half an adapter
+// towards its single connector: the optimiser exchanges the bases, and each takes the place and
+// the stroke of the one it replaces.
+TEST_F(CncBase, ExchangedBasesTakeTheirPlaces) {
+    Entry(150, 125, 125, 100);
+    Entry(150, 625, 125, 100);
+    Build();
+    const double top = Basis("CNC1").Adapter()->NPlus(alZ);
+    TQvAdaptation& c0 = Ada("A", {400, 700, top}, 0, false, alX);
+    TQvAdaptation& c1 = Ada("B", {500, 700, top + 30}, 0, false, alXMinus);
+    Correct();
+    EXPECT_EQ("CNC2", BaseOf(c0));
+    EXPECT_EQ("CNC1", BaseOf(c1));
+    TCncBasis& b1 = Basis("CNC1");
+    TCncBasis& b2 = Basis("CNC2");
+    EXPECT_TRUE(NearXY(*b2.Adapter(), 475, 700));
+    EXPECT_TRUE(NearXY(*b1.Adapter(), 425, 700));
+    // The stroke reaches the top of the docking block, which stands on its side.
+    EXPECT_NEAR(FC(c0).NPlus(alZ) - top, b2.Hub(), 1e-6);
+    EXPECT_NEAR(FC(c1).NPlus(alZ) - top, b1.Hub(), 1e-6);
+    EXPECT_NE(b1.Hub(), b2.Hub());
+    EXPECT_EQ("Schlitten CNC1 kollidiert\n", Log()) << "the two sliders overlap";
+    EXPECT_TRUE(b1.Schlitten()->Tagged(tgHasError));
+}
+
+TEST_F(CncBase, PlacementMessages) {
+    Entry(150, 100, 100, 100);
+    Build();
+    TQvAdaptation& a = Ada("A", {960, 500, 350});
+    Correct();
+    EXPECT_EQ("Schlitten CNC1 außerhalb Grundplatte\n", Log());
+    EXPECT_TRUE(Basis("CNC1").Schlitten()->Tagged(tgHasError));
+    EXPECT_EQ("CNC1", BaseOf(a));
+}
+
+TEST_F(CncBase, AdapterAndStatorCollisions) {
+    const struct {
+        const char* Why;
+        TVector3D Lo, Hi;
+        std::string Log;
+    } cases[] = {
+        // The adapter (350..500 in X and Y) ends 25 below the docking block at 350; the stator
+        // stands below its centre.
+        {"in the adapter",
+         {480, 580, 340},
+         {490, 590, 345},
+         "Schlitten CNC1: Adapter kollidiert mit "},
+        {"across the stator",
+         {380, 520, 300},
+         {470, 530, 310},
+         "Schlitten CNC1: Hubstator kollidiert mit "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Rahmen().Clear();
+        M.CncListe().Clear();
+        M.AdaOrig().Clear();
+        Blocks.Clear();
+        Entry(150, 100, 100, 100);
+        Build();
+        TQvAdaptation& a = Ada("A", {425, 525, 350});
+        TQvElement& hit = Block(a, "Hit", c.Lo, c.Hi);
+        Correct();
+        EXPECT_EQ(c.Log + hit.ClassInfo() + "\n", Log());
+    }
+    EXPECT_TRUE(Basis("CNC1").HubStator()->Tagged(tgHasError));
+}
+
+// Without a reference point the height is taken from the middle of the adaptations, and the
+// build goes on.
+TEST_F(CncBase, ReferencePointOrFallback) {
+    std::vector<std::string> log;
+    GlobalLogger().SetOnAddItem([&](const TLogItem& I) { log.push_back(I.Msg()); });
+    Entry(150, 100, 100, 100);
+    Entry(150, 600, 100, 100);
+    Build();
+    TQvAdaptation& a = Ada("A", {300, 500, 350});
+    Block(a, "Body", {280, 480, 350}, {320, 520, 450});
+    TQvAdaptation& b = Ada("B", {700, 500, 350});
+    auto* rp = new TQvRefPunkt();
+    rp->Init("RefP", apQv25D, true);
+    b.AddRef(rp, -1);
+    rp->Move(TVector3D{710, 520, 400});
+    const TVector3D ref = rp->Center();
+    EXPECT_NO_THROW(Correct());
+    GlobalLogger().SetOnAddItem(nullptr);
+    EXPECT_TRUE(Near(TVector3D{300, 500, 400}, Basis("CNC1").AufbauRefP()));
+    EXPECT_TRUE(Near(ref, Basis("CNC2").AufbauRefP()));
+    EXPECT_EQ(1, std::count_if(log.begin(), log.end(), [](const std::string& S) {
+                  return S.find("CNC1 ohne Referenzpunkt") != std::string::npos;
+              }));
+}
+
+TEST(RahmenCNC, LeastDistanceAssignment) {
+    // Greedy would give cluster 0 its nearest base 0 and pay 10 for the rest.
+    const std::vector<std::vector<double>> d = {{1, 2, 9}, {2, 10, 3}, {10, 10, 2}};
+    EXPECT_EQ((std::vector<int>{1, 0, 2}), RahmenCNC::LeastDistanceAssignment(d, 3));
+    EXPECT_EQ((std::vector<int>{0}), RahmenCNC::LeastDistanceAssignment(d, 1))
+        << "only the first clusters are served";
+    EXPECT_TRUE(RahmenCNC::LeastDistanceAssignment({}, 0).empty());
+
+    // Beyond eight bases the polynomial method takes over: its totals equal a full search.
+    std::mt19937 rng(88);
+    std::uniform_real_distribution<double> cost(0, 1000);
+    for (int round = 0; round < 20; ++round) {
+        const std::size_t bases = 9 + round % 3, clusters = 4 + round % 3;
+        std::vector<std::vector<double>> c(bases, std::vector<double>(clusters));
+        for (auto& row : c) {
+            for (double& v : row) {
+                v = std::round(cost(rng));
+            }
+        }
+        const std::vector<int> got = RahmenCNC::LeastDistanceAssignment(c, int(clusters));
+        ASSERT_EQ(clusters, got.size());
+        double total = 0;
+        std::vector<bool> used(bases, false);
+        for (std::size_t k = 0; k < clusters; ++k) {
+            ASSERT_FALSE(used[std::size_t(got[k])]) << "a base twice";
+            used[std::size_t(got[k])] = true;
+            total += c[std::size_t(got[k])][k];
+        }
+        std::vector<bool> taken(bases, false);
+        std::function<double(std::size_t)> least = [&](std::size_t k) {
+            if (k == clusters) {
+                return 0.0;
+            }
+            double best = std::numeric_limits<double>::max();
+            for (std::size_t b = 0; b < bases; ++b) {
+                if (!taken[b]) {
+                    taken[b] = true;
+                    best = std::min(best, c[b][k] + least(k + 1));
+                    taken[b] = false;
+                }
+            }
+            return best;
+        };
+        const double best = least(0);
+        EXPECT_EQ(best, total) << "round " << round;
+    }
 }
