@@ -150,7 +150,8 @@ void TCncProjekt::WriteCncPageElement(TQvElement& E) {
 
 std::string TCncProjekt::VariatorSettingsText(const TQvContainer& Molecule) {
     std::string s;
-    for (TQvVariator* v : *TQvList<TQvVariator>::CreateFrom(Molecule, true)) {
+    const auto variators = TQvList<TQvVariator>::CreateFrom(Molecule, true);
+    for (TQvVariator* v : *variators) {
         if (v->Value() != 0) {
             s += " " + v->Name() + "=" + v->Text(3, true);
         }
