@@ -333,8 +333,14 @@ TEST_F(CncBase, ExchangedBasesTakeTheirPlaces) {
     const double top = Basis("CNC1").Adapter()->NPlus(alZ);
     TQvAdaptation& c0 = Ada("A", {400, 700, top}, 0, false, alX);
     TQvAdaptation& c1 = Ada("B", {500, 700, top + 30}, 0, false, alXMinus);
+    auto* rp = new TQvRefPunkt();
+    rp->Init("RefP", apQv25D, true);
+    c0.AddRef(rp, -1);
+    rp->Move(TVector3D{400, 720, 500});
+    const TVector3D ref = rp->Center();
     Correct();
     EXPECT_EQ("CNC2", BaseOf(c0));
+    EXPECT_TRUE(Near(ref, Basis("CNC2").AufbauRefP())) << "the cluster's reference point";
     EXPECT_EQ("CNC1", BaseOf(c1));
     TCncBasis& b1 = Basis("CNC1");
     TCncBasis& b2 = Basis("CNC2");
