@@ -10,21 +10,11 @@
 #include <memory>
 #include <string>
 
-#include "ArticleModules.h"
 #include "Aufbau.h"
+#include "BenchCreatorsStart.h"
 #include "BenchRatio.h"
-#include "CatalogueModules.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
-#include "OpenGLModules.h"
 #include "QvQuader.h"
-#include "SolidModules.h"
-#include "SysModules.h"
 #include "SysUiHook.h"
-#include "SysWinDirs.h"
 
 namespace {
 constexpr int PerIteration = 200;
@@ -49,17 +39,7 @@ public:
 
 void Start() {
     static const bool started = [] {
-        InitializeSysModules();
-        TSysWinDirs::Init("Halvor", "Qv-Tessaro-Bench", "", 0);
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeModelTypesModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeArticleModules();
-        InitializeKitModules();
-        InitializeModelModules();
+        BenchStartCreatorModules();
         static TQuietUiHook quiet;
         SetUiHook(&quiet);
         LoadKitCuboidPrefixes(std::string(QV_SOURCE_DIR) +

@@ -185,19 +185,6 @@ void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P) {
     }
 }
 
-TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
-    TQvDock* res = nullptr;
-    double best = 0;
-    for (TQvDock* d : Docks) {
-        const double dist = Distance3D(d->Center(), P);
-        if (!res || dist < best) {
-            res = d;
-            best = dist;
-        }
-    }
-    return res;
-}
-
 // 0: no resting direction; 1: the old adapter resting across its Y axis; 2: any other.
 int ContactKind(TQvAlign R, const TMatrix& ColumnTM, bool Alt, double& ExtraAngle) {
     ExtraAngle = 0;

@@ -1,4 +1,18 @@
-// The machine-base frame builders that have not landed yet: each leaves the frame empty.
+// What the machine-base frame builders share.
 #include "RahmenSysteme.h"
 
-void MkRahmenCnc(double, double, double, TModelQv&) {}
+#include "QvDocks.h"
+#include "SysGeom3D.h"
+
+TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
+    TQvDock* res = nullptr;
+    double best = 0;
+    for (TQvDock* d : Docks) {
+        const double dist = Distance3D(d->Center(), P);
+        if (!res || dist < best) {
+            res = d;
+            best = dist;
+        }
+    }
+    return res;
+}

@@ -7,6 +7,9 @@
 
 #include "ModelQv.h"
 
+class TQvDock;
+class TQvDockList;
+
 void MkRahmenVjk(double X, double Y, double Z, TModelQv& Model);
 void MkRahmenCnc(double X, double Y, double Z, TModelQv& Model);
 void MkRahmenDea(double X, double Y, double Z, TModelQv& Model);
@@ -19,3 +22,6 @@ public:
 
 // FileName is absolute.
 void ReadExternalFrame(const std::string& FileName, double X, double Y, double Z, TModelQv& Model);
+
+// The dock whose centre is nearest to P, the first of equally near ones; null for no docks.
+TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P);

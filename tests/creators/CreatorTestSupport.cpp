@@ -105,3 +105,25 @@ testing::AssertionResult At(TQvElement* E, const TVector3D& P) {
     }
     return testing::AssertionSuccess();
 }
+
+TOpenBuilderLogs::TOpenBuilderLogs() {
+    BuilderMessages().Open();
+    BuilderMessages2().Open();
+    FStart[0] = BuilderMessages().Count();
+    FStart[1] = BuilderMessages2().Count();
+}
+
+TOpenBuilderLogs::~TOpenBuilderLogs() {
+    BuilderMessages().Close();
+    BuilderMessages2().Close();
+}
+
+std::string TOpenBuilderLogs::Log(int Which) {
+    TBuilderMessages& l = Which == 1 ? BuilderMessages() : BuilderMessages2();
+    int& from = FStart[Which == 1 ? 0 : 1];
+    std::string res;
+    for (; from < l.Count(); ++from) {
+        res += l.List()[from] + "\n";
+    }
+    return res;
+}

@@ -61,3 +61,14 @@ TQvElement* Named(const TQvContainer& C, const std::string& Name);
 bool Near(const TVector3D& A, const TVector3D& B);
 // E's position is P (within 1e-6).
 testing::AssertionResult At(TQvElement* E, const TVector3D& P);
+
+// Builder logs 1 and 2 opened for a test; Log gives the lines added since the last call.
+class TOpenBuilderLogs {
+public:
+    TOpenBuilderLogs();
+    ~TOpenBuilderLogs();
+    std::string Log(int Which = 1);
+
+private:
+    int FStart[2] = {0, 0};
+};

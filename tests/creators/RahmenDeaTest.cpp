@@ -21,17 +21,8 @@ protected:
         Base.System = sysDEA;
         M.SetFrameValues(apQv25D, 25, 25);
         M.SetPlattenprofil(apQv25D);
-        for (TBuilderMessages* l : {&BuilderMessages(), &BuilderMessages2()}) {
-            l->Open();
-        }
-        Start1 = BuilderMessages().Count();
-        Start2 = BuilderMessages2().Count();
     }
-    void TearDown() override {
-        BuilderMessages().Close();
-        BuilderMessages2().Close();
-        DeaClusterMode() = SavedMode;
-    }
+    void TearDown() override { DeaClusterMode() = SavedMode; }
     void Build(double X = 1000, double Y = 1000) {
         Rahmen::BuildFrameForSystem(M, tgRahmen, X, Y, 0);
     }
@@ -61,17 +52,9 @@ protected:
     }
     void Correct() { M.xRahmenKorrekturVorKonsolen(M, Blocks); }
     // The lines log 1 (or 2) got since the last look.
-    std::string Log(int Which = 1) {
-        TBuilderMessages& l = Which == 1 ? BuilderMessages() : BuilderMessages2();
-        int& from = Which == 1 ? Start1 : Start2;
-        std::string res;
-        for (; from < l.Count(); ++from) {
-            res += l.List()[from] + "\n";
-        }
-        return res;
-    }
+    std::string Log(int Which = 1) { return Logs.Log(Which); }
     unsigned char SavedMode = 1;
-    int Start1 = 0, Start2 = 0;
+    TOpenBuilderLogs Logs;
     TStringList Blocks{true};
 };
 
