@@ -205,6 +205,7 @@ void TGestalterMF::DelayedCreate() {
     FProgramTitle = FCaption + " " + FVersionFirst + " rev" +
                     SafeFormat("%0.3f", {FBuildNumber / 1000.0}) + " Linux64 " + AppRunModeName();
     View().SetProgramTitle(FCaption);
+    StartLanguageManager();
     SetState(miCnc, Enabled(miCnc), true);
     SetState(tbUndo, false, false);
     SetState(tbRedo, false, false);
@@ -214,6 +215,16 @@ void TGestalterMF::DelayedCreate() {
     SetEnabledOf(miMehrfachFix, false);
     DisableMissingWindows();
     Toolbox().ShowGeneralPage();
+}
+
+// The dictionary is checked by the start-up; without one (tests, a broken installation) the
+// program runs untranslated.
+void TGestalterMF::StartLanguageManager() {
+    if (!FileExists(DictionaryFileName()))
+        return;
+    TLanguageManager::Initialize(Settings().ReadString(SettingsSection, "Language", "lmEnglish"),
+                                 Settings().ReadBool(SettingsSection, "LanguageMaster", false),
+                                 [this](TLanguageManager&) { LanguageChanged(); });
 }
 
 void TGestalterMF::FormShow() {

@@ -144,6 +144,7 @@ private:
     void SetVisibleOf(TGestalterControl Control, bool Visible);
     void SetCheckedOf(TGestalterControl Control, bool Checked);
     void ToggleChecked(TGestalterControl Control);
+    void StartLanguageManager();
     void ReadSettings();
     void WriteSettings();
     void DisableMissingWindows();
