@@ -63,6 +63,11 @@ public:
     virtual void SetReadOnlyVisible(bool Visible) {}
     virtual void SetTabsOnTop(bool OnTop) {}
     virtual void SetTranslucent(bool On) {}
+    // Docking: the page control into the main window's right panel (and the toolbox window
+    // hidden), or back into the toolbox window (shown).
+    virtual void SetDocked(bool Docked) {}
+    virtual int MinimumWidth() const { return 0; }
+    virtual int ClientWidth() const { return 0; }
 };
 
 // The console editor and the individual-adaptation and individual-base windows.
@@ -107,6 +112,8 @@ public:
     virtual void StopPreview() {}
     virtual void ExecutePreview(const std::string& Text) {}
     virtual void BreakIteration() {}
+    // How the freestyle builder reports back.
+    virtual void SetFreestyleCallback(TSendFSCommandToGestalter Callback) {}
     // A builder 3D view's right panel onto the toolbox page, or back into the view.
     virtual bool DockRightPanelEnabled(TObject* View) const { return false; }
     virtual void DockRightPanel(TObject* View) {}
@@ -157,6 +164,8 @@ public:
     // Tickets and builder docking.
     // Status panel 2: which builder preview runs.
     virtual void SetPreviewText(const std::string& Text) {}
+    // The right panel that takes the docked toolbox.
+    virtual void SetToolboxPanelWidth(int Width) {}
     // The panel builders dock into.
     virtual TObject* LeftPanel() { return nullptr; }
 
@@ -174,8 +183,6 @@ public:
     virtual bool Maximized() const { return false; }
     virtual void SetWindowRect(const TFormRect& Rect, bool Maximized) {}
     virtual void Close() {}
-    // What the catalogue program is told at the end.
-    virtual std::uint64_t WindowHandle() const { return 0; }
 
     // Check jobs and lamp.
 };

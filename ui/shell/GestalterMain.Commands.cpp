@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "FLanguageManager.h"
+#include "IAComm.h"
 #include "GestalterMain.h"
 #include "Pathes.h"
 #include "RtlStrings.h"
 #include "SysIAComm.h"
 #include "SysLogger.h"
+#include "SysMessageBus.h"
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
 
@@ -184,6 +186,7 @@ void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
     for (const std::string& P : Params)
         FParamString += P + " ";
     FInternalUse = HasParam(Params, InternalUseSwitch());
+    InternalMode = FInternalUse;
     TicketController().RegisterTicketHandler(this, &TGestalterMF::HandleTicket);
     FTicketsRegistered = true;
 }
@@ -204,6 +207,8 @@ void TGestalterMF::DelayedCreate() {
         FCaption = SafeFormat("%s (%d)", {FCaption, AppInstanceNumber()});
     FProgramTitle = FCaption + " " + FVersionFirst + " rev" +
                     SafeFormat("%0.3f", {FBuildNumber / 1000.0}) + " Linux64 " + AppRunModeName();
+    if (!TryConnectDatabase())
+        return;
     View().SetProgramTitle(FCaption);
     StartLanguageManager();
     SetState(miCnc, Enabled(miCnc), true);
@@ -214,7 +219,24 @@ void TGestalterMF::DelayedCreate() {
     SetEnabledOf(miRedo, false);
     SetEnabledOf(miMehrfachFix, false);
     DisableMissingWindows();
+    if (TIAExternalCommunicator* Comm = ExternalCommunicator())
+        Comm->Execute(applId0, MessageBus().MainWindow());
     Toolbox().ShowGeneralPage();
+}
+
+bool TGestalterMF::TryConnectDatabase() {
+    if (!ConnectDatabase)
+        return true;
+    try {
+        ConnectDatabase();
+        return true;
+    } catch (const std::exception& E) {
+        ShowErrorWithException(TranslateText("Datenbankfehler") + "\r" +
+                                   TranslateText("Neuinstallierung erforderlich !"),
+                               E);
+        UiHook().Terminate();
+        return false;
+    }
 }
 
 // The dictionary is checked by the start-up; without one (tests, a broken installation) the
@@ -251,6 +273,11 @@ void TGestalterMF::DelayedShow() {
         OpenWindow(&TGestalterCompanions::StartMenu, "start");
     Toolbox().SetTranslucent(Checked(miToolboxTransparent));
     DockToolbox();
+    Builders().SetFreestyleCallback(
+        [this](TFSGestalterCommand Cmd, int Param, const std::string& Value) {
+            // The two enumerations share their first five ordinals.
+            FreestyleToGestalter(static_cast<TFSBuilderCommand>(Cmd), Param, Value);
+        });
     Toolbox().RefreshAllStatus();
 }
 
@@ -262,6 +289,7 @@ void TGestalterMF::ReadSettings() {
     else if (Checked(miCatia5))
         View().SetCaption(tbOutCAD, "Catia V5");
     SetOnlyStandardParts(Settings().ReadBool(SettingsSection, "OnlyStnd", false));
+    VRMLUseProtos = Checked(miVRMLProtos);
 }
 
 void TGestalterMF::WriteSettings() {
@@ -411,10 +439,13 @@ void TGestalterMF::Click(TGestalterControl Control, bool Shift, bool Ctrl) {
         ToggleChecked(Control);
         DockToolbox();
         break;
+    case miVRMLProtos:
+        ToggleChecked(Control);
+        VRMLUseProtos = Checked(Control);
+        break;
     case miVorgabewerte:
     case miStartmenuAnzeigen:
     case miAmpelblinken:
-    case miVRMLProtos:
         ToggleChecked(Control);
         break;
     case miRahmenBearbeiten:
@@ -467,6 +498,20 @@ void TGestalterMF::ExportData(const std::string& Format, const std::string& Mode
     TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
         "cmd.ExportData", "Format=\"%s\" Mode=\"%s\" AskFN=%s",
         TVarRecs{Format, Mode, std::string(Shift ? "True" : "False")}, nullptr));
+}
+
+void TGestalterMF::ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info) {
+    if (Text.empty() || !CanShow)
+        return;
+    TGestalterHint Hint;
+    Hint.Text = Text;
+    Hint.CanShow = CanShow;
+    Hint.Info = Info;
+    if (TSysTicket::SendAndFree(
+            std::make_unique<TSysStringTicket>("cmd.OnShowHint", std::string(), &Hint))) {
+        Text = Hint.Text;
+        CanShow = Hint.CanShow;
+    }
 }
 
 // ---- System and standard-parts mode ----
@@ -531,10 +576,17 @@ void TGestalterMF::ApplyVisReadOnly(bool Visible) {
 
 void TGestalterMF::DockToolbox() {
     if (Checked(miToolboxDocked)) {
+        View().SetToolboxPanelWidth(
+            Settings().ReadInteger(SettingsSection, "ToolboxWidthD", Toolbox().MinimumWidth()));
         if (FCurrVF)
             DockRightPanel(FCurrVF);
-    } else if (FCurrVF) {
-        UndockRightPanel(FCurrVF);
+        Toolbox().SetDocked(true);
+    } else {
+        Settings().WriteInteger(SettingsSection, "ToolboxWidthD", Toolbox().ClientWidth());
+        View().SetToolboxPanelWidth(0);
+        if (FCurrVF)
+            UndockRightPanel(FCurrVF);
+        Toolbox().SetDocked(false);
     }
 }
 
@@ -627,6 +679,6 @@ void TGestalterMF::FormDestroy() {
         WriteSettings();
     FDisabledTabSheets.reset();
     IASendCommand(applCatalogue, CatalogueEndMessage,
-                  static_cast<std::int64_t>(View().WindowHandle()), 1);
+                  static_cast<std::int64_t>(MessageBus().MainWindow()), 1);
     BeforeDestruction();
 }

@@ -4,6 +4,7 @@
 // reached through their interfaces (GestalterCompanions.h).
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,6 +22,14 @@ namespace GestalterMain {
 QV_ENUM(TDockedModule, dmNone, dmImport, dmInternExtern, dmQB, dmIC, dmMF, dmFB)
 }
 using TDockedModule = GestalterMain::TDockedModule;
+
+// The hint of "cmd.OnShowHint": a receiver that marks the ticket done may change text and flag.
+class TGestalterHint : public TObject {
+public:
+    std::string Text;
+    bool CanShow = true;
+    std::string Info;
+};
 
 class TGestalterMF : public TObject {
 public:
@@ -85,6 +94,8 @@ public:
     void FillHelpMenu();
     void LanguageChanged();
     void ExportData(const std::string& Format, const std::string& Mode, bool Shift);
+    // The application's hint handler: Text and CanShow as the receivers leave them.
+    void ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info);
     // False when closing is refused.
     bool FormCloseQuery();
     void FormDestroy();
@@ -104,6 +115,9 @@ public:
     // The language the help follows; the language manager's unless set.
     void SetLanguage(TLanguage Language) { FLanguage = Language; }
     TLanguage Language() const;
+    // Connects the article database at the delayed creation (the program sets it); a failure
+    // ends the program.
+    std::function<void()> ConnectDatabase;
     // The version texts of the title.
     void SetVersion(const std::string& FirstNumber, int BuildNumber);
 
@@ -145,6 +159,7 @@ private:
     void SetCheckedOf(TGestalterControl Control, bool Checked);
     void ToggleChecked(TGestalterControl Control);
     void StartLanguageManager();
+    bool TryConnectDatabase();
     void ReadSettings();
     void WriteSettings();
     void DisableMissingWindows();

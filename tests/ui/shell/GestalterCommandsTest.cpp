@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "GestalterTestRig.h"
+#include "IAComm.h"
 #include "SysWinDirs.h"
 
 using namespace GestalterTest;
@@ -123,6 +124,7 @@ TEST_F(ShellCommands, ProgramTitleAndInternalUse) {
         TGestalterMF Other{Rig.View, Rig.Dialogs, Rig.Companions};
         Other.AfterConstruction(C.Params);
         EXPECT_EQ(Other.InternalUse(), C.Internal);
+        EXPECT_EQ(InternalMode, C.Internal) << "the bill of materials reads the global";
         Other.BeforeDestruction();
     }
 }
@@ -324,4 +326,85 @@ TEST_F(ShellCommands, SettingsWrittenOnlyWhenInitialised) {
         << "maximised: the place before stays";
     EXPECT_TRUE(AppSettings().ReadBool(TGestalterMF::SettingsSection, "Ampelblinken", false));
     EXPECT_TRUE(AppSettings().ReadBool(TGestalterMF::SettingsSection, "CATIA5", false));
+}
+
+TEST_F(ShellCommands, DatabaseFailureEndsTheProgram) {
+    Core.ConnectDatabase = [] { throw Exception("no such table"); };
+    Core.DelayedCreate();
+    ASSERT_EQ(Rig.Hook.Shown.size(), 1u);
+    EXPECT_EQ(Rig.Hook.Shown[0].Text.rfind("Datenbankfehler\rNeuinstallierung erforderlich !", 0),
+              0u)
+        << Rig.Hook.Shown[0].Text;
+    EXPECT_NE(Rig.Hook.Shown[0].Text.find("no such table"), std::string::npos);
+    EXPECT_TRUE(Rig.Hook.IsTerminating());
+}
+
+TEST_F(ShellCommands, FreestyleBuilderReportsThroughItsCallback) {
+    Start();
+    ASSERT_TRUE(Rig.Builders.Callback);
+    Rig.Builders.Callback(fssItemChanged, 2, "v");
+    Rig.Builders.Callback(fssReset, 1, "");
+    EXPECT_EQ(Rig.Take(), (L{"Indibase.Item 2 v", "Modified", "Indibase.Select 1"}));
+}
+
+TEST_F(ShellCommands, ToolboxDockingKeepsItsWidth) {
+    AppSettings().WriteBool(TGestalterMF::SettingsSection, "ToolBoxDocked", true);
+    Core.DelayedCreate();
+    Core.FormShow();
+    Core.DelayedShow();
+    const L Started = Rig.Take();
+    EXPECT_NE(std::find(Started.begin(), Started.end(), "View.ToolboxWidth 280"), Started.end())
+        << "docked at start without a stored width: the toolbox's minimum";
+    Core.Click(miToolboxDocked);
+    EXPECT_EQ(Rig.Take(), (L{"View.ToolboxWidth 0", "Toolbox.Docked off"}));
+    EXPECT_EQ(AppSettings().ReadInteger(TGestalterMF::SettingsSection, "ToolboxWidthD", 0), 321)
+        << "undocking keeps the toolbox window's width";
+    Core.Click(miToolboxDocked);
+    EXPECT_EQ(Rig.Take(), (L{"View.ToolboxWidth 321", "Toolbox.Docked on"}));
+}
+
+TEST_F(ShellCommands, HintsPassThroughTheirReceivers) {
+    struct TRewriter : TObject {
+        TRewriter() { TicketController().RegisterTicketHandler(this, &TRewriter::Handle); }
+        ~TRewriter() override {
+            TicketController().UnregisterTicketHandler(this, &TRewriter::Handle);
+        }
+        void Handle(TSysTicket* T) {
+            auto* H = dynamic_cast<TGestalterHint*>(T->Data());
+            if (T->Command() != "cmd.OnShowHint" || !H)
+                return;
+            ++Seen;
+            if (H->Info != "grid")
+                return;
+            H->Text = "Zeile 3";
+            H->CanShow = false;
+            T->Done();
+        }
+        int Seen = 0;
+    } Rewriter;
+    struct TCase {
+        const char* Why;
+        std::string Text;
+        bool CanShow;
+        const char* Info;
+        std::string WantText;
+        bool WantShow;
+        int Sent;
+    };
+    const TCase Cases[] = {
+        {"a receiver that marks done rewrites", "Tabelle", true, "grid", "Zeile 3", false, 1},
+        {"without the mark the hint stays", "Knopf", true, "button", "Knopf", true, 1},
+        {"an empty hint is not sent", "", true, "grid", "", true, 0},
+        {"a hint that cannot show is not sent", "Tabelle", false, "grid", "Tabelle", false, 0},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        Rewriter.Seen = 0;
+        std::string Text = C.Text;
+        bool CanShow = C.CanShow;
+        Core.ApplicationShowHint(Text, CanShow, C.Info);
+        EXPECT_EQ(Text, C.WantText);
+        EXPECT_EQ(CanShow, C.WantShow);
+        EXPECT_EQ(Rewriter.Seen, C.Sent);
+    }
 }

@@ -59,6 +59,9 @@ public:
     void SetStandardMode(bool S) override { Add(On("Toolbox.StandardMode", S)); }
     void Print(int Mode) override { Add("Toolbox.Print " + std::to_string(Mode)); }
     void SetReadOnlyVisible(bool V) override { Add(On("Toolbox.ReadOnlyVisible", V)); }
+    void SetDocked(bool D) override { Add(On("Toolbox.Docked", D)); }
+    int MinimumWidth() const override { return 280; }
+    int ClientWidth() const override { return 321; }
 
     bool StrutDown = false, GeneralPage = false, AdaTab = false, AcceptPseudoModal = false;
     const TObject* StrutButton = nullptr;
@@ -109,6 +112,8 @@ public:
     void StopPreview() override { Add("Preview.Stop"); }
     void ExecutePreview(const std::string& T) override { Add("Preview.Execute " + T); }
     void BreakIteration() override { Add("QB.Break"); }
+    void SetFreestyleCallback(TSendFSCommandToGestalter C) override { Callback = std::move(C); }
+    TSendFSCommandToGestalter Callback;
     bool DockRightPanelEnabled(TObject*) const override { return RightPanel; }
     void DockRightPanel(TObject*) override { Add("View.DockRightPanel"); }
     void UndockRightPanel(TObject*) override { Add("View.UndockRightPanel"); }
@@ -163,6 +168,7 @@ class TRecView : public TGestalterView, TLogged {
 public:
     using TLogged::TLogged;
     void SetPreviewText(const std::string& T) override { Add("View.Preview " + T); }
+    void SetToolboxPanelWidth(int W) override { Add("View.ToolboxWidth " + std::to_string(W)); }
     TObject* LeftPanel() override { return &Panel; }
     void SetEnabled(TGestalterControl C, bool E) override { Enabled[C] = E; }
     void SetVisible(TGestalterControl C, bool V) override { Visible[C] = V; }

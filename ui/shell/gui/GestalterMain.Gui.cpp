@@ -1,6 +1,7 @@
 #include "GestalterMain.Gui.h"
 
 #include <QActionGroup>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -9,7 +10,10 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QToolBar>
+#include <QToolTip>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -47,6 +51,7 @@ TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
     FCreateTimer->setSingleShot(true);
     connect(FCreateTimer, &QTimer::timeout, this, [this] { RunDelayedCreate(); });
     FCreateTimer->start(DelayedCreateMs);
+    qApp->installEventFilter(this);
     FShowTimer = new QTimer(this);
     FShowTimer->setSingleShot(true);
     connect(FShowTimer, &QTimer::timeout, this, [this] { RunDelayedShow(); });
@@ -167,6 +172,11 @@ QLabel* TGestalterMFWindow::StatusPanel(int Index) const {
 
 void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
     FPanels[2]->setText(Q(Text));
+}
+
+void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
+    const int Total = FSplitter->width();
+    FSplitter->setSizes({std::max(Total - Width, 1), Width});
 }
 
 void TGestalterMFWindow::SetEnabled(TGestalterControl Control, bool Enabled) {
@@ -297,6 +307,21 @@ void TGestalterMFWindow::closeEvent(QCloseEvent* Event) {
     Event->accept();
     FCore.FormDestroy();
     FDestroyed = true;
+}
+
+// Every tool tip of the application passes the main window's hint handler.
+bool TGestalterMFWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* W = qobject_cast<QWidget*>(Watched);
+    if (Event->type() != QEvent::ToolTip || !W || W->toolTip().isEmpty())
+        return QMainWindow::eventFilter(Watched, Event);
+    std::string Text = W->toolTip().toStdString();
+    bool CanShow = true;
+    FCore.ApplicationShowHint(Text, CanShow, W->objectName().toStdString());
+    if (CanShow)
+        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), Q(Text), W);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TGestalterMFWindow::keyPressEvent(QKeyEvent* Event) {

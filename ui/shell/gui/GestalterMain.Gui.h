@@ -39,6 +39,7 @@ public:
 
     // Tickets and builder docking.
     void SetPreviewText(const std::string& Text) override;
+    void SetToolboxPanelWidth(int Width) override;
     TObject* LeftPanel() override { return &FLeftPanelObject; }
     QWidget* LeftPanelWidget() const { return FLeftPanel; }
 
@@ -54,7 +55,6 @@ public:
     bool Maximized() const override { return isMaximized(); }
     void SetWindowRect(const TFormRect& Rect, bool Maximized) override;
     void Close() override { close(); }
-    std::uint64_t WindowHandle() const override { return static_cast<std::uint64_t>(winId()); }
     void SetProjectFolder(const std::string& Folder) override { FProjectFolder = Folder; }
     const std::string& ProjectFolder() const { return FProjectFolder; }
     bool ShellOpen(const std::string& FileName) override;
@@ -78,6 +78,7 @@ protected:
     void showEvent(QShowEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildToolBar();
