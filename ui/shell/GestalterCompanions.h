@@ -49,6 +49,8 @@ public:
     virtual void SetPageTabVisible(int Page, bool Visible) {}
     // The buttons for settings and add-ons.
     virtual void SetSettingsButtonsEnabled(bool Enabled) {}
+    // "Rahmen bearbeiten": the settings button goes down and its action runs.
+    virtual void ClickSettingsButton() {}
     virtual void SetStrutDialogEnabled(bool Enabled) {}
     virtual void RestoreMultiFrameControls() {}
     // The page "Baumansicht Aufbau" that takes a builder view's right panel.

@@ -449,7 +449,7 @@ void TGestalterMF::Click(TGestalterControl Control, bool Shift, bool Ctrl) {
         ToggleChecked(Control);
         break;
     case miRahmenBearbeiten:
-        Toolbox().StrutDialogClick();
+        Toolbox().ClickSettingsButton();
         break;
     case miCollisionCheck:
         TSysTicket::SendAndFree(
@@ -542,7 +542,6 @@ void TGestalterMF::ShowSystem(TSystem System) {
     const TGestalterControl Entry = SystemMenuEntry(System);
     for (int S = sysStdBase; S <= sysExtFr; ++S)
         SetCheckedOf(SystemMenuEntry(S), S == System);
-    View().SetCaption(tbSystem, GestalterControlInfo(tbSystem).Caption);
     View().SetHint(tbSystem, GestalterControlInfo(Entry).Caption);
 }
 

@@ -196,6 +196,7 @@ void TGestalterMF::Run(TDockedModule Module, TQvBuilderCommand Command) {
         Toolbox().SetDimPosEnabled(false);
         FMFCanceled = false;
     }
+    SetEnabledOf(miCollisionCheck, Host && Host->CurrForm() == mfQBMain);
     SetEnabledOf(tbStkl, Module != GestalterMain::dmIC);
     SetEnabledOf(tbOutCAD, Module != GestalterMain::dmIC);
     FDockedModule = Module;

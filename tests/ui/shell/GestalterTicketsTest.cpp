@@ -237,6 +237,8 @@ TEST_F(ShellTickets, DockingUnloadsTheLeavingModuleFirst) {
         EXPECT_EQ(Core.DockedModule(), C.To);
         EXPECT_EQ(Rig.View.Enabled[tbStkl], C.To != GM::dmIC);
         EXPECT_EQ(Rig.View.Enabled[tbOutCAD], C.To != GM::dmIC);
+        EXPECT_EQ(Rig.View.Enabled[miCollisionCheck], C.To == GM::dmQB)
+            << "the collision check needs the standard builder";
     }
 }
 

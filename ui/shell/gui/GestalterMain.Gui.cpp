@@ -71,7 +71,7 @@ void TGestalterMFWindow::BuildPanels() {
     FLeftPanel->setObjectName("LeftPanel");
     new QVBoxLayout(FLeftPanel);
     FLeftPanel->layout()->setContentsMargins(0, 0, 0, 0);
-    FLeftPanelObject = TGestalterDockPanel(FLeftPanel);
+    FLeftPanelObject.SetWidget(FLeftPanel);
     FToolboxPanel = new QWidget(FSplitter);
     FToolboxPanel->setObjectName("pnToolbox");
     FSplitter->addWidget(FLeftPanel);

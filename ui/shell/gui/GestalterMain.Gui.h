@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "BuilderDockPanel.Gui.h"
 #include "GestalterMain.h"
 
 class QAction;
@@ -15,16 +16,6 @@ class QMenu;
 class QSplitter;
 class QTimer;
 class QToolBar;
-
-// A widget as the panel a builder docks into.
-class TGestalterDockPanel : public TObject {
-public:
-    explicit TGestalterDockPanel(QWidget* Widget) : FWidget(Widget) {}
-    QWidget* Widget() const { return FWidget; }
-
-private:
-    QWidget* FWidget;
-};
 
 class TGestalterMFWindow : public QMainWindow, public TGestalterView, public TGestalterDialogs {
     Q_OBJECT
@@ -92,7 +83,7 @@ private:
     void RunDelayedShow();
     Qt::KeyboardModifiers Modifiers() const;
 
-    TGestalterDockPanel FLeftPanelObject{nullptr};
+    TBuilderDockPanel FLeftPanelObject;
     std::unique_ptr<TGestalterMF> FOwnCore;
     TGestalterMF& FCore;
     QToolBar* FToolBar = nullptr;

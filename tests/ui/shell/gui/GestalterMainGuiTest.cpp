@@ -106,6 +106,8 @@ TEST_F(ShellWindow, FirstStartWithoutSectionGestalter) {
     EXPECT_EQ(Window->StatusPanel(1)->text(), "Status");
     EXPECT_EQ(Window->StatusPanel(2)->minimumWidth(), 250);
     EXPECT_GE(Window->minimumWidth(), 1024);
+    EXPECT_EQ(TBuilderDockPanel::WidgetOf(Window->LeftPanel()), Window->LeftPanelWidget())
+        << "builders dock into the left panel's widget";
 }
 
 TEST_F(ShellWindow, MenusHangUnderTheirButtons) {
