@@ -5,6 +5,158 @@
 // printer set-up; the window implements both, tests script them.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "BaseModelObjects.h"
+#include "GestalterMain.Controls.h"
+#include "GestalterUtils.h"
+#include "IAComm.h"
+#include "SysRegistry.h"
+
+class TSysTicket;
+class TQvBuilderMF;
+class TStringList;
+
+// ---- Companion windows of the tickets, the builder docking and the commands ----
+// Each holds no-op defaults, so that a missing window is an empty one.
+
+// The toolbox beside the builder: its pages and tabs, its buttons, the frame panel.
+class TGestalterToolbox {
+public:
+    virtual ~TGestalterToolbox() = default;
+    // The strut dialog button, when it is down, runs its click action before a dock.
+    virtual bool StrutDialogDown() const { return false; }
+    virtual void StrutDialogClick() {}
+    virtual bool IsStrutDialogButton(const TObject* Control) const { return false; }
+    // The general page's controls into the base model.
+    virtual void TakeOverGeneralPage() {}
+    virtual bool ShowsGeneralPage() const { return false; }
+    virtual void ShowGeneralPage() {}
+    virtual void ShowAdaptationTablePage() {}
+    virtual bool AdaptationTabVisible() const { return false; }
+    virtual void ShowAdaptationPage() {}
+    virtual void SelectBuilderEntry() {}
+    virtual void SetDimPosEnabled(bool Enabled) {}
+    // The frame parameters of "cmd.DimPosChanged".
+    virtual void TakeDimPos(const std::string& Params) {}
+    // The pseudo-modal switch of the face cut; true when accepted.
+    virtual bool SetPseudoModal(bool On, TObject* Adaptation) { return false; }
+    // The pages whose tabs the pseudo-modal state hides: visible ones with a Tag of 0 or more.
+    virtual std::vector<int> PseudoModalPages() const { return {}; }
+    // Without change events.
+    virtual void SetPageTabVisible(int Page, bool Visible) {}
+    // The buttons for settings and add-ons.
+    virtual void SetSettingsButtonsEnabled(bool Enabled) {}
+    // "Rahmen bearbeiten": the settings button goes down and its action runs.
+    virtual void ClickSettingsButton() {}
+    virtual void SetStrutDialogEnabled(bool Enabled) {}
+    virtual void RestoreMultiFrameControls() {}
+    // The page "Baumansicht Aufbau" that takes a builder view's right panel.
+    virtual void SetStructurePageVisible(bool Visible) {}
+    virtual bool ShowsStructurePage() const { return false; }
+    virtual void SwitchSystem(TSystem System) {}
+    virtual void SetStandardMode(bool Standard) {}
+    virtual void RefreshOptionsStatus() {}
+    virtual void RefreshAllStatus() {}
+    virtual void Print(int Mode) {}
+    // The general, frame, report and adaptation-table tabs follow the read-only state.
+    virtual void SetReadOnlyVisible(bool Visible) {}
+    virtual void SetTabsOnTop(bool OnTop) {}
+    virtual void SetTranslucent(bool On) {}
+    // Docking: the page control into the main window's right panel (and the toolbox window
+    // hidden), or back into the toolbox window (shown).
+    virtual void SetDocked(bool Docked) {}
+    virtual int MinimumWidth() const { return 0; }
+    virtual int ClientWidth() const { return 0; }
+};
+
+// The console editor and the individual-adaptation and individual-base windows.
+class TGestalterConsoleEditor {
+public:
+    virtual ~TGestalterConsoleEditor() = default;
+    virtual void UnloadBuilderLink() {}
+    // Checks and saves a pending change; false when it refuses.
+    virtual bool CheckAndSavePending() { return true; }
+    virtual void ClearFaceCut() {}
+    // Loads the individual-console builder for the toolbox's adaptation.
+    virtual void LoadICBuilderOfAdaptation() {}
+    virtual void SetStandardMode(bool Standard) {}
+    virtual void Deactivate() {}
+    // Individual-adaptation window.
+    virtual void SelectConsoleItem(int SelectIndex) {}
+    virtual bool ConsoleTreeCanFocus() const { return false; }
+    virtual void TakeConsoleLines(const TStringList& Lines, int RefId, int SelectIndex) {}
+    // Individual-base window.
+    virtual void SelectIndibaseEntry(int Index) {}
+    virtual void TakeIndibaseTemplate(int Index, const std::string& Value) {}
+    virtual void TakeIndibaseItem(int Index, const std::string& Value) {}
+    virtual void MarkTreesNotInitialised() {}
+};
+
+// The adaptation table's grid.
+class TGestalterAdaptationTable {
+public:
+    virtual ~TGestalterAdaptationTable() = default;
+    virtual void SelectAdaptation(int RefId) {}
+    virtual void SetInfoHints(bool On) {}
+};
+
+// The builders the landed host does not drive yet: the individual-console and the freestyle
+// builder, the preview window and the standard builder's break.
+class TGestalterBuilders {
+public:
+    virtual ~TGestalterBuilders() = default;
+    virtual void LoadICBuilder(TSysTicket& Ticket) {}
+    virtual void ExecFSBuilder(TFSBuilderCommand Cmd, const std::string& Text, int Param) {}
+    virtual void StartPreview(TObject* Panel) {}
+    virtual void StopPreview() {}
+    virtual void ExecutePreview(const std::string& Text) {}
+    virtual void BreakIteration() {}
+    // How the freestyle builder reports back.
+    virtual void SetFreestyleCallback(TSendFSCommandToGestalter Callback) {}
+    // A builder 3D view's right panel onto the toolbox page, or back into the view.
+    virtual bool DockRightPanelEnabled(TObject* View) const { return false; }
+    virtual void DockRightPanel(TObject* View) {}
+    virtual void UndockRightPanel(TObject* View) {}
+};
+
+// A window opened by one command; Available says whether it has landed.
+class TGestalterWindow : public TObject {
+public:
+    virtual ~TGestalterWindow() = default;
+    virtual bool Available() const { return false; }
+    // Modal; Mode is the window's own argument (CAD extension, "start", ...).
+    virtual void Show(const std::string& Mode) {}
+};
+
+// The main window's projects as the tickets and commands use them.
+class TGestalterProjects {
+public:
+    virtual ~TGestalterProjects() = default;
+    virtual void SpeichernDatei() {}
+    virtual bool LadenDatei(const std::string& FileName) { return false; }
+    virtual void Oeffnen(const std::string& FileName) {}
+    virtual void WechselnDatei(const std::string& FileName) {}
+    virtual void NeuProjekt() {}
+    virtual void OeffnenDialog() {}
+    virtual bool SpeichernProjekt() { return false; }
+    virtual bool SpeichernProjektUnter() { return false; }
+    virtual void ShowDesignText() {}
+    virtual void DeleteInvalidNames() {}
+    virtual bool AskSaveChanges() { return true; }
+    virtual void UpdateCaption() {}
+    virtual void UpdateHistory() {}
+    virtual void Clear() {}
+    // Checks and lamp.
+    virtual TStatus StartStatus() const { return statGo; }
+    virtual void SetStartStatus(TStatus Status) {}
+    virtual void SetSignal(TStatus Status, const std::string& Section, const std::string& Message) {
+    }
+    virtual void ActivateAdaptation(TBaseModel::TAdaptation* Ada, bool Delayed) {}
+};
+
 // What the core asks of the Qt window (captions, status panels, lamp, menu and tool states).
 class TGestalterView {
 public:
@@ -12,8 +164,27 @@ public:
     // Projects.
 
     // Tickets and builder docking.
+    // Status panel 2: which builder preview runs.
+    virtual void SetPreviewText(const std::string& Text) {}
+    // The right panel that takes the docked toolbox.
+    virtual void SetToolboxPanelWidth(int Width) {}
+    // The panel builders dock into.
+    virtual TObject* LeftPanel() { return nullptr; }
 
     // Construction, commands and settings.
+    virtual void SetEnabled(TGestalterControl Control, bool Enabled) {}
+    virtual void SetVisible(TGestalterControl Control, bool Visible) {}
+    virtual void SetChecked(TGestalterControl Control, bool Checked) {}
+    virtual void SetCaption(TGestalterControl Control, const std::string& Caption) {}
+    virtual void SetHint(TGestalterControl Control, const std::string& Hint) {}
+    virtual void SetProgramTitle(const std::string& Caption) {}
+    // The help menu's manuals (captions), after "Allgemein" and a separator; none: no separator.
+    virtual void SetHelpEntries(const std::vector<std::string>& Names) {}
+    // The window's place and state.
+    virtual TFormRect WindowRect() const { return {}; }
+    virtual bool Maximized() const { return false; }
+    virtual void SetWindowRect(const TFormRect& Rect, bool Maximized) {}
+    virtual void Close() {}
 
     // Check jobs and lamp.
 };
@@ -25,6 +196,10 @@ public:
     // Projects.
 
     // Construction, commands and settings.
+    // Both project dialogs start in this folder.
+    virtual void SetProjectFolder(const std::string& Folder) {}
+    // Opens a file with the desktop's program; false when it could not.
+    virtual bool ShellOpen(const std::string& FileName) { return false; }
 };
 
 // The companion windows, each null until it is set.
@@ -32,8 +207,32 @@ struct TGestalterCompanions {
     // Projects.
 
     // Tickets and builder docking.
+    TQvBuilderMF* BuilderHost = nullptr;
+    TGestalterProjects* Projects = nullptr;
+    TGestalterToolbox* Toolbox = nullptr;
+    TGestalterConsoleEditor* ConsoleEditor = nullptr;
+    TGestalterAdaptationTable* AdaptationTable = nullptr;
+    TGestalterBuilders* Builders = nullptr;
 
     // Construction, commands and settings.
+    TGestalterWindow* StartMenu = nullptr;
+    TGestalterWindow* ProfileAssistant = nullptr;
+    TGestalterWindow* ParameterWindow = nullptr;
+    TGestalterWindow* CommandLineModes = nullptr;
+    TGestalterWindow* ConsoleEditors = nullptr;
+    TGestalterWindow* SpecificationSheet = nullptr;
+    TGestalterWindow* BillOfMaterials = nullptr;
+    TGestalterWindow* CadOutput = nullptr;
+    TGestalterWindow* CsvImport = nullptr;
+    TGestalterWindow* CncOutput = nullptr;
+    TGestalterWindow* RibWindows = nullptr;
+    TGestalterWindow* LathePreview = nullptr;
+    TGestalterWindow* Folders = nullptr;
+    TGestalterWindow* LanguageChange = nullptr;
+    TGestalterWindow* LanguageManager = nullptr;
+    TGestalterWindow* ProgramInfo = nullptr;
+    TGestalterWindow* AdaptationImport = nullptr;
+    TGestalterWindow* AdaptationExport = nullptr;
 
     // Start-up and form registration.
 };

@@ -1,8 +1,341 @@
 #include "GestalterMain.Gui.h"
 
-#include "GestalterMain.h"
+#include <QActionGroup>
+#include <algorithm>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QToolBar>
+#include <QToolTip>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-TGestalterMFWindow::TGestalterMFWindow(TGestalterMF& Core, QWidget* Parent)
-    : QMainWindow(Parent), FCore(Core) {}
+#include "SysExecute.h"
 
-TGestalterMFWindow::~TGestalterMFWindow() = default;
+namespace {
+
+QString Q(const std::string& S) {
+    return QString::fromStdString(S);
+}
+
+// Menu captions carry "\r" as their line break.
+QString HintText(const char* S) {
+    return QString::fromUtf8(S).replace('\r', '\n');
+}
+
+constexpr int DelayedCreateMs = 50;
+constexpr int DelayedShowMs = 500;
+constexpr int PanelWidths[] = {50, 50, 250, 50};
+
+} // namespace
+
+TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
+                                       const std::vector<std::string>& Params, QWidget* Parent)
+    : QMainWindow(Parent), FOwnCore(std::make_unique<TGestalterMF>(*this, *this, Companions)),
+      FCore(*FOwnCore) {
+    setObjectName("GestalterMF");
+    setMinimumSize(1024, 768);
+    BuildPanels();
+    BuildToolBar();
+    BuildMenus();
+    BuildStatusBar();
+    FCore.AfterConstruction(Params);
+    FCreateTimer = new QTimer(this);
+    FCreateTimer->setSingleShot(true);
+    connect(FCreateTimer, &QTimer::timeout, this, [this] { RunDelayedCreate(); });
+    FCreateTimer->start(DelayedCreateMs);
+    qApp->installEventFilter(this);
+    FShowTimer = new QTimer(this);
+    FShowTimer->setSingleShot(true);
+    connect(FShowTimer, &QTimer::timeout, this, [this] { RunDelayedShow(); });
+}
+
+TGestalterMFWindow::~TGestalterMFWindow() {
+    if (!FDestroyed)
+        FCore.FormDestroy();
+}
+
+// ---- Building ----
+
+void TGestalterMFWindow::BuildPanels() {
+    FSplitter = new QSplitter(this);
+    FSplitter->setObjectName("splToolbox");
+    FLeftPanel = new QWidget(FSplitter);
+    FLeftPanel->setObjectName("LeftPanel");
+    new QVBoxLayout(FLeftPanel);
+    FLeftPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    FLeftPanelObject.SetWidget(FLeftPanel);
+    FToolboxPanel = new QWidget(FSplitter);
+    FToolboxPanel->setObjectName("pnToolbox");
+    FSplitter->addWidget(FLeftPanel);
+    FSplitter->addWidget(FToolboxPanel);
+    FSplitter->setSizes({1, 0});
+    setCentralWidget(FSplitter);
+}
+
+QAction* TGestalterMFWindow::AddControl(const TGestalterControlInfo& Info) {
+    auto* A = new QAction(QString::fromUtf8(Info.Caption), this);
+    A->setObjectName(Q(TEnum<TGestalterControl>::Name(Info.Control)));
+    if (*Info.Hint)
+        A->setToolTip(HintText(Info.Hint));
+    A->setCheckable(Info.Checkable);
+    if (*Info.Shortcut) {
+        // Shown in the menu only: the window's own key handling runs "Start".
+        A->setShortcut(QKeySequence(QString::fromLatin1(Info.Shortcut)));
+        A->setShortcutContext(Qt::WidgetShortcut);
+    }
+    const TGestalterControl C = Info.Control;
+    connect(A, &QAction::triggered, this, [this, C] { Clicked(C); });
+    FActions[C] = A;
+    return A;
+}
+
+void TGestalterMFWindow::BuildToolBar() {
+    FToolBar = addToolBar("tbMain");
+    FToolBar->setObjectName("tbMain");
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    for (const TGestalterControlInfo& I : GestalterControls()) {
+        if (!IsGestalterToolButton(I.Control))
+            continue;
+        if (I.Control == SignalPanel) {
+            auto* Lamp = new QLabel(FToolBar);
+            Lamp->setObjectName("SignalPanel");
+            Lamp->setToolTip(HintText(I.Hint));
+            FActions[SignalPanel] = FToolBar->addWidget(Lamp);
+            continue;
+        }
+        FToolBar->addAction(AddControl(I));
+    }
+}
+
+// The menus hang under their tool buttons; the file menu's submenus under their entries.
+void TGestalterMFWindow::BuildMenus() {
+    std::map<int, QActionGroup*> Groups;
+    for (const TGestalterControlInfo& I : GestalterControls()) {
+        if (I.Parent == gcNone)
+            continue;
+        QMenu*& Parent = FMenus[I.Parent];
+        if (!Parent) {
+            Parent = new QMenu(this);
+            QAction* Owner = FActions.at(I.Parent);
+            Owner->setMenu(Parent);
+            if (auto* B = qobject_cast<QToolButton*>(FToolBar->widgetForAction(Owner))) {
+                B->setPopupMode(I.Parent == tbRebuild ? QToolButton::MenuButtonPopup
+                                                      : QToolButton::InstantPopup);
+            }
+        }
+        QAction* A = AddControl(I);
+        Parent->addAction(A);
+        if (I.RadioGroup) {
+            QActionGroup*& G = Groups[I.RadioGroup];
+            if (!G)
+                G = new QActionGroup(this);
+            G->addAction(A);
+        }
+    }
+}
+
+void TGestalterMFWindow::BuildStatusBar() {
+    QStatusBar* Bar = statusBar();
+    Bar->setObjectName("StatBar");
+    for (int W : PanelWidths) {
+        auto* P = new QLabel(Bar);
+        P->setMinimumWidth(W);
+        Bar->addWidget(P, W == 250 ? 1 : 0);
+        FPanels.push_back(P);
+    }
+    FPanels[1]->setText("Status");
+}
+
+// ---- The view port ----
+
+QAction* TGestalterMFWindow::Action(TGestalterControl Control) const {
+    auto It = FActions.find(Control);
+    return It == FActions.end() ? nullptr : It->second;
+}
+
+QMenu* TGestalterMFWindow::Menu(TGestalterControl Control) const {
+    auto It = FMenus.find(Control);
+    return It == FMenus.end() ? nullptr : It->second;
+}
+
+QLabel* TGestalterMFWindow::StatusPanel(int Index) const {
+    return FPanels.at(static_cast<size_t>(Index));
+}
+
+void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
+    FPanels[2]->setText(Q(Text));
+}
+
+void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
+    const int Total = FSplitter->width();
+    FSplitter->setSizes({std::max(Total - Width, 1), Width});
+}
+
+void TGestalterMFWindow::SetEnabled(TGestalterControl Control, bool Enabled) {
+    if (Control == tbMain)
+        FToolBar->setEnabled(Enabled);
+    else if (QAction* A = Action(Control))
+        A->setEnabled(Enabled);
+}
+
+void TGestalterMFWindow::SetVisible(TGestalterControl Control, bool Visible) {
+    if (Control == tbMain)
+        FToolBar->setVisible(Visible);
+    else if (QAction* A = Action(Control))
+        A->setVisible(Visible);
+}
+
+void TGestalterMFWindow::SetChecked(TGestalterControl Control, bool Checked) {
+    if (QAction* A = Action(Control)) {
+        const QSignalBlocker Silent(A);
+        A->setChecked(Checked);
+    }
+}
+
+void TGestalterMFWindow::SetCaption(TGestalterControl Control, const std::string& Caption) {
+    if (QAction* A = Action(Control))
+        A->setText(Q(Caption));
+}
+
+void TGestalterMFWindow::SetHint(TGestalterControl Control, const std::string& Hint) {
+    if (QAction* A = Action(Control))
+        A->setToolTip(Q(Hint));
+}
+
+void TGestalterMFWindow::SetProgramTitle(const std::string& Caption) {
+    setWindowTitle(Q(Caption));
+}
+
+void TGestalterMFWindow::SetHelpEntries(const std::vector<std::string>& Names) {
+    QMenu* Help = Menu(tbHelp);
+    for (QAction* A : FHelpActions) {
+        Help->removeAction(A);
+        A->deleteLater();
+    }
+    FHelpActions.clear();
+    if (Names.empty())
+        return;
+    FHelpActions.push_back(Help->addSeparator());
+    for (const std::string& N : Names) {
+        QAction* A = Help->addAction(Q(N));
+        A->setToolTip(Q(N));
+        connect(A, &QAction::triggered, this, [this, N] { FCore.ClickHelpEntry(N); });
+        FHelpActions.push_back(A);
+    }
+}
+
+TFormRect TGestalterMFWindow::WindowRect() const {
+    const QRect R = normalGeometry().isValid() ? normalGeometry() : geometry();
+    return {R.left(), R.top(), R.width(), R.height()};
+}
+
+void TGestalterMFWindow::SetWindowRect(const TFormRect& Rect, bool Maximized) {
+    if (Rect.Width > 0 && Rect.Height > 0)
+        setGeometry(Rect.Left, Rect.Top, Rect.Width, Rect.Height);
+    if (Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool TGestalterMFWindow::ShellOpen(const std::string& FileName) {
+    return OnShellOpen ? OnShellOpen(FileName) : TSysExecute::ShellApiExec2(FileName);
+}
+
+// ---- Events ----
+
+Qt::KeyboardModifiers TGestalterMFWindow::Modifiers() const {
+    return KeyboardModifiers ? KeyboardModifiers() : QGuiApplication::queryKeyboardModifiers();
+}
+
+void TGestalterMFWindow::Clicked(TGestalterControl Control) {
+    const Qt::KeyboardModifiers M = Modifiers();
+    FCore.Click(Control, M.testFlag(Qt::ShiftModifier), M.testFlag(Qt::ControlModifier));
+}
+
+void TGestalterMFWindow::RunDelayedCreate() {
+    if (FCreated)
+        return;
+    FCreated = true;
+    FCreateTimer->stop();
+    FCore.DelayedCreate();
+}
+
+void TGestalterMFWindow::RunDelayedShow() {
+    if (FShown || !FCreated)
+        return;
+    FShown = true;
+    FShowTimer->stop();
+    FCore.DelayedShow();
+    if (OnReady)
+        OnReady();
+}
+
+// The first show needs what the delayed creation makes, so that runs now when still due.
+void TGestalterMFWindow::RunFirstShow() {
+    if (FFirstShown)
+        return;
+    FFirstShown = true;
+    RunDelayedCreate();
+    FCore.FormShow();
+}
+
+void TGestalterMFWindow::RunDelayedCalls() {
+    RunFirstShow();
+    RunDelayedShow();
+}
+
+void TGestalterMFWindow::showEvent(QShowEvent* Event) {
+    QMainWindow::showEvent(Event);
+    if (FFirstShown)
+        return;
+    RunFirstShow();
+    FShowTimer->start(DelayedShowMs);
+}
+
+void TGestalterMFWindow::closeEvent(QCloseEvent* Event) {
+    if (!FCore.FormCloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    Event->accept();
+    FCore.FormDestroy();
+    FDestroyed = true;
+}
+
+// Every tool tip of the application passes the main window's hint handler.
+bool TGestalterMFWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    auto* W = qobject_cast<QWidget*>(Watched);
+    if (Event->type() != QEvent::ToolTip || !W || W->toolTip().isEmpty())
+        return QMainWindow::eventFilter(Watched, Event);
+    std::string Text = W->toolTip().toStdString();
+    bool CanShow = true;
+    FCore.ApplicationShowHint(Text, CanShow, W->objectName().toStdString());
+    if (CanShow)
+        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), Q(Text), W);
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+void TGestalterMFWindow::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers M = Event->modifiers();
+    const bool CtrlShift = M.testFlag(Qt::ControlModifier) && M.testFlag(Qt::ShiftModifier);
+    if (Event->key() == Qt::Key_F9 && !M.testFlag(Qt::ControlModifier)) {
+        FCore.KeyF9(M.testFlag(Qt::ShiftModifier));
+    } else if (CtrlShift && Event->key() == Qt::Key_D) {
+        FCore.Click(miSprache, true, true);
+    } else if (CtrlShift && Event->key() == Qt::Key_L) {
+        FCore.Click(miSprache, false, false);
+    } else {
+        QMainWindow::keyPressEvent(Event);
+        return;
+    }
+    Event->accept();
+}

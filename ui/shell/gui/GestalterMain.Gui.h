@@ -3,15 +3,99 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
+#include <map>
+#include <memory>
 
-class TGestalterMF;
+#include "BuilderDockPanel.Gui.h"
+#include "GestalterMain.h"
 
-class TGestalterMFWindow : public QMainWindow {
+class QAction;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTimer;
+class QToolBar;
+
+class TGestalterMFWindow : public QMainWindow, public TGestalterView, public TGestalterDialogs {
     Q_OBJECT
 public:
-    explicit TGestalterMFWindow(TGestalterMF& Core, QWidget* Parent = nullptr);
+    // Makes its core over the companions; the command line without the program's path.
+    explicit TGestalterMFWindow(const TGestalterCompanions& Companions,
+                                const std::vector<std::string>& Params = {},
+                                QWidget* Parent = nullptr);
     ~TGestalterMFWindow() override;
 
+    TGestalterMF& Core() const { return FCore; }
+
+    // Tickets and builder docking.
+    void SetPreviewText(const std::string& Text) override;
+    void SetToolboxPanelWidth(int Width) override;
+    TObject* LeftPanel() override { return &FLeftPanelObject; }
+    QWidget* LeftPanelWidget() const { return FLeftPanel; }
+
+    // Construction, commands and settings.
+    void SetEnabled(TGestalterControl Control, bool Enabled) override;
+    void SetVisible(TGestalterControl Control, bool Visible) override;
+    void SetChecked(TGestalterControl Control, bool Checked) override;
+    void SetCaption(TGestalterControl Control, const std::string& Caption) override;
+    void SetHint(TGestalterControl Control, const std::string& Hint) override;
+    void SetProgramTitle(const std::string& Caption) override;
+    void SetHelpEntries(const std::vector<std::string>& Names) override;
+    TFormRect WindowRect() const override;
+    bool Maximized() const override { return isMaximized(); }
+    void SetWindowRect(const TFormRect& Rect, bool Maximized) override;
+    void Close() override { close(); }
+    void SetProjectFolder(const std::string& Folder) override { FProjectFolder = Folder; }
+    const std::string& ProjectFolder() const { return FProjectFolder; }
+    bool ShellOpen(const std::string& FileName) override;
+    // The shell-open port; xdg-open unless set (tests).
+    std::function<bool(const std::string& FileName)> OnShellOpen;
+    // The keys held at a click; the keyboard's unless set (tests).
+    std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
+    // After the delayed show (the program reports that it is ready).
+    std::function<void()> OnReady;
+
+    QAction* Action(TGestalterControl Control) const;
+    QMenu* Menu(TGestalterControl Control) const;
+    QToolBar* ToolBar() const { return FToolBar; }
+    QLabel* StatusPanel(int Index) const;
+    // Runs the delayed calls that are still due now (the timers do it otherwise).
+    void RunDelayedCalls();
+
+    // Check jobs and lamp.
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    void BuildToolBar();
+    void BuildMenus();
+    void BuildStatusBar();
+    void BuildPanels();
+    QAction* AddControl(const TGestalterControlInfo& Info);
+    void Clicked(TGestalterControl Control);
+    void RunDelayedCreate();
+    void RunFirstShow();
+    void RunDelayedShow();
+    Qt::KeyboardModifiers Modifiers() const;
+
+    TBuilderDockPanel FLeftPanelObject;
+    std::unique_ptr<TGestalterMF> FOwnCore;
     TGestalterMF& FCore;
+    QToolBar* FToolBar = nullptr;
+    QWidget* FLeftPanel = nullptr;
+    QWidget* FToolboxPanel = nullptr;
+    QSplitter* FSplitter = nullptr;
+    std::map<TGestalterControl, QAction*> FActions;
+    std::map<TGestalterControl, QMenu*> FMenus;
+    std::vector<QAction*> FHelpActions;
+    std::vector<QLabel*> FPanels;
+    QTimer* FCreateTimer = nullptr;
+    QTimer* FShowTimer = nullptr;
+    bool FCreated = false, FFirstShown = false, FShown = false, FDestroyed = false;
+    std::string FProjectFolder;
 };

@@ -1,0 +1,223 @@
+// The main window on the offscreen platform: its first start without stored settings, the
+// title, the export menu with and without Shift, the help menu, the system and standard-parts
+// sets of controls, the status panels and closing.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QKeyEvent>
+#include <QToolBar>
+#include <filesystem>
+#include <fstream>
+
+#include "BaseModelObjects.h"
+#include "GestalterMain.Gui.h"
+#include "SysRegistry.h"
+#include "SysTicket.h"
+#include "SysUiHook.h"
+#include "TestAppFolders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class TCatcher : public TObject {
+public:
+    TCatcher(std::string Cmd, bool Done) : FCmd(std::move(Cmd)), FDone(Done) {
+        TicketController().RegisterTicketHandler(this, &TCatcher::Handle);
+    }
+    ~TCatcher() override { TicketController().UnregisterTicketHandler(this, &TCatcher::Handle); }
+    void Handle(TSysTicket* T) {
+        if (T->Command() != FCmd)
+            return;
+        Params.push_back(T->Params());
+        if (FDone)
+            T->Done();
+    }
+    std::vector<std::string> Params;
+
+private:
+    std::string FCmd;
+    bool FDone;
+};
+
+class ShellWindow : public testing::Test {
+protected:
+    ShellWindow() { Window = MakeWindow(); }
+    ~ShellWindow() override { SetCurrentBaseModel(nullptr); }
+    std::unique_ptr<TGestalterMFWindow> MakeWindow() {
+        auto W = std::make_unique<TGestalterMFWindow>(Companions);
+        W->OnShellOpen = [this](const std::string& F) {
+            Opened.push_back(F);
+            return true;
+        };
+        W->KeyboardModifiers = [this] { return Keys; };
+        return W;
+    }
+    QAction* A(TGestalterControl C) const { return Window->Action(C); }
+    std::vector<QString> MenuTexts(TGestalterControl C) const {
+        std::vector<QString> R;
+        for (QAction* X : Window->Menu(C)->actions())
+            R.push_back(X->isSeparator() ? QString("-") : X->text());
+        return R;
+    }
+
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+    TTestAppFolders Folders{"ShellWindow"};
+    struct TRegistry {
+        TRegistry() : Mode(RegistryMode()) { SetRegistryMode(rkRegistry); }
+        ~TRegistry() {
+            FreeAppSettings();
+            SetRegistryMode(Mode);
+        }
+        int Mode;
+    } Registry;
+    TGestalterCompanions Companions;
+    Qt::KeyboardModifiers Keys = Qt::NoModifier;
+    std::vector<std::string> Opened;
+    std::unique_ptr<TGestalterMFWindow> Window;
+};
+
+} // namespace
+
+TEST_F(ShellWindow, FirstStartWithoutSectionGestalter) {
+    int Ready = 0;
+    Window->OnReady = [&] { ++Ready; };
+    Window->RunDelayedCalls();
+    EXPECT_EQ(Ready, 1);
+    EXPECT_TRUE(A(miVorgabewerte)->isChecked());
+    EXPECT_TRUE(A(miCatia5)->isChecked());
+    for (TGestalterControl C : {miUG18, miStartmenuAnzeigen, miRPSHints, miAmpelblinken,
+                                miToolboxTransparent, miToolboxDocked, miVRMLProtos, miOnlyStnd})
+        EXPECT_FALSE(A(C)->isChecked()) << TEnum<TGestalterControl>::Name(C);
+    EXPECT_EQ(A(tbOutCAD)->text(), "Catia V5");
+    EXPECT_EQ(Window->Core().Language(), lmEnglish);
+    EXPECT_FALSE(A(tbUndo)->isVisible());
+    EXPECT_FALSE(A(tbKatalog)->isVisible());
+    EXPECT_FALSE(A(tbStkl)->isEnabled()) << "no bill of materials yet: disabled";
+
+    EXPECT_EQ(Window->windowTitle(), "Trivex-Tessaro Pro");
+    EXPECT_NE(Window->Core().ProgramTitle().find(" Linux64 "), std::string::npos);
+    EXPECT_EQ(Window->Core().ProgramTitle().find("Win64"), std::string::npos);
+
+    EXPECT_EQ(Window->StatusPanel(1)->text(), "Status");
+    EXPECT_EQ(Window->StatusPanel(2)->minimumWidth(), 250);
+    EXPECT_GE(Window->minimumWidth(), 1024);
+    EXPECT_EQ(TBuilderDockPanel::WidgetOf(Window->LeftPanel()), Window->LeftPanelWidget())
+        << "builders dock into the left panel's widget";
+}
+
+TEST_F(ShellWindow, MenusHangUnderTheirButtons) {
+    EXPECT_EQ(MenuTexts(tbInfo), std::vector<QString>{"Programm-Info"});
+    EXPECT_EQ(MenuTexts(tbRebuild), std::vector<QString>{"Kollisionscheck (beta)"});
+    EXPECT_EQ(MenuTexts(miDrucken),
+              (std::vector<QString>{"Komplett", "nur Rahmen", "nur RPS-Tabelle"}));
+    EXPECT_EQ(A(miFullBuild)->shortcut(), QKeySequence("Shift+F9"));
+    EXPECT_EQ(Window->Menu(tbSystem)->actions().size(), 9);
+}
+
+TEST_F(ShellWindow, ExportMenuWithAndWithoutShift) {
+    TCatcher Export("cmd.ExportData", false);
+    A(miStepVolume)->trigger();
+    Keys = Qt::ShiftModifier;
+    A(miStepVolume)->trigger();
+    A(miStlText)->trigger();
+    EXPECT_EQ(Export.Params,
+              (std::vector<std::string>{"Format=\".stp\" Mode=\"Volume\" AskFN=False",
+                                        "Format=\".stp\" Mode=\"Volume\" AskFN=True",
+                                        "Format=\".stl\" Mode=\"Ascii\" AskFN=True"}));
+}
+
+TEST_F(ShellWindow, HelpMenuFromPdfNames) {
+    Window->Core().SetLanguage(lmEnglish);
+    Window->Core().FillHelpMenu();
+    EXPECT_EQ(MenuTexts(tbHelp), std::vector<QString>{"Allgemein"});
+
+    const fs::path Pdf = fs::path(AppResDir()) / "pdf-eng";
+    fs::create_directories(Pdf);
+    for (const char* N : {"Montage.pdf", "Bedienung.pdf"})
+        std::ofstream(Pdf / N) << "%PDF";
+    Window->Core().FillHelpMenu();
+    Window->Core().FillHelpMenu();
+    EXPECT_EQ(MenuTexts(tbHelp), (std::vector<QString>{"Allgemein", "-", "Bedienung", "Montage"}))
+        << "filled again, not added twice";
+    Window->Menu(tbHelp)->actions().back()->trigger();
+    EXPECT_EQ(Opened, std::vector<std::string>{(Pdf / "Montage.pdf").string()});
+}
+
+TEST_F(ShellWindow, SystemSwitchAndStandardPartsAsVisibilitySets) {
+    TBaseModel Model;
+    SetCurrentBaseModel(&Model);
+    Window->RunDelayedCalls();
+    A(miSysCNC)->trigger();
+    EXPECT_EQ(Model.System, sysCNC);
+    EXPECT_TRUE(A(miSysCNC)->isChecked());
+    EXPECT_FALSE(A(miSysStdBase)->isChecked());
+    EXPECT_EQ(A(tbSystem)->toolTip(), "CNC-Tisch");
+
+    A(miOnlyStnd)->trigger();
+    EXPECT_TRUE(A(miOnlyStnd)->isChecked());
+    EXPECT_FALSE(A(tbSystem)->isEnabled());
+    EXPECT_FALSE(A(miVorgabewerte)->isVisible());
+    A(miOnlyStnd)->trigger();
+    EXPECT_TRUE(A(tbSystem)->isEnabled());
+    EXPECT_TRUE(A(miVorgabewerte)->isVisible());
+
+    Window->Core().ApplyVisReadOnly(false);
+    for (TGestalterControl C :
+         {tbSystem, tbSpeichern, tbNewQVX, tbDatei, miSpeichernUnter, miParameter, miVRMLProtos})
+        EXPECT_FALSE(A(C)->isVisible()) << TEnum<TGestalterControl>::Name(C);
+    EXPECT_TRUE(A(miVerzeichnisse)->isVisible() && A(miSprache)->isVisible());
+    Window->Core().ApplyVisReadOnly(true);
+    EXPECT_TRUE(A(tbSystem)->isVisible());
+}
+
+TEST_F(ShellWindow, ClosingKeepsSettingsOfAnEarlyEnd) {
+    Window->show();
+    Window->close();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_FALSE(AppSettings().ValueExists(TGestalterMF::SettingsSection, "Maximized"))
+        << "not initialised: nothing written";
+}
+
+TEST_F(ShellWindow, ClosingRefusedWhileADebuggerRuns) {
+    Window->RunDelayedCalls();
+    Window->show();
+    {
+        TCatcher Debugger(TDebugTicket::CmdToString(dbgIsActive), true);
+        Window->close();
+        EXPECT_TRUE(Window->isVisible());
+        ASSERT_EQ(Hook.Shown.size(), 1u);
+        EXPECT_EQ(Hook.Shown[0].Text, "zunächst Debugmodus beenden");
+    }
+    AppSettings().WriteFormRect(TGestalterMF::SettingsSection, {5, 6, 1100, 800}, false);
+    Window->showMaximized();
+    Window->close();
+    EXPECT_FALSE(Window->isVisible());
+    EXPECT_TRUE(AppSettings().ReadBool(TGestalterMF::SettingsSection, "Maximized", false));
+    EXPECT_EQ(AppSettings().ReadFormRect(TGestalterMF::SettingsSection, {}),
+              (TFormRect{5, 6, 1100, 800}))
+        << "maximised: \"Maximized\" alone";
+    EXPECT_TRUE(AppSettings().ReadBool(TGestalterMF::SettingsSection, "CATIA5", false));
+}
+
+TEST_F(ShellWindow, StartButtonAndF9) {
+    TBaseModel Model;
+    SetCurrentBaseModel(&Model);
+    Window->RunDelayedCalls();
+    Window->Core().Run(GestalterMain::dmQB, qvbLoad);
+    QKeyEvent F9(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
+    QApplication::sendEvent(Window.get(), &F9);
+    EXPECT_TRUE(Hook.Shown.empty()) << "checks pass: a rebuild without a message";
+    TObject Control;
+    Window->Core().bPseudoModalStart(&Control);
+    EXPECT_FALSE(A(tbRebuild)->isEnabled());
+    Window->Core().bPseudoModalStop();
+    EXPECT_TRUE(A(tbRebuild)->isEnabled());
+    Window->Core().SetOnlyStandardParts(false);
+    Window->SetPreviewText("Rahmen-Vorschau");
+    EXPECT_EQ(Window->StatusPanel(2)->text(), "Rahmen-Vorschau");
+}

@@ -1,0 +1,683 @@
+// The main window's own life and commands: construction and the two delayed calls, the tool
+// bar and menus, the settings of section "Gestalter", the base system and the standard-parts
+// mode as sets of visible and enabled controls, the language, the help and the outputs, and
+// closing.
+#include <algorithm>
+#include <filesystem>
+
+#include "FLanguageManager.h"
+#include "IAComm.h"
+#include "GestalterMain.h"
+#include "Pathes.h"
+#include "RtlStrings.h"
+#include "SysIAComm.h"
+#include "SysLogger.h"
+#include "SysMessageBus.h"
+#include "SysWin.Messages.h"
+#include "SysWinDirs.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The values of section "Gestalter" that are menu ticks, with their defaults.
+struct TTickSetting {
+    TGestalterControl Control;
+    const char* Key;
+    bool Default;
+};
+constexpr TTickSetting TickSettings[] = {
+    {miStartmenuAnzeigen, "Startmenu", false},
+    {miToolboxTransparent, "ToolboxTransparent", false},
+    {miVorgabewerte, "Vorgabewerte", true},
+    {miCatia5, "CATIA5", true},
+    {miUG18, "UG180", false},
+    {miRPSHints, "RPSHints", false},
+    {miAmpelblinken, "Ampelblinken", false},
+    {miVRMLProtos, "UseVRMLProtos", false},
+};
+
+// The export entries of the output menu.
+struct TExportEntry {
+    TGestalterControl Control;
+    const char* Format;
+    const char* Mode;
+};
+constexpr TExportEntry ExportEntries[] = {
+    {miVrmlExpanded, ".wrl", "Expanded"}, {miVrmlProto, ".wrl", "UseProto"},
+    {miStlBinary, ".stl", "Binary"},      {miStlText, ".stl", "Ascii"},
+    {miStepVolume, ".stp", "Volume"},     {miStepLibrary, ".stp", "Library"},
+};
+
+// The message that tells the catalogue program the main window has ended.
+constexpr std::uint32_t CatalogueEndMessage = 1567;
+
+// What the read-only state shows or hides together.
+constexpr TGestalterControl ReadOnlyControls[] = {
+    tbSystem,
+    tbShift,
+    tbStkl,
+    tbOutCAD,
+    tbSpeichern,
+    tbNewQVX,
+    tbAusgabe,
+    tbEdit,
+    tbDatei,
+    tbInfo,
+    tbPflicht,
+    tbOeffnen,
+    SignalPanel,
+    miNeu,
+    miSpeichern,
+    miSpeichernUnter,
+    miZusatzdateien,
+    miParameter,
+    miOnlyStnd,
+    miVorgabewerte,
+    miCatia5,
+    miUG18,
+    miStartmenuAnzeigen,
+    miRPSHints,
+    miAmpelblinken,
+    miToolboxTransparent,
+    miToolboxDocked,
+    miVRMLProtos,
+};
+
+bool HasParam(const std::vector<std::string>& Params, const std::string& Value) {
+    return std::find(Params.begin(), Params.end(), Value) != Params.end();
+}
+
+} // namespace
+
+// The parameter that switches the internal use on; a setting, so that no built-in word opens it.
+std::string InternalUseSwitch() {
+    return AppSettings().ReadString(TGestalterMF::SettingsSection, "InternalUseSwitch",
+                                    "ZofkaWerkmodusGruenq");
+}
+
+TSysRegistry& TGestalterMF::Settings() const {
+    return FSettings ? *FSettings : AppSettings();
+}
+
+TLanguage TGestalterMF::Language() const {
+    return FLanguage ? *FLanguage : CurrentLanguage();
+}
+
+void TGestalterMF::SetVersion(const std::string& FirstNumber, int BuildNumber) {
+    FVersionFirst = FirstNumber;
+    FBuildNumber = BuildNumber;
+}
+
+// ---- Control states ----
+
+bool TGestalterMF::Checked(TGestalterControl Control) const {
+    auto It = FChecked.find(Control);
+    return It != FChecked.end() && It->second;
+}
+bool TGestalterMF::Enabled(TGestalterControl Control) const {
+    auto It = FEnabled.find(Control);
+    return It == FEnabled.end() || It->second;
+}
+bool TGestalterMF::Visible(TGestalterControl Control) const {
+    auto It = FVisible.find(Control);
+    return It == FVisible.end() || It->second;
+}
+void TGestalterMF::SetEnabledOf(TGestalterControl Control, bool Enabled) {
+    FEnabled[Control] = Enabled;
+    View().SetEnabled(Control, Enabled);
+}
+void TGestalterMF::SetVisibleOf(TGestalterControl Control, bool Visible) {
+    FVisible[Control] = Visible;
+    View().SetVisible(Control, Visible);
+}
+void TGestalterMF::SetCheckedOf(TGestalterControl Control, bool Checked) {
+    FChecked[Control] = Checked;
+    View().SetChecked(Control, Checked);
+}
+void TGestalterMF::SetState(TGestalterControl Control, bool Enabled, bool Visible) {
+    SetEnabledOf(Control, Enabled);
+    SetVisibleOf(Control, Visible);
+}
+void TGestalterMF::ToggleChecked(TGestalterControl Control) {
+    SetCheckedOf(Control, !Checked(Control));
+}
+
+TGestalterWindow& TGestalterMF::Window(TGestalterWindow* TGestalterCompanions::*Field) const {
+    static TGestalterWindow Empty;
+    TGestalterWindow* W = FCompanions.*Field;
+    return W ? *W : Empty;
+}
+
+void TGestalterMF::OpenWindow(TGestalterWindow* TGestalterCompanions::*Field,
+                              const std::string& Mode) {
+    TGestalterWindow& W = Window(Field);
+    if (W.Available())
+        W.Show(Mode);
+}
+
+// The commands of windows that have not landed stay disabled.
+void TGestalterMF::DisableMissingWindows() {
+    const std::pair<TGestalterWindow * TGestalterCompanions::*, std::vector<TGestalterControl>>
+        Commands[] = {
+            {&TGestalterCompanions::StartMenu, {miStartmenu, miStartmenuAnzeigen}},
+            {&TGestalterCompanions::ParameterWindow, {miParameter}},
+            {&TGestalterCompanions::SpecificationSheet, {tbPflicht}},
+            {&TGestalterCompanions::BillOfMaterials, {tbStkl, miStkl}},
+            {&TGestalterCompanions::CadOutput, {tbOutCAD, miCatiaV5, miUnigraphics}},
+            {&TGestalterCompanions::CncOutput, {miCnc}},
+            {&TGestalterCompanions::Folders, {miVerzeichnisse}},
+            {&TGestalterCompanions::ProgramInfo, {miProgInfo}},
+            {&TGestalterCompanions::AdaptationImport, {miImportAda}},
+            {&TGestalterCompanions::AdaptationExport, {miExportAda}},
+        };
+    for (const auto& [Field, Controls] : Commands) {
+        if (Window(Field).Available())
+            continue;
+        for (TGestalterControl C : Controls)
+            SetEnabledOf(C, false);
+    }
+}
+
+// ---- Construction ----
+
+void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
+    FParamString.clear();
+    for (const std::string& P : Params)
+        FParamString += P + " ";
+    FInternalUse = HasParam(Params, InternalUseSwitch());
+    InternalMode = FInternalUse;
+    TicketController().RegisterTicketHandler(this, &TGestalterMF::HandleTicket);
+    FTicketsRegistered = true;
+}
+
+void TGestalterMF::BeforeDestruction() {
+    if (FTicketsRegistered)
+        TicketController().UnregisterTicketHandler(this, &TGestalterMF::HandleTicket);
+    FTicketsRegistered = false;
+}
+
+void TGestalterMF::DelayedCreate() {
+    FInitialized = 0;
+    FIndiTabInit = 0;
+    FFreeStyleInit = 0;
+    if (!FCaption.empty() && FCaption.front() == '@')
+        FCaption.erase(0, 1);
+    if (AppInstanceNumber() > 1)
+        FCaption = SafeFormat("%s (%d)", {FCaption, AppInstanceNumber()});
+    FProgramTitle = FCaption + " " + FVersionFirst + " rev" +
+                    SafeFormat("%0.3f", {FBuildNumber / 1000.0}) + " Linux64 " + AppRunModeName();
+    if (!TryConnectDatabase())
+        return;
+    View().SetProgramTitle(FCaption);
+    StartLanguageManager();
+    SetState(miCnc, Enabled(miCnc), true);
+    SetState(tbUndo, false, false);
+    SetState(tbRedo, false, false);
+    SetVisibleOf(tbKatalog, false);
+    SetEnabledOf(miUndo, false);
+    SetEnabledOf(miRedo, false);
+    SetEnabledOf(miMehrfachFix, false);
+    DisableMissingWindows();
+    if (TIAExternalCommunicator* Comm = ExternalCommunicator())
+        Comm->Execute(applId0, MessageBus().MainWindow());
+    Toolbox().ShowGeneralPage();
+}
+
+bool TGestalterMF::TryConnectDatabase() {
+    if (!ConnectDatabase)
+        return true;
+    try {
+        ConnectDatabase();
+        return true;
+    } catch (const std::exception& E) {
+        ShowErrorWithException(TranslateText("Datenbankfehler") + "\r" +
+                                   TranslateText("Neuinstallierung erforderlich !"),
+                               E);
+        UiHook().Terminate();
+        return false;
+    }
+}
+
+// The dictionary is checked by the start-up; without one (tests, a broken installation) the
+// program runs untranslated.
+void TGestalterMF::StartLanguageManager() {
+    if (!FileExists(DictionaryFileName()))
+        return;
+    TLanguageManager::Initialize(Settings().ReadString(SettingsSection, "Language", "lmEnglish"),
+                                 Settings().ReadBool(SettingsSection, "LanguageMaster", false),
+                                 [this](TLanguageManager&) { LanguageChanged(); });
+}
+
+void TGestalterMF::FormShow() {
+    if (FInitialized > 0)
+        return;
+    Projects().UpdateHistory();
+    const TFormRect Current = View().WindowRect();
+    TFormRect Rect =
+        Settings().ReadFormRect(SettingsSection, {Current.Left, 0, Current.Width, Current.Height});
+    View().SetWindowRect(Rect, Settings().ReadBool(SettingsSection, "Maximized", false));
+    SetCheckedOf(miToolboxDocked, Settings().ReadBool(SettingsSection, "ToolBoxDocked", false));
+    SetVisibleOf(miSysRobot, false);
+}
+
+void TGestalterMF::DelayedShow() {
+    FillHelpMenu();
+    ReadSettings();
+    Dialogs().SetProjectFolder(PathSettings().DataPath);
+    FInitialized = 1;
+    OpenWindow(&TGestalterCompanions::CommandLineModes);
+    FInitialized = 2;
+    SetButtonStates(true);
+    if (Checked(miStartmenuAnzeigen))
+        OpenWindow(&TGestalterCompanions::StartMenu, "start");
+    Toolbox().SetTranslucent(Checked(miToolboxTransparent));
+    DockToolbox();
+    Builders().SetFreestyleCallback(
+        [this](TFSGestalterCommand Cmd, int Param, const std::string& Value) {
+            // The two enumerations share their first five ordinals.
+            FreestyleToGestalter(static_cast<TFSBuilderCommand>(Cmd), Param, Value);
+        });
+    Toolbox().RefreshAllStatus();
+}
+
+void TGestalterMF::ReadSettings() {
+    for (const TTickSetting& S : TickSettings)
+        SetCheckedOf(S.Control, Settings().ReadBool(SettingsSection, S.Key, S.Default));
+    if (Checked(miUG18))
+        View().SetCaption(tbOutCAD, "UG V18");
+    else if (Checked(miCatia5))
+        View().SetCaption(tbOutCAD, "Catia V5");
+    SetOnlyStandardParts(Settings().ReadBool(SettingsSection, "OnlyStnd", false));
+    VRMLUseProtos = Checked(miVRMLProtos);
+}
+
+void TGestalterMF::WriteSettings() {
+    TSysRegistry& R = Settings();
+    for (const TTickSetting& S : TickSettings)
+        R.WriteBool(SettingsSection, S.Key, Checked(S.Control));
+    R.WriteBool(SettingsSection, "OnlyStnd", FOnlyStnd);
+    R.WriteBool(SettingsSection, "ToolBoxDocked", Checked(miToolboxDocked));
+    // A maximised window keeps the place it had before.
+    const bool Max = View().Maximized();
+    R.WriteBool(SettingsSection, "Maximized", Max);
+    if (!Max) {
+        const TFormRect Rect = View().WindowRect();
+        R.WriteInteger(SettingsSection, "Left", Rect.Left);
+        R.WriteInteger(SettingsSection, "Top", Rect.Top);
+        R.WriteInteger(SettingsSection, "Width", Rect.Width);
+        R.WriteInteger(SettingsSection, "Height", Rect.Height);
+    }
+}
+
+// ---- Commands ----
+
+void TGestalterMF::KeyF9(bool Shift) {
+    if (Visible(tbRebuild) && Enabled(tbRebuild))
+        StartClick(Shift);
+}
+
+void TGestalterMF::Click(TGestalterControl Control, bool Shift, bool Ctrl) {
+    if (!Enabled(Control))
+        return;
+    if (ExportEntry(Control, Shift))
+        return;
+    if (Control >= miSysStdBase && Control <= miSysExtFr) {
+        ClickSystemEntry(Control);
+        return;
+    }
+    switch (Control) {
+    case tbNewQVX:
+    case miNeu:
+        Projects().NeuProjekt();
+        break;
+    case tbOeffnen:
+    case miOeffnen:
+        Projects().OeffnenDialog();
+        break;
+    case tbSpeichern:
+    case miSpeichern:
+        Projects().SpeichernProjekt();
+        break;
+    case miSpeichernUnter:
+        Projects().SpeichernProjektUnter();
+        break;
+    case miQvxText:
+        Projects().ShowDesignText();
+        break;
+    case miInvalidNames:
+        Projects().DeleteInvalidNames();
+        break;
+    case tbPflicht:
+        OpenWindow(&TGestalterCompanions::SpecificationSheet);
+        MarkProjectModified();
+        break;
+    case tbRebuild:
+        StartClick(Shift);
+        break;
+    case miQuickBuild:
+        ExecuteStart(qvbBuildQuick);
+        break;
+    case miFullBuild:
+        ExecuteStart(qvbBuildNormal);
+        break;
+    case tbStop:
+        Builders().BreakIteration();
+        break;
+    case tbStkl:
+    case miStkl:
+        OpenWindow(&TGestalterCompanions::BillOfMaterials);
+        break;
+    case tbOutCAD:
+        ClickCadButton();
+        break;
+    case miCatiaV5:
+        FCadExtension = ".ct5";
+        OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
+        break;
+    case miUnigraphics:
+        FCadExtension = ".ugs";
+        OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
+        break;
+    case miCnc:
+        OpenCnc();
+        break;
+    case tbShift:
+        FToolboxTabsOnTop = !FToolboxTabsOnTop;
+        Toolbox().SetTabsOnTop(FToolboxTabsOnTop);
+        break;
+    case miStartmenu:
+        OpenWindow(&TGestalterCompanions::StartMenu, "menu");
+        break;
+    case miDruckKomplett:
+    case miDruckRahmen:
+    case miDruckRPS:
+        Toolbox().Print(Control - miDruckKomplett);
+        break;
+    case miImportAda:
+        OpenWindow(&TGestalterCompanions::AdaptationImport);
+        break;
+    case miExportAda:
+        OpenWindow(&TGestalterCompanions::AdaptationExport);
+        break;
+    case miParameter:
+        OpenWindow(&TGestalterCompanions::ParameterWindow);
+        break;
+    case miVerzeichnisse:
+        OpenWindow(&TGestalterCompanions::Folders);
+        break;
+    case miProgInfo:
+        OpenWindow(&TGestalterCompanions::ProgramInfo);
+        break;
+    case miSprache:
+        if (Shift)
+            ShowLanguageManager(Ctrl);
+        else
+            ChangeLanguage();
+        break;
+    case miOnlyStnd:
+        SetOnlyStandardParts(!FOnlyStnd);
+        break;
+    case miCatia5:
+        SetCheckedOf(miCatia5, true);
+        SetCheckedOf(miUG18, false);
+        View().SetCaption(tbOutCAD, "Catia V5");
+        break;
+    case miUG18:
+        SetCheckedOf(miUG18, true);
+        SetCheckedOf(miCatia5, false);
+        break;
+    case miRPSHints:
+        ToggleChecked(Control);
+        AdaptationTable().SetInfoHints(Checked(Control));
+        break;
+    case miToolboxTransparent:
+        ToggleChecked(Control);
+        Toolbox().SetTranslucent(Checked(Control));
+        break;
+    case miToolboxDocked:
+        ToggleChecked(Control);
+        DockToolbox();
+        break;
+    case miVRMLProtos:
+        ToggleChecked(Control);
+        VRMLUseProtos = Checked(Control);
+        break;
+    case miVorgabewerte:
+    case miStartmenuAnzeigen:
+    case miAmpelblinken:
+        ToggleChecked(Control);
+        break;
+    case miRahmenBearbeiten:
+        Toolbox().ClickSettingsButton();
+        break;
+    case miCollisionCheck:
+        TSysTicket::SendAndFree(
+            std::make_unique<TSysStringTicket>("cmd.ExecCollisionCheck", std::string(), nullptr));
+        break;
+    case miHelpGeneral:
+        OpenHelpGeneral();
+        break;
+    case miBeenden:
+        View().Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void TGestalterMF::ClickCadButton() {
+    if (Checked(miCatia5))
+        FCadExtension = ".ct5";
+    else if (Checked(miUG18))
+        FCadExtension = ".ugs";
+    else {
+        ShowWarning(
+            TranslateText("Standard-CAD-System muss in den Einstellungen definiert werden"));
+        return;
+    }
+    OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
+}
+
+void TGestalterMF::OpenCnc() {
+    PrepareExport(false);
+    OpenWindow(&TGestalterCompanions::CncOutput, (fs::path(AppTempDir()) / "Qv.txt").string());
+}
+
+bool TGestalterMF::ExportEntry(TGestalterControl Control, bool Shift) {
+    for (const TExportEntry& E : ExportEntries) {
+        if (E.Control == Control) {
+            ExportData(E.Format, E.Mode, Shift);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGestalterMF::ExportData(const std::string& Format, const std::string& Mode, bool Shift) {
+    TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
+        "cmd.ExportData", "Format=\"%s\" Mode=\"%s\" AskFN=%s",
+        TVarRecs{Format, Mode, std::string(Shift ? "True" : "False")}, nullptr));
+}
+
+void TGestalterMF::ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info) {
+    if (Text.empty() || !CanShow)
+        return;
+    TGestalterHint Hint;
+    Hint.Text = Text;
+    Hint.CanShow = CanShow;
+    Hint.Info = Info;
+    if (TSysTicket::SendAndFree(
+            std::make_unique<TSysStringTicket>("cmd.OnShowHint", std::string(), &Hint))) {
+        Text = Hint.Text;
+        CanShow = Hint.CanShow;
+    }
+}
+
+// ---- System and standard-parts mode ----
+
+void TGestalterMF::ClickSystemEntry(TGestalterControl Control) {
+    const auto System = static_cast<TSystem>(Control - miSysStdBase + 1);
+    SetCheckedOf(Control, true);
+    View().SetHint(tbSystem, GestalterControlInfo(Control).Caption);
+    SwitchSystem(System);
+}
+
+void TGestalterMF::SwitchSystem(TSystem System) {
+    TBaseModel* Model = CurrentBaseModel();
+    if (!Model || Model->System == System)
+        return;
+    Model->System = System;
+    ShowSystem(System);
+    Toolbox().SwitchSystem(System);
+    if (System == sysMultiFr || System == sysExtFr) {
+        ConsoleEditor().Deactivate();
+        StartBuilderAfterOpen();
+    }
+}
+
+void TGestalterMF::ShowSystem(TSystem System) {
+    if (System == sysUndefined)
+        return;
+    const TGestalterControl Entry = SystemMenuEntry(System);
+    for (int S = sysStdBase; S <= sysExtFr; ++S)
+        SetCheckedOf(SystemMenuEntry(S), S == System);
+    View().SetHint(tbSystem, GestalterControlInfo(Entry).Caption);
+}
+
+void TGestalterMF::SetOnlyStandardParts(bool On) {
+    FOnlyStnd = On;
+    SetCheckedOf(miOnlyStnd, On);
+    SetEnabledOf(tbSystem, !On);
+    if (On)
+        SetCheckedOf(miVorgabewerte, true);
+    SetVisibleOf(miVorgabewerte, !On);
+    Toolbox().SetStandardMode(On);
+    ConsoleEditor().SetStandardMode(On);
+    Toolbox().RefreshOptionsStatus();
+}
+
+void TGestalterMF::SetButtonStates(bool On) {
+    SetEnabledOf(tbStkl, On && Window(&TGestalterCompanions::BillOfMaterials).Available());
+    SetEnabledOf(tbOutCAD, On && Window(&TGestalterCompanions::CadOutput).Available());
+    TBaseModel* Model = CurrentBaseModel();
+    const bool Build = On && !(Model && Model->System == sysIndiBase);
+    SetEnabledOf(miQuickBuild, Build);
+    SetEnabledOf(tbRebuild, Build);
+    Toolbox().SetSettingsButtonsEnabled(Build);
+}
+
+void TGestalterMF::ApplyVisReadOnly(bool Visible) {
+    for (TGestalterControl C : ReadOnlyControls)
+        SetVisibleOf(C, Visible);
+    Toolbox().SetReadOnlyVisible(Visible);
+}
+
+void TGestalterMF::DockToolbox() {
+    if (Checked(miToolboxDocked)) {
+        View().SetToolboxPanelWidth(
+            Settings().ReadInteger(SettingsSection, "ToolboxWidthD", Toolbox().MinimumWidth()));
+        if (FCurrVF)
+            DockRightPanel(FCurrVF);
+        Toolbox().SetDocked(true);
+    } else {
+        Settings().WriteInteger(SettingsSection, "ToolboxWidthD", Toolbox().ClientWidth());
+        View().SetToolboxPanelWidth(0);
+        if (FCurrVF)
+            UndockRightPanel(FCurrVF);
+        Toolbox().SetDocked(false);
+    }
+}
+
+// ---- Language and help ----
+
+void TGestalterMF::ShowLanguageManager(bool Ctrl) {
+    if (Ctrl) {
+        // Every form answers with its registration, so the manager sees them all.
+        TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
+            FCompanions.LanguageManager, "cmd.LoadData", std::string(), nullptr));
+    }
+    OpenWindow(&TGestalterCompanions::LanguageManager);
+}
+
+void TGestalterMF::ChangeLanguage() {
+    TGestalterWindow& W = Window(&TGestalterCompanions::LanguageChange);
+    if (!W.Available())
+        return;
+    W.Show("");
+    FillHelpMenu();
+    Settings().WriteString(SettingsSection, "Language", TEnum<TLanguage>::Name(Language()));
+}
+
+void TGestalterMF::LanguageChanged() {
+    ConsoleEditor().MarkTreesNotInitialised();
+    Projects().UpdateCaption();
+}
+
+std::string TGestalterMF::HelpFolder(TLanguage Language) const {
+    return (fs::path(AppResDir()) / (Language == lmGerman ? "pdf-ger" : "pdf-eng")).string();
+}
+
+void TGestalterMF::FillHelpMenu() {
+    FHelpEntries.clear();
+    std::error_code Ec;
+    for (const fs::directory_entry& E : fs::directory_iterator(HelpFolder(Language()), Ec)) {
+        const fs::path& P = E.path();
+        if (E.is_regular_file(Ec) && SameText(P.extension().string(), ".pdf"))
+            FHelpEntries.push_back(P.stem().string());
+    }
+    std::sort(FHelpEntries.begin(), FHelpEntries.end(),
+              [](const std::string& A, const std::string& B) { return CompareText(A, B) < 0; });
+    View().SetHelpEntries(FHelpEntries);
+}
+
+void TGestalterMF::ClickHelpEntry(const std::string& Name) {
+    const std::string Ger = (fs::path(HelpFolder(lmGerman)) / (Name + ".pdf")).string();
+    const std::string Eng = (fs::path(HelpFolder(lmEnglish)) / (Name + ".pdf")).string();
+    const bool German = Language() == lmGerman;
+    const bool HasGer = fs::exists(Ger), HasEng = fs::exists(Eng);
+    if (HasGer && (German || !HasEng))
+        Dialogs().ShellOpen(Ger);
+    else if (HasEng)
+        Dialogs().ShellOpen(Eng);
+}
+
+void TGestalterMF::OpenHelpGeneral() {
+    const char* Page =
+        Language() == lmGerman ? "Manual/DE/index_de.html" : "Manual/EN/index_en.html";
+    const std::string FN = (fs::path(AppRootDir()) / Page).string();
+    if (fs::exists(FN))
+        Dialogs().ShellOpen(FN);
+}
+
+// ---- Closing ----
+
+bool TGestalterMF::FormCloseQuery() {
+    if (TSysTicket::SendAndFree(std::make_unique<TDebugTicket>(dbgIsActive, std::string()))) {
+        ShowWarning(TranslateText("zunächst Debugmodus beenden"));
+        return false;
+    }
+    TBaseModel* Model = CurrentBaseModel();
+    const bool Silent =
+        (Model && Model->IsReadOnly()) || FParamString.find("RemoteV5") != std::string::npos;
+    if (!Silent && !Projects().AskSaveChanges())
+        return false;
+    if (TLanguageManager* L = GetLanguageManager())
+        L->AskSaveDictionary();
+    Run(GestalterMain::dmNone, qvbNone);
+    if (TLanguageManager* L = GetLanguageManager())
+        L->Finalize();
+    Projects().Clear();
+    TSysTicket::SendAndFree(
+        std::make_unique<TSysStringTicket>("cmd.ApplicationTerminate", std::string(), nullptr));
+    return true;
+}
+
+void TGestalterMF::FormDestroy() {
+    if (FInitialized > 0)
+        WriteSettings();
+    FDisabledTabSheets.reset();
+    IASendCommand(applCatalogue, CatalogueEndMessage,
+                  static_cast<std::int64_t>(MessageBus().MainWindow()), 1);
+    BeforeDestruction();
+}
