@@ -164,7 +164,13 @@ private:
     void WriteSettings();
     void DisableMissingWindows();
     void OpenWindow(TGestalterWindow* TGestalterCompanions::*Field, const std::string& Mode = "");
+    struct TCommand {
+        TGestalterControl Control;
+        void (*Run)(TGestalterMF& Main, bool Shift, bool Ctrl);
+    };
+    static const std::vector<TCommand>& Commands();
     void ClickCadButton();
+    void OpenCadOutput(const std::string& Extension);
     void ClickSystemEntry(TGestalterControl Control);
     void ShowLanguageManager(bool Ctrl);
     void ChangeLanguage();
