@@ -150,10 +150,20 @@ TGestalterWindow& TGestalterMF::Window(TGestalterWindow* TGestalterCompanions::*
 }
 
 void TGestalterMF::OpenWindow(TGestalterWindow* TGestalterCompanions::*Field,
-                              const std::string& Mode) {
+                              const std::string& Mode, const TGestalterPlace& Place) {
     TGestalterWindow& W = Window(Field);
     if (W.Available())
-        W.Show(Mode);
+        W.Show(Mode, Place);
+}
+
+TGestalterPlace TGestalterMF::BelowClientOrigin(int DX, int DY) const {
+    const TFormRect C = View().ClientRect();
+    return {true, C.Left + DX, C.Top + DY};
+}
+
+TGestalterPlace TGestalterMF::UnderButton(TGestalterControl Button, bool RightAligned) const {
+    const TFormRect B = View().ControlRect(Button);
+    return {true, RightAligned ? B.Left + B.Width : B.Left, B.Top + B.Height, RightAligned};
 }
 
 // The commands of windows that have not landed stay disabled.
@@ -350,18 +360,21 @@ const std::vector<TGestalterMF::TCommand>& TGestalterMF::Commands() {
         {miInvalidNames, [](TGestalterMF& M, bool, bool) { M.Projects().DeleteInvalidNames(); }},
         {tbPflicht,
          [](TGestalterMF& M, bool, bool) {
-             M.OpenWindow(&W::SpecificationSheet);
+             M.OpenWindow(&W::SpecificationSheet, "", M.UnderButton(tbPflicht, false));
              MarkProjectModified();
          }},
         {tbRebuild, [](TGestalterMF& M, bool Shift, bool) { M.StartClick(Shift); }},
         {miQuickBuild, [](TGestalterMF& M, bool, bool) { M.ExecuteStart(qvbBuildQuick); }},
         {miFullBuild, [](TGestalterMF& M, bool, bool) { M.ExecuteStart(qvbBuildNormal); }},
         {tbStop, [](TGestalterMF& M, bool, bool) { M.Builders().BreakIteration(); }},
-        {tbStkl, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::BillOfMaterials); }},
-        {miStkl, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::BillOfMaterials); }},
+        {tbStkl, [](TGestalterMF& M, bool,
+                    bool) { M.OpenWindow(&W::BillOfMaterials, "", M.UnderButton(tbStkl, true)); }},
+        {miStkl, [](TGestalterMF& M, bool,
+                    bool) { M.OpenWindow(&W::BillOfMaterials, "", M.BelowClientOrigin(0, 20)); }},
         {tbOutCAD, [](TGestalterMF& M, bool, bool) { M.ClickCadButton(); }},
-        {miCatiaV5, [](TGestalterMF& M, bool, bool) { M.OpenCadOutput(".ct5"); }},
-        {miUnigraphics, [](TGestalterMF& M, bool, bool) { M.OpenCadOutput(".ugs"); }},
+        {miCatiaV5, [](TGestalterMF& M, bool, bool) { M.ShowCADOutput(TCadSender::Menu, ".ct5"); }},
+        {miUnigraphics,
+         [](TGestalterMF& M, bool, bool) { M.ShowCADOutput(TCadSender::Menu, ".ugs"); }},
         {miCnc, [](TGestalterMF& M, bool, bool) { M.OpenCnc(); }},
         {tbShift,
          [](TGestalterMF& M, bool, bool) {
@@ -374,7 +387,10 @@ const std::vector<TGestalterMF::TCommand>& TGestalterMF::Commands() {
         {miDruckRPS, [](TGestalterMF& M, bool, bool) { M.Toolbox().Print(2); }},
         {miImportAda, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::AdaptationImport); }},
         {miExportAda, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::AdaptationExport); }},
-        {miParameter, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::ParameterWindow); }},
+        {miParameter,
+         [](TGestalterMF& M, bool, bool) {
+             M.OpenWindow(&W::ParameterWindow, "", M.BelowClientOrigin(10, 40));
+         }},
         {miVerzeichnisse, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::Folders); }},
         {miProgInfo, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::ProgramInfo); }},
         {miSprache,
@@ -434,16 +450,23 @@ const std::vector<TGestalterMF::TCommand>& TGestalterMF::Commands() {
     return List;
 }
 
-void TGestalterMF::OpenCadOutput(const std::string& Extension) {
+void TGestalterMF::ShowCADOutput(TCadSender Sender, const std::string& Extension) {
     FCadExtension = Extension;
-    OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
+    TGestalterPlace Place{true, 0, 0};
+    if (Sender == TCadSender::Menu)
+        Place = BelowClientOrigin(0, 20);
+    else if (Sender == TCadSender::ToolButton)
+        Place = UnderButton(tbOutCAD, true);
+    else if (Sender == TCadSender::ConsoleRemote)
+        Place = {true, 400, 300};
+    OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension, Place);
 }
 
 void TGestalterMF::ClickCadButton() {
     if (Checked(miCatia5))
-        OpenCadOutput(".ct5");
+        ShowCADOutput(TCadSender::ToolButton, ".ct5");
     else if (Checked(miUG18))
-        OpenCadOutput(".ugs");
+        ShowCADOutput(TCadSender::ToolButton, ".ugs");
     else
         ShowWarning(
             TranslateText("Standard-CAD-System muss in den Einstellungen definiert werden"));
@@ -574,7 +597,7 @@ void TGestalterMF::ChangeLanguage() {
     TGestalterWindow& W = Window(&TGestalterCompanions::LanguageChange);
     if (!W.Available())
         return;
-    W.Show("");
+    W.Show("", {});
     FillHelpMenu();
     Settings().WriteString(SettingsSection, "Language", TEnum<TLanguage>::Name(Language()));
 }
