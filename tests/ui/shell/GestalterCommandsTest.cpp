@@ -437,8 +437,11 @@ TEST_F(ShellCommands, WindowsOpenWhereTheirCommandPlacesThem) {
          Spec,
          {true, Pflicht.Left, Pflicht.Top + Pflicht.Height}},
         {"CAD output from the menu", [&] { Full.Click(miCatiaV5); }, Cad, {true, 100, 70}},
-        {"CAD output under its button",
-         [&] { Full.Click(tbOutCAD); },
+        {"CAD output under its button, Catia V5 as the default",
+         [&] {
+             Full.Click(miCatia5);
+             Full.Click(tbOutCAD);
+         },
          Cad,
          {true, Cadb.Left + Cadb.Width, Cadb.Top + Cadb.Height, true}},
         {"the console editor's remote button",
