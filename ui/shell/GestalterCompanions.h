@@ -122,13 +122,22 @@ public:
     virtual void UndockRightPanel(TObject* View) {}
 };
 
+// Where a window opens on the screen: its top-left corner, or its top-right corner when
+// RightAligned; a place not Given leaves the window where it places itself.
+struct TGestalterPlace {
+    bool Given = false;
+    int X = 0, Y = 0;
+    bool RightAligned = false;
+    bool operator==(const TGestalterPlace&) const = default;
+};
+
 // A window opened by one command; Available says whether it has landed.
 class TGestalterWindow : public TObject {
 public:
     virtual ~TGestalterWindow() = default;
     virtual bool Available() const { return false; }
     // Modal; Mode is the window's own argument (CAD extension, "start", ...).
-    virtual void Show(const std::string& Mode) {}
+    virtual void Show(const std::string& Mode, const TGestalterPlace& Place) {}
 };
 
 // The main window's projects as the tickets and commands use them.
@@ -178,6 +187,9 @@ public:
     virtual void SetCaption(TGestalterControl Control, const std::string& Caption) {}
     virtual void SetHint(TGestalterControl Control, const std::string& Hint) {}
     virtual void SetProgramTitle(const std::string& Caption) {}
+    // On the screen: the client area, and a tool button.
+    virtual TFormRect ClientRect() const { return {}; }
+    virtual TFormRect ControlRect(TGestalterControl Control) const { return {}; }
     // The help menu's manuals (captions), after "Allgemein" and a separator; none: no separator.
     virtual void SetHelpEntries(const std::vector<std::string>& Names) {}
     // The window's place and state.

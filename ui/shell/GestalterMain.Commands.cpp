@@ -150,10 +150,20 @@ TGestalterWindow& TGestalterMF::Window(TGestalterWindow* TGestalterCompanions::*
 }
 
 void TGestalterMF::OpenWindow(TGestalterWindow* TGestalterCompanions::*Field,
-                              const std::string& Mode) {
+                              const std::string& Mode, const TGestalterPlace& Place) {
     TGestalterWindow& W = Window(Field);
     if (W.Available())
-        W.Show(Mode);
+        W.Show(Mode, Place);
+}
+
+TGestalterPlace TGestalterMF::BelowClientOrigin(int DX, int DY) const {
+    const TFormRect C = View().ClientRect();
+    return {true, C.Left + DX, C.Top + DY};
+}
+
+TGestalterPlace TGestalterMF::UnderButton(TGestalterControl Button, bool RightAligned) const {
+    const TFormRect B = View().ControlRect(Button);
+    return {true, RightAligned ? B.Left + B.Width : B.Left, B.Top + B.Height, RightAligned};
 }
 
 // The commands of windows that have not landed stay disabled.
@@ -326,157 +336,140 @@ void TGestalterMF::Click(TGestalterControl Control, bool Shift, bool Ctrl) {
         ClickSystemEntry(Control);
         return;
     }
-    switch (Control) {
-    case tbNewQVX:
-    case miNeu:
-        Projects().NeuProjekt();
-        break;
-    case tbOeffnen:
-    case miOeffnen:
-        Projects().OeffnenDialog();
-        break;
-    case tbSpeichern:
-    case miSpeichern:
-        Projects().SpeichernProjekt();
-        break;
-    case miSpeichernUnter:
-        Projects().SpeichernProjektUnter();
-        break;
-    case miQvxText:
-        Projects().ShowDesignText();
-        break;
-    case miInvalidNames:
-        Projects().DeleteInvalidNames();
-        break;
-    case tbPflicht:
-        OpenWindow(&TGestalterCompanions::SpecificationSheet);
-        MarkProjectModified();
-        break;
-    case tbRebuild:
-        StartClick(Shift);
-        break;
-    case miQuickBuild:
-        ExecuteStart(qvbBuildQuick);
-        break;
-    case miFullBuild:
-        ExecuteStart(qvbBuildNormal);
-        break;
-    case tbStop:
-        Builders().BreakIteration();
-        break;
-    case tbStkl:
-    case miStkl:
-        OpenWindow(&TGestalterCompanions::BillOfMaterials);
-        break;
-    case tbOutCAD:
-        ClickCadButton();
-        break;
-    case miCatiaV5:
-        FCadExtension = ".ct5";
-        OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
-        break;
-    case miUnigraphics:
-        FCadExtension = ".ugs";
-        OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
-        break;
-    case miCnc:
-        OpenCnc();
-        break;
-    case tbShift:
-        FToolboxTabsOnTop = !FToolboxTabsOnTop;
-        Toolbox().SetTabsOnTop(FToolboxTabsOnTop);
-        break;
-    case miStartmenu:
-        OpenWindow(&TGestalterCompanions::StartMenu, "menu");
-        break;
-    case miDruckKomplett:
-    case miDruckRahmen:
-    case miDruckRPS:
-        Toolbox().Print(Control - miDruckKomplett);
-        break;
-    case miImportAda:
-        OpenWindow(&TGestalterCompanions::AdaptationImport);
-        break;
-    case miExportAda:
-        OpenWindow(&TGestalterCompanions::AdaptationExport);
-        break;
-    case miParameter:
-        OpenWindow(&TGestalterCompanions::ParameterWindow);
-        break;
-    case miVerzeichnisse:
-        OpenWindow(&TGestalterCompanions::Folders);
-        break;
-    case miProgInfo:
-        OpenWindow(&TGestalterCompanions::ProgramInfo);
-        break;
-    case miSprache:
-        if (Shift)
-            ShowLanguageManager(Ctrl);
-        else
-            ChangeLanguage();
-        break;
-    case miOnlyStnd:
-        SetOnlyStandardParts(!FOnlyStnd);
-        break;
-    case miCatia5:
-        SetCheckedOf(miCatia5, true);
-        SetCheckedOf(miUG18, false);
-        View().SetCaption(tbOutCAD, "Catia V5");
-        break;
-    case miUG18:
-        SetCheckedOf(miUG18, true);
-        SetCheckedOf(miCatia5, false);
-        break;
-    case miRPSHints:
-        ToggleChecked(Control);
-        AdaptationTable().SetInfoHints(Checked(Control));
-        break;
-    case miToolboxTransparent:
-        ToggleChecked(Control);
-        Toolbox().SetTranslucent(Checked(Control));
-        break;
-    case miToolboxDocked:
-        ToggleChecked(Control);
-        DockToolbox();
-        break;
-    case miVRMLProtos:
-        ToggleChecked(Control);
-        VRMLUseProtos = Checked(Control);
-        break;
-    case miVorgabewerte:
-    case miStartmenuAnzeigen:
-    case miAmpelblinken:
-        ToggleChecked(Control);
-        break;
-    case miRahmenBearbeiten:
-        Toolbox().ClickSettingsButton();
-        break;
-    case miCollisionCheck:
-        TSysTicket::SendAndFree(
-            std::make_unique<TSysStringTicket>("cmd.ExecCollisionCheck", std::string(), nullptr));
-        break;
-    case miHelpGeneral:
-        OpenHelpGeneral();
-        break;
-    case miBeenden:
-        View().Close();
-        break;
-    default:
-        break;
+    for (const TCommand& C : Commands()) {
+        if (C.Control == Control) {
+            C.Run(*this, Shift, Ctrl);
+            return;
+        }
     }
+}
+
+// What a click on a tool button or menu entry does (export and system entries aside).
+const std::vector<TGestalterMF::TCommand>& TGestalterMF::Commands() {
+    using W = TGestalterCompanions;
+    static const std::vector<TCommand> List = {
+        {tbNewQVX, [](TGestalterMF& M, bool, bool) { M.Projects().NeuProjekt(); }},
+        {miNeu, [](TGestalterMF& M, bool, bool) { M.Projects().NeuProjekt(); }},
+        {tbOeffnen, [](TGestalterMF& M, bool, bool) { M.Projects().OeffnenDialog(); }},
+        {miOeffnen, [](TGestalterMF& M, bool, bool) { M.Projects().OeffnenDialog(); }},
+        {tbSpeichern, [](TGestalterMF& M, bool, bool) { M.Projects().SpeichernProjekt(); }},
+        {miSpeichern, [](TGestalterMF& M, bool, bool) { M.Projects().SpeichernProjekt(); }},
+        {miSpeichernUnter,
+         [](TGestalterMF& M, bool, bool) { M.Projects().SpeichernProjektUnter(); }},
+        {miQvxText, [](TGestalterMF& M, bool, bool) { M.Projects().ShowDesignText(); }},
+        {miInvalidNames, [](TGestalterMF& M, bool, bool) { M.Projects().DeleteInvalidNames(); }},
+        {tbPflicht,
+         [](TGestalterMF& M, bool, bool) {
+             M.OpenWindow(&W::SpecificationSheet, "", M.UnderButton(tbPflicht, false));
+             MarkProjectModified();
+         }},
+        {tbRebuild, [](TGestalterMF& M, bool Shift, bool) { M.StartClick(Shift); }},
+        {miQuickBuild, [](TGestalterMF& M, bool, bool) { M.ExecuteStart(qvbBuildQuick); }},
+        {miFullBuild, [](TGestalterMF& M, bool, bool) { M.ExecuteStart(qvbBuildNormal); }},
+        {tbStop, [](TGestalterMF& M, bool, bool) { M.Builders().BreakIteration(); }},
+        {tbStkl, [](TGestalterMF& M, bool,
+                    bool) { M.OpenWindow(&W::BillOfMaterials, "", M.UnderButton(tbStkl, true)); }},
+        {miStkl, [](TGestalterMF& M, bool,
+                    bool) { M.OpenWindow(&W::BillOfMaterials, "", M.BelowClientOrigin(0, 20)); }},
+        {tbOutCAD, [](TGestalterMF& M, bool, bool) { M.ClickCadButton(); }},
+        {miCatiaV5, [](TGestalterMF& M, bool, bool) { M.ShowCADOutput(TCadSender::Menu, ".ct5"); }},
+        {miUnigraphics,
+         [](TGestalterMF& M, bool, bool) { M.ShowCADOutput(TCadSender::Menu, ".ugs"); }},
+        {miCnc, [](TGestalterMF& M, bool, bool) { M.OpenCnc(); }},
+        {tbShift,
+         [](TGestalterMF& M, bool, bool) {
+             M.FToolboxTabsOnTop = !M.FToolboxTabsOnTop;
+             M.Toolbox().SetTabsOnTop(M.FToolboxTabsOnTop);
+         }},
+        {miStartmenu, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::StartMenu, "menu"); }},
+        {miDruckKomplett, [](TGestalterMF& M, bool, bool) { M.Toolbox().Print(0); }},
+        {miDruckRahmen, [](TGestalterMF& M, bool, bool) { M.Toolbox().Print(1); }},
+        {miDruckRPS, [](TGestalterMF& M, bool, bool) { M.Toolbox().Print(2); }},
+        {miImportAda, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::AdaptationImport); }},
+        {miExportAda, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::AdaptationExport); }},
+        {miParameter,
+         [](TGestalterMF& M, bool, bool) {
+             M.OpenWindow(&W::ParameterWindow, "", M.BelowClientOrigin(10, 40));
+         }},
+        {miVerzeichnisse, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::Folders); }},
+        {miProgInfo, [](TGestalterMF& M, bool, bool) { M.OpenWindow(&W::ProgramInfo); }},
+        {miSprache,
+         [](TGestalterMF& M, bool Shift, bool Ctrl) {
+             if (Shift)
+                 M.ShowLanguageManager(Ctrl);
+             else
+                 M.ChangeLanguage();
+         }},
+        {miOnlyStnd, [](TGestalterMF& M, bool, bool) { M.SetOnlyStandardParts(!M.FOnlyStnd); }},
+        {miCatia5,
+         [](TGestalterMF& M, bool, bool) {
+             M.SetCheckedOf(miCatia5, true);
+             M.SetCheckedOf(miUG18, false);
+             M.View().SetCaption(tbOutCAD, "Catia V5");
+         }},
+        {miUG18,
+         [](TGestalterMF& M, bool, bool) {
+             // The button shows "UG V18" after the next start.
+             M.SetCheckedOf(miUG18, true);
+             M.SetCheckedOf(miCatia5, false);
+         }},
+        {miRPSHints,
+         [](TGestalterMF& M, bool, bool) {
+             M.ToggleChecked(miRPSHints);
+             M.AdaptationTable().SetInfoHints(M.Checked(miRPSHints));
+         }},
+        {miToolboxTransparent,
+         [](TGestalterMF& M, bool, bool) {
+             M.ToggleChecked(miToolboxTransparent);
+             M.Toolbox().SetTranslucent(M.Checked(miToolboxTransparent));
+         }},
+        {miToolboxDocked,
+         [](TGestalterMF& M, bool, bool) {
+             M.ToggleChecked(miToolboxDocked);
+             M.DockToolbox();
+         }},
+        {miVRMLProtos,
+         [](TGestalterMF& M, bool, bool) {
+             M.ToggleChecked(miVRMLProtos);
+             VRMLUseProtos = M.Checked(miVRMLProtos);
+         }},
+        {miVorgabewerte, [](TGestalterMF& M, bool, bool) { M.ToggleChecked(miVorgabewerte); }},
+        {miStartmenuAnzeigen,
+         [](TGestalterMF& M, bool, bool) { M.ToggleChecked(miStartmenuAnzeigen); }},
+        {miAmpelblinken, [](TGestalterMF& M, bool, bool) { M.ToggleChecked(miAmpelblinken); }},
+        {miRahmenBearbeiten,
+         [](TGestalterMF& M, bool, bool) { M.Toolbox().ClickSettingsButton(); }},
+        {miCollisionCheck,
+         [](TGestalterMF&, bool, bool) {
+             TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>("cmd.ExecCollisionCheck",
+                                                                        std::string(), nullptr));
+         }},
+        {miHelpGeneral, [](TGestalterMF& M, bool, bool) { M.OpenHelpGeneral(); }},
+        {miBeenden, [](TGestalterMF& M, bool, bool) { M.View().Close(); }},
+    };
+    return List;
+}
+
+void TGestalterMF::ShowCADOutput(TCadSender Sender, const std::string& Extension) {
+    FCadExtension = Extension;
+    TGestalterPlace Place{true, 0, 0};
+    if (Sender == TCadSender::Menu)
+        Place = BelowClientOrigin(0, 20);
+    else if (Sender == TCadSender::ToolButton)
+        Place = UnderButton(tbOutCAD, true);
+    else if (Sender == TCadSender::ConsoleRemote)
+        Place = {true, 400, 300};
+    OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension, Place);
 }
 
 void TGestalterMF::ClickCadButton() {
     if (Checked(miCatia5))
-        FCadExtension = ".ct5";
+        ShowCADOutput(TCadSender::ToolButton, ".ct5");
     else if (Checked(miUG18))
-        FCadExtension = ".ugs";
-    else {
+        ShowCADOutput(TCadSender::ToolButton, ".ugs");
+    else
         ShowWarning(
             TranslateText("Standard-CAD-System muss in den Einstellungen definiert werden"));
-        return;
-    }
-    OpenWindow(&TGestalterCompanions::CadOutput, FCadExtension);
 }
 
 void TGestalterMF::OpenCnc() {
@@ -604,7 +597,7 @@ void TGestalterMF::ChangeLanguage() {
     TGestalterWindow& W = Window(&TGestalterCompanions::LanguageChange);
     if (!W.Available())
         return;
-    W.Show("");
+    W.Show("", {});
     FillHelpMenu();
     Settings().WriteString(SettingsSection, "Language", TEnum<TLanguage>::Name(Language()));
 }

@@ -94,6 +94,9 @@ public:
     void FillHelpMenu();
     void LanguageChanged();
     void ExportData(const std::string& Format, const std::string& Mode, bool Shift);
+    // Who asks for the CAD output decides where its window opens.
+    enum class TCadSender { Menu, ToolButton, ConsoleRemote, Other };
+    void ShowCADOutput(TCadSender Sender, const std::string& Extension);
     // The application's hint handler: Text and CanShow as the receivers leave them.
     void ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info);
     // False when closing is refused.
@@ -163,7 +166,15 @@ private:
     void ReadSettings();
     void WriteSettings();
     void DisableMissingWindows();
-    void OpenWindow(TGestalterWindow* TGestalterCompanions::*Field, const std::string& Mode = "");
+    void OpenWindow(TGestalterWindow* TGestalterCompanions::*Field, const std::string& Mode = "",
+                    const TGestalterPlace& Place = {});
+    TGestalterPlace BelowClientOrigin(int DX, int DY) const;
+    TGestalterPlace UnderButton(TGestalterControl Button, bool RightAligned) const;
+    struct TCommand {
+        TGestalterControl Control;
+        void (*Run)(TGestalterMF& Main, bool Shift, bool Ctrl);
+    };
+    static const std::vector<TCommand>& Commands();
     void ClickCadButton();
     void ClickSystemEntry(TGestalterControl Control);
     void ShowLanguageManager(bool Ctrl);

@@ -408,3 +408,56 @@ TEST_F(ShellCommands, HintsPassThroughTheirReceivers) {
         EXPECT_EQ(Rewriter.Seen, C.Sent);
     }
 }
+
+TEST_F(ShellCommands, WindowsOpenWhereTheirCommandPlacesThem) {
+    TRecWindow Bom(Rig.Log, "Bom"), Cad(Rig.Log, "Cad"), Param(Rig.Log, "Param"),
+        Spec(Rig.Log, "Spec");
+    Rig.Companions.BillOfMaterials = &Bom;
+    Rig.Companions.CadOutput = &Cad;
+    Rig.Companions.ParameterWindow = &Param;
+    Rig.Companions.SpecificationSheet = &Spec;
+    TGestalterMF Full{Rig.View, Rig.Dialogs, Rig.Companions};
+    const auto Button = [this](TGestalterControl C) { return Rig.View.ControlRect(C); };
+    struct TCase {
+        const char* Why;
+        std::function<void()> Do;
+        TRecWindow& Window;
+        TGestalterPlace Place;
+    };
+    const TFormRect Stkl = Button(tbStkl), Cadb = Button(tbOutCAD), Pflicht = Button(tbPflicht);
+    const TCase Cases[] = {
+        {"bill of materials under its button, right edges aligned",
+         [&] { Full.Click(tbStkl); },
+         Bom,
+         {true, Stkl.Left + Stkl.Width, Stkl.Top + Stkl.Height, true}},
+        {"bill of materials from the menu", [&] { Full.Click(miStkl); }, Bom, {true, 100, 70}},
+        {"parameter window", [&] { Full.Click(miParameter); }, Param, {true, 110, 90}},
+        {"specification sheet under its button",
+         [&] { Full.Click(tbPflicht); },
+         Spec,
+         {true, Pflicht.Left, Pflicht.Top + Pflicht.Height}},
+        {"CAD output from the menu", [&] { Full.Click(miCatiaV5); }, Cad, {true, 100, 70}},
+        {"CAD output under its button, Catia V5 as the default",
+         [&] {
+             Full.Click(miCatia5);
+             Full.Click(tbOutCAD);
+         },
+         Cad,
+         {true, Cadb.Left + Cadb.Width, Cadb.Top + Cadb.Height, true}},
+        {"the console editor's remote button",
+         [&] { Full.ShowCADOutput(TGestalterMF::TCadSender::ConsoleRemote, ".ct5"); },
+         Cad,
+         {true, 400, 300}},
+        {"anyone else",
+         [&] { Full.ShowCADOutput(TGestalterMF::TCadSender::Other, ".ugs"); },
+         Cad,
+         {true, 0, 0}},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        C.Window.Places.clear();
+        C.Do();
+        ASSERT_EQ(C.Window.Places.size(), 1u);
+        EXPECT_EQ(C.Window.Places[0], C.Place);
+    }
+}

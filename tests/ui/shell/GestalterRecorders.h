@@ -176,6 +176,10 @@ public:
     void SetCaption(TGestalterControl C, const std::string& T) override { Captions[C] = T; }
     void SetHint(TGestalterControl C, const std::string& T) override { Hints[C] = T; }
     void SetProgramTitle(const std::string& T) override { Title = T; }
+    TFormRect ClientRect() const override { return {100, 50, 1000, 700}; }
+    TFormRect ControlRect(TGestalterControl C) const override {
+        return {200 + 10 * static_cast<int>(C), 60, 80, 40};
+    }
     void SetHelpEntries(const std::vector<std::string>& N) override { Help = N; }
     TFormRect WindowRect() const override { return Rect; }
     bool Maximized() const override { return Max; }
@@ -208,7 +212,11 @@ class TRecWindow : public TGestalterWindow, TLogged {
 public:
     TRecWindow(L& Log, std::string Name) : TLogged(Log), FName(std::move(Name)) {}
     bool Available() const override { return true; }
-    void Show(const std::string& Mode) override { Add(FName + ".Show " + Mode); }
+    void Show(const std::string& Mode, const TGestalterPlace& P) override {
+        Add(FName + ".Show " + Mode);
+        Places.push_back(P);
+    }
+    std::vector<TGestalterPlace> Places;
 
 private:
     std::string FName;

@@ -232,6 +232,20 @@ void TGestalterMFWindow::SetHelpEntries(const std::vector<std::string>& Names) {
     }
 }
 
+TFormRect TGestalterMFWindow::ClientRect() const {
+    const QPoint O = mapToGlobal(QPoint(0, 0));
+    return {O.x(), O.y(), width(), height()};
+}
+
+TFormRect TGestalterMFWindow::ControlRect(TGestalterControl Control) const {
+    QAction* A = Action(Control);
+    QWidget* W = A ? FToolBar->widgetForAction(A) : nullptr;
+    if (!W)
+        return ClientRect();
+    const QPoint O = W->mapToGlobal(QPoint(0, 0));
+    return {O.x(), O.y(), W->width(), W->height()};
+}
+
 TFormRect TGestalterMFWindow::WindowRect() const {
     const QRect R = normalGeometry().isValid() ? normalGeometry() : geometry();
     return {R.left(), R.top(), R.width(), R.height()};

@@ -41,6 +41,8 @@ public:
     void SetCaption(TGestalterControl Control, const std::string& Caption) override;
     void SetHint(TGestalterControl Control, const std::string& Hint) override;
     void SetProgramTitle(const std::string& Caption) override;
+    TFormRect ClientRect() const override;
+    TFormRect ControlRect(TGestalterControl Control) const override;
     void SetHelpEntries(const std::vector<std::string>& Names) override;
     TFormRect WindowRect() const override;
     bool Maximized() const override { return isMaximized(); }

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "BaseModelObjects.h"
+#include "FTrivexBuilderMain.h"
 #include "GestalterMain.Gui.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
@@ -220,4 +221,35 @@ TEST_F(ShellWindow, StartButtonAndF9) {
     Window->Core().SetOnlyStandardParts(false);
     Window->SetPreviewText("Rahmen-Vorschau");
     EXPECT_EQ(Window->StatusPanel(2)->text(), "Rahmen-Vorschau");
+}
+
+namespace {
+class TPanelBuilder : public TQvBuilder {
+public:
+    void StopExecute() override {}
+    void Execute(TQvBuilderCommand Cmd, TObject* Panel, TBaseModel*) override {
+        Commands.push_back(Cmd);
+        Parent = TBuilderDockPanel::WidgetOf(Panel);
+    }
+    std::vector<TQvBuilderCommand> Commands;
+    QWidget* Parent = nullptr;
+};
+} // namespace
+
+TEST_F(ShellWindow, StandardBuilderDocksIntoTheLeftPanel) {
+    TQvBuilderMF Host;
+    Host.ProjectFileName = [] { return std::string("/p/a.qvx"); };
+    TPanelBuilder Builder;
+    Host.SetBuilder(mfQBMain, &Builder);
+    Companions.BuilderHost = &Host;
+    TBaseModel Model;
+    SetCurrentBaseModel(&Model);
+    Window = MakeWindow();
+    Window->RunDelayedCalls();
+    Window->Core().StartBuilderAfterOpen();
+    EXPECT_EQ(Builder.Commands, std::vector<TQvBuilderCommand>{qvbLoad});
+    EXPECT_EQ(Builder.Parent, Window->LeftPanelWidget());
+    EXPECT_EQ(Window->Core().DockedModule(), GestalterMain::dmQB);
+    EXPECT_TRUE(A(miCollisionCheck)->isEnabled());
+    Window.reset();
 }
