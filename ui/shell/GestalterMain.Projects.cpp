@@ -132,7 +132,8 @@ void TGestalterMF::Oeffnen(const std::string& FileName) {
 }
 
 void TGestalterMF::LadenProjekt(const std::string& ProjName) {
-    if (LadenProjektIntern(ProjName)) {
+    // The project manager takes a missing file for a new project of that name.
+    if (FileExists(ProjName) && LadenProjektIntern(ProjName)) {
         const std::string shown = GetShownProjectFileName();
         UpdateHistory(shown);
         FOpenDialogFileName = shown;
