@@ -413,3 +413,22 @@ TEST_F(GestalterProjects, ConsoleTemplateGoesToTheSystemFolder) {
     EXPECT_EQ(ini.ReadString("Andere", "X"), "1");
     EXPECT_FALSE(FileExists(JoinPath(AppResDir(), "System/7.tpl")));
 }
+
+TEST_F(GestalterProjects, SwitchToAnotherOpenFile) {
+    const std::string main = Opened("Haupt");
+    const std::string sub = MakeDesign("Teil", "[Auswahl]\nGewicht=9\n");
+    TSysProjectManager::TItem* item = nullptr;
+    ASSERT_TRUE(GlobalProjectManager()->Load(sub, item));
+    const std::string mainWork = GlobalProjectManager()->Find(main)->WorkName();
+    Profile.Weight = "5";
+
+    Core->WechselnDatei(sub);
+    EXPECT_EQ(Take("profile"), (TEvents{"profile.Write", "profile.Read 9"}));
+    EXPECT_NE(ReadTextFile(mainWork).find("Gewicht=5"), std::string::npos)
+        << "the file left keeps what was shown";
+    EXPECT_EQ(GlobalProjectManager()->CurrItem(), item) << "the next write goes into the new file";
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main) + "|Teil.qvx");
+
+    Core->WechselnDatei(sub);
+    EXPECT_TRUE(Take("profile").empty()) << "already current";
+}
