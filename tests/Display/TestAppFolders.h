@@ -9,6 +9,7 @@
 #include "QvTestSupport.h"
 #include "SysKernel.h"
 #include "SysProject.h"
+#include "SysRegistry.h"
 #include "SysWinDirs.h"
 
 class TTestAppFolders {
@@ -44,4 +45,35 @@ public:
     }
 
     TTempFolder Tmp;
+};
+
+// The settings store of the registry kind in a folder of the test's own: neither a test running
+// beside it nor an earlier run leaves values in it. The old store and mode come back at the end.
+class TPrivateRegistry {
+public:
+    explicit TPrivateRegistry(const std::string& Folder) : FMode(RegistryMode()) {
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) {
+            FOld = old;
+            FHadOld = true;
+        }
+        setenv("XDG_CONFIG_HOME", Folder.c_str(), 1);
+        FreeAppSettings();
+        SetRegistryMode(rkRegistry);
+    }
+    ~TPrivateRegistry() {
+        FreeAppSettings();
+        SetRegistryMode(FMode);
+        if (FHadOld) {
+            setenv("XDG_CONFIG_HOME", FOld.c_str(), 1);
+        } else {
+            unsetenv("XDG_CONFIG_HOME");
+        }
+    }
+    TPrivateRegistry(const TPrivateRegistry&) = delete;
+    TPrivateRegistry& operator=(const TPrivateRegistry&) = delete;
+
+private:
+    int FMode;
+    std::string FOld;
+    bool FHadOld = false;
 };

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "GestalterMain.Projects.h"
 #include "GestalterMain.Controls.h"
 #include "GestalterUtils.h"
 #include "IAComm.h"
+#include "SysColors.h"
 #include "SysRegistry.h"
 
 class TSysTicket;
@@ -70,7 +72,32 @@ public:
     virtual void SetDocked(bool Docked) {}
     virtual int MinimumWidth() const { return 0; }
     virtual int ClientWidth() const { return 0; }
+    // What the projects and checks ask. Project tree and overview, without change events.
+    virtual void ClearProjectTree() {}
+    virtual void SelectProjectTreeItem(const std::string& FileName) {}
+    virtual void RefreshProjectOverview() {}
+    // The active page's controls into the base model.
+    virtual void CtrlsToBaseModel() {}
+    virtual void SwitchSystem(TSystem System, bool Initial) {}
+    // Clears and refills the status information of all groups.
+    virtual void RefreshStatusInfo() {}
+    virtual void InitPageControl() {}
+    // The report page: whether the design text tree fills it, whether it is visible.
+    virtual bool ReportPageShowsDesignText() const { return false; }
+    virtual bool ReportPageVisible() const { return false; }
+    virtual void MakeReportPageCurrent() {}
+    // The checks of the frame.
+    virtual void CheckFrameDimensions() {}
+    virtual void CheckFrameCuboids() {}
+    // The information list and the report tab's highlight.
+    virtual bool InfoListEmpty() const { return true; }
+    virtual void HighlightReportTab(bool On) {}
+    virtual void AddInfo(const std::string& Section, const std::string& Message) {}
+    // The adaptation tab, without change events.
+    virtual void ShowAdaptationTab(bool MakeActive) {}
+    virtual void HideAdaptationTab() {}
 };
+using TToolboxCompanion = TGestalterToolbox;
 
 // The console editor and the individual-adaptation and individual-base windows.
 class TGestalterConsoleEditor {
@@ -93,7 +120,16 @@ public:
     virtual void TakeIndibaseTemplate(int Index, const std::string& Value) {}
     virtual void TakeIndibaseItem(int Index, const std::string& Value) {}
     virtual void MarkTreesNotInitialised() {}
+    // What the projects and checks ask. Undo counter to 0, "  Undo  " and "  Redo  " disabled.
+    virtual void ResetUndo() {}
+    virtual void CheckAdaptations() {}
+    virtual void Activate(TBaseModel::TAdaptation* Ada) {}
+    // Shows the text in the contact dimension field and restarts the check timer at once.
+    virtual void ShowContactDimension(const std::string& Text) {}
+    // The current adaptation's standard part list, one console item a line.
+    virtual TStringList StandardPartList() const { return {}; }
 };
+using TConsoleEditorCompanion = TGestalterConsoleEditor;
 
 // The adaptation table's grid.
 class TGestalterAdaptationTable {
@@ -101,7 +137,13 @@ public:
     virtual ~TGestalterAdaptationTable() = default;
     virtual void SelectAdaptation(int RefId) {}
     virtual void SetInfoHints(bool On) {}
+    // What the projects and checks ask.
+    virtual void RebuildGrid() {}
+    virtual void AnalyseCoordinates() {}
+    // May put another adaptation into Ada (asking the user when Ask is set); true when it did.
+    virtual bool CheckAndChangeAda(TBaseModel::TAdaptation*& Ada, bool Ask) { return false; }
 };
+using TAdaTableCompanion = TGestalterAdaptationTable;
 
 // The builders the landed host does not drive yet: the individual-console and the freestyle
 // builder, the preview window and the standard builder's break.
@@ -140,7 +182,7 @@ public:
     virtual void Show(const std::string& Mode, const TGestalterPlace& Place) {}
 };
 
-// The main window's projects as the tickets and commands use them.
+// The main window's projects as the tickets and commands use them; unset, the window's own.
 class TGestalterProjects {
 public:
     virtual ~TGestalterProjects() = default;
@@ -171,6 +213,22 @@ class TGestalterView {
 public:
     virtual ~TGestalterView() = default;
     // Projects.
+    virtual void SetCaption(const std::string& Caption) {}
+    // The recent-file entries behind the fixed commands of the file menu, in menu order.
+    virtual void ShowRecentFiles(const std::vector<TRecentFileItem>& Items) {}
+    virtual void SetStatusPanel(int Panel, const std::string& Text) {}
+    virtual void SetStatusBarColor(TColor Color) {}
+    // The global status bar's data-modified and project-modified marks.
+    virtual bool DataModified() const { return false; }
+    virtual bool ProjectModified() const { return false; }
+    // All: both marks, else the data-modified mark only.
+    virtual void ResetModified(bool All) {}
+    virtual void SetCncMenuEnabled(bool Enabled) {}
+    // The design's system in the system menu and on its button.
+    virtual void ShowSystem(TSystem System) {}
+    // "Standard-Basis" checked; "Ampel blinkend anzeigen", "Adaptions-Info anzeigen",
+    // "Vorgabewerte bei neuer Adaption" and "Unigraphics NX" shown.
+    virtual void ResetProjectMenus() {}
 
     // Tickets and builder docking.
     // Status panel 2: which builder preview runs.
@@ -199,6 +257,10 @@ public:
     virtual void Close() {}
 
     // Check jobs and lamp.
+    virtual void ShowLamp(TLamp Lamp, bool Lit) {}
+    // The tick of "Ampel blinkend anzeigen".
+    virtual bool LampBlinking() const { return false; }
+    virtual void EnableWindow() {}
 };
 
 // File names and the printer set-up.
@@ -206,6 +268,16 @@ class TGestalterDialogs {
 public:
     virtual ~TGestalterDialogs() = default;
     // Projects.
+    // The open dialog ("Trivex-Tessar-Datei|*.qvx") at the remembered main-window position.
+    virtual bool OpenProjectFile(const std::string& StartFolder, const std::string& FileName,
+                                 std::string& Chosen) {
+        return false;
+    }
+    // The save dialog ("TrivexTessaro-Datei|*.qvx", asking before it overwrites).
+    virtual bool SaveProjectFile(const std::string& StartFolder, const std::string& Title,
+                                 std::string& Chosen) {
+        return false;
+    }
 
     // Construction, commands and settings.
     // Both project dialogs start in this folder.
@@ -214,10 +286,21 @@ public:
     virtual bool ShellOpen(const std::string& FileName) { return false; }
 };
 
+// An unset companion is an empty one: the interface's own no-op defaults.
+template <class T> T& OrEmpty(T* Companion) {
+    static T Empty;
+    return Companion ? *Companion : Empty;
+}
+
 // The companion windows, each null until it is set.
 struct TGestalterCompanions {
     // Projects.
-
+    TProfileAssiCompanion* ProfileAssi = nullptr;
+    TSpecSheetCompanion* SpecSheet = nullptr;
+    TParamWindowCompanion* ParamWindow = nullptr;
+    TValueInputCompanion* ValueInput = nullptr;
+    TOutputWindowsCompanion* OutputWindows = nullptr;
+    TInfoWindowCompanion* InfoWindow = nullptr;
     // Tickets and builder docking.
     TQvBuilderMF* BuilderHost = nullptr;
     TGestalterProjects* Projects = nullptr;

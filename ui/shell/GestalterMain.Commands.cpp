@@ -199,6 +199,10 @@ void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
     InternalMode = FInternalUse;
     TicketController().RegisterTicketHandler(this, &TGestalterMF::HandleTicket);
     FTicketsRegistered = true;
+    ProjectHooks.ExecQvBuilder = [this](TQvBuilderCommand Cmd) { ExecQvBuilder(Cmd); };
+    ProjectHooks.StartBuilderAfterOpen = [this] { StartBuilderAfterOpen(); };
+    ProjectHooks.StopPseudoModal = [this] { bPseudoModalStop(); };
+    ProjectHooks.ProgramTitle = [this] { return FProgramTitle; };
 }
 
 void TGestalterMF::BeforeDestruction() {
@@ -232,6 +236,7 @@ void TGestalterMF::DelayedCreate() {
     if (TIAExternalCommunicator* Comm = ExternalCommunicator())
         Comm->Execute(applId0, MessageBus().MainWindow());
     Toolbox().ShowGeneralPage();
+    StartChecks();
 }
 
 bool TGestalterMF::TryConnectDatabase() {

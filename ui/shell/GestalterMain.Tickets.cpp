@@ -18,11 +18,6 @@ namespace {
 
 const char* const MainClassName = "TGestalterMF";
 
-template <class T> T& OrEmpty(T* Companion) {
-    static T Empty;
-    return Companion ? *Companion : Empty;
-}
-
 template <typename T> T ScanEnumDef(const std::string& Params, const char* Item, T Default) {
     T Value = Default;
     return TScan::TryScanEnum(Params, Item, Value) ? Value : Default;
@@ -42,7 +37,7 @@ std::string TextOfList(TObject* Data) {
 } // namespace
 
 TGestalterProjects& TGestalterMF::Projects() const {
-    return OrEmpty(FCompanions.Projects);
+    return FCompanions.Projects ? *FCompanions.Projects : OwnProjects();
 }
 TGestalterToolbox& TGestalterMF::Toolbox() const {
     return OrEmpty(FCompanions.Toolbox);

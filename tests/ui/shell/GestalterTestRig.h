@@ -47,14 +47,7 @@ public:
     TRecordingUiHook Hook;
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders;
-    struct TRegistry {
-        TRegistry() : Mode(RegistryMode()) { SetRegistryMode(rkRegistry); }
-        ~TRegistry() {
-            FreeAppSettings();
-            SetRegistryMode(Mode);
-        }
-        int Mode;
-    } Registry;
+    TPrivateRegistry Registry{Folders.Tmp / "config"};
     TQvBuilderMF Host;
     TRecBuilder QB{Log, "QB"}, IC{Log, "IC"}, MF{Log, "MF"}, FSB{Log, "FSB"};
     TRecProjects Projects{Log};

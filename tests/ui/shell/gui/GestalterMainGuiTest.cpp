@@ -46,7 +46,11 @@ private:
 
 class ShellWindow : public testing::Test {
 protected:
-    ShellWindow() { Window = MakeWindow(); }
+    ShellWindow() {
+        // The window's own projects need the design model, which these tests do not start.
+        Companions.Projects = &NoProjects;
+        Window = MakeWindow();
+    }
     ~ShellWindow() override { SetCurrentBaseModel(nullptr); }
     std::unique_ptr<TGestalterMFWindow> MakeWindow() {
         auto W = std::make_unique<TGestalterMFWindow>(Companions);
@@ -68,14 +72,8 @@ protected:
     TRecordingUiHook Hook;
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders{"ShellWindow"};
-    struct TRegistry {
-        TRegistry() : Mode(RegistryMode()) { SetRegistryMode(rkRegistry); }
-        ~TRegistry() {
-            FreeAppSettings();
-            SetRegistryMode(Mode);
-        }
-        int Mode;
-    } Registry;
+    TPrivateRegistry Registry{Folders.Tmp / "config"};
+    TGestalterProjects NoProjects;
     TGestalterCompanions Companions;
     Qt::KeyboardModifiers Keys = Qt::NoModifier;
     std::vector<std::string> Opened;

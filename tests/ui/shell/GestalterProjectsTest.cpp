@@ -1,0 +1,434 @@
+// The main window's projects over the real project manager and model list, with recording
+// companions: the order of a load, the change question, new projects, saving, the recent
+// files, the caption, the design text view and the console templates.
+#include <filesystem>
+
+#include "FTrivexBuilderMain.h"
+#include "GestalterTestSupport.h"
+#include "Pathes.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysZipReader.h"
+#include "model/BaseModelTestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const char* const ChangedQuestion = "Datei wurde geändert, jetzt speichern?";
+
+class RecordingBuilder : public TQvBuilder {
+public:
+    explicit RecordingBuilder(TEvents& E) : FE(E) {}
+    void StopExecute() override {}
+    void LoadProject() override { FE.push_back("builder.LoadProject"); }
+    void ModellSaveParams() override { FE.push_back("builder.ModellSaveParams"); }
+
+private:
+    TEvents& FE;
+};
+
+class GestalterProjects : public GestalterTest {
+protected:
+    std::string Shown() const {
+        std::string s;
+        for (const auto& m : Hook.Shown) {
+            s += (s.empty() ? "" : "|") + m.Text;
+        }
+        return s;
+    }
+    // The settings' recent files "1" to "N".
+    std::vector<std::string> StoredHistory() const {
+        std::vector<std::string> res;
+        const int n = AppSettings().ReadInteger("Project", "N", -1);
+        for (int i = 1; i <= n; ++i) {
+            res.push_back(AppSettings().ReadString("Project", std::to_string(i), "?"));
+        }
+        return res;
+    }
+    // A design of the standard system opened, and the events cleared.
+    std::string Opened(const std::string& Name) {
+        const std::string qvx = MakeDesign(Name, "[Rahmen]\nSystem=sysStdBase\n");
+        Core->LadenProjekt(qvx);
+        Take();
+        Hook.Shown.clear();
+        return qvx;
+    }
+    // The design file inside a saved project file.
+    static std::string SavedDesign(const std::string& Qvx) {
+        TSysZipReader zip;
+        TMemoryStream design;
+        if (!zip.Open(Qvx) || !zip.ExtractToStream("qvx-main.ini", design)) {
+            return "no design in " + Qvx;
+        }
+        return design.DataString();
+    }
+};
+
+testing::AssertionResult HasEntry(const std::string& Ini, const std::string& Line) {
+    if (Ini.find(Line + "\r\n") != std::string::npos) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "no line \"" << Line << "\" in\n" << Ini;
+}
+} // namespace
+
+TEST_F(GestalterProjects, LoadUnloadsLoadsAndFillsInOrder) {
+    RecordingBuilder qb(Events);
+    TQvBuilderMF host;
+    host.SetBuilder(mfQBMain, &qb);
+    auto companions = Companions();
+    companions.BuilderHost = &host;
+    MakeCore(companions);
+    const std::string qvx = MakeDesign("Cnc", "[Rahmen]\nSystem=sysCNC\n[Auswahl]\nGewicht=7\n");
+
+    Core->LadenProjekt(qvx);
+
+    const TEvents expected = {"ticket.cmd.BeforeUnloadData " + qvx, "toolbox.ClearProjectTree",
+                              // ResetForms
+                              "console.Deactivate", "console.ResetUndo", "view.ResetProjectMenus",
+                              "profile.Reset", "sheet.Reset", "toolbox.InitPageControl",
+                              // LadenDatei
+                              "hook.StopPseudoModal", "console.Deactivate", "adatable.RebuildGrid",
+                              "profile.Read 7", "sheet.Read", "view.ShowSystem sysCNC",
+                              "toolbox.SwitchSystem sysCNC initial", "toolbox.RefreshStatusInfo",
+                              "view.ResetModified data",
+                              // back in LadenProjektIntern
+                              "toolbox.RefreshProjectOverview", "view.ResetModified all",
+                              "builder.LoadProject", "ticket.cmd.AfterLoadData " + qvx};
+    TEvents seen = Take();
+    std::erase_if(seen, [](const std::string& e) {
+        return e.rfind("ticket.", 0) == 0 && e.find("oadData") == std::string::npos;
+    });
+    EXPECT_EQ(seen, expected);
+
+    ASSERT_NE(CurrentBaseModel(), nullptr);
+    EXPECT_EQ(GetShownProjectFileName(), qvx);
+    EXPECT_TRUE(View.CncMenu) << "\"CNC-Programm\" is enabled for a CNC design";
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(qvx));
+    EXPECT_EQ(StoredHistory(), std::vector<std::string>{qvx});
+    EXPECT_EQ(Core->OpenDialogFolder(), ExtractFilePath(qvx));
+    for (TCheckJob j : {cjReset, cjInitGo, cjToStatus, cjToInfo, cjRahmenMasse, cjRahmenQuader,
+                        cjKoordinaten, cjAda}) {
+        EXPECT_TRUE(Core->IsCheckJobSet(j)) << CheckJobName(j);
+    }
+    EXPECT_EQ(ValueInput.Masks.Position, "X Y Z RX RY RZ ");
+    EXPECT_EQ(ValueInput.Masks.Cuboid, "L B H ");
+}
+
+TEST_F(GestalterProjects, ProjectThatCannotBeOpenedGivesANewOne) {
+    const std::string tooOld =
+        MakeProject(Folders.Tmp, "Alt",
+                    {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.5186\n")}});
+    for (const std::string& name : {std::string(Folders.Tmp / "Fehlt.qvx"), tooOld}) {
+        SCOPED_TRACE(name);
+        Hook.Shown.clear();
+        Core->LadenProjekt(name);
+        ASSERT_FALSE(Hook.Shown.empty());
+        EXPECT_EQ(Hook.Shown.back().Text, "Projektdatei \"" + name + "\" nicht vorhanden");
+        ASSERT_NE(CurrentBaseModel(), nullptr) << "after any open the window holds a design";
+        EXPECT_EQ(GetShownProjectFileName(), AppTempFile("unbenannt.qvx"));
+        EXPECT_EQ(View.Caption, "Qv-Tessaro $(Temp)/unbenannt.qvx");
+        EXPECT_TRUE(Take("hook.ExecQvBuilder").empty()) << "not interactive: no builder";
+    }
+    EXPECT_TRUE(StoredHistory().empty());
+}
+
+TEST_F(GestalterProjects, ChangeQuestion) {
+    struct TCase {
+        const char* Why;
+        bool Modified;
+        int Answer;
+        bool SaveFails;
+        bool Result, Asked, Saved;
+    };
+    const TCase cases[] = {
+        {"unchanged: no question", false, IDYES, false, true, false, false},
+        {"Yes saves", true, IDYES, false, true, true, true},
+        {"Yes with a failing save must not discard the design", true, IDYES, true, false, true,
+         false},
+        {"No discards", true, IDNO, false, true, true, false},
+        {"Abbruch", true, IDCANCEL, false, false, true, false},
+    };
+    const std::string qvx = Opened("Frage");
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        View.ProjectMod = c.Modified;
+        Hook.Answers = {c.Answer};
+        Hook.Shown.clear();
+        Sheet.FailWrite = c.SaveFails;
+        EXPECT_EQ(Core->AskSaveChanges(), c.Result);
+        EXPECT_EQ(!Hook.Shown.empty() && Hook.Shown[0].Text == ChangedQuestion, c.Asked);
+        EXPECT_EQ(Take("sheet.Write").size(), c.Saved || c.SaveFails ? 1u : 0u);
+        EXPECT_EQ(View.Panels[3], c.Saved ? "Datei gespeichert" : "");
+        View.Panels[3].clear();
+    }
+}
+
+TEST_F(GestalterProjects, OpenStopsWhenTheQuestionIsCancelledOrSavingFails) {
+    const std::string first = Opened("Erst");
+    const std::string second = MakeDesign("Zweit", "");
+    View.ProjectMod = true;
+    for (bool failSave : {false, true}) {
+        SCOPED_TRACE(failSave ? "Yes, save fails" : "Abbruch");
+        Hook.Answers = {failSave ? IDYES : IDCANCEL};
+        Sheet.FailWrite = failSave;
+        Core->Oeffnen(second);
+        EXPECT_EQ(GetShownProjectFileName(), first);
+        EXPECT_TRUE(Take("hook.StartBuilderAfterOpen").empty());
+    }
+    Hook.Answers = {IDNO};
+    Core->Oeffnen(second);
+    EXPECT_EQ(GetShownProjectFileName(), second);
+    EXPECT_EQ(Take("hook.StartBuilderAfterOpen").size(), 1u);
+}
+
+TEST_F(GestalterProjects, OpenDialog) {
+    const std::string first = Opened("Dialog");
+    const std::string second = MakeDesign("Gewaehlt", "");
+
+    Core->Oeffnen("");
+    EXPECT_EQ(Take("dialog"), TEvents{"dialog.Open " + ExtractFilePath(first)});
+    EXPECT_EQ(GetShownProjectFileName(), first) << "cancelled: the open project stays";
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(first))
+        << "the caption is back after the dialog";
+    EXPECT_EQ(Take("hook.StartBuilderAfterOpen").size(), 0u);
+
+    Core->Oeffnen("");
+    EXPECT_EQ(Take("hook"), TEvents{"hook.StartBuilderAfterOpen"})
+        << "a cancelled dialog still starts the builder";
+
+    Dialogs.OpenAnswers = {second};
+    Core->Oeffnen("");
+    EXPECT_EQ(GetShownProjectFileName(), second);
+}
+
+TEST_F(GestalterProjects, NewProject) {
+    Opened("Alt");
+    View.ProjectMod = true;
+    Hook.Answers = {IDCANCEL};
+    Core->NeuProjekt(true);
+    EXPECT_TRUE(Take("ticket.cmd.Reset").empty()) << "cancelled by the question";
+
+    View.ProjectMod = false;
+    Core->NeuProjekt(true);
+    const TEvents steps = Take();
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front(), "ticket.cmd.Reset");
+    EXPECT_EQ(steps.back(), "hook.ExecQvBuilder qvbLoad");
+    const std::string file = AppTempFile("unbenannt.qvx");
+    EXPECT_EQ(GetShownProjectFileName(), file);
+    EXPECT_TRUE(FileExists(file)) << "the empty design is packed into the project file";
+    EXPECT_EQ(StoredHistory().size(), 1u) << "a new project is no recent file";
+}
+
+TEST_F(GestalterProjects, SaveAsksForANameInTheTemporaryAndSystemFolders) {
+    const std::string system = Folders.Tmp / "System";
+    fs::create_directories(system);
+    RegisterPathMacro("System", system);
+    struct TCase {
+        const char* Why;
+        std::string Project; // empty: a new project
+        bool AsksName;
+    };
+    const TCase cases[] = {
+        {"a new project lies in the temporary folder", "", true},
+        {"a project of the system folder", "System/Vorlage", true},
+        {"a project of its own", "Eigen", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        if (c.Project.empty()) {
+            Core->NeuProjekt(false);
+        } else {
+            const std::string qvx = MakeDesign(c.Project, "[Pflicht]\nAuftrag=4711\n");
+            Core->LadenProjekt(qvx);
+        }
+        Take();
+        EXPECT_EQ(Core->SpeichernProjekt(false), !c.AsksName) << "a cancelled dialog saves nothing";
+        EXPECT_EQ(Take("dialog.Save").size(), c.AsksName ? 1u : 0u);
+    }
+
+    const std::string chosen = Folders.Tmp / "Neu.qvx";
+    Dialogs.SaveAnswers = {chosen};
+    Core->NeuProjekt(false);
+    View.ProjectMod = View.DataMod = true;
+    Profile.Weight = "3";
+    ASSERT_TRUE(Core->SpeichernProjekt(false));
+    EXPECT_EQ(GetShownProjectFileName(), chosen);
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(chosen));
+    EXPECT_FALSE(View.ProjectMod || View.DataMod);
+    EXPECT_EQ(StoredHistory().front(), chosen);
+    EXPECT_TRUE(HasEntry(SavedDesign(chosen), "Gewicht=3"));
+
+    TStringList history;
+    LoadFromFileSilent(history, AppDataFile("History.txt"));
+    ASSERT_GE(history.Count(), 2);
+    EXPECT_TRUE(history[0].ends_with(" " + chosen)) << history[0];
+    EXPECT_TRUE(history[1].ends_with("Eigen.qvx")) << "newest first";
+}
+
+TEST_F(GestalterProjects, SavingKeepsTheSectionsOfAMissingSpecificationSheet) {
+    auto companions = Companions();
+    companions.SpecSheet = nullptr;
+    MakeCore(companions);
+    const std::string qvx = MakeDesign("Blatt", "[Pflicht]\nAuftrag=4711\n");
+    Core->LadenProjekt(qvx);
+    ASSERT_TRUE(Core->SpeichernProjekt(false));
+    EXPECT_TRUE(HasEntry(SavedDesign(qvx), "Auftrag=4711"));
+}
+
+TEST_F(GestalterProjects, FailedSaveReportsAndKeepsTheMarks) {
+    Opened("Fehler");
+    View.ProjectMod = View.DataMod = true;
+    Sheet.FailWrite = true;
+    EXPECT_FALSE(Core->SpeichernProjekt(false));
+    EXPECT_EQ(Shown(), "sheet write failed");
+    EXPECT_TRUE(View.ProjectMod && View.DataMod);
+    EXPECT_FALSE(FileExists(AppDataFile("History.txt")));
+}
+
+TEST_F(GestalterProjects, RecentFiles) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 10; ++i) {
+        files.push_back(Folders.Tmp / ("R" + std::to_string(i) + ".qvx"));
+        WriteTextFile(files.back(), "");
+        Core->UpdateHistory(files.back());
+    }
+    std::vector<std::string> expected(files.rbegin(), files.rbegin() + 9);
+    EXPECT_EQ(StoredHistory(), expected) << "the tenth pushes the oldest out";
+
+    Core->UpdateHistory(files[5]);
+    std::erase(expected, files[5]);
+    expected.insert(expected.begin(), files[5]);
+    EXPECT_EQ(StoredHistory(), expected) << "reopened: first, not twice";
+
+    ASSERT_EQ(View.Recent.size(), 9u);
+    EXPECT_EQ(View.Recent[0],
+              (TRecentFileItem{FolderToMacroPath(files[5]), files[5], 14, 1, true}));
+    fs::remove(expected[1]);
+    Core->UpdateHistory("");
+    EXPECT_EQ(View.Recent[1].ImageIndex, 46) << "a missing file shows another image";
+
+    Core->miDelFilesNotExistsClick();
+    std::erase(expected, expected[1]);
+    EXPECT_EQ(StoredHistory(), expected);
+    EXPECT_FALSE(AppSettings().ValueExists("Project", "9")) << "no stale key beyond N";
+    ASSERT_EQ(View.Recent.size(), 8u);
+    EXPECT_EQ(View.Recent[1].Tag, 2) << "entries renumbered without gaps";
+    EXPECT_EQ(View.Recent[1].Hint, expected[1]);
+}
+
+TEST_F(GestalterProjects, RecentFilesAreWrittenBeforeStaleKeysGo) {
+    // A longer list of an earlier run, with an empty entry in it.
+    AppSettings().WriteInteger("Project", "N", 12);
+    for (int i = 1; i <= 12; ++i) {
+        AppSettings().WriteString("Project", std::to_string(i),
+                                  i == 2 ? "" : "/p/" + std::to_string(i));
+    }
+    Core->UpdateHistory("/p/neu");
+    EXPECT_EQ(StoredHistory(), (std::vector<std::string>{"/p/neu", "/p/1", "/p/3", "/p/4", "/p/5",
+                                                         "/p/6", "/p/7", "/p/8", "/p/9"}));
+    for (const char* key : {"10", "11", "12"}) {
+        EXPECT_FALSE(AppSettings().ValueExists("Project", key)) << key;
+    }
+    EXPECT_EQ(View.Recent.size(), 9u);
+    EXPECT_EQ(View.Recent[0].ImageIndex, 46) << "/p/neu does not exist";
+}
+
+TEST_F(GestalterProjects, RecentFileClicked) {
+    const std::string first = Opened("Erst");
+    const std::string second = MakeDesign("Zweit", "");
+    Core->UpdateHistory(second);
+    Core->NClick(1);
+    EXPECT_EQ(GetShownProjectFileName(), second);
+    fs::remove(first);
+    Core->NClick(2);
+    EXPECT_EQ(Shown(), "Datei " + first + " nicht vorhanden!");
+    EXPECT_EQ(GetShownProjectFileName(), second);
+}
+
+TEST_F(GestalterProjects, CaptionNamesTheSubModel) {
+    Core->UpdateCaption();
+    EXPECT_EQ(View.Caption, "Qv-Tessaro Neu...");
+    const std::string main = Opened("Haupt");
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main));
+    const std::string sub = Folders.Tmp / "Teil/Unter.qvx";
+    TSysProjectManager::TItem* item = nullptr;
+    ASSERT_TRUE(GlobalProjectManager()->Load(sub, item));
+    Core->SelectProjectItem(item);
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main) + "|Teil/Unter.qvx");
+}
+
+TEST_F(GestalterProjects, DesignTextView) {
+    struct TCase {
+        const char* Why;
+        std::vector<std::string> In, Out;
+    };
+    const TCase cases[] = {
+        {"a blank line between sections goes, entries become children",
+         {"[Rahmen]", "L=400", "", "[EXT]", "\tX=1"},
+         {"[Rahmen]", "\tL=400", "[EXT]", "\tX=1"}},
+        {"a short adaptation heading takes the next line's text from its sixth character",
+         {"[Qv001]", "Name=Konsole", "[Qv0012345]", "A=1"},
+         {"[Qv001] =Konsole", "\tName=Konsole", "[Qv0012345]", "\tA=1"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TStringList in;
+        for (const auto& s : c.In) {
+            in.Add(s);
+        }
+        const TStringList out = TGestalterMF::DesignTextLines(in);
+        std::vector<std::string> lines;
+        for (int i = 0; i < out.Count(); ++i) {
+            lines.push_back(out[i]);
+        }
+        EXPECT_EQ(lines, c.Out);
+    }
+
+    Opened("Text");
+    Toolbox.ReportVisible = true;
+    Core->miQVXTextZeigenClick();
+    EXPECT_EQ(Take(), (TEvents{"info.ShowTree", "toolbox.MakeReportPageCurrent"}));
+    EXPECT_EQ(Info.Lines[0], "[VersionInfo]");
+}
+
+TEST_F(GestalterProjects, ConsoleTemplateGoesToTheSystemFolder) {
+    EXPECT_FALSE(Core->WriteConsoleTemplate(7)) << "no system folder set";
+    const std::string system = Folders.Tmp / "System";
+    fs::create_directories(system);
+    PathSettings().SystemPath = system;
+    WriteTextFile(system + "/7.tpl",
+                  "[INDITPL]\r\nN=3\r\n0=alt\r\n1=alt\r\n2=alt\r\n[Andere]\r\nX=1\r\n");
+    Console.Parts.Add("A;25;;L;P;");
+    Take();
+
+    ASSERT_TRUE(Core->WriteConsoleTemplate(7));
+    EXPECT_EQ(Take(), TEvents{"console.ShowContactDimension N7"});
+    TSysIniFile ini(system + "/7.tpl", TSysIniFile::iReadOnly);
+    TStringList parts;
+    ini.ReadStringList("INDITPL", parts);
+    EXPECT_EQ(parts.Count(), 1);
+    EXPECT_EQ(parts[0], "A;25;;L;P;");
+    EXPECT_EQ(ini.ReadString("Andere", "X"), "1");
+    EXPECT_FALSE(FileExists(JoinPath(AppResDir(), "System/7.tpl")));
+}
+
+TEST_F(GestalterProjects, SwitchToAnotherOpenFile) {
+    const std::string main = Opened("Haupt");
+    const std::string sub = MakeDesign("Teil", "[Auswahl]\nGewicht=9\n");
+    TSysProjectManager::TItem* item = nullptr;
+    ASSERT_TRUE(GlobalProjectManager()->Load(sub, item));
+    const std::string mainWork = GlobalProjectManager()->Find(main)->WorkName();
+    Profile.Weight = "5";
+
+    Core->WechselnDatei(sub);
+    EXPECT_EQ(Take("profile"), (TEvents{"profile.Write", "profile.Read 9"}));
+    EXPECT_NE(ReadTextFile(mainWork).find("Gewicht=5"), std::string::npos)
+        << "the file left keeps what was shown";
+    EXPECT_EQ(GlobalProjectManager()->CurrItem(), item) << "the next write goes into the new file";
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main) + "|Teil.qvx");
+
+    Core->WechselnDatei(sub);
+    EXPECT_TRUE(Take("profile").empty()) << "already current";
+}

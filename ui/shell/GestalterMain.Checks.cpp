@@ -1,0 +1,275 @@
+// The main window's plausibility checks: jobs queued by the editors and run when the user
+// pauses, the status collected from every module's messages, the status lamp and the deferred
+// activation of an adaptation.
+#include "GestalterMain.h"
+#include "SysHelper.h"
+#include "SysLogger.h"
+#include "SysWin.Messages.h"
+
+namespace {
+const char* const LogName = "TGestalterMF";
+constexpr int StatusPanel = 3;
+constexpr int UserIdleMs = 500;
+constexpr int LEDTimerMs = 1000;
+constexpr int AdaptTimerMs = 250;
+// Lamp timer ticks after a change: lit, dark, lit, dark, lit, dark, lit.
+constexpr int BlinkTicks = 7;
+
+TLogCategory CategoryOf(TStatus S) {
+    switch (S) {
+    case statNone:
+        return lcNone;
+    case statGo:
+        return lcHint;
+    case statWarning:
+        return lcWarn;
+    default:
+        return lcError;
+    }
+}
+
+bool LampOf(TStatus S, TLamp& Lamp) {
+    switch (S) {
+    case statNone:
+        return false;
+    case statGo:
+        Lamp = TLamp::Green;
+        return true;
+    case statWarning:
+        Lamp = TLamp::Yellow;
+        return true;
+    default:
+        Lamp = TLamp::Red;
+        return true;
+    }
+}
+} // namespace
+
+void TGestalterMF::TTimer::Start(int IntervalMs, std::function<void()> OnTimer) {
+    Stop();
+    FId = UiHook().StartTimer(IntervalMs, std::move(OnTimer));
+}
+
+void TGestalterMF::TTimer::Stop() {
+    if (FId != 0) {
+        UiHook().StopTimer(FId);
+        FId = 0;
+    }
+}
+
+std::unique_ptr<TUserIdle> TGestalterMF::CreateUserIdle() {
+    auto idle = std::make_unique<TUserIdle>();
+    idle->SetIdleTimeBeforeEvent(UserIdleMs);
+    idle->OnIdleEvent = [this](TUserIdle*) { OnUserIdle(); };
+    return idle;
+}
+
+void TGestalterMF::StartChecks() {
+    FStartStatus = statGo;
+    FChecksStarted = true;
+    FLEDTimer.Start(LEDTimerMs, [this] { LEDTimerTimer(); });
+}
+
+// ---- jobs --------------------------------------------------------------------------------------
+
+void TGestalterMF::Check(TCheckJob Job1, TCheckJob Job2, TCheckJob Job3) {
+    for (TCheckJob job : {Job1, Job2, Job3}) {
+        switch (job) {
+        case cjNone:
+            continue;
+        case cjToStatus:
+        case cjNotToStatus:
+            FCheckJobs &= std::uint16_t(~(JobBit(cjToStatus) | JobBit(cjNotToStatus)));
+            break;
+        case cjToInfo:
+        case cjNotToInfo:
+            FCheckJobs &= std::uint16_t(~(JobBit(cjToInfo) | JobBit(cjNotToInfo)));
+            break;
+        default:
+            break;
+        }
+        GlobalLogger().Info("%s.%s: Job=%s", {LogName, "Check", CheckJobName(job)});
+        FCheckJobs |= JobBit(job);
+    }
+    FUserIdle->Activate();
+    GlobalLogger().Info("%s.%s: UserIdle.Activate", {LogName, "Check"});
+}
+
+void TGestalterMF::OnUserIdle() {
+    if (!HasCurrentBaseModel()) {
+        return;
+    }
+    FUserIdle->Deactivate();
+    GlobalLogger().Info("%s.%s.Deactivate", {LogName, "OnUserIdle"});
+    try {
+        RunJob(cjReset);
+        const std::uint16_t checks =
+            JobBit(cjRahmenMasse) | JobBit(cjRahmenQuader) | JobBit(cjKoordinaten) | JobBit(cjAda);
+        if (FCheckJobs & checks) {
+            RunJob(cjInit);
+            const bool go = FStartStatus == statWarning || FStartStatus == statBuilderError ||
+                            (FStartStatus == statStopR && IsCheckJobSet(cjRahmenMasse)) ||
+                            (FStartStatus == statStopK && IsCheckJobSet(cjKoordinaten));
+            if (go) {
+                RunJob(cjInitGo);
+            }
+        }
+        RunJob(cjRahmenMasse);
+        RunJob(cjRahmenQuader);
+        RunJob(cjKoordinaten);
+        RunJob(cjAda);
+        FLastCheckError.clear();
+        ArmStatusLamp();
+    } catch (const std::exception& e) {
+        ShowCheckError(e);
+    }
+}
+
+// The bit stays set when the job raises, so the next pass runs it again.
+bool TGestalterMF::RunJob(TCheckJob Job) {
+    if (!IsCheckJobSet(Job)) {
+        return false;
+    }
+    switch (Job) {
+    case cjReset:
+    case cjInit:
+    case cjInitGo:
+        ResetCheckDisplay();
+        if (Job != cjInit && FStartStatus == statNone) {
+            FStartStatus = statGo;
+        }
+        break;
+    case cjRahmenMasse:
+        Toolbox().CheckFrameDimensions();
+        break;
+    case cjRahmenQuader:
+        Toolbox().CheckFrameCuboids();
+        break;
+    case cjKoordinaten:
+        AdaTable().AnalyseCoordinates();
+        break;
+    case cjAda:
+        ConsoleEditor().CheckAdaptations();
+        break;
+    default:
+        QV_ASSERT_MSG(false, "TGestalterMF.RunJob: " + CheckJobName(Job));
+    }
+    FCheckJobs &= std::uint16_t(~JobBit(Job));
+    return true;
+}
+
+void TGestalterMF::ResetCheckDisplay() {
+    FView.SetStatusBarColor(clBtnFace);
+    if (Toolbox().ReportPageVisible()) {
+        Toolbox().HighlightReportTab(!Toolbox().InfoListEmpty());
+    }
+    FView.SetStatusPanel(StatusPanel, "");
+}
+
+// A job failing at every pause would otherwise bring up the same box each time.
+void TGestalterMF::ShowCheckError(const std::exception& E) {
+    const std::string text = ExceptionToText(E);
+    if (text == FLastCheckError) {
+        GlobalLogger().Warn("%s.%s: again %s", {LogName, "OnUserIdle", text});
+        return;
+    }
+    FLastCheckError = text;
+    GlobalLogger().Error("%s.%s: %s", {LogName, "OnUserIdle", text});
+    ShowError(text);
+}
+
+void TGestalterMF::CheckPlausi(int Delay) {
+    if (!FChecksStarted) {
+        return;
+    }
+    MarkProjectModified();
+    FPlausiTimer.Start(Delay, [this] { PlausiTimerTimer(); });
+}
+
+void TGestalterMF::PlausiTimerTimer() {
+    FPlausiTimer.Stop();
+    if (!FChecksStarted) {
+        return;
+    }
+    Check(cjInitGo, cjToStatus, cjToInfo);
+    Check(cjToStatus);
+    Check(cjNotToInfo);
+    Check(cjRahmenMasse);
+    Check(cjRahmenQuader);
+}
+
+// ---- status and lamp ---------------------------------------------------------------------------
+
+void TGestalterMF::SetSignal(TStatus Status, const std::string& Section,
+                             const std::string& Message) {
+    const TLogCategory cat = CategoryOf(Status);
+    if (cat != lcNone) {
+        GlobalLogger().Add(cat, "%s.%s: Status=%s Section=\"%s\" Message=\"%s\"",
+                           {LogName, "SetSignal", StatusName(Status), Section, Message});
+    }
+    if (Status >= FStartStatus) {
+        FStartStatus = Status;
+        if (Status > statGo) {
+            if (IsCheckJobSet(cjToStatus)) {
+                FView.SetStatusBarColor(Status == statWarning ? StatusWarningColor : clRed);
+                FView.SetStatusPanel(StatusPanel, Message);
+            }
+            InfoWindow().TakeBackFromReportPage();
+        }
+    }
+    Toolbox().AddInfo(Section, Message);
+}
+
+void TGestalterMF::ArmStatusLamp() {
+    if (FStartStatus != FLEDStatus) {
+        FLEDOn = FView.LampBlinking() ? BlinkTicks : 1;
+    }
+}
+
+void TGestalterMF::LEDTimerTimer() {
+    if (FLEDOn < 1) {
+        return;
+    }
+    if (FLEDStatus != FStartStatus) {
+        for (TLamp lamp : {TLamp::Green, TLamp::Yellow, TLamp::Red}) {
+            FView.ShowLamp(lamp, false);
+        }
+    }
+    FLEDStatus = FStartStatus;
+    TLamp lamp;
+    if (LampOf(FLEDStatus, lamp)) {
+        FView.ShowLamp(lamp, FLEDOn % 2 == 1);
+    }
+    --FLEDOn;
+}
+
+// ---- adaptation activation ---------------------------------------------------------------------
+
+void TGestalterMF::StartAdaptTimer(TBaseModel::TAdaptation* Ada, bool Delayed) {
+    FAdaptTimerAda = Ada;
+    FAdaptTimerAsk = Delayed;
+    if (Delayed) {
+        FAdaptTimer.Start(AdaptTimerMs, [this] { AdaptTimerTimer(); });
+    } else {
+        AdaptTimerTimer();
+        UiHook().ProcessMessages();
+    }
+}
+
+void TGestalterMF::AdaptTimerTimer() {
+    FAdaptTimer.Stop();
+    TBaseModel* model = CurrentBaseModel();
+    if (!model) {
+        return;
+    }
+    TBaseModel::TAdaptation* ada = FAdaptTimerAda;
+    const bool freestyle = ada == &model->FreeStyleAda();
+    const bool changed = !freestyle && AdaTable().CheckAndChangeAda(ada, FAdaptTimerAsk);
+    if (TBaseModel::TAdaptation::AnlageOf(ada) != anUndefined || (changed && ada)) {
+        Toolbox().ShowAdaptationTab(changed || freestyle);
+        ConsoleEditor().Activate(ada);
+        FView.EnableWindow();
+    } else {
+        Toolbox().HideAdaptationTab();
+    }
+}
