@@ -26,6 +26,10 @@ QV_ENUM(TDockedModule, dmNone, dmImport, dmInternExtern, dmQB, dmIC, dmMF, dmFB)
 }
 using TDockedModule = GestalterMain::TDockedModule;
 
+// The parameter that switches the internal use on (setting "InternalUseSwitch" of section
+// "Gestalter"); the start-up masks it in the log.
+std::string InternalUseSwitch();
+
 // The hint of "cmd.OnShowHint": a receiver that marks the ticket done may change text and flag.
 class TGestalterHint : public TObject {
 public:
