@@ -148,7 +148,7 @@ std::string TCncBase2D::LinePrefix() const {
 std::string TCncBase2D::RefCommand() const {
     static constexpr const char* kUV[5][2] = {
         {"", ""}, {"1", "1"}, {"1", "-1"}, {"-1", "-1"}, {"-1", "1"}};
-    QV_ASSERT(FSide != sideNone);
+    QV_ASSERT(FSide >= sideYMinus && FSide <= sideXMinus);
     return LinePrefix() + " G28 X" + FloatToStrDec3(FRefV[0]) + " Y" + FloatToStrDec3(FRefV[1]) +
            " Z0 U" + kUV[FSide][0] + " V" + kUV[FSide][1] + " W1";
 }

@@ -1,6 +1,8 @@
 // The cable-crossing optimisation of the CNC bases.
 #include "FCncOptimierung.h"
 
+#include <algorithm>
+
 #include "RtlStrings.h"
 #include "SysGeom2D.h"
 #include "SysRtti.h"
@@ -12,8 +14,15 @@ namespace {
 // Proper crossings only: touching at an end point is not crossing.
 constexpr double kCrossMargin = 1e-8;
 
+// A whole decimal number; hexadecimal and anything else read as 0.
 int IdField(std::string& Rest) {
-    return StrToIntDef(NextToken(Rest, Rest, '\t'), 0);
+    const std::string t = NextToken(Rest, Rest, '\t');
+    const std::size_t from = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+    if (from == t.size() || !std::all_of(t.begin() + static_cast<std::ptrdiff_t>(from), t.end(),
+                                         [](char C) { return C >= '0' && C <= '9'; })) {
+        return 0;
+    }
+    return StrToIntDef(t, 0);
 }
 
 double CoordField(std::string& Rest) {

@@ -111,16 +111,19 @@ TEST(FCncOptimierung, AFanIsUntangled) {
 }
 
 TEST(FCncOptimierung, MissingFieldsReadAsZero) {
-    TLines l{"5\tx", "1\t2\t3\t1.5\tabc\t7", ""};
+    TLines l{"5\tx", "1\t2\t3\t1.5\tabc\t7", "", "$10\t0x2\t3.5"};
     TCncOptiForm f;
     f.SetCNCList(&l.L);
     f.InitStructure();
     const struct {
         int HomeId, DestId, FixId;
         TVector2D Home, Dest;
-    } expected[] = {
-        {5, 0, 0, {0, 0}, {0, 0}}, {1, 2, 3, {1.5, 0}, {7, 0}}, {0, 0, 0, {0, 0}, {0, 0}}};
-    for (int i = 0; i < 3; ++i) {
+    } expected[] = {{5, 0, 0, {0, 0}, {0, 0}},
+                    {1, 2, 3, {1.5, 0}, {7, 0}},
+                    {0, 0, 0, {0, 0}, {0, 0}},
+                    // ids are whole decimal numbers only
+                    {0, 0, 0, {0, 0}, {0, 0}}};
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const TCncOptCable2D& c = f.Cable(i);
         EXPECT_EQ(expected[i].HomeId, c.HomeId());

@@ -125,7 +125,7 @@ TEST_F(FrameStep, DispatchByBaseSystem) {
     };
     const TCase cases[] = {
         {sysStdBase, true, false}, {sysXQJ, true, false},       {sysVJQ, true, false},
-        {sysDEA, true, false},     {sysCNC, false, false},      {sysMultiFr, false, false},
+        {sysDEA, true, false},     {sysCNC, true, false},       {sysMultiFr, false, false},
         {sysExtFr, false, true},   {sysUndefined, false, true}, {sysIndiBase, false, true},
     };
     Base.SetFrame(frO);
