@@ -117,6 +117,7 @@ const std::vector<std::pair<const char*, F::TCtrlKind>>& OtherControls() {
         {"shStatInner", F::ckPanel},     {"lbParentAda", F::ckLabel},
         {"mmHint", F::ckText},           {"cbShowFrame", F::ckCheck},
         {"cbShowConsole", F::ckCheck},   {"cbShowAdapter", F::ckCheck},
+        {"PosPanel", F::ckPanel},        {"CheckedImage", F::ckButton},
     };
     return c;
 }
@@ -365,6 +366,9 @@ void TKonsolenMultiForm::ActivateList() {
         const TSystem sys = bm ? bm->System : sysStdBase;
         Ctrl("lbParentAda").Text = TranslateText(sys == sysCNC ? "Läuf." : "Parent");
         InitForm();
+        if (!FMultiEditing && FCurrAda->Anlage == anUndefined) {
+            LoadDefaultForNew();
+        }
         if (FCurrAda->Fixed()) {
             MarkDifferences(*FCurrAda);
         }
@@ -397,6 +401,7 @@ void TKonsolenMultiForm::ActivateList() {
 // and the lathe window offered half a second later.
 void TKonsolenMultiForm::ActivateListTail() {
     FHost.SetControlEvents(false);
+    SetFwdBwdInfo();
     ICBuilderLoad(false);
     if (!IsDevelopTN()) {
         RestartOkCheckTimer(0);
@@ -640,5 +645,6 @@ void TKonsolenMultiForm::FormShow() {
               "RZ: erlaubt eine Eigendrehung eines Gelenks",
               "V1: erzwingt einen Schwenkwinkel über 45 Grad (querab)",
               "V2,V3,V4: mit zusätzlicher Eigendrehung", "VH=xx: fixiert den Hub"});
+    SetFwdBwdInfo();
     ICBuilderLoad(false);
 }

@@ -1,0 +1,15 @@
+// The adaptation editor panel's inputs: key filters, double clicks, the rotation keys, the
+// popup menus, field hints, the focus for the field search and the owner-drawn kind combos.
+#pragma once
+
+#include <string>
+
+class QWidget;
+class TKonBasePanel;
+
+// Installs the inputs on the panel (the panel calls it once it made its widgets).
+void InstallKonBaseInputs(TKonBasePanel& Panel);
+
+// The pattern file dialog of the popup menu, at the main window's button panel; the chosen
+// file or empty.
+std::string ExecPatternFileDialog(const QWidget* MainForm, bool Save, const std::string& Folder);
