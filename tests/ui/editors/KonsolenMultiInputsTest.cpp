@@ -58,6 +58,18 @@ public:
     void ExportCatia5() override { Calls.push_back("catia"); }
     TxBool LatheStepOrWire(const std::string&) override { return Lathe; }
     void OpenLatheWindow(TAdaptation* A) override { Calls.push_back("lathe " + A->DimAn); }
+    TFreeCadInstance* FreeCadInstance() override {
+        if (!FreeCadError.empty()) {
+            throw TFreeCadInstance::eMinor(FreeCadError);
+        }
+        return &FreeCad;
+    }
+    void ExecFreeCad(TFreeCadInstance& I, const TFreeCadScript& S) override {
+        EXPECT_EQ(&I, &FreeCad);
+        Job = S.Lines().Text();
+    }
+    TFreeCadInstance FreeCad; // never started
+    std::string FreeCadError, Job;
 
     bool OnlyStnd = false, DefaultsForNew = false, SaveOk = true;
     std::string StartFolder, StartProject, ValAnswer, Picked, DialogFile;
@@ -1062,6 +1074,28 @@ TEST_F(KonsolenMultiInputs, ContactPopupStatesAndTheLatheCommand) {
     Activate(a);
     Form->MiDrehprogrammClick();
     EXPECT_EQ(Host.Calls, TTexts{"lathe N123456"});
+}
+
+TEST_F(KonsolenMultiInputs, AnalysisNeedsAStepFileAndReportsAnInstanceThatCannotStart) {
+    const std::string dir = Folders.ProjectFolder();
+    Host.Lathe = xLeft;
+    Activate(NewAda(anBmB, "N4712"));
+    Form->MiAnlageVisualisierungClick();
+    EXPECT_EQ(Host.Job, "") << "no STEP file: nothing runs";
+    WriteTextFile(JoinPath(dir, "4712.stp"), "ISO-10303-21;");
+    Host.FreeCadError = "freecadcmd nicht gefunden";
+    Form->MiAnlageVisualisierungClick();
+    ASSERT_EQ(Ui.Shown.size(), 1u);
+    EXPECT_NE(Ui.Shown[0].Text.find("freecadcmd nicht gefunden"), std::string::npos);
+    Host.FreeCadError.clear();
+    Form->MiAnlageVisualisierungClick();
+    EXPECT_NE(
+        Host.Job.find("  cc = ccClass (" + PythonStringLiteral(JoinPath(dir, "4712.stp")) + ")"),
+        std::string::npos);
+    Host.Lathe = xNone;
+    Host.Job.clear();
+    Form->MiAnlageVisualisierungClick();
+    EXPECT_EQ(Host.Job, "") << "the disabled entry runs nothing";
 }
 
 TEST_F(KonsolenMultiInputs, AnalysisJobCarriesTextsAsLiterals) {
