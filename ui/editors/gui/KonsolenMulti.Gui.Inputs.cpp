@@ -201,6 +201,24 @@ void InstallKonBaseInputs(TKonBasePanel& Panel) {
     new TKonBaseInputs(Panel);
 }
 
+void SyncKonBaseInputs(TKonBasePanel& Panel) {
+    TKonsolenMultiForm& m = Panel.Model();
+    for (const auto& [name, color] : m.FontColor) {
+        if (QWidget* w = Panel.Widget(name)) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Text, ToQColor(color));
+            p.setColor(QPalette::WindowText, ToQColor(color));
+            w->setPalette(p);
+        }
+    }
+    if (QWidget* hint = Panel.Widget("mmHint")) {
+        QPalette p = hint->palette();
+        p.setColor(QPalette::Base, m.MmHintParentColor ? Panel.palette().color(QPalette::Window)
+                                                       : ToQColor(m.Ctrl("mmHint").Color));
+        hint->setPalette(p);
+    }
+}
+
 std::string ExecPatternFileDialog(const QWidget* MainForm, bool Save, const std::string& Folder) {
     QFileDialog dialog;
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

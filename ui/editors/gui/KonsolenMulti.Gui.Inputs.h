@@ -9,6 +9,9 @@ class TKonBasePanel;
 
 // Installs the inputs on the panel (the panel calls it once it made its widgets).
 void InstallKonBaseInputs(TKonBasePanel& Panel);
+// Shows the font colours and the hint memo's colour of the model (the panel calls it when it
+// synchronises).
+void SyncKonBaseInputs(TKonBasePanel& Panel);
 
 // The pattern file dialog of the popup menu, at the main window's button panel; the chosen
 // file or empty.

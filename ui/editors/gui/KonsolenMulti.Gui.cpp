@@ -278,6 +278,7 @@ void TKonBasePanel::Sync() {
         }
     }
     SyncIndiTV();
+    SyncKonBaseInputs(*this);
 }
 
 void TKonBasePanel::SyncIndiTV() {

@@ -9,6 +9,7 @@
 #include "../../builders/BuildersTestSupport.h"
 #include "ArticleTestSupport.h"
 #include "KonsolenMulti.Gui.h"
+#include "SysBitmap.h"
 #include "../../../Display/TestAppFolders.h"
 
 namespace {
@@ -73,6 +74,11 @@ TEST_F(KonsolenMultiInputsGui, KeysPassTheFiltersAndDoubleClicksNegate) {
     EXPECT_EQ(dir->currentText().toStdString(), "-Z");
     DoubleClick(dir);
     EXPECT_EQ(dir->currentText().toStdString(), "+Z");
+
+    Form.UserSetText("spParentAda", "3");
+    EXPECT_EQ(panel.findChild<QLineEdit*>("meX")->palette().color(QPalette::Text),
+              ToQColor(clGray))
+        << "the position follows the parent adaptation";
 
     auto* kind = panel.findChild<QComboBox*>("cbAnlageOrg");
     const int before = kind->currentIndex();
