@@ -181,6 +181,24 @@ protected:
 
 // ---- contact and clamp kinds ----
 
+TEST(EditorArticles, InstalledKitTablesAndMissingKeys) {
+    TEditorArticles a;
+    a.LoadFromFile(std::string(std::getenv("QV_SOURCE_DIR")) +
+                   "/outputs/articles/Resources/kit-tables.ini");
+    EXPECT_EQ(a.RobotAdaptation + " " + a.DoubleBallAdapter + " " + a.DefaultPointContact,
+              "999999 92650 67660");
+    EXPECT_EQ(a.HookBolts, (TTexts{"250134", "250135"}));
+    EXPECT_TRUE(a.IsHookBolt("250135"));
+    EXPECT_FALSE(a.IsHookBolt(""));
+
+    TTempFolder tmp;
+    const std::string file = tmp / "kit.ini";
+    WriteTextFile(file, "[EditorArticles]\nHookBolts= 1 ,,2\n");
+    a.LoadFromFile(file);
+    EXPECT_EQ(a.RobotAdaptation, "999999") << "a missing key keeps the value held";
+    EXPECT_EQ(a.HookBolts, (TTexts{"1", "2"}));
+}
+
 TEST_F(KonsolenMultiInputs, CatalogueKindIsRefusedAndTheOldKindStays) {
     Activate(NewAda());
     Form->UserSetItem("cbAnlageOrg", anKat);
