@@ -117,7 +117,6 @@ const std::vector<std::pair<const char*, F::TCtrlKind>>& OtherControls() {
         {"shStatInner", F::ckPanel},     {"lbParentAda", F::ckLabel},
         {"mmHint", F::ckText},           {"cbShowFrame", F::ckCheck},
         {"cbShowConsole", F::ckCheck},   {"cbShowAdapter", F::ckCheck},
-        {"PosPanel", F::ckPanel},        {"CheckedImage", F::ckButton},
     };
     return c;
 }

@@ -9,7 +9,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolButton>
 #include <QToolTip>
+#include <QGridLayout>
+#include <QHBoxLayout>
 
 #include "GestalterUtils.Gui.h"
 #include "GestalterUtils.h"
@@ -67,6 +70,8 @@ public:
         FPanel.setContextMenuPolicy(Qt::CustomContextMenu);
         connect(&FPanel, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint& P) { KonPop(FPanel.mapToGlobal(P)); });
+        AddFwdBwd();
+        AddCheckedImage();
         if (QWidget* dimAn = FPanel.Widget("meDimAn")) {
             dimAn->setContextMenuPolicy(Qt::CustomContextMenu);
             connect(dimAn, &QWidget::customContextMenuRequested, this,
@@ -101,6 +106,43 @@ protected:
 
 private:
     TKonsolenMultiForm& Model() { return FPanel.Model(); }
+
+    // The mark beside a checked box that unchecks it with one click.
+    void AddCheckedImage() {
+        auto* mark = new QToolButton(&FPanel);
+        mark->setObjectName("CheckedImage");
+        mark->setText(QString::fromUtf8("\u2714"));
+        mark->setAutoRaise(true);
+        mark->hide();
+        connect(mark, &QToolButton::clicked, this, [this] {
+            Model().Click("CheckedImage");
+            FPanel.Sync();
+        });
+    }
+
+    // The up-down control that steps through the adaptations.
+    void AddFwdBwd() {
+        auto* frame = FPanel.Widget("PosPanel");
+        auto* grid = frame ? qobject_cast<QGridLayout*>(frame->layout()) : nullptr;
+        if (!grid) {
+            return;
+        }
+        auto* box = new QWidget(frame);
+        box->setObjectName("FwdBwd");
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        for (bool up : {false, true}) {
+            auto* b = new QToolButton(box);
+            b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+            b->setObjectName(up ? "FwdBwdUp" : "FwdBwdDown");
+            connect(b, &QToolButton::clicked, this, [this, up] {
+                Model().FwdBwdClick(up);
+                FPanel.Sync();
+            });
+            row->addWidget(b);
+        }
+        grid->addWidget(box, grid->rowCount(), 0);
+    }
 
     bool KeyPress(const std::string& Name, QKeyEvent* E, QWidget* W) {
         if (Name == "cbAnlageOrg") {
@@ -210,6 +252,23 @@ void SyncKonBaseInputs(TKonBasePanel& Panel) {
             p.setColor(QPalette::WindowText, ToQColor(color));
             w->setPalette(p);
         }
+    }
+    if (auto* mark = Panel.findChild<QWidget*>("CheckedImage")) {
+        const TKonsolenMultiForm::TCheckedMark& c = m.CheckedMark;
+        QWidget* box = Panel.Widget(c.Tag == 1 ? "cbkOnlyAda" : "cbkKanR");
+        QWidget* host = Panel.Widget(c.Panel);
+        if (c.Visible && box && host) {
+            mark->setParent(host);
+            mark->move(box->mapTo(host, QPoint(c.Left, c.Top)));
+            mark->show();
+            mark->raise();
+        } else {
+            mark->hide();
+        }
+    }
+    if (auto* fwdBwd = Panel.findChild<QWidget*>("FwdBwd")) {
+        fwdBwd->setEnabled(m.FwdBwd.Enabled);
+        fwdBwd->setToolTip(Q(m.FwdBwd.Hint));
     }
     if (QWidget* hint = Panel.Widget("mmHint")) {
         QPalette p = hint->palette();

@@ -76,14 +76,26 @@ TEST_F(KonsolenMultiInputsGui, KeysPassTheFiltersAndDoubleClicksNegate) {
     EXPECT_EQ(dir->currentText().toStdString(), "+Z");
 
     Form.UserSetText("spParentAda", "3");
-    EXPECT_EQ(panel.findChild<QLineEdit*>("meX")->palette().color(QPalette::Text),
-              ToQColor(clGray))
+    EXPECT_EQ(panel.findChild<QLineEdit*>("meX")->palette().color(QPalette::Text), ToQColor(clGray))
         << "the position follows the parent adaptation";
 
     auto* kind = panel.findChild<QComboBox*>("cbAnlageOrg");
     const int before = kind->currentIndex();
     Type(kind, "B");
     EXPECT_EQ(kind->currentIndex(), before);
+    auto* fwdBwd = panel.findChild<QWidget*>("FwdBwd");
+    ASSERT_TRUE(fwdBwd);
+    EXPECT_EQ(fwdBwd->toolTip().toStdString(), "zurück: keine Aktion - vor: Neuanlage");
+
+    Form.UserSetChecked("cbkKanR", true);
+    panel.Sync();
+    auto* mark = panel.findChild<QWidget*>("CheckedImage");
+    ASSERT_TRUE(mark);
+    EXPECT_FALSE(mark->isHidden());
+    EXPECT_EQ(mark->parentWidget()->objectName().toStdString(), "AnDimPanel");
+    Form.Click("CheckedImage");
+    EXPECT_TRUE(mark->isHidden());
+    EXPECT_FALSE(Form.Ctrl("cbkKanR").Checked);
     SetCurrentBaseModel(nullptr);
 }
 
