@@ -10,6 +10,7 @@
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
 #include "SysWin.Tools.h"
+#include "SysWinDirs.h"
 
 using namespace AdaptationObjects;
 
@@ -91,6 +92,25 @@ void SetEditorArticles(const TEditorArticles* Articles) {
 }
 
 // ---- profiles and modes ----
+
+namespace {
+bool HasProfile(const TBaseModel::TAdaptation& A) {
+    return A.FrameProfile() != pfUndefined || A.KPF1 != pfUndefined || A.KPF2 != pfUndefined ||
+           A.KPF3 != pfUndefined || A.KPF4 != pfUndefined;
+}
+} // namespace
+
+bool TKonsolenMultiForm::IsKitAdaptation(const TAdaptation* A) {
+    return A && HasProfile(*A) && A->SysKTRX();
+}
+
+std::string TKonsolenMultiForm::DefaultTemplateFile(const TAdaptation& A, bool UserCopy) {
+    if (!HasProfile(A)) {
+        return {};
+    }
+    return JoinPath3(UserCopy ? AppDataDir() : AppResDir(), "ada-defaults",
+                     A.DefaultTemplateName() + ".ada");
+}
 
 TProfil TKonsolenMultiForm::GetProfile() const {
     for (const char* c : {"cbkProfil4Org", "cbkProfil2Org", "cbkProfil3Org", "cbkProfil1Org"}) {
@@ -175,7 +195,7 @@ void TKonsolenMultiForm::SetNewAdaDefaults() {
     const TBaseModel* bm = FCurrAda ? FCurrAda->BaseModel() : CurrentBaseModel();
     const bool robot = IsRobot(bm);
     const TSystem sys = bm ? bm->System : sysStdBase;
-    const bool ktrx = FCurrAda && FCurrAda->SysKTRX();
+    const bool ktrx = IsKitAdaptation(FCurrAda);
     NewSelA = NewSelS = true;
     ValInputMasks[1] = GetAnlageParamLetters(anBmB);
     ValInputMasks[4] = GetSpannParamLetters(clKnieh);
@@ -326,7 +346,7 @@ void TKonsolenMultiForm::CbAnlageOrgChange() {
 
 void TKonsolenMultiForm::AnlageKindDefaults(TAnlage Kind, bool Shift) {
     TControl& dimAn = Ctrl("meDimAn");
-    const bool ktrx = FCurrAda && FCurrAda->SysKTRX();
+    const bool ktrx = IsKitAdaptation(FCurrAda);
     if (Kind != anHilf) {
         if (FHost.DefaultsForNewChecked()) {
             if (StartsWithArticle(dimAn.Text)) {

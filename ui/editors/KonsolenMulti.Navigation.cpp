@@ -79,7 +79,8 @@ void TKonsolenMultiForm::FillPopupMenu() {
         if (m.Tag != tagSaveDefault) {
             continue;
         }
-        m.Enabled = FCurrAda && FCurrAda->Anlage != anUndefined;
+        m.Enabled = FCurrAda && FCurrAda->Anlage != anUndefined &&
+                    !DefaultTemplateFile(*FCurrAda, true).empty();
         m.Caption = m.Enabled ? TranslateFormat("als Vorgabe für %s speichern",
                                                 {FCurrAda->DefaultTemplateName()})
                               : TranslateText("als Vorgabe speichern");

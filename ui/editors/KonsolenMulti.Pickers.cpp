@@ -121,7 +121,7 @@ void TKonsolenMultiForm::BArtDBClick() {
     if (FHost.ExecArtSel(group, GetProfile(), Ctrl("meDimAn").Text, result)) {
         AssignKonsolenArtSelResult(group, result);
     }
-    if (FCurrAda && TProfilHelper::IsKB(FCurrAda->BaseProfile())) {
+    if (IsKitAdaptation(FCurrAda)) {
         UserSetText("meDimAn", Ctrl("meDimAn").Text + " V0");
     }
     AfterPicker();

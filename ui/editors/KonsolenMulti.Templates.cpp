@@ -5,15 +5,10 @@
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
 
-std::string TKonsolenMultiForm::DefaultTemplateFile(const TAdaptation& A, bool UserCopy) {
-    return JoinPath3(UserCopy ? AppDataDir() : AppResDir(), "ada-defaults",
-                     A.DefaultTemplateName() + ".ada");
-}
-
 std::string TKonsolenMultiForm::FindDefaultTemplate(const TAdaptation& A) {
     for (bool user : {true, false}) {
         const std::string f = DefaultTemplateFile(A, user);
-        if (FileExists(f)) {
+        if (!f.empty() && FileExists(f)) {
             return f;
         }
     }
@@ -85,6 +80,9 @@ void TKonsolenMultiForm::SaveAsDefaultTemplate() {
         return;
     }
     const std::string user = DefaultTemplateFile(*FCurrAda, true);
+    if (user.empty()) {
+        return;
+    }
     if (FileExists(user) &&
         AskYesNoFmt("vorhandene Vorlage %s überschreiben ?", {ExtractFileName(user)}) != IDYES) {
         return;

@@ -318,7 +318,10 @@ public:
     } CheckedMark;
 
     // ---- pattern files and default templates ----
+    // Empty for an adaptation without any profile (its default template has no name).
     static std::string DefaultTemplateFile(const TAdaptation& A, bool UserCopy);
+    // The base profile belongs to the positioning kit; false without any profile.
+    static bool IsKitAdaptation(const TAdaptation* A);
     // The user's copy when it exists, else the shipped file when it exists, else none.
     static std::string FindDefaultTemplate(const TAdaptation& A);
     static std::string SavedTemplateFile(const TAdaptation& A);

@@ -955,6 +955,18 @@ TEST_F(KonsolenMultiInputs, DefaultTemplatesUserCopyFirst) {
     EXPECT_EQ(caption(), "als Vorgabe speichern (aus)");
 }
 
+TEST_F(KonsolenMultiInputs, WithoutAnyProfileThereIsNoDefaultTemplate) {
+    Model.Profile = pfUndefined;
+    TAda& a = NewAda();
+    EXPECT_EQ(F::DefaultTemplateFile(a, true), "");
+    EXPECT_EQ(F::FindDefaultTemplate(a), "");
+    EXPECT_FALSE(F::IsKitAdaptation(&a));
+    EXPECT_FALSE(F::IsKitAdaptation(nullptr));
+    a.KPF2 = pfKB40D;
+    EXPECT_TRUE(F::IsKitAdaptation(&a));
+    EXPECT_NE(F::DefaultTemplateFile(a, false), "");
+}
+
 // ---- navigation, search and further commands ----
 
 TEST_F(KonsolenMultiInputs, PopupListsEveryAdaptationOnceAndJumps) {
