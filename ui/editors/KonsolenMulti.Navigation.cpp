@@ -313,7 +313,7 @@ void TKonsolenMultiForm::MiDrehprogrammClick() {
 }
 
 void TKonsolenMultiForm::ShowLatheProgramIfReady() {
-    if (FMultiList.size() == 1 && FHost.HasLatheStepAndWire(FMultiList.front()->DimAn)) {
+    if (FMultiList.size() == 1 && FHost.LatheStepOrWire(FMultiList.front()->DimAn) == xBoth) {
         MiDrehprogrammClick();
     }
 }

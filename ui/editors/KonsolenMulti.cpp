@@ -405,15 +405,7 @@ void TKonsolenMultiForm::ActivateListTail() {
     if (!IsDevelopTN()) {
         RestartOkCheckTimer(0);
     }
-    FScheduler
-        .AddJob(this,
-                [this](TJobItem*) {
-                    if (FMultiList.size() == 1 &&
-                        FHost.HasLatheStepAndWire(FMultiList.front()->DimAn)) {
-                        FHost.OpenLatheWindow(FMultiList.front());
-                    }
-                })
-        ->ExecuteOnce(500);
+    FScheduler.AddJob(this, [this](TJobItem*) { ShowLatheProgramIfReady(); })->ExecuteOnce(500);
 }
 
 void TKonsolenMultiForm::FillControls(const TAdaptation& Ada) {

@@ -106,7 +106,9 @@ public:
     virtual void ExecQvBuilder(int /*Cmd*/) {}
     virtual void ExportCatia5() {}
     // lathe projects: xLeft for a STEP file, xBoth for STEP and wire file
-    virtual TxBool LatheStepOrWire(const std::string& /*DimAn*/) { return xNone; }
+    virtual TxBool LatheStepOrWire(const std::string& DimAn) {
+        return HasLatheStepAndWire(DimAn) ? xBoth : xNone;
+    }
     // The FreeCAD instance of the analysis jobs, started when needed; raises the instance's
     // own error when it cannot start.
     virtual TFreeCadInstance* FreeCadInstance();
