@@ -5,6 +5,7 @@
 #include <QMetaObject>
 
 #include "FMessageBox.h"
+#include "SysUiHook.Input.Gui.h"
 
 TQtUiHook::~TQtUiHook() = default;
 
@@ -95,9 +96,11 @@ TQtUiHook& QtUiHook() {
 
 void InstallQtUiHook() {
     SetUiHook(&QtUiHook());
+    InstallQtUiInput();
 }
 
 void UninstallQtUiHook() {
     SetUiHook(nullptr);
+    UninstallQtUiInput();
     HookInstance().reset();
 }

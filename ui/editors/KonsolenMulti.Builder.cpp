@@ -238,6 +238,7 @@ void TKonsolenMultiForm::HandleTicket(TSysTicket* Ticket) {
             s = fcsNone;
         }
         SetFaceCutStat(dynamic_cast<TAdaptation*>(Ticket->Data()), s);
+    } else if (HandleInputTicket(Ticket)) {
     } else {
         // The measuring window's accept tickets and the field hints belong to the input
         // handlers.

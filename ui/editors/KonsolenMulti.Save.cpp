@@ -283,6 +283,9 @@ void TKonsolenMultiForm::ChangeHandler(const std::string& Name) {
     if (OnControlChanged) {
         OnControlChanged(Name);
     }
+    if (InputChangeHandler(Name)) {
+        return;
+    }
     if (Name == "meX" || Name == "meY" || Name == "meZ" || Name == "meOff") {
         ClearFaceCut();
     }
@@ -310,4 +313,5 @@ void TKonsolenMultiForm::Click(const std::string& Name) {
         }
     }
     // bDimArt and the further buttons belong to the pickers and commands.
+    InputClick(Name);
 }

@@ -365,6 +365,9 @@ void TKonsolenMultiForm::ActivateList() {
         const TSystem sys = bm ? bm->System : sysStdBase;
         Ctrl("lbParentAda").Text = TranslateText(sys == sysCNC ? "Läuf." : "Parent");
         InitForm();
+        if (!FMultiEditing && FCurrAda->Anlage == anUndefined) {
+            LoadDefaultForNew();
+        }
         if (FCurrAda->Fixed()) {
             MarkDifferences(*FCurrAda);
         }
@@ -397,19 +400,12 @@ void TKonsolenMultiForm::ActivateList() {
 // and the lathe window offered half a second later.
 void TKonsolenMultiForm::ActivateListTail() {
     FHost.SetControlEvents(false);
+    SetFwdBwdInfo();
     ICBuilderLoad(false);
     if (!IsDevelopTN()) {
         RestartOkCheckTimer(0);
     }
-    FScheduler
-        .AddJob(this,
-                [this](TJobItem*) {
-                    if (FMultiList.size() == 1 &&
-                        FHost.HasLatheStepAndWire(FMultiList.front()->DimAn)) {
-                        FHost.OpenLatheWindow(FMultiList.front());
-                    }
-                })
-        ->ExecuteOnce(500);
+    FScheduler.AddJob(this, [this](TJobItem*) { ShowLatheProgramIfReady(); })->ExecuteOnce(500);
 }
 
 void TKonsolenMultiForm::FillControls(const TAdaptation& Ada) {
@@ -640,5 +636,6 @@ void TKonsolenMultiForm::FormShow() {
               "RZ: erlaubt eine Eigendrehung eines Gelenks",
               "V1: erzwingt einen Schwenkwinkel über 45 Grad (querab)",
               "V2,V3,V4: mit zusätzlicher Eigendrehung", "VH=xx: fixiert den Hub"});
+    SetFwdBwdInfo();
     ICBuilderLoad(false);
 }

@@ -14,6 +14,11 @@
 #include "SysColors.h"
 #include "SysJobScheduler.h"
 #include "SysTicket.h"
+#include "SysWin.h"
+
+class TFreeCadInstance;
+class TFreeCadScript;
+class TMeasureForm;
 
 // Stateless checks; each answers false with one translated message in Res.
 class TAdaUtils {
@@ -70,9 +75,56 @@ public:
     virtual void OpenLatheWindow(TAdaptation* /*Ada*/) {}
     // the status bar's information text
     virtual void SetInfo(const std::string& /*Text*/) {}
+    // ---- inputs and commands ----
+    // the main window's menu entry "Vorgabewerte bei Neu"
+    virtual bool DefaultsForNewChecked() { return false; }
+    // the start menu: its folder and the project file last opened from it
+    virtual std::string StartMenuFolder() { return {}; }
+    virtual std::string StartMenuProjectFile() { return {}; }
+    // The value dialog, modal for the kind's caption; it writes its result into Text.
+    virtual void ShowValInput(int /*Mode*/, const std::string& /*Mask*/,
+                              const std::string& /*KindCaption*/, std::string& /*Text*/) {}
+    // The catalogue picker, run inside the console builder window's modal frame; true on OK
+    // with the picked text in Result.
+    virtual bool ExecArtSel(int /*Group*/, TProfil /*Profile*/, const std::string& /*Text*/,
+                            std::string& /*Result*/) {
+        return false;
+    }
+    // A file dialog for pattern files at the main window's button panel, starting in Folder;
+    // empty when cancelled.
+    virtual std::string PatternFileDialog(bool /*Save*/, const std::string& /*Folder*/) {
+        return {};
+    }
+    // adaptation table
+    virtual void RebuildAdaTable() {}
+    virtual void CheckAndChangeAda(TAdaptation* /*Ada*/) {}
+    // the table's hint for an adaptation's row, or its general hint for none
+    virtual void ShowRPSHint(TAdaptation* /*Ada*/) {}
+    virtual void AdaMeasureClear() {}
+    // main window commands; SaveIntoProject answers false when saving failed
+    virtual bool SaveIntoProject() { return true; }
+    virtual void ExecQvBuilder(int /*Cmd*/) {}
+    virtual void ExportCatia5() {}
+    // lathe projects: xLeft for a STEP file, xBoth for STEP and wire file
+    virtual TxBool LatheStepOrWire(const std::string& DimAn) {
+        return HasLatheStepAndWire(DimAn) ? xBoth : xNone;
+    }
+    // The FreeCAD instance of the analysis jobs, started when needed; raises the instance's
+    // own error when it cannot start.
+    virtual TFreeCadInstance* FreeCadInstance();
+    virtual void ExecFreeCad(TFreeCadInstance& Instance, const TFreeCadScript& Script);
 };
 
 class TRerovazoForm;
+
+// Data of the ticket "cmd.OnShowHint": the control under the mouse and the hint to be shown,
+// which the editor may replace.
+class TFieldHintData : public TObject {
+    QV_CLASS(TFieldHintData, TObject)
+public:
+    std::string Control;
+    std::string HintStr;
+};
 
 class TKonsolenMultiForm : public TObject {
     QV_CLASS(TKonsolenMultiForm, TObject)
@@ -199,6 +251,122 @@ public:
     bool IndiTVCanFocus = true;
     std::map<std::string, int> FDefIncrement; // designed increments of spin edits
 
+    // Shows a combo's item by its ordinal without running the change handler.
+    static void ShowItem(TControl& C, int Ordinal);
+
+    // ---- kinds, modes and defaults ----
+    TProfil GetProfile() const;
+    // The profile combos offer the toolbox's profiles in its order and "- auto -" last.
+    void FillProfileCombos(const std::vector<TProfil>& ToolboxProfiles);
+    void SetProfiMode();
+    void SetStndMode();
+    void SetNewAdaDefaults();
+    void LoadDefaultForNew();
+    void CbAnlageOrgChange();
+    void CbSpannOrgChange();
+    void MeDimAnChange();
+    void MeDimSpChange();
+    void CbDirOrgChange();
+    void MeUVWChange();
+    // The profiles of the profile combos in their order, pfUndefined ("- auto -") last.
+    std::vector<TProfil> ProfileComboOrder;
+    // The value dialog's masks: 1 contact, 4 clamp, and the three fixed ones.
+    std::map<int, std::string> ValInputMasks;
+    int ValInputMode = 0;
+
+    // ---- pickers, key filters and field hints ----
+    void BDimArtClick();
+    void BDimSpannClick();
+    void BArtDBClick();
+    void BSpannDBClick();
+    void AssignKonsolenArtSelResult(int Group, const std::string& Result);
+    // The key a control's filter lets through: the key itself, its replacement, or 0.
+    char32_t KeyPress(const std::string& Control, char32_t Key) const;
+    static char32_t FilterNumberKey(char32_t Key, bool IntegerOnly, bool AllowNegative);
+    static char32_t FilterDimKey(char32_t Key, bool AllowPlus);
+    static char32_t FilterDirKey(char32_t Key);
+    // The hint of the control under the mouse; true when the hint was handled.
+    bool ShowFieldHint(const std::string& Control, std::string& HintStr);
+    void ClearFieldHint();
+    bool MmHintParentColor = true;
+
+    // ---- position, direction and rotation ----
+    void SetUVWFromDir();
+    void SetDirFromUVW();
+    // A double click on U, V or W.
+    void NegUVW(const std::string& Name);
+    void CbDirOrgDblClick();
+    void SpParentAdaChange();
+    void SpRotChange(const std::string& Spin);
+    void SpRotKeyDown(const std::string& Spin);
+    void SnapSpinToIncrement(const std::string& Spin);
+    void AdaptSpinIncrement(const std::string& Spin);
+    void BtnFaceLineSecClick();
+    void ShowCheckedMark(const std::string& Box);
+    void CheckedImageClick();
+    void AcceptMeasuredPoint(const TMeasureForm& Form, bool NewAda);
+    void AcceptMeasuredDirection(const TMeasureForm& Form);
+    void PnAdaRefIdMouseMove();
+    void PosPanelMouseMove();
+    // Spin edits' arrow increments; the checked mark's place and tag.
+    std::map<std::string, int> SpinIncrement{{"spRotAnlage", 5}, {"spRotVerstellXY", 90}};
+    // Font colours that differ from the window text's.
+    std::map<std::string, TColor> FontColor;
+    struct TCheckedMark {
+        bool Visible = false;
+        std::string Panel;
+        int Tag = 0;
+        int Left = 0, Top = 0;
+    } CheckedMark;
+
+    // ---- pattern files and default templates ----
+    // Empty for an adaptation without any profile (its default template has no name).
+    static std::string DefaultTemplateFile(const TAdaptation& A, bool UserCopy);
+    // The base profile belongs to the positioning kit; false without any profile.
+    static bool IsKitAdaptation(const TAdaptation* A);
+    // The user's copy when it exists, else the shipped file when it exists, else none.
+    static std::string FindDefaultTemplate(const TAdaptation& A);
+    static std::string SavedTemplateFile(const TAdaptation& A);
+    void MiSaveMusterClick();
+    void LoadPattern(bool Insert);
+    void LoadDefaultTemplate();
+    void SaveAsDefaultTemplate();
+    bool SwapKindTemplate(TAnlage OldKind, TAnlage NewKind);
+
+    // ---- navigation, search and further commands ----
+    struct TMenuItem {
+        std::string Caption, Hint;
+        int Tag = 0;
+        bool Enabled = true;
+        bool Visible = true;
+    };
+    // KonPop in order, its adaptation entries included once it opened.
+    std::vector<TMenuItem> KonPop;
+    void FillPopupMenu();
+    void KonPopClick(int Index);
+    void AdaDrombelClick(const std::string& Caption);
+    void SetFwdBwdInfo();
+    void FwdBwdClick(bool Up);
+    struct TFwdBwd {
+        int Position = 0;
+        bool Enabled = false;
+        std::string Hint;
+    } FwdBwd;
+    // Focus inside KonBasePanel: the control that has it, empty for none.
+    std::string FocusedControl;
+    void SearchAdaptations(bool Equal);
+    void BtnRemoteStartClick();
+    void BtnRemoteCatOutClick();
+    void PmAnlagePopup();
+    TMenuItem MiAnlageVisualisierung{"FreeCAD-Basisanalyse und Visualisierung", "", 0, true, true};
+    TMenuItem MiDrehprogramm{"Drehprogramm konfigurieren und erzeugen", "", 0, true, true};
+    void MiAnlageVisualisierungClick();
+    void MiDrehprogrammClick();
+    void ShowLatheProgramIfReady();
+    // The FreeCAD job of the contact analysis; texts go in as Python literals.
+    static std::unique_ptr<TFreeCadScript> AnalysisJob(int Counter, const std::string& Contact,
+                                                       const std::string& StepFile);
+
     TAnlage CurrAnlageIndex = anUndefined;
     TSpann CurrSpannIndex = AdaptationObjects::clUndefined;
     TSpann CurrSpanner = AdaptationObjects::clUndefined;
@@ -229,6 +397,20 @@ private:
     TAnlage ShownAnlage() const;
     TSpann ShownSpann() const;
     void SetTextSilent(const std::string& Name, const std::string& Text);
+
+    // inputs and commands
+    bool HandleInputTicket(TSysTicket* Ticket);
+    bool InputChangeHandler(const std::string& Name);
+    void InputClick(const std::string& Name);
+    void AnlageKindDefaults(TAnlage NewKind, bool Shift);
+    int DimAnVariant() const;
+    void SetDimTextSilent(const std::string& Name, const std::string& Text);
+    bool DimPicker(bool Clamp);
+    void AfterPicker();
+    TJobItem* SpinJob(const std::string& Spin, bool Adapt);
+    std::map<std::string, TJobItem*> FSpinJobs; // the scheduler owns them
+    std::string FieldHintLine(const std::string& Text) const;
+    std::string FIgnoredHint;
 
     TKonsolenMultiHost& FHost;
     TJobScheduler& FScheduler;

@@ -258,6 +258,8 @@ protected:
     }
     TTexts Signals(const char* Status) const { return Spy.Of(Status); }
 
+    // kind changes look for template files in the application folders
+    TTestAppFolders Folders{"Qv-Tessaro-Ada"};
     BuildersTest::TStepClock Clock;
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
     TBaseModel Model;

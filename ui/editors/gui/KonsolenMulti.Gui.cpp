@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "KonsolenMulti.Gui.Inputs.h"
 #include "SysBitmap.h"
 
 namespace {
@@ -143,6 +144,7 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
         Wire(c, w);
     }
     FModel.OnStateChanged = [this] { Sync(); };
+    InstallKonBaseInputs(*this);
     Sync();
 }
 
@@ -276,6 +278,7 @@ void TKonBasePanel::Sync() {
         }
     }
     SyncIndiTV();
+    SyncKonBaseInputs(*this);
 }
 
 void TKonBasePanel::SyncIndiTV() {
