@@ -9,4 +9,5 @@ TGestalterMF::TGestalterMF(TGestalterView& View, TGestalterDialogs& Dialogs,
 
 TGestalterMF::~TGestalterMF() {
     // Closing.
+    CloseMessageWindow();
 }

@@ -4,8 +4,11 @@
 // reached through their interfaces (GestalterCompanions.h).
 #pragma once
 
+#include <functional>
+
 #include "GestalterCompanions.h"
 #include "SysKernel.h"
+#include "SysMessageBus.h"
 
 class TGestalterMF : public TObject {
 public:
@@ -26,6 +29,20 @@ public:
 
     // Check jobs, status messages, lamp and adaptation timer.
 
+    // Start-up and form registration: the window on the message bus (copy-data blocks to the
+    // communicator, the help tool's component shot), the closing note to the catalogue program
+    // and the ready line once the delayed show has ended.
+    static constexpr std::uint32_t WM_CatalogueClosing = 1567;
+    TWindowHandle OpenMessageWindow();
+    void CloseMessageWindow();
+    TWindowHandle MessageWindow() const { return FMessageWindow; }
+    void HandleWindowMessage(TMessage& Msg);
+    void TellCatalogueClosing();
+    // Says once that the main window is ready (OnMainWindowReady).
+    void MainWindowReady();
+    std::function<void()> OnComponentShot;
+    std::function<void()> OnMainWindowReady;
+
 private:
     TGestalterView& FView;
     TGestalterDialogs& FDialogs;
@@ -38,4 +55,8 @@ private:
     // Construction, commands and settings.
 
     // Check jobs and lamp.
+
+    // Start-up and form registration.
+    TWindowHandle FMessageWindow = 0;
+    bool FReadyReported = false;
 };
