@@ -11,6 +11,7 @@
 #include "FLanguageChange.Gui.h"
 #include "FLanguageManager.Gui.h"
 #include "FMessageBox.h"
+#include "FSysHelp.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
@@ -39,7 +40,14 @@ bool TUnattendedQtUiHook::AskYesNo(const std::string& text, const std::string& c
 
 TMainWindowParts::TMainWindowParts()
     : FCore(std::make_unique<TGestalterMF>(FView, FDialogs, FCompanions)),
-      FWindow(std::make_unique<TGestalterMFWindow>(*FCore)) {}
+      FWindow(std::make_unique<TGestalterMFWindow>(*FCore)) {
+    // the help tool's component shot, asked for on the message bus
+    FCore->OnComponentShot = [] {
+        if (TSysHelpForm* help = SysHelpForm()) {
+            help->ComponentShot();
+        }
+    };
+}
 
 TMainWindowParts::~TMainWindowParts() {
     FWindow.reset();
