@@ -1,11 +1,15 @@
 // The unattended hook on the offscreen platform: every question takes its default answer at
-// once, while Qt's timers run as on a screen.
+// once, while Qt's timers run as on a screen; the form classes the translation editor collects.
+#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include "FLanguageManager.h"
 #include "GestalterStartup.Gui.h"
+#include "LMForms.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -29,6 +33,20 @@ TEST(UnattendedHook, AnswersWithTheDefaultsAndRunsQtTimers) {
     loop.exec();
     UiHook().StopTimer(id);
     EXPECT_EQ(ticks, 3);
+}
+
+TEST(LMFormClasses, EachFormOfTheProgramIsMadeShownAndFreedInListOrder) {
+    InstallLMFormClasses();
+    TLMForms::Initialize();
+    TLanguageManager manager;
+    const auto added = TLMForms::Instance()->RegisterForms(manager);
+    TLMForms::Finalize();
+    UninstallLMFormClasses();
+    EXPECT_EQ(added, (std::vector<std::string>{"TLanguageChange", "TMessageBoxForm", "THintForm",
+                                               "TInfoForm", "TPathForm", "TPInfoForm"}));
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        EXPECT_FALSE(w->isVisible()) << w->metaObject()->className() << " left open";
+    }
 }
 
 } // namespace
