@@ -281,6 +281,14 @@ const std::vector<std::string>& TGestalterStartup::FormCreationOrder() {
     return order;
 }
 
+TStartupForms::~TStartupForms() {
+    try {
+        FreeAll();
+    } catch (...) {
+        // the end goes on for the other forms' owners
+    }
+}
+
 void TStartupForms::Add(const std::string& Name, TForm Form) {
     const auto& order = TGestalterStartup::FormCreationOrder();
     if (std::find(order.begin(), order.end(), Name) == order.end()) {

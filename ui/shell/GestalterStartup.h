@@ -100,6 +100,11 @@ public:
         std::function<void()> Create;
         std::function<void()> Free;
     };
+    TStartupForms() = default;
+    // Frees what is still made, also when the start ends by an exception.
+    ~TStartupForms();
+    TStartupForms(const TStartupForms&) = delete;
+    TStartupForms& operator=(const TStartupForms&) = delete;
     // eSevere for a name outside the start-up order or given twice.
     void Add(const std::string& Name, TForm Form);
     // Returns the names made, in order.

@@ -292,6 +292,17 @@ TEST(StartupForms, AreMadeInTheStartOrderAndFreedInReverse) {
     forms.FreeAll();
     EXPECT_EQ(events, (std::vector<std::string>{"+TGestalterMF", "+TPathForm", "+TPVLF", "-TPVLF",
                                                 "-TPathForm", "-TGestalterMF"}));
+
+    // a start that fails while making a form still frees those made before it
+    events.clear();
+    {
+        TStartupForms failing;
+        failing.Add("TGestalterMF",
+                    {[&] { events.push_back("+main"); }, [&] { events.push_back("-main"); }});
+        failing.Add("TPVLF", {[] { throw TGestalterStartup::eMinor("no view"); }, {}});
+        EXPECT_THROW(failing.CreateAll(), TGestalterStartup::eMinor);
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"+main", "-main"}));
 }
 
 } // namespace
