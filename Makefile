@@ -14,8 +14,10 @@ build: deps
 	cmake --preset default
 	cmake --build --preset default -j $(JOBS)
 
+# The build's resources are found as an installed program finds its own (app/CMakeLists.txt).
 run: build
-	./build/bin/QvTessaro
+	XDG_DATA_DIRS="$(CURDIR)/build/share:$${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
+	    ./build/bin/QvTessaro
 
 # A test without a time limit of its own gets this one.
 CTEST_TIMEOUT ?= 600
@@ -32,6 +34,8 @@ test-asan: deps
 # The viewer benchmarks need a screen: they get an X server of their own with Mesa's software
 # rasteriser, as the screen tests do, and are skipped with a line where xvfb-run is missing.
 SCREEN_BENCHES := bench_viewer bench_viewer_pick
+# The start-up benchmark opens the program and its Qt baseline on that screen.
+SCREEN_BENCHES += bench_startup
 XVFB_BENCH := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 bench: deps

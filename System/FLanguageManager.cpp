@@ -8,6 +8,9 @@
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
+#include "SysRtti.h"
+
+QV_RTTI_CLASS(FLanguageManager, TLanguageManager) {}
 
 namespace {
 

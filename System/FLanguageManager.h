@@ -131,8 +131,10 @@ public:
     virtual void NotifyTranslate(TLanguageManagerWindowType windowType) = 0;
 };
 
-// The one manager of the program; forms and the translation editor build on it.
-class TLanguageManager {
+// The one manager of the program; forms and the translation editor build on it. It is the
+// sender of the tickets it sends.
+class TLanguageManager : public TObject {
+    QV_CLASS(TLanguageManager, TObject)
 public:
     using TNotifyEvent = std::function<void(TLanguageManager& sender)>;
 

@@ -180,7 +180,7 @@ void TInstallUpdate::StoreRevision() {
     FSettings.WriteInteger(InstallSection, "Revision", FVersion.BuildNumber());
 }
 
-void TInstallUpdate::InstallFile(const std::string& mask) {
+bool TInstallUpdate::InstallFile(const std::string& mask) {
     std::string folder, pattern;
     SplitMask(mask, folder, pattern);
     std::string target = JoinPath(FDataDir, folder);
@@ -194,45 +194,63 @@ void TInstallUpdate::InstallFile(const std::string& mask) {
                                                           FormatDateTime("yyyymmdd-hhnnss", Now()) +
                                                           source.extension().string());
             if (!CopyFileToTarget(dest.string(), history, true)) {
-                return; // never overwrite what could not be kept
+                // never overwrite what could not be kept
+                FFailures.push_back(SafeFormat("nicht gesichert: %s", {dest.string()}));
+                return false;
             }
         }
         if (!CopyFileToTarget(source.string(), dest.string(), true)) {
-            return; // gives up at the first file that cannot be copied
+            FFailures.push_back(SafeFormat("nicht kopiert: %s", {dest.string()}));
+            return false; // gives up at the first file that cannot be copied
         }
     }
+    return true;
 }
 
-void TInstallUpdate::InstallFolder(const std::string& folder) {
+bool TInstallUpdate::InstallFolder(const std::string& folder) {
     std::string sub = NormalizePathDelimiters(folder);
-    ForceFolderPath(JoinPath(FDataDir, sub));
-    InstallFile(JoinPath(sub, "*"));
+    try {
+        ForceFolderPath(JoinPath(FDataDir, sub));
+    } catch (const Exception& e) {
+        FFailures.push_back(SafeFormat("nicht angelegt: %s", {std::string(e.what())}));
+        return false;
+    }
+    return InstallFile(JoinPath(sub, "*"));
 }
 
-void TInstallUpdate::UninstallFiles(const std::string& mask) {
+bool TInstallUpdate::UninstallFiles(const std::string& mask) {
     std::string folder, pattern;
     SplitMask(mask, folder, pattern);
+    bool complete = true;
     for (auto& file : MatchingFiles(JoinPath(FDataDir, folder), pattern)) {
         std::error_code ec;
         auto perms = std::filesystem::status(file, ec).permissions();
-        if ((perms & std::filesystem::perms::owner_write) != std::filesystem::perms::none) {
-            std::filesystem::remove(file, ec);
+        // read-only files stay, as everywhere in the program
+        if ((perms & std::filesystem::perms::owner_write) == std::filesystem::perms::none ||
+            !std::filesystem::remove(file, ec)) {
+            FFailures.push_back(SafeFormat("nicht gelöscht: %s", {file.string()}));
+            complete = false;
         }
     }
+    return complete;
 }
 
 bool TInstallUpdate::Run(const std::string& dictionaryFile) {
+    FFailures.clear();
     bool needed = IsUpdateNeeded();
+    bool complete = true;
     if (needed) {
         BeginUpdate();
-        InstallFile(dictionaryFile);
-        InstallFolder("System");
-        InstallFolder("System/MF");
-        UninstallFiles("System/Freestyle0.*");
-        UninstallFiles("System/Freestyle1.*");
+        complete &= InstallFile(dictionaryFile);
+        complete &= InstallFolder("System");
+        complete &= InstallFolder("System/MF");
+        complete &= UninstallFiles("System/Freestyle0.*");
+        complete &= UninstallFiles("System/Freestyle1.*");
         PauseUpdate();
     }
-    StoreRevision();
+    if (complete) {
+        StoreRevision();
+    }
     return needed;
 }
 
@@ -254,14 +272,14 @@ void FinishUpdate() {
 void StoreRevision() {
     TInstallUpdate::ForApplication().StoreRevision();
 }
-void InstallFile(const std::string& mask) {
-    TInstallUpdate::ForApplication().InstallFile(mask);
+bool InstallFile(const std::string& mask) {
+    return TInstallUpdate::ForApplication().InstallFile(mask);
 }
-void InstallFolder(const std::string& folder) {
-    TInstallUpdate::ForApplication().InstallFolder(folder);
+bool InstallFolder(const std::string& folder) {
+    return TInstallUpdate::ForApplication().InstallFolder(folder);
 }
-void UninstallFiles(const std::string& mask) {
-    TInstallUpdate::ForApplication().UninstallFiles(mask);
+bool UninstallFiles(const std::string& mask) {
+    return TInstallUpdate::ForApplication().UninstallFiles(mask);
 }
 
 void SysVersionInitialize() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "SysBase.h"
 
@@ -56,19 +57,25 @@ public:
     void StoreRevision();
     // Copies the files of resources folder + Mask into the data folder. A data file that
     // differs from the one it is replaced by is kept in the "History" folder beside it first.
-    void InstallFile(const std::string& mask);
-    void InstallFolder(const std::string& folder);
-    void UninstallFiles(const std::string& mask);
+    // These three give false when a file could not be copied or deleted and add a line for
+    // it to Failures.
+    bool InstallFile(const std::string& mask);
+    bool InstallFolder(const std::string& folder);
+    bool UninstallFiles(const std::string& mask);
     // The start-up step: when the build changed, the dictionary and the system folders are
-    // installed anew and the update is left paused for the article database; the build number
-    // is stored in every case. True when files were installed.
+    // installed anew and the update is left paused for the article database. The build number
+    // is stored only when nothing failed, so that an incomplete refresh runs again at the next
+    // start. True when files were installed.
     bool Run(const std::string& dictionaryFile);
+    // What could not be copied or deleted, one line each.
+    const std::vector<std::string>& Failures() const { return FFailures; }
 
 private:
     TSysRegistry& FSettings;
     const TFileVersionInfo& FVersion;
     std::string FResDir;
     std::string FDataDir;
+    std::vector<std::string> FFailures;
 };
 
 // The bookkeeping for the running program (TInstallUpdate::ForApplication).
@@ -78,9 +85,9 @@ void BeginUpdate();
 void PauseUpdate();
 void FinishUpdate();
 void StoreRevision();
-void InstallFile(const std::string& mask);
-void InstallFolder(const std::string& folder);
-void UninstallFiles(const std::string& mask);
+bool InstallFile(const std::string& mask);
+bool InstallFolder(const std::string& folder);
+bool UninstallFiles(const std::string& mask);
 
 // The running program's version information.
 TFileVersionInfo& GetAppVersionInfo();

@@ -1,8 +1,11 @@
-// The program's main block: module start, the start-up steps, module end.
+// The program's main block: the start-up steps in their order, the forms, the message loop and
+// the end in reverse.
+#include <algorithm>
 #include <iostream>
 #include <memory>
 
 #include <QApplication>
+#include <QTimer>
 
 #include "ArticleModules.h"
 #include "CatalogueModules.h"
@@ -11,34 +14,52 @@
 #include "DrawKernel.Gui.h"
 #include "ElementModules.h"
 #include "ExportModules.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
+#include "FPVLathe.Gui.h"
+#include "FViewer.h"
+#include "GestalterMain.Gui.h"
+#include "GestalterMain.h"
+#include "GestalterStartup.Gui.h"
+#include "GestalterStartup.h"
 #include "GestalterUtils.Gui.h"
 #include "GestalterUtils.h"
-#include "Pathes.h"
-#include "ShellCoreModules.h"
+#include "IAComm.h"
+#include "KitModules.h"
+#include "LMForms.h"
+#include "ModelModules.h"
+#include "ModelTypesModules.h"
 #include "OcdDocModules.h"
-#include "OcdModules.h"
 #include "OcdGeomModules.h"
+#include "OcdModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "OpenTmx.h"
+#include "Pathes.h"
 #include "QvTessaro.Keys.h"
 #include "QvVersion.h"
-#include "SysGuiApp.Gui.h"
-#include "SysLogger.h"
+#include "ShellCoreModules.h"
 #include "SolidModules.h"
 #include "StdGenModules.h"
+#include "SysGuiApp.Gui.h"
+#include "SysIAComm.h"
+#include "SysJobScheduler.h"
+#include "SysLogger.h"
 #include "SysModules.h"
+#include "SysObj.h"
+#include "SysProject.h"
 #include "SysRegistry.h"
-#include "SysWin.Messages.h"
 #include "SysUiHook.Gui.h"
+#include "SysVersion.h"
+#include "SysWin.Messages.h"
+#include "SysWin.Tools.h"
 #include "SysWinDirs.h"
 #include "dglOpenGLContext.Gui.h"
 #include "ocd.kernel.h"
 
 namespace {
+
+// The interactive start needs a screen; without one it ends with this code (README).
+constexpr int NoDisplayExitCode = 3;
+
 // The working copy of the article database, made from the shipped list at the first start; a
 // database that cannot be connected ends the start.
 void ConnectArticleDatabase() {
@@ -53,104 +74,222 @@ void ConnectArticleDatabase() {
     std::cout << "Article database: " << GetSysDatabase().Database() << ", "
               << GetSysDatabase().CountRecords("select ArtNr from Artikel") << " articles\n";
 }
-} // namespace
-
-int main(int argc, char** argv) {
-    SetupOpenGLSurfaceFormat();
-    // Without a display the core's headless answers stay in place.
-    std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
-    InitializeSysModules();
-    InitializeOpenGLModules();
-    // On the offscreen platform nobody could answer a box, so questions keep the headless
-    // answers there instead of waiting for ever.
-    const bool qtHook = app && QGuiApplication::platformName() != "offscreen";
-    if (qtHook) {
-        InstallQtUiHook(); // questions of the start-up steps already need it
-    }
-    bool guiModules = false;
-    int exitCode = 0;
-    try {
-        std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
-        TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
-        StartLogFile(GlobalLogger(), StartupLogFileName(AppDataDir(), Now()),
-                     StartupLogHeader(QV_VERSION_TEXT, ""));
-        DeleteFolderContents(AppTempDir(), false);
-        ChooseRegistryMode(AppRunMode());
-        // The kernel's folders are searched as the run mode allows.
-        InitializeOcdModules();
-        InitializeOcdWrapperModules();
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-        InitializeOcdDocModules();
-        InitializeDisplayModules();
-        InitializeArticleModules();
-        InitializeModelTypesModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
-        InitializeModelModules();
-        InitializeShellCoreModules();
-        InitializeStdGenModules();
-        InitStatusCaptions();
-        TPathFormParams::ReadPathes();
-        InitializeExportModules();
-        // Geometry source files are placed by it, so it is there before any window.
-        TOpenTmxItem::TmxLoad();
-        ConnectArticleDatabase();
-        if (app) {
-            InitializeSysGuiModules();
-            DrawKernelGuiInitialize();
-            GestalterUtilsGui::InstallMarkProjectModified();
-            GestalterUtilsGui::InitDragDropCursors();
-            InstallStrutShiftKey(true);
-            guiModules = true;
-        }
-        const std::string ui =
-            app ? "Qt (" + QGuiApplication::platformName().toStdString() + ")" : "headless";
-        GlobalLogger().Add(lcInfo, "UI: " + ui);
-        std::cout << "UI: " << ui << "\n";
-        TStringList report;
-        TSysWinDirs::DumpToList(report);
-        for (int i = 0; i < report.Count(); ++i) {
-            std::cout << report.Names(i) << ": " << report.ValueFromIndex(i) << "\n";
-        }
-        const std::string bridges = TOpenCascadeDLL::StartReport();
-        GlobalLogger().Add(lcInfo, bridges);
-        std::cout << bridges << "\n";
-    } catch (const TSysWinDirs::eRefused&) {
-        exitCode = TSysWinDirs::eRefused::ExitCode;
-    } catch (const Exception& e) {
-        std::cerr << e.ClassName() << ": " << e.what() << "\n";
-        exitCode = 1;
-    }
-    if (guiModules) {
-        InstallStrutShiftKey(false);
-        DrawKernelGuiFinalize();
-        FinalizeSysGuiModules();
-    }
-    if (qtHook) {
-        UninstallQtUiHook();
-    }
-    FinalizeExportModules();
-    FinalizeStdGenModules();
-    FinalizeShellCoreModules();
-    FinalizeModelModules();
-    FinalizeKitModules();
-    FinalizeCatalogueModules();
-    FinalizeSolidModules();
-    FinalizeElementModules();
-    FinalizeModelTypesModules();
+void CloseArticleDatabase() {
     if (ArticleModulesInitialized()) {
         CloseSysDatabase(&GetSysDatabase());
     }
     FinalizeArticleModules();
-    FinalizeDisplayModules();
-    FinalizeOcdDocModules();
-    FinalizeOcdTopoModules();
-    FinalizeOcdGeomModules();
-    FinalizeOcdWrapperModules();
-    FinalizeOcdModules();
+}
+
+// The libraries above the kernel bridges, started after the bridge libraries were probed and
+// ended in reverse.
+const TModuleStep KernelSteps[] = {
+    {"OcdModules", InitializeOcdModules, FinalizeOcdModules},
+    {"OcdWrapperModules", InitializeOcdWrapperModules, FinalizeOcdWrapperModules},
+    {"OcdGeomModules", InitializeOcdGeomModules, FinalizeOcdGeomModules},
+    {"OcdTopoModules", InitializeOcdTopoModules, FinalizeOcdTopoModules},
+    {"OcdDocModules", InitializeOcdDocModules, FinalizeOcdDocModules},
+};
+const TModuleStep LibrarySteps[] = {
+    {"DisplayModules", InitializeDisplayModules, FinalizeDisplayModules},
+    {"ArticleModules", InitializeArticleModules, CloseArticleDatabase},
+    {"ModelTypesModules", InitializeModelTypesModules, FinalizeModelTypesModules},
+    {"ElementModules", InitializeElementModules, FinalizeElementModules},
+    {"SolidModules", InitializeSolidModules, FinalizeSolidModules},
+    {"CatalogueModules", InitializeCatalogueModules, FinalizeCatalogueModules},
+    {"KitModules", InitializeKitModules, FinalizeKitModules},
+    {"ModelModules", InitializeModelModules, FinalizeModelModules},
+    {"ShellCoreModules", InitializeShellCoreModules, FinalizeShellCoreModules},
+    {"StdGenModules", InitializeStdGenModules, FinalizeStdGenModules},
+    {"StatusCaptions", InitStatusCaptions, nullptr},
+    {"Pathes", TPathFormParams::ReadPathes, nullptr},
+    {"ExportModules", InitializeExportModules, FinalizeExportModules},
+};
+template <size_t N> TModuleSequence Sequence(const TModuleStep (&Steps)[N]) {
+    return TModuleSequence(Steps, static_cast<int>(N));
+}
+
+// The window side of the framework, started once the core is.
+const TModuleStep GuiSteps[] = {
+    {"SysGuiModules", InitializeSysGuiModules, FinalizeSysGuiModules},
+    {"DrawKernelGui", DrawKernelGuiInitialize, DrawKernelGuiFinalize},
+    {"MarkProjectModified", GestalterUtilsGui::InstallMarkProjectModified, nullptr},
+    {"DragDropCursors", GestalterUtilsGui::InitDragDropCursors, nullptr},
+    {"StrutShiftKey", [] { InstallStrutShiftKey(true); }, [] { InstallStrutShiftKey(false); }},
+    {"LMFormClasses", InstallLMFormClasses, UninstallLMFormClasses},
+};
+
+// The folder below which this program's temporary folders lie: the group's folder in the
+// cache, or the root of a portable or development layout.
+std::string ProgramTempRoot() {
+    for (const std::string& root : {JoinPath(LocalAppDataFolder(), AppGroup()), AppRootDir()}) {
+        if (AppTempDir().rfind(root + "/", 0) == 0) {
+            return root;
+        }
+    }
+    return {};
+}
+
+std::string ParamString(int argc, char** argv) {
+    std::string text;
+    for (int i = 1; i < argc; ++i) {
+        text += std::string(argv[i]) + " ";
+    }
+    return text;
+}
+
+// Steps up to the bridges: folders, settings store, log, temporary folder, kernel probe.
+void StartFolderAndLog(const std::string& Params) {
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+    // chosen before the log header, whose parameters are masked by a setting
+    ChooseRegistryMode(AppRunMode());
+    const std::string masked = TGestalterStartup::MaskedParams(
+        AppOptions().Text(), TGestalterStartup::InternalModeSwitch(AppSettings()));
+    StartLogFile(GlobalLogger(), StartupLogFileName(AppDataDir(), Now()),
+                 StartupLogHeader(VersionWithRevision(), masked));
+    TGestalterStartup::EmptyTempFolder(AppTempDir(), ProgramTempRoot());
+    TGestalterStartup::CheckRuntimeDlls(TGestalterStartup::ProbeLibrary,
+                                        TGestalterStartup::RuntimeDownloadAddress(AppSettings()));
+}
+
+// Steps from the bridge check to the job scheduler.
+void StartServices(const std::string& Params) {
+    TGestalterStartup::CheckBridge(TGestalterStartup::CurrentBridgeState(),
+                                   TGestalterStartup::BridgeLogFileName(AppTempDir()));
+    TGestalterStartup::MaskFloatingPointExceptions();
+    std::string res;
+    TryGetAppResDir(res);
+    TInstallUpdate update(AppSettings(), GetAppVersionInfo(), res, AppDataDir());
+    TGestalterStartup::UpdateInstallFiles(update, AppName(), AppDataDir());
+    InternalMode = TGestalterStartup::HasInternalModeSwitch(
+        Params, TGestalterStartup::InternalModeSwitch(AppSettings()));
+}
+
+void ReportStart() {
+    const std::string ui = "Qt (" + QGuiApplication::platformName().toStdString() + ")";
+    GlobalLogger().Add(lcInfo, "UI: " + ui);
+    std::cout << "UI: " << ui << "\n";
+    TStringList report;
+    TSysWinDirs::DumpToList(report);
+    for (int i = 0; i < report.Count(); ++i) {
+        std::cout << report.Names(i) << ": " << report.ValueFromIndex(i) << "\n";
+    }
+    const std::string bridges = TOpenCascadeDLL::StartReport();
+    GlobalLogger().Add(lcInfo, bridges);
+    std::cout << bridges << "\n";
+}
+
+// What the delayed show ends with: the ready line, and for unattended runs the picture of the
+// window ("/Screenshot=<file>") and the end ("/Quit").
+void AfterMainWindowReady(TMainWindowParts& Main) {
+    std::cout << "Main window ready" << std::endl;
+    const std::string shot = AppOptions().AsString("Screenshot");
+    if (!shot.empty()) {
+        const bool saved = SaveWindowPicture(Main.Window(), shot);
+        std::cout << (saved ? "Screenshot: " : "Screenshot failed: ") << shot << std::endl;
+    }
+    if (AppOptions().AsBoolean("Quit", false)) {
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+}
+
+// The forms in their order, the message loop, and the forms freed again.
+int RunForms(const std::vector<std::string>& Params) {
+    std::unique_ptr<TMainWindowParts> main;
+    TStartupForms forms;
+    forms.Add("TGestalterMF",
+              {[&] { main = std::make_unique<TMainWindowParts>(Params); }, [&] { main.reset(); }});
+    forms.Add("TPVLF", {CreateGlobalPVLF, FreeGlobalPVLF});
+    forms.CreateAll();
+    TGestalterMF& core = main->Core();
+    core.OpenMessageWindow();
+    core.OnMainWindowReady = [&] { AfterMainWindowReady(*main); };
+    ApplicationRunning() = true;
+    if (!main->Window().testAttribute(Qt::WA_Resized)) {
+        main->Window().resize(1024, 768); // a first start without a size of its own
+    }
+    main->Window().show();
+    const int code = QApplication::exec();
+    ApplicationRunning() = false;
+    core.TellCatalogueClosing();
+    core.CloseMessageWindow();
+    forms.FreeAll();
+    return code;
+}
+
+// The hook of the questions: Qt's box where somebody can answer it, else the headless answers
+// with Qt's event loop and timers.
+std::unique_ptr<TUiHook> MakeUiHook() {
+    if (QGuiApplication::platformName() == "offscreen") {
+        return std::make_unique<TUnattendedQtUiHook>();
+    }
+    InstallQtUiHook();
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    SetupOpenGLSurfaceFormat();
+    std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
+    if (!app) {
+        std::cerr << "Qv-Tessaro: the main window needs a display (DISPLAY, WAYLAND_DISPLAY or "
+                     "QT_QPA_PLATFORM); ending\n";
+        return NoDisplayExitCode;
+    }
+    InitializeSysModules();
+    InitializeOpenGLModules();
+    std::unique_ptr<TUiHook> unattended = MakeUiHook();
+    if (unattended) {
+        SetUiHook(unattended.get());
+    }
+    TModuleSequence kernel = Sequence(KernelSteps);
+    TModuleSequence libraries = Sequence(LibrarySteps);
+    TModuleSequence gui = Sequence(GuiSteps);
+    int exitCode = 0;
+    try {
+        std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
+        const std::string params = ParamString(argc, argv);
+        StartFolderAndLog(params);
+        kernel.Initialize();
+        StartServices(params);
+        libraries.Initialize();
+        CreateProjectManager("qvx-main.ini");
+        CreateExternalCommunicator();
+        // Geometry source files are placed by it, so it is there before any window.
+        TOpenTmxItem::TmxLoad();
+        TLMForms::Initialize();
+        JobScheduler().Initialize(10);
+        JobScheduler().Execute();
+        QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
+        ConnectArticleDatabase();
+        gui.Initialize();
+        ReportStart();
+        exitCode = RunForms(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const TSysWinDirs::eRefused&) {
+        exitCode = TSysWinDirs::eRefused::ExitCode;
+    } catch (const TGestalterStartup::eStopped& e) {
+        std::string text = e.what();
+        std::replace(text.begin(), text.end(), '\r', '\n');
+        std::cerr << text << "\n";
+        exitCode = TGestalterStartup::eStopped::ExitCode;
+    } catch (const Exception& e) {
+        std::cerr << e.ClassName() << ": " << e.what() << "\n";
+        exitCode = 1;
+    }
+    gui.Finalize();
+    if (TLMForms::Instance()) {
+        TLMForms::Finalize();
+    }
+    FreeExternalCommunicator();
+    libraries.Finalize();
+    kernel.Finalize();
+    // its timer belongs to the hook that goes now
+    JobScheduler().Finalize();
+    SetUiHook(nullptr);
+    if (!unattended) {
+        UninstallQtUiHook();
+    }
     FinalizeOpenGLModules();
     FinalizeSysModules();
     return exitCode;

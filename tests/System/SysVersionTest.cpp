@@ -117,6 +117,32 @@ TEST_F(InstallUpdate, RunsOncePerBuild) {
     EXPECT_TRUE(Start("2.1.5.3215"));
 }
 
+TEST_F(InstallUpdate, AnIncompleteRefreshIsReportedAndRunsAgain) {
+    // a folder where a file should go cannot be replaced, a read-only file is not deleted
+    std::filesystem::create_directories(Data + "/System/a.txt");
+    WriteTextFile(Data + "/System/Freestyle1.dat", "read-only");
+    std::filesystem::permissions(Data + "/System/Freestyle1.dat",
+                                 std::filesystem::perms::owner_read);
+    TFileVersionInfo version("x", {{"FileVersion", "2.1.5.3215"}});
+    TInstallUpdate update(Settings, version, Res, Data);
+    EXPECT_TRUE(update.Run("Qv-Tessaro.csv"));
+    ASSERT_EQ(update.Failures().size(), 2u);
+    EXPECT_NE(update.Failures()[0].find("System/a.txt"), std::string::npos);
+    EXPECT_NE(update.Failures()[1].find("Freestyle1.dat"), std::string::npos);
+    // the rest was done: the other folder copied, the deletable file gone
+    EXPECT_EQ(ReadTextFile(Data + "/System/MF/b.txt"), "b");
+    EXPECT_FALSE(std::filesystem::exists(Data + "/System/Freestyle0.dat"));
+    EXPECT_FALSE(Settings.ValueExists("Install", "Revision"));
+    EXPECT_TRUE(update.IsUpdateNeeded());
+
+    std::filesystem::remove(Data + "/System/a.txt");
+    std::filesystem::permissions(Data + "/System/Freestyle1.dat",
+                                 std::filesystem::perms::owner_all);
+    EXPECT_TRUE(update.Run("Qv-Tessaro.csv"));
+    EXPECT_TRUE(update.Failures().empty());
+    EXPECT_EQ(Settings.ReadInteger("Install", "Revision", 0), 3215);
+}
+
 TEST_F(InstallUpdate, ChangedDataFilesAreKeptBeforeTheyAreReplaced) {
     WriteTextFile(Data + "/Qv-Tessaro.csv", "the user's own entries");
     WriteTextFile(Data + "/System/a.txt", "a");

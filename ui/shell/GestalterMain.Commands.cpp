@@ -8,6 +8,7 @@
 #include "FLanguageManager.h"
 #include "IAComm.h"
 #include "GestalterMain.h"
+#include "GestalterStartup.h"
 #include "Pathes.h"
 #include "RtlStrings.h"
 #include "SysIAComm.h"
@@ -84,16 +85,10 @@ constexpr TGestalterControl ReadOnlyControls[] = {
     miVRMLProtos,
 };
 
-bool HasParam(const std::vector<std::string>& Params, const std::string& Value) {
-    return std::find(Params.begin(), Params.end(), Value) != Params.end();
-}
-
 } // namespace
 
-// The parameter that switches the internal use on; a setting, so that no built-in word opens it.
 std::string InternalUseSwitch() {
-    return AppSettings().ReadString(TGestalterMF::SettingsSection, "InternalUseSwitch",
-                                    "ZofkaWerkmodusGruenq");
+    return TGestalterStartup::InternalModeSwitch(AppSettings());
 }
 
 TSysRegistry& TGestalterMF::Settings() const {
@@ -195,7 +190,7 @@ void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
     FParamString.clear();
     for (const std::string& P : Params)
         FParamString += P + " ";
-    FInternalUse = HasParam(Params, InternalUseSwitch());
+    FInternalUse = TGestalterStartup::HasInternalModeSwitch(FParamString, InternalUseSwitch());
     InternalMode = FInternalUse;
     TicketController().RegisterTicketHandler(this, &TGestalterMF::HandleTicket);
     FTicketsRegistered = true;

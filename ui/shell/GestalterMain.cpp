@@ -10,4 +10,5 @@ TGestalterMF::TGestalterMF(TGestalterView& View, TGestalterDialogs& Dialogs,
 TGestalterMF::~TGestalterMF() {
     // Closing.
     BeforeDestruction();
+    CloseMessageWindow();
 }

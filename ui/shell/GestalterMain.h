@@ -17,6 +17,7 @@
 #include "SysBroadcast.h"
 #include "SysKernel.h"
 #include "SysLanguageMgr.h"
+#include "SysMessageBus.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 
@@ -26,8 +27,8 @@ QV_ENUM(TDockedModule, dmNone, dmImport, dmInternExtern, dmQB, dmIC, dmMF, dmFB)
 }
 using TDockedModule = GestalterMain::TDockedModule;
 
-// The parameter that switches the internal use on (setting "InternalUseSwitch" of section
-// "Gestalter"); the start-up masks it in the log.
+// The parameter that switches the internal use on (setting "InternalModeSwitch" of section
+// "Gestalter", so that no built-in word opens it); the start-up masks it in the log.
 std::string InternalUseSwitch();
 
 // The hint of "cmd.OnShowHint": a receiver that marks the ticket done may change text and flag.
@@ -198,6 +199,20 @@ public:
     TStatus LEDStatus() const { return FLEDStatus; }
     int LEDOn() const { return FLEDOn; }
 
+    // Start-up and form registration: the window on the message bus (copy-data blocks to the
+    // communicator, the help tool's component shot), the closing note to the catalogue program
+    // and the ready line once the delayed show has ended.
+    static constexpr std::uint32_t WM_CatalogueClosing = 1567;
+    TWindowHandle OpenMessageWindow();
+    void CloseMessageWindow();
+    TWindowHandle MessageWindow() const { return FMessageWindow; }
+    void HandleWindowMessage(TMessage& Msg);
+    void TellCatalogueClosing();
+    // Says once that the main window is ready (OnMainWindowReady).
+    void MainWindowReady();
+    std::function<void()> OnComponentShot;
+    std::function<void()> OnMainWindowReady;
+
 private:
     TGestalterView& FView;
     TGestalterDialogs& FDialogs;
@@ -315,4 +330,8 @@ private:
     bool FAdaptTimerAsk = false;
     TTimer FPlausiTimer, FLEDTimer, FAdaptTimer;
     std::unique_ptr<TUserIdle> FUserIdle = CreateUserIdle();
+
+    // Start-up and form registration.
+    TWindowHandle FMessageWindow = 0;
+    bool FReadyReported = false;
 };

@@ -112,14 +112,14 @@ TEST_F(ShellCommands, ProgramTitleAndInternalUse) {
     };
     const TCase Cases[] = {
         {"the default word", {"/x", "ZofkaWerkmodusGruenq"}, nullptr, true},
-        {"only as a whole parameter", {"aZofkaWerkmodusGruenqb"}, nullptr, false},
+        {"anywhere among the parameters", {"aZofkaWerkmodusGruenqb"}, nullptr, true},
         {"another word set", {"ZofkaWerkmodusGruenq"}, "Anders", false},
         {"the word set", {"Anders"}, "Anders", true},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Why);
         if (C.Setting)
-            AppSettings().WriteString(TGestalterMF::SettingsSection, "InternalUseSwitch",
+            AppSettings().WriteString(TGestalterMF::SettingsSection, "InternalModeSwitch",
                                       C.Setting);
         TGestalterMF Other{Rig.View, Rig.Dialogs, Rig.Companions};
         Other.AfterConstruction(C.Params);

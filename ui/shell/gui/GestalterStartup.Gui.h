@@ -1,0 +1,50 @@
+// The window side of the start: the UI hook of unattended runs, the main window with its ports,
+// the form classes the translation editor may collect, and the picture of a window.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GestalterCompanions.h"
+#include "SysUiHook.Gui.h"
+
+class QWidget;
+class TGestalterMF;
+class TGestalterMFWindow;
+class TQvBuilderMF;
+
+// Qt's event loop and timers with the headless answers to every question, for platforms on
+// which nobody could press a button (offscreen).
+class TUnattendedQtUiHook : public TQtUiHook {
+public:
+    int ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
+                       const std::vector<std::string>& captions) override;
+    int ShowMessage(const std::string& text, const std::string& caption, unsigned flags) override;
+    bool AskYesNo(const std::string& text, const std::string& caption) override;
+};
+
+// The main window as the start makes it: the builder host it docks the builders through, its
+// companions and the Qt window with its core, created and freed together.
+class TMainWindowParts {
+public:
+    // The command line without the program's path.
+    explicit TMainWindowParts(const std::vector<std::string>& Params = {});
+    ~TMainWindowParts();
+    TGestalterMF& Core();
+    TGestalterMFWindow& Window() { return *FWindow; }
+    TQvBuilderMF& BuilderHost() { return *FHost; }
+
+private:
+    std::unique_ptr<TQvBuilderMF> FHost;
+    TGestalterCompanions FCompanions;
+    std::unique_ptr<TGestalterMFWindow> FWindow;
+};
+
+// Tells the form registration how the form classes of the program are made.
+void InstallLMFormClasses();
+void UninstallLMFormClasses();
+
+// Writes what the screen shows of the window as a PNG file (the window drawn by itself where
+// the platform has no screen to grab); false when it could not be written.
+bool SaveWindowPicture(QWidget& Window, const std::string& FileName);
