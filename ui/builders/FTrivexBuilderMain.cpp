@@ -1,8 +1,11 @@
 #include "FTrivexBuilderMain.h"
 
 #include "DrawKernelDummy.h"
+#include "FMeasure.h"
+#include "FQvComment.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "QvComment.h"
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysWin.Messages.h"
@@ -10,9 +13,18 @@
 TQvBuilderMF::TQvBuilderMF() {
     TGlobalQv::ClassInitialize();
     LoadDrawKernelType();
+    FMeasure = std::make_unique<TMeasureForm>();
+    MeasureForm() = FMeasure.get();
+    SetupMeasureForm(*FMeasure);
 }
 
 TQvBuilderMF::~TQvBuilderMF() {
+    if (MeasureForm() == FMeasure.get())
+        MeasureForm() = nullptr;
+    FMeasure.reset();
+    FNewComment.reset();
+    FCommentFormRef = nullptr;
+    FCommentForm.reset();
     SaveDrawKernelType();
     TGlobalQv::ClassFinalize();
 }
