@@ -11,6 +11,7 @@
 #include "FPCreator.h"
 #include "OpenGrid.h"
 #include "QvAddOn.h"
+#include "QvStrings.h"
 #include "QvStruts.h"
 #include "CollisionChecker.h"
 #include "ModelQv.h"
@@ -490,4 +491,36 @@ TEST_F(StandardBuilderTree, Tickets) {
     EXPECT_EQ(M.PListe().Count(), 0) << "without keeping the properties";
     EXPECT_TRUE(QB->TreeNodes().empty()) << "the tree lets go of the freed elements";
     EXPECT_EQ(QB->CurrSelectedQvE(), nullptr);
+}
+
+TEST_F(StandardBuilderTree, TheReferenceListNamesEveryPickItemOfTheBuildGroups) {
+    const auto BoxOf = [](const std::string& Line) {
+        TStringList L;
+        L.SetText(Line);
+        return StringsToTreeContainer(L, icStandard);
+    };
+    TQvContainer* Inner = M.Fussplatten().Add(BoxOf("1;apQv25D;Box;;;;;-1"));
+    ASSERT_GT(Inner->ChildCount(), 0);
+    TQvElement* Box = Inner->Child(0);
+
+    TStringList Lines;
+    AddReferenceList(M, Lines);
+    int OfBox = 0;
+    for (int I = 0; I < Lines.Count(); ++I) {
+        const std::string& L = Lines[I];
+        SCOPED_TRACE(L);
+        ASSERT_NE(L.find('='), std::string::npos);
+        if (L.rfind(Box->RefName() + "-", 0) == 0)
+            ++OfBox;
+    }
+    const int Items = Box->CreateCorners()->Count() + Box->CreatePoints(true)->Count() +
+                      Box->CreateEdges()->Count() + Box->CreateFaces()->Count();
+    EXPECT_GT(Items, 0);
+    EXPECT_EQ(OfBox, Items) << "a descendant's every pick item, once";
+    EXPECT_GE(Lines.Count(), Items);
+
+    M.Extern().Add(BoxOf("1;apQv25D;Box;;X500;;;-1"));
+    TStringList Again;
+    AddReferenceList(M, Again);
+    EXPECT_EQ(Again.Count(), Lines.Count()) << "Extern is no build group";
 }
