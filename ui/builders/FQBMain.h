@@ -101,6 +101,7 @@ public:
     bool ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel);
     void Select(const std::string& FN) override;
     void ReturnToSelectMode() override { SetViewerEditMode(vemSelect); }
+    void SetCommentForm(TObject* Form) override { CommentForm = Form; }
 
     TQBBuilderOptions& Options() { return FOptions; }
     TQBModelPort& Port() { return *FPort; }

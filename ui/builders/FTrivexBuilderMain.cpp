@@ -78,6 +78,7 @@ void TQvBuilderMF::ShowQvBuilder(TQvBuilderCommand Cmd, TObject* OpenGLControl,
         TQvBuilder* QB = FBuilders[mfQBMain];
         if (!QB)
             return;
+        QB->SetCommentForm(&CommentForm());
         QB->Execute(Cmd, OpenGLControl, BaseModel);
         if (Cmd != qvbBuildQuick && Cmd != qvbBuildNormal)
             return;
@@ -104,8 +105,10 @@ void TQvBuilderMF::ShowQvBuilder(TQvBuilderCommand Cmd, TObject* OpenGLControl,
 void TQvBuilderMF::ShowFSBuilder(TObject* DockPanel) {
     UpdateBuilderProject();
     SetCurrForm(mfFSMain);
-    if (TQvBuilder* B = Current())
+    if (TQvBuilder* B = Current()) {
+        B->SetCommentForm(&CommentForm());
         B->StartExecute(DockPanel);
+    }
 }
 
 void TQvBuilderMF::ShowICBuilder(TObject* DockPanel) {

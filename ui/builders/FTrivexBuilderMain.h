@@ -41,6 +41,8 @@ public:
     virtual int NewFootPlateCount() const { return 0; }
     // The view's edit mode back to vemSelect, when the builder has a view.
     virtual void ReturnToSelectMode() {}
+    // The comment dialog the view hands its picks to.
+    virtual void SetCommentForm(TObject* Form) {}
 };
 
 class TQvBuilderMF : public TObject {

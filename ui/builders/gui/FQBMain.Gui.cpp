@@ -61,6 +61,16 @@ protected:
     }
 };
 
+// The rebuild's window lets events run at every step, so that its Cancel can be clicked; it
+// blocks the other windows meanwhile.
+class TRebuildProgressGui : public TIterationProgressGui {
+public:
+    explicit TRebuildProgressGui(QWidget* Parent) : TIterationProgressGui(Parent) {
+        setWindowModality(Qt::ApplicationModal);
+    }
+    void ProcessMessages() override { QCoreApplication::processEvents(); }
+};
+
 } // namespace
 
 TQBMFGui::TQBMFGui(TJobScheduler& Scheduler, TPortFactory MakePort, QWidget* Parent)
@@ -111,6 +121,10 @@ void TQBMFGui::FormCreate() {
     ShowBuilderOptions();
 
     TQBMF& qb = QB();
+    RebuildProgress = new TRebuildProgressGui(this);
+    RebuildProgress->OnCancel = [this] { QB().CancelRebuild(); };
+    qb.RebuildProgressView = RebuildProgress;
+    qb.ViewExport().ProgressView = RebuildProgress;
     qb.OnDock = [this](TObject* Panel) {
         if (auto* p = dynamic_cast<TQtDockPanel*>(Panel)) {
             SetInternalApplication(p->Widget);

@@ -46,6 +46,8 @@ public:
     // The persisted boxes by TQBOptionBox.
     std::array<QCheckBox*, TQBBuilderOptions::BoxCount> Boxes{};
     std::array<QLabel*, 4> CollisionLabels{};
+    // The progress window of rebuilds and of the STL export; its Cancel breaks the build.
+    TIterationProgressGui* RebuildProgress;
 
 private:
     void FormCreate();
