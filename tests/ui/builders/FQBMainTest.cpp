@@ -5,6 +5,7 @@
 
 #include "Aufbau.h"
 #include "BuildersTestSupport.h"
+#include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
 #include "KBCreator.h"
@@ -17,6 +18,7 @@
 #include "ModelQv.h"
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
+#include "SysWin.h"
 #include "TraceDrawKernel.h"
 
 namespace {
@@ -80,7 +82,8 @@ protected:
         auto P = std::make_unique<TSpyPort>();
         Spy = P.get();
         QB = std::make_unique<TQBMF>(
-            std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
+            std::make_unique<BuildersTest::TDrawingKernel>(&Panel), [] { return 0u; }, *Sched,
+            std::move(P));
         QB->WorkFileName = [this] { return Work; };
         QB->OnDock = [this](TObject* Panel) { Docks.push_back(Panel != nullptr); };
     }
@@ -523,4 +526,55 @@ TEST_F(StandardBuilderTree, TheReferenceListNamesEveryPickItemOfTheBuildGroups) 
     TStringList Again;
     AddReferenceList(M, Again);
     EXPECT_EQ(Again.Count(), Lines.Count()) << "Extern is no build group";
+}
+
+namespace {
+// Records the fade colour it is drawn with.
+class TFadeProbe : public TQvElement {
+public:
+    TFadeProbe(const std::string& Name, std::vector<std::string>& Log)
+        : TQvElement(Name, apNone, true), FLog(Log) {
+        SetDrawMode(dmClassic);
+    }
+
+protected:
+    void DoDraw() override {
+        FLog.push_back(Name() + " " + FloatToStrPlain(CurrentDrawKernel()->FadeColor(), 1));
+    }
+
+private:
+    std::vector<std::string>& FLog;
+};
+} // namespace
+
+TEST_F(StandardBuilderTree, TheSelectedSubModelDrawsNormallyTheRestFaded) {
+    std::vector<std::string> Drawn;
+    Base.System = sysMultiFr;
+    TBaseModel SubBase;
+    auto Item = std::make_unique<TModelQv::TSubModelItem>();
+    Item->Model = std::make_unique<TModelQv>();
+    TModelQv& Sub = *Item->Model;
+    Sub.Initialize(nullptr, &SubBase, &M);
+    M.MehrfachListe().push_back(std::move(Item));
+    M.Rahmen().Add(std::make_unique<TFadeProbe>("main", Drawn));
+    Sub.Rahmen().Add(std::make_unique<TFadeProbe>("sub", Drawn));
+    QB->RefreshTreeView();
+    const auto Draw = [&] {
+        Drawn.clear();
+        QB->RefreshView();
+        QB->Tick();
+        QB->Tick();
+        return Drawn;
+    };
+    QB->TreeSelectionChanged(NodeOf(&Sub));
+    ASSERT_EQ(QB->CurrSelectedModel(), &Sub);
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"sub 1.0", "main 0.5"}));
+    EXPECT_FLOAT_EQ(QB->DrawKernel().FadeColor(), 1) << "restored";
+
+    QB->TreeSelectionChanged(nullptr);
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"main 0.5", "sub 0.5"})) << "no selected model";
+    QB->ClearStructureTree();
+    M.MehrfachListe().clear();
+    M.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Draw().empty()) << "no base model: nothing drawn";
 }
