@@ -551,11 +551,7 @@ TEST_F(StandardBuilderTree, TheSelectedSubModelDrawsNormallyTheRestFaded) {
     std::vector<std::string> Drawn;
     Base.System = sysMultiFr;
     TBaseModel SubBase;
-    auto Item = std::make_unique<TModelQv::TSubModelItem>();
-    Item->Model = std::make_unique<TModelQv>();
-    TModelQv& Sub = *Item->Model;
-    Sub.Initialize(nullptr, &SubBase, &M);
-    M.MehrfachListe().push_back(std::move(Item));
+    TModelQv& Sub = BuildersTest::AddSubModel(M, SubBase);
     M.Rahmen().Add(std::make_unique<TFadeProbe>("main", Drawn));
     Sub.Rahmen().Add(std::make_unique<TFadeProbe>("sub", Drawn));
     QB->RefreshTreeView();

@@ -3,6 +3,7 @@
 // events.
 #include <gtest/gtest.h>
 
+#include "DrawingKernel.h"
 #include "FMeasure.h"
 #include "FQvComment.h"
 #include "FQvViewer.h"
@@ -197,11 +198,7 @@ TEST_F(BuilderHost, TheCommentDialogEditsOrAddsIntoTheRightModel) {
     EXPECT_EQ(M.Anmerkungen().Count(), 1);
 
     TBaseModel SubBase;
-    auto Item = std::make_unique<TModelQv::TSubModelItem>();
-    Item->Model = std::make_unique<TModelQv>();
-    TModelQv& Sub = *Item->Model;
-    Sub.Initialize(nullptr, &SubBase, &M);
-    M.MehrfachListe().push_back(std::move(Item));
+    TModelQv& Sub = BuildersTest::AddSubModel(M, SubBase);
     TQvElement* Ref = Sub.Rahmen().Add(std::make_unique<TQvElement>("r", apNone, true));
     Host.CommentFormShow();
     Form.Enter(Ref, "", TVector3D{1, 2, 3}, TVector3D{0, 0, 1});
