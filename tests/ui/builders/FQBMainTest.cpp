@@ -17,6 +17,7 @@
 #include "CollisionChecker.h"
 #include "ModelQv.h"
 #include "QvTestSupport.h"
+#include "SysGeom3D.h"
 #include "SysIniFile.h"
 #include "SysWin.h"
 #include "TraceDrawKernel.h"
@@ -573,4 +574,14 @@ TEST_F(StandardBuilderTree, TheSelectedSubModelDrawsNormallyTheRestFaded) {
     M.MehrfachListe().clear();
     M.Initialize(nullptr, nullptr, nullptr);
     EXPECT_TRUE(Draw().empty()) << "no base model: nothing drawn";
+}
+
+TEST_F(StandardBuilderTree, TheViewResetFitsTheBuildUp) {
+    TStringList Line;
+    Line.SetText("1;apQv25D;Box;;X500 Y200;;;-1");
+    M.Rahmen().Add(StringsToTreeContainer(Line, icStandard));
+    const TVector3D C = M.Aufbau().Center();
+    ASSERT_GT(C[0], 400);
+    QB->ResetView();
+    EXPECT_NEAR(Distance3D(QB->GetViewCenter(), C), 0, 1e-6);
 }
