@@ -236,6 +236,16 @@ void TQBMF::Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* B
     FNewFootPlateCount = FPort->FootPlateCount() - Before;
 }
 
+void TQBMF::BuilderFormShow() {
+    if (DoLoadViewParams) {
+        const std::string FN = WorkName();
+        if (FileExists(FN))
+            LoadViewParams(FN);
+        DoLoadViewParams = false;
+    }
+    TQvViewerForm::BuilderFormShow();
+}
+
 void TQBMF::StopExecute() {
     if (!FDocked)
         return;

@@ -170,6 +170,8 @@ public:
     std::function<void(const std::string& Text)> OnClipboardText;
 
 protected:
+    // The view parameters come from the design file once after a builder switch.
+    void BuilderFormShow() override;
     void OnDraw() override;
     void FitViewToModel() override;
     TQvElement* FindElementById(int Id) override;

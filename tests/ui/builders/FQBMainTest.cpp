@@ -19,6 +19,7 @@
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
+#include "SysRegistry.h"
 #include "SysWin.h"
 #include "TraceDrawKernel.h"
 
@@ -584,4 +585,28 @@ TEST_F(StandardBuilderTree, TheViewResetFitsTheBuildUp) {
     ASSERT_GT(C[0], 400);
     QB->ResetView();
     EXPECT_NEAR(Distance3D(QB->GetViewCenter(), C), 0, 1e-6);
+}
+
+TEST_F(StandardBuilder, AShowAfterABuilderSwitchReadsTheViewParametersOnce) {
+    const int Mode = RegistryMode();
+    SetRegistryMode(rkRegistry);
+    {
+        TSysIniFile Ini(Work, TSysIniFile::iReadWrite);
+        Ini.WriteString("Other", "A", "1");
+    }
+    QB->SetGitterAbstand(200);
+    QB->SaveViewParams(Work);
+    QB->SetGitterAbstand(500);
+    const auto Show = [this] {
+        TSysStringTicket T(QB.get(), "cmd.AfterShow", "", nullptr);
+        QB->HandleTicket(T);
+    };
+    Show();
+    EXPECT_EQ(QB->GitterAbstand(), 500) << "no switch: the view keeps its parameters";
+    QB->SetDoLoadViewParams();
+    Show();
+    EXPECT_EQ(QB->GitterAbstand(), 200);
+    EXPECT_FALSE(QB->DoLoadViewParams);
+    FreeAppSettings();
+    SetRegistryMode(Mode);
 }
