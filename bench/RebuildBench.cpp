@@ -18,6 +18,7 @@
 
 #include "ArticleModules.h"
 #include "BVCreator.h"
+#include "BenchStdBaseDesign.h"
 #include "BenchRatio.h"
 #include "CatalogueModules.h"
 #include "CollisionChecker.h"
@@ -39,81 +40,7 @@
 #include "SysWinDirs.h"
 
 namespace {
-namespace fs = std::filesystem;
-constexpr double Pitch = 60;
-
-const fs::path& Root() {
-    static const fs::path root =
-        fs::temp_directory_path() / ("qv-bench-rebuild-" + std::to_string(getpid()));
-    return root;
-}
-
-struct TRootFolder {
-    ~TRootFolder() {
-        std::error_code ec;
-        fs::remove_all(Root(), ec);
-    }
-};
-
-void StartModules() {
-    static const bool started = [] {
-        ForceFolderPath(JoinPath3(JoinPath(Root().string(), "share"), "Halvor", "Qv-Bench"));
-        setenv("XDG_DATA_DIRS", JoinPath(Root().string(), "share").c_str(), 1);
-        InitializeSysModules();
-        TSysWinDirs::SetBinDir(Root().string());
-        TSysWinDirs::Init("Halvor", "Qv-Bench", "", 0);
-        InitializeOpenGLModules();
-        InitializeDisplayModules();
-        InitializeArticleModules();
-        InitializeModelTypesModules();
-        InitializeElementModules();
-        InitializeSolidModules();
-        InitializeCatalogueModules();
-        InitializeKitModules();
-        InitializeModelModules();
-        CreateProjectManager("qvx-main.ini");
-        return true;
-    }();
-    static TRootFolder cleanUp;
-    (void)started;
-}
-
-double FrameLength(int N) {
-    return N * Pitch + 200;
-}
-
-// The design of N adaptations in a project of its own, written once per size.
-TSysProjectManager::TItem* Project(int N) {
-    static std::map<int, TSysProjectManager::TItem*> projects;
-    StartModules();
-    if (auto it = projects.find(N); it != projects.end()) {
-        return it->second;
-    }
-    TSysProjectManager::TItem* item = nullptr;
-    GlobalProjectManager()->Load(JoinPath(Root().string(), "design-" + std::to_string(N) + ".qvx"),
-                                 item);
-    TBaseModel b;
-    b.Initialize(item);
-    b.System = sysStdBase;
-    b.SetFrame(frO);
-    b.Profile = pfQv25D;
-    b.SideMode = sm_LeftPlus;
-    b.Len = static_cast<int>(FrameLength(N));
-    b.Wid = 400;
-    b.Hei = 300;
-    for (int i = 0; i < N; ++i) {
-        TBaseModel::TAdaptation& a = b.Adaptations().CreateNew();
-        a.SetAktiv(true);
-        a.Anlage = anPkt;
-        const std::string pos =
-            "X" + std::to_string(static_cast<int>(100 + i * Pitch)) + " Y0 Z450";
-        a.StndSL.Add("0;apQv25D;TQvRefPunkt;997;" + pos + ";;;-1");
-        a.StndSL.Add("0;apQv25D;TQvFrameConnector;;RX180;;;0");
-    }
-    b.WriteAllToFile(item->WorkName());
-    projects[N] = item;
-    return item;
-}
+using BenchStdBase::Project;
 
 using TClock = std::chrono::steady_clock;
 

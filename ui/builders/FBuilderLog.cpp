@@ -111,6 +111,9 @@ void TBuilderLogForm::AddMessage(TLogCategory Category, const std::string& Msg) 
         FView->AddLine(item->AsString(), LineColor(Category));
     }
     SetMarker(MarkerColorOf(FCount));
+    if (OnMessage) {
+        OnMessage(Msg);
+    }
 }
 
 int TBuilderLogForm::NonInfoCount() const {

@@ -56,6 +56,8 @@ public:
     // After DelayMilliSecs; a pending hide keeps its own delay.
     void Hide(int DelayMilliSecs);
     void AddMessage(TLogCategory Category, const std::string& Msg);
+    // Every message added; a rebuild's progress window steps with them.
+    std::function<void(const std::string& Msg)> OnMessage;
     int NonInfoCount() const;
     // A key or a mouse button released in the list: the user keeps the log open.
     void ListTouched();

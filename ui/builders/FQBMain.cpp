@@ -12,12 +12,14 @@
 #include "ModelQv.h"
 #include "OpenGrid.h"
 #include "OpenObject.h"
+#include "QvAddOn.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysTicket.h"
 #include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
 
 namespace {
 TQBMF*& Single() {
@@ -175,7 +177,7 @@ void AddReferenceList(TModelQv& Model, TStringList& List) {
 TQBMF::TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,
              std::unique_ptr<TQBModelPort> Port)
     : TQvViewerForm(std::move(Kernel), TickCount, Scheduler), FPort(std::move(Port)),
-      FClock(std::move(TickCount)) {
+      FClock(std::move(TickCount)), FAddOnVisu(std::make_unique<TQvAddOnVisu>(true)) {
     QV_ASSERT_MSG(!Single(), "TQBMF: a second standard builder");
     Single() = this;
     SetSectionViewName("View-QB");
@@ -234,6 +236,16 @@ void TQBMF::Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* B
     FNewFootPlateCount = FPort->FootPlateCount() - Before;
 }
 
+void TQBMF::BuilderFormShow() {
+    if (DoLoadViewParams) {
+        const std::string FN = WorkName();
+        if (FileExists(FN))
+            LoadViewParams(FN);
+        DoLoadViewParams = false;
+    }
+    TQvViewerForm::BuilderFormShow();
+}
+
 void TQBMF::StopExecute() {
     if (!FDocked)
         return;
@@ -255,18 +267,12 @@ void TQBMF::LoadFromFile(const std::string& FN) {
         LoadViewParams(FN);
     ReadBuilderOptions(FN, "BuilderOptions", FOptions);
     FLastModellRebuildMode = mrNone;
+    if (OnBuilderOptionsRead)
+        OnBuilderOptionsRead();
 }
 
 void TQBMF::ModellSaveParams() {
     WriteBuilderOptions(WorkName(), "BuilderOptions", FOptions);
-}
-
-void TQBMF::Select(const std::string& FN) {
-    if (!FDocked)
-        return;
-    GlobalLogger().Info("Select QB (%s)", {FN});
-    if (OnSelectNode)
-        OnSelectNode(FN);
 }
 
 void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
@@ -282,9 +288,21 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
     Log.Reset();
     if (Shown)
         Log.Show();
+    FProgress = std::make_unique<TProgress>(TranslateText("Modell aufbauen"), ModeName, 0, 250,
+                                            false, RebuildProgressView);
+    // The window shows the builder log's current step.
+    FProgress->SetText("$s2");
+    Log.OnMessage = [this](const std::string& Msg) {
+        // Only a build polls the break.
+        const std::string Step = ScanString("Message", Msg, Msg);
+        if (FProgress && !FProgress->Step(Step) && BuildBreakState() != 0)
+            RequestBuildBreak();
+    };
     FLastModellRebuildMode = Mode;
     const auto Final = [&] {
         BuilderLog("Ansicht erneuern");
+        Log.OnMessage = nullptr;
+        FProgress.reset();
         SetGitterAbstand(GitterAbstand());
         RefreshView();
         if (OnHourglass)
@@ -298,13 +316,16 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
     };
     try {
         GlobalLogger().Info("ModellRebuild: Mode=" + ModeName);
+        FCE1 = FCE2 = nullptr;
         BuilderLog("einlesen");
-        FPort->ClearTree();
+        ClearStructureTree();
         ModellRebuildKernel(Mode, BaseModel);
         BuilderLog("Flächenschnitte erzeugen");
         FPort->MakeFlaechenschnitte(FaceCutRadius);
         BuilderLog("Baumansicht erzeugen");
-        FPort->RefreshTree();
+        RefreshTreeView();
+        if (!FTree.empty())
+            SelectTreeNode(FTree.front().get());
     } catch (...) {
         Final();
         throw;
@@ -312,6 +333,13 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
     Final();
     if (Mode == mrReload)
         BuilderLog("geladen");
+}
+
+void TQBMF::CancelRebuild() {
+    if (FProgress)
+        FProgress->Cancel();
+    if (BuildBreakState() != 0)
+        RequestBuildBreak();
 }
 
 void TQBMF::RunKernelMode(TModellRebuildMode Mode) {
@@ -349,7 +377,7 @@ bool TQBMF::ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel) 
     FPort->Initialize(BaseModel);
     if (!FPort->LoadFromQvxMainIni())
         return false;
-    FPort->LoadTFD();
+    LoadTFD();
     FOptions.Multithreading = Params().Multithreading;
     TransferBuilderOptions(FOptions);
     const auto Dev = FOptions.SetDeveloperSwitches();
@@ -394,6 +422,8 @@ void TQBMF::HandleTicket(TSysTicket& Ticket) {
                 return;
             }
         }
+    } else if (HandleTreeTicket(Ticket)) {
+        return;
     } else if (SameText(Ticket.Command(), "cmd.StrutDialog")) {
         // Its own request is no news to it.
         if (Ticket.Sender() == this)

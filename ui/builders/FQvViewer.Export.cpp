@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "FBuilderLog.h"
+#include "FProgress.h"
 #include "SysExecute.h"
 #include "RtlStrings.h"
 #include "SysBase.h"
@@ -105,10 +106,14 @@ void TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
     ExportVRML(Input, false);
     const auto Args = ConverterArguments(ConverterFile(), Input, Ascii, WithoutExt(FileName));
     std::uint32_t Code;
+    TProgress Progress(TranslateText("STL-Export"), "Netzwandel", 1, 0, false, ProgressView);
+    Progress.Step(ExtractFileName(FileName));
     if (RunConverter) {
         Code = RunConverter(Args);
     } else {
         TSysExecute Exec;
+        // The file must be complete before the export reports.
+        Exec.SetWaitUntilTerminated(true);
         Code = Exec.Execute(Args) ? 0 : Exec.ExitCode();
     }
     if (Code != 0)

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class TProgressView;
+
 // What the export library implements; tests record.
 class TQvViewExporter {
 public:
@@ -50,6 +52,8 @@ public:
     // The save dialog: FileName comes filled with the default; false when cancelled.
     std::function<bool(std::string& FileName, const std::string& Filter, const std::string& Ext)>
         AskFileName;
+    // The window shown while the converter runs; headless when null.
+    TProgressView* ProgressView = nullptr;
     // Runs the converter and waits; the exit code. The landed process start when unset.
     std::function<std::uint32_t(const std::vector<std::string>& Args)> RunConverter;
 };

@@ -256,6 +256,7 @@ protected:
     void ShowModeChanged(int Mode) override;
     std::string ApplyUndoEntry(const std::string& Text, const void* Obj) override;
 
+    void ShowStatusInfo(const std::string& Short, const std::string& Long);
     virtual void CurrTransformSeqChanged() {}
     virtual TQvElement* FindElementById(int Id) { return nullptr; }
     virtual TQvElement* RepresentativeElement(TQvElement* Element);
@@ -269,7 +270,6 @@ private:
     void CurrTransformSeqChange();
     void ForgetElement(TQvElement* Element);
     void ShowStatus(TQvElement* Element);
-    void ShowStatusInfo(const std::string& Short, const std::string& Long);
     void SendPickResPoint();
     void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
     void SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On);

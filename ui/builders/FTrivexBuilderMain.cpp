@@ -1,8 +1,11 @@
 #include "FTrivexBuilderMain.h"
 
 #include "DrawKernelDummy.h"
+#include "FMeasure.h"
+#include "FQvComment.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "QvComment.h"
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysWin.Messages.h"
@@ -10,9 +13,18 @@
 TQvBuilderMF::TQvBuilderMF() {
     TGlobalQv::ClassInitialize();
     LoadDrawKernelType();
+    FMeasure = std::make_unique<TMeasureForm>();
+    MeasureForm() = FMeasure.get();
+    SetupMeasureForm(*FMeasure);
 }
 
 TQvBuilderMF::~TQvBuilderMF() {
+    if (MeasureForm() == FMeasure.get())
+        MeasureForm() = nullptr;
+    FMeasure.reset();
+    FNewComment.reset();
+    FCommentFormRef = nullptr;
+    FCommentForm.reset();
     SaveDrawKernelType();
     TGlobalQv::ClassFinalize();
 }
@@ -66,6 +78,7 @@ void TQvBuilderMF::ShowQvBuilder(TQvBuilderCommand Cmd, TObject* OpenGLControl,
         TQvBuilder* QB = FBuilders[mfQBMain];
         if (!QB)
             return;
+        QB->SetCommentForm(&CommentForm());
         QB->Execute(Cmd, OpenGLControl, BaseModel);
         if (Cmd != qvbBuildQuick && Cmd != qvbBuildNormal)
             return;
@@ -92,8 +105,10 @@ void TQvBuilderMF::ShowQvBuilder(TQvBuilderCommand Cmd, TObject* OpenGLControl,
 void TQvBuilderMF::ShowFSBuilder(TObject* DockPanel) {
     UpdateBuilderProject();
     SetCurrForm(mfFSMain);
-    if (TQvBuilder* B = Current())
+    if (TQvBuilder* B = Current()) {
+        B->SetCommentForm(&CommentForm());
         B->StartExecute(DockPanel);
+    }
 }
 
 void TQvBuilderMF::ShowICBuilder(TObject* DockPanel) {

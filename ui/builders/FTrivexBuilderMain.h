@@ -5,12 +5,18 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "IAComm.h"
 #include "SysKernel.h"
+#include "SysMessageBus.h"
 
 class TBaseModel;
+class TMeasureForm;
+class TModelQv;
+class TQvComment;
+class TQvCommentForm;
 
 QV_ENUM(TMainForms, mfNone, mfQBMain, mfICMain, mfMFMain, mfFSMain)
 
@@ -33,6 +39,10 @@ public:
     virtual void ModellSaveParams() {}
     virtual void LoadTFD() {}
     virtual int NewFootPlateCount() const { return 0; }
+    // The view's edit mode back to vemSelect, when the builder has a view.
+    virtual void ReturnToSelectMode() {}
+    // The comment dialog the view hands its picks to.
+    virtual void SetCommentForm(TObject* Form) {}
 };
 
 class TQvBuilderMF : public TObject {
@@ -67,6 +77,36 @@ public:
     // Status-bar panel 2 while the faces load.
     std::function<void(const std::string& Text)> OnStatus;
 
+    // ---- Comment dialog and measuring window ----
+    // Made on first use and then kept: by the factory when set (the window's own form).
+    TQvCommentForm& CommentForm();
+    std::function<TQvCommentForm*()> CommentFormFactory;
+    bool CurrCommentNew() const { return FCurrCommentNew; }
+    TQvComment* CurrComment() const { return FCurrComment; }
+    // The dialog's show, accept, hide and close.
+    void CommentFormShow();
+    void CommentAccept();
+    void CommentFormHide();
+    // Every builder view back to vemSelect: the close of the comment dialog and of the
+    // measuring window.
+    void ViewsToSelectMode();
+    // The dialog closes after an accept.
+    std::function<void()> OnCloseCommentDialog;
+    // The model's comment sections rewritten; TModelQv.WriteAnmerkungen when unset.
+    std::function<void(TModelQv& Model)> OnWriteComments;
+    TMeasureForm* MeasureWindow() const;
+    // A window's own measuring core takes the place of the host's.
+    void ReplaceMeasureForm(TMeasureForm* Form);
+    static void SetupMeasureForm(TMeasureForm& Form);
+
+    // ---- Messages through the bus ----
+    // The host's window on the bus; its messages go to HandleMessage.
+    TWindowHandle ConnectBus(TMessageBus& Bus);
+    // A copy-data block goes to the inter-program communicator; the help window's drag start
+    // and end to OnHelpDrag. Other messages are dropped.
+    void HandleMessage(TMessage& Msg);
+    std::function<void(bool Begin)> OnHelpDrag;
+
 private:
     TQvBuilder* Current() const { return FBuilders[FCurrForm]; }
     std::string FileName() const;
@@ -75,4 +115,11 @@ private:
     TMainForms FCurrForm = mfNone;
     std::string FCurrBuilderProject;
     std::array<TQvBuilder*, 5> FBuilders{};
+    bool FCurrCommentNew = false;
+    TQvComment* FCurrComment = nullptr;
+    // The new comment until it joins a model.
+    std::unique_ptr<TQvComment> FNewComment;
+    std::unique_ptr<TQvCommentForm> FCommentForm;
+    TQvCommentForm* FCommentFormRef = nullptr;
+    std::unique_ptr<TMeasureForm> FMeasure;
 };

@@ -12,20 +12,11 @@
 #include "QvBase.h"
 #include "QvUtils.h"
 #include "SysJobScheduler.h"
-#include "TraceDrawKernel.h"
+#include "DrawingKernel.h"
 
 namespace {
 
-class TDrawingKernel : public TTraceDrawKernel {
-public:
-    using TTraceDrawKernel::TTraceDrawKernel;
-    void OnDraw() override {
-        TTraceDrawKernel::OnDraw();
-        if (OnOwnerDraw) {
-            OnOwnerDraw();
-        }
-    }
-};
+using BuildersTest::TDrawingKernel;
 
 class TTestPreview : public TPVMF {
 public:

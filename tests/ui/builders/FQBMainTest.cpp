@@ -5,13 +5,22 @@
 
 #include "Aufbau.h"
 #include "BuildersTestSupport.h"
+#include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
 #include "KBCreator.h"
 #include "FPCreator.h"
 #include "OpenGrid.h"
+#include "QvAddOn.h"
+#include "QvStrings.h"
+#include "QvStruts.h"
+#include "CollisionChecker.h"
+#include "ModelQv.h"
 #include "QvTestSupport.h"
+#include "SysGeom3D.h"
 #include "SysIniFile.h"
+#include "SysRegistry.h"
+#include "SysWin.h"
 #include "TraceDrawKernel.h"
 
 namespace {
@@ -40,6 +49,8 @@ public:
             throw Exception("kaputt");
         if (Cancel)
             RequestBuildBreak();
+        if (DuringBuild)
+            DuringBuild();
     }
     void SaveForReload() override { Calls.push_back("SaveForReload"); }
     void ReleaseTempFixedAdaptations() override { Calls.push_back("Release"); }
@@ -49,9 +60,12 @@ public:
     bool ModelExtent(TVector3D&, TVector3D&) override { return false; }
     void ClearTree() override { Calls.push_back("ClearTree"); }
     void RefreshTree() override { Calls.push_back("Tree"); }
+    TModelQv* Model() override { return TreeModel; }
 
     std::vector<std::string> Calls;
     TQBBuildSwitches Switches;
+    TModelQv* TreeModel = nullptr;
+    std::function<void()> DuringBuild;
     bool LoadOk = true, Raise = false, Cancel = false;
     int FootPlates = 3, AddedByBuild = 0, RemovedByReload = 0;
 };
@@ -70,7 +84,8 @@ protected:
         auto P = std::make_unique<TSpyPort>();
         Spy = P.get();
         QB = std::make_unique<TQBMF>(
-            std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
+            std::make_unique<BuildersTest::TDrawingKernel>(&Panel), [] { return 0u; }, *Sched,
+            std::move(P));
         QB->WorkFileName = [this] { return Work; };
         QB->OnDock = [this](TObject* Panel) { Docks.push_back(Panel != nullptr); };
     }
@@ -143,6 +158,26 @@ TEST_F(StandardBuilder, ACancelledBuildKeepsTheStoredResults) {
     for (const auto& L : TBuilderLogForm::Instance().List())
         Logged |= L->Msg().find("Abbruch durch Benutzer") != std::string::npos;
     EXPECT_TRUE(Logged);
+    EXPECT_EQ(BuildBreakState(), 0);
+}
+
+TEST_F(StandardBuilder, TheProgressWindowShowsTheStepsAndItsCancelBreaksTheBuild) {
+    struct TView : TProgressView {
+        void SetMemoText(const std::string& Text) override { Texts.push_back(Text); }
+        std::vector<std::string> Texts;
+    } View;
+    QB->RebuildProgressView = &View;
+    Spy->DuringBuild = [this] {
+        EXPECT_TRUE(QB->RebuildProgressView->Visible());
+        QB->RebuildProgress()->Cancel();
+        TBuilderLogTicket::CreateAndSend(lcInfo, "Konsolen suchen");
+    };
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    EXPECT_NE(std::find(View.Texts.begin(), View.Texts.end(), "einlesen"), View.Texts.end())
+        << "the builder log's steps are the sub-texts";
+    EXPECT_EQ(Join(Spy->Calls).find("SaveForReload"), std::string::npos)
+        << "the next step after Cancel asks the pipeline to break";
+    EXPECT_EQ(QB->RebuildProgress(), nullptr);
     EXPECT_EQ(BuildBreakState(), 0);
 }
 
@@ -303,4 +338,275 @@ TEST(BuilderGrid, AxesStepsCapAndOrigin) {
         EXPECT_FALSE(G.Visible);
         EXPECT_EQ(G.NX + G.NY, 0);
     }
+}
+
+namespace {
+// A small model in the tree: a frame part, a molecule of two parts, a nested container and a
+// property record named like the nested part.
+class StandardBuilderTree : public StandardBuilder {
+protected:
+    void SetUp() override {
+        StandardBuilder::SetUp();
+        M.Initialize(nullptr, &Base, nullptr);
+        R1 = M.Rahmen().Add(std::make_unique<TQvElement>("r1", apNone, true));
+        Mol = M.Konsolen().Add(std::make_unique<TQvMolecule>("mol", apNone, true));
+        Part = Mol->Add(std::make_unique<TQvElement>("part", apNone, true));
+        auto* Box = M.Konsolen().Add(std::make_unique<TQvContainer>("box", apNone, true));
+        Nested = Box->Add(std::make_unique<TQvElement>("Nested", apNone, true));
+        M.PListe().TryFindOrCreate("NESTED", Rec);
+        Spy->TreeModel = &M;
+        QB->OnStatusInfo = [this](const std::string& Short, const std::string&) { Status = Short; };
+        QB->RefreshTreeView();
+    }
+    const TModelTreeNode* NodeOf(const TObject* Data) {
+        for (const TModelTreeNode* N : FlattenTree(QB->TreeNodes()))
+            if (N->Data == Data)
+                return N;
+        return nullptr;
+    }
+    int IndexOf(const TModelTreeNode* Node) {
+        const auto L = FlattenTree(QB->TreeNodes());
+        return static_cast<int>(std::find(L.begin(), L.end(), Node) - L.begin());
+    }
+    TBaseModel Base;
+    TModelQv M;
+    TQvElement *R1 = nullptr, *Part = nullptr, *Nested = nullptr;
+    TQvContainer* Mol = nullptr;
+    TQvProperties* Rec = nullptr;
+    std::string Status;
+};
+} // namespace
+
+TEST_F(StandardBuilderTree, ANodeSelectsItsModelElementOrRecord) {
+    struct TRow {
+        const char* Why;
+        const TObject* Node;
+        TQvElement* Selected;
+        TQvProperties* Props;
+        TModelQv* Model;
+    };
+    const TRow Rows[] = {
+        {"the model node", &M, &M.QvListe(), nullptr, &M},
+        {"an element node", R1, R1, nullptr, &M},
+        {"a record: the element of its name, any case, below containers", Rec, Nested, Rec, &M},
+    };
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.Why);
+        const TModelTreeNode* N = NodeOf(R.Node);
+        ASSERT_NE(N, nullptr);
+        QB->TreeSelectionChanged(N);
+        EXPECT_EQ(QB->CurrSelectedQvE(), R.Selected);
+        EXPECT_EQ(QB->CurrSelectedQvP(), R.Props);
+        EXPECT_EQ(QB->CurrSelectedModel(), R.Model);
+        EXPECT_EQ(QB->SelectedNode(), N) << "the tree does not jump to the selected element";
+    }
+    EXPECT_EQ(Status, Rec->TreeInfo()) << "the record's texts stay in the status bar";
+
+    QB->TreeSelectionChanged(nullptr);
+    EXPECT_EQ(QB->CurrSelectedQvE(), nullptr) << "the view selection is dropped";
+    EXPECT_EQ(QB->CurrSelectedModel(), nullptr);
+}
+
+TEST_F(StandardBuilderTree, TheTreeFollowsPicksAndKeepsItsPosition) {
+    std::unique_ptr<TPickObjectResult> NoData;
+    std::vector<const TModelTreeNode*> Mirrored;
+    QB->OnTreeNodeSelected = [&](const TModelTreeNode* N) { Mirrored.push_back(N); };
+    QB->ElementPicked(Part, NoData, true);
+    EXPECT_EQ(QB->CurrSelectedQvE(), Mol) << "a pick stands for the molecule the tree shows";
+    EXPECT_EQ(QB->SelectedNode(), NodeOf(Mol));
+    EXPECT_EQ(Mirrored, std::vector<const TModelTreeNode*>{NodeOf(Mol)});
+    EXPECT_EQ(QB->CurrSelectedModel(), nullptr) << "following the view applies nothing";
+
+    const int At = IndexOf(NodeOf(Nested));
+    QB->TreeSelectionChanged(NodeOf(Nested));
+    QB->RefreshTreeView();
+    EXPECT_EQ(IndexOf(QB->SelectedNode()), At) << "the position survives a refill";
+    QB->SelectElement(nullptr, true);
+    M.Konsolen().Clear();
+    QB->RefreshTreeView();
+    EXPECT_EQ(IndexOf(QB->SelectedNode()), 0) << "a position gone falls back to the first node";
+
+    Spy->TreeModel = nullptr;
+    QB->ModellRebuild(mrNone, nullptr);
+    EXPECT_EQ(QB->SelectedNode(), nullptr) << "an empty tree leaves nothing selected";
+    Spy->TreeModel = &M;
+    QB->ModellRebuild(mrNone, nullptr);
+    EXPECT_EQ(QB->SelectedNode(), QB->TreeNodes().front().get());
+    EXPECT_EQ(QB->CurrSelectedModel(), &M) << "the first node is applied after a rebuild";
+}
+
+TEST_F(StandardBuilderTree, PicksOfAssemblyMoleculesAndStrutControls) {
+    std::unique_ptr<TPickObjectResult> NoData;
+    auto* Asm = M.Konsolen().Add(std::make_unique<TQvMolecule>("asm", apNone, true));
+    Asm->SetTag(tgAssembly);
+    TQvElement* InAsm = Asm->Add(std::make_unique<TQvElement>("a", apNone, true));
+    EXPECT_THROW(QB->ElementPicked(InAsm, NoData, true), EAssertionFailed);
+
+    auto* Strut = M.Konsolen().Add(std::make_unique<TQvStrutControl>());
+    QB->ElementPicked(Strut, NoData, true);
+    EXPECT_EQ(QB->CurrSelectedQvE(), Strut);
+}
+
+TEST_F(StandardBuilderTree, SelectByTextAndDoubleClick) {
+    QB->Select(NodeOf(R1)->Text);
+    EXPECT_EQ(QB->CurrSelectedQvE(), nullptr) << "only while docked";
+    TObject Host;
+    QB->Execute(qvbShow, &Host, nullptr);
+    QB->Select(NodeOf(R1)->Text);
+    EXPECT_EQ(QB->CurrSelectedQvE(), R1);
+    EXPECT_EQ(QB->SelectedNode(), NodeOf(R1));
+
+    TQvProperties* Edited = nullptr;
+    QB->OnEditProperties = [&](TQvProperties& P) {
+        Edited = &P;
+        return false;
+    };
+    QB->TreeDoubleClick(NodeOf(Rec));
+    EXPECT_EQ(Edited, Rec);
+}
+
+TEST_F(StandardBuilderTree, Tickets) {
+    const auto Send = [&](const std::string& Cmd, TObject* Data, const std::string& Params = "") {
+        TSysStringTicket T(QB.get(), Cmd, Params, Data);
+        QB->HandleTicket(T);
+    };
+    Send("cmd.Select", R1);
+    EXPECT_EQ(QB->CurrSelectedQvE(), R1);
+    TCollisionChecker::TPair Pair;
+    Pair.Init(R1, Nested);
+    Send("CMD.SELECT", &Pair);
+    EXPECT_EQ(QB->CE1(), R1);
+    EXPECT_EQ(QB->CE2(), Nested);
+    EXPECT_EQ(QB->CurrSelectedQvE(), R1) << "a pair leaves the selection";
+
+    std::string Clip = "unset";
+    QB->OnClipboardText = [&](const std::string& T) { Clip = T; };
+    const std::string Coords = "Mode=1 X=1 Y=2 Z=3 U=0 V=0 W=1";
+    Send("cmd.CoordsToClipBoard", nullptr, Coords);
+    EXPECT_EQ(Clip, M.GetCoordsToClipBoardString(Coords));
+
+    Send("cmd.AddOnChanged", nullptr, "../gibtsnicht X5");
+    EXPECT_EQ(QB->AddOnVisu().DefTMS(), "X5");
+    EXPECT_EQ(QB->AddOnVisu().Item(), nullptr) << "no visual and no article: nothing shown";
+
+    TBaseModel Other;
+    Send("cmd.Reset", &Other);
+    EXPECT_NE(M.PListe().Count(), 0) << "another base model's reset";
+    Send("cmd.Reset", &Base);
+    EXPECT_EQ(M.PListe().Count(), 0) << "without keeping the properties";
+    EXPECT_TRUE(QB->TreeNodes().empty()) << "the tree lets go of the freed elements";
+    EXPECT_EQ(QB->CurrSelectedQvE(), nullptr);
+}
+
+TEST_F(StandardBuilderTree, TheReferenceListNamesEveryPickItemOfTheBuildGroups) {
+    const auto BoxOf = [](const std::string& Line) {
+        TStringList L;
+        L.SetText(Line);
+        return StringsToTreeContainer(L, icStandard);
+    };
+    TQvContainer* Inner = M.Fussplatten().Add(BoxOf("1;apQv25D;Box;;;;;-1"));
+    ASSERT_GT(Inner->ChildCount(), 0);
+    TQvElement* Box = Inner->Child(0);
+
+    TStringList Lines;
+    AddReferenceList(M, Lines);
+    int OfBox = 0;
+    for (int I = 0; I < Lines.Count(); ++I) {
+        const std::string& L = Lines[I];
+        SCOPED_TRACE(L);
+        ASSERT_NE(L.find('='), std::string::npos);
+        if (L.rfind(Box->RefName() + "-", 0) == 0)
+            ++OfBox;
+    }
+    const int Items = Box->CreateCorners()->Count() + Box->CreatePoints(true)->Count() +
+                      Box->CreateEdges()->Count() + Box->CreateFaces()->Count();
+    EXPECT_GT(Items, 0);
+    EXPECT_EQ(OfBox, Items) << "a descendant's every pick item, once";
+    EXPECT_GE(Lines.Count(), Items);
+
+    M.Extern().Add(BoxOf("1;apQv25D;Box;;X500;;;-1"));
+    TStringList Again;
+    AddReferenceList(M, Again);
+    EXPECT_EQ(Again.Count(), Lines.Count()) << "Extern is no build group";
+}
+
+namespace {
+// Records the fade colour it is drawn with.
+class TFadeProbe : public TQvElement {
+public:
+    TFadeProbe(const std::string& Name, std::vector<std::string>& Log)
+        : TQvElement(Name, apNone, true), FLog(Log) {
+        SetDrawMode(dmClassic);
+    }
+
+protected:
+    void DoDraw() override {
+        FLog.push_back(Name() + " " + FloatToStrPlain(CurrentDrawKernel()->FadeColor(), 1));
+    }
+
+private:
+    std::vector<std::string>& FLog;
+};
+} // namespace
+
+TEST_F(StandardBuilderTree, TheSelectedSubModelDrawsNormallyTheRestFaded) {
+    std::vector<std::string> Drawn;
+    Base.System = sysMultiFr;
+    TBaseModel SubBase;
+    TModelQv& Sub = BuildersTest::AddSubModel(M, SubBase);
+    M.Rahmen().Add(std::make_unique<TFadeProbe>("main", Drawn));
+    Sub.Rahmen().Add(std::make_unique<TFadeProbe>("sub", Drawn));
+    QB->RefreshTreeView();
+    const auto Draw = [&] {
+        Drawn.clear();
+        QB->RefreshView();
+        QB->Tick();
+        QB->Tick();
+        return Drawn;
+    };
+    QB->TreeSelectionChanged(NodeOf(&Sub));
+    ASSERT_EQ(QB->CurrSelectedModel(), &Sub);
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"sub 1.0", "main 0.5"}));
+    EXPECT_FLOAT_EQ(QB->DrawKernel().FadeColor(), 1) << "restored";
+
+    QB->TreeSelectionChanged(nullptr);
+    EXPECT_EQ(Draw(), (std::vector<std::string>{"main 0.5", "sub 0.5"})) << "no selected model";
+    QB->ClearStructureTree();
+    M.MehrfachListe().clear();
+    M.Initialize(nullptr, nullptr, nullptr);
+    EXPECT_TRUE(Draw().empty()) << "no base model: nothing drawn";
+}
+
+TEST_F(StandardBuilderTree, TheViewResetFitsTheBuildUp) {
+    TStringList Line;
+    Line.SetText("1;apQv25D;Box;;X500 Y200;;;-1");
+    M.Rahmen().Add(StringsToTreeContainer(Line, icStandard));
+    const TVector3D C = M.Aufbau().Center();
+    ASSERT_GT(C[0], 400);
+    QB->ResetView();
+    EXPECT_NEAR(Distance3D(QB->GetViewCenter(), C), 0, 1e-6);
+}
+
+TEST_F(StandardBuilder, AShowAfterABuilderSwitchReadsTheViewParametersOnce) {
+    const int Mode = RegistryMode();
+    SetRegistryMode(rkRegistry);
+    {
+        TSysIniFile Ini(Work, TSysIniFile::iReadWrite);
+        Ini.WriteString("Other", "A", "1");
+    }
+    QB->SetGitterAbstand(200);
+    QB->SaveViewParams(Work);
+    QB->SetGitterAbstand(500);
+    const auto Show = [this] {
+        TSysStringTicket T(QB.get(), "cmd.AfterShow", "", nullptr);
+        QB->HandleTicket(T);
+    };
+    Show();
+    EXPECT_EQ(QB->GitterAbstand(), 500) << "no switch: the view keeps its parameters";
+    QB->SetDoLoadViewParams();
+    Show();
+    EXPECT_EQ(QB->GitterAbstand(), 200);
+    EXPECT_FALSE(QB->DoLoadViewParams);
+    FreeAppSettings();
+    SetRegistryMode(Mode);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildersTestSupport.h"
+#include "DrawingKernel.h"
 #include "FQvViewer.h"
 #include "GlxTestSupport.h"
 #include "OpenUtils.h"
@@ -14,17 +15,7 @@
 
 namespace {
 
-// Draws as the real kernel does: the owner-draw handler inside the pass.
-class TDrawingKernel : public TTraceDrawKernel {
-public:
-    using TTraceDrawKernel::TTraceDrawKernel;
-    void OnDraw() override {
-        TTraceDrawKernel::OnDraw();
-        if (OnOwnerDraw) {
-            OnOwnerDraw();
-        }
-    }
-};
+using BuildersTest::TDrawingKernel;
 
 class TDrawViewer : public TQvViewerForm {
 public:

@@ -3,7 +3,14 @@
 // events.
 #include <gtest/gtest.h>
 
+#include "DrawingKernel.h"
+#include "FMeasure.h"
+#include "FQvComment.h"
+#include "FQvViewer.h"
 #include "FTrivexBuilderMain.h"
+#include "ModelQv.h"
+#include "QvComment.h"
+#include "SysHelpTools.h"
 #include "GlobalQv.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
@@ -26,6 +33,7 @@ public:
     void LoadProject() override { Add("LoadProject"); }
     void ModellSaveParams() override { Add("SaveParams"); }
     void LoadTFD() override { Add("LoadTFD"); }
+    void ReturnToSelectMode() override { Add("Select mode"); }
     int NewFootPlateCount() const override { return FootPlates; }
     int FootPlates = 0;
 
@@ -153,4 +161,75 @@ TEST_F(BuilderHost, ProjectEventsAndDispatch) {
     EXPECT_EQ(Take(), L{"FS.PrepareExport y"});
     Host.SelectBuilder("Sub1");
     EXPECT_EQ(Take(), (L{"QB.Select Sub1", "MF.Select Sub1"}));
+}
+
+TEST_F(BuilderHost, TheCommentDialogEditsOrAddsIntoTheRightModel) {
+    TModelQv& M = *TGlobalQv::Model();
+    std::vector<TModelQv*> Written;
+    int Closed = 0;
+    Host.OnWriteComments = [&](TModelQv& Model) { Written.push_back(&Model); };
+    Host.OnCloseCommentDialog = [&] { ++Closed; };
+    TQvCommentForm& Form = Host.CommentForm();
+    EXPECT_EQ(&Host.CommentForm(), &Form) << "made once";
+
+    auto* Old = M.Anmerkungen().Add(std::make_unique<TQvComment>("alt"));
+    QvCurrentElement() = Old;
+    Host.CommentFormShow();
+    EXPECT_FALSE(Host.CurrCommentNew());
+    EXPECT_EQ(Host.CurrComment(), Old);
+    EXPECT_EQ(Form.edName, "alt");
+    Form.edName = "verworfen";
+    Host.CommentFormHide();
+    EXPECT_EQ(Old->Name(), "alt") << "hiding without accepting leaves the comment";
+    Host.CommentFormShow();
+    Form.edName = "geändert";
+    Host.CommentAccept();
+    EXPECT_EQ(Old->Name(), "geändert");
+    EXPECT_EQ(Written, std::vector<TModelQv*>{&M});
+    EXPECT_EQ(Closed, 1);
+
+    // A new comment is freed on hide, added to the model of its reference when accepted.
+    QvCurrentElement() = nullptr;
+    Host.CommentFormShow();
+    EXPECT_TRUE(Host.CurrCommentNew());
+    EXPECT_EQ(Form.edName, "neu");
+    Host.CommentFormHide();
+    EXPECT_EQ(Host.CurrComment(), nullptr);
+    EXPECT_EQ(M.Anmerkungen().Count(), 1);
+
+    TBaseModel SubBase;
+    TModelQv& Sub = BuildersTest::AddSubModel(M, SubBase);
+    TQvElement* Ref = Sub.Rahmen().Add(std::make_unique<TQvElement>("r", apNone, true));
+    Host.CommentFormShow();
+    Form.Enter(Ref, "", TVector3D{1, 2, 3}, TVector3D{0, 0, 1});
+    Host.CommentAccept();
+    EXPECT_FALSE(Host.CurrCommentNew());
+    ASSERT_EQ(Sub.Anmerkungen().Count(), 1);
+    EXPECT_EQ(Sub.Anmerkungen().Child(0), Host.CurrComment());
+    EXPECT_EQ(Written.back(), &Sub);
+    M.MehrfachListe().clear();
+
+    QvCurrentElement() = nullptr;
+    Host.CommentFormShow();
+    Host.CommentFormHide();
+    EXPECT_THROW(Host.CommentAccept(), EAssertionFailed) << "no current comment";
+}
+
+TEST_F(BuilderHost, MeasuringWindowAndBusMessages) {
+    ASSERT_NE(MeasureForm(), nullptr) << "made with the host";
+    EXPECT_TRUE(MeasureForm()->AcceptVisible());
+    EXPECT_EQ(MeasureForm()->AcceptCaption(), "Übernahme in die aktuelle Adaption");
+    EXPECT_EQ(MeasureForm()->AcceptHint(), "mit Shift: Übernahme in eine neue Adaption");
+    Host.ViewsToSelectMode();
+    EXPECT_EQ(Take(), (L{"QB.Select mode", "IC.Select mode", "MF.Select mode"}));
+
+    std::vector<bool> Drags;
+    Host.OnHelpDrag = [&](bool Begin) { Drags.push_back(Begin); };
+    for (std::uint32_t Kind : {std::uint32_t(WM_HelpDragBegin), std::uint32_t(WM_USER + 7),
+                               std::uint32_t(WM_HelpDragEnd)}) {
+        TMessage Msg;
+        Msg.message = Kind;
+        Host.HandleMessage(Msg);
+    }
+    EXPECT_EQ(Drags, (std::vector<bool>{true, false})) << "an unknown kind is dropped";
 }

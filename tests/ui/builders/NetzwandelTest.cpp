@@ -1,0 +1,79 @@
+// The mesh converter program of the STL export: a small VRML scene turned into binary and
+// ASCII STL, placed by its transformation, and the exit codes of its failures.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "SysExecute.h"
+#include "SysSTL.h"
+#include "SysWin.Files.h"
+#include "TestAppFolders.h"
+
+namespace {
+
+// A quad (two facets) moved by 10 along X, and a triangle.
+const char* const Scene =
+    "#VRML V2.0 utf8\n"
+    "Group { children [\n"
+    "  Transform { translation 10 0 0 children [ Shape { geometry IndexedFaceSet {\n"
+    "    coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0 ] } coordIndex [ 0 1 2 3 -1 ] } } ]"
+    " }\n"
+    "  Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 0 0 2, 0 2 0 ] }\n"
+    "    coordIndex [ 0 1 2 -1 ] } }\n"
+    "] }\n";
+
+class Converter : public testing::Test {
+protected:
+    void SetUp() override { std::ofstream(In) << Scene; }
+    std::uint32_t Run(std::vector<std::string> Args) {
+        Args.insert(Args.begin(), QV_NETZWANDEL);
+        TSysExecute Exec;
+        Exec.SetWaitUntilTerminated(true);
+        return Exec.Execute(Args) ? 0 : Exec.ExitCode();
+    }
+    testing::AssertionResult Facets(const std::string& FN, int Count, double MaxX) {
+        int N = 0;
+        double X = -1e9;
+        TSysSTLReader R([&](TSysSTLReader& S) {
+            ++N;
+            for (const TVector3D& P : {S.CurrFacet().A3(), S.CurrFacet().B3(), S.CurrFacet().C3()})
+                X = std::max(X, P[0]);
+        });
+        if (!R.Execute(FN))
+            return testing::AssertionFailure() << FN << " unreadable";
+        if (N != Count || X != MaxX)
+            return testing::AssertionFailure() << N << " facets up to x = " << X;
+        return testing::AssertionSuccess();
+    }
+    TTestAppFolders Folders{"Netzwandel"};
+    std::string In = Folders.Tmp / "Export.wrl";
+    std::string Out = Folders.Tmp / "Teil";
+};
+
+TEST_F(Converter, BinaryAndAscii) {
+    ASSERT_EQ(Run({In, "-c", "stl", "-o", Out}), 0u);
+    EXPECT_TRUE(Facets(Out + ".stl", 3, 11));
+    ASSERT_EQ(Run({In, "-c", "stl", "-ascii", "-o", Out + "-a"}), 0u);
+    EXPECT_EQ(LoadFileBytes(Out + "-a.stl").rfind("solid", 0), 0u);
+    EXPECT_TRUE(Facets(Out + "-a.stl", 3, 11));
+}
+
+TEST_F(Converter, FailuresGiveTheirExitCodes) {
+    struct TRow {
+        const char* Why;
+        std::vector<std::string> Args;
+        std::uint32_t Code;
+    };
+    const TRow Rows[] = {
+        {"no output", {In, "-c", "stl"}, 1},
+        {"another format", {In, "-c", "obj", "-o", Out}, 1},
+        {"a missing scene", {In + ".fehlt", "-c", "stl", "-o", Out}, 2},
+        {"an output folder that does not exist", {In, "-c", "stl", "-o", Out + "/x/y"}, 3},
+    };
+    for (const TRow& R : Rows) {
+        SCOPED_TRACE(R.Why);
+        EXPECT_EQ(Run(R.Args), R.Code);
+    }
+}
+
+} // namespace
