@@ -179,6 +179,10 @@ TProgress::~TProgress() {
         worker->Shutdown();
     }
     FThreads.clear(); // each worker is joined before it is freed
+    // The window a progress showed goes with it; a borrowed view would stay on screen.
+    if (!FModal && FView->Visible()) {
+        FView->Hide();
+    }
 }
 
 std::string TProgress::FineTimeText(double Days) {

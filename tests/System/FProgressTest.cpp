@@ -60,6 +60,15 @@ TEST(TProgress, CaptionAndTimeEstimates) {
     EXPECT_EQ(given.Count(), 5);
 }
 
+TEST(TProgress, ABorrowedWindowGoesWhenTheProgressEnds) {
+    TProgressView view;
+    {
+        TProgress p("Modell aufbauen", "mrReload", 0, 250, false, &view);
+        EXPECT_TRUE(view.Visible());
+    }
+    EXPECT_FALSE(view.Visible()) << "a rebuild's window would stay on the screen";
+}
+
 TEST(TProgress, TimeTexts) {
     const double s = 1.0 / 86400;
     EXPECT_EQ(TProgress::FineTimeText(0.5 * s), "500ms");

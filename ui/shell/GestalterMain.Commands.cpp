@@ -277,6 +277,10 @@ void TGestalterMF::DelayedShow() {
     Dialogs().SetProjectFolder(PathSettings().DataPath);
     FInitialized = 1;
     OpenWindow(&TGestalterCompanions::CommandLineModes);
+    // Without the command-line modes, which open the start project, the window starts on a new
+    // project with the standard builder docked.
+    if (!Window(&TGestalterCompanions::CommandLineModes).Available())
+        Projects().NeuProjekt();
     FInitialized = 2;
     SetButtonStates(true);
     if (Checked(miStartmenuAnzeigen))

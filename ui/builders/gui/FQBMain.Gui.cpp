@@ -126,8 +126,8 @@ void TQBMFGui::FormCreate() {
     qb.RebuildProgressView = RebuildProgress;
     qb.ViewExport().ProgressView = RebuildProgress;
     qb.OnDock = [this](TObject* Panel) {
-        if (auto* p = dynamic_cast<TQtDockPanel*>(Panel)) {
-            SetInternalApplication(p->Widget);
+        if (QWidget* w = TBuilderDockPanel::WidgetOf(Panel)) {
+            SetInternalApplication(w);
         } else {
             SetNoApplication();
         }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "BuilderDockPanel.Gui.h"
 #include "FQBMain.h"
 #include "FQvViewer.Gui.h"
 
@@ -17,13 +18,6 @@ class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
-
-// A window panel as the host's commands carry it.
-class TQtDockPanel : public TObject {
-public:
-    explicit TQtDockPanel(QWidget* Widget) : Widget(Widget) {}
-    QWidget* Widget;
-};
 
 class TQBMFGui : public TQvViewerFormGui {
 public:

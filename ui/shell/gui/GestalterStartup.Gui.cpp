@@ -12,7 +12,9 @@
 #include "FLanguageManager.Gui.h"
 #include "FMessageBox.h"
 #include "FSysHelp.h"
+#include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
+#include "SysJobScheduler.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
@@ -40,7 +42,9 @@ bool TUnattendedQtUiHook::AskYesNo(const std::string& text, const std::string& c
 }
 
 TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
-    : FHost(std::make_unique<TQvBuilderMF>()) {
+    : FHost(std::make_unique<TQvBuilderMF>()),
+      FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
+    FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     FCompanions.BuilderHost = FHost.get();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     // the help tool's component shot, asked for on the message bus
@@ -54,6 +58,8 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 
 TMainWindowParts::~TMainWindowParts() {
     FWindow.reset();
+    FHost->SetBuilder(mfQBMain, nullptr);
+    FStandardBuilder.reset();
     FHost.reset();
 }
 

@@ -13,6 +13,7 @@ class QWidget;
 class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
+class TQBMFGui;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -24,8 +25,8 @@ public:
     bool AskYesNo(const std::string& text, const std::string& caption) override;
 };
 
-// The main window as the start makes it: the builder host it docks the builders through, its
-// companions and the Qt window with its core, created and freed together.
+// The main window as the start makes it: the builder host it docks the builders through, the
+// standard builder, its companions and the Qt window with its core, created and freed together.
 class TMainWindowParts {
 public:
     // The command line without the program's path.
@@ -37,6 +38,7 @@ public:
 
 private:
     std::unique_ptr<TQvBuilderMF> FHost;
+    std::unique_ptr<TQBMFGui> FStandardBuilder;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
 };

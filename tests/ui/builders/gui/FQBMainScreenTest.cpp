@@ -31,7 +31,7 @@ TEST(StandardBuilderScreen, DockedIntoAPanelDrawsABuiltDesign) {
     panel.show();
     ASSERT_TRUE(WaitFor([&] { return panel.windowHandle() && panel.windowHandle()->isExposed(); }));
     TQBMFGui qb(*sched, [&] { return std::make_unique<TShownModelPort>(model); });
-    TQtDockPanel dock(&panel);
+    TBuilderDockPanel dock(&panel);
     qb.QB().Execute(qvbShow, &dock, &base);
     EXPECT_EQ(qb.ClientPanel()->parentWidget(), &panel);
     ASSERT_TRUE(WaitFor([&] { return qb.GLPanel()->isVisible(); }));
