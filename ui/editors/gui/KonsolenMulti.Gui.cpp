@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "FaceCutStatPictures.Gui.h"
 #include "SysBitmap.h"
 
 namespace {
@@ -276,6 +277,7 @@ void TKonBasePanel::Sync() {
         }
     }
     SyncIndiTV();
+    ShowFaceCutStat(Widget("pFaceCutStat"), FModel.FaceCutPicture());
 }
 
 void TKonBasePanel::SyncIndiTV() {
