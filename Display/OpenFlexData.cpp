@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <unordered_map>
 
 #include "DrawKernel.h"
@@ -44,6 +45,9 @@ const double kCosWeld = std::cos(15.0 * M_PI / 180.0);
 constexpr double kFileTimeTol = 0.00002372685185185185;
 
 std::unique_ptr<std::unordered_map<std::string, std::unique_ptr<TOpenFlexBase>>> GFlexCache;
+// Parts are looked up from pool threads too (the parallel console search makes cuboids): a
+// part is made and set up once under the lock, then only read.
+std::recursive_mutex GFlexCacheLock;
 
 std::string ClassNameOf(const TObject* Obj) {
     return Obj->ClassType()->Name();
@@ -164,6 +168,7 @@ std::unique_ptr<TOpenFlexBase> TOpenFlexBase::CreateKind(const std::string& Kind
 
 TOpenFlexBase* TOpenFlexBase::FindOrCreate(const std::string& Key, const std::string& Flex,
                                            const std::string& Params) {
+    const std::lock_guard<std::recursive_mutex> lock(GFlexCacheLock);
     QV_ASSERT_MSG(GFlexCache != nullptr, "OpenFlexData not initialised");
     auto it = GFlexCache->find(Key);
     if (it != GFlexCache->end()) {
@@ -1223,5 +1228,6 @@ void OpenFlexDataFinalize() {
 }
 
 int OpenFlexCacheCount() {
+    const std::lock_guard<std::recursive_mutex> lock(GFlexCacheLock);
     return GFlexCache ? static_cast<int>(GFlexCache->size()) : 0;
 }

@@ -103,6 +103,9 @@ void TSysQuery::Bind(TStatement& S, const std::vector<TDbValue>& Values) const {
 TSysDatabase::TSysDatabase() = default;
 
 TSysDatabase::~TSysDatabase() {
+    for (TSysQuery* q : FQueries) {
+        q->FDbGone = true;
+    }
     if (FConnection) {
         sqlite3_close_v2(FConnection);
     }
@@ -358,7 +361,9 @@ TSysQuery::TSysQuery(TSysDatabase& Db) : FDb(Db) {
 
 TSysQuery::~TSysQuery() {
     FPosted.reset();
-    std::erase(FDb.FQueries, this);
+    if (!FDbGone) {
+        std::erase(FDb.FQueries, this);
+    }
 }
 
 void TSysQuery::ReleaseStatements() {

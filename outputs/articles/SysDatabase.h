@@ -227,6 +227,8 @@ private:
     void CheckBrowsing(const char* Operation) const;
 
     TSysDatabase& FDb;
+    // Set when the database ends before the query (a list kept by a module that ends later).
+    bool FDbGone = false;
     TStringList FSql;
     std::string FError;
     std::vector<TDbValue> FParams;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <array>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,42 @@ public:
 
 private:
     TQvProfile FProfil = apNone;
+};
+
+// Article lists shared by every thread that creates parts (the parallel console search creates
+// cuboids on pool threads): made on first use while a database is connected, all dropped when it
+// is not. A list keeps its current selection from Prepare to the search, so one caller at a time
+// goes through the lists.
+template <class TList, size_t N = 1> class TSharedArticleLists {
+public:
+    // Calls Use with list Index under the lock; false (Use not called) without a database.
+    template <class F> bool With(size_t Index, F&& Use) {
+        std::lock_guard<std::mutex> lock(FMutex);
+        if (!GetSysDatabase().Connected()) {
+            Drop();
+            return false;
+        }
+        std::unique_ptr<TList>& list = FLists.at(Index);
+        if (!list) {
+            list = std::make_unique<TList>();
+        }
+        Use(*list);
+        return true;
+    }
+    void Reset() {
+        std::lock_guard<std::mutex> lock(FMutex);
+        Drop();
+    }
+
+private:
+    void Drop() {
+        for (std::unique_ptr<TList>& list : FLists) {
+            list.reset();
+        }
+    }
+
+    std::mutex FMutex;
+    std::array<std::unique_ptr<TList>, N> FLists;
 };
 
 class TArtQuaderXL : public TArtikelQueryListe {

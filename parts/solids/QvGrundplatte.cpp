@@ -26,7 +26,18 @@ std::string N3(double V) {
     return FloatToStrDec3(V);
 }
 
-std::unique_ptr<TArtPlatten> Lists[2];
+// The plate lists of grid plates (0) and raster plates (1).
+TSharedArticleLists<TArtPlatten, 2> Lists;
+
+// The smallest plate of list Index covering L x W; false without a database.
+bool SearchPlate(size_t Index, TQvProfile P, double Raster, double L, double W, bool& Found,
+                 std::string& Art, double& NewL, double& NewW) {
+    Found = false;
+    return Lists.With(Index, [&](TArtPlatten& List) {
+        List.Prepare(P, Raster);
+        Found = List.Search2(L, W, Art, NewL, NewW);
+    });
+}
 
 bool InRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
     return P >= First && P <= Last;
@@ -45,19 +56,6 @@ void PlateCaptionFrame(double M, double T) {
     glxPopMatrix();
 }
 } // namespace
-
-TArtPlatten* PlateArticleList(int Index) {
-    QV_ASSERT(Index == 0 || Index == 1);
-    if (!GetSysDatabase().Connected()) {
-        Lists[0].reset();
-        Lists[1].reset();
-        return nullptr;
-    }
-    if (!Lists[Index]) {
-        Lists[Index] = std::make_unique<TArtPlatten>();
-    }
-    return Lists[Index].get();
-}
 
 const TBaseColor& BasePlateColor() {
     return QvColorLightGray;
@@ -129,11 +127,11 @@ void TQvGrundplatteGP::Init(const std::string& Name, TQvProfile Profil, double L
         std::swap(l, w);
     }
     const double h = g;
-    if (TArtPlatten* list = PlateArticleList(0)) {
-        list->Prepare(Profil, g);
-        std::string art;
-        double newL = l, newW = w;
-        if (list->Search2(l, w, art, newL, newW) && !art.empty()) {
+    std::string art;
+    double newL = l, newW = w;
+    bool found = false;
+    if (SearchPlate(0, Profil, g, l, w, found, art, newL, newW)) {
+        if (found && !art.empty()) {
             art.erase(0, 1);
             if (newL == l && newW == w) {
                 SetBaseArtNr(art);
@@ -225,12 +223,11 @@ void TQvGrundplatteRasterCustom::Init(const std::string& Name, TQvProfile Profil
     }
     const double s = TQvProfileHelper::SandwichBaseRaster(p);
     h = std::max(h, s);
-    TArtPlatten* list = LooksUpArticle() && h == g ? PlateArticleList(1) : nullptr;
-    if (list) {
-        list->Prepare(p, g);
-        std::string art;
-        double newL = l, newW = w;
-        if (list->Search2(l, w, art, newL, newW) && !art.empty()) {
+    std::string art;
+    double newL = l, newW = w;
+    bool found = false;
+    if (LooksUpArticle() && h == g && SearchPlate(1, p, g, l, w, found, art, newL, newW)) {
+        if (found && !art.empty()) {
             SetBaseArtNr(newL == l && newW == w ? art.substr(1) : DimKey(l, w, h));
         } else {
             SetBaseArtNr(DimKey(h, w, l));
@@ -490,6 +487,5 @@ void QvGrundplatteInitialize() {
 }
 
 void QvGrundplatteFinalize() {
-    Lists[0].reset();
-    Lists[1].reset();
+    Lists.Reset();
 }

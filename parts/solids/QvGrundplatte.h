@@ -7,8 +7,6 @@
 
 #include "QvQuader.h"
 
-class TArtPlatten;
-
 class TQvGrundplatte : public TQvQRElement {
     QV_CLASS(TQvGrundplatte, TQvQRElement)
 public:
@@ -128,8 +126,6 @@ protected:
     void InitFlexData() override {}
 };
 
-// The plate lists of grid plates (0) and raster plates (1) while a database is connected.
-TArtPlatten* PlateArticleList(int Index);
 // The colour base plates take.
 const TBaseColor& BasePlateColor();
 

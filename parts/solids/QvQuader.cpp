@@ -34,21 +34,10 @@ bool InRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
     return P >= First && P <= Last;
 }
 
-std::unique_ptr<TArtQuaderQv> ArticleList;
+TSharedArticleLists<TArtQuaderQv> ArticleList;
 
 const TQvAlign SixSides[] = {alX, alXMinus, alY, alYMinus, alZ, alZMinus};
 } // namespace
-
-TArtQuaderQv* QuaderArticleList() {
-    if (!GetSysDatabase().Connected()) {
-        ArticleList.reset();
-        return nullptr;
-    }
-    if (!ArticleList) {
-        ArticleList = std::make_unique<TArtQuaderQv>();
-    }
-    return ArticleList.get();
-}
 
 // ---- TQvQRElement ----
 
@@ -240,13 +229,17 @@ void TQvQuaderQv::InitQuader(const std::string& Name, TQvProfile Profil, double 
     const double w0 = r * TQvProfileHelper::NRasterHeight(Profil);
     double h0 = r > 0 ? CeilToGrid(Length, r) : Length;
     const bool massivMode = Mode == qcmMassiv || Mode == qcmVarMassiv;
-    if (TArtQuaderQv* list = QuaderArticleList()) {
-        const std::string letter =
-            massivMode ? "M" : (Mode == qcmLight || Mode == qcmVarLight ? "L" : "");
-        list->Prepare(Profil);
-        std::string art;
-        double newL = h0;
-        if (list->Search1(h0, letter, art, newL) && !art.empty()) {
+    const std::string letter =
+        massivMode ? "M" : (Mode == qcmLight || Mode == qcmVarLight ? "L" : "");
+    std::string art;
+    double newL = h0;
+    bool found = false;
+    const bool connected = ArticleList.With(0, [&](TArtQuaderQv& List) {
+        List.Prepare(Profil);
+        found = List.Search1(h0, letter, art, newL);
+    });
+    if (connected) {
+        if (found && !art.empty()) {
             switch (art[0]) {
             case 'E':
             case 'F':
@@ -673,5 +666,5 @@ void QvQuaderInitialize() {
 void QvQuaderFinalize() {
     QvQuaderFlexFinalize();
     QvQuaderPatternFinalize();
-    ArticleList.reset();
+    ArticleList.Reset();
 }

@@ -13,7 +13,6 @@
 #include "SysWin.h"
 
 class TQvDockList;
-class TArtQuaderQv;
 
 QV_ENUM(TQvQCreateMode, qcmFixedLength, qcmVarLength, qcmMassiv, qcmLight, qcmVarMassiv,
         qcmVarLight)
@@ -288,8 +287,6 @@ void GuardedInitFlexData(const TQvElement& E, const std::function<void()>& Init)
 
 // The program-wide pattern table; exists between the unit's start and end.
 TQvQuaderQv::TUkPattern& UkPattern();
-// The cuboid article list while a database is connected, else null.
-TArtQuaderQv* QuaderArticleList();
 
 void QvQuaderInitialize();
 void QvQuaderFinalize();

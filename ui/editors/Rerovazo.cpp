@@ -248,3 +248,24 @@ void TRerovazoForm::DragDrop() {
                                    DragToNode * 65536 + (DragFromNode & 0xFFFF), false);
     MarkProjectModified();
 }
+
+void TRerovazoForm::AfterTranslation() {
+    if (RebuildSelectionTree) {
+        RebuildSelectionTree(TVAuswahlRaster);
+    }
+    if (FCurrAda) {
+        Refresh(Selected);
+    }
+}
+
+bool TRerovazoForm::SpB25Click() {
+    if (TVAuswahlRaster == 25) {
+        return false;
+    }
+    TVAuswahlRaster = 25;
+    if (RebuildSelectionTree) {
+        RebuildSelectionTree(25);
+    }
+    TVAuswahlInitialized = true;
+    return true;
+}

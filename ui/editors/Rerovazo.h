@@ -45,6 +45,12 @@ public:
     // other views of the list to refresh.
     void Refresh(int Index);
     void ShowFirstPage();
+    // After each translation: the selection tree is built anew for its raster and the console
+    // tree refreshed with its selection.
+    void AfterTranslation();
+    // The raster button 25 (the catalogue opens the form so); false when the tree already has
+    // that raster.
+    bool SpB25Click();
 
     // ---- commands ----
     void StandardAlsVorlage();

@@ -1,6 +1,8 @@
 // The window "Import aus CSV-Datei" over the import core.
 #include "ImportCSV.Gui.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -11,12 +13,27 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "StringGrids.Gui.h"
 #include "SysWin.Messages.h"
 
 namespace {
 QString Q(const std::string& S) {
     return QString::fromStdString(S);
 }
+
+// The grid as the layout routines see it: its header is the title row.
+class THeaderTitledGrid : public TTableWidgetGrid {
+public:
+    explicit THeaderTitledGrid(QTableWidget* Table) : TTableWidgetGrid(Table, 0), FTable(Table) {}
+    int RowCount() const override { return 1; }
+    std::string Cell(int Col, int) const override {
+        const QTableWidgetItem* h = FTable->horizontalHeaderItem(Col);
+        return h ? h->text().toStdString() : std::string();
+    }
+
+private:
+    QTableWidget* FTable;
+};
 } // namespace
 
 TImportCSVForm::TImportCSVForm(QWidget* Parent) : QDialog(Parent) {
@@ -25,7 +42,6 @@ TImportCSVForm::TImportCSVForm(QWidget* Parent) : QDialog(Parent) {
     auto* layout = new QVBoxLayout(this);
     FGrid = new QTableWidget(0, TImportCSV::ColumnCount, this);
     FGrid->setObjectName("Grid");
-    FGrid->setHorizontalHeaderLabels(Q(TImportCSV::GridTitles).split('\t'));
     layout->addWidget(FGrid, 2);
     FMemo = new QPlainTextEdit(this);
     FMemo->setObjectName("mmResult");
@@ -44,10 +60,22 @@ TImportCSVForm::TImportCSVForm(QWidget* Parent) : QDialog(Parent) {
     row->addWidget(cancel);
     layout->addLayout(row);
     FModel.OnRun = [this] { ShowRun(); };
+    LoadLayout();
 }
 
 TImportCSVForm::~TImportCSVForm() {
     FModel.OnRun = nullptr;
+    THeaderTitledGrid grid(FGrid);
+    SaveGridLayout(grid);
+}
+
+void TImportCSVForm::LoadLayout() {
+    THeaderTitledGrid grid(FGrid);
+    LoadGridLayout(grid);
+    // a stored count below the ten columns would hide the positions' fields
+    FGrid->setColumnCount(
+        std::max(FGrid->columnCount(), static_cast<int>(TImportCSV::ColumnCount)));
+    FGrid->setHorizontalHeaderLabels(Q(TImportCSV::GridTitles).split('\t'));
 }
 
 void TImportCSVForm::BuildModeButtons(QHBoxLayout* Row) {

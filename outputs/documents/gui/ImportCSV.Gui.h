@@ -27,6 +27,8 @@ protected:
 
 private:
     void BuildModeButtons(class QHBoxLayout* Row);
+    // The column count and widths the grid had when the window was last closed.
+    void LoadLayout();
     void ShowRun();
 
     TImportCSV FModel;

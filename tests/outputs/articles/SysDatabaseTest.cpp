@@ -207,3 +207,20 @@ TEST_F(SysDatabaseTest, ClosedWhileQueriesKeepStatementsAndReopened) {
     EXPECT_EQ(PlainValue(File, "select count(*) from Katalog"), "2");
 }
 } // namespace
+
+namespace {
+// A module's list may keep its query past the database's end (the test environments end in
+// any order): the query then ends without touching the database.
+TEST_F(SysDatabaseTest, AQueryMayOutliveItsDatabase) {
+    auto db = std::make_unique<TSysDatabase>();
+    db->Open("", File, "");
+    auto q = db->CreateQuery("select ArtId from Katalog union all select 'x'");
+    q->Open();
+    EXPECT_EQ(q->RecordCount(), 1);
+    auto idle = db->CreateQuery(false);
+    db.reset();
+    EXPECT_EQ(q->RecordCount(), 1) << "the rows read stay";
+    q.reset();
+    idle.reset();
+}
+} // namespace

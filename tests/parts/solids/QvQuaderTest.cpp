@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "ArticleTestSupport.h"
 #include "DbUtils.h"
@@ -17,6 +19,7 @@
 #include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysLogger.h"
+#include "SysParallel.h"
 #include "SysTMS.h"
 #include "TestAppFolders.h"
 
@@ -262,6 +265,21 @@ TEST_F(QvQuaderDb, SetLengthDropsTheArticleAndKeepsThePlacement) {
     EXPECT_EQ(m->Hei(), 200);
     EXPECT_EQ(m->BaseArtNr(), "110200");
     EXPECT_EQ(m->Name(), "Q1");
+}
+
+// The parallel console search creates cuboids on pool threads: one list serves them all, and
+// each switches it to its own profile between lookup and search.
+TEST_F(QvQuaderDb, CuboidsOfTwoProfilesFromManyThreadsEachFindTheirArticle) {
+    constexpr int N = 64;
+    std::vector<std::string> art(N);
+    SysParallel::ParallelFor(N, [&art](int I) {
+        auto q =
+            I % 2 == 0 ? Quader(apQv25S, 150, qcmFixedLength) : Quader(apQv25F, 25, qcmFixedLength);
+        art[I] = q->BaseArtNr();
+    });
+    for (int i = 0; i < N; ++i) {
+        EXPECT_EQ(art[i], i % 2 == 0 ? "110200" : "160050#") << "cuboid " << i;
+    }
 }
 
 // ---- flex parts of the lines ----

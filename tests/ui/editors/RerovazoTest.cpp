@@ -151,6 +151,31 @@ TEST_F(Rerovazo, DragAndDropParameters) {
     EXPECT_FALSE(Form.TreeCollapsing());
 }
 
+TEST_F(Rerovazo, TranslationRebuildsTheSelectionTreeAndTheCatalogueSwitchesTo25) {
+    Form.DoActivateX();
+    Form.TreeClick(1);
+    Spy.Seen.clear();
+    Rebuilt.clear();
+    Form.AfterTranslation();
+    EXPECT_EQ(Rebuilt, (std::vector<int>{25}));
+    EXPECT_EQ(Form.Selected, 1) << "the selection stays";
+    EXPECT_EQ(Spy.Seen.back(), "cmd.RefreshTV SelIdx=1");
+
+    EXPECT_FALSE(Form.SpB25Click()) << "the tree has raster 25 already";
+    EXPECT_EQ(Rebuilt.size(), 1u);
+    Form.TVAuswahlRaster = 40;
+    EXPECT_TRUE(Form.SpB25Click());
+    EXPECT_EQ(Rebuilt, (std::vector<int>{25, 25}));
+    EXPECT_EQ(Form.TVAuswahlRaster, 25);
+
+    TRerovazoForm catalogue;
+    catalogue.RebuildSelectionTree = [this](int R) { Rebuilt.push_back(R); };
+    Spy.Seen.clear();
+    catalogue.AfterTranslation();
+    EXPECT_EQ(Rebuilt.size(), 3u);
+    EXPECT_TRUE(Spy.Seen.empty()) << "no adaptation, nothing to refresh";
+}
+
 TEST_F(Rerovazo, ListFromTheBuilderOnlyForTheCurrentAdaptation) {
     Form.DoActivateX();
     auto logged = std::make_unique<TLogRecorder>();

@@ -4,11 +4,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDragMoveEvent>
-#include <QDrag>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,63 +30,40 @@ constexpr const char* DragMime = "application/x-qv-indibase-node";
 // ---- construction tree -----------------------------------------------------------------------
 
 TConstructionTree::TConstructionTree(TIndibaseForm& Form, QWidget* Parent)
-    : QTreeWidget(Parent), FForm(Form) {
+    : TBuilderDragTree(DragMime, IndexRole, Parent), FForm(Form) {
     setObjectName("TVConstruction");
     setToolTip(Q(TranslateText(
         "Konstruktionsbaum [Standard als Vorlage mit PopUp und/oder Übernahme Auswahlbaum]")));
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setDragEnabled(true);
-    setAcceptDrops(true);
-    setDragDropMode(QAbstractItemView::DragDrop);
 }
 
 int TConstructionTree::IndexOf(const QTreeWidgetItem* Item) {
     return Item ? Item->data(0, IndexRole).toInt() : -1;
 }
 
-void TConstructionTree::startDrag(Qt::DropActions) {
+int TConstructionTree::BeginDrag() {
     FForm.Model().SetSelected(IndexOf(currentItem()));
     FForm.Model().StartDrag();
-    auto* drag = new QDrag(this);
-    auto* mime = new QMimeData();
-    mime->setData(DragMime, QByteArray::number(FForm.Model().Selected()));
-    drag->setMimeData(mime);
-    drag->exec(Qt::MoveAction);
+    return FForm.Model().Selected();
 }
 
-void TConstructionTree::dragEnterEvent(QDragEnterEvent* Event) {
-    if (Event->source() == this || Event->mimeData()->hasFormat(DragMime)) {
-        Event->acceptProposedAction();
-    } else {
-        Event->ignore();
-    }
-}
-
-void TConstructionTree::dragMoveEvent(QDragMoveEvent* Event) {
+bool TConstructionTree::MoveOver(int To, QDragMoveEvent* Event, int& Cursor) {
     const Qt::KeyboardModifiers keys = Event->modifiers();
-    const int to = IndexOf(itemAt(Event->position().toPoint()));
-    FAccepted = FForm.Model().DragOver(to, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
-    FLastCursor = TIndibaseEditor::DragCursor(FForm.Model().DragDropCmd(), FAccepted);
-    const int slot = FLastCursor > 0 ? GestalterUtilsGui::DragDropCursorSlot(FLastCursor) : 0;
+    const bool accepted =
+        FForm.Model().DragOver(To, keys & Qt::ShiftModifier, keys & Qt::ControlModifier);
+    Cursor = TIndibaseEditor::DragCursor(FForm.Model().DragDropCmd(), accepted);
+    const int slot = Cursor > 0 ? GestalterUtilsGui::DragDropCursorSlot(Cursor) : 0;
     viewport()->setCursor(slot > 0 ? GestalterUtilsGui::DragDropCursor(slot)
-                                   : QCursor(FAccepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor));
-    if (FAccepted) {
-        Event->acceptProposedAction();
-    } else {
-        Event->ignore();
-    }
+                                   : QCursor(accepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor));
+    return accepted;
 }
 
-void TConstructionTree::dropEvent(QDropEvent* Event) {
+void TConstructionTree::DropEnded() {
     viewport()->unsetCursor();
-    if (!FAccepted) {
-        Event->ignore();
-        return;
-    }
-    // the builder moves the part and reports the new list back
-    Event->setDropAction(Qt::IgnoreAction);
-    Event->accept();
+}
+
+void TConstructionTree::Dropped() {
     FForm.Model().Drop();
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "BuilderDragTree.Gui.h"
 #include "Indibase.h"
 
 class QComboBox;
@@ -18,26 +19,22 @@ class QTabWidget;
 class TAuswahlBaumView;
 class TIndibaseForm;
 
-// The construction tree; a drag moves nothing itself, the freestyle builder does.
-class TConstructionTree : public QTreeWidget {
+// The construction tree; the freestyle builder moves the dragged part.
+class TConstructionTree : public TBuilderDragTree {
     Q_OBJECT
 public:
     TConstructionTree(TIndibaseForm& Form, QWidget* Parent);
     // The absolute index of an item (the line it shows); -1 for none.
     static int IndexOf(const QTreeWidgetItem* Item);
-    // The cursor number of the last drag move (3, 2, 1 or the no-drop -13).
-    int LastDragCursor() const { return FLastCursor; }
 
 protected:
-    void startDrag(Qt::DropActions Actions) override;
-    void dragEnterEvent(QDragEnterEvent* Event) override;
-    void dragMoveEvent(QDragMoveEvent* Event) override;
-    void dropEvent(QDropEvent* Event) override;
+    int BeginDrag() override;
+    bool MoveOver(int To, QDragMoveEvent* Event, int& Cursor) override;
+    void Dropped() override;
+    void DropEnded() override;
 
 private:
     TIndibaseForm& FForm;
-    int FLastCursor = 0;
-    bool FAccepted = false;
 };
 
 class TIndibaseForm : public QWidget {

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "KonsolenMulti.Gui.Inputs.h"
+#include "FaceCutStatPictures.Gui.h"
 #include "SysBitmap.h"
 
 namespace {
@@ -279,6 +280,7 @@ void TKonBasePanel::Sync() {
     }
     SyncIndiTV();
     SyncKonBaseInputs(*this);
+    ShowFaceCutStat(Widget("pFaceCutStat"), FModel.FaceCutPicture());
 }
 
 void TKonBasePanel::SyncIndiTV() {

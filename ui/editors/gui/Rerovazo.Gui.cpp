@@ -1,6 +1,7 @@
 // The individual console editor's panel: the widgets over the form model.
 #include "Rerovazo.Gui.h"
 
+#include <QDragMoveEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -11,11 +12,45 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "FLanguageManager.Gui.h"
+
 namespace {
 QString Q(const std::string& S) {
     return QString::fromStdString(S);
 }
+
+constexpr const char* DragMime = "application/x-qv-konsole-node";
+constexpr int NoDropCursor = -13;
 } // namespace
+
+// ---- console tree ----------------------------------------------------------------------------
+
+TKonsoleTree::TKonsoleTree(TRerovazoForm& Model, QWidget* Parent)
+    : TBuilderDragTree(DragMime, Qt::UserRole, Parent), FModel(Model) {}
+
+int TKonsoleTree::BeginDrag() {
+    FModel.DragStart(NodeIndex(currentItem()));
+    return FModel.DragFromNode;
+}
+
+void TKonsoleTree::EndDrag() {
+    // a later drop from outside finds no source node
+    FModel.DragStart(-1);
+}
+
+bool TKonsoleTree::MoveOver(int To, QDragMoveEvent* Event, int& Cursor) {
+    const bool ctrl = Event->modifiers() & Qt::ControlModifier;
+    Cursor = FModel.DragOver(To, ctrl);
+    // the drag shows the single cursor with Ctrl held, else the multi-drag one
+    Event->setDropAction(ctrl ? Qt::CopyAction : Qt::MoveAction);
+    return Cursor != NoDropCursor;
+}
+
+void TKonsoleTree::Dropped() {
+    FModel.DragDrop();
+}
+
+// ---- panel -----------------------------------------------------------------------------------
 
 TRerovazoPanel::TRerovazoPanel(TRerovazoForm& Model, QWidget* Parent)
     : QWidget(Parent), FModel(Model) {
@@ -26,7 +61,7 @@ TRerovazoPanel::TRerovazoPanel(TRerovazoForm& Model, QWidget* Parent)
     auto* construction = new QWidget(FPages);
     construction->setObjectName("tsConstruction");
     auto* cl = new QVBoxLayout(construction);
-    FTree = new QTreeWidget(construction);
+    FTree = new TKonsoleTree(FModel, construction);
     FTree->setObjectName("tvKonsole");
     FTree->setHeaderHidden(true);
     FTree->setToolTip(Q("Adaptionsbaum [Standard als Vorlage mit PopUp und/oder Übernahme "
@@ -54,6 +89,13 @@ TRerovazoPanel::TRerovazoPanel(TRerovazoForm& Model, QWidget* Parent)
     BuildPopup();
     BuildButtons();
     Sync();
+}
+
+void TRerovazoPanel::PrepareLM() {
+    LanguageFormRegistry().Add(this, [this](QWidget*) {
+        FModel.AfterTranslation();
+        Sync();
+    });
 }
 
 void TRerovazoPanel::BuildPopup() {

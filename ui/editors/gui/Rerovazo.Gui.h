@@ -4,13 +4,31 @@
 
 #include <QWidget>
 
+#include "BuilderDragTree.Gui.h"
 #include "Rerovazo.h"
 
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class QTreeWidget;
+
+// The console tree; the console builder moves the dragged part.
+class TKonsoleTree : public TBuilderDragTree {
+    Q_OBJECT
+public:
+    TKonsoleTree(TRerovazoForm& Model, QWidget* Parent);
+
+protected:
+    int BeginDrag() override;
+    void EndDrag() override;
+    Qt::DropActions DragActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+    // The cursor -12 with Ctrl, -16 without, the no-drop -13 when refused.
+    bool MoveOver(int To, QDragMoveEvent* Event, int& Cursor) override;
+    void Dropped() override;
+
+private:
+    TRerovazoForm& FModel;
+};
 
 class TRerovazoPanel : public QWidget {
     Q_OBJECT
@@ -19,7 +37,10 @@ public:
 
     // Shows the model's tree, selection, inline edit and buttons.
     void Sync();
-    QTreeWidget* Tree() const { return FTree; }
+    // Registers the panel with the language manager: after each translation the selection
+    // tree is built anew and the console tree shown again.
+    void PrepareLM();
+    TKonsoleTree* Tree() const { return FTree; }
     QLineEdit* InlineEdit() const { return FEdit; }
     QMenu* Popup() const { return FPopup; }
     QTabWidget* Pages() const { return FPages; }
@@ -33,7 +54,7 @@ private:
 
     TRerovazoForm& FModel;
     QTabWidget* FPages = nullptr;
-    QTreeWidget* FTree = nullptr;
+    TKonsoleTree* FTree = nullptr;
     QLineEdit* FEdit = nullptr;
     QMenu* FPopup = nullptr;
     QPushButton* FDimArt = nullptr;

@@ -11,7 +11,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
@@ -67,6 +69,36 @@ public:
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem&,
                           const QModelIndex& Index) const override {
         return new TRibCellEdit(Index.column(), Parent);
+    }
+};
+
+// The colour cell of a numbered rib row in two halves: the first colour of its text on the
+// left, the rest's colour on the right.
+class TTwoColourDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option,
+               const QModelIndex& Index) const override {
+        if (Index.row() < 1) {
+            QStyledItemDelegate::paint(Painter, Option, Index);
+            return;
+        }
+        const std::string text = Index.data().toString().toStdString();
+        QRect left = Option.rect;
+        left.setWidth(Option.rect.width() / 2);
+        const QRect right(left.right() + 1, Option.rect.top(), Option.rect.width() - left.width(),
+                          Option.rect.height());
+        Painter->save();
+        Painter->fillRect(left, ColourOf(RibInput::FirstTokenColour(text)));
+        Painter->fillRect(right, ColourOf(RibInput::RestColour(text)));
+        if (Option.state & QStyle::State_Selected) {
+            Painter->setPen(QPen(Option.palette.highlight(), 2));
+            Painter->drawRect(Option.rect.adjusted(1, 1, -1, -1));
+        }
+        Painter->setPen(Option.palette.text().color());
+        Painter->drawText(Option.rect.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                          Index.data().toString());
+        Painter->restore();
     }
 };
 } // namespace
@@ -141,6 +173,7 @@ TRibForm::TRibForm(QWidget* Parent) : QDialog(Parent) {
     FRibs->setSelectionBehavior(QAbstractItemView::SelectRows);
     FRibs->setColumnWidth(1, 3 * FRibs->horizontalHeader()->defaultSectionSize());
     FRibs->viewport()->installEventFilter(this);
+    FRibs->setItemDelegateForColumn(TRibDeclaration::RibCols, new TTwoColourDelegate(FRibs));
     connect(FRibs, &QTableWidget::cellDoubleClicked, this, [this](int Row, int) { EditRow(Row); });
     BuildMenu();
     layout->addLayout(BuildButtons());
@@ -236,7 +269,8 @@ QHBoxLayout* TRibForm::BuildButtons() {
 }
 
 void TRibForm::BuildMenu() {
-    FRibs->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // one menu for the right click and the right-button move, so that it never opens twice
+    FRibs->setContextMenuPolicy(Qt::CustomContextMenu);
     auto add = [this](const char* Name, const char* Caption, std::function<void()> Fn) {
         auto* a = new QAction(T(Caption), FRibs);
         a->setObjectName(Name);
@@ -252,6 +286,14 @@ void TRibForm::BuildMenu() {
         if (top > 0) {
             FRibs->setCurrentCell(top, 1);
             EditRow(top);
+        }
+    });
+    FRibMenu = new QMenu(this);
+    FRibMenu->setObjectName("RibMenu");
+    FRibMenu->addActions(FRibs->actions());
+    connect(FRibs, &QWidget::customContextMenuRequested, this, [this](const QPoint& At) {
+        if (!FRibMenu->isVisible()) {
+            FRibMenu->popup(FRibs->viewport()->mapToGlobal(At));
         }
     });
 }
@@ -306,11 +348,6 @@ void TRibForm::ShowTables() {
     fill(FRibs, FModel.Ribs);
     fill(FGrids, FModel.Grids);
     fill(FFrCos, FModel.FrCos);
-    for (int r = 1; r < static_cast<int>(FModel.Ribs.size()); ++r) {
-        const std::string& col = FModel.Ribs[r][TRibDeclaration::RibCols];
-        FRibs->item(r, TRibDeclaration::RibCols)
-            ->setBackground(ColourOf(RibInput::FirstTokenColour(col)));
-    }
     ShowCommon();
     FFilling = false;
 }
@@ -407,6 +444,10 @@ bool TRibForm::eventFilter(QObject* Watched, QEvent* Event) {
             FModel.DragRow() == 0) {
             TakeTables();
             FModel.StartDrag(FRibs->currentRow());
+        } else if (Event->type() == QEvent::MouseMove && mouse->buttons() == Qt::RightButton) {
+            if (!FRibMenu->isVisible()) {
+                FRibMenu->popup(mouse->globalPosition().toPoint());
+            }
         } else if (Event->type() == QEvent::MouseButtonRelease && FModel.DragRow() > 0) {
             const int row = FRibs->rowAt(mouse->position().toPoint().y());
             if (FModel.AcceptDrop(row)) {

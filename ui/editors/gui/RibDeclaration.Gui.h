@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QSpinBox;
 class QTableWidget;
@@ -45,6 +46,8 @@ public:
     void EditRow(int Row);
     std::function<bool(TRibInputForm&)> RunInput;
     QTableWidget* RibGrid() const { return FRibs; }
+    // The rib grid's context menu, also opened by moving the mouse with the right button held.
+    QMenu* RibMenu() const { return FRibMenu; }
     void CopyClick();
     void PasteClick();
     void DeleteClick();
@@ -80,5 +83,6 @@ private:
     QCheckBox* FBeam = nullptr;
     QPushButton* FSave = nullptr;
     QPushButton* FEditor = nullptr;
+    QMenu* FRibMenu = nullptr;
     bool FFilling = false;
 };

@@ -20,6 +20,7 @@
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
+#include "SysRegistry.h"
 #include "SysUiHook.h"
 
 namespace {
@@ -76,6 +77,27 @@ TEST(DocumentsGui, ImportCSVFormClosesWithAbort) {
     EXPECT_EQ(form.result(), TImportCSV::mrAbort);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(ui.Shown.size(), 1u);
+}
+
+TEST(DocumentsGui, ImportCSVGridKeepsItsColumnLayout) {
+    const std::string section = "ImportCSVForm.Grid";
+    AppSettings().EraseSection(section);
+    {
+        TImportCSVForm form;
+        form.Grid()->setColumnWidth(1, 123);
+    }
+    EXPECT_EQ(AppSettings().ReadInteger(section, "NCols", 0), 10);
+    EXPECT_EQ(AppSettings().ReadInteger(section, "Width.1", 0), 123);
+    EXPECT_EQ(AppSettings().ReadString(section, "Name.3", ""), "Blech") << "the header's title";
+    {
+        TImportCSVForm form;
+        EXPECT_EQ(form.Grid()->columnWidth(1), 123);
+        EXPECT_EQ(form.Grid()->horizontalHeaderItem(9)->text().toStdString(), "NZ");
+    }
+    AppSettings().WriteInteger(section, "NCols", 3);
+    TImportCSVForm form;
+    EXPECT_EQ(form.Grid()->columnCount(), 10) << "a stored count below ten hides no field";
+    AppSettings().EraseSection(section);
 }
 
 TEST(DocumentsGui, PflichtFormReadTypeAndPrint) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -61,6 +64,55 @@ TEST(RibDeclarationGui, ShowEditCopyPasteAndSave) {
     EXPECT_EQ(ini.ReadString("Rib2", "H"), "12.5");
     EXPECT_EQ(ini.ReadInteger("Common", "Qv"), 40);
     EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST(RibDeclarationGui, ColourCellInTwoHalvesAndTheMenuOnARightButtonMove) {
+    TRibForm form;
+    form.show();
+    QTableWidget* grid = form.RibGrid();
+    QAbstractItemDelegate* colours = grid->itemDelegateForColumn(14);
+    ASSERT_NE(colours, nullptr);
+    const auto paint = [&](int Row, const char* Text) {
+        grid->setItem(Row, 14, new QTableWidgetItem(Text));
+        QImage img(40, 10, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        QStyleOptionViewItem o;
+        o.rect = img.rect();
+        o.palette = grid->palette();
+        colours->paint(&p, o, grid->model()->index(Row, 14));
+        return std::make_pair(img.pixelColor(1, 9), img.pixelColor(38, 9));
+    };
+    const QColor grey(0x79, 0xAE, 0xAE);
+    struct TCase {
+        const char* Text;
+        QColor Left, Right;
+    } cases[] = {
+        {"clRed clBlue", Qt::red, Qt::blue},
+        {"$0000FF00", QColor(0, 255, 0), grey},
+        {"", grey, grey},
+        {"keine clRed", grey, Qt::red},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const auto [left, right] = paint(1, c.Text);
+        EXPECT_EQ(left, c.Left);
+        EXPECT_EQ(right, c.Right);
+    }
+    EXPECT_EQ(paint(0, "clRed clBlue").first, QColor(Qt::white)) << "the title row is plain";
+
+    ASSERT_FALSE(form.RibMenu()->isVisible());
+    const QPoint at = grid->visualItemRect(grid->item(1, 14)).center();
+    QMouseEvent left(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton,
+                     Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &left);
+    EXPECT_FALSE(form.RibMenu()->isVisible()) << "only with the right button alone";
+    QMouseEvent right(QEvent::MouseMove, at, grid->viewport()->mapToGlobal(at), Qt::NoButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid->viewport(), &right);
+    EXPECT_TRUE(form.RibMenu()->isVisible());
+    EXPECT_EQ(form.RibMenu()->actions().size(), 4);
+    form.RibMenu()->hide();
 }
 
 TEST(RibDeclarationGui, InputFormShowsTheRow) {
