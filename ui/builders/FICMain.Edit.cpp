@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FICMain.h"
+#include "QvModelServices.h"
 #include "QvStrings.h"
 #include "RtlStrings.h"
 #include "SysJobScheduler.h"
@@ -213,12 +214,15 @@ void TICMF::ReplaceSelectedByDims(const std::string& DBPart, const std::string& 
         return;
     TQvIndiconsElementData* D = TQvIndiconsElementData::ValidateICData(*Old, 0);
     D->SetDimensionen(DBPart + OtherPart);
-    // The line keeps its article number until a new element exists.
+    // The line keeps its article number until a new element exists: a line whose article
+    // cannot be made would otherwise stay behind without it.
     TQvIndiconsElementData Probe(D->GestalterText());
     Probe.SetBaseArtNr("");
     std::unique_ptr<TQvElement> New;
     try {
-        New = StringToIndiconsElement(Probe.GestalterText(), FCurrIndicons.get());
+        if (TQvModelServices::CreateQv("", Probe.Bezeichnung(), Probe.Dimensionen(), Old->Profil(),
+                                       "", Probe.XmlName()))
+            New = StringToIndiconsElement(Probe.GestalterText(), FCurrIndicons.get());
     } catch (const std::exception& X) {
         GlobalLogger().Warn("TICMF.ReplaceSelectedByDims: %s", {std::string(X.what())});
     }
