@@ -206,6 +206,10 @@ TICMF::TICMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobSche
 }
 
 TICMF::~TICMF() {
+    // The shell may be gone already.
+    OnRowsChanged = nullptr;
+    OnPanelsVisible = nullptr;
+    OnStatusBar = nullptr;
     ReleaseStep();
     SelectElement(nullptr, true);
     FreeVariatorPanels();
@@ -722,10 +726,10 @@ void TICMF::OnDraw() {
     }
     FCurrIndicons->Draw();
     TModelQv* Model = FPort->Model();
-    if (!Model || !FCurrAdaptation)
-        return;
-    if (FModelView->State() != 1)
+    if (Model && FCurrAdaptation && FModelView->State() != 1)
         FModelView->FillFrom(*Model, *FCurrAdaptation);
+    if (FModelView->State() != 1)
+        return;
     TDrawKernel* K = CurrentDrawKernel();
     const bool Grey = K && K->GrayColor();
     if (K)
