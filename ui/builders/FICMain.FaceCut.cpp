@@ -2,7 +2,10 @@
 // the combo box, the build with its status ticket, and the face-cut file with the question
 // before its first creation and the markers that remember the answer.
 #include "FICMain.h"
+#include "FFaceData.h"
 #include "FLanguageManager.h"
+#include "FaceData.h"
+#include "occ.tess.pick.h"
 #include "PSCreator.h"
 #include "QvOccElement.h"
 #include "QvIndicons.h"
@@ -144,4 +147,69 @@ void TICMF::CreateNewFaceCut() {
         return;
     MoveFileTo(Temp, FaceCut);
     DeleteFileQuiet(ChangeFileExt(FaceCut, ".deny"));
+}
+
+bool TICMF::HandleFaceCutTicket(TFaceCutTicket& Ticket) {
+    if (Ticket.Sender() == this || Ticket.IsDone())
+        return false;
+    auto* List = dynamic_cast<TStringList*>(Ticket.Data());
+    TQvList<TQvOccElement> Parts;
+    if (FCurrIndicons)
+        Parts.AddFrom(*FCurrIndicons, true);
+    switch (Ticket.Cmd()) {
+    case fcLoadAllSolids:
+        for (TQvOccElement* E : Parts) {
+            if (List)
+                List->AddObject(E->GetFN(TQvOccElement::fnSolid), E);
+        }
+        break;
+    case fcBuildAllSolids:
+        CreateNewFaceCut();
+        if (List) {
+            List->Clear();
+            for (TQvOccElement* E : Parts)
+                List->AddObject(E->Name(), E);
+        }
+        break;
+    case fcClearAllSolids: {
+        bool Any = false;
+        for (TQvOccElement* E : Parts) {
+            const std::string Solid = E->GetFN(TQvOccElement::fnSolid);
+            if (!FileExists(Solid))
+                continue;
+            const std::string Layer = E->GetFN(TQvOccElement::fnLayer);
+            for (const std::string& F :
+                 {Solid, Layer, ChangeFileExt(Layer, ".ini"), E->GetFN(TQvOccElement::fnChamFill)})
+                DeleteFileQuiet(F);
+            E->Invalidate();
+            Any = true;
+        }
+        if (Any)
+            RefreshView();
+        break;
+    }
+    case fcGetAllLayers:
+        // No current solid in this window, so no layers.
+        if (List)
+            List->Clear();
+        break;
+    default:
+        break;
+    }
+    Ticket.Done(this);
+    return true;
+}
+
+bool TICMF::GetFaceVertex(TCalcVertex& V) {
+    if (!FaceDataForm)
+        return false;
+    for (TFaceData* D : FaceDataForm->FaceDataList()) {
+        TOccTesselation::TFacePicker Picker(&D->Obj().Tesselation());
+        if (Picker.Execute(V.Param) && Picker.Count() > 0) {
+            V.Res = Picker.First().Vertex;
+            V.OnFace = Picker.First().OnFace;
+            return true;
+        }
+    }
+    return false;
 }

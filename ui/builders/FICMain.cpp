@@ -249,6 +249,25 @@ void TICMF::StopExecute() {
         OnDock(nullptr);
 }
 
+void TICMF::BuilderFormShow() {
+    if (DoLoadViewParams) {
+        const std::string FN = WorkName();
+        if (FileExists(FN))
+            LoadViewParams(FN);
+        DoLoadViewParams = false;
+    }
+    FICOptions.Load(AppSettings(), SectionViewName());
+    TQvViewerForm::BuilderFormShow();
+}
+
+void TICMF::BuilderFormHide() {
+    TQvViewerForm::BuilderFormHide();
+    const std::string FN = WorkName();
+    if (FileExists(FN))
+        SaveViewParams(FN);
+    FICOptions.Save(AppSettings(), SectionViewName());
+}
+
 void TICMF::SaveBuilderViewParams(const std::string& FN) {
     if (FDocked && FileExists(FN))
         SaveViewParams(FN);
@@ -670,14 +689,21 @@ void TICMF::HandleTicket(TSysTicket& Ticket) {
                 M->Done(this);
             }
         }
+    } else if (auto* F = dynamic_cast<TFaceCutTicket*>(&Ticket)) {
+        HandleFaceCutTicket(*F);
     } else if (SameText(Ticket.Command(), "cmd.UpdateSolidBuilder")) {
-        auto* Item = dynamic_cast<TPassBoolItem*>(Ticket.Data());
         if (SameText(Ticket.Params(), "Rebuild"))
             BuildSolidNow(Ticket.Sender());
         else if (SameText(Ticket.Params(), "RebuildPartial"))
             BuildSolidNow(Ticket.Data());
         else
-            (void)Item;
+            FSolidBuilderVisu.reset();
+    } else if (SameText(Ticket.Command(), "cmd.GetFaceVertex")) {
+        if (auto* V = dynamic_cast<TCalcVertex*>(Ticket.Data()); V && GetFaceVertex(*V))
+            Ticket.Done(this);
+    } else if (SameText(Ticket.Command(), "cmd.CoordsToClipBoard")) {
+        if (TModelQv* M = FPort->Model(); M && OnClipboard)
+            OnClipboard(M->GetCoordsToClipBoardString(Ticket.Params()));
     }
 }
 

@@ -252,6 +252,10 @@ public:
     std::function<void(const std::string& FileName, const TVector3D& Pos, const TVector3D& Dir,
                        double Diameter)>
         OnBuildFaceCut;
+    // The face-cut window's commands; true when the ticket was for this window.
+    bool HandleFaceCutTicket(TFaceCutTicket& Ticket);
+    // The workpiece face nearest the vertex along its direction; false without a hit.
+    bool GetFaceVertex(TCalcVertex& V);
     // The wall clock of the ".later" marker's age.
     std::function<TDateTime()> Now;
 
@@ -265,6 +269,8 @@ public:
     std::function<void()> OnRowsChanged;
     // The value editor: prompt, value, decimals; false on cancel.
     std::function<bool(const std::string& Prompt, double& Value, int Decimals)> OnEditValue;
+    // Text onto the clipboard ("cmd.CoordsToClipBoard").
+    std::function<void(const std::string& Text)> OnClipboard;
     // The project's work design file.
     std::function<std::string()> WorkFileName;
 
@@ -275,6 +281,10 @@ protected:
     void AfterElementSelected() override;
     void BeforeElementDeselected(TQvElement* NewElement, bool Quiet) override;
     void OnDraw() override;
+    // The view parameters from the design file once after the host asked for it, and the
+    // option page's settings.
+    void BuilderFormShow() override;
+    void BuilderFormHide() override;
 
 private:
     // select(i), remember() and the tree operations of ExecuteCommand.

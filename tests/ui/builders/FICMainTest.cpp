@@ -16,6 +16,7 @@
 #include "QvStrings.h"
 #include "SysJobScheduler.h"
 #include "SysKernel.h"
+#include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
 #include "SysWin.Files.h"
@@ -863,4 +864,48 @@ TEST_F(IndividualBuilder, ReferenceListAndCopyName) {
     Results.clear();
     IC->CopyNameOfSelected();
     EXPECT_EQ(Results, std::vector<std::string>{"cmd.CopyName C"});
+}
+
+TEST_F(IndividualBuilder, FaceCutTicketsAreMarkedDoneUnlessOwn) {
+    LoadChain();
+    TStringList Layers = Lines({"alt"});
+    TFaceCutTicket Get(nullptr, fcGetAllLayers, &Layers, 0);
+    IC->HandleTicket(Get);
+    EXPECT_EQ(Layers.Count(), 0) << "no current solid, no layers";
+    EXPECT_TRUE(Get.IsDone());
+
+    TFaceCutTicket Select(nullptr, fcSelectSolid, nullptr, 0);
+    IC->HandleTicket(Select);
+    EXPECT_TRUE(Select.IsDone()) << "commands without effect are marked done as well";
+
+    TStringList Own = Lines({"alt"});
+    TFaceCutTicket Mine(IC.get(), fcGetAllLayers, &Own, 0);
+    IC->HandleTicket(Mine);
+    EXPECT_FALSE(Mine.IsDone());
+    EXPECT_EQ(Own.Count(), 1) << "its own tickets are ignored";
+}
+
+TEST_F(IndividualBuilder, OptionPageRoundTripUnderTheViewSection) {
+    TTempFolder Dir;
+    TSysRegistry Reg("Qv", rkIniFile, Dir / "Registry.ini");
+    TICOptions Fresh;
+    Fresh.Load(Reg, "View-IC");
+    EXPECT_FALSE(Fresh.AutoAlign || Fresh.AutoPlace || Fresh.AutoSolid || Fresh.AutoSpannerFix);
+    EXPECT_EQ(Fresh.AutoSolidMode, 0);
+    EXPECT_EQ(Fresh.KonsolenIC, 1) << "shown until the user changes it";
+
+    TICOptions O;
+    O.AutoPlace = true;
+    O.AutoSolidMode = 2;
+    O.KonsolenIC = 2;
+    O.RahmenIC = 0;
+    O.Save(Reg, "View-IC");
+    EXPECT_TRUE(Reg.ReadBool("View-IC", "cbAutoPlace", false));
+    TICOptions Back;
+    Back.Load(Reg, "View-IC");
+    EXPECT_TRUE(Back.AutoPlace);
+    EXPECT_FALSE(Back.AutoAlign);
+    EXPECT_EQ(Back.AutoSolidMode, 2);
+    EXPECT_EQ(Back.KonsolenIC, 2);
+    EXPECT_EQ(Back.RahmenIC, 0);
 }
