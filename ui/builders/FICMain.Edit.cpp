@@ -60,6 +60,10 @@ void TICMF::CreateVariatorPanels() {
 void TICMF::FreeVariatorPanels() {
     ReleaseStep();
     FRows.clear();
+    RowsChanged();
+}
+
+void TICMF::RowsChanged() {
     if (OnRowsChanged)
         OnRowsChanged();
 }
@@ -82,6 +86,7 @@ void TICMF::StepVariator(TVariatorPanel& Row, int Sign) {
     else
         V.AddStep(Sign);
     Row.RefreshValue();
+    RowsChanged();
     AfterEdit(icsChanged);
 }
 
@@ -100,6 +105,7 @@ void TICMF::CheckClick(TVariatorPanel& Row, bool NowChecked, bool Shift) {
     Row.Variator().SetFixedCalc(Row.Fixed() > 0);
     Row.Variator().SetFixedManu(Row.Fixed() > 1);
     Row.RefreshValue();
+    RowsChanged();
     AfterEdit(icsChanged);
 }
 
@@ -111,6 +117,7 @@ void TICMF::StepClick(TVariatorPanel& Row) {
         OnEditValue(TranslateText("neue Schrittweite für") + " " + V.Name(), Step, 3)) {
         V.SetStep(Step);
         Row.RefreshValue();
+        RowsChanged();
     }
     AfterEdit(icsNone);
 }
@@ -123,6 +130,7 @@ void TICMF::ValueClick(TVariatorPanel& Row) {
         return;
     V.SetValue(Value);
     Row.RefreshValue();
+    RowsChanged();
     AfterEdit(icsChanged);
 }
 

@@ -304,6 +304,7 @@ private:
     void ReportStatus(bool AlignOk, bool PlaceOk, bool SolidError);
     void ShowPanels(bool Visible);
     void HighlightRows();
+    void RowsChanged();
     void ReplaceSelectedByDims(const std::string& DBPart, const std::string& OtherPart);
     void RepeatStep(TJobItem* Job);
     std::string WorkName() const;

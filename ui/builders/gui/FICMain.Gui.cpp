@@ -217,7 +217,30 @@ void TICMFGui::FormCreate() {
     auto* Center = new QAction("Ansichtszentrum", Menu);
     auto* Copy = new QAction(QString::fromUtf8("Name in \"Fix an Element\" übertragen"), Menu);
     auto* Ref = new QAction(QString::fromUtf8("Flächenauswahl für Bezugspunkt"), Menu);
-    Menu->insertActions(First, {Center, Copy, Ref});
+    auto* Full = new QAction(QString::fromUtf8("Objekt auf volle Größe"), Menu);
+    auto* Layers = new QMenu("Ebene", Menu);
+    for (int L = 0; L <= 9; ++L) {
+        QAction* A = Layers->addAction(L == 0 ? QString("Standard") : QString::number(L));
+        A->setCheckable(true);
+        // Layers 6 to 9 have no action.
+        if (L <= 5)
+            connect(A, &QAction::triggered, this, [this, L] { IC().SetLayerOfSelected(L); });
+    }
+    Menu->insertActions(First, {Center, Full, Copy, Ref, Layers->menuAction()});
+    connect(Full, &QAction::triggered, this, [this] { IC().SetViewToSelectedObject(); });
+    connect(Menu, &QMenu::aboutToShow, this, [this, Copy, Layers] {
+        TQvElement* E = IC().CurrSelectedQvE();
+        Copy->setEnabled(E != nullptr);
+        Copy->setText(E ? U(TranslateFormat("\"%s\" in \"Fix an Element\" übertragen", {E->Name()}))
+                        : U(TranslateText("Name in \"Fix an Element\" übertragen")));
+        Layers->menuAction()->setEnabled(E != nullptr);
+        const int Layer = E ? static_cast<int>(E->xLayer()) : -1;
+        Layers->menuAction()->setCheckable(true);
+        Layers->menuAction()->setChecked(Layer > 0);
+        const auto Items = Layers->actions();
+        for (int L = 0; L < Items.size(); ++L)
+            Items[L]->setChecked(L == Layer && L <= 5);
+    });
     connect(Center, &QAction::triggered, this, [this] { IC().SetCenterToSelectedObject(); });
     connect(Copy, &QAction::triggered, this, [this] { IC().CopyNameOfSelected(); });
     connect(Ref, &QAction::triggered, this, [this] {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QImage>
 #include <QOpenGLWidget>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -45,6 +46,13 @@ public:
 
 std::unique_ptr<TQvElement> Box(const std::string&, const std::string& Bez, const std::string&,
                                 TQvProfile Profil, const std::string& Params, const std::string&) {
+    if (Bez == "vartree") {
+        auto M = std::make_unique<TQvKinMolecule>("Schwenk Kopf", Profil);
+        M->SetTag(tgMolecule);
+        M->AddRef(new TQvVariatorTranslateX("TX", -100, 100, 0, 5), -1);
+        M->AddRef(new TQvVariatorRotateZ("RZ", -90, 90, 0, 1), -1);
+        return M;
+    }
     auto E = TQvElement::CreateByClassName(
         "TQvElement", "L40 B40 H40 " + Params + " Profil=" + TQvProfileHelper::ToString(Profil));
     E->SetName(Bez);
@@ -123,6 +131,43 @@ TEST(IndividualBuilderScreen, DockedWithALoadedConsoleAndTheGreyedContext) {
     EXPECT_GT(DrawnShare(Shown), 0.002) << "console and context cover part of the picture";
 
     Window.IC().ModelView().Clear();
+    Window.IC().StopExecute();
+    TQvModelServices::Reset();
+}
+
+TEST(IndividualBuilderScreen, VariatorRowsFollowTheCore) {
+    TTestAppFolders Folders{"Qv-Tessaro-ICRows"};
+    Folders.ProjectFolder();
+    TQvModelServices::SetCreateQv(Box);
+    TBaseModel Base;
+    Base.Initialize(GlobalProjectManager()->CurrItem());
+    TBaseModel::TAdaptation& Ada = Base.Adaptations().CreateNew();
+    Ada.IsRovedid = true;
+    Ada.IndiSL.Add(";apQv25D;vartree;;;;;-1");
+    ForceFolderPath(Ada.LocalDir());
+    auto Sched = BuildersTest::ManualScheduler();
+    QWidget Dock;
+    Dock.resize(600, 400);
+    Dock.show();
+    TICMFGui Window(*Sched, std::make_unique<TPlainPort>());
+    TDockPanelObject DockObj(&Dock);
+    Window.IC().StartExecute(&DockObj);
+    Window.IC().LoadAdaptation(iclEdit, &Ada);
+    ASSERT_EQ(Window.Rows().size(), 2u);
+    QWidget* Row = Window.Rows()[0];
+    EXPECT_EQ(Row->findChild<QPushButton*>("VName")->text(), "Schwenk:TX");
+    auto* Plus = Row->findChild<QPushButton*>("VPlus");
+    emit Plus->pressed();
+    emit Plus->released();
+    EXPECT_EQ(Window.IC().VariatorPanels()[0]->Variator().Value(), 5);
+    EXPECT_EQ(Window.Rows()[0]->findChild<QPushButton*>("VValue")->text(), "5");
+
+    // Fixed by hand: the row's buttons are off.
+    Window.IC().CheckClick(*Window.IC().VariatorPanels()[0], false, true);
+    EXPECT_FALSE(Window.Rows()[0]->findChild<QPushButton*>("VPlus")->isEnabled());
+    Window.IC().LoadAdaptation(iclNormal, &Ada);
+    EXPECT_TRUE(Window.Rows().empty()) << "read-only: no rows";
+    EXPECT_FALSE(Window.pnTranslate->isVisible());
     Window.IC().StopExecute();
     TQvModelServices::Reset();
 }
