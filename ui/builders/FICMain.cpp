@@ -742,6 +742,15 @@ void TICMF::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObjectResult
 
 void TICMF::OnDraw() {
     TQvViewerForm::OnDraw();
+    DrawConsoleAndContext();
+    // The chamfer and fillet dialog draws its edges into this view.
+    if (DrawStatus() != dsPicking && DrawStatus() != dsColorPicking) {
+        TFaceCutTicket T(this, fcDrawChamfillEdges, nullptr, 0);
+        T.Send();
+    }
+}
+
+void TICMF::DrawConsoleAndContext() {
     if (!FCurrIndicons)
         return;
     if (FCurrFD) {

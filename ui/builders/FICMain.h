@@ -305,6 +305,7 @@ private:
     void ShowPanels(bool Visible);
     void HighlightRows();
     void RowsChanged();
+    void DrawConsoleAndContext();
     void ReplaceSelectedByDims(const std::string& DBPart, const std::string& OtherPart);
     void RepeatStep(TJobItem* Job);
     std::string WorkName() const;

@@ -8,7 +8,13 @@
 
 #include "BuildersTestSupport.h"
 #include "FICMain.h"
+#include "FFaceData.h"
 #include "FLanguageManager.h"
+#include "FaceData.h"
+#include "OccTessTestSupport.h"
+#include "OcdGeomModules.h"
+#include "OcdShapeKernel.h"
+#include "OcdTopoModules.h"
 #include "PSCreator.h"
 #include "QvAdaptation.h"
 #include "QvModelServices.h"
@@ -908,4 +914,47 @@ TEST_F(IndividualBuilder, OptionPageRoundTripUnderTheViewSection) {
     EXPECT_EQ(Back.AutoSolidMode, 2);
     EXPECT_EQ(Back.KonsolenIC, 2);
     EXPECT_EQ(Back.RahmenIC, 0);
+}
+
+namespace {
+// The face data's kernel objects need the kernel wrappers.
+class IndividualBuilderKernel : public IndividualBuilder {
+protected:
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
+};
+} // namespace
+
+TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
+    TFaceProp Prop;
+    Prop.Init("/faces/face.stp", "/faces");
+    TFaceDataForm Form;
+    auto* Empty = new TFaceData(&Prop);
+    auto* Plate = new TFaceData(&Prop);
+    TOccTesselation& Tess = Plate->Obj().Tesselation();
+    FillQuadFace(Tess, *Tess.CreateFace(nullptr),
+                 {{{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}}});
+    Form.FaceDataList().Add(Empty);
+    Form.FaceDataList().Add(Plate);
+    IC->FaceDataForm = &Form;
+
+    TCalcVertex V;
+    V.Param = {{2, 3, 20}, {0, 0, -1}};
+    TSysStringTicket Ask(nullptr, "cmd.GetFaceVertex", &V);
+    IC->HandleTicket(Ask);
+    EXPECT_TRUE(Ask.IsDone());
+    EXPECT_EQ(V.Res.P, (TVector3D{2, 3, 5}));
+
+    TCalcVertex Off;
+    Off.Param = {{20, 3, 20}, {0, 0, -1}};
+    TSysStringTicket Miss(nullptr, "cmd.GetFaceVertex", &Off);
+    IC->HandleTicket(Miss);
+    EXPECT_FALSE(Miss.IsDone()) << "no face under the point";
+    IC->FaceDataForm = nullptr;
 }
