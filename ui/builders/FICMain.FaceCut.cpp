@@ -50,9 +50,21 @@ int TICMF::SolidMode(TObject* Sender, bool Shift, bool Ctrl) const {
     return Mode;
 }
 
+void TICMF::ShowSolidBuilderVisu(TPassBoolItem* Item) {
+    FSolidBuilderVisu.reset();
+    if (Item && FCurrIndicons && Item->Cmd != bcCutFace && Item->Cmd != bcChamFill) {
+        try {
+            FSolidBuilderVisu = FPort->BuildStepView(FCurrAdaptation, *FCurrIndicons, *Item);
+        } catch (const std::exception& X) {
+            ShowExceptionMessage(X);
+        }
+    }
+    RefreshView();
+}
+
 TInitState TICMF::BuildSolidNow(TObject* Sender, bool Shift, bool Ctrl) {
     const int Mode = SolidMode(Sender, Shift, Ctrl);
-    FSolidBuilderVisu.reset();
+    ShowSolidBuilderVisu(nullptr);
     return BuildSolid(Mode, dynamic_cast<TPassBoolItem*>(Sender));
 }
 

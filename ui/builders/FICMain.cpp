@@ -12,6 +12,7 @@
 #include "ModelQv.h"
 #include "OpenObject.h"
 #include "PSCreator.h"
+#include "QvPassStueck.h"
 #include "QvAdaptation.h"
 #include "QvKolbrin.ZVerstell.h"
 #include "QvOccElement.h"
@@ -97,6 +98,23 @@ TInitState TICBuildQvPort::BuildFittingPiece(TBaseModel::TAdaptation* Ada, TQvTr
     Status = C.FaceCutStatus();
     TInitState S = C.State();
     SetInitStateFinalized(S);
+    return S;
+}
+
+std::unique_ptr<TQvOccStep> TICBuildQvPort::BuildStepView(TBaseModel::TAdaptation* Ada,
+                                                          TQvTreeContainer& Tree,
+                                                          TPassBoolItem& Item) {
+    TPSCreator C(TPSCreator::mDebug);
+    C.Initialize(Ada, &Tree);
+    if (C.State() != sInitialized || !C.PS())
+        return nullptr;
+    C.ExecuteSingleCmd(Item);
+    if (!C.ResObjValid())
+        return nullptr;
+    auto S = std::make_unique<TQvOccStep>();
+    S->SetName("SolidBuilderVisu");
+    S->Transform(C.PS()->TM());
+    S->TrySetViewModeFromObject(TQvOccElement::vmTempSolid, C.ResObj());
     return S;
 }
 
@@ -697,7 +715,7 @@ void TICMF::HandleTicket(TSysTicket& Ticket) {
         else if (SameText(Ticket.Params(), "RebuildPartial"))
             BuildSolidNow(Ticket.Data());
         else
-            FSolidBuilderVisu.reset();
+            ShowSolidBuilderVisu(dynamic_cast<TPassBoolItem*>(Ticket.Data()));
     } else if (SameText(Ticket.Command(), "cmd.GetFaceVertex")) {
         if (auto* V = dynamic_cast<TCalcVertex*>(Ticket.Data()); V && GetFaceVertex(*V))
             Ticket.Done(this);
@@ -751,6 +769,8 @@ void TICMF::OnDraw() {
 }
 
 void TICMF::DrawConsoleAndContext() {
+    if (FSolidBuilderVisu && DrawStatus() != dsPicking && DrawStatus() != dsColorPicking)
+        FSolidBuilderVisu->Draw();
     if (!FCurrIndicons)
         return;
     if (FCurrFD) {

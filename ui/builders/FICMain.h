@@ -16,6 +16,7 @@
 #include "QvIndicons.h"
 #include "QvIndiconsUtils.h"
 #include "QvObj.h"
+#include "QvOccElement.h"
 #include "SysWin.h"
 
 class TJobItem;
@@ -50,6 +51,12 @@ public:
     virtual TInitState BuildFittingPiece(TBaseModel::TAdaptation* Ada, TQvTreeContainer& Tree,
                                          int Mode, TPassBoolItem* StopItem,
                                          TFaceCutStatus& Status) = 0;
+    // The result of one boolean step on its own, placed like the fitting piece; null when the
+    // creator finds no piece or the step gives nothing.
+    virtual std::unique_ptr<TQvOccStep> BuildStepView(TBaseModel::TAdaptation* Ada,
+                                                      TQvTreeContainer& Tree, TPassBoolItem& Item) {
+        return nullptr;
+    }
     // The builder model whose groups the context is taken from; null when there is none.
     virtual TModelQv* Model() = 0;
 };
@@ -70,6 +77,8 @@ public:
     void SpannDruck(TQvTreeContainer& Tree, TQvVariatorList& V, TxBool Mode) override;
     TInitState BuildFittingPiece(TBaseModel::TAdaptation* Ada, TQvTreeContainer& Tree, int Mode,
                                  TPassBoolItem* StopItem, TFaceCutStatus& Status) override;
+    std::unique_ptr<TQvOccStep> BuildStepView(TBaseModel::TAdaptation* Ada, TQvTreeContainer& Tree,
+                                              TPassBoolItem& Item) override;
     TModelQv* Model() override;
 };
 
@@ -239,6 +248,9 @@ public:
     int SolidMode(TObject* Sender, bool Shift, bool Ctrl) const;
     TInitState BuildSolidNow(TObject* Sender, bool Shift = false, bool Ctrl = false);
     TInitState BuildSolid(int Mode, TPassBoolItem* StopItem);
+    // The step view of one boolean step; nil removes it. Face-cut and chamfer steps show none.
+    void ShowSolidBuilderVisu(TPassBoolItem* Item);
+    TQvOccStep* SolidBuilderVisu() const { return FSolidBuilderVisu.get(); }
     // The question before a first face cut: "Ja" builds it, "Nein" never asks again, "Abbruch"
     // waits an hour. True when the face cut file exists afterwards.
     bool AskForFaceCut();

@@ -70,9 +70,17 @@ public:
         Status = fcsOk;
         return SolidState;
     }
+    std::unique_ptr<TQvOccStep> BuildStepView(TBaseModel::TAdaptation*, TQvTreeContainer&,
+                                              TPassBoolItem& Item) override {
+        Calls.push_back("Step(" + TEnum<TPassBoolCmd>::Name(Item.Cmd) + ")");
+        if (StepFails)
+            throw Exception("Schritt kaputt");
+        return nullptr;
+    }
     TModelQv* Model() override { return nullptr; }
 
     std::vector<std::string> Calls;
+    bool StepFails = false;
     bool PreOk = true, PostOk = true;
     int PreCount = 3;
     // The counter after each post-adjustment, in turn.
@@ -957,4 +965,23 @@ TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
     IC->HandleTicket(Miss);
     EXPECT_FALSE(Miss.IsDone()) << "no face under the point";
     IC->FaceDataForm = nullptr;
+}
+
+TEST_F(IndividualBuilder, StepViewOnlyForShapingSteps) {
+    LoadChain();
+    Spy->Calls.clear();
+    for (TPassBoolCmd Cmd : {bcCutFace, bcChamFill, bcAddTop}) {
+        TPassBoolItem Item;
+        Item.Cmd = Cmd;
+        TSysStringTicket T(nullptr, "cmd.UpdateSolidBuilder", "Show", &Item);
+        IC->HandleTicket(T);
+    }
+    EXPECT_EQ(Join(Spy->Calls), "Step(bcAddTop)") << "face cut and chamfer only remove the view";
+    Spy->StepFails = true;
+    TPassBoolItem Item;
+    Item.Cmd = bcSubBot;
+    IC->ShowSolidBuilderVisu(&Item);
+    ASSERT_FALSE(Hook.Shown.empty());
+    EXPECT_NE(Hook.Shown.back().Text.find("Schritt kaputt"), std::string::npos);
+    EXPECT_EQ(IC->SolidBuilderVisu(), nullptr);
 }
