@@ -286,6 +286,15 @@ void TICMF::BuilderFormHide() {
     FICOptions.Save(AppSettings(), SectionViewName());
 }
 
+void TICMF::ICFormActivate() {
+    FOldSK = QvDrawState().SelectionMarkMode;
+    QvDrawState().SelectionMarkMode = skkStack;
+}
+
+void TICMF::ICFormDeactivate() {
+    QvDrawState().SelectionMarkMode = FOldSK;
+}
+
 void TICMF::SaveBuilderViewParams(const std::string& FN) {
     if (FDocked && FileExists(FN))
         SaveViewParams(FN);

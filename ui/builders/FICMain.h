@@ -17,6 +17,7 @@
 #include "QvIndiconsUtils.h"
 #include "QvObj.h"
 #include "QvOccElement.h"
+#include "QvUtils.h"
 #include "SysWin.h"
 
 class TJobItem;
@@ -203,6 +204,10 @@ public:
     // The index of the tree child the element is or lies in; -1 outside the console.
     int TreeIndexOf(const TQvElement* E) const;
 
+    // The window became active: the selection marks the end of the element's stack.
+    void ICFormActivate();
+    void ICFormDeactivate();
+
     // ---- Editing controls ----
     double TxyzInc() const { return FTxyzInc; }
     double RxyzInc() const { return FRxyzInc; }
@@ -344,5 +349,5 @@ private:
     int FRepeatSign = 0;
     TJobItem* FRepeatJob = nullptr;
     TObject FBtnAlignIndi, FBtnPlaceIndi, FBtnSolidNow;
-    int FOldSK = 0;
+    TShowStackKoordinatenKreuz FOldSK = skkNormal;
 };

@@ -985,3 +985,12 @@ TEST_F(IndividualBuilder, StepViewOnlyForShapingSteps) {
     EXPECT_NE(Hook.Shown.back().Text.find("Schritt kaputt"), std::string::npos);
     EXPECT_EQ(IC->SolidBuilderVisu(), nullptr);
 }
+
+TEST_F(IndividualBuilder, ActivationMarksTheStackEndAndGivesTheModeBack) {
+    QvDrawState().SelectionMarkMode = skkNone;
+    IC->ICFormActivate();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkStack);
+    IC->ICFormDeactivate();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkNone);
+    QvDrawState().SelectionMarkMode = skkNormal;
+}

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -377,4 +378,14 @@ void TICMFGui::RefreshRows() {
         W->setPalette(Pal);
     }
     RefreshSizes();
+}
+
+void TICMFGui::changeEvent(QEvent* Event) {
+    TQvViewerFormGui::changeEvent(Event);
+    if (Event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            IC().ICFormActivate();
+        else
+            IC().ICFormDeactivate();
+    }
 }

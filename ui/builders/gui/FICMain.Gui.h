@@ -36,6 +36,9 @@ public:
     // The variator rows on the 3D panel, in the core's order.
     const std::vector<QWidget*>& Rows() const { return FRows; }
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
     void FormCreate();
     QWidget* MakeOptionPage();
