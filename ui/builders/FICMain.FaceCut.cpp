@@ -1,0 +1,227 @@
+// The individual-console builder's fitting piece and face cut: the build mode from the keys and
+// the combo box, the build with its status ticket, and the face-cut file with the question
+// before its first creation and the markers that remember the answer.
+#include "FICMain.h"
+#include "FFaceData.h"
+#include "FLanguageManager.h"
+#include "FaceData.h"
+#include "occ.tess.pick.h"
+#include "PSCreator.h"
+#include "QvOccElement.h"
+#include "QvIndicons.h"
+#include "RtlDateTime.h"
+#include "SysGeom3D.h"
+#include "SysKernel.h"
+#include "SysLogger.h"
+#include "SysTicket.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+
+namespace {
+// The ".later" marker stops the question for this long.
+constexpr double LaterDays = 1.0 / 24;
+
+// The build modes of the combo box, by their index.
+constexpr int ComboModes[] = {TPSCreator::mPlain, TPSCreator::mPlainAndAnlage,
+                              TPSCreator::mAllButNubs, TPSCreator::mAll};
+} // namespace
+
+int TICMF::SolidMode(TObject* Sender, bool Shift, bool Ctrl) const {
+    int Mode = TPSCreator::mAll;
+    if (FICOptions.PageVisible) {
+        const int I = FICOptions.AutoSolidMode;
+        Mode = I >= 0 && I < 4 ? ComboModes[I] : TPSCreator::mPlain;
+    }
+    if (Sender == &FBtnSolidNow) {
+        switch (MakeXBool(Shift, Ctrl)) {
+        case xLeft:
+            Mode = TPSCreator::mAllButNubs;
+            break;
+        case xRight:
+            Mode = TPSCreator::mPlain;
+            break;
+        case xBoth:
+            Mode = TPSCreator::mAll;
+            break;
+        default:
+            break;
+        }
+    }
+    return Mode;
+}
+
+void TICMF::ShowSolidBuilderVisu(TPassBoolItem* Item) {
+    FSolidBuilderVisu.reset();
+    if (Item && FCurrIndicons && Item->Cmd != bcCutFace && Item->Cmd != bcChamFill) {
+        try {
+            FSolidBuilderVisu = FPort->BuildStepView(FCurrAdaptation, *FCurrIndicons, *Item);
+        } catch (const std::exception& X) {
+            ShowExceptionMessage(X);
+        }
+    }
+    RefreshView();
+}
+
+TInitState TICMF::BuildSolidNow(TObject* Sender, bool Shift, bool Ctrl) {
+    const int Mode = SolidMode(Sender, Shift, Ctrl);
+    ShowSolidBuilderVisu(nullptr);
+    return BuildSolid(Mode, dynamic_cast<TPassBoolItem*>(Sender));
+}
+
+TInitState TICMF::BuildSolid(int Mode, TPassBoolItem* StopItem) {
+    if (!FCurrIndicons)
+        return sCreated;
+    TInitState State = sCreated;
+    try {
+        TFaceCutStatus Status = fcsNone;
+        State = FPort->BuildFittingPiece(FCurrAdaptation, *FCurrIndicons, Mode, StopItem, Status);
+        if (State == sFinalized && !StopItem) {
+            TSysStringTicket T(this, "cmd.SetFaceCutStat", "Value=%s",
+                               {TEnum<TFaceCutStatus>::Name(Status)}, FCurrAdaptation);
+            T.Send();
+        }
+        RefreshView();
+    } catch (const std::exception& X) {
+        const std::string Text =
+            SafeFormat("%s.%s", {std::string("TICMF"), std::string("BuildSolid")});
+        GlobalLogger().Error(Text + ": " + X.what());
+        ShowErrorWithException(Text, X);
+    }
+    return State;
+}
+
+std::string TICMF::FaceCutFileName() const {
+    return FCurrAdaptation
+               ? IncludeTrailingPathDelimiter(FCurrAdaptation->LocalDir()) + "FaceCut.stp"
+               : std::string();
+}
+
+bool TICMF::AskForFaceCut() {
+    const std::string FaceCut = FaceCutFileName();
+    if (FaceCut.empty())
+        return false;
+    const std::string Deny = ChangeFileExt(FaceCut, ".deny");
+    const std::string Later = ChangeFileExt(FaceCut, ".later");
+    const TDateTime T = Now ? Now() : ::Now();
+    const bool Postponed = FileExists(Later) && T - FileDateTime(Later) < LaterDays;
+    const std::int64_t Size = FaceFilesSize ? FaceFilesSize() : 0;
+    if (!FileExists(FaceCut) && !FileExists(Deny) && !Postponed && Size > 0) {
+        const std::string Text =
+            TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.\r") +
+            TranslateFormat("Das aktive Flächendatenvolumen umfasst ca. %s MB\r",
+                            {FloatToStrTrim(static_cast<double>(Size) / 1000000.0, 1)}) +
+            TranslateText("Soll der Flächenschnitt jetzt (=Ja), nie (=Nein) oder später (=Abbruch) "
+                          "erstellt werden ?");
+        switch (AskYesNoAbort(Text)) {
+        case mrYes:
+            try {
+                CreateNewFaceCut();
+            } catch (const std::exception& X) {
+                ShowExceptionMessage(X);
+            }
+            break;
+        case mrNo:
+            TrySaveTextToFile(Deny, "");
+            break;
+        default:
+            TrySaveTextToFile(Later, "");
+            break;
+        }
+    }
+    return FileExists(FaceCut);
+}
+
+void TICMF::CreateNewFaceCut() {
+    const std::string FaceCut = FaceCutFileName();
+    QV_ASSERT_MSG(!FaceCut.empty(), "TICMF.CreateNewFaceCut: no adaptation");
+    TQvFrameConnector* FC = nullptr;
+    if (!FCurrIndicons || !TryFindFirst(FCurrIndicons.get(), FC, false))
+        throw eMinor(SafeFormat("%s: no frameconnector", {std::string("CreateNewFaceCut")}));
+    auto* Ref = dynamic_cast<TQvRefPunkt*>(FCurrIndicons->First());
+    if (!Ref)
+        throw eMinor(SafeFormat("%s: no reference point", {std::string("CreateNewFaceCut")}));
+    const TVector3D Pos = TransformPoint3D(ZeroVector3D, Ref->TM());
+    const TVector3D Dir = Ref->Direction();
+    const double Diameter = 1.25 * FC->Profilweite();
+    // The new cut is built beside the old one, which stays until the new one is complete.
+    const std::string Temp = FaceCut + ".new";
+    DeleteFileQuiet(Temp);
+    try {
+        if (OnBuildFaceCut)
+            OnBuildFaceCut(Temp, Pos, Dir, Diameter);
+    } catch (const std::exception& X) {
+        DeleteFileQuiet(Temp);
+        ShowErrorWithExceptionFmt(
+            "%s.%s failed", {std::string("CreateNewFaceCut"), std::string("TOccFaceBuilder1")}, X);
+        return;
+    }
+    if (!FileExists(Temp))
+        return;
+    MoveFileTo(Temp, FaceCut);
+    DeleteFileQuiet(ChangeFileExt(FaceCut, ".deny"));
+}
+
+bool TICMF::HandleFaceCutTicket(TFaceCutTicket& Ticket) {
+    if (Ticket.Sender() == this || Ticket.IsDone())
+        return false;
+    auto* List = dynamic_cast<TStringList*>(Ticket.Data());
+    TQvList<TQvOccElement> Parts;
+    if (FCurrIndicons)
+        Parts.AddFrom(*FCurrIndicons, true);
+    switch (Ticket.Cmd()) {
+    case fcLoadAllSolids:
+        for (TQvOccElement* E : Parts) {
+            if (List)
+                List->AddObject(E->GetFN(TQvOccElement::fnSolid), E);
+        }
+        break;
+    case fcBuildAllSolids:
+        CreateNewFaceCut();
+        if (List) {
+            List->Clear();
+            for (TQvOccElement* E : Parts)
+                List->AddObject(E->Name(), E);
+        }
+        break;
+    case fcClearAllSolids: {
+        bool Any = false;
+        for (TQvOccElement* E : Parts) {
+            const std::string Solid = E->GetFN(TQvOccElement::fnSolid);
+            if (!FileExists(Solid))
+                continue;
+            const std::string Layer = E->GetFN(TQvOccElement::fnLayer);
+            for (const std::string& F :
+                 {Solid, Layer, ChangeFileExt(Layer, ".ini"), E->GetFN(TQvOccElement::fnChamFill)})
+                DeleteFileQuiet(F);
+            E->Invalidate();
+            Any = true;
+        }
+        if (Any)
+            RefreshView();
+        break;
+    }
+    case fcGetAllLayers:
+        // No current solid in this window, so no layers.
+        if (List)
+            List->Clear();
+        break;
+    default:
+        break;
+    }
+    Ticket.Done(this);
+    return true;
+}
+
+bool TICMF::GetFaceVertex(TCalcVertex& V) {
+    if (!FaceDataForm)
+        return false;
+    for (TFaceData* D : FaceDataForm->FaceDataList()) {
+        TOccTesselation::TFacePicker Picker(&D->Obj().Tesselation());
+        if (Picker.Execute(V.Param) && Picker.Count() > 0) {
+            V.Res = Picker.First().Vertex;
+            V.OnFace = Picker.First().OnFace;
+            return true;
+        }
+    }
+    return false;
+}
