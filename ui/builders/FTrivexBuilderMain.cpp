@@ -152,8 +152,7 @@ void TQvBuilderMF::SelectBuilder(const std::string& SubName) {
     }
 }
 
-void TQvBuilderMF::PrepareExport(const std::string& FN, bool CalcVB) {
+bool TQvBuilderMF::PrepareExport(const std::string& FN, bool CalcVB) {
     TQvBuilder* B = FBuilders[FCurrForm == mfFSMain ? mfFSMain : mfQBMain];
-    if (B)
-        B->PrepareExport(FN, CalcVB);
+    return B && B->PrepareExport(FN, CalcVB);
 }

@@ -28,7 +28,8 @@ public:
     virtual void StopExecute() = 0;
     virtual void Execute(TQvBuilderCommand Cmd, TObject* Panel, TBaseModel* BaseModel) {}
     virtual void Select(const std::string& SubName) {}
-    virtual void PrepareExport(const std::string& FN, bool CalcVB) {}
+    // The part list for the outputs; false when it was not written (the outputs stop).
+    virtual bool PrepareExport(const std::string& FN, bool CalcVB) { return false; }
     // The next show reads the view parameters from the project's design file; the freestyle
     // builder has no such flag.
     virtual void SetDoLoadViewParams() {}
@@ -68,7 +69,7 @@ public:
     void BeforeSaveProject();
     void BuilderFacesLoad();
     void SelectBuilder(const std::string& SubName);
-    void PrepareExport(const std::string& FN, bool CalcVB);
+    bool PrepareExport(const std::string& FN, bool CalcVB);
     void UpdateBuilderProject();
 
     // The main project's file name and work name; MainProjectItem's when unset.

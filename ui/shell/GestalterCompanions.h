@@ -315,7 +315,7 @@ struct TGestalterCompanions {
     TGestalterWindow* ParameterWindow = nullptr;
     TGestalterWindow* CommandLineModes = nullptr;
     TGestalterWindow* ConsoleEditors = nullptr;
-    TGestalterWindow* SpecificationSheet = nullptr;
+    TGestalterWindow* RequirementsSheet = nullptr;
     TGestalterWindow* BillOfMaterials = nullptr;
     TGestalterWindow* CadOutput = nullptr;
     TGestalterWindow* CsvImport = nullptr;

@@ -167,7 +167,7 @@ void TGestalterMF::DisableMissingWindows() {
         Commands[] = {
             {&TGestalterCompanions::StartMenu, {miStartmenu, miStartmenuAnzeigen}},
             {&TGestalterCompanions::ParameterWindow, {miParameter}},
-            {&TGestalterCompanions::SpecificationSheet, {tbPflicht}},
+            {&TGestalterCompanions::RequirementsSheet, {tbPflicht}},
             {&TGestalterCompanions::BillOfMaterials, {tbStkl, miStkl}},
             {&TGestalterCompanions::CadOutput, {tbOutCAD, miCatiaV5, miUnigraphics}},
             {&TGestalterCompanions::CncOutput, {miCnc}},
@@ -364,7 +364,7 @@ const std::vector<TGestalterMF::TCommand>& TGestalterMF::Commands() {
         {miInvalidNames, [](TGestalterMF& M, bool, bool) { M.Projects().DeleteInvalidNames(); }},
         {tbPflicht,
          [](TGestalterMF& M, bool, bool) {
-             M.OpenWindow(&W::SpecificationSheet, "", M.UnderButton(tbPflicht, false));
+             M.OpenWindow(&W::RequirementsSheet, "", M.UnderButton(tbPflicht, false));
              MarkProjectModified();
          }},
         {tbRebuild, [](TGestalterMF& M, bool Shift, bool) { M.StartClick(Shift); }},

@@ -24,7 +24,7 @@ public:
     virtual void ResetForNewProject() {}
 };
 
-// The specification sheet. While it is missing its sections of a design file stay as they are.
+// The requirements sheet. While it is missing its sections of a design file stay as they are.
 class TSpecSheetCompanion {
 public:
     virtual ~TSpecSheetCompanion() = default;

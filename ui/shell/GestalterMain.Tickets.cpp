@@ -411,9 +411,9 @@ void TGestalterMF::bPseudoModalStop() {
     SetEnabledOf(tbRebuild, true);
 }
 
-void TGestalterMF::PrepareExport(bool CalcVB) {
-    if (TQvBuilderMF* Host = FCompanions.BuilderHost)
-        Host->PrepareExport((std::filesystem::path(AppTempDir()) / "Qv.txt").string(), CalcVB);
+bool TGestalterMF::PrepareExport(bool CalcVB) {
+    TQvBuilderMF* Host = FCompanions.BuilderHost;
+    return Host && Host->PrepareExport((std::filesystem::path(AppTempDir()) / "Qv.txt").string(), CalcVB);
 }
 
 void TGestalterMF::ModellChangedFromBuilder() {

@@ -116,7 +116,7 @@ public:
     void ExecPreviewer(TObject* Panel, const std::string& Text);
     void bPseudoModalStart(TObject* Control);
     void bPseudoModalStop();
-    void PrepareExport(bool CalcVB);
+    bool PrepareExport(bool CalcVB);
     void ModellChangedFromBuilder();
     void DockRightPanel(TObject* View);
     void UndockRightPanel(TObject* View);

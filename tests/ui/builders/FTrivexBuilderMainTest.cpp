@@ -27,7 +27,10 @@ public:
         Add("Execute " + TEnum<TQvBuilderCommand>::Name(Cmd));
     }
     void Select(const std::string& S) override { Add("Select " + S); }
-    void PrepareExport(const std::string& FN, bool) override { Add("PrepareExport " + FN); }
+    bool PrepareExport(const std::string& FN, bool) override {
+        Add("PrepareExport " + FN);
+        return true;
+    }
     void SetDoLoadViewParams() override { Add("DoLoadViewParams"); }
     void SaveBuilderViewParams(const std::string& FN) override { Add("SaveView " + FN); }
     void LoadProject() override { Add("LoadProject"); }

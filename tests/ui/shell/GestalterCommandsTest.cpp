@@ -415,7 +415,7 @@ TEST_F(ShellCommands, WindowsOpenWhereTheirCommandPlacesThem) {
     Rig.Companions.BillOfMaterials = &Bom;
     Rig.Companions.CadOutput = &Cad;
     Rig.Companions.ParameterWindow = &Param;
-    Rig.Companions.SpecificationSheet = &Spec;
+    Rig.Companions.RequirementsSheet = &Spec;
     TGestalterMF Full{Rig.View, Rig.Dialogs, Rig.Companions};
     const auto Button = [this](TGestalterControl C) { return Rig.View.ControlRect(C); };
     struct TCase {
@@ -432,7 +432,7 @@ TEST_F(ShellCommands, WindowsOpenWhereTheirCommandPlacesThem) {
          {true, Stkl.Left + Stkl.Width, Stkl.Top + Stkl.Height, true}},
         {"bill of materials from the menu", [&] { Full.Click(miStkl); }, Bom, {true, 100, 70}},
         {"parameter window", [&] { Full.Click(miParameter); }, Param, {true, 110, 90}},
-        {"specification sheet under its button",
+        {"requirements sheet under its button",
          [&] { Full.Click(tbPflicht); },
          Spec,
          {true, Pflicht.Left, Pflicht.Top + Pflicht.Height}},

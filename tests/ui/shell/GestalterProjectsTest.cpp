@@ -267,7 +267,7 @@ TEST_F(GestalterProjects, SaveAsksForANameInTheTemporaryAndSystemFolders) {
     EXPECT_TRUE(history[1].ends_with("Eigen.qvx")) << "newest first";
 }
 
-TEST_F(GestalterProjects, SavingKeepsTheSectionsOfAMissingSpecificationSheet) {
+TEST_F(GestalterProjects, SavingKeepsTheSectionsOfAMissingRequirementsSheet) {
     auto companions = Companions();
     companions.SpecSheet = nullptr;
     MakeCore(companions);

@@ -232,8 +232,9 @@ public:
         Add(FName + ".Execute " + TEnum<TQvBuilderCommand>::Name(Cmd));
     }
     void Select(const std::string& S) override { Add(FName + ".Select " + S); }
-    void PrepareExport(const std::string& FN, bool CalcVB) override {
+    bool PrepareExport(const std::string& FN, bool CalcVB) override {
         Add(FName + ".PrepareExport " + FN + (CalcVB ? " VB" : ""));
+        return true;
     }
     void LoadTFD() override { Add(FName + ".LoadTFD"); }
 
