@@ -45,6 +45,9 @@ public:
     virtual void RefreshTree() {}
     // The model the structure tree shows; none for a model-less port.
     virtual TModelQv* Model() { return nullptr; }
+    // The part list of every container of the model and its sub-models, after the groups.
+    virtual void MakeGroups() {}
+    virtual void WritePartList(const std::string& FN, bool CalcVB) {}
 };
 
 class TQBModelQvPort : public TQBModelPort {
@@ -64,6 +67,8 @@ public:
     int FootPlateCount() override;
     bool ModelExtent(TVector3D& Min, TVector3D& Max) override;
     TModelQv* Model() override { return &FModel; }
+    void MakeGroups() override;
+    void WritePartList(const std::string& FN, bool CalcVB) override;
 
 private:
     TModelQv& FModel;
@@ -101,6 +106,8 @@ public:
     bool ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel);
     void Select(const std::string& FN) override;
     void ReturnToSelectMode() override { SetViewerEditMode(vemSelect); }
+    // False when undocked or the writer failed (shown): the outputs must not read the file.
+    bool PrepareExport(const std::string& FN, bool CalcVB) override;
     void SetCommentForm(TObject* Form) override { CommentForm = Form; }
 
     TQBBuilderOptions& Options() { return FOptions; }
