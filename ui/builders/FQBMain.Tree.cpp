@@ -189,11 +189,6 @@ TQvElement* TQBMF::RepresentativeElement(TQvElement* Element) {
     return Element;
 }
 
-void TQBMF::ShowCollisionPair(TQvElement* E1, TQvElement* E2) {
-    FCE1 = E1;
-    FCE2 = E2;
-}
-
 bool TQBMF::HandleTreeTicket(TSysTicket& Ticket) {
     TModelQv* M = FPort->Model();
     if (SameText(Ticket.Command(), "cmd.Select")) {

@@ -13,6 +13,7 @@
 #include "OpenGrid.h"
 #include "OpenObject.h"
 #include "QvAddOn.h"
+#include "QvStruts.h"
 #include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysLogger.h"
@@ -177,7 +178,8 @@ void AddReferenceList(TModelQv& Model, TStringList& List) {
 TQBMF::TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,
              std::unique_ptr<TQBModelPort> Port)
     : TQvViewerForm(std::move(Kernel), TickCount, Scheduler), FPort(std::move(Port)),
-      FClock(std::move(TickCount)), FAddOnVisu(std::make_unique<TQvAddOnVisu>(true)) {
+      FClock(std::move(TickCount)), FAddOnVisu(std::make_unique<TQvAddOnVisu>(true)),
+      FStrutFactory(std::make_unique<TQvStrutFactory>()) {
     QV_ASSERT_MSG(!Single(), "TQBMF: a second standard builder");
     Single() = this;
     SetSectionViewName("View-QB");
@@ -413,6 +415,22 @@ void TQBMF::ChangeGitter(TGrid& Gitter, char Axis, double Spacing) {
                      [this](const TVector3D& P) { return GetViewDepth(P); });
 }
 
+bool TQBMF::HandleToolTicket(TSysTicket& Ticket) {
+    const std::string& Cmd = Ticket.Command();
+    if (SameText(Cmd, "cmd.ExecCollisionCheck"))
+        ExecFaceCollisionCheck();
+    else if (SameText(Cmd, "cmd.ExportItems"))
+        ExportItems();
+    else if (SameText(Cmd, "cmd.ImportItems"))
+        ImportItems();
+    else if (SameText(Cmd, "cmd.cmdFrameOnly"))
+        FrameOnly();
+    else
+        return false;
+    Ticket.Done(this);
+    return true;
+}
+
 void TQBMF::HandleTicket(TSysTicket& Ticket) {
     if (auto* Measure = dynamic_cast<TGlobalMeasureTicket*>(&Ticket)) {
         if (Measure->Cmd() == gmGetReferenceList && TGlobalQv::Model()) {
@@ -428,6 +446,17 @@ void TQBMF::HandleTicket(TSysTicket& Ticket) {
         // Its own request is no news to it.
         if (Ticket.Sender() == this)
             return;
+        TViewerEditMode Mode = vemSelect;
+        if (TEnum<TViewerEditMode>::TryGetValue(ScanString("Mode", Ticket.Params()), Mode) &&
+            (Mode == vemSelect || Mode == vemStrutStd || Mode == vemStrutUni1 ||
+             Mode == vemStrutUni2)) {
+            // A kept proposal leaves the ticket undone.
+            if (SetStrutMode(Mode))
+                Ticket.Done(this);
+            return;
+        }
+    } else if (HandleToolTicket(Ticket)) {
+        return;
     }
     TQvViewerForm::HandleTicket(Ticket);
 }

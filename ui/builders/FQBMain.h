@@ -9,6 +9,7 @@
 
 #include "FProgress.h"
 #include "FQBMain.Options.h"
+#include "FQBMain.Tools.h"
 #include "FQvViewer.h"
 #include "FTrivexBuilderMain.h"
 #include "IAComm.h"
@@ -18,6 +19,7 @@ class TBaseModel;
 class TModelQv;
 class TQvAddOnVisu;
 class TQvProperties;
+class TQvStrutFactory;
 class TStringList;
 
 // What a rebuild does with the builder model. TQBModelQvPort drives the program-wide model and
@@ -48,6 +50,13 @@ public:
     // The part list of every container of the model and its sub-models, after the groups.
     virtual void MakeGroups() {}
     virtual void WritePartList(const std::string& FN, bool CalcVB) {}
+    // What the editing tools store of one model; the model's own by default.
+    virtual void SaveModelForReload(TModelQv& M);
+    virtual void WriteProperties(TModelQv& M);
+    virtual void WriteComments(TModelQv& M);
+    virtual void SaveStrutParams(TModelQv& M);
+    // The connector creator's strut run, before the standard struts are first shown.
+    virtual void CreateMultiStruts(TModelQv& M);
 };
 
 class TQBModelQvPort : public TQBModelPort {
@@ -164,6 +173,64 @@ public:
     virtual void ShowCollisionPair(TQvElement* E1, TQvElement* E2);
     TQvAddOnVisu& AddOnVisu() { return *FAddOnVisu; }
 
+    // ---- Editing tools (FQBMain.Tools.cpp, FQBMain.Struts.cpp) ----
+    TQBPropertyState PropertyStateOf(TQvElement* E);
+    // The context menu for the view's selected element.
+    TQBContextMenu ContextMenu();
+    void ContextSettingsInfo();
+    void ContextEditAdaptation();
+    void ContextCopyName();
+    void ContextToggleAktiv();
+    // Tags 1..5 are the profile overrides poClassic .. poQOB.
+    void ContextProfileOverride(int Tag);
+    void ContextDelete();
+    // The structure tree's menu for a node; every action re-reads nothing of the node.
+    TQBTreeMenu TreeMenu(const TModelTreeNode* Node);
+    void DeleteElement(TQvElement* E, bool WholeContent);
+    // The adaptations whose connector plates stand on the foot plate become ready.
+    void MarkAdaptationsOnFootplate(TQvElement& Footplate);
+    // The record is dropped from its model, which is rewritten; the project is modified.
+    void DeleteProperties(TModelQv& M, TQvProperties* Record);
+    void EditProperties(TQvElement* E);
+    // Applies the difference of two transformation texts to the selected element or to every
+    // child of its group.
+    void ApplyTransformDiff(const std::string& OldTMS, const std::string& NewTMS);
+    void ShowCollision(TQvElement* E1, TQvElement* E2);
+    const TQBCollisionSlot& CollisionSlot(int I) const { return FCollision[I]; }
+    // "cmd.ExecCollisionCheck".
+    void ExecFaceCollisionCheck();
+    // "cmd.ExportItems", "cmd.ImportItems", "cmd.cmdFrameOnly".
+    void ExportItems();
+    void ImportItems();
+    void FrameOnly();
+    // "CNC-Projekt erzeugen": false when it stopped early.
+    bool CreateCncProject();
+
+    // Strut editing.
+    bool SetStrutMode(TViewerEditMode Mode);
+    void StrutDiscard();
+    TQvStrutFactory& StrutFactory() { return *FStrutFactory; }
+    void ShowStdStrutControls(bool Show);
+
+    // The settings-info text of the selected element; empty when it has no adaptation.
+    std::string SettingsInfoText(TQvElement* E);
+    // A save dialog on a proposed name and its filter; false when cancelled.
+    std::function<bool(std::string& FileName, const std::string& Filter)> OnSaveDialog;
+    std::function<bool(std::string& FileName, const std::string& Filter)> OnOpenDialog;
+    // The view's "NoShow" item.
+    std::function<bool()> NoShowChecked;
+    // The strut menu instead of the view's context menu while a strut mode is on.
+    std::function<void(bool StrutMenu)> OnStrutMenu;
+    // The creators' CNC project: the CNC folder of the project file, or empty.
+    std::function<std::string(const std::string& ProjectFile)> OnCreateCncProject;
+    // The project file; the main project's when unset.
+    std::function<std::string()> ProjectFileName;
+    // The property window calls it on every change while EditProperties runs.
+    std::function<void()> OnPropertiesChanged;
+    // The CNC window in batch mode on the project file and the part list.
+    std::function<void(const std::string& ProjectFile, const std::string& PartList)>
+        OnCncSimulationBatch;
+
     // The tree view mirrors the nodes after every fill and the selection after every change.
     std::function<void()> OnTreeFilled;
     std::function<void(const TModelTreeNode* Node)> OnTreeNodeSelected;
@@ -188,6 +255,8 @@ protected:
 private:
     // The tickets of the tree and the selection; false for another command.
     bool HandleTreeTicket(TSysTicket& Ticket);
+    // The toolbox's tickets for the collision check, the item exchange and the frame view.
+    bool HandleToolTicket(TSysTicket& Ticket);
     // Selects the node in the tree view and applies it.
     void SelectTreeNode(const TModelTreeNode* Node);
     std::string WorkName() const;
@@ -208,4 +277,6 @@ private:
     TQvElement* FCE2 = nullptr;
     std::unique_ptr<TQvAddOnVisu> FAddOnVisu;
     std::unique_ptr<TProgress> FProgress;
+    TQBCollisionSlot FCollision[2];
+    std::unique_ptr<TQvStrutFactory> FStrutFactory;
 };

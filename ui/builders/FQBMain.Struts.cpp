@@ -1,0 +1,99 @@
+// The standard builder's strut editing: the three strut modes with their switch, the standard
+// strut controls shown and hidden, and discarding a proposal.
+#include "FQBMain.h"
+
+#include "ModelQv.h"
+#include "QvStruts.h"
+#include "SysUiHook.h"
+#include "SysWin.Messages.h"
+#include "VBCreator.h"
+
+void TQBModelPort::CreateMultiStruts(TModelQv& M) {
+    TVBCreator::Execute(TVBCreator::mMultiStruts, M, "");
+}
+
+namespace {
+bool IsUniMode(TViewerEditMode Mode) {
+    return Mode == vemStrutUni1 || Mode == vemStrutUni2;
+}
+} // namespace
+
+bool TQBMF::SetStrutMode(TViewerEditMode Mode) {
+    const TViewerEditMode Current = ViewerEditMode();
+    if (Mode == Current)
+        return false;
+    if (IsUniMode(Current) && FStrutFactory->Ready() &&
+        AskYesNo(TranslateText("Soll die Strebe verworfen werden ?")) != IDYES)
+        return false;
+    SelectElement(nullptr, false);
+    TModelQv* M = FPort->Model();
+    switch (Mode) {
+    case vemSelect:
+        if (M)
+            FPort->SaveStrutParams(*M);
+        FStrutFactory->ResetParams();
+        DialogSelectedList().Clear();
+        SetViewerEditMode(vemSelect);
+        ShowStdStrutControls(false);
+        FPort->SaveForReload();
+        if (OnStrutMenu)
+            OnStrutMenu(false);
+        RefreshTreeView();
+        break;
+    case vemStrutStd:
+        FStrutFactory->Init(TQvElement::sdNone);
+        SetViewerEditMode(vemStrutStd);
+        ShowStdStrutControls(true);
+        if (OnStrutMenu)
+            OnStrutMenu(true);
+        break;
+    case vemStrutUni1:
+    case vemStrutUni2:
+        SetViewerEditMode(Mode);
+        FStrutFactory->Init(Mode == vemStrutUni1 ? TQvElement::sdStrutUni1
+                                                 : TQvElement::sdStrutUni2);
+        ShowStdStrutControls(false);
+        if (OnStrutMenu)
+            OnStrutMenu(true);
+        break;
+    default:
+        QV_ASSERT_MSG(false, "TQBMF.SetStrutMode: no strut mode");
+    }
+    RefreshView();
+    return true;
+}
+
+void TQBMF::StrutDiscard() {
+    if (FStrutFactory->EditBase())
+        FStrutFactory->SetEditBase(nullptr);
+    const TViewerEditMode Mode = ViewerEditMode();
+    if (SetStrutMode(vemSelect))
+        SetStrutMode(Mode);
+}
+
+void TQBMF::ShowStdStrutControls(bool Show) {
+    TModelQv* M = FPort->Model();
+    if (!M)
+        return;
+    if (Show && M->StrutManager().StdState() != sInitialized)
+        FPort->CreateMultiStruts(*M);
+    TQvContainer& Std = M->StrebenStd();
+    Std.ForEachElementDo(
+        [Show](TQvElement& E) {
+            if (dynamic_cast<TQvStrutControl*>(&E))
+                E.SetTag(tgUnsichtbar, !Show);
+        },
+        true);
+    Std.ForEachElementDo(
+        [](TQvElement& E) {
+            auto* G = dynamic_cast<TQvStrutGroup*>(&E);
+            if (!G)
+                return;
+            bool AllHidden = true;
+            for (int I = 0; I < G->ChildCount(); ++I)
+                if (TQvElement* C = G->Child(I); C && !C->Tagged(tgUnsichtbar))
+                    AllHidden = false;
+            G->SetTag(tgUnsichtbar, AllHidden);
+        },
+        true);
+}
