@@ -7,6 +7,8 @@
 
 #include "FQBMain.h"
 
+#include "CncProjekt.h"
+#include "FViewer.Print.h"
 #include "FaceCollisionChecker.h"
 #include "FFaceData.h"
 #include "GestalterUtils.h"
@@ -629,46 +631,39 @@ void TQBMF::FrameOnly() {
 // ---- CNC project ----
 
 std::string CncProjectFolder(const std::string& ProjectFile) {
-    // A relative name would put the folder, and its deletions, wherever the program runs.
+    // A relative name would put the folder, and the deletions of old pictures and programs in
+    // it, wherever the program runs.
     if (ProjectFile.empty() || !fs::path(ProjectFile).is_absolute())
         return {};
     return fs::path(ProjectFile).replace_extension(".cnc").string();
 }
 
-void ClearCncFolder(const std::string& Folder) {
-    std::error_code Ec;
-    if (Folder.empty() || !fs::is_directory(Folder, Ec))
-        return;
-    for (const auto& Entry : fs::directory_iterator(Folder, Ec)) {
-        if (!Entry.is_regular_file(Ec) || Entry.is_symlink(Ec))
-            continue;
-        const fs::path& P = Entry.path();
-        if (SameText(P.extension().string(), ".jpg") || P.filename() == "CncProg.txt")
-            fs::remove(P, Ec);
-    }
-}
-
 bool TQBMF::CreateCncProject() {
     const std::string Project = ProjectFileName ? ProjectFileName() : GetMainProjectFileName();
-    const std::string Folder = CncProjectFolder(Project);
-    if (Folder.empty()) {
+    if (CncProjectFolder(Project).empty()) {
         ShowErrorFmt("CNC-Projekt: kein gültiger Projektname \"%s\"", {Project});
         return false;
     }
-    std::error_code Ec;
-    fs::create_directories(Folder, Ec);
-    ClearCncFolder(Folder);
-    if (OnCreateCncProject)
-        OnCreateCncProject(Project);
+    SaveViewState();
+    struct TRestore {
+        TQBMF& QB;
+        ~TRestore() { QB.RestoreViewState(); }
+    } Restore{*this};
+    TQBPageList Pages = AllReferencePages();
+    Pages.insert(Pages.begin(), TQBPage{TranslateText("Übersicht"), nullptr});
+    std::vector<TCncPage> CncPages;
+    for (const TQBPage& P : Pages)
+        CncPages.push_back({P.Text, P.Params.get()});
+    const std::string Folder = MakeCncProject(Project, CncPages, CncPictureProc);
     const std::string PartList = (fs::path(Folder) / "Qv.txt").string();
     if (!PrepareExport(PartList, false))
         return false;
     if (OnCncSimulationBatch)
         OnCncSimulationBatch(Project, PartList);
-    const std::string Pages = (fs::path(Folder) / "Seiten.ini").string();
-    if (FileExists(Pages)) {
+    const std::string PagesFile = (fs::path(Folder) / "Seiten.ini").string();
+    if (FileExists(PagesFile)) {
         TStringList SL;
-        SL.LoadFromFile(Pages);
+        SL.LoadFromFile(PagesFile);
         ShowInfo(SL.Text());
     }
     return true;

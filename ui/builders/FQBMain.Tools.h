@@ -3,10 +3,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "SysColors.h"
 
+class TGetPrintBitmapsParams;
 class TModelQv;
 class TQvElement;
 class TQvProperties;
@@ -73,5 +76,11 @@ TQvAdaptation* AdaptationOf(TQvElement* E);
 
 // The "<project>.cnc" folder beside an absolute project file; empty for any other name.
 std::string CncProjectFolder(const std::string& ProjectFile);
-// The pictures and the generated program of an earlier run, only inside Folder itself.
-void ClearCncFolder(const std::string& Folder);
+
+// One entry of a print page list: its text and its page parameters (none for the overview
+// entry of the CNC project).
+struct TQBPage {
+    std::string Text;
+    std::unique_ptr<TGetPrintBitmapsParams> Params;
+};
+using TQBPageList = std::vector<TQBPage>;

@@ -205,6 +205,14 @@ public:
     void FrameOnly();
     // "CNC-Projekt erzeugen": false when it stopped early.
     bool CreateCncProject();
+    // The page lists of the print entries (FQBMain.Print.cpp).
+    TQBPageList OverviewPages();
+    TQBPageList AllReferencePages();
+    // False with the error shown when no adaptation holds the selection.
+    bool SingleReferencePage(TQBPageList& Pages);
+    TQBPage ReferencePage(TQvAdaptation& A, bool PView);
+    // The view's own extent, for the landscape choice.
+    std::function<bool()> ViewIsLandscape;
 
     // Strut editing.
     bool SetStrutMode(TViewerEditMode Mode);
@@ -221,8 +229,10 @@ public:
     std::function<bool()> NoShowChecked;
     // The strut menu instead of the view's context menu while a strut mode is on.
     std::function<void(bool StrutMenu)> OnStrutMenu;
-    // The creators' CNC project: the CNC folder of the project file, or empty.
-    std::function<std::string(const std::string& ProjectFile)> OnCreateCncProject;
+    // The four pictures of a CNC project page; none are written while unset.
+    std::function<void(TGetPrintBitmapsParams* Params, const std::string& P, const std::string& X,
+                       const std::string& Y, const std::string& Z)>
+        CncPictureProc;
     // The project file; the main project's when unset.
     std::function<std::string()> ProjectFileName;
     // The property window calls it on every change while EditProperties runs.

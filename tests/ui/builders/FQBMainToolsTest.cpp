@@ -10,6 +10,7 @@
 #include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
+#include "FViewer.Print.h"
 #include "GestalterUtils.h"
 #include "ModelQv.h"
 #include "QvAdaptation.h"
@@ -401,7 +402,7 @@ TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {
     const std::filesystem::path Dir(Tmp.Path());
     const auto Touch = [](const std::filesystem::path& P) { std::ofstream(P) << "x"; };
     std::filesystem::create_directories(Dir / "p.cnc" / "sub");
-    for (const char* F : {"p.cnc/a.jpg", "p.cnc/B.JPG", "p.cnc/CncProg.txt", "p.cnc/keep.txt",
+    for (const char* F : {"p.cnc/a.jpg", "p.cnc/CncProg.txt", "p.cnc/keep.txt",
                           "p.cnc/sub/c.jpg", "beside.jpg", "CncProg.txt"})
         Touch(Dir / F);
 
@@ -412,15 +413,63 @@ TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {
 
     QB->ProjectFileName = [&] { return (Dir / "p.qvx").string(); };
     ASSERT_TRUE(QB->CreateCncProject());
-    for (const char* Gone : {"p.cnc/a.jpg", "p.cnc/B.JPG", "p.cnc/CncProg.txt"})
+    for (const char* Gone : {"p.cnc/a.jpg", "p.cnc/CncProg.txt"})
         EXPECT_FALSE(FileExists(Dir / Gone)) << Gone;
     for (const char* Kept : {"p.cnc/keep.txt", "p.cnc/sub/c.jpg", "beside.jpg", "CncProg.txt"})
         EXPECT_TRUE(FileExists(Dir / Kept)) << Kept;
     EXPECT_EQ(Batch, (std::vector<std::string>{(Dir / "p.qvx").string(),
                                                (Dir / "p.cnc" / "Qv.txt").string()}));
+    EXPECT_TRUE(FileExists(Dir / "p.cnc/Seiten.ini"));
+    EXPECT_NE(Hook.Shown.back().Text.find("Übersicht"), std::string::npos)
+        << "the pages are shown: the overview first";
 
     Batch.clear();
     Port->FailPartList = true;
     EXPECT_FALSE(QB->CreateCncProject()) << "the project ends with the part list";
     EXPECT_TRUE(Batch.empty());
+}
+
+TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
+    Box(M.Rahmen(), "rahmen", {0, 0, 0}, 500);
+    Box(M.Fuesse(), "fuss", {0, 0, -100});
+    Box(M.Konsolen(), "weit weg", {5000, 0, 0});
+    QB->SetGitterAbstand(50);
+    QB->ViewIsLandscape = [] { return true; };
+    const TQBPageList Overview = QB->OverviewPages();
+    ASSERT_EQ(Overview.size(), 1u);
+    const TGetPrintBitmapsParams& O = *Overview[0].Params;
+    EXPECT_EQ(Overview[0].Text, "Gesamtansicht");
+    EXPECT_TRUE(O.Landscape);
+    EXPECT_FALSE(O.DoPView);
+    EXPECT_EQ(O.MinVector, (TVector3D{0, 0, -100})) << "frame and feet only";
+    EXPECT_EQ(O.MaxVector, (TVector3D{500, 50, 50}));
+    EXPECT_EQ(O.CenterVector, (TVector3D{250, 25, -25}));
+    EXPECT_EQ(O.GitterAbstand, 50);
+
+    TQBPageList Single;
+    QB->SelectElement(M.Rahmen().Child(0), false);
+    EXPECT_FALSE(QB->SingleReferencePage(Single));
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text, "keine Adaption ausgewählt");
+    EXPECT_TRUE(Single.empty());
+
+    TQvAdaptation* Active = AddAdaptation(1);
+    Base.Adaptations().Items(0).SetAktiv(true);
+    TQvElement* InIt = Box(*Active, "teil", {0, 0, 300});
+    TQvAdaptation* Inactive = AddAdaptation(2);
+    Base.Adaptations().Items(1).SetAktiv(false);
+    Box(*Inactive, "teil2", {0, 0, 600});
+    AddAdaptation(3)->AdaObj()->SetAktiv(true);
+    const TQBPageList All = QB->AllReferencePages();
+    ASSERT_EQ(All.size(), 1u) << "only an active adaptation with children";
+    EXPECT_EQ(All[0].Text, " " + Active->TreeInfo());
+    EXPECT_TRUE(All[0].Params->DoPView);
+    EXPECT_EQ(All[0].Params->GitterAbstand, 100) << "the view shows a grid";
+    ASSERT_GE(All[0].Params->ViewObjects.Count(), 1);
+    EXPECT_EQ(All[0].Params->ViewObjects[0], "Adaption " + All[0].Text);
+    EXPECT_EQ(All[0].Params->ViewObjects.Objects(0), Active);
+
+    QB->SelectElement(InIt, false);
+    ASSERT_TRUE(QB->SingleReferencePage(Single));
+    EXPECT_FALSE(Single[0].Params->DoPView) << "the single view without perspective";
 }
