@@ -439,7 +439,7 @@ TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
     ASSERT_EQ(Overview.size(), 1u);
     const TGetPrintBitmapsParams& O = *Overview[0].Params;
     EXPECT_EQ(Overview[0].Text, "Gesamtansicht");
-    EXPECT_TRUE(O.Landscape);
+    EXPECT_TRUE(O.Landscape());
     EXPECT_FALSE(O.DoPView);
     EXPECT_EQ(O.MinVector, (TVector3D{0, 0, -100})) << "frame and feet only";
     EXPECT_EQ(O.MaxVector, (TVector3D{500, 50, 50}));
