@@ -559,6 +559,8 @@ void TQBMF::ShowCollision(TQvElement* E1, TQvElement* E2) {
             Hit->SetTag(tgHasError);
         }
     }
+    if (OnCollisionShown)
+        OnCollisionShown();
     RefreshView();
 }
 

@@ -118,6 +118,7 @@ void TQBMFGui::FormCreate() {
         }
     }
     WireOptions();
+    BuildToolMenus();
     ShowBuilderOptions();
 
     TQBMF& qb = QB();
@@ -256,6 +257,8 @@ QWidget* TQBMFGui::MakeCollisionPage() {
     for (int p = 0; p < 2; ++p) {
         auto* panel = new QWidget(tsCollision);
         panel->setObjectName(p == 0 ? "pnColl1" : "pnColl2");
+        panel->setAutoFillBackground(true);
+        CollisionPanels[static_cast<std::size_t>(p)] = panel;
         auto* pl = new QHBoxLayout(panel);
         for (int k = 0; k < 2; ++k) {
             auto* label = new QLabel(names[2 * p + k], panel);

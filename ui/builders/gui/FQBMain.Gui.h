@@ -13,6 +13,7 @@
 #include "FQvViewer.Gui.h"
 
 class QCheckBox;
+class QMenu;
 class QLabel;
 class QRadioButton;
 class QTabWidget;
@@ -43,8 +44,19 @@ public:
     // The progress window of rebuilds and of the STL export; its Cancel breaks the build.
     TIterationProgressGui* RebuildProgress;
 
+    // The context menu's items in the view's menu, the tree's menu and the strut menu.
+    QMenu* pmStructure = nullptr;
+    QMenu* pmStrutContext = nullptr;
+    std::array<QWidget*, 2> CollisionPanels{};
+
 private:
     void FormCreate();
+    void BuildToolMenus();
+    void BuildContextItems(QMenu* Menu);
+    void BuildStrutMenu();
+    void WireTreeMenu();
+    void ShowCollisionSlots();
+    QMenu* FViewContext = nullptr;
     QWidget* MakeDeaPage();
     QWidget* MakeIndiconsPage();
     QWidget* MakeVjkPage();
