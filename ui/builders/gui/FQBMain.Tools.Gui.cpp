@@ -2,6 +2,7 @@
 // tree's menu, the strut menu and the collision panels, all states from the core.
 #include "FQBMain.Gui.h"
 
+#include <QActionGroup>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -9,6 +10,7 @@
 
 #include "FViewer.Form.Gui.h"
 #include "QvProperties.h"
+#include "SysTicket.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -59,8 +61,9 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
         QObject::connect(A, &QAction::triggered, Menu, Action);
         return A;
     };
-    QAction* FullSize = Item("miFullSize", "Objekt auf volle Größe", [this] {
-        SetViewToSelectedObject();
+    Item("miFullSize", "Objekt auf volle Größe", [&qb] {
+        qb.SetViewToSelectedObject();
+        qb.RefreshView();
     });
     QAction* Info = Item("miSettingsInfo", "Einstellungs-Info", [&qb] { qb.ContextSettingsInfo(); });
     QAction* EditAda =
@@ -84,10 +87,7 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
         qb.EditProperties(qb.CurrSelectedQvE());
     });
     QAction* Delete = Item("miDelete", "Objekt entfernen", [&qb] { qb.ContextDelete(); });
-    QMenu* Print = Menu->addMenu(Tr("Drucken"));
-    Print->setObjectName("miPrint");
     QAction* Cnc = Item("miCncProject", "CNC-Projekt erzeugen", [&qb] { qb.CreateCncProject(); });
-    (void)FullSize;
     QObject::connect(Menu, &QMenu::aboutToShow, Menu, [=, &qb] {
         const TQBContextMenu S = qb.ContextMenu();
         Info->setEnabled(S.SettingsInfoEnabled);

@@ -12,6 +12,7 @@
 #include "FLanguageManager.Gui.h"
 #include "FMessageBox.h"
 #include "FSysHelp.h"
+#include "FCncSimulation.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "SysJobScheduler.h"
@@ -54,6 +55,11 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
         }
     };
     FWindow->OnReady = [this] { Core().MainWindowReady(); };
+    // The CNC window: modal from the outputs, in batch mode from the builder's CNC project.
+    InstallCncSimulationGui(TCncSimulationForm::Instance(), nullptr);
+    FStandardBuilder->QB().OnCncSimulationBatch = [](const std::string& P, const std::string& L) {
+        TCncSimulationForm::Instance().ExecuteCncSimulation(P, L, true);
+    };
 }
 
 TMainWindowParts::~TMainWindowParts() {
