@@ -252,7 +252,8 @@ void TQBMF::DeleteProperties(TModelQv& M, TQvProperties* Record) {
         return;
     // The tree shows the record: it goes before the record is freed.
     ClearStructureTree();
-    M.PListe().Remove(Record->Name());
+    const std::string Name = Record->Name();
+    M.PListe().Remove(Name);
     FPort->WriteProperties(M);
     MarkProjectModified();
     RefreshTreeView();
@@ -273,7 +274,8 @@ void TQBMF::DeleteElement(TQvElement* E, bool WholeContent) {
     } else {
         TQvProperties* Record = nullptr;
         if (M && M->PListe().TryFind(E->PropertyName(), Record)) {
-            M->PListe().Remove(E->PropertyName());
+            const std::string Name = E->PropertyName();
+            M->PListe().Remove(Name);
             FPort->WriteProperties(*M);
         }
         if (auto* Parent = dynamic_cast<TQvContainer*>(E->Parent()))
@@ -324,7 +326,8 @@ TQBTreeMenu TQBMF::TreeMenu(const TModelTreeNode* Node) {
                     TModelQv* M = Root ? Root->FindSubModell(P) : nullptr;
                     if (!M)
                         continue;
-                    M->PListe().Remove(P->Name());
+                    const std::string Name = P->Name();
+                    M->PListe().Remove(Name);
                     if (std::find(Touched.begin(), Touched.end(), M) == Touched.end())
                         Touched.push_back(M);
                 }
@@ -513,7 +516,8 @@ void TQBMF::EditProperties(TQvElement* E) {
         FPort->WriteProperties(*S.Model);
         FPort->SaveModelForReload(*S.Model);
     } else if (!Existed) {
-        S.Model->PListe().Remove(P->Name());
+        const std::string Name = P->Name();
+        S.Model->PListe().Remove(Name);
     }
 }
 
@@ -542,7 +546,11 @@ void TQBMF::ShowCollision(TQvElement* E1, TQvElement* E2) {
         S.Panel = clMoneyGreen;
         S.LabelA = E->TreeAndStatusInfo();
         S.ElementA = E;
-        S.HintA = E->VolumeList().IdString();
+        // A container has no list of its own: the ids of its parts.
+        std::string Ids;
+        for (const TQvVolumeItem* V : *E->CreateDeepVolumeList(false))
+            Ids += (Ids.empty() ? "" : ",") + IntToStr(V->VolId());
+        S.HintA = "<" + Ids + ">";
     }
     for (int I = 0; I < 2 && E1 && E2; ++I) {
         TQvElement* E = Pair[I];
