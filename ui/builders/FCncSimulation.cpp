@@ -284,10 +284,9 @@ void TCncSimulationForm::AddMoveToDest(TCncBase2D& Base) {
 }
 
 void TCncSimulationForm::SortDest() {
-    std::stable_sort(FProgDest.begin(), FProgDest.end(),
-                     [](const TDestItem& A, const TDestItem& B) {
-                         return CompareText(A.Key, B.Key) < 0;
-                     });
+    std::stable_sort(
+        FProgDest.begin(), FProgDest.end(),
+        [](const TDestItem& A, const TDestItem& B) { return CompareText(A.Key, B.Key) < 0; });
 }
 
 void TCncSimulationForm::ProgStandard1() {

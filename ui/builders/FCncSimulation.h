@@ -40,8 +40,8 @@ public:
     static TCncSimulationForm& Instance();
     static void FreeInstance();
     // Sets both file names and runs the batch or the dialog.
-    void ExecuteCncSimulation(const std::string& ProjectFileName,
-                              const std::string& SourceFileName, bool Batch);
+    void ExecuteCncSimulation(const std::string& ProjectFileName, const std::string& SourceFileName,
+                              bool Batch);
     int DoDialog();
     int DoBatch();
 

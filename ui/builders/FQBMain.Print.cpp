@@ -74,8 +74,8 @@ TQBPage TQBMF::ReferencePage(TQvAdaptation& A, bool PView) {
         A.ForEachElementDo(
             [&](TQvElement& E) {
                 TQvElement* Hit = nullptr;
-                if (!dynamic_cast<TQvAndock*>(&E) ||
-                    !E.FirstCollisionDetailed(&M->Aufbau(), Hit) || !Hit)
+                if (!dynamic_cast<TQvAndock*>(&E) || !E.FirstCollisionDetailed(&M->Aufbau(), Hit) ||
+                    !Hit)
                     return;
                 if (Hit->Tagged(tgKonsole)) {
                     P->ViewObjects.AddObject(TranslateText("Konsolenquader"), Hit);

@@ -128,9 +128,8 @@ TQBContextMenu TQBMF::ContextMenu() {
     Menu.PropertiesCaption = TranslateText(Menu.PropertiesCaption);
     Menu.DeleteCaption = TranslateText(Menu.DeleteCaption);
     Menu.CncProjectEnabled = FLastModellRebuildMode == mrRebuildQuick;
-    Menu.CncProjectCaption = TranslateText(Menu.CncProjectEnabled
-                                               ? "Projektübersicht"
-                                               : "Projektübersicht verfügbar nach \"Start\"");
+    Menu.CncProjectCaption = TranslateText(
+        Menu.CncProjectEnabled ? "Projektübersicht" : "Projektübersicht verfügbar nach \"Start\"");
     TQvElement* E = CurrSelectedQvE();
     if (!E)
         return Menu;
@@ -611,8 +610,8 @@ void TQBMF::ExportItems() {
     std::string FN = (Folder / (fs::path(Project).stem().string() + ".ini")).string();
     if (!OnSaveDialog(FN, "*.ini"))
         return;
-    M->ExportItems(FN, NoShowChecked && NoShowChecked() ? TQvElement::smaNoShow
-                                                        : TQvElement::smaShow);
+    M->ExportItems(FN,
+                   NoShowChecked && NoShowChecked() ? TQvElement::smaNoShow : TQvElement::smaShow);
 }
 
 void TQBMF::ImportItems() {

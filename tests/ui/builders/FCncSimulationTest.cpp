@@ -75,8 +75,8 @@ TEST_F(CncSimulation, TheStructureInBothSectionFormsWithReferencePoints) {
     std::string Plain = TwoBases;
     for (const char* S : {"Qv-0001", "Qv-0002", "Qv-0003"})
         Plain.replace(Plain.find(S), 7, std::string("Qv") + S[6]);
-    for (const TCase& C : {TCase{"the writers' \"Qv-0001\"", TwoBases},
-                           TCase{"the plain \"Qv1\"", Plain}}) {
+    for (const TCase& C :
+         {TCase{"the writers' \"Qv-0001\"", TwoBases}, TCase{"the plain \"Qv1\"", Plain}}) {
         SCOPED_TRACE(C.Why);
         Init(C.Text);
         ASSERT_NE(F.CurrTable(), nullptr);
@@ -91,9 +91,9 @@ TEST_F(CncSimulation, TheStructureInBothSectionFormsWithReferencePoints) {
         EXPECT_EQ(F.ProgDest()[0].Key.substr(F.ProgDest()[0].Key.find('@')), "@B1");
     }
     const std::vector<std::string> Head(F.Info().begin(), F.Info().begin() + 8);
-    EXPECT_EQ(Head, (std::vector<std::string>{"GP", "L=1000", "B=600", "", "B1", "Side=1",
-                                              "Home=0.000 0.000 0.000",
-                                              "Size=100.000 80.000 0.000"}));
+    EXPECT_EQ(Head,
+              (std::vector<std::string>{"GP", "L=1000", "B=600", "", "B1", "Side=1",
+                                        "Home=0.000 0.000 0.000", "Size=100.000 80.000 0.000"}));
     EXPECT_EQ(F.Info()[11], "Corr=12.5");
 }
 
@@ -279,8 +279,7 @@ TEST_F(CncSimulation, SaveAndBatchWriteBothFilesIntoTheCncFolder) {
     F.ProgStandard1();
     ASSERT_TRUE(F.ProgSave());
     EXPECT_FALSE(F.ProgChanged());
-    EXPECT_EQ(Lines(Tmp / "p.cnc/CncSource.txt"),
-              (std::vector<std::string>{"L1 Dest", "L2 Dest"}));
+    EXPECT_EQ(Lines(Tmp / "p.cnc/CncSource.txt"), (std::vector<std::string>{"L1 Dest", "L2 Dest"}));
     F.ProgClear();
     F.ProgLoad();
     EXPECT_EQ(RowTexts(), (std::vector<std::string>{"L1 Dest", "L2 Dest"})) << "read back";
@@ -317,8 +316,7 @@ TEST_F(CncSimulation, TheCloseQuestionIsAskedOnce) {
     EXPECT_TRUE(F.CloseQuery());
     F.FormHide();
     EXPECT_EQ(Hook.Shown.size(), 3u);
-    EXPECT_EQ(Lines(Tmp / "p.cnc/CncSource.txt"),
-              (std::vector<std::string>{"L1 Dest", "L2 Dest"}));
+    EXPECT_EQ(Lines(Tmp / "p.cnc/CncSource.txt"), (std::vector<std::string>{"L1 Dest", "L2 Dest"}));
 
     F.ProgStandard1();
     Hook.Answers = {IDNO};

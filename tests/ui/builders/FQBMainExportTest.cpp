@@ -59,8 +59,7 @@ protected:
         std::vector<std::string> Names;
         const int N = Ini.ReadInteger("Qv", "N");
         for (int I = 1; I <= N; ++I) {
-            const std::string Name =
-                Ini.ReadString(SafeFormat("Qv-%0.4d", {I}), "Name");
+            const std::string Name = Ini.ReadString(SafeFormat("Qv-%0.4d", {I}), "Name");
             if (Name == "a" || Name == "b")
                 Names.push_back(Name);
         }

@@ -222,8 +222,7 @@ TEST_F(StandardBuilderTools, TreeMenuRowsAndTheirDeletions) {
          "Fußplattengruppe \"Gruppe-mit-...\" (1 Objekte) löschen"},
         {"15 characters are shown whole", Feet.Child(1), "", "",
          "Fußplattenobjekt \"FP-15-Zeichen-x\" löschen"},
-        {"an element allowing properties", Plain, "Eigenschaften für \"rahmen\" anlegen", "",
-         ""},
+        {"an element allowing properties", Plain, "Eigenschaften für \"rahmen\" anlegen", "", ""},
         {"an element with a record", WithRecord, "", "Eigenschaften für \"mit-eintrag\" ändern",
          "Eigenschaften für \"mit-eintrag\" löschen"},
         {"the record itself", Rec, "", "Eigenschaften für \"mit-eintrag\" ändern",
@@ -396,14 +395,12 @@ TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {
     TObject Host;
     QB->Execute(qvbShow, &Host, nullptr);
     std::vector<std::string> Batch;
-    QB->OnCncSimulationBatch = [&](const std::string& P, const std::string& L) {
-        Batch = {P, L};
-    };
+    QB->OnCncSimulationBatch = [&](const std::string& P, const std::string& L) { Batch = {P, L}; };
     const std::filesystem::path Dir(Tmp.Path());
     const auto Touch = [](const std::filesystem::path& P) { std::ofstream(P) << "x"; };
     std::filesystem::create_directories(Dir / "p.cnc" / "sub");
-    for (const char* F : {"p.cnc/a.jpg", "p.cnc/CncProg.txt", "p.cnc/keep.txt",
-                          "p.cnc/sub/c.jpg", "beside.jpg", "CncProg.txt"})
+    for (const char* F : {"p.cnc/a.jpg", "p.cnc/CncProg.txt", "p.cnc/keep.txt", "p.cnc/sub/c.jpg",
+                          "beside.jpg", "CncProg.txt"})
         Touch(Dir / F);
 
     QB->ProjectFileName = [] { return std::string("p.qvx"); };

@@ -181,9 +181,10 @@ void TCncSimulationFormGui::ShowProgram() {
     Set(0, 1, "cmd");
     for (int R = 1; R < FCore.RowCount(); ++R) {
         Set(R, 0, std::to_string(R));
-        Set(R, 1, R <= static_cast<int>(FCore.Rows().size())
-                      ? FCore.Rows()[static_cast<std::size_t>(R - 1)].Text
-                      : std::string("end"));
+        Set(R, 1,
+            R <= static_cast<int>(FCore.Rows().size())
+                ? FCore.Rows()[static_cast<std::size_t>(R - 1)].Text
+                : std::string("end"));
     }
     Prog->setCurrentCell(FCore.ProgPosition(), 1);
     FMuted = false;

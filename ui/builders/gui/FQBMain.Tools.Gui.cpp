@@ -65,27 +65,28 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
         qb.SetViewToSelectedObject();
         qb.RefreshView();
     });
-    QAction* Info = Item("miSettingsInfo", "Einstellungs-Info", [&qb] { qb.ContextSettingsInfo(); });
+    QAction* Info =
+        Item("miSettingsInfo", "Einstellungs-Info", [&qb] { qb.ContextSettingsInfo(); });
     QAction* EditAda =
         Item("miEditAdaptation", "Adaption bearbeiten", [&qb] { qb.ContextEditAdaptation(); });
-    QAction* Copy = Item("miCopyName", "Name in Zwischenablage kopieren",
-                         [&qb] { qb.ContextCopyName(); });
+    QAction* Copy =
+        Item("miCopyName", "Name in Zwischenablage kopieren", [&qb] { qb.ContextCopyName(); });
     QAction* Aktiv = Item("miAktiv", "Aktiv", [&qb] { qb.ContextToggleAktiv(); });
     Aktiv->setCheckable(true);
     auto* Profiles = new QActionGroup(Menu);
     std::vector<QAction*> ProfileItems;
     const char* Names[] = {"Qv-Classic", "Qem", "Qem-ZUK", "Qem-YRX", "Qem-HRV52Q"};
     for (int Tag = 1; Tag <= 5; ++Tag) {
-        QAction* P = Item("miProfile", Names[Tag - 1], [&qb, Tag] { qb.ContextProfileOverride(Tag); });
+        QAction* P =
+            Item("miProfile", Names[Tag - 1], [&qb, Tag] { qb.ContextProfileOverride(Tag); });
         if (Tag > 1) {
             P->setCheckable(true);
             Profiles->addAction(P);
         }
         ProfileItems.push_back(P);
     }
-    QAction* Props = Item("miProperties", "Eigenschaften", [&qb] {
-        qb.EditProperties(qb.CurrSelectedQvE());
-    });
+    QAction* Props =
+        Item("miProperties", "Eigenschaften", [&qb] { qb.EditProperties(qb.CurrSelectedQvE()); });
     QAction* Delete = Item("miDelete", "Objekt entfernen", [&qb] { qb.ContextDelete(); });
     QAction* Cnc = Item("miCncProject", "CNC-Projekt erzeugen", [&qb] { qb.CreateCncProject(); });
     QObject::connect(Menu, &QMenu::aboutToShow, Menu, [=, &qb] {
@@ -117,24 +118,25 @@ void TQBMFGui::BuildStrutMenu() {
         TViewerEditMode Mode;
     };
     std::vector<std::pair<QAction*, TViewerEditMode>> Modes;
-    for (const TModeItem& M : {TModeItem{"Standardstreben", vemStrutStd},
-                               TModeItem{"Universalstreben", vemStrutUni1},
-                               TModeItem{"freie Standardstreben", vemStrutUni2}}) {
+    for (const TModeItem& M :
+         {TModeItem{"Standardstreben", vemStrutStd}, TModeItem{"Universalstreben", vemStrutUni1},
+          TModeItem{"freie Standardstreben", vemStrutUni2}}) {
         QAction* A = pmStrutContext->addAction(Tr(M.Caption));
         A->setCheckable(true);
         Modes.emplace_back(A, M.Mode);
         const TViewerEditMode Mode = M.Mode;
         connect(A, &QAction::triggered, this, [&qb, Mode] {
             TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
-                &qb, "cmd.StrutDialog",
-                SafeFormat("Mode=%s", {TEnum<TViewerEditMode>::Name(Mode)}), nullptr));
+                &qb, "cmd.StrutDialog", SafeFormat("Mode=%s", {TEnum<TViewerEditMode>::Name(Mode)}),
+                nullptr));
         });
     }
     QAction* Accept = pmStrutContext->addAction(Tr("übernehmen"));
-    QAction* Discard = pmStrutContext->addAction(Tr("verwerfen"), this, [&qb] { qb.StrutDiscard(); });
+    QAction* Discard =
+        pmStrutContext->addAction(Tr("verwerfen"), this, [&qb] { qb.StrutDiscard(); });
     pmStrutContext->addAction(Tr("Beenden"), this, [&qb] {
-        TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
-            &qb, "cmd.StrutDialog", "Mode=vemSelect", nullptr));
+        TSysTicket::SendAndFree(
+            std::make_unique<TSysStringTicket>(&qb, "cmd.StrutDialog", "Mode=vemSelect", nullptr));
     });
     connect(pmStrutContext, &QMenu::aboutToShow, this, [=, &qb] {
         for (const auto& [A, Mode] : Modes)
