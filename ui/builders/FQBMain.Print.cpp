@@ -54,8 +54,7 @@ void AddConnected(TModelQv& M, TQvElement& E, TStringList& Objects) {
 TQBPageList TQBMF::OverviewPages() {
     TQBPageList Pages;
     const std::string Title = TranslateText("Gesamtansicht");
-    auto P = std::make_unique<TGetPrintBitmapsParams>(ViewIsLandscape && ViewIsLandscape(), Title,
-                                                      false);
+    auto P = std::make_unique<TGetPrintBitmapsParams>(IsLandscape(), Title, false);
     TVector3D Min{}, Max{};
     if (TModelQv* M = FPort->Model(); M && ExtentOf({&M->Rahmen(), &M->Fuesse()}, Min, Max))
         SetExtent(*P, Min, Max);

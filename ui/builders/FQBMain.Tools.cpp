@@ -610,8 +610,7 @@ void TQBMF::ExportItems() {
     std::string FN = (Folder / (fs::path(Project).stem().string() + ".ini")).string();
     if (!OnSaveDialog(FN, "*.ini"))
         return;
-    M->ExportItems(FN,
-                   NoShowChecked && NoShowChecked() ? TQvElement::smaNoShow : TQvElement::smaShow);
+    M->ExportItems(FN, NoShowChecked ? TQvElement::smaNoShow : TQvElement::smaShow);
 }
 
 void TQBMF::ImportItems() {
@@ -663,7 +662,14 @@ bool TQBMF::CreateCncProject() {
     std::vector<TCncPage> CncPages;
     for (const TQBPage& P : Pages)
         CncPages.push_back({P.Text, P.Params.get()});
-    const std::string Folder = MakeCncProject(Project, CncPages, CncPictureProc);
+    const TCncPictureProc Pictures =
+        CncPictureProc ? TCncPictureProc(CncPictureProc)
+                       : [this](TGetPrintBitmapsParams* Params, const std::string& P,
+                                const std::string& X, const std::string& Y, const std::string& Z) {
+                             if (Params)
+                                 GetPrintBitmaps(*Params, P, X, Y, Z);
+                         };
+    const std::string Folder = MakeCncProject(Project, CncPages, Pictures);
     const std::string PartList = (fs::path(Folder) / "Qv.txt").string();
     if (!PrepareExport(PartList, false))
         return false;

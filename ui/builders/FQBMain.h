@@ -211,8 +211,6 @@ public:
     // False with the error shown when no adaptation holds the selection.
     bool SingleReferencePage(TQBPageList& Pages);
     TQBPage ReferencePage(TQvAdaptation& A, bool PView);
-    // The view's own extent, for the landscape choice.
-    std::function<bool()> ViewIsLandscape;
 
     // Strut editing.
     bool SetStrutMode(TViewerEditMode Mode);
@@ -225,11 +223,9 @@ public:
     // A save dialog on a proposed name and its filter; false when cancelled.
     std::function<bool(std::string& FileName, const std::string& Filter)> OnSaveDialog;
     std::function<bool(std::string& FileName, const std::string& Filter)> OnOpenDialog;
-    // The view's "NoShow" item.
-    std::function<bool()> NoShowChecked;
     // The strut menu instead of the view's context menu while a strut mode is on.
     std::function<void(bool StrutMenu)> OnStrutMenu;
-    // The four pictures of a CNC project page; none are written while unset.
+    // The four pictures of a CNC project page; the view's print pictures while unset.
     std::function<void(TGetPrintBitmapsParams* Params, const std::string& P, const std::string& X,
                        const std::string& Y, const std::string& Z)>
         CncPictureProc;

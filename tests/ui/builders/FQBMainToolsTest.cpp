@@ -394,6 +394,8 @@ TEST_F(StandardBuilderTools, StrutModesAndTheirTicket) {
 TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {
     TObject Host;
     QB->Execute(qvbShow, &Host, nullptr);
+    QB->CncPictureProc = [](TGetPrintBitmapsParams*, const std::string&, const std::string&,
+                            const std::string&, const std::string&) {};
     std::vector<std::string> Batch;
     QB->OnCncSimulationBatch = [&](const std::string& P, const std::string& L) { Batch = {P, L}; };
     const std::filesystem::path Dir(Tmp.Path());
@@ -431,12 +433,11 @@ TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
     Box(M.Fuesse(), "fuss", {0, 0, -100});
     Box(M.Konsolen(), "weit weg", {5000, 0, 0});
     QB->SetGitterAbstand(50);
-    QB->ViewIsLandscape = [] { return true; };
     const TQBPageList Overview = QB->OverviewPages();
     ASSERT_EQ(Overview.size(), 1u);
     const TGetPrintBitmapsParams& O = *Overview[0].Params;
     EXPECT_EQ(Overview[0].Text, "Gesamtansicht");
-    EXPECT_TRUE(O.Landscape());
+    EXPECT_EQ(O.Landscape(), QB->IsLandscape());
     EXPECT_FALSE(O.DoPView);
     EXPECT_EQ(O.MinVector, (TVector3D{0, 0, -100})) << "frame and feet only";
     EXPECT_EQ(O.MaxVector, (TVector3D{500, 50, 50}));

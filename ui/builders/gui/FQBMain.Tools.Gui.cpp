@@ -36,7 +36,6 @@ void TQBMFGui::BuildToolMenus() {
         Form().pmViewerContext = Strut ? pmStrutContext : FViewContext;
     };
     qb.OnCollisionShown = [this] { ShowCollisionSlots(); };
-    qb.ViewIsLandscape = [this] { return width() > height(); };
     const auto Dialog = [this](bool Save) {
         return [this, Save](std::string& FN, const std::string& Filter) {
             const QString Chosen =
