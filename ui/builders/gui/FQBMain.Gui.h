@@ -48,6 +48,9 @@ public:
     QMenu* pmStructure = nullptr;
     QMenu* pmStrutContext = nullptr;
     std::array<QWidget*, 2> CollisionPanels{};
+    // The pages as one PDF of four views each; false when it was not written.
+    bool PrintPages(const TQBPageList& Pages);
+    void PrintScreenViews();
 
 private:
     void FormCreate();

@@ -9,6 +9,9 @@
 #include <QTreeWidget>
 
 #include "FViewer.Form.Gui.h"
+#include "FViewer.Print.h"
+#include "SysPrint.h"
+#include "SysProject.h"
 #include "QvProperties.h"
 #include "SysTicket.h"
 #include "SysWin.Messages.h"
@@ -87,6 +90,18 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
     QAction* Props =
         Item("miProperties", "Eigenschaften", [&qb] { qb.EditProperties(qb.CurrSelectedQvE()); });
     QAction* Delete = Item("miDelete", "Objekt entfernen", [&qb] { qb.ContextDelete(); });
+    QMenu* Print = Menu->addMenu(Tr("Drucken"));
+    Print->setObjectName("miPrint");
+    Print->addAction(Tr("Bildschirm"), Menu, [&qb] { qb.BtnDruckA4Click(nullptr, false); });
+    Print->addAction(Tr("Bildschirm XYZP"), Menu, [this] { PrintScreenViews(); });
+    Print->addAction(Tr("Übersicht"), Menu, [this] { PrintPages(QB().OverviewPages()); });
+    Print->addAction(Tr("alle RP-Ansichten"), Menu,
+                     [this] { PrintPages(QB().AllReferencePages()); });
+    Print->addAction(Tr("einzelne RP-Ansicht"), Menu, [this] {
+        TQBPageList Pages;
+        if (QB().SingleReferencePage(Pages))
+            PrintPages(Pages);
+    });
     QAction* Cnc = Item("miCncProject", "CNC-Projekt erzeugen", [&qb] { qb.CreateCncProject(); });
     QObject::connect(Menu, &QMenu::aboutToShow, Menu, [=, &qb] {
         const TQBContextMenu S = qb.ContextMenu();
@@ -106,6 +121,38 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
         Cnc->setEnabled(S.CncProjectEnabled);
         Cnc->setText(Q(S.CncProjectCaption));
     });
+}
+
+bool TQBMFGui::PrintPages(const TQBPageList& Pages) {
+    std::vector<const TSysPrintPageParams*> Source;
+    for (const TQBPage& P : Pages)
+        if (P.Params)
+            Source.push_back(P.Params.get());
+    TQBMF& qb = QB();
+    qb.SaveViewState();
+    const bool Ok = TSysPdfForOpenGLViews::ExecuteMultiQuadBitmap(
+        Source, [&qb](const TSysPrintPageParams& Params, const std::string& P, const std::string& X,
+                      const std::string& Y,
+                      const std::string& Z) { qb.GetPrintBitmaps(Params, P, X, Y, Z); });
+    qb.RestoreViewState();
+    return Ok;
+}
+
+void TQBMFGui::PrintScreenViews() {
+    TQBMF& qb = QB();
+    if (qb.IsBusy())
+        return;
+    const std::string Project =
+        qb.ProjectFileName ? qb.ProjectFileName() : GetMainProjectFileName();
+    const TSysPrintPageParams Params(
+        9, qb.IsLandscape(), "Standard",
+        TranslateFormat("%s: aktuelle Ansicht", {ExtractFileName(Project)}));
+    qb.SaveViewState();
+    TSysPdfForOpenGLViews::ExecuteQuadBitmap(
+        Params,
+        [&qb](const TSysPrintPageParams& P, const std::string& F, const std::string& X,
+              const std::string& Y, const std::string& Z) { qb.GetPrintBitmaps(P, F, X, Y, Z); });
+    qb.RestoreViewState();
 }
 
 void TQBMFGui::BuildStrutMenu() {
