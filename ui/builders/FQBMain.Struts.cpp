@@ -97,3 +97,38 @@ void TQBMF::ShowStdStrutControls(bool Show) {
         },
         true);
 }
+
+void TQBMF::StrutAccept() {
+    QV_ASSERT_MSG(FStrutFactory->Ready(), "TQBMF.StrutAccept: no complete proposal");
+    TModelQv* M = FPort->Model();
+    QV_ASSERT(M != nullptr);
+    const TQvStrutUniBase::TKind Kind = FStrutFactory->Mode() == TQvElement::sdStrutUni1
+                                            ? TQvStrutUniBase::sukFlex
+                                            : TQvStrutUniBase::sukFixed;
+    TQvStrutUniBase::TParams& Set = M->StrutManager().CreateNewStrutUniParam(
+        Kind, FStrutFactory->ItemA()->GetPoint(), FStrutFactory->ItemB()->GetPoint());
+    std::unique_ptr<TQvStrutUniBase> Strut = TQvStrutFactory::CreateStrut(Set);
+    TQvStrutUniBase* Base = FStrutFactory->EditBase();
+    // The replaced strut lives until the factory has let go of it.
+    std::unique_ptr<TQvElement> Replaced;
+    const bool Made = Strut != nullptr;
+    if (Made)
+        Strut->SetName(Set.FName);
+    if (Strut && !Base) {
+        M->StrebenUni().Insert(0, Strut.release());
+    } else if (Strut) {
+        auto* C = dynamic_cast<TQvContainer*>(Base->Parent());
+        QV_ASSERT(C != nullptr);
+        const int At = C->IndexOf(Base);
+        Replaced.reset(C->Extract(At));
+        C->Insert(At, Strut.release());
+    } else if (Base) {
+        FStrutFactory->SetEditBase(nullptr);
+    }
+    if (Made || Base) {
+        RefreshTreeView();
+        RefreshView();
+    }
+    DialogSelectedList().Clear();
+    FStrutFactory->Clear();
+}

@@ -215,6 +215,8 @@ public:
     // Strut editing.
     bool SetStrutMode(TViewerEditMode Mode);
     void StrutDiscard();
+    // "übernehmen": the proposal becomes a universal strut, or replaces the edited one.
+    void StrutAccept();
     TQvStrutFactory& StrutFactory() { return *FStrutFactory; }
     void ShowStdStrutControls(bool Show);
 

@@ -389,6 +389,7 @@ TEST_F(StandardBuilderTools, StrutModesAndTheirTicket) {
     EXPECT_EQ(QB->ViewerEditMode(), vemSelect) << "its own request is ignored";
     EXPECT_EQ(Menus.back(), false) << "the view's own menu is back";
     EXPECT_THROW(QB->SetStrutMode(vemComment), EAssertionFailed);
+    EXPECT_THROW(QB->StrutAccept(), EAssertionFailed) << "accepting without a proposal";
 }
 
 TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {

@@ -177,7 +177,8 @@ void TQBMFGui::BuildStrutMenu() {
                 nullptr));
         });
     }
-    QAction* Accept = pmStrutContext->addAction(Tr("übernehmen"));
+    QAction* Accept =
+        pmStrutContext->addAction(Tr("übernehmen"), this, [&qb] { qb.StrutAccept(); });
     QAction* Discard =
         pmStrutContext->addAction(Tr("verwerfen"), this, [&qb] { qb.StrutDiscard(); });
     pmStrutContext->addAction(Tr("Beenden"), this, [&qb] {
