@@ -4,7 +4,10 @@
 
 #include "ModelQv.h"
 #include "QvStruts.h"
+#include "SysMath.h"
+#include "SysMatrix4D.h"
 #include "SysUiHook.h"
+#include "SysUiHook.Input.h"
 #include "SysWin.Messages.h"
 #include "VBCreator.h"
 
@@ -131,4 +134,63 @@ void TQBMF::StrutAccept() {
     }
     DialogSelectedList().Clear();
     FStrutFactory->Clear();
+}
+
+namespace {
+TQvStrutUniBase* UniStrutOf(TQvElement* E) {
+    for (; E; E = E->Parent()) {
+        if (auto* S = dynamic_cast<TQvStrutUniBase*>(E))
+            return S;
+    }
+    return nullptr;
+}
+} // namespace
+
+bool TQBMF::StartStrutEdit(TQvStrutUniBase& Strut) {
+    const TViewerEditMode Mode = ViewerEditMode();
+    const bool Fits = (Mode == vemStrutUni1 && dynamic_cast<TQvStrutUniFlex*>(&Strut)) ||
+                      (Mode == vemStrutUni2 && dynamic_cast<TQvStrutUniFixed*>(&Strut));
+    if (!Fits || FStrutFactory->EditBase() || FStrutFactory->Active() || !Strut.Params())
+        return false;
+    DialogSelectedList().Clear();
+    FStrutFactory->SetEditBase(&Strut);
+    TModelQv* M = FPort->Model();
+    const TQvStrutUniBase::TParams& P = *Strut.Params();
+    for (const TQvStrutUniBase::TPoint* End : {&P.FPointA, &P.FPointB}) {
+        TQvElement* E = M ? M->FindQvElement(End->FName) : nullptr;
+        if (!E) {
+            // The stray quote is the message as users know it.
+            ShowWarningFmt("Bezugselement \"%s\" nicht mehr vorhanden\"", {End->FName});
+            continue;
+        }
+        DialogSelectedList().Add(E, Mode == vemStrutUni1 ? TQvElement::sdStrutUni1
+                                                         : TQvElement::sdStrutUni2);
+        FStrutFactory->SetPoint(E, TMatrix4D(End->FGlobalTM), End == &P.FPointA);
+    }
+    RefreshView();
+    return true;
+}
+
+void TQBMF::StrutDialogElementAdded(TQvElement* Element) {
+    for (TQvElement* E = Element; E; E = E->Parent()) {
+        // The factory's own marks and proposal are no picks.
+        if (E == FStrutFactory.get()) {
+            DialogSelectedList().Remove(Element);
+            return;
+        }
+    }
+    if (TQvStrutUniBase* Strut = UniStrutOf(Element)) {
+        DialogSelectedList().Remove(Element);
+        StartStrutEdit(*Strut);
+        return;
+    }
+    const TPickObjectResult* Pick = CurrSelectedData();
+    if (!Pick)
+        return;
+    FStrutFactory->SetPoint(Element, TMatrix4D(Pick->TMDir()), UiInput().ShiftDown());
+    if (FStrutFactory->Ready() && FStrutFactory->ItemA())
+        if (auto* S = dynamic_cast<TQvStrutUniBase*>(FStrutFactory->ItemA()->QvE()))
+            if (TModelQv* M = FPort->Model())
+                ShowCollision(S, &M->QvListe());
+    RefreshView();
 }

@@ -20,6 +20,7 @@ class TModelQv;
 class TQvAddOnVisu;
 class TQvProperties;
 class TQvStrutFactory;
+class TQvStrutUniBase;
 class TStringList;
 
 // What a rebuild does with the builder model. TQBModelQvPort drives the program-wide model and
@@ -217,6 +218,8 @@ public:
     void StrutDiscard();
     // "übernehmen": the proposal becomes a universal strut, or replaces the edited one.
     void StrutAccept();
+    // A universal strut of the active mode's kind is edited: its two ends picked again.
+    bool StartStrutEdit(TQvStrutUniBase& Strut);
     TQvStrutFactory& StrutFactory() { return *FStrutFactory; }
     void ShowStdStrutControls(bool Show);
 
@@ -259,6 +262,7 @@ protected:
     TQvElement* FindElementById(int Id) override;
     TQvElement* RepresentativeElement(TQvElement* Element) override;
     void AfterElementSelected() override;
+    void StrutDialogElementAdded(TQvElement* Element) override;
 
 private:
     // The tickets of the tree and the selection; false for another command.
