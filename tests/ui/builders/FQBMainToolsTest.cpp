@@ -472,3 +472,27 @@ TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
     ASSERT_TRUE(QB->SingleReferencePage(Single));
     EXPECT_FALSE(Single[0].Params->DoPView) << "the single view without perspective";
 }
+
+TEST_F(StandardBuilderTools, EditingAUniversalStrutPicksItsStoredEndsAgain) {
+    TQvElement* Kept = Box(M.Rahmen(), "kept", ZeroVector3D);
+    TQvStrutUniBase::TPoint A, B;
+    A.Init("kept", apQv25D, "", "X10");
+    B.Init("gone", apQv25D, "", "X20");
+    auto& Set = M.StrutManager().CreateNewStrutUniParam(TQvStrutUniBase::sukFlex, A, B);
+    TQvStrutUniBase* S = M.StrebenUni().Add(TQvStrutFactory::CreateStrut(Set));
+    ASSERT_TRUE(QB->SetStrutMode(vemStrutUni2));
+    EXPECT_FALSE(QB->StartStrutEdit(*S)) << "a flexible strut in the fixed mode";
+    ASSERT_TRUE(QB->SetStrutMode(vemStrutUni1));
+    ASSERT_TRUE(QB->StartStrutEdit(*S));
+    EXPECT_EQ(QB->StrutFactory().EditBase(), S);
+    EXPECT_TRUE(S->Tagged(tgUnsichtbar)) << "hidden while edited";
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text, "Bezugselement \"gone\" nicht mehr vorhanden\"");
+    EXPECT_TRUE(QB->DialogSelectedList().Contains(Kept));
+    ASSERT_NE(QB->StrutFactory().ItemA(), nullptr);
+    EXPECT_EQ(QB->StrutFactory().ItemA()->QvE(), Kept) << "end A as the first end";
+    EXPECT_FALSE(QB->StartStrutEdit(*S)) << "only one edit at a time";
+    QB->StrutDiscard();
+    EXPECT_FALSE(S->Tagged(tgUnsichtbar)) << "released";
+    EXPECT_EQ(QB->ViewerEditMode(), vemStrutUni1);
+}
