@@ -219,12 +219,16 @@ void TToolboxForm::ChangeSys(TSystem Sys, bool Silent) {
             FHost.ExecFSBuilder(fsbMakeTemplate, nullptr, -1);
         } else if (model) {
             FHost.ExecFSBuilder(fsbLoadEdit, &model->IndibaseSL, -1);
-            FHost.FreestyleToGestalter(fssAllChanged, -1, model->IndibaseSL.Text());
+            // the main window reads the freestyle builder's answers by their ordinal
+            FHost.FreestyleToGestalter(static_cast<TFSBuilderCommand>(fssAllChanged), -1,
+                                       model->IndibaseSL.Text());
         }
         break;
     case sysMultiFr:
     case sysExtFr:
         SetFrameTabs(Sys);
+        break;
+    default:
         break;
     }
     FHost.SetButtonStates();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
+#include "FViewer.Pick.h"
 #include "GestalterCompanions.h"
 #include "GestalterUtils.h"
 
