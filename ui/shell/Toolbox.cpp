@@ -488,6 +488,18 @@ void TToolboxForm::RefreshStatusInfo() {
     Changed();
 }
 
+void TToolboxForm::WritePosition(TSysRegistry& Settings, int Left, int Top) {
+    Settings.WriteInteger("Gestalter", "ToolBoxLeft", Left);
+    Settings.WriteInteger("Gestalter", "ToolBoxTop", Top);
+    Settings.DeleteKey("Gestalter", "ToolBoxWidth");
+    Settings.DeleteKey("Gestalter", "ToolBoxHeight");
+}
+
+void TToolboxForm::ReadPosition(TSysRegistry& Settings, int& Left, int& Top) {
+    Left = Settings.ReadInteger("Gestalter", "ToolBoxLeft", 50);
+    Top = Settings.ReadInteger("Gestalter", "ToolBoxTop", 50);
+}
+
 // ---- tickets ----------------------------------------------------------------------------------
 
 void TToolboxForm::HandleTicket(TSysTicket* Ticket) {

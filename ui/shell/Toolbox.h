@@ -319,6 +319,9 @@ public:
     static std::vector<std::vector<std::string>> PrintPages(const std::vector<std::string>& Lines);
 
     void HandleTicket(TSysTicket* Ticket);
+    // The window's place in the settings store: written on hide, read on show (default 50).
+    static void WritePosition(TSysRegistry& Settings, int Left, int Top);
+    static void ReadPosition(TSysRegistry& Settings, int& Left, int& Top);
 
     // The companion's side for the main window.
     bool StrutDialogDown() const override { return State.Down[bStrutDialog]; }
@@ -370,6 +373,12 @@ public:
     }
     void ShowAdaptationTab(bool MakeActive) override;
     void HideAdaptationTab() override;
+    void SetTranslucent(bool On) override {
+        if (OnSetTranslucent) {
+            OnSetTranslucent(On);
+        }
+    }
+    std::function<void(bool On)> OnSetTranslucent;
 
     // Captions of the enumeration boxes (value 1 first) and of the plain lists.
     static const std::vector<std::string>& FrameCaptions();

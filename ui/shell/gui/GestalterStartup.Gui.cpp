@@ -23,6 +23,7 @@
 #include "Pathes.Gui.h"
 #include "ProgInfo.Gui.h"
 #include "SysGuiApp.Gui.h"
+#include "Toolbox.Gui.h"
 
 int TUnattendedQtUiHook::ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
                                         const std::vector<std::string>& captions) {
@@ -46,7 +47,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     FCompanions.BuilderHost = FHost.get();
+    FToolbox = std::make_unique<TToolboxWindow>();
+    FCompanions.Toolbox = &FToolbox->Core();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FToolbox->Main = &Core();
     // the help tool's component shot, asked for on the message bus
     Core().OnComponentShot = [] {
         if (TSysHelpForm* help = SysHelpForm()) {
@@ -57,7 +61,9 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 }
 
 TMainWindowParts::~TMainWindowParts() {
+    FToolbox->Main = nullptr;
     FWindow.reset();
+    FToolbox.reset();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -14,6 +14,7 @@ class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
 class TQBMFGui;
+class TToolboxWindow;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -35,10 +36,13 @@ public:
     TGestalterMF& Core();
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
+    TToolboxWindow& Toolbox() { return *FToolbox; }
 
 private:
     std::unique_ptr<TQvBuilderMF> FHost;
     std::unique_ptr<TQBMFGui> FStandardBuilder;
+    // The toolbox window; made before the main window, which takes its core as companion.
+    std::unique_ptr<TToolboxWindow> FToolbox;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
 };
