@@ -15,6 +15,9 @@ class TGestalterMFWindow;
 class TQvBuilderMF;
 class TQBMFGui;
 class TToolboxWindow;
+class TStartMenuWindow;
+class TProfilAssiWindow;
+class TGestalterParamsWindow;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -43,6 +46,9 @@ private:
     std::unique_ptr<TQBMFGui> FStandardBuilder;
     // The toolbox window; made before the main window, which takes its core as companion.
     std::unique_ptr<TToolboxWindow> FToolbox;
+    std::unique_ptr<TStartMenuWindow> FStartMenu;
+    std::unique_ptr<TProfilAssiWindow> FProfilAssi;
+    std::unique_ptr<TGestalterParamsWindow> FParams;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
 };

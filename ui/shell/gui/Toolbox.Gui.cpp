@@ -312,6 +312,23 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         FCore.bStrutDialogClick(FCore.StrutButton(), k & Qt::ShiftModifier,
                                 k & Qt::ControlModifier);
     });
+    const auto below = [](QWidget* W) { return W->mapToGlobal(QPoint(0, W->height())); };
+    auto* assi = new QPushButton("P", page);
+    assi->setToolTip(Q(TranslateText("Profil-Assistent")));
+    connect(assi, &QPushButton::clicked, this, [this, assi, below] {
+        if (OnProfileAssistant) {
+            OnProfileAssistant(below(assi).x(), below(assi).y());
+        }
+    });
+    auto* paras = new QPushButton("...", page);
+    paras->setToolTip(Q(TranslateText("Parameter")));
+    connect(paras, &QPushButton::clicked, this, [this, paras, below] {
+        if (OnParameters) {
+            OnParameters(below(paras).x(), below(paras).y());
+        }
+    });
+    row->addWidget(assi);
+    row->addWidget(paras);
     v->addLayout(row);
     v->addStretch();
     return page;

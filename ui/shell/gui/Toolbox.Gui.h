@@ -61,6 +61,10 @@ public:
     // Prints into this PDF file instead of asking for a printer (tests, "nach PDF").
     std::string PdfFile;
 
+    // "Profil-Assistent" and "Parameter" open their windows below the button's screen point.
+    std::function<void(int X, int Y)> OnProfileAssistant;
+    std::function<void(int X, int Y)> OnParameters;
+
     // What the main window asks of the window itself.
     void SetTranslucent(bool On);
 
