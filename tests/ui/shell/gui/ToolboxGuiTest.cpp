@@ -1,6 +1,8 @@
 // The toolbox window and the parameter window on the offscreen platform: widgets forwarding to
 // the cores, the position keys, the borrowed panels and the printout as a PDF file.
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
