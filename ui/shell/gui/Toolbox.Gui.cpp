@@ -168,6 +168,7 @@ QWidget* TToolboxWindow::BuildCommonPage() {
                            [this] { FCore.ComboFROrgChange(); });
     FControls[ComboFROrg] = frame;
     br->addRow(frame);
+    QFormLayout* rp = panel(RPanel);
     auto* sides = new QHBoxLayout;
     const char* sideCaptions[4] = {"Oben", "Unten", "Vorne", "Hinten"};
     bool* sideValues[4] = {&c.Oben, &c.Unten, &c.Vorne, &c.Hinten};
@@ -176,7 +177,7 @@ QWidget* TToolboxWindow::BuildCommonPage() {
             AddCheck(page, sideCaptions[i], sideValues[i], [this, i] { FCore.SideBoxClick(i); });
         sides->addWidget(FSideBoxes[static_cast<size_t>(i)]);
     }
-    br->addRow(sides);
+    rp->addRow(sides);
     auto* sideButtons = new QHBoxLayout;
     const std::pair<TCtrl, const char*> buttons[] = {
         {spLeftPlus, "L+"}, {spRightMinus, "R-"}, {spRightPlus, "R+"}, {spLeftMinus, "L-"}};
@@ -187,7 +188,7 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         FControls[id] = b;
         sideButtons->addWidget(b);
     }
-    br->addRow(sideButtons);
+    rp->addRow(sideButtons);
 
     QFormLayout* calc = panel(pnCalcMode);
     FControls[ComboCalcDimPosOrg] =
@@ -287,7 +288,6 @@ QWidget* TToolboxWindow::BuildCommonPage() {
                   "Kolbrin OQZ"},
                  Get(c.FootplateIndex), Set(c.FootplateIndex), modified, false);
     gp->addRow(Q(TranslateText("Fußplatte")), FControls[ComboFootplate]);
-    FControls[RPanel] = FControls[BRPanel];
 
     auto* row = new QHBoxLayout;
     const auto button = [&](TCtrl Id, const char* Caption, bool Toggle) {
