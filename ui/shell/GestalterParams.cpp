@@ -95,8 +95,7 @@ void TGestalterParamsForm::bUpdateDBClick(bool Shift) {
     if (AskYesNo(TranslateText("Datenbank-Update wirklich starten?")) != IDYES) {
         return;
     }
-    const bool recreate =
-        Shift && AskYesNo(TranslateText("Tabellen vorher neu anlegen?")) == IDYES;
+    const bool recreate = Shift && AskYesNo(TranslateText("Tabellen vorher neu anlegen?")) == IDYES;
     ButtonsEnabled = false;
     struct TEnableAgain {
         bool& Flag;

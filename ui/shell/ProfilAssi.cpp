@@ -161,8 +161,11 @@ std::string TProfilAssiForm::ResultText() const {
 }
 
 TProfil TProfilAssiForm::ProfileOf(int S, int PW) {
-    TProfil p = S == 16 ? pfQv16D : S == 25 ? pfQv25D : S == 40 ? pfQv40D : S == 50 ? pfQv50D
-                                                                                   : pfUndefined;
+    TProfil p = S == 16   ? pfQv16D
+                : S == 25 ? pfQv25D
+                : S == 40 ? pfQv40D
+                : S == 50 ? pfQv50D
+                          : pfUndefined;
     if (PW == 3 && p != pfUndefined) {
         p = static_cast<TProfil>(p + 1);
     }

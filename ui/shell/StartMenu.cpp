@@ -61,7 +61,8 @@ bool TStartForm::FormShow() {
         BuildButtons();
     }
     if (Tag == 0 && !AutoStart) {
-        ShowErrorFmt(TranslateText("keine Startmenüeinträge in \"%s\" gefunden"), {TemplateFolder()});
+        ShowErrorFmt(TranslateText("keine Startmenüeinträge in \"%s\" gefunden"),
+                     {TemplateFolder()});
     }
     if (Tag > 0) {
         if (BringToFront) {
@@ -79,11 +80,13 @@ void TStartForm::VImageClick(int Button) {
     if (Button < 0 || Button >= static_cast<int>(Buttons.size())) {
         return;
     }
-    const std::string path = JoinPath(TemplateFolder(), Buttons[static_cast<size_t>(Button)].FileName);
+    const std::string path =
+        JoinPath(TemplateFolder(), Buttons[static_cast<size_t>(Button)].FileName);
     TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(nullptr, "cmd.Open", path, nullptr));
     // A cancelled change question leaves another project open: no template name for it.
-    const bool loaded = IsLoaded ? IsLoaded(path)
-                                 : ExpandFileName(GetCurrentProjectFileName()) == ExpandFileName(path);
+    const bool loaded = IsLoaded
+                            ? IsLoaded(path)
+                            : ExpandFileName(GetCurrentProjectFileName()) == ExpandFileName(path);
     if (loaded && SetTemplateName) {
         SetTemplateName(path);
     }

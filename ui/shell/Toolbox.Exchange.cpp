@@ -32,12 +32,12 @@ TFrameSideMode TToolboxForm::SideModeOfButtons(bool LeftPlus, bool RightMinus, b
                                                bool LeftMinus) {
     const TFrameSideMode left = RightMinus ? sm_RightMinus : LeftPlus ? sm_LeftPlus : sm_Undefined;
     if (RightPlus) {
-        return left == sm_LeftPlus    ? sm_LeftPlus_RightPlus
+        return left == sm_LeftPlus     ? sm_LeftPlus_RightPlus
                : left == sm_RightMinus ? sm_RightMinus_RightPlus
                                        : sm_RightPlus;
     }
     if (LeftMinus) {
-        return left == sm_LeftPlus    ? sm_LeftPlus_LeftMinus
+        return left == sm_LeftPlus     ? sm_LeftPlus_LeftMinus
                : left == sm_RightMinus ? sm_RightMinus_LeftMinus
                                        : sm_LeftMinus;
     }
@@ -132,7 +132,8 @@ void TToolboxForm::CommonToCtrls(TBaseModel& m) {
     c.Vorne = m.BasisFront;
     c.Hinten = m.BasisBack;
     c.DreiZwei = m.TrplOnlyVert;
-    c.DblFrame = m.DblFrame && c.Frame != frGP && c.Frame != frU && c.Frame != frO && c.Frame != frC;
+    c.DblFrame =
+        m.DblFrame && c.Frame != frGP && c.Frame != frU && c.Frame != frO && c.Frame != frC;
     c.SproFuss = m.FeetToRungs;
     c.GPSystem = m.GPSystem;
     c.GPGrid = m.GPGrid;
@@ -245,9 +246,9 @@ void TToolboxForm::CncToCtrls(TBaseModel& m) {
     State.CNCMinimizeHeight = m.CNCMinimizeHeight;
     int n = m.CNCSL.Count();
     if (n > CncRows) {
-        AddToInfo(TranslateText("LESE-OPERATION"),
-                  SafeFormat(TranslateText("zu viele CNC-Schlitten (%d, maximal %d)"),
-                             {n, CncRows}));
+        AddToInfo(
+            TranslateText("LESE-OPERATION"),
+            SafeFormat(TranslateText("zu viele CNC-Schlitten (%d, maximal %d)"), {n, CncRows}));
         n = CncRows;
     }
     for (int r = 1; r <= CncRows; ++r) {
@@ -262,8 +263,8 @@ void TToolboxForm::CncToCtrls(TBaseModel& m) {
         size_t pos = 0;
         for (int c = 1; c <= 5 && pos <= line.size(); ++c) {
             const size_t tab = line.find('\t', pos);
-            std::string cell = line.substr(pos, tab == std::string::npos ? std::string::npos
-                                                                         : tab - pos);
+            std::string cell =
+                line.substr(pos, tab == std::string::npos ? std::string::npos : tab - pos);
             if (c == 5) {
                 const size_t ws = cell.find_first_of(" \t\r\n");
                 if (ws != std::string::npos) {

@@ -48,9 +48,8 @@ void TToolboxForm::MFHinzufuegenClick() {
         RefreshProjektUebersicht(false);
         MarkProjectModified();
     } else {
-        const std::string folder = model->ExtRahmenName.empty()
-                                       ? StartFolder()
-                                       : ExtractFilePath(model->ExtRahmenName);
+        const std::string folder =
+            model->ExtRahmenName.empty() ? StartFolder() : ExtractFilePath(model->ExtRahmenName);
         if (!FHost.OpenFile(TranslateText("Externer Rahmen|*.exr"), "exr", folder,
                             model->ExtRahmenName, chosen)) {
             return;
@@ -132,10 +131,10 @@ void TToolboxForm::bFacesAddClick() {
     if (State.FaceDialogFolder.empty()) {
         State.FaceDialogFolder = StartFolder();
     }
-    const std::string filter = TranslateText("STEP-Datei|*.stp;*.step|") +
-                               TranslateText("IGES-Datei|*.igs;*.iges|") +
-                               TranslateText("STL-Datei|*.stl|") + TranslateText("WRL-Datei|*.wrl|") +
-                               TranslateText("alle Flächendateien|*.stp;*.step;*.igs;*.iges;*.stl;*.wrl");
+    const std::string filter =
+        TranslateText("STEP-Datei|*.stp;*.step|") + TranslateText("IGES-Datei|*.igs;*.iges|") +
+        TranslateText("STL-Datei|*.stl|") + TranslateText("WRL-Datei|*.wrl|") +
+        TranslateText("alle Flächendateien|*.stp;*.step;*.igs;*.iges;*.stl;*.wrl");
     std::string file;
     for (;;) {
         if (!FHost.OpenFile(filter, "", State.FaceDialogFolder, State.FaceDialogFile, file)) {
@@ -198,8 +197,9 @@ void TToolboxForm::bFacesDeleteClick() {
         }
     }
     if (!users.empty() &&
-        AskYesNoFmt(TranslateText("Die Flächendatei wird in Adaption (en) %s benutzt, trotzdem löschen?"),
-                    {users}) != IDYES) {
+        AskYesNoFmt(
+            TranslateText("Die Flächendatei wird in Adaption (en) %s benutzt, trotzdem löschen?"),
+            {users}) != IDYES) {
         return;
     }
     TSysTicket::SendAndFree(
@@ -212,7 +212,8 @@ void TToolboxForm::bFacesDeleteClick() {
     }
     MarkProjectModified();
     State.Faces.erase(State.Faces.begin() + i);
-    State.FaceSelected = State.Faces.empty() ? -1 : std::min(i, static_cast<int>(State.Faces.size()) - 1);
+    State.FaceSelected =
+        State.Faces.empty() ? -1 : std::min(i, static_cast<int>(State.Faces.size()) - 1);
     SendBuilderFacesLoad(this);
     Changed();
 }

@@ -83,8 +83,10 @@ std::string TToolboxForm::ProfileText(TProfil P) {
         return name;
     }
     const char last = name.back();
-    const char* kind = last == 'S' ? "einfach" : last == 'D' ? "zweifach" : last == 'T' ? "dreifach"
-                                                                                        : nullptr;
+    const char* kind = last == 'S'   ? "einfach"
+                       : last == 'D' ? "zweifach"
+                       : last == 'T' ? "dreifach"
+                                     : nullptr;
     return name.substr(2, name.size() - 3) + " " + (kind ? TranslateText(kind) : std::string());
 }
 
@@ -121,12 +123,12 @@ void TToolboxForm::AddStatusToInfo(char SC) {
             add("Rahmen in Originalposition: %s", {std::string(m.OrgPosAda ? "True" : "False")});
             add("Berechnungsmodus Basis: %s", {EnumText(m.CalcMode)});
             if (m.CalcMode == BaseModelObjects::cNone || m.CalcMode == BaseModelObjects::cPos) {
-                add("Abmessungen L%s B%s H%s", {FloatToStrDec3(m.Len), FloatToStrDec3(m.Wid),
-                                                FloatToStrDec3(m.Hei)});
+                add("Abmessungen L%s B%s H%s",
+                    {FloatToStrDec3(m.Len), FloatToStrDec3(m.Wid), FloatToStrDec3(m.Hei)});
             }
             if (m.CalcMode == BaseModelObjects::cNone) {
-                add("Position X%s Y%s Z%s", {FloatToStrDec3(m.XPos), FloatToStrDec3(m.YPos),
-                                             FloatToStrDec3(m.ZPos)});
+                add("Position X%s Y%s Z%s",
+                    {FloatToStrDec3(m.XPos), FloatToStrDec3(m.YPos), FloatToStrDec3(m.ZPos)});
             }
         }
     }
@@ -384,7 +386,8 @@ std::vector<std::string> TToolboxForm::PrintLines() const {
             out.push_back((e.Checked ? "|v| " : "| | ") + (face ? face->SourceName() : e.Text));
         }
     }
-    const TFrameSideMode side = SideModeOfButtons(c.LeftPlus, c.RightMinus, c.RightPlus, c.LeftMinus);
+    const TFrameSideMode side =
+        SideModeOfButtons(c.LeftPlus, c.RightMinus, c.RightPlus, c.LeftMinus);
     out.push_back(TranslateText(CaptionOf(FrameCaptions(), c.Frame)) + " " + SideText(side));
     if (m.System == sysStdBase) {
         if (c.Frame == frGP) {

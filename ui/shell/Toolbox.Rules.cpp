@@ -144,9 +144,10 @@ void TToolboxForm::ComboPFOrgChange(bool WithSender) {
         for (int i = 0; i < list.Count(); ++i) {
             const auto& ada = list.Items(i);
             if (ada.Anlage != anUndefined) {
-                FHost.SetSignal(statWarning, section,
-                                SafeFormat(TranslateText("%s%.2d: könnte ungültiges Raster/Profil haben"),
-                                           {"RPS-", ada.RefId()}));
+                FHost.SetSignal(
+                    statWarning, section,
+                    SafeFormat(TranslateText("%s%.2d: könnte ungültiges Raster/Profil haben"),
+                               {"RPS-", ada.RefId()}));
                 FHost.Check(cjNotToStatus);
             }
         }
@@ -379,11 +380,11 @@ void TToolboxForm::AddOnsTimerTick() {
     FAddOnsPending = false;
     const auto& lines = State.Common.AddOns;
     const int caret = State.Common.AddOnsCaretLine;
-    const std::string line =
-        caret >= 0 && caret < static_cast<int>(lines.size()) ? Trim(lines[static_cast<size_t>(caret)])
-                                                             : std::string();
-    TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(this, "cmd.AddOnChanged", line,
-                                                               nullptr));
+    const std::string line = caret >= 0 && caret < static_cast<int>(lines.size())
+                                 ? Trim(lines[static_cast<size_t>(caret)])
+                                 : std::string();
+    TSysTicket::SendAndFree(
+        std::make_unique<TSysStringTicket>(this, "cmd.AddOnChanged", line, nullptr));
 }
 
 void TToolboxForm::bStrutDialogClick(TObject* Sender, bool Shift, bool Ctrl) {

@@ -17,9 +17,9 @@ constexpr int MinHeight = 800;
 // ---- captions ---------------------------------------------------------------------------------
 
 const std::vector<std::string>& TToolboxForm::FrameCaptions() {
-    static const std::vector<std::string> c = {
-        "Platte",   "I-Rahmen", "L-Rahmen", "LL-Rahmen", "U-Rahmen",
-        "O-Rahmen", "C-Rahmen", "F-Rahmen", "T-Rahmen",  "Kein Rahmen"};
+    static const std::vector<std::string> c = {"Platte",   "I-Rahmen",   "L-Rahmen", "LL-Rahmen",
+                                               "U-Rahmen", "O-Rahmen",   "C-Rahmen", "F-Rahmen",
+                                               "T-Rahmen", "Kein Rahmen"};
     return c;
 }
 const std::vector<std::string>& TToolboxForm::CalcCaptions() {
@@ -122,9 +122,9 @@ TToolboxForm::TToolboxForm(TToolboxHost& Host) : FHost(Host) {
     State.Visible[mAddOns] = false;
     State.Visible[bCnc] = false;
     static const char* const captions[PageCount] = {
-        "Allgemein", "CNC-Schlitten", "DEA-Säulen", "tabRobot",   "Individual-Basis",
-        "Positionstabelle", "Adaption", "Flächendaten", "Gruppen", "Projekt",
-        "Report",    "Baumansicht Aufbau"};
+        "Allgemein",        "CNC-Schlitten",    "DEA-Säulen", "tabRobot",
+        "Individual-Basis", "Positionstabelle", "Adaption",   "Flächendaten",
+        "Gruppen",          "Projekt",          "Report",     "Baumansicht Aufbau"};
     for (int p = 0; p < PageCount; ++p) {
         State.TabCaption[static_cast<size_t>(p)] = TranslateText(captions[p]);
     }
@@ -135,7 +135,8 @@ TToolboxForm::TToolboxForm(TToolboxHost& Host) : FHost(Host) {
     // the CNC grid's header, the DEA grid's row captions
     static const char* const cnc[] = {" Größe", " Pos. X", " Pos. Y", " Z-Hub", " Kabel"};
     for (int c = 0; c < 5; ++c) {
-        State.CNC[0][static_cast<size_t>(c + 1)] = c == 1 || c == 2 ? cnc[c] : TranslateText(cnc[c]);
+        State.CNC[0][static_cast<size_t>(c + 1)] =
+            c == 1 || c == 2 ? cnc[c] : TranslateText(cnc[c]);
     }
     for (int r = 1; r <= CncRows; ++r) {
         State.CNC[static_cast<size_t>(r)][0] = " CNC " + IntToStr(r);
@@ -270,8 +271,7 @@ TToolboxForm::TPage TToolboxForm::SetFrameTabs(TSystem Sys) {
     case sysExtFr: {
         const bool multi = Sys == sysMultiFr;
         page = tabMultiFr;
-        State.TabCaption[tabMultiFr] =
-            TranslateText(multi ? "Mehrfach-Rahmen" : "Externer-Rahmen");
+        State.TabCaption[tabMultiFr] = TranslateText(multi ? "Mehrfach-Rahmen" : "Externer-Rahmen");
         State.Enabled[pMF] = multi;
         State.MFAddCaption = TranslateText(multi ? "Hinzufügen" : "Auswählen");
         break;

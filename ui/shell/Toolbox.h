@@ -95,9 +95,9 @@ struct TCommonPage {
     std::vector<TProfil> ProfileItems; // what the profile box lists
     TProfil Profile = pfUndefined;
     // The texts of the size and position edits; Red marks an edit whose text is no number.
-    std::array<std::string, 6> Dim;    // spL, spB, spH, spX, spY, spZ
+    std::array<std::string, 6> Dim; // spL, spB, spH, spX, spY, spZ
     std::array<bool, 6> DimRed{};
-    int DimStep = 1;                   // step of spL, spB, spH: the raster of the profile
+    int DimStep = 1; // step of spL, spB, spH: the raster of the profile
     TRahmenCalc CalcMode = BaseModelObjects::cUndefined;
     bool DblFrame = false, OrgPosAda = false;
     bool LeftPlus = false, RightMinus = false, RightPlus = false, LeftMinus = false;

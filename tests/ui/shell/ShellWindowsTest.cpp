@@ -69,8 +69,8 @@ TEST_F(StartMenuTest, FilesThatAreNoTemplatesGetNoButton) {
     EXPECT_TRUE(Hook.Shown.empty()) << "a plain text file is skipped silently";
     EXPECT_FALSE(Menu.CreateButton("nopicture.qvx"));
     ASSERT_EQ(Hook.Shown.size(), 1u);
-    EXPECT_EQ(Hook.Shown[0].Text, "TStartForm.CreateButton: Bilddatei \"" + Tmp / "nopicture.jpg" +
-                                      "\" fehlt");
+    EXPECT_EQ(Hook.Shown[0].Text,
+              "TStartForm.CreateButton: Bilddatei \"" + Tmp / "nopicture.jpg" + "\" fehlt");
     Hook.Shown.clear();
     Menu.AutoStart = true;
     EXPECT_TRUE(Menu.FormShow());

@@ -276,10 +276,14 @@ TEST_F(ToolboxTest, SideModeBothWaysForAllValues) {
         bool LP, RM, RP, LM;
     };
     const TCase cases[] = {
-        {sm_Undefined, 0, 0, 0, 0},          {sm_LeftPlus, 1, 0, 0, 0},
-        {sm_LeftMinus, 0, 0, 0, 1},          {sm_RightMinus, 0, 1, 0, 0},
-        {sm_RightPlus, 0, 0, 1, 0},          {sm_LeftPlus_RightPlus, 1, 0, 1, 0},
-        {sm_LeftPlus_LeftMinus, 1, 0, 0, 1}, {sm_RightMinus_RightPlus, 0, 1, 1, 0},
+        {sm_Undefined, 0, 0, 0, 0},
+        {sm_LeftPlus, 1, 0, 0, 0},
+        {sm_LeftMinus, 0, 0, 0, 1},
+        {sm_RightMinus, 0, 1, 0, 0},
+        {sm_RightPlus, 0, 0, 1, 0},
+        {sm_LeftPlus_RightPlus, 1, 0, 1, 0},
+        {sm_LeftPlus_LeftMinus, 1, 0, 0, 1},
+        {sm_RightMinus_RightPlus, 0, 1, 1, 0},
         {sm_RightMinus_LeftMinus, 0, 1, 0, 1},
     };
     for (const auto& c : cases) {
@@ -328,8 +332,8 @@ TEST_F(ToolboxTest, EnablingRules) {
     };
     const TCase cases[] = {
         {"plate", frGP, pfQv25D, vbStumpf, spVert, false, false, false, true, false},
-        {"I frame, triple with support", frI, pfQv40T, vbAuflager, spNone, true, true, false,
-         false, true},
+        {"I frame, triple with support", frI, pfQv40T, vbAuflager, spNone, true, true, false, false,
+         true},
         {"triple butt", frI, pfQv40T, vbStumpf, spNone, true, false, false, true, true},
         {"double with support", frI, pfQv40D, vbAuflager, spNone, true, false, false, false, true},
         {"U frame", frU, pfQv40D, vbStumpf, spNone, false, false, false, true, true},
@@ -360,9 +364,9 @@ TEST_F(ToolboxTest, CalculationModeEnablesSizesAndPositions) {
         TRahmenCalc Mode;
         bool Sizes, Positions;
     };
-    for (const TCase& c : {TCase{BaseModelObjects::cDimPos, false, false},
-                           TCase{BaseModelObjects::cPos, true, false},
-                           TCase{BaseModelObjects::cNone, true, true}}) {
+    for (const TCase& c :
+         {TCase{BaseModelObjects::cDimPos, false, false},
+          TCase{BaseModelObjects::cPos, true, false}, TCase{BaseModelObjects::cNone, true, true}}) {
         Box.State.Common.CalcMode = c.Mode;
         Box.ComboCalcChange();
         EXPECT_EQ(Box.State.Enabled[spL], c.Sizes);
@@ -469,11 +473,11 @@ TEST_F(ToolboxTest, FrameDimensionCheck) {
         EXPECT_EQ(Model.HMin, c.H);
         const L log = Host.Take();
         ASSERT_EQ(log.size(), 1u);
-        EXPECT_EQ(log[0], SafeFormat("Signal statStopR [BERECHNUNG RAHMEN] %s: Abmessungen "
-                                     "nicht i.O. -> min. %dx%dx%d",
-                                     {TToolboxForm::CaptionOf(TToolboxForm::FrameCaptions(),
-                                                              c.Frame),
-                                      c.L, c.W, c.H}));
+        EXPECT_EQ(log[0],
+                  SafeFormat("Signal statStopR [BERECHNUNG RAHMEN] %s: Abmessungen "
+                             "nicht i.O. -> min. %dx%dx%d",
+                             {TToolboxForm::CaptionOf(TToolboxForm::FrameCaptions(), c.Frame), c.L,
+                              c.W, c.H}));
     }
 }
 
@@ -504,7 +508,8 @@ TEST_F(ToolboxTest, CuboidCheckForHRV52Q) {
     Model.Profile = pfQv40D;
     Model.ConnType = vbStumpf;
     Box.DoCheckRahmenQuader();
-    const L expected = {"Signal statStopR [BERECHNUNG RAHMEN] Quader-/Verbindungskombination nicht i.O.!"};
+    const L expected = {
+        "Signal statStopR [BERECHNUNG RAHMEN] Quader-/Verbindungskombination nicht i.O.!"};
     EXPECT_EQ(Host.Take(), expected);
 }
 

@@ -59,9 +59,8 @@ TGestalterParamsWindow::TGestalterParamsWindow(QWidget* RahmenPanel, QWidget* St
     layout->addWidget(FButtons[1], 2, 2);
     connect(FButtons[0], &QPushButton::clicked, this, [this] { Ok(); });
     connect(FButtons[1], &QPushButton::clicked, this, [this] { Abort(); });
-    connect(FUpdate, &QPushButton::clicked, this, [this] {
-        UpdateDB(QApplication::keyboardModifiers() & Qt::ShiftModifier);
-    });
+    connect(FUpdate, &QPushButton::clicked, this,
+            [this] { UpdateDB(QApplication::keyboardModifiers() & Qt::ShiftModifier); });
 }
 
 TGestalterParamsWindow::~TGestalterParamsWindow() = default;
@@ -69,7 +68,8 @@ TGestalterParamsWindow::~TGestalterParamsWindow() = default;
 void TGestalterParamsWindow::Refresh() {
     FRefreshing = true;
     for (int i = 0; i < TGestalterParamsForm::SpinCount; ++i) {
-        FSpins[static_cast<size_t>(i)]->setValue(StrToIntDef(FCore.Texts[static_cast<size_t>(i)], 0));
+        FSpins[static_cast<size_t>(i)]->setValue(
+            StrToIntDef(FCore.Texts[static_cast<size_t>(i)], 0));
     }
     FRefreshing = false;
 }

@@ -64,9 +64,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
-    FToolbox->OnParameters = [this](int X, int Y) {
-        FParams->Show("", {true, X, Y, false});
-    };
+    FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
     FStartMenu->Core().SetTemplateName = [this](const std::string& Name) {
         Core().StartMenuTemplateName = Name;
     };

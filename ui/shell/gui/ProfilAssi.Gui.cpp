@@ -52,11 +52,14 @@ TProfilAssiWindow::TProfilAssiWindow(QWidget* Parent) : QDialog(Parent) {
             }
         };
     };
-    connect(FSize, &QComboBox::activated, this, changed([this] { FCore.SetSize(FSize->currentIndex()); }));
-    connect(FMat, &QComboBox::activated, this, changed([this] { FCore.SetMat(FMat->currentIndex()); }));
+    connect(FSize, &QComboBox::activated, this,
+            changed([this] { FCore.SetSize(FSize->currentIndex()); }));
+    connect(FMat, &QComboBox::activated, this,
+            changed([this] { FCore.SetMat(FMat->currentIndex()); }));
     connect(FMat, &QComboBox::editTextChanged, this,
             changed([this] { FCore.SetMatText(FMat->currentText().toStdString()); }));
-    connect(FProp, &QComboBox::activated, this, changed([this] { FCore.SetProp(FProp->currentIndex()); }));
+    connect(FProp, &QComboBox::activated, this,
+            changed([this] { FCore.SetProp(FProp->currentIndex()); }));
     connect(FProp, &QComboBox::editTextChanged, this,
             changed([this] { FCore.SetPropText(FProp->currentText().toStdString()); }));
     connect(FGew, &QLineEdit::textEdited, this,

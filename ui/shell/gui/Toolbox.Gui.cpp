@@ -60,7 +60,8 @@ QString QtFilter(const std::string& Filter) {
 }
 } // namespace
 
-TToolboxWindow::TToolboxWindow(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+TToolboxWindow::TToolboxWindow(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("ToolboxForm");
     setMinimumSize(280, 800);
     setMaximumSize(400, 1200);
@@ -71,10 +72,9 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent) : QWidget(Parent, Qt::Tool | Qt:
     FPages->setObjectName("pcToolbox");
     layout->addWidget(FPages);
     FControls[pcToolbox] = FPages;
-    FPageWidgets = {BuildCommonPage(), BuildCncPage(),    BuildDeaPage(),
-                    BuildRobotPage(),  new QWidget,       new QWidget,
-                    new QWidget,       BuildFacesPage(),  BuildMultiPage(),
-                    BuildProjectPage(), BuildReportPage(), new QWidget};
+    FPageWidgets = {BuildCommonPage(), BuildCncPage(),     BuildDeaPage(),    BuildRobotPage(),
+                    new QWidget,       new QWidget,        new QWidget,       BuildFacesPage(),
+                    BuildMultiPage(),  BuildProjectPage(), BuildReportPage(), new QWidget};
     FControls[pnAda] = FPageWidgets[tabAda];
     for (int p = 0; p < PageCount; ++p) {
         FPages->addTab(FPageWidgets[static_cast<size_t>(p)], Q(FCore.State.TabCaption[p]));
@@ -112,7 +112,8 @@ TSysRegistry& TToolboxWindow::Store() const {
 }
 
 QComboBox* TToolboxWindow::AddCombo(QWidget* Parent, const std::vector<std::string>& Captions,
-                                    std::function<int()> GetValue, std::function<void(int)> SetValue,
+                                    std::function<int()> GetValue,
+                                    std::function<void(int)> SetValue,
                                     std::function<void()> OnChange, bool ByValue) {
     auto* box = new QComboBox(Parent);
     for (size_t i = 0; i < Captions.size(); ++i) {
@@ -191,9 +192,8 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     rp->addRow(sideButtons);
 
     QFormLayout* calc = panel(pnCalcMode);
-    FControls[ComboCalcDimPosOrg] =
-        AddCombo(page, TToolboxForm::CalcCaptions(), Get(c.CalcMode), Set(c.CalcMode),
-                 [this] { FCore.ComboCalcChange(); });
+    FControls[ComboCalcDimPosOrg] = AddCombo(page, TToolboxForm::CalcCaptions(), Get(c.CalcMode),
+                                             Set(c.CalcMode), [this] { FCore.ComboCalcChange(); });
     calc->addRow(FControls[ComboCalcDimPosOrg]);
     calc->addRow(AddCheck(page, "Original-Positionen behalten", &c.OrgPosAda, modified));
 
@@ -216,11 +216,11 @@ QWidget* TToolboxWindow::BuildCommonPage() {
                                        Set(c.AdaMainAlign), plausi);
     fr->addRow(Q(TranslateText("Haupt-Anlagerichtung")), FControls[ComboFrAlOrg]);
     fr->addRow(Q(TranslateText("Rahmen-Richtung")),
-               AddCombo(page, TToolboxForm::FrameDirCaptions(), Get(c.FrameDirIndex),
-                        Set(c.FrameDirIndex), [this] { FCore.ComboFrameDirChange(); }, false));
-    auto* profileClass =
-        AddCombo(page, TToolboxForm::ProfileClassCaptions(), Get(c.ProfileClass),
-                 Set(c.ProfileClass), [this] { FCore.ComboPCOrgChange(true); });
+               AddCombo(
+                   page, TToolboxForm::FrameDirCaptions(), Get(c.FrameDirIndex),
+                   Set(c.FrameDirIndex), [this] { FCore.ComboFrameDirChange(); }, false));
+    auto* profileClass = AddCombo(page, TToolboxForm::ProfileClassCaptions(), Get(c.ProfileClass),
+                                  Set(c.ProfileClass), [this] { FCore.ComboPCOrgChange(true); });
     fr->addRow(Q(TranslateText("Profil")), profileClass);
     FProfile = new QComboBox(page);
     connect(FProfile, &QComboBox::activated, this, [this, &c](int) {
@@ -233,8 +233,8 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     FControls[ComboVBOrg] = AddCombo(page, TToolboxForm::ConnCaptions(), Get(c.ConnType),
                                      Set(c.ConnType), [this] { FCore.ComboVBOrgChange(); });
     fr->addRow(Q(TranslateText("Verbindung")), FControls[ComboVBOrg]);
-    FControls[ComboLGOrg] =
-        AddCombo(page, TToolboxForm::LengthCaptions(), Get(c.LengthMode), Set(c.LengthMode), plausi);
+    FControls[ComboLGOrg] = AddCombo(page, TToolboxForm::LengthCaptions(), Get(c.LengthMode),
+                                     Set(c.LengthMode), plausi);
     auto* lengthLabel = new QLabel(Q(TranslateText("Längen")), page);
     FControls[lbLG] = lengthLabel;
     fr->addRow(lengthLabel, FControls[ComboLGOrg]);
@@ -278,7 +278,8 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     fr->addRow(FControls[pnRahmen]);
 
     QFormLayout* gp = panel(GPPanel);
-    gp->addRow(AddCombo(page, TToolboxForm::RasterCaptions(), Get(c.GPGrid), Set(c.GPGrid), plausi));
+    gp->addRow(
+        AddCombo(page, TToolboxForm::RasterCaptions(), Get(c.GPGrid), Set(c.GPGrid), plausi));
     gp->addRow(AddCombo(page, TToolboxForm::PlateSystemCaptions(), Get(c.GPSystem), Set(c.GPSystem),
                         [this] { FCore.ComboGPSOrgChange(); }));
     FControls[ComboFootplate] =
@@ -298,7 +299,8 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         return b;
     };
     connect(button(bEinstellung, "3D-Einstellung", true), &QPushButton::clicked, this, [this] {
-        FCore.State.Down[bEinstellung] = static_cast<QPushButton*>(Control(bEinstellung))->isChecked();
+        FCore.State.Down[bEinstellung] =
+            static_cast<QPushButton*>(Control(bEinstellung))->isChecked();
         FCore.bEinstellungClick(true);
     });
     connect(button(bAddOns, "Add-Ons", true), &QPushButton::clicked, this, [this] {
@@ -418,8 +420,10 @@ QWidget* TToolboxWindow::BuildMultiPage() {
     v->addWidget(del);
     FFrames = new QListWidget(page);
     FFrames->setMouseTracking(true);
-    connect(FFrames, &QListWidget::currentRowChanged, this,
-            [this](int R) { if (!FRefreshing) FCore.State.FrameSelected = R; });
+    connect(FFrames, &QListWidget::currentRowChanged, this, [this](int R) {
+        if (!FRefreshing)
+            FCore.State.FrameSelected = R;
+    });
     connect(FFrames, &QListWidget::itemChanged, this, [this](QListWidgetItem* I) {
         if (FRefreshing) {
             return;
@@ -490,7 +494,7 @@ QWidget* TToolboxWindow::BuildReportPage() {
     connect(FInfo, &QListWidget::itemEntered, this, [this](QListWidgetItem* I) {
         const QString t = I->text();
         FInfo->setCursor(t.startsWith('[') && t.endsWith(']') ? Qt::PointingHandCursor
-                                                               : Qt::ArrowCursor);
+                                                              : Qt::ArrowCursor);
     });
     v->addWidget(FInfo);
     return page;
@@ -560,12 +564,16 @@ void TToolboxWindow::Refresh() {
     findChild<QPushButton*>("MFHinzufuegen")->setText(Q(s.MFAddCaption));
     for (int r = 0; r <= CncRows; ++r) {
         for (int col = 0; col < 6; ++col) {
-            FCnc->setItem(r, col, new QTableWidgetItem(Q(s.CNC[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+            FCnc->setItem(
+                r, col,
+                new QTableWidgetItem(Q(s.CNC[static_cast<size_t>(r)][static_cast<size_t>(col)])));
         }
     }
     for (int r = 0; r < 2; ++r) {
         for (int col = 0; col <= DeaColumns; ++col) {
-            FDea->setItem(r, col, new QTableWidgetItem(Q(s.DEA[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+            FDea->setItem(
+                r, col,
+                new QTableWidgetItem(Q(s.DEA[static_cast<size_t>(r)][static_cast<size_t>(col)])));
         }
     }
     FDeaX->setChecked(s.DeaX);
@@ -577,7 +585,8 @@ void TToolboxWindow::Refresh() {
         List->clear();
         for (const auto& e : Entries) {
             const auto* face = dynamic_cast<const TFaceProp*>(e.Object);
-            auto* item = new QListWidgetItem(Q(FaceNames && face ? face->SourceName() : e.Text), List);
+            auto* item =
+                new QListWidgetItem(Q(FaceNames && face ? face->SourceName() : e.Text), List);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
             if (FaceNames && face) {
