@@ -157,7 +157,12 @@ void TToolboxForm::bFacesAddClick() {
     FHost.SetStatusPanel(3, TranslateFormat("Bauteildaten %s werden geladen...", {file}));
     try {
         auto face = std::make_unique<TFaceProp>();
-        face->Init(file, GetCurrentProjectFileName());
+        const std::string project = GetCurrentProjectFileName();
+        if (project.empty()) {
+            face->Init(file);
+        } else {
+            face->Init(file, ExtractFilePath(project));
+        }
         TFaceProp& added = model->FacePropList.Add(std::move(face));
         MarkProjectModified();
         State.Faces.push_back({"", added.Enabled(), &added});

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "BaseModelTestSupport.h"
 #include "GestalterUtils.h"
+#include "Pathes.h"
+#include "TestAppFolders.h"
 #include "QvTestSupport.h"
 #include "RtlStrings.h"
 #include "SysTicket.h"
@@ -732,6 +735,102 @@ TEST_F(ToolboxTest, CncPrintSkipsRowsWithoutSize) {
     for (const auto& l : lines) {
         EXPECT_EQ(l.find("9   "), std::string::npos) << l;
     }
+}
+
+// ---- faces ------------------------------------------------------------------------------------
+
+TEST_F(ToolboxTest, FaceAddAsksForMissingFilesAndDeleteForUsedOnes) {
+    TTempFolder tmp;
+    PathSettings().DataPath = tmp.Path();
+    Host.Files = {tmp / "m1.stp", tmp / "m2.stp"};
+    Hook.Answers = {IDNO, IDYES};
+    Box.bFacesAddClick();
+    ASSERT_EQ(Model.FacePropList.Count(), 1);
+    EXPECT_EQ(Model.FacePropList.Items(0).FileName(), tmp / "m2.stp");
+    ASSERT_EQ(Hook.Shown.size(), 2u);
+    EXPECT_EQ(Hook.Shown[0].Text,
+              "Datei \"" + tmp / "m1.stp" + "\"\rnicht gefunden - trotzdem verwenden ?");
+    EXPECT_EQ(Box.State.FaceSelected, 0);
+    EXPECT_TRUE(Box.State.Enabled[bFacesAdd]);
+    Hook.Shown.clear();
+    Host.Files = {tmp / "m3.stp"};
+    Hook.Answers = {IDCANCEL};
+    Box.bFacesAddClick();
+    EXPECT_EQ(Model.FacePropList.Count(), 1) << "abort ends the handler";
+
+    const std::string source = Model.FacePropList.Items(0).SourceName();
+    AddAda(anKat).FaceCutData.CutFilenames.Add(source);
+    AddAda(anKat);
+    AddAda(anKat).FaceCutData.CutFilenames.Add(source);
+    Hook.Shown.clear();
+    Hook.Answers = {IDNO};
+    Box.bFacesDeleteClick();
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text,
+              "Die Flächendatei wird in Adaption (en)  1 3 benutzt, trotzdem löschen?");
+    EXPECT_EQ(Model.FacePropList.Count(), 1);
+    Hook.Answers = {IDYES};
+    Box.bFacesDeleteClick();
+    EXPECT_EQ(Model.FacePropList.Count(), 0);
+    EXPECT_TRUE(Box.State.Faces.empty());
+    EXPECT_EQ(Box.State.FaceSelected, -1);
+    PathSettings().DataPath.clear();
+}
+
+// ---- project tree -----------------------------------------------------------------------------
+
+// Entries of a design file are opened only when they name an existing design; "\" from
+// elsewhere is read as "/".
+TEST_F(ToolboxTest, ProjectTreeOfAMultiFrameDesign) {
+    TTestAppFolders folders("Qv-Tessaro-Toolbox");
+    if (!GlobalProjectManager()) {
+        CreateProjectManager("qvx-main.ini");
+    }
+    TSysProjectManager& pm = *GlobalProjectManager();
+    const TTempFolder& tmp = folders.Tmp;
+    const std::string main = MakeProject(tmp, "main", {{"qvx-main.ini", "[Allgemein]"}});
+    const std::string a = MakeProject(tmp, "a", {{"qvx-main.ini", "[Allgemein]"}});
+    const std::string b = MakeProject(tmp, "b", {{"qvx-main.ini", "[Allgemein]"}});
+    WriteTextFile(tmp / "frame.exr", "x");
+    TSysProjectManager::TItem* item = nullptr;
+    pm.Load(main, item);
+    pm.Select(item);
+    SetShownProjectItem(item);
+    Box.State.Frames = {{"a.qvx", true},
+                        {".\\b.qvx", true},
+                        {"gone.qvx", true},
+                        {"frame.exr", true},
+                        {"off.qvx", false}};
+    Box.RefreshProjektUebersicht(true);
+    const auto& tree = Box.State.Tree;
+    ASSERT_EQ(tree.size(), 5u);
+    EXPECT_EQ(tree[0].Text, "main.qvx");
+    EXPECT_EQ(tree[0].Parent, -1);
+    EXPECT_EQ(tree[2].Hint, b);
+    EXPECT_EQ(tree[3].Hint, tmp / "gone.qvx");
+    const bool opened[] = {true, true, true, false, false};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        EXPECT_EQ(tree[i].Opened, opened[i]) << tree[i].Text;
+        EXPECT_EQ(tree[i].Parent, i == 0 ? -1 : 0);
+    }
+    EXPECT_EQ(pm.ItemList().size(), 3u) << "the non-design entries open nothing";
+    EXPECT_TRUE(Box.IsMultiProject());
+    EXPECT_TRUE(Box.State.TabVisible[tabProjekt]);
+    EXPECT_TRUE(Host.Take().empty()) << "silent";
+
+    Box.SelectProjectInTreeViewSilent(b);
+    EXPECT_EQ(Box.State.TreeSelected, 2);
+    EXPECT_TRUE(Host.Take().empty());
+    Box.TreeNodeChanged(3);
+    EXPECT_EQ(Host.Take(), (L{"SpeichernDatei"}));
+    Box.TreeNodeChanged(1);
+    EXPECT_EQ(Host.Take(), (L{"SpeichernDatei", "LadenDatei " + a + " 0"}));
+
+    SetShownProjectItem(nullptr);
+    Box.RefreshProjektUebersicht(true);
+    EXPECT_TRUE(tree.empty());
+    EXPECT_FALSE(Box.State.TabVisible[tabProjekt]);
+    pm.Clear();
 }
 
 } // namespace

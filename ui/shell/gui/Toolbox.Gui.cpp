@@ -591,7 +591,10 @@ void TToolboxWindow::Refresh() {
             item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
             if (FaceNames && face) {
                 item->setToolTip(Q(face->Hint()));
-                item->setIcon(QIcon(QPixmap(13, 13)));
+                QPixmap square(13, 13);
+                square.fill(ToQColor(face->Color()));
+                QPainter(&square).drawRect(0, 0, 12, 12);
+                item->setIcon(QIcon(square));
             }
         }
         List->setCurrentRow(Sel);
