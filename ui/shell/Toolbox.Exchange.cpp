@@ -181,12 +181,9 @@ void TToolboxForm::ApplyFramePicture() {
     c.FramePicture.clear();
     if (c.Frame >= frGP && c.Frame <= frT) {
         c.FrameButtonImage = 14 + c.Frame;
-        const std::string name =
-            c.Frame == frGP ? "Grundplatte.jpg" : std::string(codes[c.Frame - frI]) + "Rahmen.jpg";
-        std::string path;
-        if (TryGetImagesFileFmt("Rahmen/%s", {name}, path)) {
-            c.FramePicture = path;
-        }
+        c.FramePicture =
+            "Rahmen/" + (c.Frame == frGP ? std::string("Grundplatte.jpg")
+                                         : std::string(codes[c.Frame - frI]) + "Rahmen.jpg");
     } else {
         c.FrameButtonImage = -1;
     }

@@ -10,6 +10,8 @@
 
 namespace Toolbox {
 
+QV_RTTI_CLASS(Toolbox, TToolboxForm) {}
+
 namespace {
 constexpr int MinHeight = 800;
 } // namespace

@@ -117,7 +117,7 @@ struct TCommonPage {
     int AddOnsCaretLine = 0;
     bool Oben = false, Unten = false, Vorne = false, Hinten = false;
     // The frame pictures: the frame-shape button's image list entry (-1 none) and the picture
-    // file (empty: hidden).
+    // of the images folder (empty: none), shown when its file exists.
     int FrameButtonImage = -1;
     std::string FramePicture;
 };

@@ -84,6 +84,7 @@ protected:
         a.Anlage = Anlage;
         return a;
     }
+    TTestAppFolders Folders{"Qv-Tessaro-Toolbox"};
     TRecordingUiHook Hook;
     TUiHookScope Scope{Hook};
     TBaseModel Model;
@@ -184,6 +185,8 @@ TEST_F(ToolboxTest, GeneralPageRoundTripKeepsTheModel) {
     Model.AddOnList.Add("A1");
     Box.BaseModelToCtrls(tabCommon);
     const auto& c = Box.State.Common;
+    EXPECT_EQ(c.FramePicture, "Rahmen/LRahmen.jpg");
+    EXPECT_EQ(c.FrameButtonImage, 14 + frL);
     EXPECT_EQ(c.ProfileClass, pcClassic);
     EXPECT_EQ(c.Dim[3], "12.5");
     EXPECT_EQ(c.Dim[4], "-3.125");
@@ -391,6 +394,7 @@ TEST_F(ToolboxTest, FrameToPlateWithUndefinedSystemGivesRasterAndGridPlate) {
     EXPECT_EQ(c.GPGrid, gpr25);
     EXPECT_EQ(c.GPSystem, gpsQvGrid);
     EXPECT_EQ(c.FootplateIndex, -1);
+    EXPECT_EQ(c.FramePicture, "Rahmen/Grundplatte.jpg");
     EXPECT_TRUE(Box.State.Visible[GPPanel]);
     EXPECT_FALSE(Box.State.Visible[RPanel]);
     Box.CtrlsToBaseModel(tabCommon);
@@ -782,12 +786,11 @@ TEST_F(ToolboxTest, FaceAddAsksForMissingFilesAndDeleteForUsedOnes) {
 // Entries of a design file are opened only when they name an existing design; "\" from
 // elsewhere is read as "/".
 TEST_F(ToolboxTest, ProjectTreeOfAMultiFrameDesign) {
-    TTestAppFolders folders("Qv-Tessaro-Toolbox");
     if (!GlobalProjectManager()) {
         CreateProjectManager("qvx-main.ini");
     }
     TSysProjectManager& pm = *GlobalProjectManager();
-    const TTempFolder& tmp = folders.Tmp;
+    const TTempFolder& tmp = Folders.Tmp;
     const std::string main = MakeProject(tmp, "main", {{"qvx-main.ini", "[Allgemein]"}});
     const std::string a = MakeProject(tmp, "a", {{"qvx-main.ini", "[Allgemein]"}});
     const std::string b = MakeProject(tmp, "b", {{"qvx-main.ini", "[Allgemein]"}});
