@@ -33,6 +33,7 @@
 #include "SysBitmap.h"
 #include "SysWin.Messages.h"
 #include "SysRegistry.h"
+#include "SysWinDirs.h"
 
 using namespace Toolbox;
 
@@ -190,6 +191,11 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         sideButtons->addWidget(b);
     }
     rp->addRow(sideButtons);
+    auto* picture = new QLabel(page);
+    picture->setScaledContents(true);
+    picture->setFixedSize(120, 90);
+    FControls[PVImage] = picture;
+    rp->addRow(picture);
 
     QFormLayout* calc = panel(pnCalcMode);
     FControls[ComboCalcDimPosOrg] = AddCombo(page, TToolboxForm::CalcCaptions(), Get(c.CalcMode),
@@ -550,6 +556,16 @@ void TToolboxWindow::Refresh() {
     }
     FProfile->setCurrentIndex(FProfile->findData(int(c.Profile)));
     FOptions->setText(Q(c.Options));
+    // the picture of the frame kind, when the images folder has it
+    std::string res;
+    const std::string picture = c.FramePicture.empty() || !TryGetAppResDir(res)
+                                    ? std::string()
+                                    : JoinPath3(res, "images", c.FramePicture);
+    auto* image = static_cast<QLabel*>(Control(PVImage));
+    image->setVisible(!picture.empty() && FileExists(picture));
+    if (image->isVisibleTo(this)) {
+        image->setPixmap(QPixmap(Q(picture)));
+    }
     QStringList addOns;
     for (const auto& l : c.AddOns) {
         addOns << Q(l);
