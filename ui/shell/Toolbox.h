@@ -379,6 +379,12 @@ public:
         }
     }
     std::function<void(bool On)> OnSetTranslucent;
+    void SetDocked(bool Docked) override {
+        if (OnSetDocked) {
+            OnSetDocked(Docked);
+        }
+    }
+    std::function<void(bool Docked)> OnSetDocked;
 
     // Captions of the enumeration boxes (value 1 first) and of the plain lists.
     static const std::vector<std::string>& FrameCaptions();

@@ -87,12 +87,15 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     FAddOnsTimer->start();
     FCore.OnStateChanged = [this] { Refresh(); };
     FCore.OnSetTranslucent = [this](bool On) { SetTranslucent(On); };
+    // The main window has no panel for the pages yet: docked or not, the window shows them.
+    FCore.OnSetDocked = [this](bool) { show(); };
     Refresh();
 }
 
 TToolboxWindow::~TToolboxWindow() {
     FCore.OnStateChanged = nullptr;
     FCore.OnSetTranslucent = nullptr;
+    FCore.OnSetDocked = nullptr;
 }
 
 QWidget* TToolboxWindow::Control(TCtrl C) const {
