@@ -24,6 +24,10 @@
 #include "Pathes.Gui.h"
 #include "ProgInfo.Gui.h"
 #include "SysGuiApp.Gui.h"
+#include "GestalterParams.Gui.h"
+#include "ProfilAssi.Gui.h"
+#include "StartMenu.Gui.h"
+#include "Toolbox.Gui.h"
 
 int TUnattendedQtUiHook::ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
                                         const std::vector<std::string>& captions) {
@@ -47,7 +51,24 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     FCompanions.BuilderHost = FHost.get();
+    FToolbox = std::make_unique<TToolboxWindow>();
+    FCompanions.Toolbox = &FToolbox->Core();
+    FStartMenu = std::make_unique<TStartMenuWindow>();
+    FCompanions.StartMenu = FStartMenu.get();
+    FProfilAssi = std::make_unique<TProfilAssiWindow>();
+    FCompanions.ProfileAssi = &FProfilAssi->Core();
+    FCompanions.ProfileAssistant = FProfilAssi.get();
+    FParams = std::make_unique<TGestalterParamsWindow>(
+        FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
+    FCompanions.ParamWindow = &FParams->Core();
+    FCompanions.ParameterWindow = FParams.get();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FToolbox->Main = &Core();
+    FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
+    FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
+    FStartMenu->Core().SetTemplateName = [this](const std::string& Name) {
+        Core().StartMenuTemplateName = Name;
+    };
     // the help tool's component shot, asked for on the message bus
     Core().OnComponentShot = [] {
         if (TSysHelpForm* help = SysHelpForm()) {
@@ -63,7 +84,12 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 }
 
 TMainWindowParts::~TMainWindowParts() {
+    FToolbox->Main = nullptr;
     FWindow.reset();
+    FParams.reset();
+    FProfilAssi.reset();
+    FStartMenu.reset();
+    FToolbox.reset();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -14,6 +14,10 @@ class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
 class TQBMFGui;
+class TToolboxWindow;
+class TStartMenuWindow;
+class TProfilAssiWindow;
+class TGestalterParamsWindow;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -35,10 +39,16 @@ public:
     TGestalterMF& Core();
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
+    TToolboxWindow& Toolbox() { return *FToolbox; }
 
 private:
     std::unique_ptr<TQvBuilderMF> FHost;
     std::unique_ptr<TQBMFGui> FStandardBuilder;
+    // The toolbox window; made before the main window, which takes its core as companion.
+    std::unique_ptr<TToolboxWindow> FToolbox;
+    std::unique_ptr<TStartMenuWindow> FStartMenu;
+    std::unique_ptr<TProfilAssiWindow> FProfilAssi;
+    std::unique_ptr<TGestalterParamsWindow> FParams;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
 };

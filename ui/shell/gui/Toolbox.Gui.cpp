@@ -1,0 +1,728 @@
+// The toolbox window: widgets over the core's page state.
+#include "Toolbox.Gui.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDate>
+#include <QFileDialog>
+#include <QFont>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include "SysBitmap.h"
+#include "SysWin.Messages.h"
+#include "SysRegistry.h"
+#include "SysWinDirs.h"
+
+using namespace Toolbox;
+
+namespace {
+template <class T> std::function<int()> Get(T& Field) {
+    return [&Field] { return static_cast<int>(Field); };
+}
+template <class T> std::function<void(int)> Set(T& Field) {
+    return [&Field](int V) { Field = static_cast<T>(V); };
+}
+std::string Str(const QString& S) {
+    return S.toStdString();
+}
+QString Q(const std::string& S) {
+    return QString::fromStdString(S);
+}
+// Qt's file dialog filter from "Caption|*.a;*.b|Caption|*.c".
+QString QtFilter(const std::string& Filter) {
+    const QStringList parts = Q(Filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return out.join(";;");
+}
+} // namespace
+
+TToolboxWindow::TToolboxWindow(QWidget* Parent)
+    : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
+    setObjectName("ToolboxForm");
+    setMinimumSize(280, 800);
+    setMaximumSize(400, 1200);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FPages = new QTabWidget(this);
+    FPages->setTabPosition(QTabWidget::South);
+    FPages->setObjectName("pcToolbox");
+    layout->addWidget(FPages);
+    FControls[pcToolbox] = FPages;
+    FPageWidgets = {BuildCommonPage(), BuildCncPage(),     BuildDeaPage(),    BuildRobotPage(),
+                    new QWidget,       new QWidget,        new QWidget,       BuildFacesPage(),
+                    BuildMultiPage(),  BuildProjectPage(), BuildReportPage(), new QWidget};
+    FControls[pnAda] = FPageWidgets[tabAda];
+    for (int p = 0; p < PageCount; ++p) {
+        FPages->addTab(FPageWidgets[static_cast<size_t>(p)], Q(FCore.State.TabCaption[p]));
+    }
+    connect(FPages, &QTabWidget::currentChanged, this, &TToolboxWindow::PageChanged);
+    FAddOnsTimer = new QTimer(this);
+    FAddOnsTimer->setInterval(100);
+    connect(FAddOnsTimer, &QTimer::timeout, this, [this] { FCore.AddOnsTimerTick(); });
+    FAddOnsTimer->start();
+    FCore.OnStateChanged = [this] { Refresh(); };
+    FCore.OnSetTranslucent = [this](bool On) { SetTranslucent(On); };
+    // The main window has no panel for the pages yet: docked or not, the window shows them.
+    FCore.OnSetDocked = [this](bool) { show(); };
+    Refresh();
+}
+
+TToolboxWindow::~TToolboxWindow() {
+    FCore.OnStateChanged = nullptr;
+    FCore.OnSetTranslucent = nullptr;
+    FCore.OnSetDocked = nullptr;
+}
+
+QWidget* TToolboxWindow::Control(TCtrl C) const {
+    const auto it = FControls.find(C);
+    return it == FControls.end() ? nullptr : it->second;
+}
+
+QWidget* TToolboxWindow::Page(TPage P) const {
+    return P >= 0 && P < PageCount ? FPageWidgets[static_cast<size_t>(P)] : nullptr;
+}
+
+Qt::KeyboardModifiers TToolboxWindow::Keys() const {
+    return KeyboardModifiers ? KeyboardModifiers() : QApplication::keyboardModifiers();
+}
+
+TSysRegistry& TToolboxWindow::Store() const {
+    return Settings ? *Settings : AppSettings();
+}
+
+QComboBox* TToolboxWindow::AddCombo(QWidget* Parent, const std::vector<std::string>& Captions,
+                                    std::function<int()> GetValue,
+                                    std::function<void(int)> SetValue,
+                                    std::function<void()> OnChange, bool ByValue) {
+    auto* box = new QComboBox(Parent);
+    for (size_t i = 0; i < Captions.size(); ++i) {
+        box->addItem(Q(TranslateText(Captions[i])), static_cast<int>(ByValue ? i + 1 : i));
+    }
+    FCombos.push_back({box, GetValue, ByValue});
+    connect(box, &QComboBox::activated, this, [this, box, SetValue, OnChange, ByValue](int) {
+        if (FRefreshing) {
+            return;
+        }
+        SetValue(box->currentIndex() < 0 ? (ByValue ? 0 : -1) : box->currentData().toInt());
+        if (OnChange) {
+            OnChange();
+        }
+        Refresh();
+    });
+    return box;
+}
+
+QCheckBox* TToolboxWindow::AddCheck(QWidget* Parent, const char* Caption, bool* Value,
+                                    std::function<void()> OnChange) {
+    auto* box = new QCheckBox(Q(TranslateText(Caption)), Parent);
+    FChecks.emplace_back(box, Value);
+    connect(box, &QCheckBox::clicked, this, [this, box, Value, OnChange](bool) {
+        if (FRefreshing) {
+            return;
+        }
+        *Value = box->isChecked();
+        if (OnChange) {
+            OnChange();
+        }
+        Refresh();
+    });
+    return box;
+}
+
+QWidget* TToolboxWindow::BuildCommonPage() {
+    auto& c = FCore.State.Common;
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    const auto panel = [&](TCtrl Id) {
+        auto* w = new QWidget(page);
+        w->setObjectName(QString::number(Id));
+        FControls[Id] = w;
+        v->addWidget(w);
+        return new QFormLayout(w);
+    };
+    const auto plausi = [this] { FCore.PlausiChange(); };
+    const auto modified = [] { MarkProjectModified(); };
+
+    QFormLayout* br = panel(BRPanel);
+    auto* frame = AddCombo(page, TToolboxForm::FrameCaptions(), Get(c.Frame), Set(c.Frame),
+                           [this] { FCore.ComboFROrgChange(); });
+    FControls[ComboFROrg] = frame;
+    br->addRow(frame);
+    QFormLayout* rp = panel(RPanel);
+    auto* sides = new QHBoxLayout;
+    const char* sideCaptions[4] = {"Oben", "Unten", "Vorne", "Hinten"};
+    bool* sideValues[4] = {&c.Oben, &c.Unten, &c.Vorne, &c.Hinten};
+    for (int i = 0; i < 4; ++i) {
+        FSideBoxes[static_cast<size_t>(i)] =
+            AddCheck(page, sideCaptions[i], sideValues[i], [this, i] { FCore.SideBoxClick(i); });
+        sides->addWidget(FSideBoxes[static_cast<size_t>(i)]);
+    }
+    rp->addRow(sides);
+    auto* sideButtons = new QHBoxLayout;
+    const std::pair<TCtrl, const char*> buttons[] = {
+        {spLeftPlus, "L+"}, {spRightMinus, "R-"}, {spRightPlus, "R+"}, {spLeftMinus, "L-"}};
+    for (const auto& [id, caption] : buttons) {
+        auto* b = new QToolButton(page);
+        b->setText(caption);
+        b->setCheckable(true);
+        FControls[id] = b;
+        sideButtons->addWidget(b);
+    }
+    rp->addRow(sideButtons);
+    auto* picture = new QLabel(page);
+    picture->setScaledContents(true);
+    picture->setFixedSize(120, 90);
+    FControls[PVImage] = picture;
+    rp->addRow(picture);
+
+    QFormLayout* calc = panel(pnCalcMode);
+    FControls[ComboCalcDimPosOrg] = AddCombo(page, TToolboxForm::CalcCaptions(), Get(c.CalcMode),
+                                             Set(c.CalcMode), [this] { FCore.ComboCalcChange(); });
+    calc->addRow(FControls[ComboCalcDimPosOrg]);
+    calc->addRow(AddCheck(page, "Original-Positionen behalten", &c.OrgPosAda, modified));
+
+    QFormLayout* dims = panel(pnDimPos);
+    const char* dimNames[6] = {"L", "B", "H", "X", "Y", "Z"};
+    const TCtrl dimIds[6] = {spL, spB, spH, spX, spY, spZ};
+    for (int i = 0; i < 6; ++i) {
+        auto* e = new QLineEdit(page);
+        FDims[static_cast<size_t>(i)] = e;
+        FControls[dimIds[i]] = e;
+        connect(e, &QLineEdit::textEdited, this, [this, i, &c](const QString& T) {
+            c.Dim[static_cast<size_t>(i)] = Str(T);
+            FCore.SizeEditChange(i);
+        });
+        dims->addRow(dimNames[i], e);
+    }
+
+    QFormLayout* fr = panel(FRPanel);
+    FControls[ComboFrAlOrg] = AddCombo(page, TToolboxForm::AlignCaptions(), Get(c.AdaMainAlign),
+                                       Set(c.AdaMainAlign), plausi);
+    fr->addRow(Q(TranslateText("Haupt-Anlagerichtung")), FControls[ComboFrAlOrg]);
+    fr->addRow(Q(TranslateText("Rahmen-Richtung")),
+               AddCombo(
+                   page, TToolboxForm::FrameDirCaptions(), Get(c.FrameDirIndex),
+                   Set(c.FrameDirIndex), [this] { FCore.ComboFrameDirChange(); }, false));
+    auto* profileClass = AddCombo(page, TToolboxForm::ProfileClassCaptions(), Get(c.ProfileClass),
+                                  Set(c.ProfileClass), [this] { FCore.ComboPCOrgChange(true); });
+    fr->addRow(Q(TranslateText("Profil")), profileClass);
+    FProfile = new QComboBox(page);
+    connect(FProfile, &QComboBox::activated, this, [this, &c](int) {
+        if (!FRefreshing) {
+            c.Profile = static_cast<TProfil>(FProfile->currentData().toInt());
+            FCore.ComboPFOrgChange(true);
+        }
+    });
+    fr->addRow(Q(TranslateText("Größe")), FProfile);
+    FControls[ComboVBOrg] = AddCombo(page, TToolboxForm::ConnCaptions(), Get(c.ConnType),
+                                     Set(c.ConnType), [this] { FCore.ComboVBOrgChange(); });
+    fr->addRow(Q(TranslateText("Verbindung")), FControls[ComboVBOrg]);
+    FControls[ComboLGOrg] = AddCombo(page, TToolboxForm::LengthCaptions(), Get(c.LengthMode),
+                                     Set(c.LengthMode), plausi);
+    auto* lengthLabel = new QLabel(Q(TranslateText("Längen")), page);
+    FControls[lbLG] = lengthLabel;
+    fr->addRow(lengthLabel, FControls[ComboLGOrg]);
+    FControls[ComboSPOrg] = AddCombo(page, TToolboxForm::RungCaptions(), Get(c.Rungs), Set(c.Rungs),
+                                     [this] { FCore.ComboSPOrgChange(); });
+    fr->addRow(Q(TranslateText("Sprossen")), FControls[ComboSPOrg]);
+    FControls[ComboKolbrinVB] = AddCombo(page, {"Zuganker", "Verbindungsplatte"},
+                                         Get(c.KolbrinIndex), Set(c.KolbrinIndex), modified, false);
+    fr->addRow(Q(TranslateText("Verbind. Kolbrin")), FControls[ComboKolbrinVB]);
+    FControls[cbDoppel] = AddCheck(page, "Doppelrahmen", &c.DblFrame, plausi);
+    FControls[cbDreiZwei] = AddCheck(page, "Dreifach nur senkrecht", &c.DreiZwei, plausi);
+    FControls[cbSproFuss] = AddCheck(page, "Füße an Sprossen", &c.SproFuss, plausi);
+    for (TCtrl b : {cbDoppel, cbDreiZwei, cbSproFuss}) {
+        fr->addRow(FControls[b]);
+    }
+    FOptions = new QLineEdit(page);
+    connect(FOptions, &QLineEdit::textEdited, this, [this, &c](const QString& T) {
+        c.Options = Str(T.toUpper());
+        FOptions->setText(T.toUpper());
+        MarkProjectModified();
+    });
+    fr->addRow(Q(TranslateText("Optionen")), FOptions);
+    fr->addRow(AddCheck(page, "Schwarz", &c.Black, [this] { FCore.BlackClick(); }));
+    FAddOns = new QPlainTextEdit(page);
+    FControls[mAddOns] = FAddOns;
+    connect(FAddOns, &QPlainTextEdit::textChanged, this, [this, &c] {
+        if (FRefreshing) {
+            return;
+        }
+        c.AddOns.clear();
+        for (const QString& l : FAddOns->toPlainText().split('\n')) {
+            c.AddOns.push_back(Str(l));
+        }
+        c.AddOnsCaretLine = FAddOns->textCursor().blockNumber();
+        FCore.AddOnsChanged();
+    });
+    fr->addRow(FAddOns);
+    FControls[pnRahmen] = new QWidget(page);
+    FControls[pnSprossenStreben] = new QWidget(page);
+    fr->addRow(FControls[pnSprossenStreben]);
+    fr->addRow(FControls[pnRahmen]);
+
+    QFormLayout* gp = panel(GPPanel);
+    gp->addRow(
+        AddCombo(page, TToolboxForm::RasterCaptions(), Get(c.GPGrid), Set(c.GPGrid), plausi));
+    gp->addRow(AddCombo(page, TToolboxForm::PlateSystemCaptions(), Get(c.GPSystem), Set(c.GPSystem),
+                        [this] { FCore.ComboGPSOrgChange(); }));
+    FControls[ComboFootplate] =
+        AddCombo(page,
+                 {"Standard", "Fußplatte A", "Fußplatte B", "Qv_AbsteckerD16M12", "Variante03",
+                  "Variante03R", "Kolbrin D12", "Kolbrin D12,5", "Kolbrin D16", "Kolbrin WQJ",
+                  "Kolbrin OQZ"},
+                 Get(c.FootplateIndex), Set(c.FootplateIndex), modified, false);
+    gp->addRow(Q(TranslateText("Fußplatte")), FControls[ComboFootplate]);
+
+    auto* row = new QHBoxLayout;
+    const auto button = [&](TCtrl Id, const char* Caption, bool Toggle) {
+        auto* b = new QPushButton(Q(TranslateText(Caption)), page);
+        b->setCheckable(Toggle);
+        FControls[Id] = b;
+        row->addWidget(b);
+        return b;
+    };
+    connect(button(bEinstellung, "3D-Einstellung", true), &QPushButton::clicked, this, [this] {
+        FCore.State.Down[bEinstellung] =
+            static_cast<QPushButton*>(Control(bEinstellung))->isChecked();
+        FCore.bEinstellungClick(true);
+    });
+    connect(button(bAddOns, "Add-Ons", true), &QPushButton::clicked, this, [this] {
+        FCore.State.Down[bAddOns] = static_cast<QPushButton*>(Control(bAddOns))->isChecked();
+        FCore.bAddOnsClick();
+    });
+    connect(button(bStrutDialog, "Strebendialog", true), &QPushButton::clicked, this, [this] {
+        FCore.State.Down[bStrutDialog] =
+            static_cast<QPushButton*>(Control(bStrutDialog))->isChecked();
+        const auto k = Keys();
+        FCore.bStrutDialogClick(FCore.StrutButton(), k & Qt::ShiftModifier,
+                                k & Qt::ControlModifier);
+    });
+    const auto below = [](QWidget* W) { return W->mapToGlobal(QPoint(0, W->height())); };
+    auto* assi = new QPushButton("P", page);
+    assi->setToolTip(Q(TranslateText("Profil-Assistent")));
+    connect(assi, &QPushButton::clicked, this, [this, assi, below] {
+        if (OnProfileAssistant) {
+            OnProfileAssistant(below(assi).x(), below(assi).y());
+        }
+    });
+    auto* paras = new QPushButton("...", page);
+    paras->setToolTip(Q(TranslateText("Parameter")));
+    connect(paras, &QPushButton::clicked, this, [this, paras, below] {
+        if (OnParameters) {
+            OnParameters(below(paras).x(), below(paras).y());
+        }
+    });
+    row->addWidget(assi);
+    row->addWidget(paras);
+    v->addLayout(row);
+    v->addStretch();
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildCncPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FCnc = new QTableWidget(CncRows + 1, 6, page);
+    FCnc->horizontalHeader()->hide();
+    FCnc->verticalHeader()->hide();
+    connect(FCnc, &QTableWidget::cellChanged, this, [this](int R, int C) {
+        if (!FRefreshing && R > 0 && C > 0) {
+            FCore.State.CNC[static_cast<size_t>(R)][static_cast<size_t>(C)] =
+                Str(FCnc->item(R, C)->text());
+        }
+    });
+    v->addWidget(FCnc);
+    v->addWidget(AddCheck(page, "Positionierung gerastert", &FCore.State.CNCGridPos, nullptr));
+    v->addWidget(AddCheck(page, "Hub-Minimierung", &FCore.State.CNCMinimizeHeight, nullptr));
+    auto* cnc = new QPushButton(Q(TranslateText("CNC-Ausgabe")), page);
+    FControls[bCnc] = cnc;
+    connect(cnc, &QPushButton::clicked, this, [this] { OpenCnc(); });
+    v->addWidget(cnc);
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildDeaPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FDea = new QTableWidget(2, DeaColumns + 1, page);
+    FDea->horizontalHeader()->hide();
+    FDea->verticalHeader()->hide();
+    connect(FDea, &QTableWidget::cellChanged, this, [this](int R, int C) {
+        if (!FRefreshing && R == 1 && C > 0) {
+            FCore.State.DEA[1][static_cast<size_t>(C)] = Str(FDea->item(R, C)->text());
+        }
+    });
+    v->addWidget(FDea);
+    FDeaX = new QRadioButton(Q(TranslateText("X-Ausrichtung")), page);
+    FDeaY = new QRadioButton(Q(TranslateText("Y-Ausrichtung")), page);
+    for (QRadioButton* r : {FDeaX, FDeaY}) {
+        connect(r, &QRadioButton::toggled, this, [this] {
+            if (!FRefreshing) {
+                FCore.State.DeaX = FDeaX->isChecked();
+                FCore.State.DeaY = FDeaY->isChecked();
+            }
+        });
+        v->addWidget(r);
+    }
+    v->addWidget(AddCheck(page, "Positionierung gerastert", &FCore.State.DeaGridPos, nullptr));
+    v->addWidget(new QLabel(Q(TranslateText("Adapter-Ausführung")), page));
+    v->addWidget(AddCombo(page, TToolboxForm::DeaAdapterCaptions(), Get(FCore.State.DeaType),
+                          Set(FCore.State.DeaType), nullptr));
+    v->addStretch();
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildRobotPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FRobotLabel = new QLabel(page);
+    FRobotMemo = new QPlainTextEdit(page);
+    FRobotMemo->setReadOnly(true);
+    v->addWidget(FRobotLabel);
+    v->addWidget(FRobotMemo);
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildMultiPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    auto* pmf = new QWidget(page);
+    FControls[pMF] = pmf;
+    auto* h = new QHBoxLayout(pmf);
+    h->addWidget(new QLabel(Q(TranslateText("Kombination")), pmf));
+    h->addWidget(AddCombo(pmf, TToolboxForm::MultiCaptions(), Get(FCore.State.MultiType),
+                          Set(FCore.State.MultiType), [this] { FCore.PlausiChange(); }));
+    v->addWidget(pmf);
+    auto* add = new QPushButton(page);
+    add->setObjectName("MFHinzufuegen");
+    auto* del = new QPushButton(Q(TranslateText("Löschen")), page);
+    del->setObjectName("MFLoeschen");
+    connect(add, &QPushButton::clicked, this, [this] { FCore.MFHinzufuegenClick(); });
+    connect(del, &QPushButton::clicked, this, [this] { FCore.MFLoeschenClick(); });
+    v->addWidget(add);
+    v->addWidget(del);
+    FFrames = new QListWidget(page);
+    FFrames->setMouseTracking(true);
+    connect(FFrames, &QListWidget::currentRowChanged, this, [this](int R) {
+        if (!FRefreshing)
+            FCore.State.FrameSelected = R;
+    });
+    connect(FFrames, &QListWidget::itemChanged, this, [this](QListWidgetItem* I) {
+        if (FRefreshing) {
+            return;
+        }
+        const int r = FFrames->row(I);
+        FCore.State.Frames[static_cast<size_t>(r)].Checked = I->checkState() == Qt::Checked;
+        FCore.FrameCheckClick(r);
+    });
+    connect(FFrames, &QListWidget::itemEntered, this,
+            [this](QListWidgetItem* I) { FFrames->setToolTip(I->text()); });
+    v->addWidget(FFrames);
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildFacesPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FFaces = new QListWidget(page);
+    connect(FFaces, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* I) { FCore.FacesClick(FFaces->row(I)); });
+    connect(FFaces, &QListWidget::itemChanged, this, [this](QListWidgetItem* I) {
+        if (FRefreshing) {
+            return;
+        }
+        const int r = FFaces->row(I);
+        FCore.State.Faces[static_cast<size_t>(r)].Checked = I->checkState() == Qt::Checked;
+        FCore.FaceCheckClick(r);
+    });
+    v->addWidget(FFaces);
+    auto* add = new QPushButton(Q(TranslateText("Hinzufügen")), page);
+    FControls[bFacesAdd] = add;
+    auto* del = new QPushButton(Q(TranslateText("Löschen")), page);
+    connect(add, &QPushButton::clicked, this, [this] { FCore.bFacesAddClick(); });
+    connect(del, &QPushButton::clicked, this, [this] { FCore.bFacesDeleteClick(); });
+    auto* color = new QPushButton(page);
+    color->setToolTip(Q(TranslateText("Farbauswahl")));
+    FColor = color;
+    connect(color, &QPushButton::clicked, this, [this] { FCore.PnColorClick(); });
+    for (QWidget* w : {static_cast<QWidget*>(add), static_cast<QWidget*>(del), FColor}) {
+        v->addWidget(w);
+    }
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildProjectPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FTree = new QTreeWidget(page);
+    FTree->setHeaderHidden(true);
+    FTree->setItemsExpandable(false);
+    connect(FTree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* I) {
+        if (!FRefreshing && I) {
+            FCore.TreeNodeChanged(I->data(0, Qt::UserRole).toInt());
+        }
+    });
+    v->addWidget(FTree);
+    return page;
+}
+
+QWidget* TToolboxWindow::BuildReportPage() {
+    auto* page = new QWidget;
+    auto* v = new QVBoxLayout(page);
+    FInfo = new QListWidget(page);
+    FInfo->setMouseTracking(true);
+    connect(FInfo, &QListWidget::itemClicked, this, [this](QListWidgetItem* I) {
+        FCore.InfoClick(FInfo->row(I), Keys() & Qt::ControlModifier);
+    });
+    connect(FInfo, &QListWidget::itemEntered, this, [this](QListWidgetItem* I) {
+        const QString t = I->text();
+        FInfo->setCursor(t.startsWith('[') && t.endsWith(']') ? Qt::PointingHandCursor
+                                                              : Qt::ArrowCursor);
+    });
+    v->addWidget(FInfo);
+    return page;
+}
+
+void TToolboxWindow::PageChanged(int Index) {
+    if (!FRefreshing && Index >= 0) {
+        FCore.ActivatePage(static_cast<TPage>(Index));
+        Refresh();
+    }
+}
+
+void TToolboxWindow::Refresh() {
+    if (FRefreshing) {
+        return;
+    }
+    FRefreshing = true;
+    const TToolboxState& s = FCore.State;
+    setWindowTitle(Q(s.Caption));
+    for (int p = 0; p < PageCount; ++p) {
+        FPages->setTabVisible(p, s.TabVisible[static_cast<size_t>(p)]);
+        FPages->setTabText(p, Q(s.TabCaption[static_cast<size_t>(p)]));
+    }
+    if (s.Active >= 0) {
+        FPages->setCurrentIndex(s.Active);
+    }
+    FPages->tabBar()->setTabTextColor(tabReport, s.ReportHighlighted ? Qt::red : QColor());
+    for (const auto& [id, w] : FControls) {
+        if (id != pcToolbox && id != pnAda) {
+            w->setVisible(s.Visible[id]);
+        }
+        w->setEnabled(s.Enabled[id]);
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            b->setChecked(s.Down[id]);
+        }
+    }
+    for (const auto& bind : FCombos) {
+        bind.Box->setCurrentIndex(bind.Box->findData(bind.Get()));
+    }
+    for (const auto& [box, value] : FChecks) {
+        box->setChecked(*value);
+    }
+    const auto& c = s.Common;
+    for (size_t i = 0; i < 6; ++i) {
+        if (FDims[i]->text() != Q(c.Dim[i])) {
+            FDims[i]->setText(Q(c.Dim[i]));
+        }
+        FDims[i]->setStyleSheet(c.DimRed[i] ? "color: red" : "");
+    }
+    FProfile->clear();
+    for (TProfil p : c.ProfileItems) {
+        FProfile->addItem(Q(TToolboxForm::CaptionOf(TToolboxForm::ProfileCaptions(), p)), int(p));
+    }
+    FProfile->setCurrentIndex(FProfile->findData(int(c.Profile)));
+    FOptions->setText(Q(c.Options));
+    // the picture of the frame kind, when the images folder has it
+    std::string res;
+    const std::string picture = c.FramePicture.empty() || !TryGetAppResDir(res)
+                                    ? std::string()
+                                    : JoinPath3(res, "images", c.FramePicture);
+    auto* image = static_cast<QLabel*>(Control(PVImage));
+    image->setVisible(!picture.empty() && FileExists(picture));
+    if (image->isVisibleTo(this)) {
+        image->setPixmap(QPixmap(Q(picture)));
+    }
+    QStringList addOns;
+    for (const auto& l : c.AddOns) {
+        addOns << Q(l);
+    }
+    if (FAddOns->toPlainText() != addOns.join('\n')) {
+        FAddOns->setPlainText(addOns.join('\n'));
+    }
+    static_cast<QPushButton*>(Control(bStrutDialog))->setText(Q(s.StrutCaption));
+    QFont bold = Control(bStrutDialog)->font();
+    bold.setBold(s.StrutBold);
+    Control(bStrutDialog)->setFont(bold);
+    findChild<QPushButton*>("MFHinzufuegen")->setText(Q(s.MFAddCaption));
+    for (int r = 0; r <= CncRows; ++r) {
+        for (int col = 0; col < 6; ++col) {
+            FCnc->setItem(
+                r, col,
+                new QTableWidgetItem(Q(s.CNC[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+        }
+    }
+    for (int r = 0; r < 2; ++r) {
+        for (int col = 0; col <= DeaColumns; ++col) {
+            FDea->setItem(
+                r, col,
+                new QTableWidgetItem(Q(s.DEA[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+        }
+    }
+    FDeaX->setChecked(s.DeaX);
+    FDeaY->setChecked(s.DeaY);
+    FRobotLabel->setText(Q(s.RobotLabel));
+    FRobotMemo->setPlainText(Q(s.RobotMemo));
+    const auto fillList = [](QListWidget* List, const std::vector<TListEntry>& Entries, int Sel,
+                             bool FaceNames) {
+        List->clear();
+        for (const auto& e : Entries) {
+            const auto* face = dynamic_cast<const TFaceProp*>(e.Object);
+            auto* item =
+                new QListWidgetItem(Q(FaceNames && face ? face->SourceName() : e.Text), List);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
+            if (FaceNames && face) {
+                item->setToolTip(Q(face->Hint()));
+                QPixmap square(13, 13);
+                square.fill(ToQColor(face->Color()));
+                QPainter(&square).drawRect(0, 0, 12, 12);
+                item->setIcon(QIcon(square));
+            }
+        }
+        List->setCurrentRow(Sel);
+    };
+    fillList(FFrames, s.Frames, s.FrameSelected, false);
+    fillList(FFaces, s.Faces, s.FaceSelected, true);
+    FColor->setStyleSheet(QString("background-color: %1").arg(ToQColor(s.FaceColor).name()));
+    FTree->clear();
+    std::vector<QTreeWidgetItem*> nodes;
+    for (size_t i = 0; i < s.Tree.size(); ++i) {
+        const auto& n = s.Tree[i];
+        auto* item = n.Parent < 0 ? new QTreeWidgetItem(FTree)
+                                  : new QTreeWidgetItem(nodes[static_cast<size_t>(n.Parent)]);
+        item->setText(0, Q(n.Text));
+        item->setToolTip(0, Q(n.Hint));
+        item->setData(0, Qt::UserRole, static_cast<int>(i));
+        nodes.push_back(item);
+    }
+    FTree->expandAll();
+    if (s.TreeSelected >= 0 && s.TreeSelected < static_cast<int>(nodes.size())) {
+        FTree->setCurrentItem(nodes[static_cast<size_t>(s.TreeSelected)]);
+    }
+    FInfo->clear();
+    for (const auto& l : s.Info) {
+        FInfo->addItem(Q(l));
+    }
+    FRefreshing = false;
+}
+
+// ---- host -----------------------------------------------------------------------------------
+
+bool TToolboxWindow::OpenFile(const std::string& Filter, const std::string& DefaultExt,
+                              const std::string& StartFolder, const std::string& FileName,
+                              std::string& Chosen) {
+    if (OnOpenFile) {
+        return OnOpenFile(Filter, StartFolder, Chosen);
+    }
+    QFileDialog dialog(this, QString(), Q(StartFolder), QtFilter(Filter));
+    dialog.setDefaultSuffix(Q(DefaultExt));
+    dialog.selectFile(Q(FileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return false;
+    }
+    Chosen = Str(dialog.selectedFiles().front());
+    return true;
+}
+
+bool TToolboxWindow::ChooseColor(TColor& Color) {
+    const QColor c = QColorDialog::getColor(ToQColor(Color), this);
+    if (!c.isValid()) {
+        return false;
+    }
+    Color = static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+    return true;
+}
+
+bool TToolboxWindow::PrinterSetup() {
+    if (!PdfFile.empty()) {
+        return true;
+    }
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pages) {
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PdfFile.empty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(Q(PdfFile));
+    }
+    QPainter painter(&printer);
+    // "MS Sans Serif" comes out as a DejaVu face on this platform
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
+    painter.setFont(font);
+    const int lineHeight = printer.height() / 60;
+    for (size_t p = 0; p < Pages.size(); ++p) {
+        if (p > 0) {
+            printer.newPage();
+        }
+        int y = lineHeight;
+        for (const auto& line : Pages[p]) {
+            painter.drawText(0, y, Q(line));
+            y += lineHeight;
+        }
+    }
+}
+
+std::string TToolboxWindow::PrintDate() const {
+    return Str(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+void TToolboxWindow::SetTranslucent(bool On) {
+    setWindowOpacity(On ? 180.0 / 255.0 : 1.0);
+}
+
+void TToolboxWindow::showEvent(QShowEvent* Event) {
+    int left = 50, top = 50;
+    TToolboxForm::ReadPosition(Store(), left, top);
+    move(left, top);
+    QWidget::showEvent(Event);
+}
+
+void TToolboxWindow::hideEvent(QHideEvent* Event) {
+    TToolboxForm::WritePosition(Store(), x(), y());
+    QWidget::hideEvent(Event);
+}
+
+void TToolboxWindow::wheelEvent(QWheelEvent* Event) {
+    Event->accept();
+}

@@ -1,0 +1,123 @@
+// The toolbox window (Qt): its pages built over the core's page state, the dialogs and the
+// printer of its host; every rule lives in TToolboxForm.
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "Toolbox.Host.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class TSysRegistry;
+
+class TToolboxWindow : public QWidget, public TToolboxMainHost {
+    Q_OBJECT
+public:
+    explicit TToolboxWindow(QWidget* Parent = nullptr);
+    ~TToolboxWindow() override;
+
+    TToolboxForm& Core() { return FCore; }
+    // Shows the core's state in the widgets.
+    void Refresh();
+    QWidget* Control(Toolbox::TCtrl C) const;
+    QWidget* Page(Toolbox::TPage P) const;
+    QTabWidget* Pages() const { return FPages; }
+    QCheckBox* SideBox(int Box) const { return FSideBoxes[static_cast<size_t>(Box)]; }
+    QPlainTextEdit* AddOnsMemo() const { return FAddOns; }
+    QListWidget* FramesList() const { return FFrames; }
+    QListWidget* FacesList() const { return FFaces; }
+    QListWidget* InfoList() const { return FInfo; }
+    // The settings store of the position keys; the program's unless set.
+    TSysRegistry* Settings = nullptr;
+    // The keys held at a click; the keyboard's unless set (tests).
+    std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
+
+    // The host's dialogs and printer; the file and colour dialogs may be replaced (tests).
+    std::function<bool(const std::string& Filter, const std::string& StartFolder,
+                       std::string& Chosen)>
+        OnOpenFile;
+    bool OpenFile(const std::string& Filter, const std::string& DefaultExt,
+                  const std::string& StartFolder, const std::string& FileName,
+                  std::string& Chosen) override;
+    bool ChooseColor(TColor& Color) override;
+    bool PrinterSetup() override;
+    void PrintLines(const std::vector<std::vector<std::string>>& Pages) override;
+    std::string PrintDate() const override;
+    // Prints into this PDF file instead of asking for a printer (tests, "nach PDF").
+    std::string PdfFile;
+
+    // "Profil-Assistent" and "Parameter" open their windows below the button's screen point.
+    std::function<void(int X, int Y)> OnProfileAssistant;
+    std::function<void(int X, int Y)> OnParameters;
+
+    // What the main window asks of the window itself.
+    void SetTranslucent(bool On);
+
+protected:
+    void showEvent(QShowEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
+    void wheelEvent(QWheelEvent* Event) override;
+
+private:
+    QWidget* BuildCommonPage();
+    QWidget* BuildCncPage();
+    QWidget* BuildDeaPage();
+    QWidget* BuildRobotPage();
+    QWidget* BuildMultiPage();
+    QWidget* BuildFacesPage();
+    QWidget* BuildProjectPage();
+    QWidget* BuildReportPage();
+    // An enumeration box lists the values from 1 on (ByValue); a plain list holds indexes.
+    QComboBox* AddCombo(QWidget* Parent, const std::vector<std::string>& Captions,
+                        std::function<int()> Get, std::function<void(int)> Set,
+                        std::function<void()> OnChange, bool ByValue = true);
+    QCheckBox* AddCheck(QWidget* Parent, const char* Caption, bool* Value,
+                        std::function<void()> OnChange);
+    void PageChanged(int Index);
+    Qt::KeyboardModifiers Keys() const;
+    TSysRegistry& Store() const;
+
+    TToolboxForm FCore{*this};
+    bool FRefreshing = false;
+    QTabWidget* FPages = nullptr;
+    std::map<Toolbox::TCtrl, QWidget*> FControls;
+    std::vector<QWidget*> FPageWidgets;
+    struct TComboBind {
+        QComboBox* Box;
+        std::function<int()> Get;
+        bool ByValue;
+    };
+    std::vector<TComboBind> FCombos;
+    std::vector<std::pair<QCheckBox*, bool*>> FChecks;
+    std::array<QLineEdit*, 6> FDims{};
+    std::array<QCheckBox*, 4> FSideBoxes{};
+    QComboBox* FProfile = nullptr;
+    QLineEdit* FOptions = nullptr;
+    QPlainTextEdit* FAddOns = nullptr;
+    QTableWidget* FCnc = nullptr;
+    QTableWidget* FDea = nullptr;
+    QRadioButton *FDeaX = nullptr, *FDeaY = nullptr;
+    QLabel* FRobotLabel = nullptr;
+    QPlainTextEdit* FRobotMemo = nullptr;
+    QListWidget* FFrames = nullptr;
+    QListWidget* FFaces = nullptr;
+    QWidget* FColor = nullptr;
+    QTreeWidget* FTree = nullptr;
+    QListWidget* FInfo = nullptr;
+    QTimer* FAddOnsTimer = nullptr;
+};
