@@ -7,6 +7,7 @@
 #include "SysGeom3D.h"
 #include "SysMath.h"
 #include "SysWin.h"
+#include "SysUiHook.h"
 #include "SysWin.Messages.h"
 
 using namespace AdaMeasure;
@@ -156,7 +157,7 @@ void TAdaMeasureForm::DeleteMeasure() {
     RefPt = false;
     const int I = ListIndex;
     if (AskYesNoFmt(TranslateText("Maß-Eintrag %d [%s] wirklich löschen?"),
-                    {I + 1, ListLines[static_cast<std::size_t>(I)]}) == mrYes) {
+                    {I + 1, ListLines[static_cast<std::size_t>(I)]}) == IDYES) {
         FAdaMeasure->MeasureItems().Delete(I);
         FillList();
         ListIndex = ListLines.empty() ? -1 : std::max(0, I - 1);

@@ -3,6 +3,7 @@
 #include "GestalterUtils.h"
 #include "SysIniFile.h"
 #include "SysWin.Files.h"
+#include "SysUiHook.h"
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
 
@@ -46,7 +47,7 @@ void TAdaMeasureForm::Print() {
     const double B = L.Border, G = L.Gap;
     Page->DrawText(L.Width - ViewWidthMM, L.Height - B, Project);
     Page->HalveFont();
-    if (FMode == mmAda && FCurrAda) {
+    if (FMode == AdaMeasure::mmAda && FCurrAda) {
         Page->DrawText(L.Width - ViewWidthMM, L.Height - G,
                        TranslateFormat("Adaption%d %s | %s",
                                        {FCurrAda->RefId(), FCurrAda->Bez,
@@ -54,7 +55,7 @@ void TAdaMeasureForm::Print() {
         Page->DrawText(L.Width - 2 * B, L.Height - B,
                        TranslateFormat("Datum: %s", {Today ? Today() : std::string()}));
     }
-    Page->Save(PdfName(Project, FMode == mmAda && FCurrAda ? FCurrAda->RefId() : 0));
+    Page->Save(PdfName(Project, FMode == AdaMeasure::mmAda && FCurrAda ? FCurrAda->RefId() : 0));
     SendCmd(gmRefreshView);
 }
 

@@ -11,6 +11,7 @@
 #include "SysMath.h"
 #include "SysTicket.h"
 #include "SysWin.h"
+#include "SysUiHook.h"
 #include "SysWin.Messages.h"
 
 namespace AdaMeasure {
@@ -177,7 +178,7 @@ TAdaMeasureForm::TAdaMeasureForm() : FCurrView(std::make_unique<TAdaViewItem>())
 }
 
 TAdaMeasureForm::~TAdaMeasureForm() {
-    SetMode(mmNone);
+    SetMode(AdaMeasure::mmNone);
     if (GInstance == this)
         GInstance = nullptr;
 }
@@ -198,21 +199,21 @@ void TAdaMeasureForm::AdaMeasureClear() {
     }
 }
 
-void TAdaMeasureForm::SetMode(TMeasureMode Mode) {
+void TAdaMeasureForm::SetMode(AdaMeasure::TMeasureMode Mode) {
     if (Mode == FMode)
         return;
     FAdaMeasure = nullptr;
     FCurrViewerForm = nullptr;
     FMode = Mode;
-    if (Mode == mmAda) {
-        QV_ASSERT_MSG(FCurrAda, "TAdaMeasureForm.SetMode: mmAda without adaptation");
+    if (Mode == AdaMeasure::mmAda) {
+        QV_ASSERT_MSG(FCurrAda, "TAdaMeasureForm.SetMode: AdaMeasure::mmAda without adaptation");
         FCurrViewerForm = ICView ? ICView() : TICMF::Instance();
         FAdaMeasure = &FCurrAda->Measure;
-    } else if (Mode == mmAll) {
-        QV_ASSERT_MSG(!FCurrAda, "TAdaMeasureForm.SetMode: mmAll with adaptation");
+    } else if (Mode == AdaMeasure::mmAll) {
+        QV_ASSERT_MSG(!FCurrAda, "TAdaMeasureForm.SetMode: AdaMeasure::mmAll with adaptation");
         FCurrViewerForm = QBView ? QBView() : TQBMF::Instance();
         TBaseModel* M = BaseModel ? BaseModel() : CurrentBaseModel();
-        QV_ASSERT_MSG(M, "TAdaMeasureForm.SetMode: mmAll without design");
+        QV_ASSERT_MSG(M, "TAdaMeasureForm.SetMode: AdaMeasure::mmAll without design");
         FAdaMeasure = &M->Measure;
     }
 }
@@ -254,7 +255,7 @@ void TAdaMeasureForm::FormShow() {
     FCurrView->Dir = vdirUndefined;
     FCurrView->Rot = 0;
     CurrMeasureItemIdxValue = -1;
-    SetMode(FCurrAda ? mmAda : mmAll);
+    SetMode(FCurrAda ? AdaMeasure::mmAda : AdaMeasure::mmAll);
     if (FAdaMeasure && FAdaMeasure->MeasureItems().Count() > 0) {
         CurrMeasureItemIdxValue = 0;
         if (TAdaViewItem* V = SlotView(0)) {
@@ -309,7 +310,7 @@ void TAdaMeasureForm::FormClose() {
     ListLines.clear();
     ListIndex = -1;
     SendPrintView(vdirUndefined, -1, 2);
-    SetMode(mmNone);
+    SetMode(AdaMeasure::mmNone);
     if (OnMainControls)
         OnMainControls(true);
 }
@@ -469,7 +470,7 @@ void TAdaMeasureForm::AssignView() {
         ShowError(TranslateText("Auf diesem Feld ist keine Perspektivansicht erlaubt!"));
         return;
     }
-    if (SlotView(S) && AskYesNo(TranslateText("Ansicht ist bereits definiert, ändern?")) != mrYes)
+    if (SlotView(S) && AskYesNo(TranslateText("Ansicht ist bereits definiert, ändern?")) != IDYES)
         return;
     if (S == 0)
         LoadShape();
@@ -501,7 +502,7 @@ void TAdaMeasureForm::DeleteView() {
     if (!Of.empty() &&
         AskYesNoFmt(TranslateText(
                         "Es sind %d Maß-Einträge für diese Ansicht vorhanden, trotzdem löschen?"),
-                    {static_cast<int>(Of.size())}) != mrYes)
+                    {static_cast<int>(Of.size())}) != IDYES)
         return;
     for (auto I = Of.rbegin(); I != Of.rend(); ++I)
         Items.Delete(*I);

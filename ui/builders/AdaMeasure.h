@@ -19,9 +19,9 @@
 class TQvViewerForm;
 class TSysTicket;
 
-QV_ENUM(TMeasureMode, mmNone, mmAda, mmAll)
-
 namespace AdaMeasure {
+// No dimensioning, an adaptation's, the frame's.
+QV_ENUM(TMeasureMode, mmNone, mmAda, mmAll)
 constexpr int GridCells = 5;
 constexpr int CellPixels = 44;
 constexpr int StartCol = 2, StartRow = 2;
@@ -104,8 +104,8 @@ public:
     // ---- Interfaces ----
     void AdaMeasureShow(TBaseModel::TAdaptation* Ada);
     static void AdaMeasureClear();
-    void SetMode(TMeasureMode Mode);
-    TMeasureMode Mode() const { return FMode; }
+    void SetMode(AdaMeasure::TMeasureMode Mode);
+    AdaMeasure::TMeasureMode Mode() const { return FMode; }
     TAdaMeasure* AdaMeasure() const { return FAdaMeasure; }
     TQvViewerForm* CurrViewerForm() const { return FCurrViewerForm; }
     TBaseModel::TAdaptation* CurrAda() const { return FCurrAda; }
@@ -245,7 +245,7 @@ private:
     std::unique_ptr<TAdaViewItem> FCurrView;
     TQvViewerForm* FCurrViewerForm = nullptr;
     TBaseModel::TAdaptation* FCurrAda = nullptr;
-    TMeasureMode FMode = mmNone;
+    AdaMeasure::TMeasureMode FMode = AdaMeasure::mmNone;
     TAdaMeasure* FAdaMeasure = nullptr;
     int CurrMeasureItemIdxValue = -1;
 };

@@ -16,6 +16,7 @@
 #include "SysLogger.h"
 #include "SysMath.h"
 #include "SysTicket.h"
+#include "SysUiHook.h"
 #include "SysWin.h"
 #include "SysWin.Messages.h"
 
@@ -410,7 +411,7 @@ void TMFMF::DeleteAllPropertiesClick() {
     const std::string Q =
         TranslateFormat("Es sind %d Eigenschafts-Einträge vorhanden.", {M->PListe().Count()}) +
         "\r" + TranslateText("Sollen alle gelöscht werden ?");
-    if (AskYesNo(Q) != mrYes)
+    if (AskYesNo(Q) != IDYES)
         return;
     M->PListe().Clear();
     FPort->WriteProperties(*M);
