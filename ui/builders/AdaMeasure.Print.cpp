@@ -94,6 +94,7 @@ void TAdaMeasureForm::TempSave(bool Shift) {
         if (!C.Measure)
             continue;
         if (!Shift) {
+            ForceFileFolder(C.File);
             TSysIniFile Ini(C.File, TSysIniFile::iReadWrite);
             C.Measure->WriteToIniFile(Ini, C.Section, 0);
             Ini.Save();
