@@ -5,6 +5,7 @@
 
 #include "FFSMain.h"
 #include "FQBMain.h"
+#include "QvModelServices.h"
 #include "QvStrings.h"
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
@@ -119,6 +120,11 @@ void TFSMF::ChangeSelectedDimension(int I, double Value) {
         TQvIndiconsElementData* D = TQvIndiconsElementData::ValidateICData(*E, 0);
         D->SetDimensionen(FCurrDimensions.DBText() + FCurrDimensions.NonDBText());
         D->SetBaseArtNr("");
+        // The list would take a placeholder for an article that cannot be made; the lookup's
+        // own error keeps the element instead.
+        TQvIndiconsElementData Probe(D->GestalterText());
+        TQvModelServices::CreateQv("", Probe.Bezeichnung(), Probe.Dimensionen(), E->Profil(), "",
+                                   Probe.XmlName());
         std::unique_ptr<TQvElement> N = StringToIndiconsElement(D->GestalterText(),
                                                                 FCurrFreeStyle.get());
         if (N) {
