@@ -278,7 +278,7 @@ TEST_F(FreestyleBuilder, VariatorRowsAndTheirZeroRule) {
     FS->SetViewerEditMode(vemManipulate);
     Run(fsbSelect, 0);
     ASSERT_EQ(FS->VariatorPanels().size(), 1u);
-    TVariatorPanel& Row = *FS->VariatorPanels()[0];
+    FFSMain::TVariatorPanel& Row = *FS->VariatorPanels()[0];
     EXPECT_EQ(Row.NameText, "Schwenk: TX") << "first word: name";
     FS->StepVariator(Row, +1);
     EXPECT_DOUBLE_EQ(Row.Variator().Value(), 5);
