@@ -14,6 +14,9 @@ class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
 class TQBMFGui;
+class TMFMFGui;
+class TFSMFGui;
+class TAdaMeasureFormGui;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -41,6 +44,12 @@ private:
     std::unique_ptr<TQBMFGui> FStandardBuilder;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
+    // The multi-frame and the freestyle builder (the latter takes the individual-base editor's
+    // commands through the builders' companion) and the adaptation dimensioning.
+    std::unique_ptr<TMFMFGui> FFrameBuilder;
+    std::unique_ptr<TFSMFGui> FFreestyleBuilder;
+    std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;
+    std::unique_ptr<TAdaMeasureFormGui> FAdaMeasure;
 };
 
 // Tells the form registration how the form classes of the program are made.
