@@ -189,7 +189,10 @@ TAdaMeasureForm* TAdaMeasureForm::Instance() {
 
 void TAdaMeasureForm::AdaMeasureShow(TBaseModel::TAdaptation* Ada) {
     FCurrAda = Ada;
-    FormShow();
+    if (OnShowWindow)
+        OnShowWindow();
+    else
+        FormShow();
 }
 
 void TAdaMeasureForm::AdaMeasureClear() {

@@ -209,6 +209,8 @@ public:
     std::function<void(bool Enabled)> OnMainControls;
     // Grid and list repaint.
     std::function<void()> OnRepaint;
+    // The window shown (its show runs FormShow); FormShow at once when unset.
+    std::function<void()> OnShowWindow;
     // The view scale, black and white and print states of the view for the draw event.
     std::function<double()> ViewScale;
     // The resources folder of the manual.

@@ -149,6 +149,12 @@ TAdaMeasureFormGui::TAdaMeasureFormGui(QWidget* Parent)
     setWindowTitle(QStr(TranslateText("Adaptions-Bemaßung")));
     Build();
     FCore.OnRepaint = [this] { RefreshControls(); };
+    FCore.OnShowWindow = [this] {
+        if (isVisible())
+            FCore.FormShow();
+        else
+            show();
+    };
     FCore.OnCreatePage = [] { return std::make_unique<TAdaPdfPage>(); };
     FCore.Today = [] { return QDate::currentDate().toString("dd.MM.yyyy").toStdString(); };
     FCore.OnDelay = [](int MSec) {
