@@ -98,6 +98,8 @@ TFSMF::TFSMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobSche
 TFSMF::~TFSMF() {
     if (GInstance == this)
         GInstance = nullptr;
+    if (CurrSelectedQvE())
+        SelectElement(nullptr, true);
     FRows.clear();
     FCurrVariators.reset();
     FCurrAdaBlock.reset();
