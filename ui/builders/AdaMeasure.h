@@ -94,9 +94,7 @@ public:
 };
 
 class TAdaMeasureForm : public TObject {
-    QV_CLASS(TAdaMeasureForm, TObject)
 public:
-    QV_EXCEPTIONS(TAdaMeasureForm);
     TAdaMeasureForm();
     ~TAdaMeasureForm() override;
     static TAdaMeasureForm* Instance();
