@@ -13,6 +13,9 @@
 #include "FMessageBox.h"
 #include "FSysHelp.h"
 #include "FCncSimulation.Gui.h"
+#include "AdaMeasure.Gui.h"
+#include "FFSMain.Gui.h"
+#include "FMFMain.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "SysJobScheduler.h"
@@ -46,6 +49,24 @@ bool TUnattendedQtUiHook::AskYesNo(const std::string& text, const std::string& c
     return TUiHook::AskYesNo(text, caption);
 }
 
+namespace {
+// The editor's commands and the main window's callback reach the freestyle builder.
+class TFreestyleBuilders : public TGestalterBuilders {
+public:
+    explicit TFreestyleBuilders(TFSMF& FS) : FFS(FS) {}
+    void ExecFSBuilder(TFSBuilderCommand Cmd, const std::string& Text, int Param) override {
+        FFS.Execute(Cmd, Text, Param);
+    }
+    void SetFreestyleCallback(TSendFSCommandToGestalter Callback) override {
+        FFS.Initialize(std::move(Callback));
+    }
+    void BreakIteration() override { FFS.btnIterationBreakClick(); }
+
+private:
+    TFSMF& FFS;
+};
+} // namespace
+
 TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     : FHost(std::make_unique<TQvBuilderMF>()),
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
@@ -62,6 +83,15 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
         FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
     FCompanions.ParamWindow = &FParams->Core();
     FCompanions.ParameterWindow = FParams.get();
+    FFrameBuilder = std::make_unique<TMFMFGui>();
+    FFreestyleBuilder = std::make_unique<TFSMFGui>(JobScheduler());
+    FHost->SetBuilder(mfMFMain, &FFrameBuilder->MF());
+    FHost->SetBuilder(mfFSMain, &FFreestyleBuilder->FS());
+    if (!FCompanions.Builders) {
+        FFreestyleCompanion = std::make_unique<TFreestyleBuilders>(FFreestyleBuilder->FS());
+        FCompanions.Builders = FFreestyleCompanion.get();
+    }
+    FAdaMeasure = std::make_unique<TAdaMeasureFormGui>();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
@@ -90,6 +120,12 @@ TMainWindowParts::~TMainWindowParts() {
     FProfilAssi.reset();
     FStartMenu.reset();
     FToolbox.reset();
+    FAdaMeasure.reset();
+    FHost->SetBuilder(mfMFMain, nullptr);
+    FHost->SetBuilder(mfFSMain, nullptr);
+    FFreestyleCompanion.reset();
+    FFreestyleBuilder.reset();
+    FFrameBuilder.reset();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -18,6 +18,9 @@ class TToolboxWindow;
 class TStartMenuWindow;
 class TProfilAssiWindow;
 class TGestalterParamsWindow;
+class TMFMFGui;
+class TFSMFGui;
+class TAdaMeasureFormGui;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -51,6 +54,12 @@ private:
     std::unique_ptr<TGestalterParamsWindow> FParams;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
+    // The multi-frame and the freestyle builder (the latter takes the individual-base editor's
+    // commands through the builders' companion) and the adaptation dimensioning.
+    std::unique_ptr<TMFMFGui> FFrameBuilder;
+    std::unique_ptr<TFSMFGui> FFreestyleBuilder;
+    std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;
+    std::unique_ptr<TAdaMeasureFormGui> FAdaMeasure;
 };
 
 // Tells the form registration how the form classes of the program are made.
