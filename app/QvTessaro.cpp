@@ -34,6 +34,7 @@
 #include "OpenGLModules.h"
 #include "OpenTmx.h"
 #include "Pathes.h"
+#include "QvTessaro.Batch.h"
 #include "QvTessaro.Keys.h"
 #include "QvVersion.h"
 #include "ShellCoreModules.h"
@@ -230,17 +231,32 @@ std::unique_ptr<TUiHook> MakeUiHook() {
 } // namespace
 
 int main(int argc, char** argv) {
-    SetupOpenGLSurfaceFormat();
-    std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
-    if (!app) {
-        std::cerr << "Qv-Tessaro: the main window needs a display (DISPLAY, WAYLAND_DISPLAY or "
-                     "QT_QPA_PLATFORM); ending\n";
-        return NoDisplayExitCode;
+    const std::vector<std::string> params(argv + 1, argv + argc);
+    // The batch build runs without a display and without Qt; its options are checked first.
+    const TOptions options = GestalterBatch::ParseOptions(params);
+    const bool batch = GestalterBatch::IsBatch(options);
+    GestalterBatch::TBatchOptions batchOptions;
+    if (std::string error; batch && !GestalterBatch::ReadBatchOptions(options, batchOptions, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<QApplication> app;
+    if (!batch) {
+        SetupOpenGLSurfaceFormat();
+        app = CreateGuiApplication(argc, argv);
+        if (!app) {
+            std::cerr << "Qv-Tessaro: the main window needs a display (DISPLAY, WAYLAND_DISPLAY "
+                         "or QT_QPA_PLATFORM); ending\n";
+            return NoDisplayExitCode;
+        }
     }
     InitializeSysModules();
     InitializeOpenGLModules();
-    std::unique_ptr<TUiHook> unattended = MakeUiHook();
-    if (unattended) {
+    GestalterBatch::TBatchUiHook batchHook;
+    std::unique_ptr<TUiHook> unattended = batch ? nullptr : MakeUiHook();
+    if (batch) {
+        SetUiHook(&batchHook);
+    } else if (unattended) {
         SetUiHook(unattended.get());
     }
     TModuleSequence kernel = Sequence(KernelSteps);
@@ -249,10 +265,10 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     try {
         std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
-        const std::string params = ParamString(argc, argv);
-        StartFolderAndLog(params);
+        const std::string paramText = ParamString(argc, argv);
+        StartFolderAndLog(paramText);
         kernel.Initialize();
-        StartServices(params);
+        StartServices(paramText);
         libraries.Initialize();
         CreateProjectManager("qvx-main.ini");
         CreateExternalCommunicator();
@@ -261,11 +277,17 @@ int main(int argc, char** argv) {
         TLMForms::Initialize();
         JobScheduler().Initialize(10);
         JobScheduler().Execute();
-        QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
-        ConnectArticleDatabase();
-        gui.Initialize();
-        ReportStart();
-        exitCode = RunForms(std::vector<std::string>(argv + 1, argv + argc));
+        if (batch) {
+            ConnectArticleDatabase();
+            exitCode = RunBatchBuild(params, batchOptions, batchHook);
+        } else {
+            QApplication::setApplicationDisplayName(
+                QStr(GetAppVersionInfo().Value("ProductName")));
+            ConnectArticleDatabase();
+            gui.Initialize();
+            ReportStart();
+            exitCode = RunForms(params);
+        }
     } catch (const TSysWinDirs::eRefused&) {
         exitCode = TSysWinDirs::eRefused::ExitCode;
     } catch (const TGestalterStartup::eStopped& e) {
@@ -287,7 +309,7 @@ int main(int argc, char** argv) {
     // its timer belongs to the hook that goes now
     JobScheduler().Finalize();
     SetUiHook(nullptr);
-    if (!unattended) {
+    if (!unattended && !batch) {
         UninstallQtUiHook();
     }
     FinalizeOpenGLModules();

@@ -128,6 +128,12 @@ public:
     virtual void ShowContactDimension(const std::string& Text) {}
     // The current adaptation's standard part list, one console item a line.
     virtual TStringList StandardPartList() const { return {}; }
+    // The command line's template mode: the editor shown, item 18 of the contact-kind list,
+    // item 10 of the clamp-kind list, the clamp dimension emptied and item 1 of the fitting
+    // list selected; the editor closed at the end.
+    virtual void ShowEditor() {}
+    virtual void SelectTemplateDefaults() {}
+    virtual void CloseEditor() {}
 };
 using TConsoleEditorCompanion = TGestalterConsoleEditor;
 

@@ -15,6 +15,7 @@
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "SysJobScheduler.h"
+#include "GestalterCmdLine.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
@@ -46,7 +47,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     FCompanions.BuilderHost = FHost.get();
+    FCommandLine = std::make_unique<TGestalterCommandLine>(Params);
+    FCompanions.CommandLineModes = FCommandLine.get();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FCommandLine->Attach(Core());
     // the help tool's component shot, asked for on the message bus
     Core().OnComponentShot = [] {
         if (TSysHelpForm* help = SysHelpForm()) {
@@ -58,6 +62,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 
 TMainWindowParts::~TMainWindowParts() {
     FWindow.reset();
+    FCommandLine.reset();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -10,6 +10,7 @@
 #include "SysUiHook.Gui.h"
 
 class QWidget;
+class TGestalterCommandLine;
 class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
@@ -40,6 +41,8 @@ private:
     std::unique_ptr<TQvBuilderMF> FHost;
     std::unique_ptr<TQBMFGui> FStandardBuilder;
     TGestalterCompanions FCompanions;
+    // The command-line modes, run by the delayed show.
+    std::unique_ptr<TGestalterCommandLine> FCommandLine;
     std::unique_ptr<TGestalterMFWindow> FWindow;
 };
 

@@ -1,0 +1,132 @@
+// The command-line modes.
+#include "GestalterCmdLine.h"
+
+#include <filesystem>
+
+#include "GestalterBatch.h"
+#include "GestalterMain.h"
+#include "Pathes.h"
+#include "RtlStrings.h"
+#include "SysIniFile.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
+#include "SysUiHook.h"
+#include "SysWin.Files.h"
+#include "SysWinDirs.h"
+
+namespace {
+const char* const LogName = "TGestalterMF";
+} // namespace
+
+std::string SampleDesignFileName() {
+    const std::string folder = PathSettings().SystemPath;
+    return folder.empty() ? std::string() : JoinPath(folder, "Beispiel.qvx");
+}
+
+TGestalterCommandLine::TGestalterCommandLine(std::vector<std::string> Params)
+    : FParams(std::move(Params)), FOptions(GestalterBatch::ParseOptions(FParams)) {
+    SampleDesign = SampleDesignFileName;
+}
+
+void TGestalterCommandLine::Attach(TGestalterMF& Main) {
+    FMain = &Main;
+    if (FOptions.AsBoolean("RemoteV5", false)) {
+        Main.ProjectHooks.RemoteConsoleImport = [this] {
+            if (RemoteConsoleImport) {
+                RemoteConsoleImport();
+            }
+        };
+    }
+}
+
+void TGestalterCommandLine::Show(const std::string&, const TGestalterPlace&) {
+    ExecuteCommandLine();
+    if (!UiHook().IsTerminating()) {
+        OpenStartProject();
+    }
+}
+
+void TGestalterCommandLine::ExecuteCommandLine() {
+    GlobalLogger().Info("%s.%s: %s", {LogName, "ExecuteCommandLine", FOptions.Text()});
+    FMain->NeuProjekt(false);
+    if (FOptions.AsBoolean("AdaTpl", false)) {
+        TemplateMode();
+    }
+}
+
+std::vector<int> TGestalterCommandLine::TemplateArticles(const std::string& KitTablesFile) {
+    std::vector<int> articles;
+    if (!FileExists(KitTablesFile)) {
+        return articles;
+    }
+    TSysIniFile ini(KitTablesFile, TSysIniFile::iReadOnly);
+    const std::string range = ini.ReadString("AdaTemplateArticles", "Range");
+    const size_t dash = range.find('-');
+    int first = 0, last = 0, extra = 0;
+    if (dash != std::string::npos && TryStrToInt(Trim(range.substr(0, dash)), first) &&
+        TryStrToInt(Trim(range.substr(dash + 1)), last) && first <= last && last - first < 1000) {
+        for (int n = first; n <= last; ++n) {
+            articles.push_back(n);
+        }
+    }
+    if (TryStrToInt(Trim(ini.ReadString("AdaTemplateArticles", "Extra")), extra)) {
+        articles.push_back(extra);
+    }
+    return articles;
+}
+
+void TGestalterCommandLine::TemplateMode() {
+    TGestalterConsoleEditor& editor = OrEmpty(FMain->Companions().ConsoleEditor);
+    editor.ShowEditor();
+    if (TBaseModel* model = CurrentBaseModel()) {
+        model->Profile = pfKB40D;
+    }
+    FMain->StartAdaptTimer(nullptr, false);
+    editor.SelectTemplateDefaults();
+    const std::string kit =
+        KitTablesFile.empty() ? JoinPath(AppResDir(), "kit-tables.ini") : KitTablesFile;
+    const std::vector<int> articles = TemplateArticles(kit);
+    if (articles.empty()) {
+        GlobalLogger().Error("%s.%s: keine Artikel in %s", {LogName, "AdaTpl", kit});
+    }
+    for (int n : articles) {
+        FMain->WriteConsoleTemplate(n);
+    }
+    editor.CloseEditor();
+    UiHook().Terminate();
+}
+
+bool TGestalterCommandLine::FirstStart() const {
+    return AppSettings().ReadInteger("Project", "N", 0) <= 0 &&
+           AppSettings().ReadString("Project", "1", "").empty();
+}
+
+void TGestalterCommandLine::OpenStartProject() {
+    std::string name = FOptions.Header();
+    const bool given = !name.empty();
+    if (name == "*") {
+        name = AppSettings().ReadString("Project", "1", "");
+    }
+    if (!given && FirstStart()) {
+        const std::string sample = SampleDesign ? SampleDesign() : std::string();
+        if (!sample.empty() && FileExists(sample)) {
+            GlobalLogger().Info("%s.%s: Beispiel %s", {LogName, "OpenStartProject", sample});
+            FMain->LadenProjekt(sample);
+            FMain->ExecuteStart(qvbBuildNormal);
+            FMain->View().ResetModified(true);
+            return;
+        }
+    }
+    if (!name.empty()) {
+        if (FileExists(name)) {
+            FMain->LadenProjekt(name);
+        }
+        FMain->StartBuilderAfterOpen();
+        return;
+    }
+    if (PressViewButtonP) {
+        PressViewButtonP();
+    }
+    FMain->ExecuteStart(qvbBuildNormal);
+    FMain->View().ResetModified(true);
+}
