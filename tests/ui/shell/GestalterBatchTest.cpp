@@ -1,0 +1,212 @@
+// The command line's options and the batch build over the real project manager and model list,
+// with a builder that records what it is asked and writes what it is told to: the exit codes,
+// the files of the results and what the report holds.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FTrivexBuilderMain.h"
+#include "GestalterBatch.h"
+#include "GestalterTestSupport.h"
+#include "GestalterUtils.h"
+#include "SysWin.Files.h"
+
+namespace fs = std::filesystem;
+using namespace GestalterBatch;
+
+namespace {
+
+std::string FileText(const fs::path& F) {
+    std::ifstream in(F, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(GestalterOptions, FirstParameterIsTheHeaderUnlessItIsAnOwnOption) {
+    struct TCase {
+        const char* Why;
+        std::vector<std::string> Params;
+        std::string Header;
+        bool Batch;
+        std::string Out;
+    };
+    const TCase Cases[] = {
+        {"an absolute path is no option", {"/home/u/a.qvx", "/Batch"}, "/home/u/a.qvx", true, ""},
+        {"a name with blanks stays one", {"/tmp/a b.qvx", "/Batch", "/Out=/tmp/x y"},
+         "/tmp/a b.qvx", true, "/tmp/x y"},
+        {"an own option first leaves no header", {"/Batch", "/home/u/a.qvx"}, "", true, ""},
+        {"own options regardless of case", {"/remotev5"}, "", false, ""},
+        {"the most recent file", {"*"}, "*", false, ""},
+        {"no parameters", {}, "", false, ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        const TOptions O = ParseOptions(C.Params);
+        EXPECT_EQ(O.Header(), C.Header);
+        EXPECT_EQ(IsBatch(O), C.Batch);
+        EXPECT_EQ(O.AsString("Out", ""), C.Out);
+    }
+    EXPECT_TRUE(ParseOptions({"/remotev5"}).AsBoolean("RemoteV5", false));
+}
+
+TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
+    TBatchOptions B;
+    std::string Error;
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/Teil 1.qvx", "/Batch"}), B, Error));
+    EXPECT_FALSE(B.Quick);
+    EXPECT_EQ(B.Name(), "Teil 1");
+    EXPECT_EQ(B.OutFolder(), "/w/Teil 1-batch") << "default beside the design";
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}),
+                                 B, Error));
+    EXPECT_TRUE(B.Quick);
+    EXPECT_EQ(B.OutFolder(), "/o");
+    EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=fast"}), B, Error));
+    EXPECT_NE(Error.find("fast"), std::string::npos);
+    EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/Batch"}), B, Error)) << "no design";
+}
+
+// Records the rebuilds; writes the part list unless told not to, and may raise the status or
+// throw while it builds.
+class TBatchBuilder : public TQvBuilder {
+public:
+    void StopExecute() override {}
+    void Execute(TQvBuilderCommand Cmd, TObject*, TBaseModel*) override {
+        Calls.push_back(TEnum<TQvBuilderCommand>::Name(Cmd));
+        if (Status != statNone) {
+            TGestalterUtils::SetSignal(Status, "Aufbau", "Konsole nicht erzeugt");
+        }
+        if (Throw) {
+            throw std::runtime_error("kernel failed");
+        }
+    }
+    bool PrepareExport(const std::string& FN, bool CalcVB) override {
+        Calls.push_back(std::string("PrepareExport") + (CalcVB ? " VB" : ""));
+        if (WritesPartList) {
+            std::ofstream(FN) << "[Qv-0001]\n";
+        }
+        return WritesPartList;
+    }
+    std::vector<std::string> Calls;
+    bool WritesPartList = true;
+    bool Throw = false;
+    TStatus Status = statNone;
+};
+
+class GestalterBatchRun : public GestalterTest {
+protected:
+    GestalterBatchRun() {
+        Host.SetBuilder(mfQBMain, &Builder);
+        Hook.Output = [this](const std::string& L) { Stderr.push_back(L); };
+        TGestalterCompanions C;
+        C.BuilderHost = &Host;
+        C.Toolbox = &Info;
+        Main = std::make_unique<TGestalterMF>(BatchView, Dialogs, C);
+        Main->AfterConstruction({});
+        Main->StartChecks();
+    }
+    ~GestalterBatchRun() override {
+        Main->BeforeDestruction();
+        Main.reset();
+        Host.SetBuilder(mfQBMain, nullptr);
+    }
+    int Run(const std::string& Design, const std::string& Out = "", bool Quick = false) {
+        TBatchOptions O;
+        O.Design = Design;
+        O.OutDir = Out;
+        O.Quick = Quick;
+        TGestalterBatch Batch(*Main, Host, Dialogs, Info);
+        Batch.Hook = &Hook;
+        Batch.PartListFallback = Fallback;
+        return Batch.Run(O);
+    }
+    bool Printed(const std::string& Text) const {
+        for (const std::string& L : Stderr) {
+            if (L.find(Text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TBatchUiHook Hook;
+    TUiHookScope BatchScope{Hook};
+    std::vector<std::string> Stderr;
+    TQvBuilderMF Host;
+    TBatchBuilder Builder;
+    TGestalterView BatchView;
+    TBatchDialogs Dialogs;
+    TBatchInfoList Info;
+    std::function<bool(const std::string&)> Fallback;
+    std::unique_ptr<TGestalterMF> Main;
+};
+
+TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
+    const std::string qvx = MakeDesign("Halter", "[Rahmen]\nSystem=sysStdBase\n");
+    const std::string before = FileText(qvx);
+    ASSERT_EQ(Run(qvx), 0) << ::testing::PrintToString(Stderr);
+    EXPECT_EQ(Builder.Calls, (std::vector<std::string>{"qvbBuildNormal", "PrepareExport VB"}));
+    const fs::path out = fs::path(qvx).parent_path() / "Halter-batch";
+    EXPECT_TRUE(fs::exists(out / "Qv.txt"));
+    EXPECT_TRUE(fs::exists(out / "Halter.qvx"));
+    const std::string report = FileText(out / "Halter.report.txt");
+    EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
+    EXPECT_EQ(FileText(qvx), before) << "the input is never written";
+}
+
+TEST_F(GestalterBatchRun, QuickBuildAndOwnFolder) {
+    const std::string qvx = MakeDesign("Q", "[Rahmen]\nSystem=sysStdBase\n");
+    const fs::path out = Folders.Tmp / "ergebnis";
+    ASSERT_EQ(Run(qvx, out.string(), true), 0);
+    EXPECT_EQ(Builder.Calls.front(), "qvbBuildQuick");
+    EXPECT_TRUE(fs::exists(out / "Q.qvx"));
+}
+
+TEST_F(GestalterBatchRun, ExitCodesOfTheFailures) {
+    const std::string qvx = MakeDesign("F", "[Rahmen]\nSystem=sysStdBase\n");
+    EXPECT_EQ(Run(Folders.Tmp / "fehlt.qvx"), ExitDesignMissing);
+    EXPECT_TRUE(Printed("fehlt.qvx")) << "the missing file is named on standard error";
+    EXPECT_TRUE(Builder.Calls.empty()) << "nothing built, no new project instead";
+
+    // a folder below a plain file cannot be made
+    std::ofstream(Folders.Tmp / "datei") << "x";
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "datei/out"), ExitNotWritten);
+
+    Builder.Calls.clear();
+    Builder.WritesPartList = false;
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "o1"), ExitNotWritten) << "no part list";
+    Fallback = [](const std::string& FN) {
+        std::ofstream(FN) << "[Qv-0001]\n";
+        return true;
+    };
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "o2"), 0) << "the model's own writer";
+
+    EXPECT_EQ(Run(qvx, fs::path(qvx).parent_path().string()), ExitNotWritten)
+        << "the results would overwrite the design";
+}
+
+TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
+    const std::string multi = MakeDesign("M", "[Rahmen]\nSystem=sysMultiFr\n");
+    EXPECT_EQ(Run(multi), ExitBuildFailed);
+    EXPECT_TRUE(Printed("Keine Datei(en) für Mehrfach-Rahmen gewählt!"));
+    EXPECT_TRUE(Builder.Calls.empty());
+    const fs::path out = fs::path(multi).parent_path() / "M-batch";
+    EXPECT_FALSE(fs::exists(out / "M.qvx")) << "no results of a refused build";
+    EXPECT_NE(FileText(out / "M.report.txt").find("ExitCode=5"), std::string::npos);
+
+    const std::string qvx = MakeDesign("S", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Status = statStopR;
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_NE(FileText(fs::path(qvx).parent_path() / "S-batch" / "S.report.txt")
+                  .find("Konsole nicht erzeugt"),
+              std::string::npos)
+        << "the status message is in the report's information list";
+    Builder.Status = statWarning;
+    EXPECT_EQ(Run(qvx), 0) << "warnings are listed, not fatal";
+    Builder.Status = statNone;
+    Builder.Throw = true;
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_TRUE(Printed("kernel failed"));
+}
+
+} // namespace
