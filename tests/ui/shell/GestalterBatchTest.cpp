@@ -7,6 +7,8 @@
 
 #include "FTrivexBuilderMain.h"
 #include "GestalterBatch.h"
+#include "GestalterCmdLine.h"
+#include "Pathes.h"
 #include "GestalterTestSupport.h"
 #include "GestalterUtils.h"
 #include "SysWin.Files.h"
@@ -207,6 +209,121 @@ TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
     Builder.Throw = true;
     EXPECT_EQ(Run(qvx), ExitBuildFailed);
     EXPECT_TRUE(Printed("kernel failed"));
+}
+
+} // namespace
+
+namespace {
+
+class TTemplateEditor : public TConsoleEditorCompanion {
+public:
+    void ShowEditor() override { Calls.push_back("Show"); }
+    void SelectTemplateDefaults() override { Calls.push_back("Defaults"); }
+    void CloseEditor() override { Calls.push_back("Close"); }
+    void ShowContactDimension(const std::string& T) override { Calls.push_back(T); }
+    TStringList StandardPartList() const override {
+        TStringList L;
+        L.Add("0;apKB40D;TQvRefPunkt;997;X0 Y0 Z0;;;-1");
+        return L;
+    }
+    std::vector<std::string> Calls;
+};
+
+// The start project and the template mode with the core of the window and a recording builder.
+class GestalterCommandLineModes : public GestalterTest {
+protected:
+    GestalterCommandLineModes() {
+        Host.SetBuilder(mfQBMain, &Builder);
+        TGestalterCompanions C = Companions();
+        C.BuilderHost = &Host;
+        C.ConsoleEditor = &Editor;
+        MakeCore(C);
+        Core->AfterConstruction({});
+    }
+    ~GestalterCommandLineModes() override {
+        Core->BeforeDestruction();
+        Core.reset();
+        Host.SetBuilder(mfQBMain, nullptr);
+    }
+    // The delayed show's call of the modes for this command line.
+    void Start(const std::vector<std::string>& Params) {
+        TGestalterCommandLine Line(Params);
+        Line.SampleDesign = [this] { return Sample; };
+        Line.KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
+                             "/outputs/articles/Resources/kit-tables.ini";
+        Line.Attach(*Core);
+        Line.Show("", {});
+    }
+    std::string Shown() const { return GetShownProjectFileName(); }
+    void Remember(const std::string& File) {
+        AppSettings().WriteInteger("Project", "N", 1);
+        AppSettings().WriteString("Project", "1", File);
+    }
+
+    TQvBuilderMF Host;
+    TBatchBuilder Builder;
+    TTemplateEditor Editor;
+    std::string Sample;
+};
+
+TEST_F(GestalterCommandLineModes, StartProjectFromTheHeader) {
+    const std::string qvx = MakeDesign("Kopf", "[Rahmen]\nSystem=sysStdBase\n");
+    Start({qvx});
+    EXPECT_EQ(Shown(), qvx);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"});
+
+    Builder.Calls.clear();
+    Start({Folders.Tmp / "fehlt.qvx"});
+    EXPECT_NE(Shown(), Folders.Tmp / "fehlt.qvx") << "the new project stays";
+    EXPECT_NE(Shown().find("unbenannt"), std::string::npos);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"}) << "the builder starts for it";
+    EXPECT_TRUE(Hook.Shown.empty()) << "a missing start file shows nothing";
+}
+
+TEST_F(GestalterCommandLineModes, MostRecentFileAndTheFirstStart) {
+    View.ProjectMod = View.DataMod = true;
+    Start({"*"});
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbBuildNormal"})
+        << "an empty list builds the new project in full";
+    EXPECT_FALSE(View.ProjectMod || View.DataMod);
+
+    const std::string recent = MakeDesign("Zuletzt", "[Rahmen]\nSystem=sysStdBase\n");
+    Remember(recent);
+    Builder.Calls.clear();
+    Start({"*"});
+    EXPECT_EQ(Shown(), recent);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"});
+
+    Sample = MakeDesign("Beispiel", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Calls.clear();
+    Start({});
+    EXPECT_NE(Shown(), Sample) << "a later start keeps the new project";
+
+    AppSettings().EraseSection("Project");
+    Builder.Calls.clear();
+    Start({});
+    EXPECT_EQ(Shown(), Sample) << "the first start opens the sample";
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbBuildNormal"}) << "built in full";
+}
+
+TEST_F(GestalterCommandLineModes, TemplateModeWritesTheTemplatesAndEnds) {
+    const std::string system = Folders.Tmp / "System";
+    ForceFolderPath(system);
+    PathSettings().SystemPath = system;
+    Start({"/AdaTpl"});
+    ASSERT_GE(Editor.Calls.size(), 4u);
+    EXPECT_EQ(Editor.Calls.front(), "Show");
+    EXPECT_EQ(Editor.Calls[1], "Defaults");
+    EXPECT_EQ(Editor.Calls.back(), "Close");
+    EXPECT_EQ(Editor.Calls.size(), 26u + 3u);
+    int files = 0;
+    for (const auto& E : fs::directory_iterator(system)) {
+        files += E.path().extension() == ".tpl";
+    }
+    EXPECT_EQ(files, 26);
+    EXPECT_EQ(CurrentBaseModel()->Profile, pfKB40D);
+    EXPECT_TRUE(Hook.IsTerminating()) << "the application ends";
+    EXPECT_TRUE(Builder.Calls.empty()) << "no start project after the templates";
 }
 
 } // namespace
