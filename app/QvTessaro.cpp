@@ -18,6 +18,7 @@
 #include "FViewer.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
+#include "GestalterSample.h"
 #include "GestalterStartup.Gui.h"
 #include "GestalterStartup.h"
 #include "GestalterUtils.Gui.h"
@@ -271,6 +272,11 @@ int main(int argc, char** argv) {
         StartServices(paramText);
         libraries.Initialize();
         CreateProjectManager("qvx-main.ini");
+        // the sample design of the first start, written by the program into the system folder
+        GestalterSample::Install();
+        if (batch && batchOptions.Design.empty()) {
+            batchOptions.Design = GestalterSample::FileName();
+        }
         CreateExternalCommunicator();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();

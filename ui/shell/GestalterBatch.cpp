@@ -90,10 +90,6 @@ bool IsBatch(const TOptions& Options) {
 bool ReadBatchOptions(const TOptions& Options, TBatchOptions& Batch, std::string& Error) {
     Batch = {};
     Batch.Design = Options.Header();
-    if (Batch.Design.empty()) {
-        Error = "/Batch: keine Projektdatei angegeben";
-        return false;
-    }
     const std::string build = Options.AsString("Build", "normal");
     if (SameText(build, "quick")) {
         Batch.Quick = true;

@@ -29,6 +29,7 @@ std::string OptionsText(const std::vector<std::string>& Params);
 TOptions ParseOptions(const std::vector<std::string>& Params);
 
 struct TBatchOptions {
+    // Empty on the command line: the sample design.
     std::string Design;
     bool Quick = false;
     // Empty: "<name>-batch" beside the design.

@@ -5,6 +5,7 @@
 
 #include "GestalterBatch.h"
 #include "GestalterMain.h"
+#include "GestalterSample.h"
 #include "Pathes.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
@@ -18,14 +19,9 @@ namespace {
 const char* const LogName = "TGestalterMF";
 } // namespace
 
-std::string SampleDesignFileName() {
-    const std::string folder = PathSettings().SystemPath;
-    return folder.empty() ? std::string() : JoinPath(folder, "Beispiel.qvx");
-}
-
 TGestalterCommandLine::TGestalterCommandLine(std::vector<std::string> Params)
     : FParams(std::move(Params)), FOptions(GestalterBatch::ParseOptions(FParams)) {
-    SampleDesign = SampleDesignFileName;
+    SampleDesign = GestalterSample::FileName;
 }
 
 void TGestalterCommandLine::Attach(TGestalterMF& Main) {

@@ -46,6 +46,3 @@ private:
     std::vector<std::string> FParams;
     TOptions FOptions;
 };
-
-// The sample design shipped in the system folder.
-std::string SampleDesignFileName();

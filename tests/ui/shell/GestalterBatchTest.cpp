@@ -65,7 +65,8 @@ TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
     EXPECT_EQ(B.OutFolder(), "/o");
     EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=fast"}), B, Error));
     EXPECT_NE(Error.find("fast"), std::string::npos);
-    EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/Batch"}), B, Error)) << "no design";
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/Batch"}), B, Error));
+    EXPECT_EQ(B.Design, "") << "the program takes the sample design then";
 }
 
 // Records the rebuilds; writes the part list unless told not to, and may raise the status or
