@@ -1,18 +1,21 @@
 // The command-line modes.
 #include "GestalterCmdLine.h"
 
+#include <chrono>
 #include <filesystem>
 
 #include "GestalterBatch.h"
 #include "GestalterMain.h"
 #include "GestalterSample.h"
 #include "Pathes.h"
+#include "QvGlobalUtils.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "SysWin.Files.h"
+#include "SysWin.Messages.h"
 #include "SysWinDirs.h"
 
 namespace {
@@ -22,16 +25,23 @@ const char* const LogName = "TGestalterMF";
 TGestalterCommandLine::TGestalterCommandLine(std::vector<std::string> Params)
     : FParams(std::move(Params)), FOptions(GestalterBatch::ParseOptions(FParams)) {
     SampleDesign = GestalterSample::FileName;
+    Clock = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+}
+
+TGestalterCommandLine::~TGestalterCommandLine() {
+    if (FRemoteTimer != 0) {
+        UiHook().StopTimer(FRemoteTimer);
+    }
 }
 
 void TGestalterCommandLine::Attach(TGestalterMF& Main) {
     FMain = &Main;
     if (FOptions.AsBoolean("RemoteV5", false)) {
-        Main.ProjectHooks.RemoteConsoleImport = [this] {
-            if (RemoteConsoleImport) {
-                RemoteConsoleImport();
-            }
-        };
+        Main.ProjectHooks.RemoteConsoleImport = [this] { RemoteConsoleImport(); };
     }
 }
 
@@ -125,4 +135,82 @@ void TGestalterCommandLine::OpenStartProject() {
     }
     FMain->ExecuteStart(qvbBuildNormal);
     FMain->View().ResetModified(true);
+}
+
+// ---- the remote import --------------------------------------------------------------------------
+
+void TGestalterCommandLine::RemoteConsoleImport() {
+    TBaseModel* model = CurrentBaseModel();
+    if (!model || FWait) {
+        return;
+    }
+    // read-only for the whole wait; the loading mark only around the import itself, so that
+    // the checks do not take the waiting design for one half read
+    model->SetIsReadOnly();
+    TGestalterToolbox& toolbox = OrEmpty(FMain->Companions().Toolbox);
+    toolbox.HideTabsForRemote();
+    OrEmpty(FMain->Companions().ConsoleEditor).ShowRemoteButtons();
+    FMain->ApplyVisReadOnly(false);
+    FRemoteAda = &RemoteConsole::PrepareDesign(*model);
+    const std::string file = RemoteConsole::ConsoleFileName(AppSettings(), AppUserDir());
+    GlobalLogger().Info("%s.%s: %s", {LogName, "RemoteConsoleImport", file});
+    FWait = std::make_unique<RemoteConsole::TRemoteWait>(
+        file, RemoteConsole::TimeoutSeconds(AppSettings()), Clock);
+    FRemoteTimer = UiHook().StartTimer(100, [this] { PollRemote(); });
+}
+
+void TGestalterCommandLine::PollRemote() {
+    const auto state = FWait->Poll(EscapeHeld && EscapeHeld());
+    if (state == RemoteConsole::TRemoteWait::TState::Waiting) {
+        return;
+    }
+    UiHook().StopTimer(FRemoteTimer);
+    FRemoteTimer = 0;
+    const std::unique_ptr<RemoteConsole::TRemoteWait> wait = std::move(FWait);
+    try {
+        if (state == RemoteConsole::TRemoteWait::TState::Imported && CurrentBaseModel()) {
+            ImportRemote(wait->Data());
+        }
+    } catch (const std::exception& e) {
+        GlobalLogger().Error(SafeFormat("%s.%s", {LogName, "RemoteConsoleImport"}), e);
+        ShowError(e.what());
+    }
+    WriteRemoteDesign();
+}
+
+void TGestalterCommandLine::ImportRemote(const RemoteConsole::TRemoteData& Data) {
+    TBaseModel& model = *CurrentBaseModel();
+    TBaseModel::TAdaptation& ada = *FRemoteAda;
+    model.SetIsLoading(true);
+    try {
+        RemoteConsole::Import(model, ada, Data, TGlobalUtils::GetVorgabeS);
+    } catch (...) {
+        model.SetIsLoading(false);
+        throw;
+    }
+    model.SetIsLoading(false);
+    TGestalterToolbox& toolbox = OrEmpty(FMain->Companions().Toolbox);
+    toolbox.BaseModelToCtrls();
+    UiHook().ProcessMessages();
+    toolbox.ShowAdaptationTab(true);
+    OrEmpty(FMain->Companions().ConsoleEditor).Activate(&ada);
+    if (Data.D1.empty()) {
+        ada.DimAn = TGlobalUtils::GetVorgabeA(ada.Anlage, ada.SysKTRX());
+    }
+    OrEmpty(FMain->Companions().AdaptationTable).RebuildGrid();
+}
+
+void TGestalterCommandLine::WriteRemoteDesign() {
+    TBaseModel* model = CurrentBaseModel();
+    if (!model) {
+        return;
+    }
+    try {
+        TSysIniFile ini(JoinPath(AppTempDir(), "qvx-main.ini"), TSysIniFile::iReadWrite);
+        model->WriteAll(ini);
+        ini.Save();
+    } catch (const std::exception& e) {
+        GlobalLogger().Error(SafeFormat("%s.%s", {LogName, "WriteRemoteDesign"}), e);
+        ShowError(e.what());
+    }
 }

@@ -96,6 +96,10 @@ public:
     // The adaptation tab, without change events.
     virtual void ShowAdaptationTab(bool MakeActive) {}
     virtual void HideAdaptationTab() {}
+    // The remote mode: the tabs "Report", adaptation table, faces, "Allgemein", multi-frame,
+    // DEA, CNC and "Baumansicht Aufbau" hidden; the design put into the controls.
+    virtual void HideTabsForRemote() {}
+    virtual void BaseModelToCtrls() {}
 };
 using TToolboxCompanion = TGestalterToolbox;
 
@@ -134,6 +138,9 @@ public:
     virtual void ShowEditor() {}
     virtual void SelectTemplateDefaults() {}
     virtual void CloseEditor() {}
+    // The remote mode: the face-cut status panel, the adaptation reference panel and the
+    // forward/backward control hidden, the remote start and remote CAD buttons shown.
+    virtual void ShowRemoteButtons() {}
 };
 using TConsoleEditorCompanion = TGestalterConsoleEditor;
 

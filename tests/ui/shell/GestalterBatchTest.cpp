@@ -9,6 +9,8 @@
 #include "GestalterBatch.h"
 #include "GestalterCmdLine.h"
 #include "Pathes.h"
+#include "SysJobScheduler.h"
+#include "SysWinDirs.h"
 #include "GestalterTestSupport.h"
 #include "GestalterUtils.h"
 #include "SysWin.Files.h"
@@ -242,19 +244,36 @@ protected:
         Core->AfterConstruction({});
     }
     ~GestalterCommandLineModes() override {
+        Core->ProjectHooks.RemoteConsoleImport = nullptr;
+        Line.reset();
         Core->BeforeDestruction();
         Core.reset();
         Host.SetBuilder(mfQBMain, nullptr);
     }
     // The delayed show's call of the modes for this command line.
     void Start(const std::vector<std::string>& Params) {
-        TGestalterCommandLine Line(Params);
-        Line.SampleDesign = [this] { return Sample; };
-        Line.KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
-                             "/outputs/articles/Resources/kit-tables.ini";
-        Line.Attach(*Core);
-        Line.Show("", {});
+        Core->ProjectHooks.RemoteConsoleImport = nullptr;
+        Line = std::make_unique<TGestalterCommandLine>(Params);
+        Line->SampleDesign = [this] { return Sample; };
+        Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
+                              "/outputs/articles/Resources/kit-tables.ini";
+        Line->Clock = [this] { return Now; };
+        Line->EscapeHeld = [this] { return Escape; };
+        Line->Attach(*Core);
+        Line->Show("", {});
     }
+    // The scheduler's and the window timers' time moves on together.
+    void Tick(int Ms) {
+        for (int I = 0; I < Ms; I += 10) {
+            Now += 10;
+            Hook.Advance(10);
+        }
+    }
+    struct TClock : TJobClock {
+        std::int64_t& T;
+        explicit TClock(std::int64_t& Now) : T(Now) {}
+        TJobTimeStamp Now() override { return T + 1; }
+    };
     std::string Shown() const { return GetShownProjectFileName(); }
     void Remember(const std::string& File) {
         AppSettings().WriteInteger("Project", "N", 1);
@@ -265,6 +284,9 @@ protected:
     TBatchBuilder Builder;
     TTemplateEditor Editor;
     std::string Sample;
+    std::int64_t Now = 0;
+    bool Escape = false;
+    std::unique_ptr<TGestalterCommandLine> Line;
 };
 
 TEST_F(GestalterCommandLineModes, StartProjectFromTheHeader) {
@@ -325,6 +347,85 @@ TEST_F(GestalterCommandLineModes, TemplateModeWritesTheTemplatesAndEnds) {
     EXPECT_EQ(CurrentBaseModel()->Profile, pfKB40D);
     EXPECT_TRUE(Hook.IsTerminating()) << "the application ends";
     EXPECT_TRUE(Builder.Calls.empty()) << "no start project after the templates";
+}
+
+} // namespace
+
+namespace {
+
+// "/RemoteV5" on a running scheduler whose clock the test moves.
+class GestalterRemoteMode : public GestalterCommandLineModes {
+protected:
+    GestalterRemoteMode() {
+        TJobScheduler::SetClock(&JobClock);
+        JobScheduler().Initialize(10);
+        JobScheduler().Execute();
+        AppSettings().WriteString("Gestalter", "RemoteConsoleFile", ConsoleFile);
+        AppSettings().WriteInteger("Gestalter", "RemoteTimeout", 5);
+    }
+    ~GestalterRemoteMode() override {
+        JobScheduler().Finalize();
+        TJobScheduler::SetClock(nullptr);
+    }
+    void WriteConsole(const std::string& Text) { std::ofstream(ConsoleFile) << Text; }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> R;
+        for (const auto& M : Hook.Shown) {
+            R.push_back(M.Text);
+        }
+        Hook.Shown.clear();
+        return R;
+    }
+    TClock JobClock{Now};
+    std::string ConsoleFile = Folders.Tmp / "rk.txt";
+    std::string TempDesign = JoinPath(AppTempDir(), "qvx-main.ini");
+};
+
+TEST_F(GestalterRemoteMode, ImportQueuedHalfASecondAfterTheLoadThenWritten) {
+    std::filesystem::remove(TempDesign);
+    Start({"/RemoteV5"});
+    Tick(450);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    Tick(100);
+    ASSERT_TRUE(Line->RemoteWaiting()) << "one import 500 ms after the load";
+    TBaseModel& Design = *CurrentBaseModel();
+    EXPECT_TRUE(Design.IsReadOnly());
+    EXPECT_FALSE(Design.IsLoading()) << "not marked loading while it waits";
+    ASSERT_EQ(Design.Adaptations().Count(), 1);
+
+    WriteConsole("X=1\n");
+    Tick(500);
+    EXPECT_EQ(Messages(), std::vector<std::string>{ConsoleFile + " unvollständig!"})
+        << "once, not at every poll";
+    WriteConsole("X=0 Y=0 Z=0\n\nX=0 Y=0 Z=50\n\nQv25 Qv25\n\nanbob D10\n");
+    Tick(100);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    const TBaseModel::TAdaptation& Ada = Design.Adaptations().Items(0);
+    EXPECT_EQ(Ada.Anlage, anBoB);
+    EXPECT_EQ(Ada.Dir, dirZP);
+    EXPECT_FALSE(Design.IsLoading());
+    EXPECT_TRUE(std::filesystem::exists(TempDesign)) << "the design written after the wait";
+}
+
+TEST_F(GestalterRemoteMode, EscapeAndTimeOutEndTheWaitWithTheDesignWritten) {
+    Start({"/RemoteV5"});
+    Tick(600);
+    ASSERT_TRUE(Line->RemoteWaiting());
+    std::filesystem::remove(TempDesign);
+    Escape = true;
+    Tick(100);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Abbruch durch Benutzer"});
+    EXPECT_TRUE(std::filesystem::exists(TempDesign));
+    EXPECT_EQ(CurrentBaseModel()->Adaptations().Items(0).Anlage, anUndefined) << "no import";
+
+    Escape = false;
+    Start({"/RemoteV5"});
+    Tick(600);
+    ASSERT_TRUE(Line->RemoteWaiting());
+    Tick(5000);
+    EXPECT_FALSE(Line->RemoteWaiting()) << "the wait ends after the time-out";
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Abbruch durch Zeitüberschreitung"});
 }
 
 } // namespace
