@@ -3,6 +3,7 @@
 // position after an undo, resets, keys and the enabling of the buttons.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "SysUndo.h"
@@ -282,6 +283,42 @@ TEST_F(SysUndo, EnteringWithACaptureOpenIsABrokenState) {
     FocusOn(&Edit);
     EXPECT_ANY_THROW(Panel.DoEnter(Edit2));
     EXPECT_ANY_THROW(Panel.DoExit(Combo)) << "leaving another control than the captured one";
+}
+
+} // namespace
+
+#include "FSysUndo.h"
+
+namespace {
+
+TEST_F(SysUndo, DiagnosticWindowShowsThePanelAndTheMessages) {
+    TSysUndoFormParams Form;
+    Manager.Diagnostics = true;
+    FocusOn(&Edit);
+    Type(Edit, "ab");
+    FocusOn(&Check);
+    ClickCheck(Check);
+    FocusOn(nullptr);
+    EXPECT_EQ(Form.Caption(), "Box");
+    ASSERT_EQ(Form.Rows().size(), 3u) << "two items and the empty last row";
+    EXPECT_EQ(Form.Rows()[0], (std::vector<std::string>{"0", "TUndoItemEdit", "TFake", "Edit1",
+                                                        "ab"}));
+    EXPECT_EQ(Form.Rows()[1][4], "False") << "the value before the change";
+    EXPECT_EQ(Form.SelectedRow(), 2);
+    const auto& M = Form.Memo();
+    for (const char* Line : {"Enter Edit1", "Insert Edit1", "Activate Box", "Deactivate Box"}) {
+        EXPECT_NE(std::find(M.begin(), M.end(), Line), M.end()) << Line;
+    }
+    Form.TestButton("OnMouseDown", "3", true);
+    EXPECT_EQ(Form.Memo().back(), "OnMouseDown 3 1");
+}
+
+TEST_F(SysUndo, KeyTicketsAreSentOutsideDeveloperMode) {
+    TSysUndoFormParams Form;
+    FocusOn(&Edit);
+    Type(Edit, "ab");
+    Manager.ShortCut(TUndoManager::KeyBackspace, true, false);
+    EXPECT_EQ(Form.Memo(), std::vector<std::string>{"KeyUndo"});
 }
 
 } // namespace
