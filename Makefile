@@ -40,6 +40,8 @@ test-asan: deps
 SCREEN_BENCHES := bench_viewer bench_viewer_pick
 # The start-up benchmark opens the program and its Qt baseline on that screen.
 SCREEN_BENCHES += bench_startup
+# The first start on the sample against its batch build (the batch part runs without display).
+SCREEN_BENCHES += bench_first_start
 XVFB_BENCH := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 bench: deps
