@@ -23,6 +23,8 @@
 #include "GestalterStartup.h"
 #include "GestalterUtils.Gui.h"
 #include "GestalterUtils.h"
+#include "GlobalQv.h"
+#include "ModelQv.h"
 #include "IAComm.h"
 #include "KitModules.h"
 #include "LMForms.h"
@@ -184,6 +186,10 @@ void ReportStart() {
 // What the delayed show ends with: the ready line, and for unattended runs the picture of the
 // window ("/Screenshot=<file>") and the end ("/Quit").
 void AfterMainWindowReady(TMainWindowParts& Main) {
+    // what the window opened on, for unattended runs
+    std::cout << "Project: " << GetShownProjectFileName() << ", consoles: "
+              << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
+              << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
     std::cout << "Main window ready" << std::endl;
     const std::string shot = AppOptions().AsString("Screenshot");
     if (!shot.empty()) {
