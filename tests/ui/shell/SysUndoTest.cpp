@@ -12,8 +12,9 @@ namespace {
 
 class TFake : public TUndoControl {
 public:
-    TFake(TUndoControlKind K, std::string N, TFake* P = nullptr, int Group = 0)
-        : FKind(K), FName(std::move(N)), FParent(P), FGroup(Group) {
+    TFake(TUndoControlKind K, std::string N, TFake* P = nullptr, int Group = 0,
+          bool OwnClick = false)
+        : FKind(K), FName(std::move(N)), FParent(P), FGroup(Group), FOwnClick(OwnClick) {
         if (P) {
             P->FChildren.push_back(this);
         }
@@ -34,6 +35,7 @@ public:
     bool Checked() const override { return On; }
     void SetChecked(bool V) override { On = V; }
     int GroupIndex() const override { return FGroup; }
+    bool HasOwnClick() const override { return FOwnClick; }
     int ItemIndex() const override { return Index; }
     void SetItemIndex(int I) override { Index = I; }
     std::string GridText() const override { return Value; }
@@ -52,6 +54,7 @@ private:
     std::string FName;
     TFake* FParent;
     int FGroup;
+    bool FOwnClick;
     std::vector<TUndoControl*> FChildren;
 };
 
@@ -116,7 +119,7 @@ protected:
     TFake Radio2{K::RadioButton, "Radio2", &Inner};
     TFake Speed1{K::SpeedButton, "Speed1", &Inner, 1};
     TFake Speed2{K::SpeedButton, "Speed2", &Inner, 1};
-    TFake Command{K::SpeedButton, "Command", &Inner, 2};
+    TFake Command{K::SpeedButton, "Command", &Inner, 2, true};
     TFake Combo{K::ComboBox, "Combo", &Box};
     TFake Grid{K::StringGrid, "Grid", &Box};
     TFake Label{K::Other, "Label", &Box};
@@ -128,7 +131,7 @@ protected:
 };
 
 TEST_F(SysUndo, FieldsOfTheWatchedKinds) {
-    EXPECT_EQ(Panel.FieldCount(), 10) << "every input below the panel, nested ones too";
+    EXPECT_EQ(Panel.FieldCount(), 9) << "every input below the panel, nested ones too";
     EXPECT_NE(Panel.FindField(&Radio2), nullptr);
     EXPECT_EQ(Panel.FindField(&Label), nullptr);
     EXPECT_EQ(Panel.FindField(&Inner), nullptr);
@@ -302,8 +305,9 @@ TEST_F(SysUndo, DiagnosticWindowShowsThePanelAndTheMessages) {
     EXPECT_EQ(Form.Caption(), "Box");
     ASSERT_EQ(Form.Rows().size(), 3u) << "two items and the empty last row";
     EXPECT_EQ(Form.Rows()[0], (std::vector<std::string>{"0", "TUndoItemEdit", "TFake", "Edit1",
-                                                        "ab"}));
-    EXPECT_EQ(Form.Rows()[1][4], "False") << "the value before the change";
+                                                        ""}))
+        << "an item holds the value to go back to";
+    EXPECT_EQ(Form.Rows()[1][4], "False");
     EXPECT_EQ(Form.SelectedRow(), 2);
     const auto& M = Form.Memo();
     for (const char* Line : {"Enter Edit1", "Insert Edit1", "Activate Box", "Deactivate Box"}) {
