@@ -21,7 +21,7 @@ namespace {
 // The workpiece: a plate whose bottom face the adaptations touch, above the frame's front rail.
 constexpr double PlateX = 500, PlateY = 300, PlateZ = 20;
 constexpr double PlateBottom = 450;
-constexpr double Pitch = 120;
+constexpr double Pitch = 100;
 const char* const WorkpieceFile = "Werkstueck.stp";
 
 struct TSampleAda {
