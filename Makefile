@@ -15,9 +15,13 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 # The build's resources are found as an installed program finds its own (app/CMakeLists.txt).
+# With a display the main window opens (on the sample fixture at the first start); without one
+# the sample is built in batch mode and the program says where its results are.
 run: build
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY$$QT_QPA_PLATFORM" ]; then set -- ; \
+	else echo "No display: building the sample design in batch mode"; set -- /Batch; fi; \
 	XDG_DATA_DIRS="$(CURDIR)/build/share:$${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
-	    ./build/bin/QvTessaro
+	    ./build/bin/QvTessaro "$$@"
 
 # A test without a time limit of its own gets this one.
 CTEST_TIMEOUT ?= 600
@@ -36,6 +40,8 @@ test-asan: deps
 SCREEN_BENCHES := bench_viewer bench_viewer_pick
 # The start-up benchmark opens the program and its Qt baseline on that screen.
 SCREEN_BENCHES += bench_startup
+# The first start on the sample against its batch build (the batch part runs without display).
+SCREEN_BENCHES += bench_first_start
 XVFB_BENCH := xvfb-run -a -s "-screen 0 1280x1024x24"
 
 bench: deps

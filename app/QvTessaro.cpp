@@ -18,10 +18,13 @@
 #include "FViewer.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
+#include "GestalterSample.h"
 #include "GestalterStartup.Gui.h"
 #include "GestalterStartup.h"
 #include "GestalterUtils.Gui.h"
 #include "GestalterUtils.h"
+#include "GlobalQv.h"
+#include "ModelQv.h"
 #include "IAComm.h"
 #include "KitModules.h"
 #include "LMForms.h"
@@ -34,6 +37,7 @@
 #include "OpenGLModules.h"
 #include "OpenTmx.h"
 #include "Pathes.h"
+#include "QvTessaro.Batch.h"
 #include "QvTessaro.Keys.h"
 #include "QvVersion.h"
 #include "ShellCoreModules.h"
@@ -182,6 +186,10 @@ void ReportStart() {
 // What the delayed show ends with: the ready line, and for unattended runs the picture of the
 // window ("/Screenshot=<file>") and the end ("/Quit").
 void AfterMainWindowReady(TMainWindowParts& Main) {
+    // what the window opened on, for unattended runs
+    std::cout << "Project: " << GetShownProjectFileName() << ", consoles: "
+              << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
+              << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
     std::cout << "Main window ready" << std::endl;
     const std::string shot = AppOptions().AsString("Screenshot");
     if (!shot.empty()) {
@@ -230,17 +238,32 @@ std::unique_ptr<TUiHook> MakeUiHook() {
 } // namespace
 
 int main(int argc, char** argv) {
-    SetupOpenGLSurfaceFormat();
-    std::unique_ptr<QApplication> app = CreateGuiApplication(argc, argv);
-    if (!app) {
-        std::cerr << "Qv-Tessaro: the main window needs a display (DISPLAY, WAYLAND_DISPLAY or "
-                     "QT_QPA_PLATFORM); ending\n";
-        return NoDisplayExitCode;
+    const std::vector<std::string> params(argv + 1, argv + argc);
+    // The batch build runs without a display and without Qt; its options are checked first.
+    const TOptions options = GestalterBatch::ParseOptions(params);
+    const bool batch = GestalterBatch::IsBatch(options);
+    GestalterBatch::TBatchOptions batchOptions;
+    if (std::string error; batch && !GestalterBatch::ReadBatchOptions(options, batchOptions, error)) {
+        std::cerr << error << "\n";
+        return 1;
+    }
+    std::unique_ptr<QApplication> app;
+    if (!batch) {
+        SetupOpenGLSurfaceFormat();
+        app = CreateGuiApplication(argc, argv);
+        if (!app) {
+            std::cerr << "Qv-Tessaro: the main window needs a display (DISPLAY, WAYLAND_DISPLAY "
+                         "or QT_QPA_PLATFORM); ending\n";
+            return NoDisplayExitCode;
+        }
     }
     InitializeSysModules();
     InitializeOpenGLModules();
-    std::unique_ptr<TUiHook> unattended = MakeUiHook();
-    if (unattended) {
+    GestalterBatch::TBatchUiHook batchHook;
+    std::unique_ptr<TUiHook> unattended = batch ? nullptr : MakeUiHook();
+    if (batch) {
+        SetUiHook(&batchHook);
+    } else if (unattended) {
         SetUiHook(unattended.get());
     }
     TModuleSequence kernel = Sequence(KernelSteps);
@@ -249,23 +272,34 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     try {
         std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
-        const std::string params = ParamString(argc, argv);
-        StartFolderAndLog(params);
+        const std::string paramText = ParamString(argc, argv);
+        StartFolderAndLog(paramText);
         kernel.Initialize();
-        StartServices(params);
+        StartServices(paramText);
         libraries.Initialize();
         CreateProjectManager("qvx-main.ini");
+        // the sample design of the first start, written by the program into the system folder
+        GestalterSample::Install();
+        if (batch && batchOptions.Design.empty()) {
+            batchOptions.Design = GestalterSample::FileName();
+        }
         CreateExternalCommunicator();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         TLMForms::Initialize();
         JobScheduler().Initialize(10);
         JobScheduler().Execute();
-        QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
-        ConnectArticleDatabase();
-        gui.Initialize();
-        ReportStart();
-        exitCode = RunForms(std::vector<std::string>(argv + 1, argv + argc));
+        if (batch) {
+            ConnectArticleDatabase();
+            exitCode = RunBatchBuild(params, batchOptions, batchHook);
+        } else {
+            QApplication::setApplicationDisplayName(
+                QStr(GetAppVersionInfo().Value("ProductName")));
+            ConnectArticleDatabase();
+            gui.Initialize();
+            ReportStart();
+            exitCode = RunForms(params);
+        }
     } catch (const TSysWinDirs::eRefused&) {
         exitCode = TSysWinDirs::eRefused::ExitCode;
     } catch (const TGestalterStartup::eStopped& e) {
@@ -287,7 +321,7 @@ int main(int argc, char** argv) {
     // its timer belongs to the hook that goes now
     JobScheduler().Finalize();
     SetUiHook(nullptr);
-    if (!unattended) {
+    if (!unattended && !batch) {
         UninstallQtUiHook();
     }
     FinalizeOpenGLModules();

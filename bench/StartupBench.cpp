@@ -5,115 +5,19 @@
 // the time to the ready line counts, the end of the process is waited for outside it.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include "BenchBinDir.h"
+#include "BenchProgramStart.h"
 #include "BenchRatio.h"
 
-extern char** environ;
-
 namespace {
-namespace fs = std::filesystem;
-
-// A HOME and XDG folders of their own, made fresh and removed again.
-class TFreshFolders {
-public:
-    TFreshFolders() {
-        char pattern[] = "/tmp/qv-startup-bench-XXXXXX";
-        FRoot = mkdtemp(pattern);
-        for (const char* sub : {"home", "data", "config", "cache", "state"}) {
-            fs::create_directories(FRoot + "/" + sub);
-        }
-        fs::create_directories(FRoot + "/runtime");
-        fs::permissions(FRoot + "/runtime", fs::perms::owner_all);
-    }
-    ~TFreshFolders() {
-        std::error_code ec;
-        fs::remove_all(FRoot, ec);
-    }
-    std::vector<std::string> Environment() const {
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("XDG_", 0) != 0 && entry.rfind("HOME=", 0) != 0) {
-                env.push_back(entry);
-            }
-        }
-        env.push_back("HOME=" + FRoot + "/home");
-        env.push_back("XDG_DATA_HOME=" + FRoot + "/data");
-        env.push_back("XDG_CONFIG_HOME=" + FRoot + "/config");
-        env.push_back("XDG_CACHE_HOME=" + FRoot + "/cache");
-        env.push_back("XDG_STATE_HOME=" + FRoot + "/state");
-        env.push_back("XDG_RUNTIME_DIR=" + FRoot + "/runtime");
-        // the build's resources, as `make run` finds them
-        env.push_back("XDG_DATA_DIRS=" + fs::path(BenchBinDir()).parent_path().string() + "/share");
-        return env;
-    }
-
-private:
-    std::string FRoot;
-};
-
-// Starts the program with a pipe on its standard output and returns the seconds until the
-// ready line; negative when it ended without one.
-double SecondsToReady(const std::vector<std::string>& Args, const std::vector<std::string>& Env) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv, envp;
-    for (const auto& a : Args) {
-        argv.push_back(const_cast<char*>(a.c_str()));
-    }
-    argv.push_back(nullptr);
-    for (const auto& e : Env) {
-        envp.push_back(const_cast<char*>(e.c_str()));
-    }
-    envp.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    double seconds = -1;
-    if (rc == 0) {
-        std::string text;
-        char buffer[4096];
-        ssize_t n = 0;
-        while (seconds < 0 && (n = read(out[0], buffer, sizeof(buffer))) > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            if (text.find("Main window ready\n") != std::string::npos) {
-                seconds =
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            }
-        }
-        while (read(out[0], buffer, sizeof(buffer)) > 0) {
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-    }
-    close(out[0]);
-    return seconds;
-}
+using namespace BenchProgramStart;
 
 void RunStart(benchmark::State& state, const std::vector<std::string>& Args) {
     for (auto _ : state) {
         TFreshFolders folders;
-        const double seconds = SecondsToReady(Args, folders.Environment());
+        const double seconds = SecondsToLine(Args, folders.Environment(), "Main window ready\n");
         if (seconds < 0) {
             state.SkipWithError(("no ready line from " + Args.front()).c_str());
             break;

@@ -96,6 +96,10 @@ public:
     // The adaptation tab, without change events.
     virtual void ShowAdaptationTab(bool MakeActive) {}
     virtual void HideAdaptationTab() {}
+    // The remote mode: the tabs "Report", adaptation table, faces, "Allgemein", multi-frame,
+    // DEA, CNC and "Baumansicht Aufbau" hidden; the design put into the controls.
+    virtual void HideTabsForRemote() {}
+    virtual void BaseModelToCtrls() {}
 };
 using TToolboxCompanion = TGestalterToolbox;
 
@@ -128,6 +132,15 @@ public:
     virtual void ShowContactDimension(const std::string& Text) {}
     // The current adaptation's standard part list, one console item a line.
     virtual TStringList StandardPartList() const { return {}; }
+    // The command line's template mode: the editor shown, item 18 of the contact-kind list,
+    // item 10 of the clamp-kind list, the clamp dimension emptied and item 1 of the fitting
+    // list selected; the editor closed at the end.
+    virtual void ShowEditor() {}
+    virtual void SelectTemplateDefaults() {}
+    virtual void CloseEditor() {}
+    // The remote mode: the face-cut status panel, the adaptation reference panel and the
+    // forward/backward control hidden, the remote start and remote CAD buttons shown.
+    virtual void ShowRemoteButtons() {}
 };
 using TConsoleEditorCompanion = TGestalterConsoleEditor;
 

@@ -223,28 +223,28 @@ void TGestalterMF::ExecMFBuilder() {
 
 // ---- Start checks ----
 
-void TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
+bool TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
     Projects().SetStartStatus(statGo);
     GlobalLogger().Info("%s.%s: Build=%d", {std::string(MainClassName), std::string("ExecuteStart"),
                                             static_cast<int>(Cmd)});
     Toolbox().TakeOverGeneralPage();
     if (!ConsoleEditor().CheckAndSavePending()) {
         ShowWarning(TranslateText("Konsoleneinstellungen überprüfen"));
-        return;
+        return false;
     }
     const TStatus Status = Projects().StartStatus();
     if (Status >= statStopR) {
         ShowWarningFmt("Einstellungen überprüfen (Status=%s)", {StatusName(Status)});
-        return;
+        return false;
     }
     TBaseModel* Model = CurrentBaseModel();
     if (Model && Model->System == sysMultiFr && Model->MultiFrameList.empty()) {
         ShowWarning(TranslateText("Keine Datei(en) für Mehrfach-Rahmen gewählt!"));
-        return;
+        return false;
     }
     if (Model && Model->System == sysExtFr && Model->ExtRahmenName.empty()) {
         ShowWarning(TranslateText("Keine Datei für externen Rahmen gewählt!"));
-        return;
+        return false;
     }
     int Uninitialised = 0;
     for (int I = 0; Model && I < Model->Adaptations().Count(); ++I) {
@@ -256,7 +256,7 @@ void TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
         QV_ASSERT_MSG(Cmd == qvbBuildQuick || Cmd == qvbBuildNormal,
                       "ExecuteStart: no rebuild command");
         ExecQvBuilder(Cmd);
-        return;
+        return true;
     }
     if (Toolbox().ShowsGeneralPage())
         Toolbox().ShowAdaptationTablePage();
@@ -264,6 +264,7 @@ void TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
                    "vorhanden. Diese müssen zunächst\rim Adaptionsdialog bearbeitet oder "
                    "deaktiviert werden",
                    {Uninitialised});
+    return false;
 }
 
 void TGestalterMF::StartBuilderAfterOpen() {

@@ -102,7 +102,8 @@ public:
     void Run(TDockedModule Module, TQvBuilderCommand Command);
     void ExecQvBuilder(TQvBuilderCommand C);
     void ExecMFBuilder();
-    void ExecuteStart(TQvBuilderCommand Cmd);
+    // False when the start checks refused the rebuild (their message was shown).
+    bool ExecuteStart(TQvBuilderCommand Cmd);
     // The button "Start"; Shift gives the full rebuild.
     void StartClick(bool Shift) { ExecuteStart(Shift ? qvbBuildNormal : qvbBuildQuick); }
     void StartBuilderAfterOpen();

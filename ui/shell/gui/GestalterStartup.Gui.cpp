@@ -19,6 +19,7 @@
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "SysJobScheduler.h"
+#include "GestalterCmdLine.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
@@ -92,7 +93,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
         FCompanions.Builders = FFreestyleCompanion.get();
     }
     FAdaMeasure = std::make_unique<TAdaMeasureFormGui>();
+    FCommandLine = std::make_unique<TGestalterCommandLine>(Params);
+    FCompanions.CommandLineModes = FCommandLine.get();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FCommandLine->Attach(Core());
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
     FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
@@ -126,6 +130,7 @@ TMainWindowParts::~TMainWindowParts() {
     FFreestyleCompanion.reset();
     FFreestyleBuilder.reset();
     FFrameBuilder.reset();
+    FCommandLine.reset();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -10,6 +10,7 @@
 #include "SysUiHook.Gui.h"
 
 class QWidget;
+class TGestalterCommandLine;
 class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
@@ -53,6 +54,8 @@ private:
     std::unique_ptr<TProfilAssiWindow> FProfilAssi;
     std::unique_ptr<TGestalterParamsWindow> FParams;
     TGestalterCompanions FCompanions;
+    // The command-line modes, run by the delayed show.
+    std::unique_ptr<TGestalterCommandLine> FCommandLine;
     std::unique_ptr<TGestalterMFWindow> FWindow;
     // The multi-frame and the freestyle builder (the latter takes the individual-base editor's
     // commands through the builders' companion) and the adaptation dimensioning.

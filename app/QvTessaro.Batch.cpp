@@ -1,0 +1,57 @@
+// The batch build of the program: the main window's core with the standard builder on the kernel
+// that draws nothing, no window and no Qt.
+#include "QvTessaro.Batch.h"
+
+#include <iostream>
+#include <memory>
+
+#include "DrawKernelDummy.h"
+#include "FBuilderLog.h"
+#include "FQBMain.h"
+#include "FTrivexBuilderMain.h"
+#include "GestalterMain.h"
+#include "GlobalQv.h"
+#include "ModelQv.h"
+#include "QvPartList.h"
+#include "SysJobScheduler.h"
+
+int RunBatchBuild(const std::vector<std::string>& Params,
+                  const GestalterBatch::TBatchOptions& Options, GestalterBatch::TBatchUiHook& Hook) {
+    using namespace GestalterBatch;
+    TQvBuilderMF host;
+    TQBMF qb(std::make_unique<TDrawKernelDummy>("QB", nullptr, nullptr, nullptr),
+             [] { return 0u; }, JobScheduler(),
+             std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));
+    host.SetBuilder(mfQBMain, &qb);
+    TGestalterView view;
+    TBatchDialogs dialogs;
+    TBatchInfoList info;
+    TGestalterCompanions companions;
+    companions.BuilderHost = &host;
+    companions.Toolbox = &info;
+    int code = ExitBuildFailed;
+    {
+        TGestalterMF main(view, dialogs, companions);
+        main.AfterConstruction(Params);
+        main.StartChecks();
+        TGestalterBatch batch(main, host, dialogs, info);
+        batch.Hook = &Hook;
+        // until the standard builder writes the part list itself
+        batch.PartListFallback = [](const std::string& FileName) {
+            TModelQv& model = *TGlobalQv::Model();
+            model.MakeGroups();
+            WritePartList(model.QvListe(), FileName, true);
+            return true;
+        };
+        code = batch.Run(Options);
+        main.BeforeDestruction();
+    }
+    host.SetBuilder(mfQBMain, nullptr);
+    TBuilderLogForm::FreeInstance();
+    if (code == 0) {
+        std::cout << "Batch: built, results in " << Options.OutFolder() << std::endl;
+    } else {
+        std::cout << "Batch: ended with exit code " << code << std::endl;
+    }
+    return code;
+}

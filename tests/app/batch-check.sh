@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Batch builds as a new user starts them: a fresh home, no display, no input. The sample built
+# with its results, a missing design, a multi-frame design without files and an output folder
+# that cannot be made, each with its exit code.
+# Usage: batch-check.sh <command> [args...]
+set -u
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+    echo "FAILED: $*"
+    exit 1
+}
+# run <name> <expected code> <args...>: output in $work/<name>.out and .err
+run() {
+    local name=$1 expected=$2
+    shift 2
+    timeout 600 "${cmd[@]}" "$@" </dev/null >"$work/$name.out" 2>"$work/$name.err"
+    local rc=$?
+    cat "$work/$name.out" "$work/$name.err"
+    [ "$rc" -eq "$expected" ] || fail "$name: exit code $rc, expected $expected"
+}
+cmd=("$@")
+
+run sample 0 /Batch
+out=$(sed -n 's/^Batch: built, results in //p' "$work/sample.out")
+[ -n "$out" ] || fail "sample: no results folder named"
+for f in Qv.txt Beispiel.qvx Beispiel.report.txt; do
+    [ -s "$out/$f" ] || fail "sample: $out/$f missing"
+done
+grep -q '^ExitCode=0' "$out/Beispiel.report.txt" || fail "sample: report without ExitCode=0"
+grep -q '^\[Qv-' "$out/Qv.txt" || fail "sample: no element in the part list"
+sample=$(dirname "$out")/Beispiel.qvx
+[ -s "$sample" ] || fail "no sample design at $sample"
+
+run missing 4 "$work/no such/design.qvx" /Batch
+grep -q 'design.qvx' "$work/missing.err" || fail "missing: the file is not named"
+
+# the sample turned into a multi-frame design without any frame file
+python3 - "$sample" "$work/multi.qvx" <<'PY'
+import sys, zipfile
+src, dst = sys.argv[1], sys.argv[2]
+with zipfile.ZipFile(src) as zin, zipfile.ZipFile(dst, "w", zipfile.ZIP_DEFLATED) as zout:
+    for item in zin.infolist():
+        data = zin.read(item.filename)
+        if item.filename.lower().endswith("qvx-main.ini"):
+            data = data.replace(b"System=sysStdBase", b"System=sysMultiFr")
+        zout.writestr(item, data)
+PY
+run multi 5 "$work/multi.qvx" /Batch
+grep -q 'Keine Datei(en) für Mehrfach-Rahmen gewählt!' "$work/multi.err" ||
+    fail "multi: the refusal is not on standard error"
+
+touch "$work/file"
+run unwritable 6 "$sample" /Batch "/Out=$work/file/out"
+echo "batch runs: all as expected"

@@ -1,0 +1,431 @@
+// The command line's options and the batch build over the real project manager and model list,
+// with a builder that records what it is asked and writes what it is told to: the exit codes,
+// the files of the results and what the report holds.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FTrivexBuilderMain.h"
+#include "GestalterBatch.h"
+#include "GestalterCmdLine.h"
+#include "Pathes.h"
+#include "SysJobScheduler.h"
+#include "SysWinDirs.h"
+#include "GestalterTestSupport.h"
+#include "GestalterUtils.h"
+#include "SysWin.Files.h"
+
+namespace fs = std::filesystem;
+using namespace GestalterBatch;
+
+namespace {
+
+std::string FileText(const fs::path& F) {
+    std::ifstream in(F, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(GestalterOptions, FirstParameterIsTheHeaderUnlessItIsAnOwnOption) {
+    struct TCase {
+        const char* Why;
+        std::vector<std::string> Params;
+        std::string Header;
+        bool Batch;
+        std::string Out;
+    };
+    const TCase Cases[] = {
+        {"an absolute path is no option", {"/home/u/a.qvx", "/Batch"}, "/home/u/a.qvx", true, ""},
+        {"a name with blanks stays one", {"/tmp/a b.qvx", "/Batch", "/Out=/tmp/x y"},
+         "/tmp/a b.qvx", true, "/tmp/x y"},
+        {"an own option first leaves no header", {"/Batch", "/home/u/a.qvx"}, "", true, ""},
+        {"own options regardless of case", {"/remotev5"}, "", false, ""},
+        {"the most recent file", {"*"}, "*", false, ""},
+        {"no parameters", {}, "", false, ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        const TOptions O = ParseOptions(C.Params);
+        EXPECT_EQ(O.Header(), C.Header);
+        EXPECT_EQ(IsBatch(O), C.Batch);
+        EXPECT_EQ(O.AsString("Out", ""), C.Out);
+    }
+    EXPECT_TRUE(ParseOptions({"/remotev5"}).AsBoolean("RemoteV5", false));
+}
+
+TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
+    TBatchOptions B;
+    std::string Error;
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/Teil 1.qvx", "/Batch"}), B, Error));
+    EXPECT_FALSE(B.Quick);
+    EXPECT_EQ(B.Name(), "Teil 1");
+    EXPECT_EQ(B.OutFolder(), "/w/Teil 1-batch") << "default beside the design";
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}),
+                                 B, Error));
+    EXPECT_TRUE(B.Quick);
+    EXPECT_EQ(B.OutFolder(), "/o");
+    EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=fast"}), B, Error));
+    EXPECT_NE(Error.find("fast"), std::string::npos);
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/Batch"}), B, Error));
+    EXPECT_EQ(B.Design, "") << "the program takes the sample design then";
+}
+
+// Records the rebuilds; writes the part list unless told not to, and may raise the status or
+// throw while it builds.
+class TBatchBuilder : public TQvBuilder {
+public:
+    void StopExecute() override {}
+    void Execute(TQvBuilderCommand Cmd, TObject*, TBaseModel*) override {
+        Calls.push_back(TEnum<TQvBuilderCommand>::Name(Cmd));
+        if (Status != statNone) {
+            TGestalterUtils::SetSignal(Status, "Aufbau", "Konsole nicht erzeugt");
+        }
+        if (Throw) {
+            throw std::runtime_error("kernel failed");
+        }
+    }
+    bool PrepareExport(const std::string& FN, bool CalcVB) override {
+        Calls.push_back(std::string("PrepareExport") + (CalcVB ? " VB" : ""));
+        if (WritesPartList) {
+            std::ofstream(FN) << "[Qv-0001]\n";
+        }
+        return WritesPartList;
+    }
+    std::vector<std::string> Calls;
+    bool WritesPartList = true;
+    bool Throw = false;
+    TStatus Status = statNone;
+};
+
+class GestalterBatchRun : public GestalterTest {
+protected:
+    GestalterBatchRun() {
+        Host.SetBuilder(mfQBMain, &Builder);
+        Hook.Output = [this](const std::string& L) { Stderr.push_back(L); };
+        TGestalterCompanions C;
+        C.BuilderHost = &Host;
+        C.Toolbox = &Info;
+        Main = std::make_unique<TGestalterMF>(BatchView, Dialogs, C);
+        Main->AfterConstruction({});
+        Main->StartChecks();
+    }
+    ~GestalterBatchRun() override {
+        Main->BeforeDestruction();
+        Main.reset();
+        Host.SetBuilder(mfQBMain, nullptr);
+    }
+    int Run(const std::string& Design, const std::string& Out = "", bool Quick = false) {
+        TBatchOptions O;
+        O.Design = Design;
+        O.OutDir = Out;
+        O.Quick = Quick;
+        TGestalterBatch Batch(*Main, Host, Dialogs, Info);
+        Batch.Hook = &Hook;
+        Batch.PartListFallback = Fallback;
+        return Batch.Run(O);
+    }
+    bool Printed(const std::string& Text) const {
+        for (const std::string& L : Stderr) {
+            if (L.find(Text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    TBatchUiHook Hook;
+    TUiHookScope BatchScope{Hook};
+    std::vector<std::string> Stderr;
+    TQvBuilderMF Host;
+    TBatchBuilder Builder;
+    TGestalterView BatchView;
+    TBatchDialogs Dialogs;
+    TBatchInfoList Info;
+    std::function<bool(const std::string&)> Fallback;
+    std::unique_ptr<TGestalterMF> Main;
+};
+
+TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
+    const std::string qvx = MakeDesign("Halter", "[Rahmen]\nSystem=sysStdBase\n");
+    const std::string before = FileText(qvx);
+    ASSERT_EQ(Run(qvx), 0) << ::testing::PrintToString(Stderr);
+    EXPECT_EQ(Builder.Calls, (std::vector<std::string>{"qvbBuildNormal", "PrepareExport VB"}));
+    const fs::path out = fs::path(qvx).parent_path() / "Halter-batch";
+    EXPECT_TRUE(fs::exists(out / "Qv.txt"));
+    EXPECT_TRUE(fs::exists(out / "Halter.qvx"));
+    const std::string report = FileText(out / "Halter.report.txt");
+    EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
+    EXPECT_EQ(FileText(qvx), before) << "the input is never written";
+}
+
+TEST_F(GestalterBatchRun, QuickBuildAndOwnFolder) {
+    const std::string qvx = MakeDesign("Q", "[Rahmen]\nSystem=sysStdBase\n");
+    const fs::path out = Folders.Tmp / "ergebnis";
+    ASSERT_EQ(Run(qvx, out.string(), true), 0);
+    EXPECT_EQ(Builder.Calls.front(), "qvbBuildQuick");
+    EXPECT_TRUE(fs::exists(out / "Q.qvx"));
+}
+
+TEST_F(GestalterBatchRun, ExitCodesOfTheFailures) {
+    const std::string qvx = MakeDesign("F", "[Rahmen]\nSystem=sysStdBase\n");
+    EXPECT_EQ(Run(Folders.Tmp / "fehlt.qvx"), ExitDesignMissing);
+    EXPECT_TRUE(Printed("fehlt.qvx")) << "the missing file is named on standard error";
+    EXPECT_TRUE(Builder.Calls.empty()) << "nothing built, no new project instead";
+
+    // a folder below a plain file cannot be made
+    std::ofstream(Folders.Tmp / "datei") << "x";
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "datei/out"), ExitNotWritten);
+
+    Builder.Calls.clear();
+    Builder.WritesPartList = false;
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "o1"), ExitNotWritten) << "no part list";
+    Fallback = [](const std::string& FN) {
+        std::ofstream(FN) << "[Qv-0001]\n";
+        return true;
+    };
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "o2"), 0) << "the model's own writer";
+
+    EXPECT_EQ(Run(qvx, fs::path(qvx).parent_path().string()), ExitNotWritten)
+        << "the results would overwrite the design";
+}
+
+TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
+    const std::string multi = MakeDesign("M", "[Rahmen]\nSystem=sysMultiFr\n");
+    EXPECT_EQ(Run(multi), ExitBuildFailed);
+    EXPECT_TRUE(Printed("Keine Datei(en) für Mehrfach-Rahmen gewählt!"));
+    EXPECT_TRUE(Builder.Calls.empty());
+    const fs::path out = fs::path(multi).parent_path() / "M-batch";
+    EXPECT_FALSE(fs::exists(out / "M.qvx")) << "no results of a refused build";
+    EXPECT_NE(FileText(out / "M.report.txt").find("ExitCode=5"), std::string::npos);
+
+    const std::string qvx = MakeDesign("S", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Status = statStopR;
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_NE(FileText(fs::path(qvx).parent_path() / "S-batch" / "S.report.txt")
+                  .find("Konsole nicht erzeugt"),
+              std::string::npos)
+        << "the status message is in the report's information list";
+    Builder.Status = statWarning;
+    EXPECT_EQ(Run(qvx), 0) << "warnings are listed, not fatal";
+    Builder.Status = statNone;
+    Builder.Throw = true;
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_TRUE(Printed("kernel failed"));
+}
+
+} // namespace
+
+namespace {
+
+class TTemplateEditor : public TConsoleEditorCompanion {
+public:
+    void ShowEditor() override { Calls.push_back("Show"); }
+    void SelectTemplateDefaults() override { Calls.push_back("Defaults"); }
+    void CloseEditor() override { Calls.push_back("Close"); }
+    void ShowContactDimension(const std::string& T) override { Calls.push_back(T); }
+    TStringList StandardPartList() const override {
+        TStringList L;
+        L.Add("0;apKB40D;TQvRefPunkt;997;X0 Y0 Z0;;;-1");
+        return L;
+    }
+    std::vector<std::string> Calls;
+};
+
+// The start project and the template mode with the core of the window and a recording builder.
+class GestalterCommandLineModes : public GestalterTest {
+protected:
+    GestalterCommandLineModes() {
+        Host.SetBuilder(mfQBMain, &Builder);
+        TGestalterCompanions C = Companions();
+        C.BuilderHost = &Host;
+        C.ConsoleEditor = &Editor;
+        MakeCore(C);
+        Core->AfterConstruction({});
+    }
+    ~GestalterCommandLineModes() override {
+        Core->ProjectHooks.RemoteConsoleImport = nullptr;
+        Line.reset();
+        Core->BeforeDestruction();
+        Core.reset();
+        Host.SetBuilder(mfQBMain, nullptr);
+    }
+    // The delayed show's call of the modes for this command line.
+    void Start(const std::vector<std::string>& Params) {
+        Core->ProjectHooks.RemoteConsoleImport = nullptr;
+        Line = std::make_unique<TGestalterCommandLine>(Params);
+        Line->SampleDesign = [this] { return Sample; };
+        Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
+                              "/outputs/articles/Resources/kit-tables.ini";
+        Line->Clock = [this] { return Now; };
+        Line->EscapeHeld = [this] { return Escape; };
+        Line->Attach(*Core);
+        Line->Show("", {});
+    }
+    // The scheduler's and the window timers' time moves on together.
+    void Tick(int Ms) {
+        for (int I = 0; I < Ms; I += 10) {
+            Now += 10;
+            Hook.Advance(10);
+        }
+    }
+    struct TClock : TJobClock {
+        std::int64_t& T;
+        explicit TClock(std::int64_t& Now) : T(Now) {}
+        TJobTimeStamp Now() override { return T + 1; }
+    };
+    std::string Shown() const { return GetShownProjectFileName(); }
+    void Remember(const std::string& File) {
+        AppSettings().WriteInteger("Project", "N", 1);
+        AppSettings().WriteString("Project", "1", File);
+    }
+
+    TQvBuilderMF Host;
+    TBatchBuilder Builder;
+    TTemplateEditor Editor;
+    std::string Sample;
+    std::int64_t Now = 0;
+    bool Escape = false;
+    std::unique_ptr<TGestalterCommandLine> Line;
+};
+
+TEST_F(GestalterCommandLineModes, StartProjectFromTheHeader) {
+    const std::string qvx = MakeDesign("Kopf", "[Rahmen]\nSystem=sysStdBase\n");
+    Start({qvx});
+    EXPECT_EQ(Shown(), qvx);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"});
+
+    Builder.Calls.clear();
+    Start({Folders.Tmp / "fehlt.qvx"});
+    EXPECT_NE(Shown(), Folders.Tmp / "fehlt.qvx") << "the new project stays";
+    EXPECT_NE(Shown().find("unbenannt"), std::string::npos);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"}) << "the builder starts for it";
+    EXPECT_TRUE(Hook.Shown.empty()) << "a missing start file shows nothing";
+}
+
+TEST_F(GestalterCommandLineModes, MostRecentFileAndTheFirstStart) {
+    View.ProjectMod = View.DataMod = true;
+    Start({"*"});
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbBuildNormal"})
+        << "an empty list builds the new project in full";
+    EXPECT_FALSE(View.ProjectMod || View.DataMod);
+
+    const std::string recent = MakeDesign("Zuletzt", "[Rahmen]\nSystem=sysStdBase\n");
+    Remember(recent);
+    Builder.Calls.clear();
+    Start({"*"});
+    EXPECT_EQ(Shown(), recent);
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"});
+
+    Sample = MakeDesign("Beispiel", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Calls.clear();
+    Start({});
+    EXPECT_NE(Shown(), Sample) << "a later start keeps the new project";
+
+    AppSettings().EraseSection("Project");
+    Builder.Calls.clear();
+    Start({});
+    EXPECT_EQ(Shown(), Sample) << "the first start opens the sample";
+    EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbBuildNormal"}) << "built in full";
+}
+
+TEST_F(GestalterCommandLineModes, TemplateModeWritesTheTemplatesAndEnds) {
+    const std::string system = Folders.Tmp / "System";
+    ForceFolderPath(system);
+    PathSettings().SystemPath = system;
+    Start({"/AdaTpl"});
+    ASSERT_GE(Editor.Calls.size(), 4u);
+    EXPECT_EQ(Editor.Calls.front(), "Show");
+    EXPECT_EQ(Editor.Calls[1], "Defaults");
+    EXPECT_EQ(Editor.Calls.back(), "Close");
+    EXPECT_EQ(Editor.Calls.size(), 26u + 3u);
+    int files = 0;
+    for (const auto& E : fs::directory_iterator(system)) {
+        files += E.path().extension() == ".tpl";
+    }
+    EXPECT_EQ(files, 26);
+    EXPECT_EQ(CurrentBaseModel()->Profile, pfKB40D);
+    EXPECT_TRUE(Hook.IsTerminating()) << "the application ends";
+    EXPECT_TRUE(Builder.Calls.empty()) << "no start project after the templates";
+}
+
+} // namespace
+
+namespace {
+
+// "/RemoteV5" on a running scheduler whose clock the test moves.
+class GestalterRemoteMode : public GestalterCommandLineModes {
+protected:
+    GestalterRemoteMode() {
+        TJobScheduler::SetClock(&JobClock);
+        JobScheduler().Initialize(10);
+        JobScheduler().Execute();
+        AppSettings().WriteString("Gestalter", "RemoteConsoleFile", ConsoleFile);
+        AppSettings().WriteInteger("Gestalter", "RemoteTimeout", 5);
+    }
+    ~GestalterRemoteMode() override {
+        JobScheduler().Finalize();
+        TJobScheduler::SetClock(nullptr);
+    }
+    void WriteConsole(const std::string& Text) { std::ofstream(ConsoleFile) << Text; }
+    std::vector<std::string> Messages() {
+        std::vector<std::string> R;
+        for (const auto& M : Hook.Shown) {
+            R.push_back(M.Text);
+        }
+        Hook.Shown.clear();
+        return R;
+    }
+    TClock JobClock{Now};
+    std::string ConsoleFile = Folders.Tmp / "rk.txt";
+    std::string TempDesign = JoinPath(AppTempDir(), "qvx-main.ini");
+};
+
+TEST_F(GestalterRemoteMode, ImportQueuedHalfASecondAfterTheLoadThenWritten) {
+    std::filesystem::remove(TempDesign);
+    Start({"/RemoteV5"});
+    Tick(450);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    Tick(100);
+    ASSERT_TRUE(Line->RemoteWaiting()) << "one import 500 ms after the load";
+    TBaseModel& Design = *CurrentBaseModel();
+    EXPECT_TRUE(Design.IsReadOnly());
+    EXPECT_FALSE(Design.IsLoading()) << "not marked loading while it waits";
+    ASSERT_EQ(Design.Adaptations().Count(), 1);
+
+    WriteConsole("X=1\n");
+    Tick(500);
+    EXPECT_EQ(Messages(), std::vector<std::string>{ConsoleFile + " unvollständig!"})
+        << "once, not at every poll";
+    WriteConsole("X=0 Y=0 Z=0\n\nX=0 Y=0 Z=50\n\nQv25 Qv25\n\nanbob D10\n");
+    Tick(100);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    const TBaseModel::TAdaptation& Ada = Design.Adaptations().Items(0);
+    EXPECT_EQ(Ada.Anlage, anBoB);
+    EXPECT_EQ(Ada.Dir, dirZP);
+    EXPECT_FALSE(Design.IsLoading());
+    EXPECT_TRUE(std::filesystem::exists(TempDesign)) << "the design written after the wait";
+}
+
+TEST_F(GestalterRemoteMode, EscapeAndTimeOutEndTheWaitWithTheDesignWritten) {
+    Start({"/RemoteV5"});
+    Tick(600);
+    ASSERT_TRUE(Line->RemoteWaiting());
+    std::filesystem::remove(TempDesign);
+    Escape = true;
+    Tick(100);
+    EXPECT_FALSE(Line->RemoteWaiting());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Abbruch durch Benutzer"});
+    EXPECT_TRUE(std::filesystem::exists(TempDesign));
+    EXPECT_EQ(CurrentBaseModel()->Adaptations().Items(0).Anlage, anUndefined) << "no import";
+
+    Escape = false;
+    Start({"/RemoteV5"});
+    Tick(600);
+    ASSERT_TRUE(Line->RemoteWaiting());
+    Tick(5000);
+    EXPECT_FALSE(Line->RemoteWaiting()) << "the wait ends after the time-out";
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Abbruch durch Zeitüberschreitung"});
+}
+
+} // namespace

@@ -1,0 +1,315 @@
+// The batch build: open, check, rebuild, write; each step that fails decides the exit code.
+#include "GestalterBatch.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "FBuilderLog.h"
+#include "FQBMain.h"
+#include "FTrivexBuilderMain.h"
+#include "GestalterMain.h"
+#include "RtlStrings.h"
+#include "SysLogger.h"
+#include "SysWin.Files.h"
+#include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
+
+namespace fs = std::filesystem;
+
+namespace GestalterBatch {
+
+const std::vector<std::string>& OwnOptionNames() {
+    static const std::vector<std::string> names = {"Batch",    "Build",      "Out", "AdaTpl",
+                                                   "RemoteV5", "Screenshot", "Quit"};
+    return names;
+}
+
+namespace {
+bool IsOwnOption(const std::string& Param) {
+    if (Param.size() < 2 || Param[0] != '/') {
+        return false;
+    }
+    const std::string name = Param.substr(1, Param.find_first_of("=:", 1) - 1);
+    for (const std::string& own : OwnOptionNames()) {
+        if (SameText(name, own)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// An option's value with blanks or quotes keeps them inside one quoted value.
+std::string QuotedIfNeeded(const std::string& Param) {
+    const size_t eq = Param.find_first_of("=:");
+    if (Param.find_first_of(" \"") == std::string::npos || eq == std::string::npos) {
+        return Param;
+    }
+    std::string value = Param.substr(eq + 1);
+    std::string quoted = "\"";
+    for (char c : value) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return Param.substr(0, eq + 1) + quoted + "\"";
+}
+} // namespace
+
+std::string OptionsText(const std::vector<std::string>& Params) {
+    std::string text;
+    for (size_t i = 0; i < Params.size(); ++i) {
+        const std::string& p = Params[i];
+        if (i == 0 && !IsOwnOption(p)) {
+            // the parser reads a quoted header up to the next quote
+            text = "\"" + p + "\"";
+            continue;
+        }
+        text += (text.empty() ? "" : " ") + QuotedIfNeeded(p);
+    }
+    return text;
+}
+
+TOptions ParseOptions(const std::vector<std::string>& Params) {
+    return TOptions(OptionsText(Params));
+}
+
+std::string TBatchOptions::Name() const {
+    return fs::path(Design).stem().string();
+}
+
+std::string TBatchOptions::OutFolder() const {
+    if (!OutDir.empty()) {
+        return fs::absolute(OutDir).lexically_normal().string();
+    }
+    return (fs::absolute(Design).parent_path() / (Name() + "-batch")).lexically_normal().string();
+}
+
+bool IsBatch(const TOptions& Options) {
+    return Options.AsBoolean("Batch", false);
+}
+
+bool ReadBatchOptions(const TOptions& Options, TBatchOptions& Batch, std::string& Error) {
+    Batch = {};
+    Batch.Design = Options.Header();
+    const std::string build = Options.AsString("Build", "normal");
+    if (SameText(build, "quick")) {
+        Batch.Quick = true;
+    } else if (!SameText(build, "normal")) {
+        Error = "/Build=" + build + ": erlaubt sind quick und normal";
+        return false;
+    }
+    Batch.OutDir = Options.AsString("Out", "");
+    return true;
+}
+
+// ---- questions, dialogs and the information list ------------------------------------------------
+
+int TBatchUiHook::ShowMessage(const std::string& Text, const std::string& Caption,
+                              unsigned Flags) {
+    std::string line = Text;
+    for (char& c : line) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    const std::string shown = Caption.empty() ? line : Caption + ": " + line;
+    Shown.push_back(shown);
+    GlobalLogger().Add((Flags & 0xF0) == MB_ICONERROR ? lcError : lcWarn, "Batch: " + shown);
+    if (Output) {
+        Output(shown);
+    } else {
+        std::cerr << shown << std::endl;
+    }
+    return DefaultButtonOf(Flags);
+}
+
+bool TBatchDialogs::SaveProjectFile(const std::string&, const std::string&, std::string& Chosen) {
+    if (SaveName.empty()) {
+        return false;
+    }
+    Chosen = SaveName;
+    return true;
+}
+
+TBatchInfoList::TBatchInfoList() {
+    TicketController().RegisterTicketHandler(this, &TBatchInfoList::HandleTicket);
+}
+
+TBatchInfoList::~TBatchInfoList() {
+    TicketController().UnregisterTicketHandler(this, &TBatchInfoList::HandleTicket);
+}
+
+void TBatchInfoList::AddInfo(const std::string& Section, const std::string& Message) {
+    Lines.push_back(Section.empty() ? Message : Section + ": " + Message);
+}
+
+void TBatchInfoList::HandleTicket(TSysTicket* Ticket) {
+    if (Ticket->Command() == "cmd.AddToInfo") {
+        AddInfo(ScanString("Section", Ticket->Params(), ""),
+                ScanString("InfoStr", Ticket->Params(), ""));
+    }
+}
+
+// ---- the run ------------------------------------------------------------------------------------
+
+TGestalterBatch::TGestalterBatch(TGestalterMF& Main, TQvBuilderMF& Host, TBatchDialogs& Dialogs,
+                                 TBatchInfoList& Info)
+    : FMain(Main), FHost(Host), FDialogs(Dialogs), FInfo(Info) {}
+
+void TGestalterBatch::Fail(const std::string& Text) {
+    FErrors.push_back(Text);
+    GlobalLogger().Error("Batch: " + Text);
+    if (Hook) {
+        Hook->ShowMessage(Text, TranslateText("Fehler"), MB_ICONERROR);
+    } else {
+        std::cerr << Text << std::endl;
+    }
+}
+
+int TGestalterBatch::Run(const TBatchOptions& Options) {
+    GlobalLogger().Info("Batch: Design=%s Build=%s Out=%s",
+                        {Options.Design, std::string(Options.Quick ? "quick" : "normal"),
+                         Options.OutFolder()});
+    bool loaded = false;
+    try {
+        loaded = FileExists(Options.Design) && FMain.LadenProjektIntern(Options.Design);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+    }
+    if (!loaded) {
+        Fail(SafeFormat("Projektdatei \"%s\" nicht vorhanden", {Options.Design}));
+        return ExitDesignMissing;
+    }
+    const int built = Build(Options);
+    if (built != 0) {
+        // what the build left is worth reading, the results are not
+        std::error_code ec;
+        fs::create_directories(Options.OutFolder(), ec);
+        WriteReport((fs::path(Options.OutFolder()) / (Options.Name() + ".report.txt")).string(),
+                    built);
+        return built;
+    }
+    return WriteResults(Options) ? 0 : ExitNotWritten;
+}
+
+int TGestalterBatch::Build(const TBatchOptions& Options) {
+    try {
+        // the checks the loading queued run now, as after a pause of the user
+        FMain.OnUserIdle();
+        if (!FMain.ExecuteStart(Options.Quick ? qvbBuildQuick : qvbBuildNormal)) {
+            FErrors.push_back("Neuberechnung durch die Startprüfungen abgelehnt");
+            return ExitBuildFailed;
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return ExitBuildFailed;
+    }
+    if (TBuilderLogForm::HasInstance()) {
+        for (const auto& item : TBuilderLogForm::Instance().List()) {
+            if (item->Cat() == lcError) {
+                FErrors.push_back(item->Msg());
+            } else if (item->Cat() == lcWarn &&
+                       item->Msg() == TranslateText(TQBMF::BreakText)) {
+                FErrors.push_back(item->Msg());
+            }
+        }
+    }
+    if (FMain.StartStatus() >= statStopR) {
+        FErrors.push_back("Status " + StatusName(FMain.StartStatus()));
+    }
+    return FErrors.empty() ? 0 : ExitBuildFailed;
+}
+
+bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {
+    const fs::path out = Options.OutFolder();
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    if (ec || !fs::is_directory(out)) {
+        Fail("Ausgabeordner \"" + out.string() + "\" nicht anlegbar");
+        return false;
+    }
+    const fs::path target = out / (Options.Name() + ".qvx");
+    if (fs::equivalent(target, Options.Design, ec)) {
+        Fail("Die Projektdatei \"" + Options.Design + "\" wird nicht überschrieben");
+        return false;
+    }
+    if (!WritePartList((out / "Qv.txt").string())) {
+        Fail("Stückliste \"" + (out / "Qv.txt").string() + "\" nicht geschrieben");
+        return false;
+    }
+    FDialogs.SaveName = target.string();
+    if (!FMain.SpeichernProjektUnter(false) || !FileExists(target.string())) {
+        Fail("Projekt \"" + target.string() + "\" nicht gespeichert");
+        return false;
+    }
+    const std::string report = (out / (Options.Name() + ".report.txt")).string();
+    if (!WriteReport(report, 0)) {
+        Fail("Bericht \"" + report + "\" nicht geschrieben");
+        return false;
+    }
+    return true;
+}
+
+bool TGestalterBatch::WritePartList(const std::string& FileName) {
+    std::error_code ec;
+    fs::remove(FileName, ec);
+    try {
+        if (!FHost.PrepareExport(FileName, true) && PartListFallback &&
+            !PartListFallback(FileName)) {
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
+    return FileExists(FileName);
+}
+
+std::vector<std::string> TGestalterBatch::BuildLogLines() const {
+    std::vector<std::string> lines;
+    if (!TBuilderLogForm::HasInstance()) {
+        return lines;
+    }
+    for (const auto& item : TBuilderLogForm::Instance().List()) {
+        if (item->Cat() == lcWarn || item->Cat() == lcError) {
+            lines.push_back(TEnum<TLogCategory>::Name(item->Cat()) + " " + item->Msg());
+        }
+    }
+    return lines;
+}
+
+bool TGestalterBatch::WriteReport(const std::string& FileName, int Code) const {
+    const fs::path temp = FileName + ".tmp";
+    {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        if (!f) {
+            return false;
+        }
+        const auto section = [&f](const std::string& Title, const std::vector<std::string>& L) {
+            f << "[" << Title << "]\n";
+            for (const std::string& line : L) {
+                f << line << "\n";
+            }
+            f << "\n";
+        };
+        f << "Qv-Tessaro Batch\n";
+        f << "Status=" << StatusName(FMain.StartStatus()) << "\n";
+        f << "ExitCode=" << Code << "\n\n";
+        section("Information", FInfo.Lines);
+        section("Builder", BuildLogLines());
+        section("Meldungen", Hook ? Hook->Shown : std::vector<std::string>());
+        section("Fehler", FErrors);
+        f.flush();
+        if (!f) {
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, FileName, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+} // namespace GestalterBatch
