@@ -200,8 +200,8 @@ void TRPSForm::StartDrag() {
 }
 
 bool TRPSForm::DragOver(int Row) {
-    const bool accept = FDragFromIndex > 0 && Row > 0 && Row < RowCount() &&
-                        Row != FDragFromIndex && Row != FDragFromIndex + 1;
+    const bool accept =
+        Row > 0 && Row < RowCount() && Row != FDragFromIndex && Row != FDragFromIndex + 1;
     FDragToIndex = accept ? Row : 0;
     return accept;
 }

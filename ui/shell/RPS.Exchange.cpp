@@ -401,7 +401,8 @@ void TRPSForm::bImportClick() {
                         "?\r\r-------------\r%s-------------",
                         {clip.Text()}) == IDYES) {
             TSysProjectManager* pm = GlobalProjectManager();
-            file = JoinPath(pm ? pm->RootDir() : Host().DataPath(), "ImportRPS.csv");
+            const std::string root = pm ? pm->RootDir() : std::string();
+            file = JoinPath(root.empty() ? Host().DataPath() : root, "ImportRPS.csv");
             clip.SaveToFile(file, TTextEncoding::Ansi);
         }
     }
