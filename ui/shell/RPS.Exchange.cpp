@@ -78,6 +78,16 @@ TProfil CrossProfile(int Raster, const std::string& System, TProfil Current) {
     }
 }
 
+// A text inside an import line: its field and part separators would shift the fields.
+std::string NoSeparators(std::string S) {
+    for (char& c : S) {
+        if (c == ';' || c == '|') {
+            c = ' ';
+        }
+    }
+    return S;
+}
+
 std::string LineLabel(int I) {
     return SafeFormat("Zeile %.2d", {I});
 }
@@ -314,7 +324,7 @@ void TRPSForm::ConvertBos(const TStringList& BosLines, TProfil BaseProfile, TStr
         }
         if (tok[0] == "PPRINT") {
             const size_t at = line.find("PPRINT") + 6;
-            name = Trim(line.substr(at));
+            name = NoSeparators(Trim(line.substr(at)));
             continue;
         }
         if (tok[0] != "GOTO") {
@@ -327,7 +337,7 @@ void TRPSForm::ConvertBos(const TStringList& BosLines, TProfil BaseProfile, TStr
             if (c != std::string::npos) {
                 t.erase(c, 1);
             }
-            return t;
+            return NoSeparators(t);
         };
         auto number = [&token](size_t N) {
             return FloatToStrDec3(StrToFloatDotDef(token(N), false, 0));

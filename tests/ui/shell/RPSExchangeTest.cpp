@@ -270,12 +270,15 @@ TEST_F(Import, BosPointsBecomeImportLines) {
     bos.SetText("$$ Kopf\n"
                 "PPRINT  Punkt A  \n"
                 "GOTO / 10.12345, 20, -30.5, 1.25, 2, 0, 0, 1\n"
-                "PPRINT B\n"
+                "PPRINT B;C|D\n"
+                "GOTO / 1, 2, 3, 4, 5, 0|, 0;, 1\n"
                 "GOTO /\n");
     TRPSForm::ConvertBos(bos, pfQv40D, lines);
-    ASSERT_EQ(lines.Count(), 2);
+    ASSERT_EQ(lines.Count(), 3);
     EXPECT_EQ(lines[0], "Qv;40;CIR;10.123;20;-30.5;0;0;1;clNone;-;Punkt A| Punkt A [ 1.25 2 ]");
-    EXPECT_EQ(lines[1], "Qv;40;CIR;0;0;0;;;;clNone;-;B| B [ 0 0 ]") << "missing tokens";
+    EXPECT_EQ(lines[1], "Qv;40;CIR;1;2;3;0 ;0 ;1;clNone;-;B C D| B C D [ 4 5 ]")
+        << "no separator of the line inside a field";
+    EXPECT_EQ(lines[2], "Qv;40;CIR;0;0;0;;;;clNone;-;B C D| B C D [ 0 0 ]") << "missing tokens";
 
     TStringList kb;
     TRPSForm::ConvertBos(bos, pfKB25D, kb);
@@ -284,7 +287,9 @@ TEST_F(Import, BosPointsBecomeImportLines) {
     TStringList errors;
     Form.ReadImportLines(lines, {}, false, errors);
     EXPECT_EQ(errors.Count(), 1) << "only the point without direction";
-    ASSERT_EQ(Model.Adaptations().Count(), 2);
+    ASSERT_EQ(Model.Adaptations().Count(), 3);
+    EXPECT_EQ(Model.Adaptations().Items(1).Bez, "B C D");
+    EXPECT_EQ(Model.Adaptations().Items(1).Dir, dirZP);
     const TAdaptation& a = Model.Adaptations().Items(0);
     EXPECT_EQ(a.Bez, "Punkt A");
     EXPECT_EQ(a.Anlage, anBoB);
