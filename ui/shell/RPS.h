@@ -5,6 +5,7 @@
 // through TRPSHost.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -175,6 +176,8 @@ public:
     // Sets the current row; RangeSelect keeps the anchor of the range. Reads the selection.
     void SetRow(int Row, bool RangeSelect = false);
     void SetSelection(int Top, int Bottom);
+    // The current row alone, as the keyboard moves it; the selection stays.
+    void SetCurrentRow(int Row) { FRow = std::clamp(Row, 1, RowCount() - 1); }
     bool RowSelected(int Row) const { return Row >= FSelTop && Row <= FSelBottom && Row > 0; }
     const TAdaptationList& CurrSelection() const { return *FCurrSelection; }
     const TAdaptationList& CopySelection() const { return *FCopySelection; }

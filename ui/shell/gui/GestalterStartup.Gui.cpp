@@ -22,6 +22,7 @@
 #include "LMForms.h"
 #include "Pathes.Gui.h"
 #include "ProgInfo.Gui.h"
+#include "RPS.Gui.h"
 #include "SysGuiApp.Gui.h"
 
 int TUnattendedQtUiHook::ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
@@ -46,7 +47,11 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     FCompanions.BuilderHost = FHost.get();
+    // The adaptation table.
+    FAdaTable = new TRPSPanel;
+    FCompanions.AdaptationTable = &FAdaTable->Form();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
     // the help tool's component shot, asked for on the message bus
     Core().OnComponentShot = [] {
         if (TSysHelpForm* help = SysHelpForm()) {
@@ -58,6 +63,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 
 TMainWindowParts::~TMainWindowParts() {
     FWindow.reset();
+    delete FAdaTable.data();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "GestalterCompanions.h"
 #include "SysUiHook.Gui.h"
 
@@ -14,6 +16,7 @@ class TGestalterMF;
 class TGestalterMFWindow;
 class TQvBuilderMF;
 class TQBMFGui;
+class TRPSPanel;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -35,12 +38,16 @@ public:
     TGestalterMF& Core();
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
+    // The adaptation table's panel, for the toolbox page "Positionstabelle".
+    TRPSPanel& AdaTable() { return *FAdaTable; }
 
 private:
     std::unique_ptr<TQvBuilderMF> FHost;
     std::unique_ptr<TQBMFGui> FStandardBuilder;
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
+    // Freed after the window; a page that took it over may have freed it already.
+    QPointer<TRPSPanel> FAdaTable;
 };
 
 // Tells the form registration how the form classes of the program are made.
