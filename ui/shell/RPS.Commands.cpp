@@ -2,6 +2,7 @@
 // reordering by drag and drop, multi-editing, the check before a new adaptation, the
 // dimensioning list and the standard adaptation.
 #include <algorithm>
+#include <cctype>
 
 #include "GestalterUtils.h"
 #include "QvGlobalUtils.h"

@@ -1,6 +1,7 @@
 // Reference points in and out of the adaptation table: the import lines with their header and
 // keyword table, the BOS point files, the coordinate update by list position and the ".rps"
 // report.
+#include <cctype>
 #include <cmath>
 
 #include "GestalterUtils.h"

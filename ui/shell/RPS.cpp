@@ -2,6 +2,7 @@
 // selection, the navigator, the status line and the ticket that repaints it.
 #include "RPS.h"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 
@@ -169,6 +170,13 @@ void TRPSForm::RebuildRPSAdaGrid() {
         const TAdaptationList& list = model->Adaptations();
         for (int i = 0; i < list.Count(); ++i) {
             FRows.push_back(&list.Items(i));
+        }
+    }
+    // What was copied from another design or deleted since may not be pasted.
+    for (int i = FCopySelection->Count() - 1; i >= 0; --i) {
+        const TAdaptation* c = &FCopySelection->Items(i);
+        if (std::find(FRows.begin(), FRows.end(), c) == FRows.end()) {
+            FCopySelection->Extract(i);
         }
     }
     if (model && !Host().EditorAdaptation()) {

@@ -374,6 +374,19 @@ TEST_F(Table, PasteWithoutCopyWarns) {
     EXPECT_EQ(Ids(), std::vector<int>{1});
 }
 
+TEST_F(Table, CopiesOfADesignThatWasReplacedAreNotPasted) {
+    Add("P1");
+    Form.RebuildRPSAdaGrid();
+    Form.SetSelection(1, 1);
+    Form.Kopieren();
+    Model.Adaptations().Clear(); // another design loaded: the copied adaptation is freed
+    Form.RebuildRPSAdaGrid();
+    EXPECT_TRUE(Form.CopySelection().IsEmpty());
+    Form.Einfuegen();
+    EXPECT_EQ(Shown(), L{"Keine Daten zum Einfügen gefunden!"});
+    EXPECT_TRUE(Ids().empty());
+}
+
 TEST_F(Table, DeleteAsksForOneSomeOrAll) {
     struct TCase {
         int Top, Bottom;
