@@ -283,8 +283,8 @@ void TRPSForm::GenStdAda(int Row) {
     a->DimAn = TGlobalUtils::GetVorgabeA(anBmB, a->SysKTRX());
     int variant = 0;
     TryScanIntDef("V", a->DimAn, variant, 0);
-    a->DimSp = TGlobalUtils::GetVorgabeS(AdaptationObjects::clKnieh, cnStnd, a->BaseProfile(),
-                                         variant);
+    a->DimSp =
+        TGlobalUtils::GetVorgabeS(AdaptationObjects::clKnieh, cnStnd, a->BaseProfile(), variant);
     a->X = a->Y = a->Z = "0";
     a->VerstellXY = vxyNone;
     a->VerstellZ = vzNone;

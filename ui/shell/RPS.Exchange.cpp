@@ -224,14 +224,10 @@ void TRPSForm::ReadImportLines(const TStringList& Lines, TRPSImportHeader Header
             a.DimAn = dimAn.empty() ? "DA10 DB10 L20 X1" : dimAn;
         } else if (is("FL", "anFlach")) {
             a.Anlage = anFlach;
-            a.DimAn = dimAn + (sys == "KB"                  ? " V3"
-                               : HasOption(options, "KA") ? " V10"
-                                                           : "");
+            a.DimAn = dimAn + (sys == "KB" ? " V3" : HasOption(options, "KA") ? " V10" : "");
         } else if (is("Schwert", "anRhomb") || is("Kreuz", "anCross")) {
             a.Anlage = is("Schwert", "anRhomb") ? anRhomb : anCross;
-            a.DimAn = dimAn + (sys == "KB"                  ? " V3"
-                               : HasOption(options, "KA") ? " V10 X1 F2"
-                                                           : "");
+            a.DimAn = dimAn + (sys == "KB" ? " V3" : HasOption(options, "KA") ? " V10 X1 F2" : "");
         } else if (!key.empty() && key[0] == 'N') {
             a.Anlage = anBoB;
             a.DimAn = key;
@@ -503,8 +499,8 @@ void TRPSForm::PartLines(const TAdaptation& Ada, bool Hint, TStringList& Lines) 
             TryGetIndiKindCode(item.Bez(), code) ? GetIndiKindCaption(code) : item.Bez();
         const bool parent = item.ParentIndex() >= 0;
         Lines.Add(std::string(parent ? 2 * item.ParentIndex() + 2 : 0, ' ') +
-                  (parent || Hint ? "|_" : "") + " " + item.ArtNr() + " " +
-                  item.Profil() + " " + kind + " " + item.Dim());
+                  (parent || Hint ? "|_" : "") + " " + item.ArtNr() + " " + item.Profil() + " " +
+                  kind + " " + item.Dim());
     }
 }
 

@@ -125,8 +125,7 @@ void TRPSForm::ShowRPSHint(const TObject* Sender, const std::string& SenderName,
         return;
     }
     if (navi) {
-        Row = SenderName.size() >= 2 ? StrToIntDef(SenderName.substr(SenderName.size() - 2), 0)
-                                     : 0;
+        Row = SenderName.size() >= 2 ? StrToIntDef(SenderName.substr(SenderName.size() - 2), 0) : 0;
     }
     const TAdaptation* a = RowAda(Row);
     if (!a || a->Anlage == anUndefined) {
@@ -179,11 +178,12 @@ void TRPSForm::HintTimerTimer() {
 
 void TRPSForm::PrintLines(const TAdaptation& Ada, std::vector<std::string>& L) const {
     if (Ada.Anlage != anUndefined) {
-        L.push_back(TranslateFormat("Position %d %s Aktiv=%s Fixiert=%s",
-                                    {Ada.RefId(), Ada.Bez, BoolToText(Ada.Aktiv()),
-                                     BoolToText(Ada.Fixed())}));
-        L.push_back(SafeFormat("X%s Y%s Z%s U%s V%s W%s D=%s", {Ada.X, Ada.Y, Ada.Z, Ada.U, Ada.V,
-                                                               Ada.W, EnumText("FcbDir", Ada.Dir)}));
+        L.push_back(TranslateFormat(
+            "Position %d %s Aktiv=%s Fixiert=%s",
+            {Ada.RefId(), Ada.Bez, BoolToText(Ada.Aktiv()), BoolToText(Ada.Fixed())}));
+        L.push_back(
+            SafeFormat("X%s Y%s Z%s U%s V%s W%s D=%s",
+                       {Ada.X, Ada.Y, Ada.Z, Ada.U, Ada.V, Ada.W, EnumText("FcbDir", Ada.Dir)}));
         L.push_back(TranslateText(Ada.Spiegeln() ? ":" : ".") + " " + IntToStr(Ada.ParentAda) +
                     " " + EnumText("FcbkProfil1", Ada.KPF1) + " " +
                     EnumText("FcbkProfil3", Ada.KPF3) + " " + EnumText("FcbkProfil2", Ada.KPF2) +
@@ -217,10 +217,10 @@ void TRPSForm::PrintLines(const TAdaptation& Ada, std::vector<std::string>& L) c
                         " VR=" + EnumText("FcbDrehSchwenk", Ada.DrehSchwenk) +
                         TranslateText(" Abstbl=") + EnumText("FcbAbst", Ada.Abst) +
                         TranslateText(" Passt.=") + EnumText("FcbPass", Ada.Pass));
-            L.push_back(TranslateFormat(
-                "Stirnada=%s RZ=%d Kupplung=%s RZ=%d KSZ=%d",
-                {EnumText("cbStirnadapterKolbrin", Ada.StirnAdapterTyp), Ada.StirnAdapterAng,
-                 EnumText("FcbCpl", Ada.CP), Ada.RotDrombel, Ada.KroepfDrombel}));
+            L.push_back(TranslateFormat("Stirnada=%s RZ=%d Kupplung=%s RZ=%d KSZ=%d",
+                                        {EnumText("cbStirnadapterKolbrin", Ada.StirnAdapterTyp),
+                                         Ada.StirnAdapterAng, EnumText("FcbCpl", Ada.CP),
+                                         Ada.RotDrombel, Ada.KroepfDrombel}));
         }
     }
     std::string opt;
@@ -273,8 +273,8 @@ void TRPSForm::AnalysePoints(const std::vector<TRPSPoint>& P, TStringList& Lines
             s += " " + TranslateText("mit Pos. ") + IntToStr(Partner);
             const TDir d = P[static_cast<size_t>(I)].Dir, e = P[static_cast<size_t>(Partner)].Dir;
             if (d != e) {
-                s += ", " + TranslateText("andere Anlagerichtung") + ": " +
-                     TEnum<TDir>::Name(d) + "/" + TEnum<TDir>::Name(e);
+                s += ", " + TranslateText("andere Anlagerichtung") + ": " + TEnum<TDir>::Name(d) +
+                     "/" + TEnum<TDir>::Name(e);
             }
         }
         if (!P[static_cast<size_t>(I)].Aktiv) {

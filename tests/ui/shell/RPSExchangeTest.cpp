@@ -1,5 +1,7 @@
 // Reference points in and out of the adaptation table: header and profile rules, import lines
 // and their keyword table, the BOS conversion, the coordinate update and the ".rps" report.
+#include <algorithm>
+
 #include "QvTestSupport.h"
 #include "RPSTestRig.h"
 #include "RtlStrings.h"
@@ -135,9 +137,10 @@ TEST_F(Import, CrossProfileWhenRasterOrSystemDiffersFromTheHeader) {
     };
     for (const TCase& c : cases) {
         Model.Adaptations().Clear();
-        ReadLines(Form, SafeFormat("%s\n%s;%d;BMB;1;2;3;0;0;1;clNone;-;n",
-                                   {c.Header, c.Sys, c.Raster}));
-        EXPECT_EQ(Model.Adaptations().Items(0).KPF3, c.KPF3) << c.Header << " " << c.Sys << c.Raster;
+        ReadLines(Form,
+                  SafeFormat("%s\n%s;%d;BMB;1;2;3;0;0;1;clNone;-;n", {c.Header, c.Sys, c.Raster}));
+        EXPECT_EQ(Model.Adaptations().Items(0).KPF3, c.KPF3)
+            << c.Header << " " << c.Sys << c.Raster;
     }
 }
 
@@ -252,9 +255,9 @@ TEST_F(Import, ClipboardWithShiftGoesThroughTheCsvDialog) {
     EXPECT_EQ(Shown(), L{"Soll der Text aus der Zwischenablage importiert werden ?\r\r"
                          "-------------\rPunkt;Ä\r\n-------------"});
     EXPECT_EQ(ReadTextFile(file), "Punkt;\xC4\r\n") << "Windows-1252 at the file boundary";
-    EXPECT_EQ(Host.Take(), (L{"Main.DockImport", "CsvImport " + file + " 0",
-                              "Toolbox.ShowAdaptationTab", "Main.tbShift", "Generate 1",
-                              "Editor.Activate 1 True"}));
+    EXPECT_EQ(Host.Take(),
+              (L{"Main.DockImport", "CsvImport " + file + " 0", "Toolbox.ShowAdaptationTab",
+                 "Main.tbShift", "Generate 1", "Editor.Activate 1 True"}));
     EXPECT_EQ(Model.Profile, pfQv40D);
 
     Hook.Answers = {IDNO};
@@ -429,8 +432,9 @@ TEST_F(Import, ExportWritesTheReport) {
 
 TEST_F(Import, KeywordArticlesFromTheKitTables) {
     TTempFolder tmp;
-    WriteTextFile(tmp / "k.ini",
-                  "[KeywordArticles]\nSTD=N67660\nPT=N450903\nPT2=N92650\nCL=N450908\nMBS=N561934\n");
+    WriteTextFile(
+        tmp / "k.ini",
+        "[KeywordArticles]\nSTD=N67660\nPT=N450903\nPT2=N92650\nCL=N450908\nMBS=N561934\n");
     TRPSKeywordArticles k;
     k.LoadFromFile(tmp / "k.ini");
     EXPECT_EQ(k.STD + k.PT + k.PT2 + k.CL + k.MBS, "N67660N450903N92650N450908N561934");

@@ -1,5 +1,7 @@
 // The adaptation hint with its placement and timer, the printout of the table and the
 // coordinate analysis.
+#include <algorithm>
+
 #include "RPSTestRig.h"
 #include "RtlStrings.h"
 
@@ -36,12 +38,12 @@ TEST_F(Hint, LinesOfAStandardAdaptation) {
     a.SonderLG = a.KanR = true;
     TStringList l;
     Form.BuildHintLines(a, true, l);
-    EXPECT_EQ(Lines(l), (L{"[1] P1", "X=1 Y=--2 Z=3 Dir=+Z U=0 V=0 W=1 ",
-                           ".2 pfUndefined pfUndefined Qv40 pfUndefined", "Bolzen DA20 L--5",
-                           "QFParams= VXY=vxyNone VZ=vzNone VR=vrNone VZP=\"\" DSP=\"\" "
-                           "Abstbl=abstShimStd Passt.=psMax",
-                           "Sonderlängen erlaubt", "Muss an Rahmen, Beliebige Verbindung",
-                           "Mergen"}));
+    EXPECT_EQ(Lines(l),
+              (L{"[1] P1", "X=1 Y=--2 Z=3 Dir=+Z U=0 V=0 W=1 ",
+                 ".2 pfUndefined pfUndefined Qv40 pfUndefined", "Bolzen DA20 L--5",
+                 "QFParams= VXY=vxyNone VZ=vzNone VR=vrNone VZP=\"\" DSP=\"\" "
+                 "Abstbl=abstShimStd Passt.=psMax",
+                 "Sonderlängen erlaubt", "Muss an Rahmen, Beliebige Verbindung", "Mergen"}));
 
     a.Offset = "5";
     a.Spanner = AdaptationObjects::clKnieh;
@@ -51,11 +53,11 @@ TEST_F(Hint, LinesOfAStandardAdaptation) {
     a.VBStumpf = a.YNotMerge = true;
     l.Clear();
     Form.BuildHintLines(a, false, l);
-    EXPECT_EQ(Lines(l), (L{"[1] P1", "Bolzen DA20 L--5O5 ", "clKnieh V1 cnStnd R90 ",
-                           "QFParams= VXY=vxyNone VZ=vzNone VR=vrNone VZP=\"\" DSP=\"\" "
-                           "Abstbl=abstShimStd Passt.=psMax",
-                           "Sonderlängen erlaubt", "Muss an Rahmen, Stumpfe Verbindung",
-                           "Nicht mergen"}));
+    EXPECT_EQ(Lines(l),
+              (L{"[1] P1", "Bolzen DA20 L--5O5 ", "clKnieh V1 cnStnd R90 ",
+                 "QFParams= VXY=vxyNone VZ=vzNone VR=vrNone VZP=\"\" DSP=\"\" "
+                 "Abstbl=abstShimStd Passt.=psMax",
+                 "Sonderlängen erlaubt", "Muss an Rahmen, Stumpfe Verbindung", "Nicht mergen"}));
 }
 
 TEST_F(Hint, LinesOfAnInactiveFixedAndOfAnIndividualAdaptation) {
@@ -80,12 +82,10 @@ TEST_F(Hint, LinesOfAnInactiveFixedAndOfAnIndividualAdaptation) {
                      "N3;pfQv40D;120;;;;;1;-1;;;");
     l.Clear();
     Form.BuildHintLines(b, false, l);
-    EXPECT_EQ(Lines(l), (L{"[2] I", "Individuell", "|_ N1 pfQv40D " + GetIndiKindCaption(997) +
-                                                       " L10",
-                           "  |_ N2 pfQv40D Platte D5",
-                           "    |_ N3 pfQv40D " + GetIndiKindCaption(120) + " ",
-                           "keine Sonderlängen", "Muss nicht an Rahmen, Beliebige Verbindung",
-                           "Mergen"}));
+    EXPECT_EQ(Lines(l),
+              (L{"[2] I", "Individuell", "|_ N1 pfQv40D " + GetIndiKindCaption(997) + " L10",
+                 "  |_ N2 pfQv40D Platte D5", "    |_ N3 pfQv40D " + GetIndiKindCaption(120) + " ",
+                 "keine Sonderlängen", "Muss nicht an Rahmen, Beliebige Verbindung", "Mergen"}));
 }
 
 TEST_F(Hint, WindowGrowsWithItsLinesAndIsPlacedBesideTheToolbox) {
@@ -153,10 +153,10 @@ TEST_F(Hint, RefusedSendersAndRowsHideIt) {
         bool Shown;
     };
     const TCase cases[] = {
-        {"AdaGrid", 1, true},     {"clbActive", 1, true}, {"DgRPSState", 1, true},
-        {"pnAdaRefId", 1, true},  {"bRPS01", 0, true},    {"brps01", 0, true},
-        {"adagrid", 1, false},    {"Memo1", 1, false},    {"AdaGrid", 2, false},
-        {"AdaGrid", 3, false},    {"AdaGrid", 0, false},  {"bRPS03", 1, false},
+        {"AdaGrid", 1, true},    {"clbActive", 1, true}, {"DgRPSState", 1, true},
+        {"pnAdaRefId", 1, true}, {"bRPS01", 0, true},    {"brps01", 0, true},
+        {"adagrid", 1, false},   {"Memo1", 1, false},    {"AdaGrid", 2, false},
+        {"AdaGrid", 3, false},   {"AdaGrid", 0, false},  {"bRPS03", 1, false},
     };
     for (const TCase& c : cases) {
         Form.ShowRPSHint(nullptr, "Other", 0, false);
@@ -184,23 +184,22 @@ TEST_F(Hint, PrintoutLinesWithAndWithoutRestType) {
     const auto pages = Form.PrintPages();
     ASSERT_EQ(pages.size(), 1u);
     const std::string p(11, ' ');
-    EXPECT_EQ(pages[0],
-              (std::vector<std::string>{
-                  p + "Position 1 P1 Aktiv=True Fixiert=False",
-                  p + "X1 Y2 Z3 U0 V0 W1 D=+Z",
-                  p + ". 0 pfUndefined pfUndefined pfQv40D pfUndefined",
-                  p + "anBmB DA20 L-5",
-                  p + "KPX5 QFParams= VXY=vxyNone VZ=vzNone VR=vrNone Abstbl=abstShimStd "
-                      "Passt.=psMax",
-                  p + "Stirnada=staCenter RZ=0 Kupplung=cplUndefined RZ=0 KSZ=0",
-                  p + "Sonderlängen Nicht in Y verschmelzen ",
-                  p + "VR3",
-                  p,
-                  p + "Muss an Rahmen ",
-                  p + "Fix an Quader1",
-                  p,
-                  p + "\n",
-              }));
+    EXPECT_EQ(pages[0], (std::vector<std::string>{
+                            p + "Position 1 P1 Aktiv=True Fixiert=False",
+                            p + "X1 Y2 Z3 U0 V0 W1 D=+Z",
+                            p + ". 0 pfUndefined pfUndefined pfQv40D pfUndefined",
+                            p + "anBmB DA20 L-5",
+                            p + "KPX5 QFParams= VXY=vxyNone VZ=vzNone VR=vrNone Abstbl=abstShimStd "
+                                "Passt.=psMax",
+                            p + "Stirnada=staCenter RZ=0 Kupplung=cplUndefined RZ=0 KSZ=0",
+                            p + "Sonderlängen Nicht in Y verschmelzen ",
+                            p + "VR3",
+                            p,
+                            p + "Muss an Rahmen ",
+                            p + "Fix an Quader1",
+                            p,
+                            p + "\n",
+                        }));
 }
 
 TEST_F(Hint, PrintoutPagesHoldFiftyNineLines) {
@@ -263,7 +262,9 @@ TEST_F(Hint, CoordinateAnalysisFindings) {
         {"neighbours", {Pt(0, 10, 0), Pt(20, 30, 0)}, {"RPS-01: benachbart mit Pos. 0"}},
         {"at the limit", {Pt(0, 10, 0), Pt(25, 10, 0)}, {"RPS-01: benachbart mit Pos. 0"}},
         {"beyond the limit", {Pt(0, 10, 0), Pt(26, 10, 0)}, {}},
-        {"mixed rasters", {Pt(0, 10, 0, 40), Pt(32.5, 10, 0, 25)}, {"RPS-01: benachbart mit Pos. 0"}},
+        {"mixed rasters",
+         {Pt(0, 10, 0, 40), Pt(32.5, 10, 0, 25)},
+         {"RPS-01: benachbart mit Pos. 0"}},
         {"mirrored at 12", {mirrored(12, false)}, {"RPS-00: Y0-gespiegelt"}},
         {"mirrored at -12.5", {mirrored(-12.5, false)}, {"RPS-00: Y0-gespiegelt"}},
         {"mirrored at 13", {mirrored(13, false)}, {}},

@@ -6,6 +6,7 @@
 #include "QvTestSupport.h"
 #include "RPSTestRig.h"
 #include "SysKernel.h"
+#include "SysWin.Files.h"
 
 namespace RPSTest {
 namespace {
@@ -228,12 +229,9 @@ TEST_F(Table, ToggleKeysActOnTheWholeSelectionByTheFirst) {
         std::set<int> Changed;
     };
     const TCase cases[] = {
-        {'A', "--- --- AFS --- ", {1, 4}},
-        {'a', "--- --- AFS --- ", {1, 4}},
-        {'F', "AFS --- AFS AFS ", {1, 4}},
-        {'S', "A-S --- AF- A-S ", {3}},
-        {' ', "--- --- AF- --- ", {1, 3, 4}},
-        {'X', "A-S --- AFS A-S ", {}},
+        {'A', "--- --- AFS --- ", {1, 4}},    {'a', "--- --- AFS --- ", {1, 4}},
+        {'F', "AFS --- AFS AFS ", {1, 4}},    {'S', "A-S --- AF- A-S ", {3}},
+        {' ', "--- --- AF- --- ", {1, 3, 4}}, {'X', "A-S --- AFS A-S ", {}},
     };
     for (const TCase& c : cases) {
         setup();
@@ -423,8 +421,8 @@ TEST_F(Table, DeleteAsksForOneSomeOrAll) {
     Form.Loeschen();
     EXPECT_EQ(Shown(), L{"Wirklich Adaptionen 1,3 löschen?"});
     EXPECT_EQ(Ids(), std::vector<int>{2});
-    EXPECT_EQ(Host.Take(), (L{"Editor.Deactivate", "Editor.Activate 2 True",
-                              "Toolbox.HideAdaptationTab"}));
+    EXPECT_EQ(Host.Take(),
+              (L{"Editor.Deactivate", "Editor.Activate 2 True", "Toolbox.HideAdaptationTab"}));
     EXPECT_TRUE(Form.CopySelection().IsEmpty()) << "no freed adaptation left to paste";
     Form.Einfuegen();
     EXPECT_EQ(Shown(), L{"Keine Daten zum Einfügen gefunden!"});
@@ -540,7 +538,8 @@ TEST_F(Table, CheckAndChangeAdaCreatesAfterAsking) {
 
 TEST_F(Table, StandardListForMeasureEndsAtTheFirstPart) {
     TAdaptation& a = Add();
-    a.StndSL.SetText("x;;995;;;;;-1;-1;;;\ny;;991;;;;;0;-1;;;\nz;;abc;;;;;1;-1;;;\nw;;120;;;;;2;-1;;;");
+    a.StndSL.SetText(
+        "x;;995;;;;;-1;-1;;;\ny;;991;;;;;0;-1;;;\nz;;abc;;;;;1;-1;;;\nw;;120;;;;;2;-1;;;");
     Form.BuildStndSLForMeasure(a);
     EXPECT_EQ(a.IndiSL.Count(), 3) << "a kind that is no number counts as 0";
     EXPECT_EQ(a.StndSL.Count(), 3);

@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -50,7 +51,8 @@ QString S(const std::string& Text) {
 // The data rows of the grid; the header row of the table is the view's header.
 class TRPSGridModel : public QAbstractTableModel {
 public:
-    explicit TRPSGridModel(TRPSForm& Form, QObject* Parent) : QAbstractTableModel(Parent), F(Form) {}
+    explicit TRPSGridModel(TRPSForm& Form, QObject* Parent)
+        : QAbstractTableModel(Parent), F(Form) {}
     int rowCount(const QModelIndex& Parent = {}) const override {
         return Parent.isValid() ? 0 : F.RowCount() - 1;
     }
@@ -123,8 +125,9 @@ public:
         } else if (col >= 5 && col <= 7) {
             const int dot = text.indexOf('.');
             const int before = fm.horizontalAdvance(dot < 0 ? text : text.left(dot));
-            P->drawText(QPoint(r.right() - 24 - before, r.top() + (r.height() + fm.ascent()) / 2 - 1),
-                        text);
+            P->drawText(
+                QPoint(r.right() - 24 - before, r.top() + (r.height() + fm.ascent()) / 2 - 1),
+                text);
         } else {
             P->drawText(r.adjusted(2, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         }
@@ -162,11 +165,13 @@ void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPai
 
 TRPSPanel::TRPSPanel(QWidget* Parent) : QWidget(Parent) {
     setObjectName("pnRPS");
+    setWindowTitle(S(TranslateText("Positionstabelle")));
     FForm = std::make_unique<TRPSForm>(this);
     FHint = std::make_unique<THintForm>();
     FHint->setVisible(false);
     FHintTimer = new QTimer(this);
-    connect(FHintTimer, &QTimer::timeout, this, [this] { Guarded([this] { FForm->HintTimerTimer(); }); });
+    connect(FHintTimer, &QTimer::timeout, this,
+            [this] { Guarded([this] { FForm->HintTimerTimer(); }); });
     BuildControls();
     FForm->SetSpannerAktiv(FSpannerAktiv->isChecked());
     FForm->RebuildRPSAdaGrid();
@@ -265,8 +270,11 @@ void TRPSPanel::BuildControls() {
     connect(button("bDruck", " Drucken         ", ""), &QPushButton::clicked, this,
             [this] { Guarded([this] { Drucken(); }); });
     FImport = button("bImport", " Import            ", "Neuanlage von RPS-Punkten aus CSV-Datei ");
-    connect(FImport, &QPushButton::clicked, this,
-            [this] { Guarded([this] { FForm->bImportClick(); }); });
+    connect(FImport, &QPushButton::clicked, this, [this] {
+        FImport->setEnabled(false);
+        Guarded([this] { FForm->bImportClick(); });
+        FImport->setEnabled(FForm->ImportEnabled());
+    });
     connect(button("bExport", "Export            ", ""), &QPushButton::clicked, this,
             [this] { Guarded([this] { FForm->bExportClick(); }); });
     connect(button("bChangeImp", " Aktualisierung",
@@ -279,7 +287,8 @@ void TRPSPanel::BuildControls() {
     FSpannerAktiv = new QCheckBox(S(TranslateText("Spanner aktiv")), bottom);
     FSpannerAktiv->setObjectName("cbSpannerAktiv");
     FSpannerAktiv->setChecked(true);
-    connect(FSpannerAktiv, &QCheckBox::toggled, this, [this](bool On) { FForm->SetSpannerAktiv(On); });
+    connect(FSpannerAktiv, &QCheckBox::toggled, this,
+            [this](bool On) { FForm->SetSpannerAktiv(On); });
     buttons->addWidget(FSpannerAktiv);
     bottomLayout->addLayout(buttons);
     bottomLayout->addStretch(1);
@@ -401,10 +410,10 @@ void TRPSPanel::RefreshNaviButtons() {
         const TRPSNaviButton& n = FForm->Navi()[static_cast<size_t>(i)];
         QPushButton* b = FNavi[static_cast<size_t>(i)];
         b->setText(S(n.Caption));
-        b->setStyleSheet(QString("QPushButton { background-color: %1; color: %2; font-weight: %3; "
-                                 "border: 1px solid gray; padding: 0; }")
-                             .arg(Q(n.Color).name(), Q(n.FontColor).name(),
-                                  n.Bold ? "bold" : "normal"));
+        b->setStyleSheet(
+            QString("QPushButton { background-color: %1; color: %2; font-weight: %3; "
+                    "border: 1px solid gray; padding: 0; }")
+                .arg(Q(n.Color).name(), Q(n.FontColor).name(), n.Bold ? "bold" : "normal"));
     }
 }
 
@@ -546,6 +555,10 @@ void TRPSPanel::HintChanged() {
 }
 
 void TRPSPanel::Repaint() {
+    if (FShowInfoHint->isChecked() != FForm->InfoHints()) {
+        const QSignalBlocker silent(FShowInfoHint);
+        FShowInfoHint->setChecked(FForm->InfoHints());
+    }
     FSyncing = true;
     FModel->Reset();
     FSyncing = false;
