@@ -665,6 +665,20 @@ TAdaptation& TAdaptationList::InsertCopy(int Index, const TAdaptation& Src) {
     return *a.release();
 }
 
+TAdaptation* TAdaptationList::Extract(int Index) {
+    QV_ASSERT(Index >= 0 && Index < Count());
+    TAdaptation* a = FItems[static_cast<size_t>(Index)];
+    FItems.erase(FItems.begin() + Index);
+    return a;
+}
+
+void TAdaptationList::Delete(int Index) {
+    TAdaptation* a = Extract(Index);
+    if (FBaseModel) {
+        delete a;
+    }
+}
+
 TAdaptation& TAdaptationList::AddRead(int Id, TBaseModel* ABaseModel) {
     // Ids name sections and folders: a second one would write over the first.
     if (GetByRefId(Id)) {

@@ -389,6 +389,10 @@ public:
     TAdaptation& CreateNew();
     TAdaptation& InsertNew(int Index);
     TAdaptation& InsertCopy(int Index, const TAdaptation& Src);
+    // Takes the adaptation out; the caller owns it then (or nobody, for a selection).
+    TAdaptation* Extract(int Index);
+    // Takes the adaptation out and frees it when the list owns it.
+    void Delete(int Index);
 
     void ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel);
     void ReadFromIniFileLegacy(TSysIniFile& Ini);

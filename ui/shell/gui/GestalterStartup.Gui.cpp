@@ -27,6 +27,7 @@
 #include "LMForms.h"
 #include "Pathes.Gui.h"
 #include "ProgInfo.Gui.h"
+#include "RPS.Gui.h"
 #include "SysGuiApp.Gui.h"
 #include "GestalterParams.Gui.h"
 #include "ProfilAssi.Gui.h"
@@ -95,7 +96,11 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     FAdaMeasure = std::make_unique<TAdaMeasureFormGui>();
     FCommandLine = std::make_unique<TGestalterCommandLine>(Params);
     FCompanions.CommandLineModes = FCommandLine.get();
+    // The adaptation table.
+    FAdaTable = new TRPSPanel;
+    FCompanions.AdaptationTable = &FAdaTable->Form();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
     FCommandLine->Attach(Core());
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
@@ -131,6 +136,7 @@ TMainWindowParts::~TMainWindowParts() {
     FFreestyleBuilder.reset();
     FFrameBuilder.reset();
     FCommandLine.reset();
+    delete FAdaTable.data();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include "GestalterCompanions.h"
 #include "SysUiHook.Gui.h"
 
@@ -22,6 +24,7 @@ class TGestalterParamsWindow;
 class TMFMFGui;
 class TFSMFGui;
 class TAdaMeasureFormGui;
+class TRPSPanel;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -44,6 +47,8 @@ public:
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
     TToolboxWindow& Toolbox() { return *FToolbox; }
+    // The adaptation table's panel, for the toolbox page "Positionstabelle".
+    TRPSPanel& AdaTable() { return *FAdaTable; }
 
 private:
     std::unique_ptr<TQvBuilderMF> FHost;
@@ -63,6 +68,8 @@ private:
     std::unique_ptr<TFSMFGui> FFreestyleBuilder;
     std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;
     std::unique_ptr<TAdaMeasureFormGui> FAdaMeasure;
+    // Freed after the window; a page that took it over may have freed it already.
+    QPointer<TRPSPanel> FAdaTable;
 };
 
 // Tells the form registration how the form classes of the program are made.
