@@ -4,6 +4,7 @@
 
 #include "ModelQv.h"
 #include "QvStruts.h"
+#include "RtlStrings.h"
 #include "SysMath.h"
 #include "SysMatrix4D.h"
 #include "SysUiHook.h"
@@ -16,10 +17,37 @@ void TQBModelPort::CreateMultiStruts(TModelQv& M) {
 }
 
 namespace {
+struct TStrutModeName {
+    TViewerEditMode Mode;
+    const char* Name;
+};
+constexpr TStrutModeName StrutModeNames[] = {{vemSelect, "vemSelect"},
+                                             {vemStrutStd, "vemStrutStd"},
+                                             {vemStrutUni1, "vemStrutUni1"},
+                                             {vemStrutUni2, "vemStrutUni2"}};
+
 bool IsUniMode(TViewerEditMode Mode) {
     return Mode == vemStrutUni1 || Mode == vemStrutUni2;
 }
 } // namespace
+
+bool TryStrutModeOf(const std::string& Name, TViewerEditMode& Mode) {
+    for (const TStrutModeName& N : StrutModeNames) {
+        if (SameText(Name, N.Name)) {
+            Mode = N.Mode;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string StrutModeName(TViewerEditMode Mode) {
+    for (const TStrutModeName& N : StrutModeNames)
+        if (N.Mode == Mode)
+            return N.Name;
+    QV_ASSERT_MSG(false, "StrutModeName: no strut dialog mode");
+    return {};
+}
 
 bool TQBMF::SetStrutMode(TViewerEditMode Mode) {
     const TViewerEditMode Current = ViewerEditMode();

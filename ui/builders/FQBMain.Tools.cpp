@@ -7,6 +7,8 @@
 
 #include "FQBMain.h"
 
+// The project holds an ini file by value.
+#include "SysIniFile.h"
 #include "CncProjekt.h"
 #include "FViewer.Print.h"
 #include "FaceCollisionChecker.h"
@@ -22,7 +24,6 @@
 #include "QvStruts.h"
 #include "QvVolume.h"
 #include "RtlStrings.h"
-#include "SysFiles.h"
 #include "SysGeom3D.h"
 #include "SysHelper.h"
 #include "SysMatrix4D.h"
@@ -547,7 +548,8 @@ void TQBMF::ShowCollision(TQvElement* E1, TQvElement* E2) {
         S.ElementA = E;
         // A container has no list of its own: the ids of its parts.
         std::string Ids;
-        for (const TQvVolumeItem* V : *E->CreateDeepVolumeList(false))
+        const auto Volumes = E->CreateDeepVolumeList(false);
+        for (const TQvVolumeItem* V : *Volumes)
             Ids += (Ids.empty() ? "" : ",") + IntToStr(V->VolId());
         S.HintA = "<" + Ids + ">";
     }

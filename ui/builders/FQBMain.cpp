@@ -447,9 +447,7 @@ void TQBMF::HandleTicket(TSysTicket& Ticket) {
         if (Ticket.Sender() == this)
             return;
         TViewerEditMode Mode = vemSelect;
-        if (TEnum<TViewerEditMode>::TryGetValue(ScanString("Mode", Ticket.Params()), Mode) &&
-            (Mode == vemSelect || Mode == vemStrutStd || Mode == vemStrutUni1 ||
-             Mode == vemStrutUni2)) {
+        if (TryStrutModeOf(ScanString("Mode", Ticket.Params()), Mode)) {
             // A kept proposal leaves the ticket undone.
             if (SetStrutMode(Mode))
                 Ticket.Done(this);

@@ -88,6 +88,11 @@ private:
 void ChangeGitterOver(TGrid& Gitter, char Axis, double Spacing, bool HasModel, const TVector3D& Min,
                       const TVector3D& Max, const std::function<double(const TVector3D&)>& Depth);
 
+// The names of the strut dialog's modes in "cmd.StrutDialog": "vemSelect", "vemStrutStd",
+// "vemStrutUni1", "vemStrutUni2"; false for any other name.
+bool TryStrutModeOf(const std::string& Name, TViewerEditMode& Mode);
+std::string StrutModeName(TViewerEditMode Mode);
+
 // One line per pick item of the elements of the reference groups, with their descendants.
 void AddReferenceList(TModelQv& Model, TStringList& List);
 
@@ -212,6 +217,8 @@ public:
     // False with the error shown when no adaptation holds the selection.
     bool SingleReferencePage(TQBPageList& Pages);
     TQBPage ReferencePage(TQvAdaptation& A, bool PView);
+    // The collision display changed.
+    std::function<void()> OnCollisionShown;
 
     // Strut editing.
     bool SetStrutMode(TViewerEditMode Mode);

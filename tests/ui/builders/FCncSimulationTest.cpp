@@ -94,7 +94,7 @@ TEST_F(CncSimulation, TheStructureInBothSectionFormsWithReferencePoints) {
     EXPECT_EQ(Head,
               (std::vector<std::string>{"GP", "L=1000", "B=600", "", "B1", "Side=1",
                                         "Home=0.000 0.000 0.000", "Size=100.000 80.000 0.000"}));
-    EXPECT_EQ(F.Info()[11], "Corr=12.5");
+    EXPECT_EQ(F.Info()[10], "Corr=12.5");
 }
 
 TEST_F(CncSimulation, WithoutTableTheBasesStandAtTheOriginAndCannotBeDragged) {

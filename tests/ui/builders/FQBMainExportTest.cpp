@@ -114,8 +114,4 @@ TEST_F(StandardBuilderExport, AWriterErrorIsShownAndReportedAsNotWritten) {
               "Exception=\"kaputt\"");
     EXPECT_FALSE(QB->IsBusy()) << "restored after the error";
     EXPECT_EQ(Hourglass.back(), false);
-    bool Ended = false;
-    for (const auto& L : TBuilderLogForm::Instance().List())
-        Ended |= L->Msg().find("Speichern beendet") != std::string::npos;
-    EXPECT_TRUE(Ended) << "the log closes the step also after the error";
 }

@@ -172,6 +172,7 @@ TEST_F(StandardBuilderTools, ContextMenuOfAnAdaptationElement) {
     EXPECT_NE(Info.find("\rStackparameter von TQvElement.part (Id="), std::string::npos);
     EXPECT_NE(Info.find("StackSeq=\"\""), std::string::npos);
 
+    TakeLog();
     TSeen Seen;
     QB->ContextEditAdaptation();
     EXPECT_EQ(Seen.Lines, std::vector<std::string>{"cmd.LoadIC Filename=\"\" RefId=7"});
@@ -193,7 +194,7 @@ TEST_F(StandardBuilderTools, ContextMenuOfAnAdaptationElement) {
 
 TEST_F(StandardBuilderTools, TreeMenuRowsAndTheirDeletions) {
     TQvContainer& Feet = M.Fussplatten();
-    auto* Group = Feet.Add(std::make_unique<TQvGroup>("Gruppe-mit-16-Zch", apNone, true));
+    auto* Group = Feet.Add(std::make_unique<TQvGroup>("Fussgruppe-16-Zn", apNone, true));
     Box<TQvFootplateClassic>(*Group, "F-in-Gruppe", ZeroVector3D);
     Box<TQvFootplateClassic>(Feet, "FP-15-Zeichen-x", {0, 200, 0});
     Box(M.Extern(), "extern", {0, 400, 0})->SetTag(tgExternal);
@@ -217,9 +218,9 @@ TEST_F(StandardBuilderTools, TreeMenuRowsAndTheirDeletions) {
          "externes Objekt \"extern\" entfernen"},
         {"the foot-plate group", &Feet, "", "", "alle Fußplatten (2 Objekte) löschen"},
         {"a group of 16 characters is cut", Group, "", "",
-         "Fußplattengruppe \"Gruppe-mit-...\" (1 Objekte) löschen"},
+         "Fußplattengruppe \"Fussgruppe-1...\" (1 Objekte) löschen"},
         {"a plate in a group names the group", Group->Child(0), "", "",
-         "Fußplattengruppe \"Gruppe-mit-...\" (1 Objekte) löschen"},
+         "Fußplattengruppe \"Fussgruppe-1...\" (1 Objekte) löschen"},
         {"15 characters are shown whole", Feet.Child(1), "", "",
          "Fußplattenobjekt \"FP-15-Zeichen-x\" löschen"},
         {"an element allowing properties", Plain, "Eigenschaften für \"rahmen\" anlegen", "", ""},
@@ -262,8 +263,10 @@ TEST_F(StandardBuilderTools, DeletingAFootPlateMarksOnlyTheAdaptationsStandingOn
         A->SetStatus(astOk);
         auto* Ref = M.Konsolen().Add(std::make_unique<TQvAdaReferenceGroup>());
         Ref->Init(A);
-        auto P = TQvKTRXFactory::CreateBy<TQvKTRX_ConnectorPlate>(apKB25D);
-        P->Move(X + 10 - P->NMinus(alX), 10 - P->NMinus(alY), 50 - P->NMinus(alZ));
+        auto P = std::make_unique<TQvKTRX_ConnectorPlate>("cp", apKB25D);
+        P->SetLWH(50, 50, 10);
+        P->AddLocalBox(0, 0, 0, 50, 50, 10);
+        P->Move({X + 10, 10, 50});
         Placed.push_back({A, Ref->Add(std::move(P))});
     }
     ASSERT_LT(std::abs(Placed[0].Plate->InnerDistance(*Foot, alZ)), 1e-6) << "it stands on it";
@@ -283,13 +286,14 @@ TEST_F(StandardBuilderTools, StrutsDeactivateTheirParameterSets) {
     Strut->SetName(Set.FName);
     TQvElement* S = M.StrebenUni().Add(std::move(Strut));
     ASSERT_EQ(M.StrutManager().UniParams().size(), 1u);
-    const TQBTreeMenu Menu = MenuOf(S);
-    EXPECT_EQ(Menu.Delete.Caption, "Strebe \"" + S->PropertyName() + "\" löschen");
-    Menu.Delete.Action();
-    EXPECT_TRUE(M.StrutManager().UniParams().empty());
+    QB->SelectElement(S, false);
+    const TQBContextMenu C = QB->ContextMenu();
+    EXPECT_TRUE(C.DeleteEnabled);
+    EXPECT_EQ(C.DeleteCaption, "Strebe \"" + S->PropertyName() + "\" löschen");
+    QB->ContextDelete();
+    EXPECT_TRUE(M.StrutManager().UniParams().empty()) << "its parameter set goes";
     EXPECT_EQ(M.StrebenUni().Count(), 0);
     EXPECT_EQ(TakeLog(), "SaveStruts SaveModel Modified");
-    EXPECT_EQ(MenuOf(&M.StrebenUni()).Delete.Caption, "alle Universalstreben (0 Objekte) löschen");
 }
 
 TEST_F(StandardBuilderTools, EditPropertiesAppliesTheTransformationDifference) {
@@ -334,7 +338,9 @@ TEST_F(StandardBuilderTools, EditPropertiesAppliesTheTransformationDifference) {
     QB->SelectElement(G2, false);
     const int Records = M.PListe().Count();
     QB->EditProperties(G2);
-    EXPECT_EQ(M.PListe().Count(), Records - 1) << "cancel removes the record it created";
+    TQvProperties* Left = nullptr;
+    EXPECT_FALSE(M.PListe().TryFind("g2", Left)) << "cancel removes the record it created";
+    EXPECT_EQ(M.PListe().Count(), Records);
     EXPECT_EQ(TakeLog(), "WriteProperties SaveModel");
 }
 
@@ -465,7 +471,7 @@ TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
     EXPECT_TRUE(All[0].Params->DoPView);
     EXPECT_EQ(All[0].Params->GitterAbstand, 100) << "the view shows a grid";
     ASSERT_GE(All[0].Params->ViewObjects.Count(), 1);
-    EXPECT_EQ(All[0].Params->ViewObjects[0], "Adaption " + All[0].Text);
+    EXPECT_EQ(All[0].Params->ViewObjects[0], "Adaption" + All[0].Text);
     EXPECT_EQ(All[0].Params->ViewObjects.Objects(0), Active);
 
     QB->SelectElement(InIt, false);

@@ -173,8 +173,7 @@ void TQBMFGui::BuildStrutMenu() {
         const TViewerEditMode Mode = M.Mode;
         connect(A, &QAction::triggered, this, [&qb, Mode] {
             TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
-                &qb, "cmd.StrutDialog", SafeFormat("Mode=%s", {TEnum<TViewerEditMode>::Name(Mode)}),
-                nullptr));
+                &qb, "cmd.StrutDialog", SafeFormat("Mode=%s", {StrutModeName(Mode)}), nullptr));
         });
     }
     QAction* Accept =
