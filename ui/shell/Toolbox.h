@@ -346,6 +346,8 @@ public:
     void SetSettingsButtonsEnabled(bool Enabled) override;
     void ClickSettingsButton() override;
     void SetStrutDialogEnabled(bool Enabled) override;
+    // The main window ends its pseudo-modal state.
+    void RestoreMultiFrameControls() override { BeforeRebuildFromMF(); }
     void SetStructurePageVisible(bool Visible) override;
     bool ShowsStructurePage() const override { return State.Active == Toolbox::tabBuilderResTV; }
     void SwitchSystem(TSystem System) override { ChangeSys(System, false); }
