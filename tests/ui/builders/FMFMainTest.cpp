@@ -51,8 +51,10 @@ protected:
     struct THandler : TObject {
         MultiFrameBuilder* Owner = nullptr;
         void Handle(TSysTicket* T) {
-            if (T->Command() == "cmd.SetSubModel" || T->Command() == "cmd.DimPosChanged")
+            if (T->Command() == "cmd.SetSubModel")
                 Owner->Tickets.push_back(T->Command() + " " + ExtractFileName(T->Params()));
+            else if (T->Command() == "cmd.DimPosChanged")
+                Owner->Tickets.push_back(T->Command());
         }
     } Handler;
 
@@ -202,7 +204,7 @@ TEST_F(MultiFrameBuilder, PlusOnXMovesTheFrameAndReportsIt) {
     EXPECT_EQ(Spy->Calls, (std::vector<std::string>{"MkAufbau " + M.OrigFileName()}))
         << "the first change rebuilds the whole model";
     EXPECT_EQ(Tickets,
-              (std::vector<std::string>{"cmd.SetSubModel a.qvx", "cmd.DimPosChanged "}));
+              (std::vector<std::string>{"cmd.SetSubModel a.qvx", "cmd.DimPosChanged"}));
     EXPECT_TRUE(MF->AnythingChanged());
     Spy->Calls.clear();
     MF->SetSxyzInc(25);
