@@ -215,7 +215,10 @@ void TMFMF::RefreshTree() {
 }
 
 void TMFMF::RebuildModel(TModelQv* M) {
+    // The tree keeps the selected position across the refill.
+    const TModelTreeNode* Keep = FSelectedNode;
     SelectNode(nullptr);
+    FSelectedNode = Keep;
     if (M)
         FPort->MkAufbauFrameOnly(*M);
     RefreshTree();
@@ -251,6 +254,7 @@ void TMFMF::SelectNode(const TModelTreeNode* Node) {
     TQvProperties* Props = nullptr;
     if (!GetTreeNodeObjects(Path, Model, Element, Props))
         return;
+    FSelectedNode = Node;
     if (Model != FCurrSelectedModel) {
         if (FCurrSelectedModel) {
             ShowValues(nullptr);

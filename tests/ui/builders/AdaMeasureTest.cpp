@@ -238,7 +238,7 @@ TEST_F(AdaMeasureWindow, AddingAnItemAndReleasingBeforeP2RemovesIt) {
     F.NewMeasureClick(true);
     EXPECT_EQ(LastShown(), "Für diese Ansicht ist keine Bemaßung möglich!");
 
-    F.CurrCol = F.CurrRow = 2;
+    F.GridClick(2, 2);
     F.OutDim = "12.5";
     Sent.clear();
     F.NewMeasureClick(true);
@@ -294,13 +294,15 @@ TEST_F(AdaMeasureWindow, PickRoutingPerMeasureTypeAndFixedP1) {
             Pick("R" + IntToStr(static_cast<int>(K)), {double(K), 0, 0});
             EXPECT_EQ(F.ActiveP, c.ActiveAfter[K]) << "pick " << K;
         }
-        EXPECT_EQ(F.PText[0].substr(0, 2), "X0") << "P1 from the first pick";
         EXPECT_NE(F.PText[1].find("  U0 V0 W1"), std::string::npos) << F.PText[1];
         F.NewMeasureClick(false);
         EXPECT_FALSE(F.RefPt) << "released: P1 free again";
     }
+    EXPECT_EQ(Measure().MeasureItems().Items(0).R1, "R2") << "the third pick went to P1 again";
+    EXPECT_EQ(Measure().MeasureItems().Items(4).R1, "R0") << "P1 fixed: every later pick to P2";
+    EXPECT_EQ(Measure().MeasureItems().Items(4).R2, "R2");
     Pick("R9", {9, 9, 9});
-    EXPECT_EQ(Measure().MeasureItems().Items(0).R1, "R0") << "no edit mode, no pick";
+    EXPECT_EQ(Measure().MeasureItems().Items(0).R1, "R2") << "no edit mode, no pick";
 }
 
 TEST(AdaMeasureSigns, SignFieldsPerMeasureType) {

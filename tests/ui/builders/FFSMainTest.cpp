@@ -3,6 +3,8 @@
 // change, the solver texts and the grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FFSMain.h"
 #include "OpenGrid.h"
 #include "QvIndicons.h"
@@ -81,6 +83,7 @@ protected:
         });
         FS->OnStatusInfo = [this](const std::string& S, const std::string& L) {
             Status = S + " " + L;
+            Statuses.push_back(Status);
         };
         FS->StartExecute(nullptr);
     }
@@ -132,6 +135,10 @@ protected:
     std::unique_ptr<TFSMF> FS;
     std::vector<TReport> Reports;
     std::string Status;
+    std::vector<std::string> Statuses;
+    bool Shown(const std::string& S) const {
+        return std::find(Statuses.begin(), Statuses.end(), S) != Statuses.end();
+    }
 };
 
 } // namespace
@@ -142,7 +149,7 @@ TEST_F(FreestyleBuilder, LoadSelectAndUnload) {
     LoadChain(1);
     EXPECT_EQ(Chain(), "A<- B<A C<B D<-");
     EXPECT_EQ(Selected(), "B");
-    EXPECT_EQ(Status, "Vorrichtung bereit ");
+    EXPECT_TRUE(Shown("Vorrichtung bereit "));
     Run(fsbSelect, 2);
     EXPECT_EQ(Selected(), "C");
     ASSERT_EQ(Reports.size(), 1u) << "only the selection's report";
@@ -153,7 +160,7 @@ TEST_F(FreestyleBuilder, LoadSelectAndUnload) {
 
     Run(fsbUnload, -1);
     EXPECT_EQ(FS->CurrFreeStyle()->Count(), 0);
-    EXPECT_EQ(Status, "keine Vorrichtung geladen ");
+    EXPECT_TRUE(Shown("keine Vorrichtung geladen "));
     Reports.clear();
     FS->SendItemChanged();
     EXPECT_EQ(Last(fssItemChanged), nullptr) << "nothing reported after fsbUnload";

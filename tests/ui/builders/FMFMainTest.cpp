@@ -51,8 +51,10 @@ protected:
     struct THandler : TObject {
         MultiFrameBuilder* Owner = nullptr;
         void Handle(TSysTicket* T) {
-            if (T->Command() == "cmd.SetSubModel" || T->Command() == "cmd.DimPosChanged")
+            if (T->Command() == "cmd.SetSubModel")
                 Owner->Tickets.push_back(T->Command() + " " + ExtractFileName(T->Params()));
+            else if (T->Command() == "cmd.DimPosChanged")
+                Owner->Tickets.push_back(T->Command());
         }
     } Handler;
 
@@ -201,8 +203,9 @@ TEST_F(MultiFrameBuilder, PlusOnXMovesTheFrameAndReportsIt) {
     EXPECT_FALSE(A->RahmenPosCalc());
     EXPECT_EQ(Spy->Calls, (std::vector<std::string>{"MkAufbau " + M.OrigFileName()}))
         << "the first change rebuilds the whole model";
-    EXPECT_EQ(Tickets,
-              (std::vector<std::string>{"cmd.SetSubModel a.qvx", "cmd.DimPosChanged "}));
+    EXPECT_EQ(Tickets, (std::vector<std::string>{"cmd.SetSubModel a.qvx", "cmd.SetSubModel a.qvx",
+                                                 "cmd.DimPosChanged"}))
+        << "the rebuild selects the model's node again, then the change is reported";
     EXPECT_TRUE(MF->AnythingChanged());
     Spy->Calls.clear();
     MF->SetSxyzInc(25);
