@@ -16,12 +16,13 @@
 #include "SysJobScheduler.h"
 
 int RunBatchBuild(const std::vector<std::string>& Params,
-                  const GestalterBatch::TBatchOptions& Options, GestalterBatch::TBatchUiHook& Hook) {
+                  const GestalterBatch::TBatchOptions& Options,
+                  GestalterBatch::TBatchUiHook& Hook) {
     using namespace GestalterBatch;
     TQvBuilderMF host;
-    TQBMF qb(std::make_unique<TDrawKernelDummy>("QB", nullptr, nullptr, nullptr),
-             [] { return 0u; }, JobScheduler(),
-             std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));
+    TQBMF qb(
+        std::make_unique<TDrawKernelDummy>("QB", nullptr, nullptr, nullptr), [] { return 0u; },
+        JobScheduler(), std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));
     host.SetBuilder(mfQBMain, &qb);
     TGestalterView view;
     TBatchDialogs dialogs;

@@ -187,18 +187,22 @@ void ReportStart() {
 // window ("/Screenshot=<file>") and the end ("/Quit").
 void AfterMainWindowReady(TMainWindowParts& Main) {
     // what the window opened on, for unattended runs
-    std::cout << "Project: " << GetShownProjectFileName() << ", consoles: "
-              << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
+    std::cout << "Project: " << GetShownProjectFileName()
+              << ", consoles: " << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
               << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
     std::cout << "Main window ready" << std::endl;
     const std::string shot = AppOptions().AsString("Screenshot");
-    if (!shot.empty()) {
-        const bool saved = SaveWindowPicture(Main.Window(), shot);
-        std::cout << (saved ? "Screenshot: " : "Screenshot failed: ") << shot << std::endl;
-    }
-    if (AppOptions().AsBoolean("Quit", false)) {
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
+    const bool quit = AppOptions().AsBoolean("Quit", false);
+    // the picture after the views have drawn and the build's progress window has gone
+    QTimer::singleShot(shot.empty() ? 0 : 1500, qApp, [&Main, shot, quit] {
+        if (!shot.empty()) {
+            const bool saved = SaveWindowPicture(Main.Window(), shot);
+            std::cout << (saved ? "Screenshot: " : "Screenshot failed: ") << shot << std::endl;
+        }
+        if (quit) {
+            QCoreApplication::quit();
+        }
+    });
 }
 
 // The forms in their order, the message loop, and the forms freed again.
@@ -243,7 +247,8 @@ int main(int argc, char** argv) {
     const TOptions options = GestalterBatch::ParseOptions(params);
     const bool batch = GestalterBatch::IsBatch(options);
     GestalterBatch::TBatchOptions batchOptions;
-    if (std::string error; batch && !GestalterBatch::ReadBatchOptions(options, batchOptions, error)) {
+    if (std::string error;
+        batch && !GestalterBatch::ReadBatchOptions(options, batchOptions, error)) {
         std::cerr << error << "\n";
         return 1;
     }
@@ -293,8 +298,7 @@ int main(int argc, char** argv) {
             ConnectArticleDatabase();
             exitCode = RunBatchBuild(params, batchOptions, batchHook);
         } else {
-            QApplication::setApplicationDisplayName(
-                QStr(GetAppVersionInfo().Value("ProductName")));
+            QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
             ConnectArticleDatabase();
             gui.Initialize();
             ReportStart();

@@ -20,7 +20,6 @@ extern char** environ;
 namespace BenchProgramStart {
 namespace fs = std::filesystem;
 
-
 // A HOME and XDG folders of their own, made fresh and removed again.
 class TFreshFolders {
 public:

@@ -41,9 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         }
         TBaseModel design;
         TBaseModel::TAdaptation& ada = RemoteConsole::PrepareDesign(design);
-        RemoteConsole::Import(design, ada, data, [](TSpann, TSpConn, TProfil, int) {
-            return std::string("S");
-        });
+        RemoteConsole::Import(design, ada, data,
+                              [](TSpann, TSpConn, TProfil, int) { return std::string("S"); });
         for (const std::string* t : {&ada.X, &ada.Y, &ada.Z, &ada.U, &ada.V, &ada.W}) {
             if (!Finite(*t)) {
                 FuzzFail("remote", Exception("an imported text is no finite number: " + *t));

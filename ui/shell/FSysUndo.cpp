@@ -14,8 +14,8 @@ TSysUndoFormParams::~TSysUndoFormParams() {
 }
 
 const std::vector<std::string>& TSysUndoFormParams::Headers() {
-    static const std::vector<std::string> headers = {"", "UndoItem.ClassName",
-                                                     "Control.ClassName", "Control.Name", "Value"};
+    static const std::vector<std::string> headers = {"", "UndoItem.ClassName", "Control.ClassName",
+                                                     "Control.Name", "Value"};
     return headers;
 }
 

@@ -103,8 +103,7 @@ bool ReadBatchOptions(const TOptions& Options, TBatchOptions& Batch, std::string
 
 // ---- questions, dialogs and the information list ------------------------------------------------
 
-int TBatchUiHook::ShowMessage(const std::string& Text, const std::string& Caption,
-                              unsigned Flags) {
+int TBatchUiHook::ShowMessage(const std::string& Text, const std::string& Caption, unsigned Flags) {
     std::string line = Text;
     for (char& c : line) {
         if (c == '\r') {
@@ -166,9 +165,9 @@ void TGestalterBatch::Fail(const std::string& Text) {
 }
 
 int TGestalterBatch::Run(const TBatchOptions& Options) {
-    GlobalLogger().Info("Batch: Design=%s Build=%s Out=%s",
-                        {Options.Design, std::string(Options.Quick ? "quick" : "normal"),
-                         Options.OutFolder()});
+    GlobalLogger().Info(
+        "Batch: Design=%s Build=%s Out=%s",
+        {Options.Design, std::string(Options.Quick ? "quick" : "normal"), Options.OutFolder()});
     bool loaded = false;
     try {
         loaded = FileExists(Options.Design) && FMain.LadenProjektIntern(Options.Design);
@@ -207,8 +206,7 @@ int TGestalterBatch::Build(const TBatchOptions& Options) {
         for (const auto& item : TBuilderLogForm::Instance().List()) {
             if (item->Cat() == lcError) {
                 FErrors.push_back(item->Msg());
-            } else if (item->Cat() == lcWarn &&
-                       item->Msg() == TranslateText(TQBMF::BreakText)) {
+            } else if (item->Cat() == lcWarn && item->Msg() == TranslateText(TQBMF::BreakText)) {
                 FErrors.push_back(item->Msg());
             }
         }

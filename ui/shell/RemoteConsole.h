@@ -75,7 +75,7 @@ public:
     const TRemoteData& Data() const { return FData; }
 
     // Shown information and warnings; the UI hook's boxes unless set.
-    std::function<void(const std::string& Text)> OnInfo, OnIncomplete;
+    std::function<void(const std::string&Text)> OnInfo, OnIncomplete;
 
 private:
     std::string FFileName;

@@ -300,8 +300,7 @@ void TUndoPanel::DoExit(TUndoControl& Control) {
     if (FUndoStatus == usBusy || !FindField(&Control)) {
         return;
     }
-    QV_ASSERT_MSG(FUndoStatus == usReady && FItem && &FItem->Control() == &Control,
-                  Control.Name());
+    QV_ASSERT_MSG(FUndoStatus == usReady && FItem && &FItem->Control() == &Control, Control.Name());
     const bool changed = FItem->ValueChanged();
     Record();
     SetStatus(usIdle);

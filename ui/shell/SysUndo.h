@@ -15,8 +15,16 @@
 QV_ENUM(TUndoDirection, udNone, udBack, udFore)
 QV_ENUM(TUndoStatus, usIdle, usReady, usBusy)
 
-enum class TUndoControlKind { Edit, CheckBox, RadioButton, SpeedButton, ComboBox, StringGrid,
-                              Container, Other };
+enum class TUndoControlKind {
+    Edit,
+    CheckBox,
+    RadioButton,
+    SpeedButton,
+    ComboBox,
+    StringGrid,
+    Container,
+    Other
+};
 
 // A control as the undo manager sees it: kind, name, tree, focus and value.
 class TUndoControl {

@@ -37,8 +37,11 @@ TEST(GestalterOptions, FirstParameterIsTheHeaderUnlessItIsAnOwnOption) {
     };
     const TCase Cases[] = {
         {"an absolute path is no option", {"/home/u/a.qvx", "/Batch"}, "/home/u/a.qvx", true, ""},
-        {"a name with blanks stays one", {"/tmp/a b.qvx", "/Batch", "/Out=/tmp/x y"},
-         "/tmp/a b.qvx", true, "/tmp/x y"},
+        {"a name with blanks stays one",
+         {"/tmp/a b.qvx", "/Batch", "/Out=/tmp/x y"},
+         "/tmp/a b.qvx",
+         true,
+         "/tmp/x y"},
         {"an own option first leaves no header", {"/Batch", "/home/u/a.qvx"}, "", true, ""},
         {"own options regardless of case", {"/remotev5"}, "", false, ""},
         {"the most recent file", {"*"}, "*", false, ""},
@@ -61,8 +64,8 @@ TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
     EXPECT_FALSE(B.Quick);
     EXPECT_EQ(B.Name(), "Teil 1");
     EXPECT_EQ(B.OutFolder(), "/w/Teil 1-batch") << "default beside the design";
-    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}),
-                                 B, Error));
+    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}), B,
+                                 Error));
     EXPECT_TRUE(B.Quick);
     EXPECT_EQ(B.OutFolder(), "/o");
     EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=fast"}), B, Error));

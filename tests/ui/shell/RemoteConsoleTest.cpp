@@ -16,8 +16,8 @@ namespace {
 TStringList File(const std::string& L1, const std::string& L3, const std::string& L5,
                  const std::string& L7) {
     TStringList L;
-    for (const std::string& S : {L1, std::string("-"), L3, std::string("-"), L5,
-                                 std::string("-"), L7}) {
+    for (const std::string& S :
+         {L1, std::string("-"), L3, std::string("-"), L5, std::string("-"), L7}) {
         L.Add(S);
     }
     return L;
@@ -59,7 +59,8 @@ TEST(RemoteConsoleRead, IncompleteFiles) {
     }
     const TCase Cases[] = {
         {"six lines", six},
-        {"P equal to Q gives no direction", File("X=1 Y=2 Z=3", "X=1 Y=2 Z=3", "Qv25 Qv25", "anPkt")},
+        {"P equal to Q gives no direction",
+         File("X=1 Y=2 Z=3", "X=1 Y=2 Z=3", "Qv25 Qv25", "anPkt")},
         {"both points missing", File("", "", "Qv25 Qv25", "anPkt")},
         {"coordinate beyond the range", File("X=100001", "X=0", "Qv25", "anPkt")},
         {"offset beyond the range", File("X=0", "X=1", "Qv25 Qv25 Y=-200000", "anPkt")},
@@ -82,7 +83,7 @@ TEST(RemoteConsoleRead, IncompleteFiles) {
 
 TEST(RemoteConsoleMap, ContactCodesAndProfiles) {
     const std::pair<const char*, TAnlage> Codes[] = {
-        {"ANBOB", anBoB}, {"anbob", anBoB}, {"AnBmB", anBmB}, {"anpkt", anPkt},
+        {"ANBOB", anBoB}, {"anbob", anBoB},   {"AnBmB", anBmB}, {"anpkt", anPkt},
         {"ANLIN", anLin}, {"anfla", anFlach}, {"anXYZ", anPkt}, {"", anPkt},
     };
     for (const auto& [Code, Kind] : Codes) {
@@ -143,8 +144,8 @@ TEST(RemoteConsoleMap, SixDirections) {
 }
 
 TEST(RemoteConsoleMap, PositionRoundingAndOffsets) {
-    TImported A(File("X=59.9 Y=60 Z=-20.5", "X=59.9 Y=60 Z=79.5", "KB40 KB25 X=1 Y=2 Z=3 VR",
-                     "ANBOB D10"));
+    TImported A(
+        File("X=59.9 Y=60 Z=-20.5", "X=59.9 Y=60 Z=79.5", "KB40 KB25 X=1 Y=2 Z=3 VR", "ANBOB D10"));
     EXPECT_EQ(A.Ada->X, "59.900");
     EXPECT_EQ(A.Ada->W, "100.000000");
     // 59.9 rounds to 40, 60 to 80, -20.5 to -40; then the offset of dirZP and dx, dy, dz

@@ -77,8 +77,8 @@ using K = TUndoControlKind;
 class SysUndo : public testing::Test {
 protected:
     SysUndo() {
-        for (TFake* C : {&Edit, &Edit2, &Check, &Radio1, &Radio2, &Speed1, &Speed2, &Command,
-                         &Combo, &Grid}) {
+        for (TFake* C :
+             {&Edit, &Edit2, &Check, &Radio1, &Radio2, &Speed1, &Speed2, &Command, &Combo, &Grid}) {
             C->Focus = &Focused;
         }
         Radio1.On = true;
@@ -304,8 +304,8 @@ TEST_F(SysUndo, DiagnosticWindowShowsThePanelAndTheMessages) {
     FocusOn(nullptr);
     EXPECT_EQ(Form.Caption(), "Box");
     ASSERT_EQ(Form.Rows().size(), 3u) << "two items and the empty last row";
-    EXPECT_EQ(Form.Rows()[0], (std::vector<std::string>{"0", "TUndoItemEdit", "TFake", "Edit1",
-                                                        ""}))
+    EXPECT_EQ(Form.Rows()[0],
+              (std::vector<std::string>{"0", "TUndoItemEdit", "TFake", "Edit1", ""}))
         << "an item holds the value to go back to";
     EXPECT_EQ(Form.Rows()[1][4], "False");
     EXPECT_EQ(Form.SelectedRow(), 2);

@@ -50,8 +50,8 @@ TSysUndoForm::TSysUndoForm(QWidget* Parent) : QWidget(Parent) {
 
 bool TSysUndoForm::eventFilter(QObject* Watched, QEvent* Event) {
     if (auto* b = qobject_cast<QToolButton*>(Watched)) {
-        const char* name = Event->type() == QEvent::MouseButtonPress     ? "OnMouseDown"
-                           : Event->type() == QEvent::MouseButtonRelease ? "OnMouseUp"
+        const char* name = Event->type() == QEvent::MouseButtonPress      ? "OnMouseDown"
+                           : Event->type() == QEvent::MouseButtonRelease  ? "OnMouseUp"
                            : Event->type() == QEvent::MouseButtonDblClick ? "OnDblClick"
                                                                           : nullptr;
         if (name) {
