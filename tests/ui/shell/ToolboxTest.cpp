@@ -615,6 +615,23 @@ TEST_F(ToolboxTest, SettingsButtonStartsAndEndsTheFrameSetUp) {
     EXPECT_EQ(Host.Take(), (L{"PseudoModalStart", "ExecMFBuilder"}));
 }
 
+TEST_F(ToolboxTest, EndOfThePseudoModalStateReturnsToTheBasePage) {
+    Model.System = sysCNC;
+    Box.ChangeSys(sysCNC, true);
+    Box.ClickSettingsButton();
+    Box.State.Active = tabReport;
+    Box.RestoreMultiFrameControls();
+    EXPECT_FALSE(Box.State.Down[bEinstellung]);
+    EXPECT_TRUE(Box.State.Enabled[pnCalcMode]);
+    EXPECT_EQ(Box.CurrPage(), tabCNC);
+    // on the general page the controls are taken over and the status groups refilled
+    Box.ActivatePage(tabCommon);
+    Box.State.Common.Dim[0] = "777";
+    Box.RestoreMultiFrameControls();
+    EXPECT_EQ(Model.Len, 777);
+    EXPECT_TRUE(Contains(Box.State.Info, "[" + StatusCaptions().Optionen + "]"));
+}
+
 // ---- information list -------------------------------------------------------------------------
 
 TEST_F(ToolboxTest, InformationListSections) {
@@ -643,6 +660,15 @@ TEST_F(ToolboxTest, InformationListSections) {
     Box.AddToInfo("A", "a1");
     Box.AddToInfo("b", "n");
     EXPECT_EQ(info, (L{"[A]", "a1", "", "[B]", "", "[b]", "n"}));
+}
+
+TEST_F(ToolboxTest, OtherWindowsAddThroughTheTicket) {
+    TGestalterUtils::AddToInfo("RPS", "RPS-03: \"Anlage\" fehlt");
+    TGestalterUtils::AddToInfo("RPS", "zweite");
+    // the sender turns double quotes into single ones
+    EXPECT_EQ(Box.State.Info, (L{"[RPS]", "RPS-03: 'Anlage' fehlt", "zweite"}));
+    TGestalterUtils::AddToInfo("RPS", "");
+    EXPECT_TRUE(Box.State.Info.empty());
 }
 
 TEST_F(ToolboxTest, CtrlClickOnAnAdaptationLineOpensIt) {

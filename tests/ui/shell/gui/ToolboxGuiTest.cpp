@@ -1,6 +1,7 @@
 // The toolbox window and the parameter window on the offscreen platform: widgets forwarding to
 // the cores, the position keys, the borrowed panels and the printout as a PDF file.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -14,6 +15,8 @@
 #include "BaseModelObjects.h"
 #include "GestalterParams.Gui.h"
 #include "GestalterUtils.h"
+#include "Pathes.h"
+#include "StartMenu.Gui.h"
 #include "QvTestSupport.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
@@ -160,6 +163,20 @@ TEST_F(ToolboxGuiTest, ParameterWindowBorrowsThePanelsAndAbortPutsTheRecordBack)
     EXPECT_EQ(rahmen->parentWidget(), home);
     EXPECT_EQ(streben->parentWidget(), home);
     EXPECT_EQ(rahmen->geometry(), rect);
+}
+
+TEST_F(ToolboxGuiTest, StartMenuWindowTakesTheSizeOfItsButtons) {
+    PathSettings().SystemPath = Folders.Tmp.Path();
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = Folders.Tmp / ("t" + std::to_string(i));
+        WriteTextFile(name + ".qvx", std::string("PK\x05\x06") + std::string(18, '\0'));
+        WriteTextFile(name + ".jpg", "jpg");
+    }
+    TStartMenuWindow menu;
+    EXPECT_TRUE(menu.FormShow());
+    EXPECT_EQ(menu.size(), QSize(656, 280));
+    EXPECT_EQ(menu.findChildren<QLabel*>().size(), 10u) << "a label and a picture each";
+    PathSettings().SystemPath.clear();
 }
 
 } // namespace
