@@ -414,7 +414,8 @@ void TGestalterMF::bPseudoModalStop() {
 
 bool TGestalterMF::PrepareExport(bool CalcVB) {
     TQvBuilderMF* Host = FCompanions.BuilderHost;
-    return Host && Host->PrepareExport((std::filesystem::path(AppTempDir()) / "Qv.txt").string(), CalcVB);
+    return Host &&
+           Host->PrepareExport((std::filesystem::path(AppTempDir()) / "Qv.txt").string(), CalcVB);
 }
 
 void TGestalterMF::ModellChangedFromBuilder() {

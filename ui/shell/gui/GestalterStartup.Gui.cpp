@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include "FLanguageChange.Gui.h"
@@ -101,6 +102,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     FCompanions.AdaptationTable = &FAdaTable->Form();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
+    if (QWidget* page = FToolbox->Page(Toolbox::tabRPS)) {
+        QLayout* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
+        layout->addWidget(FAdaTable);
+    }
     FCommandLine->Attach(Core());
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
