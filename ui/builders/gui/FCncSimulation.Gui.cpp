@@ -15,6 +15,7 @@
 
 #include "SysDraw2D.Gui.h"
 #include "SysWin.Messages.h"
+#include "SysWin.Tools.h"
 
 namespace {
 QString Q(const std::string& S) {
