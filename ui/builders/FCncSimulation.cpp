@@ -1,3 +1,4 @@
+// The CNC window's program model (see FCncSimulation.h).
 #include "FCncSimulation.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 // The CNC window's widgets offscreen: the grid shows the rows with header and "end", a drag of
-// a base across the table picture inserts its move, and the page "CNC-Programm" generates.
+// a base across the table picture (mouse events sent to the paint box) inserts its move, and the
+// page "CNC-Programm" generates.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,7 +8,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QPlainTextEdit>
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include "FCncSimulation.Gui.h"
 #include "QvTestSupport.h"
@@ -15,6 +17,12 @@
 #include "SysDraw2D.h"
 
 namespace {
+void Mouse(QWidget* W, QEvent::Type T, const QPoint& P, Qt::MouseButtons Held) {
+    QMouseEvent E(T, QPointF(P), W->mapToGlobal(QPointF(P)),
+                  T == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Held, Qt::NoModifier);
+    QCoreApplication::sendEvent(W, &E);
+}
+
 QPoint PixelOf(TCncSimulationFormGui& W, const TVector2D& V) {
     const TPixelPoint P = W.DS().VToPos(V);
     return {P.X, P.Y};
@@ -43,11 +51,9 @@ TEST(CncSimulationGui, ADragAcrossTheTableInsertsTheMove) {
 
     const QPoint From = PixelOf(W, {50, 40});
     const QPoint To = PixelOf(W, {450, 240});
-    QTest::mousePress(W.PaintBox, Qt::LeftButton, Qt::NoModifier, From);
-    QMouseEvent Move(QEvent::MouseMove, QPointF(To), W.PaintBox->mapToGlobal(QPointF(To)),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(W.PaintBox, &Move);
-    QTest::mouseRelease(W.PaintBox, Qt::LeftButton, Qt::NoModifier, To);
+    Mouse(W.PaintBox, QEvent::MouseButtonPress, From, Qt::LeftButton);
+    Mouse(W.PaintBox, QEvent::MouseMove, To, Qt::LeftButton);
+    Mouse(W.PaintBox, QEvent::MouseButtonRelease, To, Qt::NoButton);
     ASSERT_EQ(Core.Rows().size(), 1u) << "the drop inserted a move";
     EXPECT_EQ(W.Prog->rowCount(), 3);
     EXPECT_EQ(W.Prog->item(1, 1)->text().left(3), "L1 ");
