@@ -7,6 +7,7 @@
 #include "GestalterBatch.h"
 #include "GestalterMain.h"
 #include "GestalterSample.h"
+#include "GestalterStartup.h"
 #include "Pathes.h"
 #include "QvGlobalUtils.h"
 #include "RtlStrings.h"
@@ -53,7 +54,10 @@ void TGestalterCommandLine::Show(const std::string&, const TGestalterPlace&) {
 }
 
 void TGestalterCommandLine::ExecuteCommandLine() {
-    GlobalLogger().Info("%s.%s: %s", {LogName, "ExecuteCommandLine", FOptions.Text()});
+    // the internal-use switch never reaches the log in clear
+    GlobalLogger().Info("%s.%s: %s",
+                        {LogName, "ExecuteCommandLine",
+                         TGestalterStartup::MaskedParams(FOptions.Text(), InternalUseSwitch())});
     FMain->NeuProjekt(false);
     if (FOptions.AsBoolean("AdaTpl", false)) {
         TemplateMode();
