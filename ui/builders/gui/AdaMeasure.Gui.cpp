@@ -37,7 +37,9 @@ TAdaPdfPage::~TAdaPdfPage() = default;
 
 void TAdaPdfPage::Begin(const std::string& Folder, double WidthMM, double HeightMM) {
     FDoc = std::make_unique<TSysPdfDocument>(Folder, 300, DMPAPER_USER);
-    FDoc->NextPage(static_cast<int>(WidthMM), static_cast<int>(HeightMM), true);
+    // The page as wide and high as given: the writer's landscape flag turns the sheet, which
+    // would put the right part of a wide page outside it.
+    FDoc->NextPage(static_cast<int>(WidthMM), static_cast<int>(HeightMM), false);
 }
 
 void TAdaPdfPage::DrawBitmap(double XMM, double YMM, double WMM, double HMM,
@@ -48,7 +50,7 @@ void TAdaPdfPage::DrawBitmap(double XMM, double YMM, double WMM, double HMM,
 }
 
 void TAdaPdfPage::DrawText(double XMM, double YMM, const std::string& Text) {
-    FDoc->DrawText(XMM, YMM, Text);
+    FDoc->DrawText(XMM, YMM, Text, FFontDots);
 }
 
 bool TAdaPdfPage::Save(const std::string& Name) {
