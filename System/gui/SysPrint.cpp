@@ -108,8 +108,7 @@ void TSysPdfDocument::DrawText(double leftMM, double topMM, const std::string& t
     Current().Ops.push_back(TOp{QRect(Dots(leftMM), Dots(topMM), 0, 0), QImage(), QStr(text)});
 }
 
-void TSysPdfDocument::DrawText(double leftMM, double topMM, const std::string& text,
-                               int fontDots) {
+void TSysPdfDocument::DrawText(double leftMM, double topMM, const std::string& text, int fontDots) {
     Current().Ops.push_back(
         TOp{QRect(Dots(leftMM), Dots(topMM), 0, std::max(fontDots, 0)), QImage(), QStr(text)});
 }

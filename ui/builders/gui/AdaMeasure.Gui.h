@@ -24,8 +24,7 @@ public:
     TAdaPdfPage();
     ~TAdaPdfPage() override;
     void Begin(const std::string& Folder, double WidthMM, double HeightMM) override;
-    void DrawBitmap(double XMM, double YMM, double WMM, double HMM,
-                    const TBitmap24& Bmp) override;
+    void DrawBitmap(double XMM, double YMM, double WMM, double HMM, const TBitmap24& Bmp) override;
     void DrawText(double XMM, double YMM, const std::string& Text) override;
     void HalveFont() override { FFontDots /= 2; }
     bool Save(const std::string& Name) override;

@@ -81,7 +81,8 @@ TEST(AdaMeasureScreen, APageFromTheStandardBuildersView) {
     ASSERT_TRUE(QFile::exists(QStr(Pdf))) << Pdf;
     const QString Text = RunTool("pdftotext", {QStr(Pdf), "-"});
     EXPECT_TRUE(Text.contains("Adaption")) << Text.toStdString();
-    EXPECT_TRUE(Text.contains("Datum:")) << RunTool("pdftotext", {"-bbox", QStr(Pdf), "-"}).toStdString();
+    EXPECT_TRUE(Text.contains("Datum:"))
+        << RunTool("pdftotext", {"-bbox", QStr(Pdf), "-"}).toStdString();
     const QString Png = QDir::current().filePath("ada-measure-page");
     RunTool("pdftoppm", {"-png", "-r", "20", "-singlefile", QStr(Pdf), Png});
     const QImage Page(Png + ".png");
