@@ -1,6 +1,7 @@
 // PDF printouts through Qt's PDF writer.
 #include "SysPrint.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 
@@ -107,6 +108,11 @@ void TSysPdfDocument::DrawText(double leftMM, double topMM, const std::string& t
     Current().Ops.push_back(TOp{QRect(Dots(leftMM), Dots(topMM), 0, 0), QImage(), QStr(text)});
 }
 
+void TSysPdfDocument::DrawText(double leftMM, double topMM, const std::string& text, int fontDots) {
+    Current().Ops.push_back(
+        TOp{QRect(Dots(leftMM), Dots(topMM), 0, std::max(fontDots, 0)), QImage(), QStr(text)});
+}
+
 void TSysPdfDocument::DrawText(double leftMM, double topMM, std::string_view fmt, TVarRecs args) {
     DrawText(leftMM, topMM, SafeFormat(fmt, args));
 }
@@ -141,6 +147,9 @@ bool TSysPdfDocument::WriteFile(const std::string& fileName) const {
                 if (!op.Image.isNull()) {
                     painter.drawImage(op.Rect, op.Image); // stretched, no blending
                 } else {
+                    QFont textFont = painter.font();
+                    textFont.setPixelSize(op.Rect.height() > 0 ? op.Rect.height() : 60);
+                    painter.setFont(textFont);
                     const QFontMetrics fm(painter.font());
                     painter.drawText(op.Rect.topLeft() + QPoint(0, fm.ascent()), op.Text);
                 }

@@ -33,6 +33,8 @@ public:
                     const TBitmap& bmp);
     void DrawBitmap(const QRect& rectMM, const TBitmap& bmp); // left, top, right, bottom
     void DrawText(double leftMM, double topMM, const std::string& text);
+    // A text of its own font height in dots; 0 takes the page's font.
+    void DrawText(double leftMM, double topMM, const std::string& text, int fontDots);
     void DrawText(double leftMM, double topMM, std::string_view fmt, TVarRecs args);
     // Writes TempDir/Name.pdf with every page begun so far; a failed save asks whether to try
     // again. True when the file was written.
@@ -51,7 +53,7 @@ public:
 
 protected:
     struct TOp {
-        QRect Rect;   // dots
+        QRect Rect;   // dots; a text's height is its font height (0: the page's font)
         QImage Image; // null for a text
         QString Text;
     };

@@ -290,9 +290,9 @@ void TAdaMeasureForm::PickResPoint(const TGlobalMeasureTicket& T) {
     if (!MeasureItemEditMode || !Item)
         return;
     const std::string Text =
-        PointFieldText(T.Pos) + SafeFormat("  U%s V%s W%s", {FloatToStrDec3(T.Dir[0]),
-                                                            FloatToStrDec3(T.Dir[1]),
-                                                            FloatToStrDec3(T.Dir[2])});
+        PointFieldText(T.Pos) +
+        SafeFormat("  U%s V%s W%s",
+                   {FloatToStrDec3(T.Dir[0]), FloatToStrDec3(T.Dir[1]), FloatToStrDec3(T.Dir[2])});
     if (ActiveP == 0) {
         PText[0] = Text;
         ActiveP = 1;

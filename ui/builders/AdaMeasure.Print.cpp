@@ -49,9 +49,8 @@ void TAdaMeasureForm::Print() {
     Page->HalveFont();
     if (FMode == AdaMeasure::mmAda && FCurrAda) {
         Page->DrawText(L.Width - ViewWidthMM, L.Height - G,
-                       TranslateFormat("Adaption%d %s | %s",
-                                       {FCurrAda->RefId(), FCurrAda->Bez,
-                                        FAdaMeasure->Description}));
+                       TranslateFormat("Adaption%d %s | %s", {FCurrAda->RefId(), FCurrAda->Bez,
+                                                              FAdaMeasure->Description}));
         Page->DrawText(L.Width - 2 * B, L.Height - B,
                        TranslateFormat("Datum: %s", {Today ? Today() : std::string()}));
     }

@@ -146,8 +146,8 @@ TPageLayout PageLayout(const std::vector<TPrintCell>& Views, int Border) {
     L.Width = ViewWidthMM + MaxX + Border + SX * L.Gap - MinX;
     L.Height = ViewHeightMM + MaxY + Border + SY * L.Gap - MinY;
     for (const TPrintCell& V : Views)
-        L.Places.push_back({V.Slot, double(V.Col * CW + Border - MinX),
-                            double(V.Row * CH + Border - MinY)});
+        L.Places.push_back(
+            {V.Slot, double(V.Col * CW + Border - MinX), double(V.Row * CH + Border - MinY)});
     return L;
 }
 
@@ -241,7 +241,7 @@ void TAdaMeasureForm::SendPrintView(TViewDir Dir, int Rot, int EdgeWidth) {
 
 TAdaViewItem* TAdaMeasureForm::SlotView(int Slot) const {
     return FAdaMeasure && Slot >= 0 && Slot < AdaViewSlots ? FAdaMeasure->ViewItems().Items(Slot)
-                                                          : nullptr;
+                                                           : nullptr;
 }
 
 void TAdaMeasureForm::LoadShape() {
@@ -274,7 +274,8 @@ void TAdaMeasureForm::FormShow() {
     ItemFieldsEnabled = false;
     FirstEntry = true;
     {
-        TGlobalMeasureTicket T(this, gmGetReferenceList, static_cast<TObject*>(&FMeasureReferenceList));
+        TGlobalMeasureTicket T(this, gmGetReferenceList,
+                               static_cast<TObject*>(&FMeasureReferenceList));
         Send(T);
     }
     {
@@ -503,9 +504,9 @@ void TAdaMeasureForm::DeleteView() {
             Of.push_back(I);
     }
     if (!Of.empty() &&
-        AskYesNoFmt(TranslateText(
-                        "Es sind %d Maß-Einträge für diese Ansicht vorhanden, trotzdem löschen?"),
-                    {static_cast<int>(Of.size())}) != IDYES)
+        AskYesNoFmt(
+            TranslateText("Es sind %d Maß-Einträge für diese Ansicht vorhanden, trotzdem löschen?"),
+            {static_cast<int>(Of.size())}) != IDYES)
         return;
     for (auto I = Of.rbegin(); I != Of.rend(); ++I)
         Items.Delete(*I);

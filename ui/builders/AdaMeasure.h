@@ -142,8 +142,17 @@ public:
     void FillList();
     // The field changes: each takes the field into the current item.
     enum TField {
-        fMeasureType, fLineType, fLabelPos, fVariant, fOffset, fOutValue, fPrefix, fSuffix,
-        fTolerance, fTop, fDescription
+        fMeasureType,
+        fLineType,
+        fLabelPos,
+        fVariant,
+        fOffset,
+        fOutValue,
+        fPrefix,
+        fSuffix,
+        fTolerance,
+        fTop,
+        fDescription
     };
     void FieldChanged(TField F);
     void PrefixDblClick();

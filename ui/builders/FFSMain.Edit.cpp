@@ -32,8 +32,8 @@ void TFSMF::TransformStep(TTransType Kind, double Value) {
     const bool Rotate = Kind == ttRotateX || Kind == ttRotateY || Kind == ttRotateZ;
     const int Axis = Rotate ? Kind - ttRotateX : Kind - ttTranslateX;
     const TVector3D& RefAxis = Axis == 0 ? Ref->XDir() : Axis == 1 ? Ref->YDir() : Ref->ZDir();
-    const TVector3D P = TransformPoint3D(
-        AddVector3D(Ref->Pos(), TransformPoint3D(ZeroVector3D, L)), LInv);
+    const TVector3D P =
+        TransformPoint3D(AddVector3D(Ref->Pos(), TransformPoint3D(ZeroVector3D, L)), LInv);
     const TVector3D A = TransformDirection3D(RefAxis, LInv);
     const TMatrix S = Rotate ? RotationMatrixRad(A, Value * DegToRadFactor)
                              : TranslationMatrixV(ScaleVector3D(A, Value));
@@ -125,8 +125,8 @@ void TFSMF::ChangeSelectedDimension(int I, double Value) {
         TQvIndiconsElementData Probe(D->GestalterText());
         TQvModelServices::CreateQv("", Probe.Bezeichnung(), Probe.Dimensionen(), E->Profil(), "",
                                    Probe.XmlName());
-        std::unique_ptr<TQvElement> N = StringToIndiconsElement(D->GestalterText(),
-                                                                FCurrFreeStyle.get());
+        std::unique_ptr<TQvElement> N =
+            StringToIndiconsElement(D->GestalterText(), FCurrFreeStyle.get());
         if (N) {
             if (auto* ND = dynamic_cast<TQvIndiconsElementData*>(N->DataObj()))
                 ND->SetBaseArtNr(N->BaseArtNr());

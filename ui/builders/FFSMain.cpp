@@ -21,9 +21,8 @@ std::unique_ptr<TStringList> TFSBuildQvPort::CreateTemplateList() {
     return M ? M->CreateFreestyleList() : std::make_unique<TStringList>();
 }
 
-bool TFSBuildQvPort::PreAdjust(TQvTreeContainer& List, TQvFrameConnector& FC,
-                               TQvVariatorList& V, const TIterationCallBack& CallBack,
-                               int& Reason) {
+bool TFSBuildQvPort::PreAdjust(TQvTreeContainer& List, TQvFrameConnector& FC, TQvVariatorList& V,
+                               const TIterationCallBack& CallBack, int& Reason) {
     return CalcIndiconsPreAdjustment(&List, &FC, V, CallBack, true, Reason, 20);
 }
 
@@ -304,11 +303,10 @@ void TFSMF::ExecuteCommand(TFSBuilderCommand Cmd, int Value, const std::string& 
             FModel.InvalidateGroups();
         return;
     }
-    TQvElement* E = Cmd == fsbSelect
-                        ? (Value >= 0 && Value < FCurrFreeStyle->Count()
-                               ? FCurrFreeStyle->GetElement(Value)
-                               : nullptr)
-                        : CurrSelectedQvE();
+    TQvElement* E = Cmd == fsbSelect ? (Value >= 0 && Value < FCurrFreeStyle->Count()
+                                            ? FCurrFreeStyle->GetElement(Value)
+                                            : nullptr)
+                                     : CurrSelectedQvE();
     const int I = IndexOf(E);
     TStringList Lines;
     Lines.SetText(Text);

@@ -100,9 +100,9 @@ TEST(AdaMeasureSlots, CrossOfTenSlotsOnTheGrid) {
     struct TCase {
         int Col, Row, Slot;
     };
-    const TCase cases[] = {{2, 2, 0}, {3, 2, 1}, {4, 2, 2}, {2, 1, 3},      {2, 0, 4},
-                           {1, 2, 5}, {0, 2, 6}, {2, 3, 7}, {2, 4, 8},      {3, 3, 9},
-                           {0, 0, NoSlot},       {1, 1, NoSlot}, {4, 4, NoSlot}, {3, 1, NoSlot}};
+    const TCase cases[] = {{2, 2, 0},      {3, 2, 1},      {4, 2, 2},      {2, 1, 3},     {2, 0, 4},
+                           {1, 2, 5},      {0, 2, 6},      {2, 3, 7},      {2, 4, 8},     {3, 3, 9},
+                           {0, 0, NoSlot}, {1, 1, NoSlot}, {4, 4, NoSlot}, {3, 1, NoSlot}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(IntToStr(c.Col) + "," + IntToStr(c.Row));
         EXPECT_EQ(SlotOfCell(c.Col, c.Row), c.Slot);
@@ -170,8 +170,9 @@ TEST_F(AdaMeasureWindow, ViewButtonsSendThePrintView) {
     F.DirButtonClick('X');
     F.RotChanged(90);
     F.PMClick();
-    EXPECT_EQ(Sent, (std::vector<std::string>{"gmSetPrintView vdirXM 0 2", "gmSetPrintView vdirXM 90 2",
-                                              "gmSetPrintView vdirXP 90 2"}));
+    EXPECT_EQ(Sent,
+              (std::vector<std::string>{"gmSetPrintView vdirXM 0 2", "gmSetPrintView vdirXM 90 2",
+                                        "gmSetPrintView vdirXP 90 2"}));
     EXPECT_EQ(F.CurrView().Dir, vdirXP);
     EXPECT_EQ(F.CurrView().Rot, 90);
 }
@@ -278,12 +279,9 @@ TEST_F(AdaMeasureWindow, PickRoutingPerMeasureTypeAndFixedP1) {
         std::vector<int> ActiveAfter; // the active field after each pick
     };
     const TCase cases[] = {
-        {tmtDirect, false, {1, 0, 1}},
-        {tmtCenterline, false, {1, 0, 1}},
-        {tmtAngle, false, {1, 2, 0}},
-        {tmtRadius, false, {1, 2, 0}},
-        {tmtDirect, true, {1, 1, 1}},
-        {tmtAngle, true, {1, 2, 2}},
+        {tmtDirect, false, {1, 0, 1}}, {tmtCenterline, false, {1, 0, 1}},
+        {tmtAngle, false, {1, 2, 0}},  {tmtRadius, false, {1, 2, 0}},
+        {tmtDirect, true, {1, 1, 1}},  {tmtAngle, true, {1, 2, 2}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(TEnum<TMeasureType>::Name(c.Type) + (c.RefPt ? " fixed" : ""));
@@ -311,14 +309,10 @@ TEST(AdaMeasureSigns, SignFieldsPerMeasureType) {
         const char *Pre, *Suf, *NewPre, *NewSuf;
     };
     const TCase cases[] = {
-        {tmtAngle, "R", "", "", "°"},
-        {tmtAngle, "ø", "mm", "", "mm"},
-        {tmtAngle, "M", "x", "M", "x°"},
-        {tmtRadius, "", "°", "R", ""},
-        {tmtRadius, "ø", "", "R", ""},
-        {tmtDiameter, "R", "°", "ø", ""},
-        {tmtDiameter, "M8", "", "M8", ""},
-        {tmtDirect, "R", "°", "R", "°"},
+        {tmtAngle, "R", "", "", "°"},      {tmtAngle, "ø", "mm", "", "mm"},
+        {tmtAngle, "M", "x", "M", "x°"},   {tmtRadius, "", "°", "R", ""},
+        {tmtRadius, "ø", "", "R", ""},     {tmtDiameter, "R", "°", "ø", ""},
+        {tmtDiameter, "M8", "", "M8", ""}, {tmtDirect, "R", "°", "R", "°"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(TEnum<TMeasureType>::Name(c.Type) + " " + c.Pre + "|" + c.Suf);
@@ -396,7 +390,12 @@ TEST(AdaMeasureReferences, PointsAgainstTheReferenceList) {
         {"agreeing points", "A-prPoint-00", "B-prPoint-01", {1, 2, 3}, {10, 0, 0}, true},
         {"within 1e-6", "A-prPoint-00", "B-prPoint-01", {1 + 5e-7, 2, 3}, {10, 0, 0}, true},
         {"moved beyond 1e-6", "A-prPoint-00", "B-prPoint-01", {1 + 2e-6, 2, 3}, {10, 0, 0}, false},
-        {"a name missing from the list", "A-prPoint-00", "C-prPoint-00", {1, 2, 3}, {5, 5, 5}, true},
+        {"a name missing from the list",
+         "A-prPoint-00",
+         "C-prPoint-00",
+         {1, 2, 3},
+         {5, 5, 5},
+         true},
         {"no second name", "A-prPoint-00", "", {9, 9, 9}, {9, 9, 9}, true},
     };
     for (const TCase& c : cases) {
@@ -420,14 +419,25 @@ TEST(AdaMeasurePage, GeometryOfThePage) {
     };
     const TCase cases[] = {
         {"the main view alone", {{0, 2, 2}}, 20, 340, 220, {{20, 20}}},
-        {"views in the middle column", {{0, 2, 2}, {3, 2, 1}, {7, 2, 3}}, 20, 340, 660,
+        {"views in the middle column",
+         {{0, 2, 2}, {3, 2, 1}, {7, 2, 3}},
+         20,
+         340,
+         660,
          {{20, 230}, {20, 20}, {20, 440}}},
-        {"views in the middle row", {{0, 2, 2}, {1, 3, 2}, {2, 4, 2}}, 20, 1020, 220,
+        {"views in the middle row",
+         {{0, 2, 2}, {1, 3, 2}, {2, 4, 2}},
+         20,
+         1020,
+         220,
          {{20, 20}, {350, 20}, {680, 20}}},
-        {"with the perspective slot", {{0, 2, 2}, {9, 3, 3}}, 20, 680, 440,
-         {{20, 20}, {350, 230}}},
+        {"with the perspective slot", {{0, 2, 2}, {9, 3, 3}}, 20, 680, 440, {{20, 20}, {350, 230}}},
         {"no border", {{0, 2, 2}, {1, 3, 2}}, 0, 640, 200, {{0, 0}, {320, 0}}},
-        {"an odd border: the gap is its integer half", {{0, 2, 2}, {1, 3, 2}}, 25, 689, 225,
+        {"an odd border: the gap is its integer half",
+         {{0, 2, 2}, {1, 3, 2}},
+         25,
+         689,
+         225,
          {{25, 25}, {357, 25}}},
     };
     for (const TCase& c : cases) {

@@ -76,8 +76,8 @@ protected:
         TQvModelServices::SetCreateQv(CreateTestQv);
         auto P = std::make_unique<TSpyPort>();
         Spy = P.get();
-        FS = std::make_unique<TFSMF>(std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; },
-                                     *Sched, std::move(P));
+        FS = std::make_unique<TFSMF>(
+            std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
         FS->Initialize([this](TFSGestalterCommand C, int P, const std::string& V) {
             Reports.push_back({C, P, V});
         });

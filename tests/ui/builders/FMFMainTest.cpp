@@ -42,8 +42,8 @@ public:
 // Exposes the pick handler the view calls.
 class TTestMF : public TMFMF {
 public:
-    using TMFMF::TMFMF;
     using TMFMF::OnPickResult;
+    using TMFMF::TMFMF;
 };
 
 class MultiFrameBuilder : public testing::Test {
@@ -76,8 +76,8 @@ protected:
         auto P = std::make_unique<TSpyPort>();
         Spy = P.get();
         Spy->Main = &M;
-        MF = std::make_unique<TTestMF>(std::make_unique<TTraceDrawKernel>(&Panel),
-                                       [] { return 0u; }, std::move(P));
+        MF = std::make_unique<TTestMF>(
+            std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, std::move(P));
         MF->OnEditValue = [this](const std::string&, double& V, int) {
             if (!NextValue)
                 return false;
@@ -148,7 +148,8 @@ protected:
 
 TEST_F(MultiFrameBuilder, ExecuteCopiesTheConsoleCuboidsRecalculatesAndFillsTheTree) {
     MF->Execute(qvbFrame, nullptr, &Base);
-    EXPECT_EQ(Spy->Calls, (std::vector<std::string>{"RecalcFrame", "MkAufbau " + M.OrigFileName()}));
+    EXPECT_EQ(Spy->Calls,
+              (std::vector<std::string>{"RecalcFrame", "MkAufbau " + M.OrigFileName()}));
     ASSERT_EQ(MF->TempGroup().Count(), 1);
     EXPECT_NE(MF->TempGroup().GetElement(0), M.Konsolen().GetElement(0)) << "a copy";
     EXPECT_EQ(MF->TempGroup().GetElement(0)->Name(), "console cuboid");

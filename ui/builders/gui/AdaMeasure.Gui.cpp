@@ -37,18 +37,19 @@ TAdaPdfPage::~TAdaPdfPage() = default;
 
 void TAdaPdfPage::Begin(const std::string& Folder, double WidthMM, double HeightMM) {
     FDoc = std::make_unique<TSysPdfDocument>(Folder, 300, DMPAPER_USER);
-    FDoc->NextPage(static_cast<int>(WidthMM), static_cast<int>(HeightMM), true);
+    // The page as wide and high as given: the writer's landscape flag turns the sheet, which
+    // would put the right part of a wide page outside it.
+    FDoc->NextPage(static_cast<int>(WidthMM), static_cast<int>(HeightMM), false);
 }
 
-void TAdaPdfPage::DrawBitmap(double XMM, double YMM, double WMM, double HMM,
-                             const TBitmap24& Bmp) {
+void TAdaPdfPage::DrawBitmap(double XMM, double YMM, double WMM, double HMM, const TBitmap24& Bmp) {
     TBitmap B;
     B.Assign(Bitmap24ToImage(Bmp));
     FDoc->DrawBitmap(XMM, YMM, WMM, HMM, B);
 }
 
 void TAdaPdfPage::DrawText(double XMM, double YMM, const std::string& Text) {
-    FDoc->DrawText(XMM, YMM, Text);
+    FDoc->DrawText(XMM, YMM, Text, FFontDots);
 }
 
 bool TAdaPdfPage::Save(const std::string& Name) {
@@ -61,17 +62,16 @@ class TAdaMeasureFormGui::TGrid : public QWidget {
 public:
     explicit TGrid(TAdaMeasureFormGui& Owner) : QWidget(&Owner), F(Owner) {
         setFixedSize(GridCells * CellPixels + 1, GridCells * CellPixels + 1);
-        setToolTip(QStr(TranslateText(
-                            "- Es muß mindestens eine (Haupt-)Ansicht aus [P][X][Y][Z][+] mit der "
-                            "rechten Maustaste") +
-                        "\r" + TranslateText("   auf dem Startfeld in der Mitte definiert werden") +
-                        "\r" +
-                        TranslateText("- Auf das P-Feld darf nur eine Perspektiv-Ansicht "
-                                      "zugewiesen werden") +
-                        "\r" +
-                        TranslateText("- Zuweisen, Löschen und Verschieben einer Ansicht mit der "
-                                      "rechten Maustaste") +
-                        "\r" + TranslateText("- Verschieben auch mit Drag und Drop")));
+        setToolTip(QStr(
+            TranslateText("- Es muß mindestens eine (Haupt-)Ansicht aus [P][X][Y][Z][+] mit der "
+                          "rechten Maustaste") +
+            "\r" + TranslateText("   auf dem Startfeld in der Mitte definiert werden") + "\r" +
+            TranslateText("- Auf das P-Feld darf nur eine Perspektiv-Ansicht "
+                          "zugewiesen werden") +
+            "\r" +
+            TranslateText("- Zuweisen, Löschen und Verschieben einer Ansicht mit der "
+                          "rechten Maustaste") +
+            "\r" + TranslateText("- Verschieben auch mit Drag und Drop")));
     }
 
 protected:
@@ -83,8 +83,8 @@ protected:
                 const QRect R(Col * CellPixels, Row * CellPixels, CellPixels, CellPixels);
                 const int S = SlotOfCell(Col, Row);
                 const bool Current = Col == C.CurrCol && Row == C.CurrRow;
-                TAdaViewItem* V = S != NoSlot && C.AdaMeasure() ? C.AdaMeasure()->ViewItems().Items(S)
-                                                                : nullptr;
+                TAdaViewItem* V =
+                    S != NoSlot && C.AdaMeasure() ? C.AdaMeasure()->ViewItems().Items(S) : nullptr;
                 QColor Back(S == NoSlot ? QColor(0xEA, 0xEA, 0xEA) : QColor(0xFF, 0xFB, 0xF0));
                 if (V || S == 0)
                     Back = Current ? QColor(0x7F, 0xFF, 0xD4) : QColor(0xC0, 0xC0, 0xC0);
@@ -103,7 +103,8 @@ protected:
         }
     }
     void mousePressEvent(QMouseEvent* E) override {
-        const int Col = int(E->position().x()) / CellPixels, Row = int(E->position().y()) / CellPixels;
+        const int Col = int(E->position().x()) / CellPixels,
+                  Row = int(E->position().y()) / CellPixels;
         F.Core().GridClick(Col, Row);
         if (E->button() == Qt::RightButton) {
             QMenu M(this);
@@ -285,8 +286,8 @@ QWidget* TAdaMeasureFormGui::BuildFields() {
     eAdaOff = new QSpinBox(W);
     eAdaOff->setRange(-9999, 9999);
     eAdaOff->setSingleStep(10);
-    eAdaOff->setToolTip(QStr(TranslateText(
-        "Bemaßungs-Abstand  in 1/10mm (Vorzeichenwechsel mit Doppelklick)")));
+    eAdaOff->setToolTip(
+        QStr(TranslateText("Bemaßungs-Abstand  in 1/10mm (Vorzeichenwechsel mit Doppelklick)")));
     eAdaOff->installEventFilter(this);
     G->addWidget(eAdaOff, Row++, 1);
 
@@ -368,14 +369,14 @@ void TAdaMeasureFormGui::Build() {
 
     auto* Right = new QVBoxLayout;
     Main->addLayout(Right);
-    rgAdaMeasuretype = RadioGroup(this, Right, "Bemaßungsart",
-                                  {"Direkt", "Karthesisch", "Winkel", "Radius", "Durchmesser",
-                                   "Annotation", "Mittellinie"});
+    rgAdaMeasuretype = RadioGroup(
+        this, Right, "Bemaßungsart",
+        {"Direkt", "Karthesisch", "Winkel", "Radius", "Durchmesser", "Annotation", "Mittellinie"});
     rgAdaMeasureLinetype =
         RadioGroup(this, Right, "Maßlinie", {"Innen", "Außen", "Links", "Rechts"});
-    rgAdaLabelPos = RadioGroup(this, Right, "Maßposition",
-                               {"zentiert", "innen links", "außen links", "innen rechts",
-                                "außen rechts"});
+    rgAdaLabelPos =
+        RadioGroup(this, Right, "Maßposition",
+                   {"zentiert", "innen links", "außen links", "innen rechts", "außen rechts"});
     const std::pair<QButtonGroup*, std::pair<int*, TAdaMeasureForm::TField>> Radios[] = {
         {rgAdaMeasuretype, {&FCore.MeasureTypeIdx, TAdaMeasureForm::fMeasureType}},
         {rgAdaMeasureLinetype, {&FCore.LineTypeIdx, TAdaMeasureForm::fLineType}},
@@ -472,7 +473,8 @@ void TAdaMeasureFormGui::RefreshControls() {
         eAdaMeasureP[K]->setText(QStr(C.PText[static_cast<std::size_t>(K)]));
         eAdaMeasureP[K]->setReadOnly(true);
         QPalette P = eAdaMeasureP[K]->palette();
-        P.setColor(QPalette::Base, K == C.ActiveP ? QColor(0x7F, 0xFF, 0xD4) : QColor(0xF0, 0xFB, 0xFF));
+        P.setColor(QPalette::Base,
+                   K == C.ActiveP ? QColor(0x7F, 0xFF, 0xD4) : QColor(0xF0, 0xFB, 0xFF));
         eAdaMeasureP[K]->setPalette(P);
     }
     eAdaPrefix->setText(QStr(C.Prefix));
@@ -485,12 +487,12 @@ void TAdaMeasureFormGui::RefreshControls() {
     eAdaVar->setValue(C.Var);
     eAdaOff->setValue(C.Off);
     cbRefPt->setChecked(C.RefPt);
-    for (QWidget* W : {static_cast<QWidget*>(eAdaPrefix), static_cast<QWidget*>(eAdaSuffix),
-                       static_cast<QWidget*>(eAdaTol), static_cast<QWidget*>(eAdaTrueDim),
-                       static_cast<QWidget*>(eAdaTop), static_cast<QWidget*>(eAdaVar),
-                       static_cast<QWidget*>(eAdaOff), static_cast<QWidget*>(eAdaMeasureP[0]),
-                       static_cast<QWidget*>(eAdaMeasureP[1]),
-                       static_cast<QWidget*>(eAdaMeasureP[2])})
+    for (QWidget* W :
+         {static_cast<QWidget*>(eAdaPrefix), static_cast<QWidget*>(eAdaSuffix),
+          static_cast<QWidget*>(eAdaTol), static_cast<QWidget*>(eAdaTrueDim),
+          static_cast<QWidget*>(eAdaTop), static_cast<QWidget*>(eAdaVar),
+          static_cast<QWidget*>(eAdaOff), static_cast<QWidget*>(eAdaMeasureP[0]),
+          static_cast<QWidget*>(eAdaMeasureP[1]), static_cast<QWidget*>(eAdaMeasureP[2])})
         W->setEnabled(C.ItemFieldsEnabled);
     Grid->update();
     FRefreshing = false;

@@ -24,15 +24,15 @@ public:
     TAdaPdfPage();
     ~TAdaPdfPage() override;
     void Begin(const std::string& Folder, double WidthMM, double HeightMM) override;
-    void DrawBitmap(double XMM, double YMM, double WMM, double HMM,
-                    const TBitmap24& Bmp) override;
+    void DrawBitmap(double XMM, double YMM, double WMM, double HMM, const TBitmap24& Bmp) override;
     void DrawText(double XMM, double YMM, const std::string& Text) override;
-    // The writer draws every text in one font.
-    void HalveFont() override {}
+    void HalveFont() override { FFontDots /= 2; }
     bool Save(const std::string& Name) override;
 
 private:
     std::unique_ptr<TSysPdfDocument> FDoc;
+    // The writer's page font, 60 dots.
+    int FFontDots = 60;
 };
 
 class TAdaMeasureFormGui : public QWidget {

@@ -60,8 +60,9 @@ QWidget* TFSMFGui::MakeSteps(const char* const Letters[3], int FirstTag, int Ste
     G->addWidget(StepButton, 3, 0, 1, 3);
     connect(StepButton, &QPushButton::clicked, this, [this, StepButton, StepKind] {
         FS().StepDialog(StepKind);
-        const double V = StepKind == 0 ? FS().TxyzInc() : StepKind == 1 ? FS().RxyzInc()
-                                                                        : FS().SxyzInc();
+        const double V = StepKind == 0   ? FS().TxyzInc()
+                         : StepKind == 1 ? FS().RxyzInc()
+                                         : FS().SxyzInc();
         StepButton->setText(QStr(FloatToStrDec3(V)));
     });
     return P;
@@ -160,7 +161,8 @@ void TFSMFGui::FormCreate() {
     auto* Ref = new QAction(QStr(TranslateText("Flächenauswahl für Bezugspunkt")), Menu);
     auto* Layers = new QMenu(QStr(TranslateText("Ebene")), Menu);
     for (int L = 0; L <= 9; ++L) {
-        QAction* A = Layers->addAction(L == 0 ? QStr(TranslateText("Standard")) : QString::number(L));
+        QAction* A =
+            Layers->addAction(L == 0 ? QStr(TranslateText("Standard")) : QString::number(L));
         A->setCheckable(true);
         if (L <= 5)
             connect(A, &QAction::triggered, this, [this, L] { FS().SetLayerOfSelected(L); });
@@ -228,8 +230,9 @@ void TFSMFGui::Refresh() {
                               std::pair{cbAuchStumpfAnRahmen, C.StumpfState}}) {
         const QSignalBlocker Silent(Box);
         Box->setEnabled(C.FlagsEnabled);
-        Box->setCheckState(State == 2 ? Qt::PartiallyChecked
-                                      : State == 1 ? Qt::Checked : Qt::Unchecked);
+        Box->setCheckState(State == 2   ? Qt::PartiallyChecked
+                           : State == 1 ? Qt::Checked
+                                        : Qt::Unchecked);
     }
     for (QWidget* R : FRows)
         delete R;
@@ -264,15 +267,20 @@ void TFSMFGui::Refresh() {
         const auto Later = [this](std::function<void()> Do) {
             QMetaObject::invokeMethod(this, std::move(Do), Qt::QueuedConnection);
         };
-        connect(Minus, &QPushButton::clicked, this, [=, this] { Later([=, this] { FS().StepVariator(*Row, -1); }); });
-        connect(Plus, &QPushButton::clicked, this, [=, this] { Later([=, this] { FS().StepVariator(*Row, +1); }); });
+        connect(Minus, &QPushButton::clicked, this,
+                [=, this] { Later([=, this] { FS().StepVariator(*Row, -1); }); });
+        connect(Plus, &QPushButton::clicked, this,
+                [=, this] { Later([=, this] { FS().StepVariator(*Row, +1); }); });
         connect(Zero, &QPushButton::clicked, this, [=, this] {
             const bool Shift = ShiftHeld();
             Later([=, this] { FS().ZeroClick(*Row, Shift); });
         });
-        connect(Value, &QPushButton::clicked, this, [=, this] { Later([=, this] { FS().ValueClick(*Row); }); });
-        connect(Step, &QPushButton::clicked, this, [=, this] { Later([=, this] { FS().StepClick(*Row); }); });
-        connect(Name, &QPushButton::clicked, this, [=, this] { Later([=, this] { FS().NameClick(*Row); }); });
+        connect(Value, &QPushButton::clicked, this,
+                [=, this] { Later([=, this] { FS().ValueClick(*Row); }); });
+        connect(Step, &QPushButton::clicked, this,
+                [=, this] { Later([=, this] { FS().StepClick(*Row); }); });
+        connect(Name, &QPushButton::clicked, this,
+                [=, this] { Later([=, this] { FS().NameClick(*Row); }); });
         connect(Check, &QCheckBox::clicked, this, [=, this](bool On) {
             const bool Shift = ShiftHeld();
             Later([=, this] { FS().CheckClick(*Row, On, Shift); });

@@ -57,8 +57,8 @@ QWidget* TMFMFGui::MakeRows(const char* const Letters[3], int FirstTag, bool Val
     if (StepKind >= 0) {
         connect(StepButton, &QPushButton::clicked, this, [this, StepButton, StepKind] {
             MF().StepDialog(StepKind);
-            StepButton->setText(QStr(FloatToStrDec3(StepKind == 0 ? MF().TxyzInc()
-                                                                   : MF().SxyzInc())));
+            StepButton->setText(
+                QStr(FloatToStrDec3(StepKind == 0 ? MF().TxyzInc() : MF().SxyzInc())));
         });
     }
     return P;
@@ -78,10 +78,10 @@ void TMFMFGui::FormCreate() {
     static const char* const Rot[] = {"RX", "RY", "RZ"};
     edTransform = new QLineEdit(GLPanel());
     edTransform->setReadOnly(true);
-    QWidget* Panels[] = {edTransform, MakeRows(Size, 3, true, "25", 1),
-                         MakeRows(Trans, 0, true, "25", 0), MakeRows(Rot, 6, false, "90", -1),
-                         BtnMerge = new QPushButton(QStr(TranslateText("Rahmen verschmelzen")),
-                                                    GLPanel())};
+    QWidget* Panels[] = {
+        edTransform, MakeRows(Size, 3, true, "25", 1), MakeRows(Trans, 0, true, "25", 0),
+        MakeRows(Rot, 6, false, "90", -1),
+        BtnMerge = new QPushButton(QStr(TranslateText("Rahmen verschmelzen")), GLPanel())};
     int Top = 0;
     for (QWidget* P : Panels) {
         P->adjustSize();

@@ -21,7 +21,7 @@
 
 namespace {
 
-QString Run(const QString& Program, const QStringList& Args) {
+QString RunTool(const QString& Program, const QStringList& Args) {
     QProcess P;
     P.start(Program, Args);
     P.waitForFinished(30000);
@@ -79,11 +79,12 @@ TEST(AdaMeasureScreen, APageFromTheStandardBuildersView) {
     C.Print();
     const std::string Pdf = Dir + "/_DRW_/Haube_" + std::to_string(Ada.RefId()) + ".pdf";
     ASSERT_TRUE(QFile::exists(QStr(Pdf))) << Pdf;
-    const QString Text = Run("pdftotext", {QStr(Pdf), "-"});
+    const QString Text = RunTool("pdftotext", {QStr(Pdf), "-"});
     EXPECT_TRUE(Text.contains("Adaption")) << Text.toStdString();
-    EXPECT_TRUE(Text.contains("Datum:")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("Datum:"))
+        << RunTool("pdftotext", {"-bbox", QStr(Pdf), "-"}).toStdString();
     const QString Png = QDir::current().filePath("ada-measure-page");
-    Run("pdftoppm", {"-png", "-r", "20", "-singlefile", QStr(Pdf), Png});
+    RunTool("pdftoppm", {"-png", "-r", "20", "-singlefile", QStr(Pdf), Png});
     const QImage Page(Png + ".png");
     ASSERT_FALSE(Page.isNull());
     EXPECT_GT(DrawnShare(Page), 0.001) << "the view's picture is on the page";
