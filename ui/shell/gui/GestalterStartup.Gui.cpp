@@ -49,6 +49,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     FCompanions.BuilderHost = FHost.get();
     // The adaptation table.
     FAdaTable = new TRPSPanel;
+    FAdaTableAlive = FAdaTable;
     FCompanions.AdaptationTable = &FAdaTable->Form();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
@@ -63,7 +64,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 
 TMainWindowParts::~TMainWindowParts() {
     FWindow.reset();
-    delete FAdaTable.data();
+    delete FAdaTableAlive.data();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

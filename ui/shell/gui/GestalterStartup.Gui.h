@@ -47,7 +47,8 @@ private:
     TGestalterCompanions FCompanions;
     std::unique_ptr<TGestalterMFWindow> FWindow;
     // Freed after the window; a page that took it over may have freed it already.
-    QPointer<TRPSPanel> FAdaTable;
+    TRPSPanel* FAdaTable = nullptr;
+    QPointer<QWidget> FAdaTableAlive;
 };
 
 // Tells the form registration how the form classes of the program are made.
