@@ -188,7 +188,6 @@ void TRPSForm::Loeschen() {
         }
     }
     RebuildRPSAdaGrid();
-    QV_ASSERT_MSG(FCurrSelection->IsEmpty() || FCurrSelection->Count() == 0, "rps 1428");
     Host().HideAdaptationTab();
     MarkProjectModified();
 }

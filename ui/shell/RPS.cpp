@@ -13,6 +13,7 @@
 #include "RerovazoStandardGenerieren.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
+#include "SysRtti.h"
 #include "SysTicket.h"
 #include "SysWin.h"
 #include "SysWin.Messages.h"
@@ -115,6 +116,8 @@ void SetRPSKeywordArticles(const TRPSKeywordArticles* Articles) {
 }
 
 // ---- construction ----
+
+QV_RTTI_CLASS(RPS, TRPSForm) {}
 
 const std::array<const char*, TRPSForm::ColCount> TRPSForm::ColHeaders = {
     "Id", "St", "A", " Art", "Richt.", "   X", "   Y", "   Z", " [Id] Bezeichnung"};

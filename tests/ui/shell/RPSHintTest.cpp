@@ -65,15 +65,15 @@ TEST_F(Hint, LinesOfAnInactiveFixedAndOfAnIndividualAdaptation) {
     a.SetStatus(astOk);
     a.TryFix();
     a.SetAktiv(false);
-    a.FixBuild.SetAsString("Quader1");
+    a.FixBuild.SetAsString("X1 Y2 Z3 Dir=ZP");
     ASSERT_NE(a.FixBuild.Mode(), TFixBuild::fixNone);
     TStringList l;
     Form.BuildHintLines(a, true, l);
     const L got = Lines(l);
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ((L{got[0], got[1], got[2], got[3]}),
-              (L{"NICHT AKTIV !", "FIXIERT !", "[1] F", "FIX: Quader1"}));
-    EXPECT_NE(std::find(got.begin(), got.end(), "Fix: Quader1"), got.end());
+              (L{"NICHT AKTIV !", "FIXIERT !", "[1] F", "FIX: X1 Y2 Z3 Dir=ZP"}));
+    EXPECT_NE(std::find(got.begin(), got.end(), "Fix: X1 Y2 Z3 Dir=ZP"), got.end());
 
     TAdaptation& b = Add("I");
     b.IsRovedid = true;

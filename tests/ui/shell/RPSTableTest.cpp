@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <set>
 
+#include "QvGlobalUtils.h"
 #include "QvTestSupport.h"
 #include "RPSTestRig.h"
 #include "SysKernel.h"
@@ -293,9 +294,14 @@ TEST_F(Table, PopupEnablingAndMultiEditing) {
 class TableWithProject : public TRPSRig {
 protected:
     TableWithProject() {
+        CreateProjectManager("qvx-main.ini");
         TSysProjectManager::TItem* item = nullptr;
         EXPECT_TRUE(GlobalProjectManager()->Load(Tmp / "rps.qvx", item));
         Model.Initialize(item);
+    }
+    ~TableWithProject() override {
+        Model.Adaptations().Clear();
+        SysProjectFinalize();
     }
     std::string Work() const { return Model.ProjectItem()->WorkDir(); }
     TTempFolder Tmp;
@@ -520,6 +526,7 @@ TEST_F(Table, CheckAndChangeAdaCreatesAfterAsking) {
     Hook.Answers = {IDYES};
     Modified = 0;
     EXPECT_TRUE(Form.CheckAndChangeAda(ada, true));
+    EXPECT_EQ(Shown(), L{"Neue Adaption 4 anlegen?"});
     ASSERT_NE(ada, nullptr);
     EXPECT_EQ(ada->RefId(), 4);
     EXPECT_EQ(Form.Row(), 4);

@@ -123,6 +123,9 @@ public:
         TicketController().UnregisterTicketHandler(this, &TTicketLog::Handle);
     }
     void Handle(TSysTicket* T) {
+        if (T->Command() == "cmd.AddToInfo") {
+            T->Done(this); // the information list takes it
+        }
         auto* a = dynamic_cast<TAdaptation*>(T->Data());
         Sent.push_back(T->Command() + (a ? " " + IntToStr(a->RefId()) : "") +
                        (T->Params().empty() ? "" : " " + T->Params()));

@@ -99,6 +99,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     FCompanions.CommandLineModes = FCommandLine.get();
     // The adaptation table.
     FAdaTable = new TRPSPanel;
+    FAdaTableAlive = FAdaTable;
     FCompanions.AdaptationTable = &FAdaTable->Form();
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
@@ -141,7 +142,7 @@ TMainWindowParts::~TMainWindowParts() {
     FFreestyleBuilder.reset();
     FFrameBuilder.reset();
     FCommandLine.reset();
-    delete FAdaTable.data();
+    delete FAdaTableAlive.data();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();

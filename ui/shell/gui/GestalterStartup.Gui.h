@@ -69,7 +69,8 @@ private:
     std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;
     std::unique_ptr<TAdaMeasureFormGui> FAdaMeasure;
     // Freed after the window; a page that took it over may have freed it already.
-    QPointer<TRPSPanel> FAdaTable;
+    TRPSPanel* FAdaTable = nullptr;
+    QPointer<QWidget> FAdaTableAlive;
 };
 
 // Tells the form registration how the form classes of the program are made.
