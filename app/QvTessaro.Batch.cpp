@@ -12,7 +12,6 @@
 #include "GestalterMain.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
-#include "QvPartList.h"
 #include "SysJobScheduler.h"
 
 int RunBatchBuild(const std::vector<std::string>& Params,
@@ -37,13 +36,6 @@ int RunBatchBuild(const std::vector<std::string>& Params,
         main.StartChecks();
         TGestalterBatch batch(main, host, dialogs, info);
         batch.Hook = &Hook;
-        // until the standard builder writes the part list itself
-        batch.PartListFallback = [](const std::string& FileName) {
-            TModelQv& model = *TGlobalQv::Model();
-            model.MakeGroups();
-            WritePartList(model.QvListe(), FileName, true);
-            return true;
-        };
         code = batch.Run(Options);
         main.BeforeDestruction();
     }
