@@ -2,6 +2,7 @@
 #include "Toolbox.Host.h"
 
 #include "GestalterMain.h"
+#include "SysProject.h"
 
 void TToolboxMainHost::SetButtonStates() {
     if (Main) {
@@ -19,7 +20,9 @@ void TToolboxMainHost::Check(TCheckJob Job) {
     }
 }
 void TToolboxMainHost::ExecQvBuilder(TQvBuilderCommand Cmd) {
-    if (Main) {
+    // The window shows its first page before the start makes a project; nothing to build then.
+    const TSysProjectManager* pm = GlobalProjectManager();
+    if (Main && pm && pm->CurrItem()) {
         Main->ExecQvBuilder(Cmd);
     }
 }
