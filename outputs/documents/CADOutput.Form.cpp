@@ -55,7 +55,7 @@ TCadOutEnvironment CadOutEnvironmentOfProgram(const std::string& Extension) {
     e.InHouseMode = InternalMode;
     e.SettingWin = AppSettings().ReadBool("Path", "rbCATIA5Win", true);
     e.SettingUnix = AppSettings().ReadBool("Path", "rbCATIA5Unix", false);
-    e.PrepareExport = [] { TGestalterUtils::PrepareExport(false); };
+    e.PrepareExport = [] { return TGestalterUtils::PrepareExport(false); };
     e.Wait = [](int Ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
         while (std::chrono::steady_clock::now() < end) {
@@ -93,9 +93,8 @@ void TCADOutFormParams::FormShow() {
     Unix = FEnv.SettingUnix && !FEnv.SettingWin;
     FRun.ClearStatus();
     StatusText.clear();
-    if (FEnv.PrepareExport) {
-        FEnv.PrepareExport();
-    }
+    // A part list that could not be written would leave the last design's list to be output.
+    ListWritten = !FEnv.PrepareExport || FEnv.PrepareExport();
     SearchPanelVisible = false;
     LinkEnabled = false;
     WeitersuchenEnabled = false;
@@ -110,10 +109,12 @@ void TCADOutFormParams::FormShow() {
         }
     }
     PrjFile = FileBaseName(FEnv.ProjectFile);
-    StartEnabled = !PrjFile.empty();
+    StartEnabled = !PrjFile.empty() && ListWritten;
     CatiaPanelEnabled = StartEnabled;
     if (PrjFile.empty()) {
         StatusText = Tr("Kein Projekt geladen");
+    } else if (!ListWritten) {
+        StatusText = Tr("Die Bauteilliste konnte nicht geschrieben werden");
     }
     CadOutText = FEnv.CadOutPath;
     CadSys = CadSysFromExtension(FEnv.Extension);
@@ -179,6 +180,10 @@ void TCADOutFormParams::CheckBoxClick() {
 void TCADOutFormParams::StartClick(bool VB) {
     if (PrjFile.empty()) {
         StatusText = Tr("Kein Projekt geladen");
+        return;
+    }
+    if (!ListWritten) {
+        StatusText = Tr("Die Bauteilliste konnte nicht geschrieben werden");
         return;
     }
     StartEnabled = false;

@@ -20,7 +20,8 @@ struct TCadOutEnvironment {
     // Fills the rest of a run's inputs (folders, version, design, kit articles).
     std::function<void(TCadOutSetup&)> PrepareSetup;
     // Asks the active builder for the element list.
-    std::function<void()> PrepareExport;
+    // False when the part list could not be written.
+    std::function<bool()> PrepareExport;
     // Waits while the window keeps processing messages.
     std::function<void(int Ms)> Wait;
     // The CAD side runs on its own; tests wait for their recording script.
@@ -56,6 +57,8 @@ public:
     // The state the Qt window shows.
     std::string Caption, LinkCaption, LibraryText, CadOutText, StatusText;
     bool StartEnabled = false, LinkEnabled = false, WeitersuchenEnabled = false;
+    // Whether the last show got its part list written.
+    bool ListWritten = true;
     bool CatiaPanelEnabled = false, CatiaPanelVisible = true, SearchPanelVisible = false;
     bool CatiaTreeVisible = true;
     bool StatusPage = false;

@@ -1,14 +1,23 @@
 #!/usr/bin/env bash
 # The first start of a new user on a screen: the sample design opened and built (a console for
 # each of its four adaptations, status green), and the picture's view area not a plain
-# background.
+# background; the start menu offering the sample.
 # Usage: first-start-check.sh <png file> -- <command> [args...]
 set -u
 png=$1
 shift 2
 here=$(dirname "$0")
-bash "$here/start-check.sh" "^Project: .*/System/Beispiel.qvx, consoles: 4, status: statGo$" \
-    "^Main window ready$" "^Screenshot: " -- "$@" "/Screenshot=$png" /Quit || exit 1
+out=$(bash "$here/start-check.sh" "^Project: .*/System/Beispiel.qvx, consoles: 4, status: statGo$" \
+    "^Main window ready$" "^Screenshot: " -- "$@" "/Screenshot=$png" /Quit)
+rc=$?
+printf '%s\n' "$out"
+[ $rc -eq 0 ] || exit 1
+# The start menu offers a design archive in the system folder that has its picture beside it.
+sample=$(printf '%s\n' "$out" | sed -n 's/^Project: \(.*\), consoles: .*/\1/p' | head -n 1)
+if [ "$(head -c 2 "$sample")" != "PK" ] || [ ! -s "${sample%.qvx}.jpg" ]; then
+    echo "the start menu does not offer $sample"
+    exit 1
+fi
 colours=$(python3 "$here/png-colours.py" "$png" 5 20 60 80) || exit 1
 echo "view area colours: $colours"
 if [ "$colours" -lt 16 ]; then

@@ -2,11 +2,17 @@
 // the combo box, the build with its status ticket, and the face-cut file with the question
 // before its first creation and the markers that remember the answer.
 #include "FICMain.h"
+
+#include <filesystem>
+
 #include "FFaceData.h"
 #include "FLanguageManager.h"
 #include "FaceData.h"
 #include "occ.tess.pick.h"
 #include "PSCreator.h"
+#include "QvPassStueck.h"
+#include "occ.facebuilder.h"
+#include "occ.helper.h"
 #include "QvOccElement.h"
 #include "QvIndicons.h"
 #include "RtlDateTime.h"
@@ -20,6 +26,12 @@
 namespace {
 // The ".later" marker stops the question for this long.
 constexpr double LaterDays = 1.0 / 24;
+
+std::int64_t FileSizeOrZero(const std::string& File) {
+    std::error_code Ec;
+    const auto Size = std::filesystem::file_size(File, Ec);
+    return Ec ? 0 : static_cast<std::int64_t>(Size);
+}
 
 // The build modes of the combo box, by their index.
 constexpr int ComboModes[] = {TPSCreator::mPlain, TPSCreator::mPlainAndAnlage,
@@ -76,9 +88,16 @@ TInitState TICMF::BuildSolid(int Mode, TPassBoolItem* StopItem) {
         TFaceCutStatus Status = fcsNone;
         State = FPort->BuildFittingPiece(FCurrAdaptation, *FCurrIndicons, Mode, StopItem, Status);
         if (State == sFinalized && !StopItem) {
+            bool CutDone = false;
+            if (TQvOccElement* Solid = FPort->FittingPieceSolid(CutDone)) {
+                Solid->TrySetViewMode(TQvOccElement::vmTempSolid);
+                if (CutDone || !BuildFaceCutSolid(*Solid))
+                    Solid->TempSolid().SaveToFile(Solid->GetFN(TQvOccElement::fnSolid));
+            }
             TSysStringTicket T(this, "cmd.SetFaceCutStat", "Value=%s",
                                {TEnum<TFaceCutStatus>::Name(Status)}, FCurrAdaptation);
             T.Send();
+            RebuildFaceCutSolids();
         }
         RefreshView();
     } catch (const std::exception& X) {
@@ -104,7 +123,7 @@ bool TICMF::AskForFaceCut() {
     const std::string Later = ChangeFileExt(FaceCut, ".later");
     const TDateTime T = Now ? Now() : ::Now();
     const bool Postponed = FileExists(Later) && T - FileDateTime(Later) < LaterDays;
-    const std::int64_t Size = FaceFilesSize ? FaceFilesSize() : 0;
+    const std::int64_t Size = FaceFilesSize ? FaceFilesSize() : StepFaceFilesSize();
     if (!FileExists(FaceCut) && !FileExists(Deny) && !Postponed && Size > 0) {
         const std::string Text =
             TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.\r") +
@@ -143,12 +162,24 @@ void TICMF::CreateNewFaceCut() {
     const TVector3D Pos = TransformPoint3D(ZeroVector3D, Ref->TM());
     const TVector3D Dir = Ref->Direction();
     const double Diameter = 1.25 * FC->Profilweite();
+    std::vector<std::unique_ptr<TOccObject>> Faces;
+    if (!OnBuildFaceCut)
+        Faces = CreateFaceListForSolidBuilder();
     // The new cut is built beside the old one, which stays until the new one is complete.
-    const std::string Temp = FaceCut + ".new";
+    const std::string Temp = ChangeFileExt(FaceCut, ".new.stp");
     DeleteFileQuiet(Temp);
     try {
-        if (OnBuildFaceCut)
+        if (OnBuildFaceCut) {
             OnBuildFaceCut(Temp, Pos, Dir, Diameter);
+        } else {
+            std::vector<TOccObject*> Shapes;
+            for (const auto& F : Faces)
+                Shapes.push_back(F.get());
+            TOccFaceBuilder1 Builder(Pos, Dir, Diameter);
+            Builder.Initialize(Shapes);
+            Builder.Execute();
+            Builder.Res().SaveToFile(Temp);
+        }
     } catch (const std::exception& X) {
         DeleteFileQuiet(Temp);
         ShowErrorWithExceptionFmt(
@@ -159,6 +190,90 @@ void TICMF::CreateNewFaceCut() {
         return;
     MoveFileTo(Temp, FaceCut);
     DeleteFileQuiet(ChangeFileExt(FaceCut, ".deny"));
+}
+
+std::int64_t TICMF::StepFaceFilesSize() const {
+    std::int64_t Sum = 0;
+    if (FaceDataForm) {
+        for (TFaceData* D : FaceDataForm->FaceDataList()) {
+            if (D->Props() && D->Props()->IsStepFile())
+                Sum += FileSizeOrZero(D->Props()->FileName());
+        }
+    }
+    return Sum;
+}
+
+std::vector<std::unique_ptr<TOccObject>> TICMF::CreateFaceListForSolidBuilder() const {
+    std::vector<std::unique_ptr<TOccObject>> List;
+    if (FaceDataForm) {
+        for (TFaceData* D : FaceDataForm->FaceDataList()) {
+            if (!D->Props() || !D->Props()->IsStepFile())
+                continue;
+            auto O = std::make_unique<TOccObject>(D->Props()->ShortName());
+            if (IsNullShape(D->Obj().Shape()))
+                O->LoadAndSewFromFile(D->Props()->FileName(), false);
+            else
+                O->Assign(&D->Obj());
+            List.push_back(std::move(O));
+        }
+    }
+    if (List.empty())
+        throw eMinor(TranslateFormat("%s: keine relevanten Flächen gefunden",
+                                     {std::string("CreateFaceListForSolidBuilder")}));
+    return List;
+}
+
+bool TICMF::BuildFaceCutSolid(TQvOccElement& Solid) {
+    try {
+        if (!AskForFaceCut())
+            return false;
+        TOccObject Cut("FaceCut");
+        if (!Cut.LoadFromFile(FaceCutFileName()))
+            return false;
+        Cut.Move(TMatrix4D(Solid.TM()).Inverse().FTM);
+        if (!Solid.GetOccValid())
+            Solid.TrySetViewMode(TQvOccElement::vmWorkPiece);
+        TOccFaceBuilder2 Builder;
+        Builder.Initialize(Cut, *Solid.OccObject());
+        Builder.Execute();
+        if (Builder.CommonKind() == TOccFaceBuilder2::ckNone)
+            return false;
+        const std::string File = Solid.GetFN(TQvOccElement::fnSolid);
+        std::error_code Ec;
+        std::filesystem::create_directories(std::filesystem::path(File).parent_path(), Ec);
+        Builder.Res().SaveToFile(File);
+        Solid.OccObject()->Assign(&Builder.Res());
+        return true;
+    } catch (const std::exception& X) {
+        ShowExceptionMessage(X);
+        return false;
+    }
+}
+
+void TICMF::RebuildFaceCutSolids() {
+    if (FCurrSolidList)
+        FCurrSolidList->Clear();
+    if (!FCurrIndicons)
+        return;
+    TQvList<TQvOccElement> Parts;
+    Parts.AddFrom(*FCurrIndicons, true);
+    try {
+        for (TQvOccElement* E : Parts) {
+            if (dynamic_cast<TQvCustomPassstueck*>(E->Parent()) || E->Tagged(tgUnsichtbar) ||
+                !E->TryValidateDims())
+                continue;
+            BuildFaceCutSolid(*E);
+            if (FCurrCutDistance > 1e-6)
+                E->BuildLayerShape(FCurrCutDistance);
+            E->TrySetViewMode(TQvOccElement::vmSolid);
+            if (FCurrSolidList)
+                FCurrSolidList->AddObject(E->Name(), E);
+        }
+    } catch (const std::exception& X) {
+        ShowErrorWithExceptionFmt("%s.%s", {std::string("TICMF"), std::string("RebuildSolids")}, X);
+    }
+    FCurrIndicons->Invalidate();
+    RefreshView();
 }
 
 bool TICMF::HandleFaceCutTicket(TFaceCutTicket& Ticket) {
@@ -175,14 +290,20 @@ bool TICMF::HandleFaceCutTicket(TFaceCutTicket& Ticket) {
                 List->AddObject(E->GetFN(TQvOccElement::fnSolid), E);
         }
         break;
-    case fcBuildAllSolids:
+    case fcBuildAllSolids: {
+        FCurrSolidList = List;
+        FCurrCutDistance = Ticket.Value;
+        struct TReset {
+            TICMF& F;
+            ~TReset() {
+                F.FCurrSolidList = nullptr;
+                F.FCurrCutDistance = 0;
+            }
+        } Reset{*this};
         CreateNewFaceCut();
-        if (List) {
-            List->Clear();
-            for (TQvOccElement* E : Parts)
-                List->AddObject(E->Name(), E);
-        }
+        RebuildFaceCutSolids();
         break;
+    }
     case fcClearAllSolids: {
         bool Any = false;
         for (TQvOccElement* E : Parts) {

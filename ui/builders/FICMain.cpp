@@ -96,8 +96,19 @@ TInitState TICBuildQvPort::BuildFittingPiece(TBaseModel::TAdaptation* Ada, TQvTr
     if (!C.Execute())
         return C.State();
     Status = C.FaceCutStatus();
+    if (!StopItem) {
+        FSolid = C.PS()->Solid();
+        FSolidFaceCutDone = C.SolidFaceCutDone();
+    }
     TInitState S = C.State();
     SetInitStateFinalized(S);
+    return S;
+}
+
+TQvOccElement* TICBuildQvPort::FittingPieceSolid(bool& FaceCutDone) {
+    FaceCutDone = FSolidFaceCutDone;
+    TQvOccElement* S = FSolid;
+    FSolid = nullptr;
     return S;
 }
 

@@ -60,6 +60,12 @@ public:
     }
     // The builder model whose groups the context is taken from; null when there is none.
     virtual TModelQv* Model() = 0;
+    // The solid of the last complete fitting-piece build and whether the creator has already
+    // cut it with the face cut; null when there is none.
+    virtual TQvOccElement* FittingPieceSolid(bool& FaceCutDone) {
+        FaceCutDone = false;
+        return nullptr;
+    }
 };
 
 class TICBuildQvPort : public TICBuildPort {
@@ -81,6 +87,11 @@ public:
     std::unique_ptr<TQvOccStep> BuildStepView(TBaseModel::TAdaptation* Ada, TQvTreeContainer& Tree,
                                               TPassBoolItem& Item) override;
     TModelQv* Model() override;
+    TQvOccElement* FittingPieceSolid(bool& FaceCutDone) override;
+
+private:
+    TQvOccElement* FSolid = nullptr;
+    bool FSolidFaceCutDone = false;
 };
 
 // The option page "Adaptionsbearbeitung". Check states: 0 unchecked, 1 checked, 2 greyed.
@@ -262,9 +273,14 @@ public:
     std::string FaceCutFileName() const;
     // The workpiece face files' total size; the shell counts the STEP face files.
     std::function<std::int64_t()> FaceFilesSize;
-    // (Re)creates "FaceCut.stp" through OnBuildFaceCut into a file beside it; the old cut
-    // stays when the build fails.
+    // (Re)creates "FaceCut.stp" into a file beside it, from the STEP faces of the face window
+    // unless OnBuildFaceCut is set; the old cut stays when the build fails.
     void CreateNewFaceCut();
+    // Cuts the element's shape with the face cut and saves it as its solid; false without a
+    // face cut or when the cut shapes nothing.
+    bool BuildFaceCutSolid(TQvOccElement& Solid);
+    // The face-cut solids of the console's kernel-shaped parts outside the fitting piece.
+    void RebuildFaceCutSolids();
     // Writes the face cut for the reference point's position and direction, diameter.
     std::function<void(const std::string& FileName, const TVector3D& Pos, const TVector3D& Dir,
                        double Diameter)>
@@ -326,8 +342,13 @@ private:
     void ReplaceSelectedByDims(const std::string& DBPart, const std::string& OtherPart);
     void RepeatStep(TJobItem* Job);
     std::string WorkName() const;
+    std::int64_t StepFaceFilesSize() const;
+    std::vector<std::unique_ptr<TOccObject>> CreateFaceListForSolidBuilder() const;
 
     std::unique_ptr<TICBuildPort> FPort;
+    // Only while the face-cut window builds all solids.
+    TStringList* FCurrSolidList = nullptr;
+    double FCurrCutDistance = 0;
     TJobScheduler& FScheduler;
     bool FDocked = false;
     TICGestalterCommand FChangedStatus = icsNone;

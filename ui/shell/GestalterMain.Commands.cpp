@@ -477,7 +477,8 @@ void TGestalterMF::ClickCadButton() {
 }
 
 void TGestalterMF::OpenCnc() {
-    PrepareExport(false);
+    if (!PrepareExport(false))
+        return;
     OpenWindow(&TGestalterCompanions::CncOutput, (fs::path(AppTempDir()) / "Qv.txt").string());
 }
 

@@ -123,7 +123,9 @@ bool TGestalterMF::HandleCommandTicket(TSysTicket& Ticket) {
     } else if (Cmd == "cmd.LoadIC") {
         QvBuilderICLoad(ScanString("Filename", P), ScanIntDef("RefId", P, 0));
     } else if (SameText(Cmd, "cmd.PrepareExport")) {
-        PrepareExport(ScanBool("CalcVB", P, false));
+        const bool Written = PrepareExport(ScanBool("CalcVB", P, false));
+        if (auto* R = dynamic_cast<TPrepareExportResult*>(Ticket.Data()))
+            R->Written = Written;
         Ticket.Done(this);
     } else if (SameText(Cmd, "cmd.BuilderFacesLoad")) {
         if (TQvBuilderMF* Host = FCompanions.BuilderHost)

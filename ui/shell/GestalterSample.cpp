@@ -50,7 +50,7 @@ bool WriteWorkpiece(const std::string& FileName, std::string& Error) {
     return true;
 }
 
-void FillDesign(TBaseModel& B, const std::string& WorkDir) {
+void FillDesign(TBaseModel& B, const std::string& FaceDir) {
     B.System = sysStdBase;
     B.SetFrame(frO);
     B.Profile = pfQv25D;
@@ -60,7 +60,7 @@ void FillDesign(TBaseModel& B, const std::string& WorkDir) {
     B.Wid = 400;
     B.Hei = 300;
     auto face = std::make_unique<TFaceProp>();
-    face->Init(JoinPath(WorkDir, WorkpieceFile), WorkDir);
+    face->Init(JoinPath(FaceDir, WorkpieceFile), FaceDir);
     B.FacePropList.Add(std::move(face));
     for (int i = 0; i < n; ++i) {
         TBaseModel::TAdaptation& a = B.Adaptations().CreateNew();
@@ -99,16 +99,18 @@ bool Write(const std::string& Qvx, std::string& Error) {
             Error = "Projekt \"" + Qvx + "\" nicht angelegt";
             return false;
         }
-        if (!WriteWorkpiece(JoinPath(item->WorkDir(), WorkpieceFile), Error)) {
+        // Face files are found beside the design file, not inside it.
+        const std::string folder = ExtractFileDir(Qvx);
+        ForceFolderPath(folder);
+        if (!WriteWorkpiece(JoinPath(folder, WorkpieceFile), Error)) {
             return false;
         }
         {
             TBaseModel design;
             design.Initialize(item);
-            FillDesign(design, item->WorkDir());
+            FillDesign(design, folder);
             design.WriteAllToFile(item->WorkName());
         }
-        ForceFolderPath(ExtractFileDir(Qvx));
         item->Save();
         manager.Clear();
         fs::remove_all(root, ec);
@@ -121,7 +123,8 @@ bool Write(const std::string& Qvx, std::string& Error) {
 
 bool Install() {
     const std::string qvx = FileName();
-    if (qvx.empty() || FileExists(qvx)) {
+    if (qvx.empty() ||
+        (FileExists(qvx) && FileExists(JoinPath(ExtractFileDir(qvx), WorkpieceFile)))) {
         return true;
     }
     std::string error;

@@ -266,8 +266,12 @@ void TGestalterUtils::RefreshView() {
     SendString("cmd.RefreshView", "", nullptr, false);
 }
 
-void TGestalterUtils::PrepareExport(bool CalcVB) {
-    SendString("cmd.PrepareExport", SafeFormat("CalcVB=%s", {BoolToText(CalcVB)}), nullptr, true);
+QV_RTTI_CLASS(GestalterUtils, TPrepareExportResult) {}
+
+bool TGestalterUtils::PrepareExport(bool CalcVB) {
+    TPrepareExportResult Result;
+    SendString("cmd.PrepareExport", SafeFormat("CalcVB=%s", {BoolToText(CalcVB)}), &Result, true);
+    return Result.Written;
 }
 
 void TGestalterUtils::SetSignal(TStatus Status, const std::string& Section,

@@ -31,6 +31,14 @@ std::string StatusName(TStatus Status);
 
 // One node of a console's tree: its caption, the node it hangs under (-1 at the top, else the
 // index of an earlier node) and its image.
+// The answer to "cmd.PrepareExport": whether the part list "Qv.txt" was written. A handler
+// that leaves it alone counts as a success.
+class TPrepareExportResult : public TObject {
+    QV_CLASS(TPrepareExportResult, TObject)
+public:
+    bool Written = true;
+};
+
 struct TConsoleTreeNode {
     std::string Text;
     int ParentNode = -1;
@@ -53,7 +61,8 @@ public:
     static void ActivateAdaptation(TAdaptation* Ada, bool Delayed);
     static void RefreshTV(TAdaptation* Ada, int SelIdx);
     static void RefreshView();
-    static void PrepareExport(bool CalcVB);
+    // False when the part list could not be written; the outputs stop then.
+    static bool PrepareExport(bool CalcVB);
     static void SetSignal(TStatus Status, const std::string& Section, const std::string& Message);
 
     // The nodes RefreshTV shows for an adaptation's console items, in the order they are added.

@@ -141,9 +141,13 @@ void TStklWindow::UpdateButtons(bool Enabled) {
 
 void TStklWindow::PrepareShow() {
     StklClear();
-    TGestalterUtils::PrepareExport(true);
-    ProjectShown = !GetShownProjectFileName().empty();
+    const bool Written = TGestalterUtils::PrepareExport(true);
+    const bool HasProject = !GetShownProjectFileName().empty();
+    // Without a fresh part list the runs would read the last design's.
+    ProjectShown = HasProject && Written;
     StklReset();
+    if (HasProject && !Written)
+        StatusText = TranslateText("Die Bauteilliste konnte nicht geschrieben werden");
     Caption = TranslateText("Stückliste für ") + GetShownProjectFileName();
     setWindowTitle(QString::fromStdString(Caption));
     bDruck->setEnabled(false);

@@ -24,7 +24,10 @@ protected:
         e.FTPRunPath = R.Tmp.Path();
         e.FTPProg = "FTP";
         e.WaitForLink = true;
-        e.PrepareExport = [this] { ++Prepared; };
+        e.PrepareExport = [this] {
+            ++Prepared;
+            return ListWritten;
+        };
         e.Wait = [this](int Ms) { Waited.push_back(Ms); };
         e.PrepareSetup = [this](TCadOutSetup& s) {
             const TCadOutSetup& r = R.Form.Setup();
@@ -38,6 +41,7 @@ protected:
     TCadOutRig R;
     TCADOutFormParams F;
     int Prepared = 0;
+    bool ListWritten = true;
     std::vector<int> Waited;
 };
 
@@ -68,6 +72,18 @@ TEST_F(CadOutWindow, NoProjectLeavesTheStartButtonsOff) {
     F.StartClick(false);
     EXPECT_EQ(F.StatusText, "Kein Projekt geladen");
     EXPECT_TRUE(Waited.empty()) << "no run";
+}
+
+TEST_F(CadOutWindow, APartListThatWasNotWrittenStopsTheOutput) {
+    ListWritten = false;
+    F.FormShow();
+    EXPECT_EQ(F.StatusText, "Die Bauteilliste konnte nicht geschrieben werden");
+    EXPECT_FALSE(F.StartEnabled);
+    F.StartClick(false);
+    EXPECT_TRUE(Waited.empty()) << "no run on the last design's list";
+    ListWritten = true;
+    F.FormShow();
+    EXPECT_TRUE(F.StartEnabled);
 }
 
 TEST_F(CadOutWindow, RunTurnsTheLampAndGivesTheButtonsBack) {

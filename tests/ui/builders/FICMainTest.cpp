@@ -18,6 +18,7 @@
 #include "PSCreator.h"
 #include "QvAdaptation.h"
 #include "QvModelServices.h"
+#include "QvOccElement.h"
 #include "QvQuader.h"
 #include "QvStrings.h"
 #include "SysJobScheduler.h"
@@ -964,6 +965,54 @@ TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
     TSysStringTicket Miss(nullptr, "cmd.GetFaceVertex", &Off);
     IC->HandleTicket(Miss);
     EXPECT_FALSE(Miss.IsDone()) << "no face under the point";
+    IC->FaceDataForm = nullptr;
+}
+
+// A 100 mm plate from z = -10 to 5 around the reference point cuts the lower 5 mm off a 20 mm
+// block standing on it.
+TEST_F(IndividualBuilderKernel, FaceCutFromTheStepFacesShapesTheParts) {
+    IC->LoadAdaptation(iclNormal,
+                       &NewAda(Lines({";apQv25D;997;;;;;-1", ";apQv25D;TQvOccCylinderRect;;;;;0",
+                                      ";apQv25D;TQvFrameConnector;;;;;1"})));
+    auto* Block = dynamic_cast<TQvOccCylinderRect*>(IC->CurrIndicons()->GetElement(1));
+    ASSERT_TRUE(Block);
+    Block->Initialize(20, 20, 20);
+    const std::string Dir = IncludeTrailingPathDelimiter(IC->CurrAdaptation()->LocalDir());
+    Block->SetFileNameMask(Dir, 1, true);
+
+    TOccObject Plate("plate");
+    Plate.AssignShape(*OcdShapeKernel::Box(-50, -50, -10, 100, 100, 15));
+    ASSERT_TRUE(Plate.SaveToFile(Dir + "face.stp"));
+    TFaceProp Prop;
+    Prop.Init(Dir + "face.stp");
+    TFaceDataForm Form;
+    Form.FaceDataList().Add(new TFaceData(&Prop));
+    IC->FaceDataForm = &Form;
+
+    TStringList Solids = Lines({"alt"});
+    TFaceCutTicket Build(nullptr, fcBuildAllSolids, &Solids, 1);
+    IC->HandleTicket(Build);
+    EXPECT_TRUE(Hook.Shown.empty()) << Hook.Shown.front().Text;
+    EXPECT_TRUE(FileExists(IC->FaceCutFileName())) << "built without a question";
+    ASSERT_EQ(Solids.Count(), 1) << "the block alone: the other parts have no kernel shape";
+    EXPECT_EQ(Solids.Objects(0), Block);
+    EXPECT_TRUE(FileExists(Block->GetFN(TQvOccElement::fnSolid)));
+    EXPECT_TRUE(FileExists(Block->GetFN(TQvOccElement::fnLayer))) << "layers at 1 mm";
+    EXPECT_EQ(Block->ViewMode(), TQvOccElement::vmSolid);
+    const TSysPointStatRec Box = Block->OccObject()->GetTessBox();
+    EXPECT_NEAR(Box.MinVector()[2], 5, 0.1) << "the part below the plate's top is cut away";
+    EXPECT_NEAR(Box.MaxVector()[2], 20, 0.1);
+
+    // Without a STEP face the window's error reaches the face-cut dialog, the old cut stays.
+    Form.FaceDataList().Clear();
+    TFaceCutTicket Again(nullptr, fcBuildAllSolids, &Solids, 0);
+    try {
+        IC->HandleTicket(Again);
+        ADD_FAILURE() << "no error";
+    } catch (const TICMF::eMinor& X) {
+        EXPECT_STREQ(X.what(), "CreateFaceListForSolidBuilder: keine relevanten Flächen gefunden");
+    }
+    EXPECT_TRUE(FileExists(IC->FaceCutFileName()));
     IC->FaceDataForm = nullptr;
 }
 

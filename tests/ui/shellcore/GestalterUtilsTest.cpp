@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "BaseModelObjects.h"
 #include "GestalterUtils.h"
 #include "IAComm.h"
 #include "ShellCoreTestSupport.h"
+#include "SysTicket.h"
 #include "SysWin.Scan.h"
 #include "SysWinDirs.h"
 
@@ -69,13 +71,35 @@ TEST(GestalterTickets, EverySenderSendsItsCommand) {
         SCOPED_TRACE(want[i].Command);
         EXPECT_EQ(spy.Seen[i].Command, want[i].Command);
         EXPECT_EQ(spy.Seen[i].Params, want[i].Params);
-        if (std::string(want[i].Command) != "icbSelect") {
+        // icbSelect carries a list of its own, the export its answer object.
+        if (std::string(want[i].Command) != "icbSelect" &&
+            std::string(want[i].Command) != "cmd.PrepareExport") {
             EXPECT_EQ(spy.Seen[i].Data, want[i].Data);
         }
     }
     EXPECT_EQ(spy.Seen[5].DataLines, std::vector<std::string>{"line"});
     EXPECT_EQ(spy.Seen[6].DataLines, std::vector<std::string>{item.Text()})
         << "the item's line in a list of its own";
+}
+
+TEST(GestalterTickets, PrepareExportTellsWhetherThePartListWasWritten) {
+    struct THandler : TObject {
+        std::optional<bool> Written;
+        void Handle(TSysTicket* T) {
+            auto* R = dynamic_cast<TPrepareExportResult*>(T->Data());
+            ASSERT_TRUE(R);
+            if (Written)
+                R->Written = *Written;
+            T->Done(this);
+        }
+    } H;
+    TicketController().RegisterTicketHandler(&H, &THandler::Handle);
+    EXPECT_TRUE(TGestalterUtils::PrepareExport(false)) << "a handler that says nothing";
+    H.Written = false;
+    EXPECT_FALSE(TGestalterUtils::PrepareExport(true));
+    H.Written = true;
+    EXPECT_TRUE(TGestalterUtils::PrepareExport(true));
+    TicketController().UnregisterTicketHandler(&H, &THandler::Handle);
 }
 
 TEST(GestalterTickets, MustBeDoneAndQuotes) {

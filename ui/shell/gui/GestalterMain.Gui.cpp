@@ -74,6 +74,8 @@ void TGestalterMFWindow::BuildPanels() {
     FLeftPanelObject.SetWidget(FLeftPanel);
     FToolboxPanel = new QWidget(FSplitter);
     FToolboxPanel->setObjectName("pnToolbox");
+    new QVBoxLayout(FToolboxPanel);
+    FToolboxPanel->layout()->setContentsMargins(0, 0, 0, 0);
     FSplitter->addWidget(FLeftPanel);
     FSplitter->addWidget(FToolboxPanel);
     FSplitter->setSizes({1, 0});
@@ -177,6 +179,18 @@ void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
     const int Total = FSplitter->width();
     FSplitter->setSizes({std::max(Total - Width, 1), Width});
+}
+
+void TGestalterMFWindow::DockToolboxPages(QWidget* Pages, QWidget* ToolboxWindow, bool Docked) {
+    if (Docked) {
+        FToolboxPanel->layout()->addWidget(Pages);
+        ToolboxWindow->hide();
+    } else {
+        if (Pages->parentWidget() != ToolboxWindow)
+            ToolboxWindow->layout()->addWidget(Pages);
+        ToolboxWindow->show();
+    }
+    Pages->show();
 }
 
 void TGestalterMFWindow::SetEnabled(TGestalterControl Control, bool Enabled) {

@@ -33,6 +33,10 @@ public:
     void SetToolboxPanelWidth(int Width) override;
     TObject* LeftPanel() override { return &FLeftPanelObject; }
     QWidget* LeftPanelWidget() const { return FLeftPanel; }
+    // The toolbox's page control into the toolbox panel with its window hidden, or back into
+    // the window, which shows again.
+    void DockToolboxPages(QWidget* Pages, QWidget* ToolboxWindow, bool Docked);
+    QWidget* ToolboxPanelWidget() const { return FToolboxPanel; }
 
     // Construction, commands and settings.
     void SetEnabled(TGestalterControl Control, bool Enabled) override;

@@ -14,8 +14,13 @@
 #include "FMessageBox.h"
 #include "FSysHelp.h"
 #include "FCncSimulation.Gui.h"
+#include "FFaceData.Gui.h"
+#include "FFaceData.h"
+#include "FFaceVisuSettings.Gui.h"
+#include "FFaceVisuSettings.h"
 #include "AdaMeasure.Gui.h"
 #include "FFSMain.Gui.h"
+#include "FICMain.Gui.h"
 #include "FMFMain.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
@@ -86,10 +91,24 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
         FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
     FCompanions.ParamWindow = &FParams->Core();
     FCompanions.ParameterWindow = FParams.get();
+    FIndividualBuilder =
+        std::make_unique<TICMFGui>(JobScheduler(), std::make_unique<TICBuildQvPort>());
+    FHost->SetBuilder(mfICMain, &FIndividualBuilder->IC());
     FFrameBuilder = std::make_unique<TMFMFGui>();
     FFreestyleBuilder = std::make_unique<TFSMFGui>(JobScheduler());
     FHost->SetBuilder(mfMFMain, &FFrameBuilder->MF());
     FHost->SetBuilder(mfFSMain, &FFreestyleBuilder->FS());
+    // One face window: it docks into whichever builder shows.
+    FFaceData = std::make_unique<TFaceDataForm>();
+    FFaceSettings = std::make_unique<TFaceVisuSettingsForm>(AppSettings());
+    FFaceSettingsWindow = std::make_unique<TFaceVisuSettingsFormGui>(*FFaceSettings);
+    FFaceWindow = std::make_unique<TFaceDataFormGui>(*FFaceData, *FFaceSettingsWindow);
+    for (TQvViewerFormGui* V : {static_cast<TQvViewerFormGui*>(FStandardBuilder.get()),
+                                static_cast<TQvViewerFormGui*>(FIndividualBuilder.get()),
+                                static_cast<TQvViewerFormGui*>(FFreestyleBuilder.get())}) {
+        dynamic_cast<TQvViewerForm&>(V->Core()).FaceDataForm = FFaceData.get();
+        V->FaceDataWindow = FFaceWindow.get();
+    }
     if (!FCompanions.Builders) {
         FFreestyleCompanion = std::make_unique<TFreestyleBuilders>(FFreestyleBuilder->FS());
         FCompanions.Builders = FFreestyleCompanion.get();
@@ -108,6 +127,9 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
         layout->addWidget(FAdaTable);
     }
     FCommandLine->Attach(Core());
+    FToolbox->Core().OnSetDocked = [this](bool Docked) {
+        FWindow->DockToolboxPages(FToolbox->Pages(), FToolbox.get(), Docked);
+    };
     FToolbox->Main = &Core();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
     FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
@@ -130,6 +152,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
 
 TMainWindowParts::~TMainWindowParts() {
     FToolbox->Main = nullptr;
+    // The pages go back before the main window frees its panel.
+    FToolbox->Core().OnSetDocked = nullptr;
+    if (FToolbox->Pages()->parentWidget() != FToolbox.get())
+        FToolbox->layout()->addWidget(FToolbox->Pages());
     FWindow.reset();
     FParams.reset();
     FProfilAssi.reset();
@@ -141,11 +167,17 @@ TMainWindowParts::~TMainWindowParts() {
     FFreestyleCompanion.reset();
     FFreestyleBuilder.reset();
     FFrameBuilder.reset();
+    FHost->SetBuilder(mfICMain, nullptr);
+    FIndividualBuilder.reset();
     FCommandLine.reset();
     delete FAdaTableAlive.data();
     FHost->SetBuilder(mfQBMain, nullptr);
     FStandardBuilder.reset();
     FHost.reset();
+    FFaceWindow.reset();
+    FFaceSettingsWindow.reset();
+    FFaceSettings.reset();
+    FFaceData.reset();
 }
 
 TGestalterMF& TMainWindowParts::Core() {

@@ -22,6 +22,11 @@ class TStartMenuWindow;
 class TProfilAssiWindow;
 class TGestalterParamsWindow;
 class TMFMFGui;
+class TICMFGui;
+class TFaceDataForm;
+class TFaceDataFormGui;
+class TFaceVisuSettingsForm;
+class TFaceVisuSettingsFormGui;
 class TFSMFGui;
 class TAdaMeasureFormGui;
 class TRPSPanel;
@@ -64,6 +69,12 @@ private:
     std::unique_ptr<TGestalterMFWindow> FWindow;
     // The multi-frame and the freestyle builder (the latter takes the individual-base editor's
     // commands through the builders' companion) and the adaptation dimensioning.
+    // The workpiece faces, shared by the builders; outlives them.
+    std::unique_ptr<TFaceDataForm> FFaceData;
+    std::unique_ptr<TFaceVisuSettingsForm> FFaceSettings;
+    std::unique_ptr<TFaceVisuSettingsFormGui> FFaceSettingsWindow;
+    std::unique_ptr<TFaceDataFormGui> FFaceWindow;
+    std::unique_ptr<TICMFGui> FIndividualBuilder;
     std::unique_ptr<TMFMFGui> FFrameBuilder;
     std::unique_ptr<TFSMFGui> FFreestyleBuilder;
     std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;

@@ -87,7 +87,7 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     FAddOnsTimer->start();
     FCore.OnStateChanged = [this] { Refresh(); };
     FCore.OnSetTranslucent = [this](bool On) { SetTranslucent(On); };
-    // The main window has no panel for the pages yet: docked or not, the window shows them.
+    // On its own the window shows the pages docked or not; the main window docks them.
     FCore.OnSetDocked = [this](bool) { show(); };
     Refresh();
 }

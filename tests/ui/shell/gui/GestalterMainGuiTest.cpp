@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QToolBar>
 #include <filesystem>
@@ -250,4 +252,20 @@ TEST_F(ShellWindow, StandardBuilderDocksIntoTheLeftPanel) {
     EXPECT_EQ(Window->Core().DockedModule(), GestalterMain::dmQB);
     EXPECT_TRUE(A(miCollisionCheck)->isEnabled());
     Window.reset();
+}
+
+TEST_F(ShellWindow, ToolboxPagesDockIntoTheToolboxPanelAndBack) {
+    QWidget Toolbox;
+    auto* Layout = new QVBoxLayout(&Toolbox);
+    auto* Pages = new QTabWidget(&Toolbox);
+    Layout->addWidget(Pages);
+    Toolbox.show();
+    Window->DockToolboxPages(Pages, &Toolbox, true);
+    EXPECT_EQ(Pages->parentWidget(), Window->ToolboxPanelWidget());
+    EXPECT_FALSE(Toolbox.isVisible());
+    Window->DockToolboxPages(Pages, &Toolbox, false);
+    EXPECT_EQ(Pages->parentWidget(), &Toolbox);
+    EXPECT_TRUE(Toolbox.isVisible());
+    Window->DockToolboxPages(Pages, &Toolbox, false);
+    EXPECT_EQ(Layout->count(), 1) << "undocking twice adds the pages once";
 }
