@@ -59,7 +59,6 @@ TProgramWindows::TProgramWindows()
     });
     FCadCommand =
         std::make_unique<TCommandWindow>([this](const std::string& Extension) -> QDialog& {
-            FCadOutput.reset();
             FCadOutput = std::make_unique<TCADOutFormGui>(CadOutEnvironmentOfProgram(Extension));
             FCadOutput->Open();
             return *FCadOutput;
