@@ -39,6 +39,7 @@
 #include "Pathes.h"
 #include "QvTessaro.Batch.h"
 #include "QvTessaro.Keys.h"
+#include "QvTessaro.Windows.h"
 #include "QvVersion.h"
 #include "ShellCoreModules.h"
 #include "SolidModules.h"
@@ -207,10 +208,20 @@ void AfterMainWindowReady(TMainWindowParts& Main) {
 
 // The forms in their order, the message loop, and the forms freed again.
 int RunForms(const std::vector<std::string>& Params) {
+    std::unique_ptr<TProgramWindows> windows;
     std::unique_ptr<TMainWindowParts> main;
     TStartupForms forms;
-    forms.Add("TGestalterMF",
-              {[&] { main = std::make_unique<TMainWindowParts>(Params); }, [&] { main.reset(); }});
+    // The upper layers' windows outlive the main window that points to them.
+    const auto createMain = [&] {
+        windows = std::make_unique<TProgramWindows>();
+        main = std::make_unique<TMainWindowParts>(Params, windows->Companions());
+        windows->Attach(*main);
+    };
+    const auto freeMain = [&] {
+        main.reset();
+        windows.reset();
+    };
+    forms.Add("TGestalterMF", {createMain, freeMain});
     forms.Add("TPVLF", {CreateGlobalPVLF, FreeGlobalPVLF});
     forms.CreateAll();
     TGestalterMF& core = main->Core();

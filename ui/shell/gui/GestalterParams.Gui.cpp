@@ -10,6 +10,7 @@
 #include "RtlStrings.h"
 #include "SysKernel.h"
 #include "SysWin.Messages.h"
+#include "WindowPlace.Gui.h"
 
 namespace {
 QString Q(const std::string& S) {
@@ -118,9 +119,7 @@ void TGestalterParamsWindow::UpdateDB(bool Shift) {
 }
 
 void TGestalterParamsWindow::Show(const std::string&, const TGestalterPlace& Place) {
-    if (Place.Given) {
-        move(Place.X, Place.Y);
-    }
+    MoveToPlace(*this, Place);
     FormShow();
     exec();
     FormClose();

@@ -75,22 +75,32 @@ private:
 };
 } // namespace
 
-TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
+namespace {
+// A companion the program set keeps its place.
+template <class T, class U> void SetUnlessGiven(T*& Companion, U* Own) {
+    if (!Companion) {
+        Companion = Own;
+    }
+}
+} // namespace
+
+TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
+                                   const TGestalterCompanions& Upper)
     : FHost(std::make_unique<TQvBuilderMF>()),
-      FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())) {
+      FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())), FCompanions(Upper) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
-    FCompanions.BuilderHost = FHost.get();
+    SetUnlessGiven(FCompanions.BuilderHost, FHost.get());
     FToolbox = std::make_unique<TToolboxWindow>();
-    FCompanions.Toolbox = &FToolbox->Core();
+    SetUnlessGiven(FCompanions.Toolbox, &FToolbox->Core());
     FStartMenu = std::make_unique<TStartMenuWindow>();
-    FCompanions.StartMenu = FStartMenu.get();
+    SetUnlessGiven(FCompanions.StartMenu, FStartMenu.get());
     FProfilAssi = std::make_unique<TProfilAssiWindow>();
-    FCompanions.ProfileAssi = &FProfilAssi->Core();
-    FCompanions.ProfileAssistant = FProfilAssi.get();
+    SetUnlessGiven(FCompanions.ProfileAssi, &FProfilAssi->Core());
+    SetUnlessGiven(FCompanions.ProfileAssistant, FProfilAssi.get());
     FParams = std::make_unique<TGestalterParamsWindow>(
         FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
-    FCompanions.ParamWindow = &FParams->Core();
-    FCompanions.ParameterWindow = FParams.get();
+    SetUnlessGiven(FCompanions.ParamWindow, &FParams->Core());
+    SetUnlessGiven(FCompanions.ParameterWindow, FParams.get());
     FIndividualBuilder =
         std::make_unique<TICMFGui>(JobScheduler(), std::make_unique<TICBuildQvPort>());
     FHost->SetBuilder(mfICMain, &FIndividualBuilder->IC());
@@ -115,11 +125,11 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params)
     }
     FAdaMeasure = std::make_unique<TAdaMeasureFormGui>();
     FCommandLine = std::make_unique<TGestalterCommandLine>(Params);
-    FCompanions.CommandLineModes = FCommandLine.get();
+    SetUnlessGiven(FCompanions.CommandLineModes, FCommandLine.get());
     // The adaptation table.
     FAdaTable = new TRPSPanel;
     FAdaTableAlive = FAdaTable;
-    FCompanions.AdaptationTable = &FAdaTable->Form();
+    SetUnlessGiven(FCompanions.AdaptationTable, &FAdaTable->Form());
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
     if (QWidget* page = FToolbox->Page(Toolbox::tabRPS)) {

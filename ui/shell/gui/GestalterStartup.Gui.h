@@ -45,8 +45,10 @@ public:
 // standard builder, its companions and the Qt window with its core, created and freed together.
 class TMainWindowParts {
 public:
-    // The command line without the program's path.
-    explicit TMainWindowParts(const std::vector<std::string>& Params = {});
+    // The command line without the program's path; Upper holds the companions the program
+    // makes from the layers above this one (they stay the program's), taken where set.
+    explicit TMainWindowParts(const std::vector<std::string>& Params = {},
+                              const TGestalterCompanions& Upper = {});
     ~TMainWindowParts();
     TGestalterMF& Core();
     TGestalterMFWindow& Window() { return *FWindow; }

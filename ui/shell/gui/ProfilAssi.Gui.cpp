@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "SysWin.Messages.h"
+#include "WindowPlace.Gui.h"
 
 namespace {
 QString Q(const std::string& S) {
@@ -98,9 +99,7 @@ void TProfilAssiWindow::ShowAt(int X, int Y) {
 }
 
 void TProfilAssiWindow::Show(const std::string&, const TGestalterPlace& Place) {
-    if (Place.Given) {
-        move(Place.X, Place.Y);
-    }
+    MoveToPlace(*this, Place);
     FCore.FormActivate();
     Refresh();
     exec();

@@ -520,6 +520,10 @@ std::string TRPSPanel::ClipboardText() const {
     return QGuiApplication::clipboard()->text().toStdString();
 }
 
+bool TRPSPanel::CsvImport(const std::string& FileName, int Mode, TStringList& Lines) {
+    return OnCsvImport && OnCsvImport(FileName, Mode, Lines);
+}
+
 void TRPSPanel::CursorPos(int& X, int& Y) const {
     const QPoint p = QCursor::pos();
     X = p.x();

@@ -3,6 +3,7 @@
 // panel is meant to be placed onto the toolbox page "Positionstabelle".
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@ public:
 
     TRPSForm& Form() { return *FForm; }
     void SetLinks(const TLinks& Links) { FLinks = Links; }
+    // The CSV import dialog, which lies in a layer above; unset, nothing is imported.
+    std::function<bool(const std::string& FileName, int Mode, TStringList& Lines)> OnCsvImport;
     QTableView* Grid() const { return FGrid; }
     QPushButton* NaviButton(int I) const { return FNavi.at(static_cast<size_t>(I - 1)); }
     THintForm* HintWindow() const { return FHint.get(); }
@@ -62,6 +65,7 @@ public:
     bool ChooseOpenFile(const std::string& InitialDir, std::string& FileName) override;
     bool ChooseSaveFile(const std::string& Proposed, std::string& FileName) override;
     std::string ClipboardText() const override;
+    bool CsvImport(const std::string& FileName, int Mode, TStringList& Lines) override;
     void CursorPos(int& X, int& Y) const override;
     int ScreenWidth() const override;
     void StartHintTimer(int IntervalMs) override;

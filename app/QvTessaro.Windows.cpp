@@ -1,0 +1,86 @@
+// The windows of the upper layers as the main window's companions.
+#include "QvTessaro.Windows.h"
+
+#include <functional>
+
+#include <QDialog>
+
+#include "BaseModelObjects.h"
+#include "CADOutput.Gui.h"
+#include "CNCOutput.Gui.h"
+#include "GestalterStartup.Gui.h"
+#include "ImportCSV.Gui.h"
+#include "Pflichtenheft.Gui.h"
+#include "RPS.Gui.h"
+#include "Stueckliste.Gui.h"
+#include "SysVersion.h"
+#include "WindowPlace.Gui.h"
+
+// Readies the dialog for the command's mode; the showing places it and runs it modally.
+class TProgramWindows::TCommandWindow : public TGestalterWindow {
+public:
+    using TOpen = std::function<QDialog&(const std::string& Mode)>;
+    explicit TCommandWindow(TOpen Open) : FOpen(std::move(Open)) {}
+    bool Available() const override { return true; }
+    void Show(const std::string& Mode, const TGestalterPlace& Place) override {
+        QDialog& Window = FOpen(Mode);
+        MoveToPlace(Window, Place);
+        Window.exec();
+    }
+
+private:
+    TOpen FOpen;
+};
+
+// What the project file keeps of the requirements sheet.
+class TProgramWindows::TSpecSheet : public TSpecSheetCompanion {
+public:
+    explicit TSpecSheet(TPflichtForm& Form) : FForm(Form) {}
+    void ReadPflichtForm(TSysIniFile& Ini) override { FForm.ReadPflichtForm(Ini); }
+    void WritePflichtForm(TSysIniFile& Ini) override { FForm.WritePflichtForm(Ini); }
+    void ResetForNewProject() override {
+        FForm.Model().Reset();
+        FForm.FromModel();
+    }
+
+private:
+    TPflichtForm& FForm;
+};
+
+TProgramWindows::TProgramWindows()
+    : FBillOfMaterials(std::make_unique<TStklWindow>()),
+      FRequirementsSheet(std::make_unique<TPflichtForm>()),
+      FCncOutput(std::make_unique<TCNCOutForm>()) {
+    FBillOfMaterials->BlackFlag = [] { return HasCurrentBaseModel() && CurrentBaseModel()->Black; };
+    FBillOfMaterials->Version = GetAppVersionInfo().FileVersion(-1);
+    FBomCommand = std::make_unique<TCommandWindow>([this](const std::string&) -> QDialog& {
+        FBillOfMaterials->PrepareShow();
+        return *FBillOfMaterials;
+    });
+    FCadCommand =
+        std::make_unique<TCommandWindow>([this](const std::string& Extension) -> QDialog& {
+            FCadOutput = std::make_unique<TCADOutFormGui>(CadOutEnvironmentOfProgram(Extension));
+            FCadOutput->Open();
+            return *FCadOutput;
+        });
+    // The window works in the project's CNC folder, not on the command's element list.
+    FCncCommand = std::make_unique<TCommandWindow>(
+        [this](const std::string&) -> QDialog& { return *FCncOutput; });
+    FSheetCommand = std::make_unique<TCommandWindow>(
+        [this](const std::string&) -> QDialog& { return *FRequirementsSheet; });
+    FSpecSheet = std::make_unique<TSpecSheet>(*FRequirementsSheet);
+    FCompanions.BillOfMaterials = FBomCommand.get();
+    FCompanions.CadOutput = FCadCommand.get();
+    FCompanions.CncOutput = FCncCommand.get();
+    FCompanions.RequirementsSheet = FSheetCommand.get();
+    FCompanions.SpecSheet = FSpecSheet.get();
+}
+
+TProgramWindows::~TProgramWindows() = default;
+
+void TProgramWindows::Attach(TMainWindowParts& Main) {
+    // A Mode other than 0 reads a measuring file behind its ten header lines.
+    Main.AdaTable().OnCsvImport = [](const std::string& FileName, int Mode, TStringList& Lines) {
+        return ExecuteImportCSV(FileName, Mode != 0, Lines);
+    };
+}

@@ -1,0 +1,48 @@
+// The windows of the layers above the main window that its commands open: the bill of
+// materials, the CAD and CNC outputs and the requirements sheet, and the CSV import of the
+// adaptation table.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "GestalterCompanions.h"
+
+class TCADOutFormGui;
+class TCNCOutForm;
+class TMainWindowParts;
+class TPflichtForm;
+class TStklWindow;
+class TStringList;
+
+class TProgramWindows {
+public:
+    TProgramWindows();
+    ~TProgramWindows();
+    TProgramWindows(const TProgramWindows&) = delete;
+    TProgramWindows& operator=(const TProgramWindows&) = delete;
+
+    // The entries these windows fill; the main window is freed before them.
+    const TGestalterCompanions& Companions() const { return FCompanions; }
+    // What the main window reaches by other ways than its companions: the adaptation table's
+    // CSV import.
+    void Attach(TMainWindowParts& Main);
+
+    TStklWindow& BillOfMaterials() { return *FBillOfMaterials; }
+    TPflichtForm& RequirementsSheet() { return *FRequirementsSheet; }
+    TCNCOutForm& CncOutput() { return *FCncOutput; }
+    // The CAD window of the last showing; null before the first.
+    TCADOutFormGui* CadOutput() const { return FCadOutput.get(); }
+
+private:
+    class TCommandWindow;
+    class TSpecSheet;
+    std::unique_ptr<TStklWindow> FBillOfMaterials;
+    std::unique_ptr<TPflichtForm> FRequirementsSheet;
+    std::unique_ptr<TCNCOutForm> FCncOutput;
+    // Made for each showing: its environment depends on the extension.
+    std::unique_ptr<TCADOutFormGui> FCadOutput;
+    std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FCncCommand, FSheetCommand;
+    std::unique_ptr<TSpecSheet> FSpecSheet;
+    TGestalterCompanions FCompanions;
+};

@@ -1,0 +1,162 @@
+// The main window with the windows of the upper layers, offscreen: their commands are enabled
+// and open the window modally where the command places it; the adaptation table imports CSV.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "CADOutput.Gui.h"
+#include "CNCOutput.Gui.h"
+#include "GestalterMain.Gui.h"
+#include "GestalterMain.h"
+#include "GestalterStartup.Gui.h"
+#include "ImportCSV.Gui.h"
+#include "Pflichtenheft.Gui.h"
+#include "QvTessaro.Windows.h"
+#include "RPS.Gui.h"
+#include "Stueckliste.Gui.h"
+#include "SysIniFile.h"
+#include "SysRegistry.h"
+#include "SysUiHook.h"
+#include "TestAppFolders.h"
+
+namespace {
+
+class ProgramWindows : public testing::Test {
+protected:
+    std::unique_ptr<TMainWindowParts> MakeMain(bool WithWindows) {
+        TGestalterCompanions Upper = WithWindows ? Windows.Companions() : TGestalterCompanions{};
+        // The window's own projects and the command-line modes, which open a new project, need
+        // the design model, which these tests do not start.
+        Upper.Projects = &NoProjects;
+        Upper.CommandLineModes = &NoCommandLine;
+        auto Main = std::make_unique<TMainWindowParts>(std::vector<std::string>{}, Upper);
+        if (WithWindows) {
+            Windows.Attach(*Main);
+        }
+        // The commands of missing windows go off in the delayed creation; the delayed show may
+        // open the start menu.
+        Opened([&] { Main->Window().RunDelayedCalls(); });
+        return Main;
+    }
+    // Runs Do and closes the modal window it opens; that window, null when none opened.
+    QWidget* Opened(const std::function<void()>& Do,
+                    const std::function<void(QWidget&)>& Check = {}) {
+        QWidget* Modal = nullptr;
+        QTimer::singleShot(0, [&] {
+            Modal = QApplication::activeModalWidget();
+            if (Modal) {
+                if (Check) {
+                    Check(*Modal);
+                }
+                Modal->close();
+            }
+        });
+        Do();
+        QApplication::processEvents();
+        return Modal;
+    }
+
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+    TTestAppFolders Folders{"ProgramWindows"};
+    TPrivateRegistry Registry{Folders.Tmp / "config"};
+    TGestalterProjects NoProjects;
+    TGestalterWindow NoCommandLine;
+    TProgramWindows Windows;
+};
+
+const TGestalterControl WindowCommands[] = {tbPflicht, tbStkl,        miStkl, tbOutCAD,
+                                            miCatiaV5, miUnigraphics, miCnc};
+
+TEST_F(ProgramWindows, TheirCommandsAreEnabledOnlyWithThem) {
+    for (bool WithWindows : {false, true}) {
+        auto Main = MakeMain(WithWindows);
+        for (TGestalterControl C : WindowCommands) {
+            EXPECT_EQ(Main->Window().Action(C)->isEnabled(), WithWindows)
+                << GestalterControlInfo(C).Caption << (WithWindows ? " with" : " without");
+        }
+    }
+}
+
+TEST_F(ProgramWindows, EachCommandOpensItsWindow) {
+    auto Main = MakeMain(true);
+    struct TCase {
+        TGestalterControl Command;
+        std::function<QWidget*()> Window;
+    };
+    const TCase Cases[] = {
+        {tbPflicht, [&] { return &Windows.RequirementsSheet(); }},
+        {miStkl, [&] { return &Windows.BillOfMaterials(); }},
+        {miCatiaV5, [&] { return Windows.CadOutput(); }},
+        {miCnc, [&] { return &Windows.CncOutput(); }},
+    };
+    for (const TCase& Case : Cases) {
+        SCOPED_TRACE(GestalterControlInfo(Case.Command).Caption);
+        QWidget* W = Opened([&] { Main->Core().Click(Case.Command); });
+        ASSERT_NE(W, nullptr);
+        EXPECT_EQ(W, Case.Window());
+        EXPECT_FALSE(W->isVisible());
+    }
+}
+
+TEST_F(ProgramWindows, CadOutputTakesTheSystemOfItsCommand) {
+    auto Main = MakeMain(true);
+    for (const auto& [Command, Extension] :
+         {std::pair{miCatiaV5, ".ct5"}, std::pair{miUnigraphics, ".ugs"}}) {
+        ASSERT_NE(Opened([&] { Main->Core().Click(Command); }), nullptr);
+        EXPECT_EQ(Windows.CadOutput()->Form().Env().Extension, Extension);
+    }
+}
+
+TEST_F(ProgramWindows, BillOfMaterialsOpensRightAlignedUnderItsButton) {
+    auto Main = MakeMain(true);
+    const TFormRect B = Main->Window().ControlRect(tbStkl);
+    QRect Frame, Inner;
+    Opened([&] { Main->Core().Click(tbStkl); },
+           [&](QWidget& W) {
+               Frame = W.frameGeometry();
+               Inner = W.geometry();
+           });
+    // The window's own width placed it: its right edge lies within the frame's border.
+    const int Border = Frame.width() - Inner.width();
+    EXPECT_NEAR(Frame.x() + Frame.width(), B.Left + B.Width, Border);
+    EXPECT_NEAR(Frame.y(), B.Top + B.Height, Border);
+}
+
+// What is typed into the sheet the command opens is what the project file keeps.
+TEST_F(ProgramWindows, RequirementsSheetGoesIntoTheProjectFile) {
+    auto Main = MakeMain(true);
+    TSpecSheetCompanion& Sheet = *Windows.Companions().SpecSheet;
+    Opened([&] { Main->Core().Click(tbPflicht); },
+           [](QWidget& W) { W.findChild<QLineEdit*>("e1")->setText("Teil 7"); });
+    TSysIniFile Ini;
+    Sheet.WritePflichtForm(Ini);
+    EXPECT_EQ(Ini.ReadString("Pflicht", "BAUART").substr(0, 7), "Teil 7^");
+    Sheet.ResetForNewProject();
+    EXPECT_EQ(Windows.RequirementsSheet().findChild<QLineEdit*>("e1")->text(), "");
+    Sheet.ReadPflichtForm(Ini);
+    EXPECT_EQ(Windows.RequirementsSheet().findChild<QLineEdit*>("e1")->text(), "Teil 7");
+}
+
+TEST_F(ProgramWindows, AdaptationTableImportsCsvThroughTheDialog) {
+    auto Main = MakeMain(true);
+    const std::string File = Folders.Tmp / "pos.csv";
+    WriteTextFile(File, "PT;A1 G3 T1.5;100;-250;300;0;-1;0\n");
+    TStringList Lines;
+    bool Imported = false;
+    Opened([&] { Imported = Main->AdaTable().CsvImport(File, 0, Lines); },
+           [](QWidget& W) {
+               dynamic_cast<TImportCSVForm&>(W).Model().OnInitTimer();
+               W.findChild<QPushButton*>("bOK")->click();
+           });
+    EXPECT_TRUE(Imported);
+    ASSERT_EQ(Lines.Count(), 1);
+}
+
+} // namespace
