@@ -13,6 +13,8 @@ else()
     set(QV_TEST_TIMEOUT 120 CACHE STRING "Time limit of one test in seconds")
 endif()
 
+find_program(QV_ENV_PROGRAM env REQUIRED)
+
 # The launcher that gives a test process its own folders below build/testhome/<name>.
 function(qv_test_home_launcher name out)
     set(${out} bash "${CMAKE_SOURCE_DIR}/tests/test-home.sh"
@@ -48,10 +50,12 @@ function(qv_add_test target)
     # gtest_discover_tests passes ENVIRONMENT through a command line that keeps only its first
     # entry. A launcher set by the caller (CMAKE_CROSSCOMPILING_EMULATOR, e.g. xvfb-run)
     # runs after it, inside the test's folders.
+    # env, not cmake -E env: every test process starts through it, and cmake's own start costs
+    # more than most tests take.
     qv_test_home_launcher(${target} _home)
-    set(_launch "${CMAKE_COMMAND};-E;env;${_env};${_home}")
+    set(_launch "${QV_ENV_PROGRAM};${_env};${_home}")
     set(_de "LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8")
-    set(_launch_de "${CMAKE_COMMAND};-E;env;${_env};${_de};${_home}")
+    set(_launch_de "${QV_ENV_PROGRAM};${_env};${_de};${_home}")
     set(_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
     # Parameter values are not part of the names (they may print as bytes that change from
     # build to build); parameterised suites give their cases names.

@@ -477,8 +477,10 @@ void TGestalterMF::ClickCadButton() {
 }
 
 void TGestalterMF::OpenCnc() {
-    if (!PrepareExport(false))
+    if (!PrepareExport(false)) {
+        ShowWarning(TranslateText("Die Bauteilliste konnte nicht geschrieben werden"));
         return;
+    }
     OpenWindow(&TGestalterCompanions::CncOutput, (fs::path(AppTempDir()) / "Qv.txt").string());
 }
 

@@ -12,6 +12,7 @@
 
 #include "CADOutput.Gui.h"
 #include "CNCOutput.Gui.h"
+#include "FTrivexBuilderMain.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
@@ -94,7 +95,6 @@ TEST_F(ProgramWindows, EachCommandOpensItsWindow) {
         {tbPflicht, [&] { return &Windows.RequirementsSheet(); }},
         {miStkl, [&] { return &Windows.BillOfMaterials(); }},
         {miCatiaV5, [&] { return Windows.CadOutput(); }},
-        {miCnc, [&] { return &Windows.CncOutput(); }},
     };
     for (const TCase& Case : Cases) {
         SCOPED_TRACE(GestalterControlInfo(Case.Command).Caption);
@@ -103,6 +103,18 @@ TEST_F(ProgramWindows, EachCommandOpensItsWindow) {
         EXPECT_EQ(W, Case.Window());
         EXPECT_FALSE(W->isVisible());
     }
+    // The CNC window reads the part list: it opens only once a builder has written it.
+    EXPECT_EQ(Opened([&] { Main->Core().Click(miCnc); }), nullptr);
+    ASSERT_FALSE(Hook.Shown.empty());
+    EXPECT_EQ(Hook.Shown.back().Text, "Die Bauteilliste konnte nicht geschrieben werden");
+    struct TWritingBuilder : TQvBuilder {
+        void StopExecute() override {}
+        bool PrepareExport(const std::string&, bool) override { return true; }
+    } Writer;
+    TQvBuilder* Standard = Main->BuilderHost().Builder(mfQBMain);
+    Main->BuilderHost().SetBuilder(mfQBMain, &Writer);
+    EXPECT_EQ(Opened([&] { Main->Core().Click(miCnc); }), &Windows.CncOutput());
+    Main->BuilderHost().SetBuilder(mfQBMain, Standard);
 }
 
 TEST_F(ProgramWindows, CadOutputTakesTheSystemOfItsCommand) {
