@@ -3,6 +3,7 @@
 // before its first creation and the markers that remember the answer.
 #include "FICMain.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "FFaceData.h"
@@ -26,12 +27,6 @@
 namespace {
 // The ".later" marker stops the question for this long.
 constexpr double LaterDays = 1.0 / 24;
-
-std::int64_t FileSizeOrZero(const std::string& File) {
-    std::error_code Ec;
-    const auto Size = std::filesystem::file_size(File, Ec);
-    return Ec ? 0 : static_cast<std::int64_t>(Size);
-}
 
 // The build modes of the combo box, by their index.
 constexpr int ComboModes[] = {TPSCreator::mPlain, TPSCreator::mPlainAndAnlage,
@@ -192,30 +187,33 @@ void TICMF::CreateNewFaceCut() {
     DeleteFileQuiet(ChangeFileExt(FaceCut, ".deny"));
 }
 
-std::int64_t TICMF::StepFaceFilesSize() const {
-    std::int64_t Sum = 0;
+std::vector<TFaceData*> TICMF::StepFaceData() const {
+    std::vector<TFaceData*> List;
     if (FaceDataForm) {
         for (TFaceData* D : FaceDataForm->FaceDataList()) {
             if (D->Props() && D->Props()->IsStepFile())
-                Sum += FileSizeOrZero(D->Props()->FileName());
+                List.push_back(D);
         }
     }
+    return List;
+}
+
+std::int64_t TICMF::StepFaceFilesSize() const {
+    std::int64_t Sum = 0;
+    for (TFaceData* D : StepFaceData())
+        Sum += std::max<std::int64_t>(0, FileSizeOrMinus(D->Props()->FileName()));
     return Sum;
 }
 
 std::vector<std::unique_ptr<TOccObject>> TICMF::CreateFaceListForSolidBuilder() const {
     std::vector<std::unique_ptr<TOccObject>> List;
-    if (FaceDataForm) {
-        for (TFaceData* D : FaceDataForm->FaceDataList()) {
-            if (!D->Props() || !D->Props()->IsStepFile())
-                continue;
-            auto O = std::make_unique<TOccObject>(D->Props()->ShortName());
-            if (IsNullShape(D->Obj().Shape()))
-                O->LoadAndSewFromFile(D->Props()->FileName(), false);
-            else
-                O->Assign(&D->Obj());
-            List.push_back(std::move(O));
-        }
+    for (TFaceData* D : StepFaceData()) {
+        auto O = std::make_unique<TOccObject>(D->Props()->ShortName());
+        if (IsNullShape(D->Obj().Shape()))
+            O->LoadAndSewFromFile(D->Props()->FileName(), false);
+        else
+            O->Assign(&D->Obj());
+        List.push_back(std::move(O));
     }
     if (List.empty())
         throw eMinor(TranslateFormat("%s: keine relevanten Flächen gefunden",

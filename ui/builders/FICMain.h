@@ -20,6 +20,7 @@
 #include "QvUtils.h"
 #include "SysWin.h"
 
+class TFaceData;
 class TJobItem;
 class TModelQv;
 class TPassBoolItem;
@@ -342,6 +343,7 @@ private:
     void ReplaceSelectedByDims(const std::string& DBPart, const std::string& OtherPart);
     void RepeatStep(TJobItem* Job);
     std::string WorkName() const;
+    std::vector<TFaceData*> StepFaceData() const;
     std::int64_t StepFaceFilesSize() const;
     std::vector<std::unique_ptr<TOccObject>> CreateFaceListForSolidBuilder() const;
 
