@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "FProgress.h"
 #include "RtlStrings.h"
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.h"
@@ -181,11 +182,15 @@ bool TSysPdfDocument::Execute(const std::string& name) {
 TSysPdfForOpenGLViews::TSysPdfForOpenGLViews(const std::string& tempDir, std::uint16_t paperSize,
                                              TGetPrintBitmaps getBitmaps)
     : TSysPdfDocument(tempDir, 300, paperSize), FGetBitmaps(std::move(getBitmaps)) {
-    if (DIR* d = opendir(tempDir.c_str())) {
+    DeletePictures(tempDir);
+}
+
+void TSysPdfForOpenGLViews::DeletePictures(const std::string& dir) {
+    if (DIR* d = opendir(dir.c_str())) {
         while (dirent* e = readdir(d)) {
             const std::string n = e->d_name;
             if (SameText(ExtractFileExt(n), ".jpg")) {
-                std::remove(JoinPath(tempDir, n).c_str());
+                std::remove(JoinPath(dir, n).c_str());
             }
         }
         closedir(d);
@@ -266,15 +271,25 @@ bool TSysPdfForOpenGLViews::ExecuteQuadBitmap(const TSysPrintPageParams& params,
 }
 
 bool TSysPdfForOpenGLViews::ExecuteMultiQuadBitmap(
-    const std::vector<const TSysPrintPageParams*>& source, TGetPrintBitmaps getBitmaps) {
+    const std::vector<const TSysPrintPageParams*>& source, TGetPrintBitmaps getBitmaps,
+    TProgress* progress) {
     TSysPdfForOpenGLViews doc(JoinPath(AppTempDir(), "Print"), DMPAPER_A4, std::move(getBitmaps));
+    int page = 0;
     for (const TSysPrintPageParams* params : source) {
+        if (progress && !progress->Step(++page, params->Caption())) {
+            break;
+        }
         try {
             doc.PrepareSeite(*params);
         } catch (const std::exception& e) {
             ShowErrorFmt("Druckvorbereitung: Fehler %s=%s",
                          {ExceptionClassName(e), std::string(e.what())});
         }
+    }
+    // A cancel during the last page counts as well.
+    if (progress && progress->Canceled()) {
+        DeletePictures(doc.TempDir());
+        return false;
     }
     return doc.Execute("Temp");
 }

@@ -15,6 +15,8 @@
 #include "SysPrintPage.h"
 #include "SysVarRec.h"
 
+class TProgress;
+
 class eSysPrint : public EMinorBase {
 public:
     using EMinorBase::EMinorBase;
@@ -85,8 +87,10 @@ public:
 
     static bool ExecuteSingleBitmap(const TSysPrintPageParams& params, const std::string& fileName);
     static bool ExecuteQuadBitmap(const TSysPrintPageParams& params, TGetPrintBitmaps getBitmaps);
+    // Progress, when given, steps once per page; once it is cancelled no PDF is written and the
+    // pictures of the pages done so far are removed.
     static bool ExecuteMultiQuadBitmap(const std::vector<const TSysPrintPageParams*>& source,
-                                       TGetPrintBitmaps getBitmaps);
+                                       TGetPrintBitmaps getBitmaps, TProgress* progress = nullptr);
     // Tables cannot be printed: raises eSysPrint instead of reporting an empty success.
     static void ExecuteStringGrid(const TSysPrintPageParams& params);
 
@@ -98,5 +102,6 @@ public:
 
 private:
     void Tile(int col, int row, const std::string& fileName);
+    static void DeletePictures(const std::string& dir);
     TGetPrintBitmaps FGetBitmaps;
 };

@@ -1,8 +1,12 @@
 // Tests of the PDF printouts: page sizes (checked with pdfinfo), tile layouts, dots, errors,
 // and a rendered page (pdftoppm) against the drawn picture's place.
+#include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <filesystem>
 #include <gtest/gtest.h>
+
+#include "FProgress.h"
 
 #include "QvTestSupport.h"
 #include "SysPrint.h"
@@ -160,4 +164,49 @@ TEST(PdfViews, MultiPageReportsAFailingPageAndWritesTheRest) {
     }
     EXPECT_TRUE(reported);
     EXPECT_THROW(TSysPdfForOpenGLViews::ExecuteStringGrid(good), eSysPrint);
+}
+
+TEST(PdfViews, ACancelledMultiPagePrintWritesNoPdfAndLeavesNoPictures) {
+    TRecordingUiHook hook;
+    TUiHookScope scope(hook);
+    const std::string dir = JoinPath(AppTempDir(), "Print");
+    const std::string pdf = JoinPath(dir, "Temp.pdf");
+    const auto pictures = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            n += e.path().extension() == ".jpg";
+        }
+        return n;
+    };
+    TSysPrintPageParams page(DMPAPER_A4, false, "a", "A");
+    const std::vector<const TSysPrintPageParams*> pages{&page, &page, &page};
+    // the user cancels while page CancelAt renders (0: never)
+    const struct {
+        int CancelAt;
+        std::vector<int> Steps;
+        bool Written;
+    } cases[] = {{0, {1, 2, 3}, true}, {1, {1}, false}, {3, {1, 2, 3}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CancelAt);
+        QFile::remove(QStr(pdf));
+        TProgress progress("Drucken", "Seite", 3, 1, false);
+        std::vector<int> steps;
+        const bool ok = TSysPdfForOpenGLViews::ExecuteMultiQuadBitmap(
+            pages,
+            [&](const TSysPrintPageParams&, const std::string& p, const std::string& x,
+                const std::string& y, const std::string& z) {
+                steps.push_back(progress.Value());
+                for (const auto* n : {&p, &x, &y, &z}) {
+                    WriteTextFile(*n, Solid(40, 30, clBlue).SaveToData().toStdString());
+                }
+                if (static_cast<int>(steps.size()) == c.CancelAt) {
+                    progress.Cancel();
+                }
+            },
+            &progress);
+        EXPECT_EQ(ok, c.Written);
+        EXPECT_EQ(steps, c.Steps) << "one step per page, none after the cancel";
+        EXPECT_EQ(FileExists(pdf), c.Written);
+        EXPECT_EQ(pictures(), c.Written ? 12 : 0) << "a cancelled print keeps no pages";
+    }
 }
