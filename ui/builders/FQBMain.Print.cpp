@@ -1,5 +1,6 @@
 // The page lists of the standard builder's print entries and of the CNC project: the overview
-// of frame and feet, and one page per reference point (adaptation) with the parts it docks on.
+// of frame and feet, and one page per reference point (adaptation) with the parts it docks on;
+// their runs, one progress step per page.
 #include "FQBMain.h"
 
 #include "FViewer.Print.h"
@@ -117,4 +118,37 @@ bool TQBMF::SingleReferencePage(TQBPageList& Pages) {
     }
     Pages.push_back(ReferencePage(*A, false));
     return true;
+}
+
+TQBMF::TPageRun::TPageRun(TQBMF& QB, const std::string& Title, std::size_t Pages) : FQB(QB) {
+    if (QB.FProgress || QB.FPageProgress)
+        return;
+    QB.SaveViewState();
+    // Refreshed at every page: its Cancel is seen before the next one.
+    FProgress = std::make_unique<TProgress>(Title, TranslateText("Seite"), static_cast<int>(Pages),
+                                            1, false, QB.RebuildProgressView);
+    QB.FPageProgress = FProgress.get();
+}
+
+TQBMF::TPageRun::~TPageRun() {
+    if (!FProgress)
+        return;
+    FQB.FPageProgress = nullptr;
+    FProgress.reset();
+    FQB.RestoreViewState();
+}
+
+bool TQBMF::PrintPages(const TQBPageList& Pages, const TPagePrinter& Print) {
+    std::vector<const TSysPrintPageParams*> Source;
+    for (const TQBPage& P : Pages)
+        if (P.Params)
+            Source.push_back(P.Params.get());
+    TPageRun Run(*this, TranslateText("Drucken"), Source.size());
+    if (!Run.Started())
+        return false;
+    return Print(
+        Source,
+        [this](const TSysPrintPageParams& Params, const std::string& P, const std::string& X,
+               const std::string& Y, const std::string& Z) { GetPrintBitmaps(Params, P, X, Y, Z); },
+        Run.Progress());
 }

@@ -30,6 +30,7 @@
 #include "SysProject.h"
 #include "SysTicket.h"
 #include "SysUiHook.Input.h"
+#include "SysWin.Files.h"
 #include "SysWin.h"
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
@@ -648,17 +649,18 @@ std::string CncProjectFolder(const std::string& ProjectFile) {
     return fs::path(ProjectFile).replace_extension(".cnc").string();
 }
 
+namespace {
+// Ends the CNC project's page loop from inside its picture callback.
+struct TCncCancelled {};
+} // namespace
+
 bool TQBMF::CreateCncProject() {
     const std::string Project = ProjectFileName ? ProjectFileName() : GetMainProjectFileName();
-    if (CncProjectFolder(Project).empty()) {
+    const std::string CncFolder = CncProjectFolder(Project);
+    if (CncFolder.empty()) {
         ShowErrorFmt("CNC-Projekt: kein gültiger Projektname \"%s\"", {Project});
         return false;
     }
-    SaveViewState();
-    struct TRestore {
-        TQBMF& QB;
-        ~TRestore() { QB.RestoreViewState(); }
-    } Restore{*this};
     TQBPageList Pages = AllReferencePages();
     Pages.insert(Pages.begin(), TQBPage{TranslateText("Übersicht"), nullptr});
     std::vector<TCncPage> CncPages;
@@ -671,7 +673,35 @@ bool TQBMF::CreateCncProject() {
                              if (Params)
                                  GetPrintBitmaps(*Params, P, X, Y, Z);
                          };
-    const std::string Folder = MakeCncProject(Project, CncPages, Pictures);
+    std::string Folder;
+    {
+        TPageRun Run(*this, TranslateText("CNC-Projekt"), Pages.size());
+        if (!Run.Started())
+            return false;
+        std::size_t Page = 0;
+        bool Cancelled = false;
+        try {
+            Folder = MakeCncProject(
+                Project, CncPages,
+                [&](TGetPrintBitmapsParams* Params, const std::string& P, const std::string& X,
+                    const std::string& Y, const std::string& Z) {
+                    if (!Run.Progress().Step(static_cast<int>(Page + 1), Pages[Page].Text))
+                        throw TCncCancelled{};
+                    ++Page;
+                    Pictures(Params, P, X, Y, Z);
+                });
+        } catch (const TCncCancelled&) {
+            Cancelled = true;
+        }
+        if (Cancelled || Run.Progress().Canceled()) {
+            // The pages done so far would pass for the whole fixture, and an earlier part list
+            // for this run's.
+            DeleteFilesByMask((fs::path(CncFolder) / "*.jpg").string());
+            for (const char* F : {"Seiten.ini", "MessPositionen.csv", "Qv.txt"})
+                DeleteFileQuiet((fs::path(CncFolder) / F).string());
+            return false;
+        }
+    }
     const std::string PartList = (fs::path(Folder) / "Qv.txt").string();
     if (!PrepareExport(PartList, false))
         return false;

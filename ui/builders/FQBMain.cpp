@@ -340,6 +340,8 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
 void TQBMF::CancelRebuild() {
     if (FProgress)
         FProgress->Cancel();
+    if (FPageProgress)
+        FPageProgress->Cancel();
     if (BuildBreakState() != 0)
         RequestBuildBreak();
 }

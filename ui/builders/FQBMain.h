@@ -14,6 +14,7 @@
 #include "FTrivexBuilderMain.h"
 #include "IAComm.h"
 #include "QvModelTree.h"
+#include "SysPrintPage.h"
 
 class TBaseModel;
 class TModelQv;
@@ -141,11 +142,14 @@ public:
     std::function<std::string()> WorkFileName;
     // The screen cursor: the previous one back for false.
     std::function<void(bool Busy)> OnHourglass;
-    // The progress window of a rebuild or reload, stepped by the builder log; headless when
-    // null. Its Cancel calls CancelRebuild.
+    // The progress window of a rebuild or reload, stepped by the builder log, and of the
+    // multi-page prints and the CNC project, one step per page; headless when null. Its Cancel
+    // calls CancelRebuild.
     TProgressView* RebuildProgressView = nullptr;
     void CancelRebuild();
     TProgress* RebuildProgress() const { return FProgress.get(); }
+    // The progress of the multi-page run under way; null when none is.
+    TProgress* PageProgress() const { return FPageProgress; }
     // The build-break state is armed for the build, so Cancel reaches the pipeline's polls.
     static constexpr const char* BreakText = "Abbruch durch Benutzer";
 
@@ -209,7 +213,8 @@ public:
     void ExportItems();
     void ImportItems();
     void FrameOnly();
-    // "CNC-Projekt erzeugen": false when it stopped early.
+    // "CNC-Projekt erzeugen": false when it stopped early. A cancelled project leaves no pages,
+    // pictures, measuring positions or part list in its folder.
     bool CreateCncProject();
     // The page lists of the print entries (FQBMain.Print.cpp).
     TQBPageList OverviewPages();
@@ -217,6 +222,13 @@ public:
     // False with the error shown when no adaptation holds the selection.
     bool SingleReferencePage(TQBPageList& Pages);
     TQBPage ReferencePage(TQvAdaptation& A, bool PView);
+    // Writes one PDF of the pages, stepping Progress once per page; false when cancelled or not
+    // written.
+    using TPagePrinter = std::function<bool(const std::vector<const TSysPrintPageParams*>& Pages,
+                                            const TGetPrintBitmaps& Bitmaps, TProgress& Progress)>;
+    // A print entry's pages with the view's pictures; the view state is kept. False when it was
+    // cancelled, not written, or another run shows the progress window.
+    bool PrintPages(const TQBPageList& Pages, const TPagePrinter& Print);
     // The collision display changed.
     std::function<void()> OnCollisionShown;
 
@@ -272,6 +284,21 @@ protected:
     void StrutDialogElementAdded(TQvElement* Element) override;
 
 private:
+    // A multi-page run: the view state kept and the progress window shown for its time. It
+    // does not start while another run shows the window.
+    class TPageRun {
+    public:
+        TPageRun(TQBMF& QB, const std::string& Title, std::size_t Pages);
+        ~TPageRun();
+        TPageRun(const TPageRun&) = delete;
+        TPageRun& operator=(const TPageRun&) = delete;
+        bool Started() const { return FProgress != nullptr; }
+        TProgress& Progress() { return *FProgress; }
+
+    private:
+        TQBMF& FQB;
+        std::unique_ptr<TProgress> FProgress;
+    };
     // The tickets of the tree and the selection; false for another command.
     bool HandleTreeTicket(TSysTicket& Ticket);
     // The toolbox's tickets for the collision check, the item exchange and the frame view.
@@ -296,6 +323,7 @@ private:
     TQvElement* FCE2 = nullptr;
     std::unique_ptr<TQvAddOnVisu> FAddOnVisu;
     std::unique_ptr<TProgress> FProgress;
+    TProgress* FPageProgress = nullptr;
     TQBCollisionSlot FCollision[2];
     std::unique_ptr<TQvStrutFactory> FStrutFactory;
 };

@@ -8,6 +8,7 @@
 
 #include "BuildersTestSupport.h"
 #include "DrawingKernel.h"
+#include "FProgress.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
 #include "FViewer.Print.h"
@@ -68,6 +69,16 @@ T* Box(TQvContainer& C, const std::string& Name, const TVector3D& P, double L = 
     E->Move(P);
     return C.Add(std::move(E));
 }
+
+// The progress window as the runs show and hide it.
+class TShownView : public TProgressView {
+public:
+    void Show() override {
+        ++Shown;
+        TProgressView::Show();
+    }
+    int Shown = 0;
+};
 
 class TSeen : public TObject {
 public:
@@ -433,6 +444,76 @@ TEST_F(StandardBuilderTools, TheCncProjectDeletesOnlyInsideItsFolder) {
     Port->FailPartList = true;
     EXPECT_FALSE(QB->CreateCncProject()) << "the project ends with the part list";
     EXPECT_TRUE(Batch.empty());
+}
+
+TEST_F(StandardBuilderTools, ACancelledCncProjectLeavesNoPagesBehind) {
+    TObject Host;
+    QB->Execute(qvbShow, &Host, nullptr);
+    TQvAdaptation* Ada = AddAdaptation(1);
+    Base.Adaptations().Items(0).SetAktiv(true);
+    Box(*Ada, "teil", {0, 0, 300});
+    const std::filesystem::path Dir(Tmp.Path());
+    QB->ProjectFileName = [&] { return (Dir / "p.qvx").string(); };
+    TShownView View;
+    QB->RebuildProgressView = &View;
+    std::vector<int> Steps;
+    int CancelAt = 0;
+    QB->CncPictureProc = [&](TGetPrintBitmapsParams*, const std::string& P, const std::string&,
+                             const std::string&, const std::string&) {
+        std::ofstream(P) << "jpg";
+        Steps.push_back(QB->PageProgress()->Value());
+        if (static_cast<int>(Steps.size()) == CancelAt)
+            QB->CancelRebuild(); // the window's Cancel
+    };
+    int Batches = 0;
+    QB->OnCncSimulationBatch = [&](const std::string&, const std::string&) { ++Batches; };
+    const auto Pictures = [&] {
+        int N = 0;
+        for (const auto& E : std::filesystem::directory_iterator(Dir / "p.cnc"))
+            N += E.path().extension() == ".jpg";
+        return N;
+    };
+
+    ASSERT_TRUE(QB->CreateCncProject());
+    EXPECT_EQ(Steps, (std::vector<int>{1, 2})) << "the overview and the reference point";
+    EXPECT_EQ(Pictures(), 2);
+    EXPECT_EQ(View.Shown, 1);
+    EXPECT_FALSE(View.Visible());
+    for (int At : {1, 2}) {
+        SCOPED_TRACE(At);
+        Steps.clear();
+        CancelAt = At;
+        EXPECT_FALSE(QB->CreateCncProject());
+        EXPECT_EQ(static_cast<int>(Steps.size()), At) << "no page after the cancel";
+        EXPECT_EQ(Pictures(), 0);
+        for (const char* Gone : {"Seiten.ini", "MessPositionen.csv", "Qv.txt"})
+            EXPECT_FALSE(FileExists(Dir / "p.cnc" / Gone)) << Gone;
+        EXPECT_EQ(QB->PageProgress(), nullptr);
+        EXPECT_FALSE(View.Visible());
+    }
+    EXPECT_EQ(Batches, 1) << "only the complete project goes on";
+}
+
+TEST_F(StandardBuilderTools, APrintRunShowsTheProgressWindowForItsPages) {
+    Box(M.Rahmen(), "rahmen", ZeroVector3D, 500);
+    TShownView View;
+    QB->RebuildProgressView = &View;
+    TQBPageList Pages = QB->OverviewPages();
+    Pages.push_back({"ohne Seite", nullptr});
+    int Count = 0;
+    bool Nested = true;
+    EXPECT_TRUE(QB->PrintPages(Pages, [&](const std::vector<const TSysPrintPageParams*>& Source,
+                                          const TGetPrintBitmaps&, TProgress& Progress) {
+        EXPECT_EQ(Source.size(), 1u) << "entries without parameters print nothing";
+        EXPECT_TRUE(View.Visible());
+        Count = Progress.Count();
+        Nested = QB->PrintPages(Pages, [](auto&&...) { return true; });
+        return Progress.Step(1);
+    }));
+    EXPECT_EQ(Count, 1);
+    EXPECT_FALSE(Nested) << "one run at a time";
+    EXPECT_FALSE(View.Visible());
+    EXPECT_EQ(QB->PageProgress(), nullptr);
 }
 
 TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {

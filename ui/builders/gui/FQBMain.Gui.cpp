@@ -61,14 +61,12 @@ protected:
     }
 };
 
-// The rebuild's window lets events run at every step, so that its Cancel can be clicked; it
-// blocks the other windows meanwhile.
+// The rebuild's window blocks the other windows while its steps let events run.
 class TRebuildProgressGui : public TIterationProgressGui {
 public:
     explicit TRebuildProgressGui(QWidget* Parent) : TIterationProgressGui(Parent) {
         setWindowModality(Qt::ApplicationModal);
     }
-    void ProcessMessages() override { QCoreApplication::processEvents(); }
 };
 
 } // namespace

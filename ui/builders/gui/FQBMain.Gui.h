@@ -41,14 +41,15 @@ public:
     // The persisted boxes by TQBOptionBox.
     std::array<QCheckBox*, TQBBuilderOptions::BoxCount> Boxes{};
     std::array<QLabel*, 4> CollisionLabels{};
-    // The progress window of rebuilds and of the STL export; its Cancel breaks the build.
+    // The progress window of rebuilds, multi-page prints, the CNC project and the STL export;
+    // its Cancel breaks the build or ends the run before its next page.
     TIterationProgressGui* RebuildProgress;
 
     // The context menu's items in the view's menu, the tree's menu and the strut menu.
     QMenu* pmStructure = nullptr;
     QMenu* pmStrutContext = nullptr;
     std::array<QWidget*, 2> CollisionPanels{};
-    // The pages as one PDF of four views each; false when it was not written.
+    // The pages as one PDF of four views each; false when it was cancelled or not written.
     bool PrintPages(const TQBPageList& Pages);
     void PrintScreenViews();
 

@@ -124,18 +124,10 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
 }
 
 bool TQBMFGui::PrintPages(const TQBPageList& Pages) {
-    std::vector<const TSysPrintPageParams*> Source;
-    for (const TQBPage& P : Pages)
-        if (P.Params)
-            Source.push_back(P.Params.get());
-    TQBMF& qb = QB();
-    qb.SaveViewState();
-    const bool Ok = TSysPdfForOpenGLViews::ExecuteMultiQuadBitmap(
-        Source, [&qb](const TSysPrintPageParams& Params, const std::string& P, const std::string& X,
-                      const std::string& Y,
-                      const std::string& Z) { qb.GetPrintBitmaps(Params, P, X, Y, Z); });
-    qb.RestoreViewState();
-    return Ok;
+    return QB().PrintPages(Pages, [](const std::vector<const TSysPrintPageParams*>& Source,
+                                     const TGetPrintBitmaps& Bitmaps, TProgress& Progress) {
+        return TSysPdfForOpenGLViews::ExecuteMultiQuadBitmap(Source, Bitmaps, &Progress);
+    });
 }
 
 void TQBMFGui::PrintScreenViews() {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QProgressBar>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -79,6 +80,10 @@ void TIterationProgressGui::SetCaption(const std::string& Text) {
 void TIterationProgressGui::SetBar(int Position, int Max) {
     ProgressBar->setRange(0, std::max(Max, 1));
     ProgressBar->setValue(std::clamp(Position, 0, std::max(Max, 1)));
+}
+
+void TIterationProgressGui::ProcessMessages() {
+    QCoreApplication::processEvents();
 }
 
 void TIterationProgressGui::closeEvent(QCloseEvent* Event) {

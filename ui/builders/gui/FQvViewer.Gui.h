@@ -21,8 +21,9 @@ class QSpinBox;
 class QTabWidget;
 class TFaceDataFormGui;
 
-// The progress window of a solver run: caption, bar and a cancel button that acts as the Stop
-// command. It lets no events run itself; the iteration guard does that at its own rate.
+// The progress window of a solver run, a rebuild or a multi-page run: caption, bar and a cancel
+// button. Its steps let events run, so that the button can be clicked during a run on the GUI
+// thread; the iteration guard keeps them to its own rate.
 class TIterationProgressGui : public QDialog, public TProgressView {
 public:
     explicit TIterationProgressGui(QWidget* Parent = nullptr);
@@ -31,7 +32,7 @@ public:
     bool Visible() const override { return isVisible(); }
     void SetCaption(const std::string& Text) override;
     void SetBar(int Position, int Max) override;
-    void ProcessMessages() override {}
+    void ProcessMessages() override;
     std::function<void()> OnCancel;
     QLabel* lbCaption;
     QProgressBar* ProgressBar;

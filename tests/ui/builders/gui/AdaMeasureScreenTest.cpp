@@ -21,13 +21,6 @@
 
 namespace {
 
-QString RunTool(const QString& Program, const QStringList& Args) {
-    QProcess P;
-    P.start(Program, Args);
-    P.waitForFinished(30000);
-    return QString::fromUtf8(P.readAllStandardOutput());
-}
-
 TEST(AdaMeasureScreen, APageFromTheStandardBuildersView) {
     TTestAppFolders Folders{"Qv-Tessaro-AdaScreen"};
     const std::string Dir = Folders.ProjectFolder();

@@ -1,9 +1,21 @@
-// The screen tests' measure of a picture: how much of it is drawn.
+// The screen tests' measure of a picture (how much of it is drawn) and their runs of the
+// poppler tools.
 #pragma once
 
 #include <QColor>
 #include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
 #include <cstdlib>
+
+// The tool's standard output; empty when it could not run.
+inline QString RunTool(const QString& Program, const QStringList& Args) {
+    QProcess P;
+    P.start(Program, Args);
+    P.waitForFinished(30000);
+    return QString::fromUtf8(P.readAllStandardOutput());
+}
 
 // The share of pixels that differ clearly from the background, which changes from row to row
 // only: the pixel at the row's left end.
