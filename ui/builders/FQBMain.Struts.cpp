@@ -5,6 +5,7 @@
 #include "ModelQv.h"
 #include "QvStruts.h"
 #include "RtlStrings.h"
+#include "SysGeom3D.h"
 #include "SysMath.h"
 #include "SysMatrix4D.h"
 #include "SysUiHook.h"
@@ -172,6 +173,27 @@ TQvStrutUniBase* UniStrutOf(TQvElement* E) {
     }
     return nullptr;
 }
+
+// Where a strut end goes for a pick on E: a hit pick point as it is; any other pick on an element
+// with pick points snaps to the one nearest to the picked position.
+TMatrix StrutEndTM(TQvElement& E, const TPickObjectResult& Pick) {
+    const TLocalPickPoint::TList* Points = E.SelectedPickPointList();
+    if (Pick.Group() == prPoint || !Points || Points->Count() == 0)
+        return Pick.TMDir();
+    int Nearest = 0;
+    double Best = 0;
+    for (int I = 0; I < Points->Count(); ++I) {
+        const double D = Distance3D(TransformPoint3D((*Points)[I].P(), E.TM()), Pick.Pos());
+        if (I == 0 || D < Best) {
+            Nearest = I;
+            Best = D;
+        }
+    }
+    TPickResult Hit = EmptyPickResult();
+    Hit.Id[ngIdx] = Pick.Idx();
+    Hit.Id[ngPoint] = Nearest;
+    return E.CreatePickResult3D(Hit)->TMDir();
+}
 } // namespace
 
 bool TQBMF::StartStrutEdit(TQvStrutUniBase& Strut) {
@@ -215,7 +237,7 @@ void TQBMF::StrutDialogElementAdded(TQvElement* Element) {
     const TPickObjectResult* Pick = CurrSelectedData();
     if (!Pick)
         return;
-    FStrutFactory->SetPoint(Element, TMatrix4D(Pick->TMDir()), UiInput().ShiftDown());
+    FStrutFactory->SetPoint(Element, TMatrix4D(StrutEndTM(*Element, *Pick)), UiInput().ShiftDown());
     if (FStrutFactory->Ready() && FStrutFactory->ItemA())
         if (auto* S = dynamic_cast<TQvStrutUniBase*>(FStrutFactory->ItemA()->QvE()))
             if (TModelQv* M = FPort->Model())

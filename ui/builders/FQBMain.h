@@ -281,6 +281,9 @@ protected:
     TQvElement* FindElementById(int Id) override;
     TQvElement* RepresentativeElement(TQvElement* Element) override;
     void AfterElementSelected() override;
+
+public:
+    // A pick in a universal strut mode (Shift forces the first end).
     void StrutDialogElementAdded(TQvElement* Element) override;
 
 private:

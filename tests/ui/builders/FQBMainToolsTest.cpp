@@ -70,6 +70,16 @@ T* Box(TQvContainer& C, const std::string& Name, const TVector3D& P, double L = 
     return C.Add(std::move(E));
 }
 
+// A box whose pick points are two marks on its top, at the left and the right end.
+class TMarkedBox : public TQvElement {
+public:
+    using TQvElement::TQvElement;
+    void MakePoints(TLocalPickPoint::TList& SL) override {
+        SL.CreatePickPoint({0, 0, 50}, {0, 0, 1});
+        SL.CreatePickPoint({100, 0, 50}, {0, 0, 1});
+    }
+};
+
 // The progress window as the runs show and hide it.
 class TShownView : public TProgressView {
 public:
@@ -514,6 +524,39 @@ TEST_F(StandardBuilderTools, APrintRunShowsTheProgressWindowForItsPages) {
     EXPECT_FALSE(Nested) << "one run at a time";
     EXPECT_FALSE(View.Visible());
     EXPECT_EQ(QB->PageProgress(), nullptr);
+}
+
+TEST_F(StandardBuilderTools, StrutPicksSnapToTheNearestPickPoint) {
+    TQvElement* A = Box<TMarkedBox>(M.Rahmen(), "a", ZeroVector3D);
+    TQvElement* B = Box<TMarkedBox>(M.Rahmen(), "b", {0, 0, 500});
+    ASSERT_TRUE(QB->SetStrutMode(vemStrutUni1));
+    const auto Pick = [&](TQvElement* E, TPickObjectResultGroup Group, const TVector3D& At,
+                          bool Shift) {
+        QB->DialogSelectedList().Add(E, TQvElement::sdStrutUni1);
+        auto R = std::make_unique<TPickObjectResult>(E, 0, E->Name(), "");
+        R->Init(Group, 0, At, {0, 0, 1});
+        R->SetGlobalDirs(E->TM());
+        QB->SetCurrSelectedData(std::move(R));
+        TFixedUiInput Input;
+        Input.Shift = Shift;
+        TUiInputScope Scope(Input);
+        QB->StrutDialogElementAdded(E);
+    };
+    const TQvStrutFactory& F = QB->StrutFactory();
+    Pick(A, prFan, {80, 20, 50}, false);
+    ASSERT_NE(F.ItemA(), nullptr);
+    EXPECT_EQ(F.ItemA()->TM().GetPosition(), (TVector3D{100, 0, 50})) << "the nearer mark";
+    Pick(B, prPoint, {30, 10, 550}, false);
+    ASSERT_NE(F.ItemB(), nullptr);
+    EXPECT_EQ(F.ItemB()->QvE(), B);
+    EXPECT_EQ(F.ItemB()->TM().GetPosition(), (TVector3D{30, 10, 550})) << "a hit point stays";
+    Pick(B, prEdge, {10, 40, 540}, true);
+    EXPECT_EQ(F.ItemA()->QvE(), B) << "Shift forces the first end";
+    EXPECT_EQ(F.ItemA()->TM().GetPosition(), (TVector3D{0, 0, 550}));
+    TQvElement* Plain = Box(M.Rahmen(), "ohne Marken", {0, 0, 900});
+    Pick(Plain, prFan, {20, 20, 950}, false);
+    EXPECT_EQ(F.ItemB()->TM().GetPosition(), (TVector3D{20, 20, 950}))
+        << "no pick points: the pick itself";
 }
 
 TEST_F(StandardBuilderTools, PageListsOfThePrintEntries) {
