@@ -172,14 +172,16 @@ TEST_F(ToolboxGuiTest, FrameBoxShowsThePictureOfEachKind) {
     };
     EXPECT_EQ(shown(), FramePictureOnCream(frL - frGP));
     auto* shape = static_cast<QToolButton*>(Box.Control(Toolbox::spFrame));
-    EXPECT_FALSE(shape->icon().isNull());
     Model.SetFrame(frU);
     Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
     EXPECT_EQ(box->currentIndex(), frU - frGP);
     EXPECT_EQ(shown(), FramePictureOnCream(frU - frGP));
+    const auto buttonPicture = [shape] { return shape->icon().pixmap(FrameImageSize).toImage(); };
+    EXPECT_EQ(buttonPicture(), FrameListImage(FrameImageFirst + frU - frGP).toImage());
     Model.SetFrame(frNone);
     Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
-    EXPECT_TRUE(shape->icon().isNull());
+    EXPECT_EQ(buttonPicture(), FrameListImage(FrameImageFirst + frU - frGP).toImage())
+        << "without a frame the button keeps its picture";
 
     // disabled (a machine system): plain background, grey text, no picture
     Model.System = sysCNC;
