@@ -184,9 +184,8 @@ void TToolboxForm::ApplyFramePicture() {
         c.FramePicture =
             "Rahmen/" + (c.Frame == frGP ? std::string("Grundplatte.jpg")
                                          : std::string(codes[c.Frame - frI]) + "Rahmen.jpg");
-    } else {
-        c.FrameButtonImage = -1;
     }
+    // without a frame the disabled button keeps the picture it had
 }
 
 void TToolboxForm::MultiToCtrls(TBaseModel& m) {

@@ -12,10 +12,6 @@ namespace Toolbox {
 
 QV_RTTI_CLASS(Toolbox, TToolboxForm) {}
 
-namespace {
-constexpr int MinHeight = 800;
-} // namespace
-
 // ---- captions ---------------------------------------------------------------------------------
 
 const std::vector<std::string>& TToolboxForm::FrameCaptions() {
@@ -286,7 +282,7 @@ TToolboxForm::TPage TToolboxForm::SetFrameTabs(TSystem Sys) {
     for (TPage p : {tabCommon, tabIndiBase, tabCNC, tabDEA, tabRobot, tabMultiFr}) {
         ShowTab(p, false);
     }
-    State.Height = MinHeight;
+    SetHeight(MinHeight);
     ShowTab(page, true);
     State.Active = page;
     if (active) {
@@ -296,7 +292,7 @@ TToolboxForm::TPage TToolboxForm::SetFrameTabs(TSystem Sys) {
 }
 
 void TToolboxForm::InitPageControl() {
-    State.Height = MinHeight;
+    SetHeight(MinHeight);
     ShowTab(tabCommon, true);
     State.Active = tabCommon;
     ShowTab(tabRPS, true);
@@ -395,6 +391,26 @@ void TToolboxForm::PageHide(TPage Page) {
     default:
         break;
     }
+}
+
+void TToolboxForm::SetHeight(int Height) {
+    State.Height = Height;
+    if (OnSetHeight) {
+        OnSetHeight(Height);
+    }
+}
+
+// The main window's read-only state: a read-only design shows no page that edits it.
+void TToolboxForm::SetReadOnlyVisible(bool Visible) {
+    const TBaseModel* model = CurrentBaseModel();
+    const TPage frameTab = FCurrBasePage != tabNone ? FCurrBasePage
+                           : model                  ? GetFrameTabFromSys(model->System)
+                                                    : tabCommon;
+    for (TPage p : {tabCommon, frameTab, tabReport, tabRPS}) {
+        ShowTab(p, Visible);
+    }
+    ShowTab(tabAda, Visible && model && model->Adaptations().FirstActive());
+    Changed();
 }
 
 void TToolboxForm::SetPageTabVisible(int Page, bool Visible) {
@@ -510,6 +526,13 @@ void TToolboxForm::HandleTicket(TSysTicket* Ticket) {
     if (SameText(cmd, "cmd.AddToInfo")) {
         AddToInfo(ScanString("Section", p), ScanString("InfoStr", p));
         Ticket->Done(this);
+        Changed();
+    } else if (SameText(cmd, "cmd.Close") && Ticket->Sender() &&
+               Ticket->Sender() == FHost.IndividualConsoleForm()) {
+        QV_ASSERT(Ticket->Data() == FHost.ConsoleEditorAdaptation());
+        FHost.ConsoleBasePanelBack();
+        FHost.ConsoleEditorBack();
+        SetHeight(MinHeight);
         Changed();
     } else if (SameText(cmd, "cmd.StrutDialog") && Ticket->Sender() != this) {
         SetStrutMode(ScanViewerEditMode("Mode", p, vemSelect));

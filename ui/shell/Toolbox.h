@@ -86,6 +86,7 @@ constexpr int CncRows = 20;   // slide rows below the header row
 constexpr int DeaColumns = 9; // value columns right of the row caption
 constexpr int PrintLinesPerPage = 59;
 constexpr int InfoAddOnDelayMs = 1000;
+constexpr int MinHeight = 800;
 
 // The controls of "Allgemein". Enumeration boxes hold the value of their selected item; the
 // enumeration's first value (undefined) is "no selection".
@@ -201,6 +202,14 @@ public:
     virtual void SetIndibaseActive(bool Active) {}
     virtual void ActivateCurrentAdaptation() {}
     virtual void HideConsoleEditor() {}
+    // The console editor's individual-console form and current adaptation (none: no editor).
+    virtual const TObject* IndividualConsoleForm() const { return nullptr; }
+    virtual const TObject* ConsoleEditorAdaptation() const { return nullptr; }
+    // The console editor's base panel back into pnAda.
+    virtual void ConsoleBasePanelBack() {}
+    // The console editor after its form closed: its console tree refilled for the current
+    // adaptation without selection, its individual-console builder state reloaded (not editing).
+    virtual void ConsoleEditorBack() {}
     // The parameter window puts its defaults into its controls.
     virtual void ParamDefaultsToCtrls() {}
     // The open dialogs of the multi-frame, external-frame and face pages.
@@ -381,6 +390,10 @@ public:
         }
     }
     std::function<void(bool On)> OnSetTranslucent;
+    void SetReadOnlyVisible(bool Visible) override;
+    // The window's height; the Qt window follows OnSetHeight.
+    void SetHeight(int Height);
+    std::function<void(int Height)> OnSetHeight;
     void SetDocked(bool Docked) override {
         if (OnSetDocked) {
             OnSetDocked(Docked);

@@ -49,6 +49,12 @@ public:
         Printed = Pages;
     }
     void PrintAdaptationTable() override { Log.push_back("PrintAdaptationTable"); }
+    const TObject* IndividualConsoleForm() const override { return ConsoleForm; }
+    const TObject* ConsoleEditorAdaptation() const override { return EditorAda; }
+    void ConsoleBasePanelBack() override { Log.push_back("ConsoleBasePanelBack"); }
+    void ConsoleEditorBack() override { Log.push_back("ConsoleEditorBack"); }
+    const TObject* ConsoleForm = nullptr;
+    const TObject* EditorAda = nullptr;
     bool OpenFile(const std::string&, const std::string&, const std::string&, const std::string&,
                   std::string& Chosen) override {
         if (Files.empty()) {
@@ -630,6 +636,60 @@ TEST_F(ToolboxTest, EndOfThePseudoModalStateReturnsToTheBasePage) {
     Box.RestoreMultiFrameControls();
     EXPECT_EQ(Model.Len, 777);
     EXPECT_TRUE(Contains(Box.State.Info, "[" + StatusCaptions().Optionen + "]"));
+}
+
+// A read-only design shows neither the general page, the system's frame page, the report nor the
+// adaptation pages; the adaptation tab comes back only with an active adaptation.
+TEST_F(ToolboxTest, ReadOnlyHidesTheEditingTabs) {
+    struct TCase {
+        TSystem Sys;
+        TPage FrameTab;
+        bool ActiveAda;
+    };
+    for (const TCase& c : {TCase{sysStdBase, tabCommon, true}, TCase{sysCNC, tabCNC, false},
+                           TCase{sysMultiFr, tabMultiFr, true}}) {
+        SCOPED_TRACE(TSystemHelper::ToString(c.Sys));
+        TBaseModel model;
+        SetCurrentBaseModel(&model);
+        model.System = c.Sys;
+        if (c.ActiveAda) {
+            auto& a = model.Adaptations().CreateNew();
+            a.Anlage = anKat;
+            a.SetAktiv(true);
+        }
+        TToolboxForm box(Host);
+        box.ChangeSys(c.Sys, true);
+        box.SetReadOnlyVisible(false);
+        for (TPage p : {tabCommon, c.FrameTab, tabReport, tabRPS, tabAda}) {
+            EXPECT_FALSE(box.State.TabVisible[p]) << p;
+        }
+        EXPECT_TRUE(box.State.TabVisible[tabFaces] && box.State.TabVisible[tabProjekt]);
+        box.SetReadOnlyVisible(true);
+        for (TPage p : {tabCommon, c.FrameTab, tabReport, tabRPS}) {
+            EXPECT_TRUE(box.State.TabVisible[p]) << p;
+        }
+        EXPECT_EQ(box.State.TabVisible[tabAda], c.ActiveAda);
+    }
+    SetCurrentBaseModel(&Model);
+}
+
+// The individual-console form's "cmd.Close" gives the editor's panel back; the ticket of any
+// other sender is not the toolbox's, one with a foreign adaptation is a broken invariant.
+TEST_F(ToolboxTest, TheIndividualConsoleFormClosesBackIntoTheAdaptationPage) {
+    TObject form, other;
+    auto& ada = AddAda(anKat);
+    Host.ConsoleForm = &form;
+    Host.EditorAda = &ada;
+    std::vector<int> heights;
+    Box.OnSetHeight = [&](int H) { heights.push_back(H); };
+    TSysTicket::SendAndFree(new TSysStringTicket(&other, "cmd.Close", "", &ada));
+    EXPECT_TRUE(Host.Take().empty());
+    TSysTicket::SendAndFree(new TSysStringTicket(&form, "cmd.Close", "", &ada));
+    EXPECT_EQ(Host.Take(), (L{"ConsoleBasePanelBack", "ConsoleEditorBack"}));
+    EXPECT_EQ(heights, (std::vector<int>{MinHeight}));
+    TSysStringTicket foreign(&form, "cmd.Close", "", &AddAda(anKat));
+    EXPECT_THROW(Box.HandleTicket(&foreign), EAssertionFailed);
+    Box.OnSetHeight = nullptr;
 }
 
 // ---- information list -------------------------------------------------------------------------

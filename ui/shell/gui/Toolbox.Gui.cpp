@@ -31,11 +31,13 @@
 #include <QWheelEvent>
 
 #include "SysBitmap.h"
+#include "Toolbox.Gui.Controls.h"
 #include "SysWin.Messages.h"
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
 
 using namespace Toolbox;
+using namespace ToolboxGui;
 
 namespace {
 template <class T> std::function<int()> Get(T& Field) {
@@ -64,7 +66,8 @@ QString QtFilter(const std::string& Filter) {
 TToolboxWindow::TToolboxWindow(QWidget* Parent)
     : QWidget(Parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
     setObjectName("ToolboxForm");
-    setMinimumSize(280, 800);
+    setMinimumSize(280, MinHeight);
+    FKeys = new TKeyFilter(this);
     setMaximumSize(400, 1200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -77,6 +80,8 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
                     new QWidget,       new QWidget,        new QWidget,       BuildFacesPage(),
                     BuildMultiPage(),  BuildProjectPage(), BuildReportPage(), new QWidget};
     FControls[pnAda] = FPageWidgets[tabAda];
+    new QVBoxLayout(FPageWidgets[tabAda]);
+    FPageWidgets[tabAda]->layout()->setContentsMargins(0, 0, 0, 0);
     for (int p = 0; p < PageCount; ++p) {
         FPages->addTab(FPageWidgets[static_cast<size_t>(p)], Q(FCore.State.TabCaption[p]));
     }
@@ -87,6 +92,11 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     FAddOnsTimer->start();
     FCore.OnStateChanged = [this] { Refresh(); };
     FCore.OnSetTranslucent = [this](bool On) { SetTranslucent(On); };
+    FCore.OnSetHeight = [this](int H) {
+        if (height() != H) {
+            resize(width(), H);
+        }
+    };
     // On its own the window shows the pages docked or not; the main window docks them.
     FCore.OnSetDocked = [this](bool) { show(); };
     Refresh();
@@ -95,6 +105,7 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
 TToolboxWindow::~TToolboxWindow() {
     FCore.OnStateChanged = nullptr;
     FCore.OnSetTranslucent = nullptr;
+    FCore.OnSetHeight = nullptr;
     FCore.OnSetDocked = nullptr;
 }
 
@@ -118,8 +129,8 @@ TSysRegistry& TToolboxWindow::Store() const {
 QComboBox* TToolboxWindow::AddCombo(QWidget* Parent, const std::vector<std::string>& Captions,
                                     std::function<int()> GetValue,
                                     std::function<void(int)> SetValue,
-                                    std::function<void()> OnChange, bool ByValue) {
-    auto* box = new QComboBox(Parent);
+                                    std::function<void()> OnChange, bool ByValue, QComboBox* Box) {
+    auto* box = Box ? Box : new QComboBox(Parent);
     for (size_t i = 0; i < Captions.size(); ++i) {
         box->addItem(Q(TranslateText(Captions[i])), static_cast<int>(ByValue ? i + 1 : i));
     }
@@ -169,10 +180,18 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     const auto modified = [] { MarkProjectModified(); };
 
     QFormLayout* br = panel(BRPanel);
-    auto* frame = AddCombo(page, TToolboxForm::FrameCaptions(), Get(c.Frame), Set(c.Frame),
-                           [this] { FCore.ComboFROrgChange(); });
+    auto* frame = AddCombo(
+        page, TToolboxForm::FrameCaptions(), Get(c.Frame), Set(c.Frame),
+        [this] { FCore.ComboFROrgChange(); }, true, new TFrameBox(page));
     FControls[ComboFROrg] = frame;
-    br->addRow(frame);
+    auto* shape = new QToolButton(page);
+    shape->setObjectName("spFrame");
+    shape->setIconSize(QSize(FrameImageSize, FrameImageSize));
+    FControls[spFrame] = shape;
+    auto* frameRow = new QHBoxLayout;
+    frameRow->addWidget(shape);
+    frameRow->addWidget(frame, 1);
+    br->addRow(frameRow);
     QFormLayout* rp = panel(RPanel);
     auto* sides = new QHBoxLayout;
     const char* sideCaptions[4] = {"Oben", "Unten", "Vorne", "Hinten"};
@@ -211,6 +230,7 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     const TCtrl dimIds[6] = {spL, spB, spH, spX, spY, spZ};
     for (int i = 0; i < 6; ++i) {
         auto* e = new QLineEdit(page);
+        FKeys->Attach(e, i < 3 ? kkInteger : kkNumber);
         FDims[static_cast<size_t>(i)] = e;
         FControls[dimIds[i]] = e;
         connect(e, &QLineEdit::textEdited, this, [this, i, &c](const QString& T) {
@@ -260,9 +280,10 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         fr->addRow(FControls[b]);
     }
     FOptions = new QLineEdit(page);
-    connect(FOptions, &QLineEdit::textEdited, this, [this, &c](const QString& T) {
-        c.Options = Str(T.toUpper());
-        FOptions->setText(T.toUpper());
+    FOptions->setObjectName("leOptions");
+    FKeys->Attach(FOptions, kkUpper);
+    connect(FOptions, &QLineEdit::textEdited, this, [&c](const QString& T) {
+        c.Options = Str(T);
         MarkProjectModified();
     });
     fr->addRow(Q(TranslateText("Optionen")), FOptions);
@@ -351,6 +372,7 @@ QWidget* TToolboxWindow::BuildCncPage() {
     FCnc = new QTableWidget(CncRows + 1, 6, page);
     FCnc->horizontalHeader()->hide();
     FCnc->verticalHeader()->hide();
+    FKeys->AttachCncGrid(FCnc);
     connect(FCnc, &QTableWidget::cellChanged, this, [this](int R, int C) {
         if (!FRefreshing && R > 0 && C > 0) {
             FCore.State.CNC[static_cast<size_t>(R)][static_cast<size_t>(C)] =
@@ -451,6 +473,7 @@ QWidget* TToolboxWindow::BuildFacesPage() {
     auto* page = new QWidget;
     auto* v = new QVBoxLayout(page);
     FFaces = new QListWidget(page);
+    FFaces->setItemDelegate(new TFaceItemDelegate(FCore.State.Faces, FFaces));
     connect(FFaces, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* I) { FCore.FacesClick(FFaces->row(I)); });
     connect(FFaces, &QListWidget::itemChanged, this, [this](QListWidgetItem* I) {
@@ -559,6 +582,7 @@ void TToolboxWindow::Refresh() {
     }
     FProfile->setCurrentIndex(FProfile->findData(int(c.Profile)));
     FOptions->setText(Q(c.Options));
+    static_cast<QToolButton*>(Control(spFrame))->setIcon(QIcon(FrameListImage(c.FrameButtonImage)));
     // the picture of the frame kind, when the images folder has it
     std::string res;
     const std::string picture = c.FramePicture.empty() || !TryGetAppResDir(res)
@@ -599,27 +623,21 @@ void TToolboxWindow::Refresh() {
     FDeaY->setChecked(s.DeaY);
     FRobotLabel->setText(Q(s.RobotLabel));
     FRobotMemo->setPlainText(Q(s.RobotMemo));
-    const auto fillList = [](QListWidget* List, const std::vector<TListEntry>& Entries, int Sel,
-                             bool FaceNames) {
+    // The face entries have no text: the list draws their records.
+    const auto fillList = [](QListWidget* List, const std::vector<TListEntry>& Entries, int Sel) {
         List->clear();
         for (const auto& e : Entries) {
-            const auto* face = dynamic_cast<const TFaceProp*>(e.Object);
-            auto* item =
-                new QListWidgetItem(Q(FaceNames && face ? face->SourceName() : e.Text), List);
+            auto* item = new QListWidgetItem(Q(e.Text), List);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
-            if (FaceNames && face) {
+            if (const auto* face = dynamic_cast<const TFaceProp*>(e.Object)) {
                 item->setToolTip(Q(face->Hint()));
-                QPixmap square(13, 13);
-                square.fill(ToQColor(face->Color()));
-                QPainter(&square).drawRect(0, 0, 12, 12);
-                item->setIcon(QIcon(square));
             }
         }
         List->setCurrentRow(Sel);
     };
-    fillList(FFrames, s.Frames, s.FrameSelected, false);
-    fillList(FFaces, s.Faces, s.FaceSelected, true);
+    fillList(FFrames, s.Frames, s.FrameSelected);
+    fillList(FFaces, s.Faces, s.FaceSelected);
     FColor->setStyleSheet(QString("background-color: %1").arg(ToQColor(s.FaceColor).name()));
     FTree->clear();
     std::vector<QTreeWidgetItem*> nodes;
@@ -705,6 +723,29 @@ void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pag
 
 std::string TToolboxWindow::PrintDate() const {
     return Str(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+}
+
+// ---- the console editor on the page "Adaption" -------------------------------------------------
+
+const TObject* TToolboxWindow::IndividualConsoleForm() const {
+    return ConsoleEditor.Form ? ConsoleEditor.Form() : nullptr;
+}
+
+const TObject* TToolboxWindow::ConsoleEditorAdaptation() const {
+    return ConsoleEditor.Adaptation ? ConsoleEditor.Adaptation() : nullptr;
+}
+
+void TToolboxWindow::ConsoleBasePanelBack() {
+    if (QWidget* panel = ConsoleEditor.BasePanel) {
+        Page(tabAda)->layout()->addWidget(panel);
+        panel->show();
+    }
+}
+
+void TToolboxWindow::ConsoleEditorBack() {
+    if (ConsoleEditor.Back) {
+        ConsoleEditor.Back();
+    }
 }
 
 void TToolboxWindow::SetTranslucent(bool On) {

@@ -24,6 +24,9 @@ class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TSysRegistry;
+namespace ToolboxGui {
+class TKeyFilter;
+}
 
 class TToolboxWindow : public QWidget, public TToolboxMainHost {
     Q_OBJECT
@@ -68,6 +71,21 @@ public:
     // What the main window asks of the window itself.
     void SetTranslucent(bool On);
 
+    // The console editor on the page "Adaption", set by the program's wiring; unset there is
+    // none and "cmd.Close" of an individual-console form is not for this window.
+    struct TConsoleEditorLink {
+        std::function<const TObject*()> Form;       // its individual-console form
+        std::function<const TObject*()> Adaptation; // its current adaptation
+        QWidget* BasePanel = nullptr;
+        // Console tree refilled without selection, builder state reloaded.
+        std::function<void()> Back;
+    };
+    TConsoleEditorLink ConsoleEditor;
+    const TObject* IndividualConsoleForm() const override;
+    const TObject* ConsoleEditorAdaptation() const override;
+    void ConsoleBasePanelBack() override;
+    void ConsoleEditorBack() override;
+
 protected:
     void showEvent(QShowEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
@@ -83,9 +101,11 @@ private:
     QWidget* BuildProjectPage();
     QWidget* BuildReportPage();
     // An enumeration box lists the values from 1 on (ByValue); a plain list holds indexes.
+    // Box: a combo box of its own kind (the frame box), else a plain one.
     QComboBox* AddCombo(QWidget* Parent, const std::vector<std::string>& Captions,
                         std::function<int()> Get, std::function<void(int)> Set,
-                        std::function<void()> OnChange, bool ByValue = true);
+                        std::function<void()> OnChange, bool ByValue = true,
+                        QComboBox* Box = nullptr);
     QCheckBox* AddCheck(QWidget* Parent, const char* Caption, bool* Value,
                         std::function<void()> OnChange);
     void PageChanged(int Index);
@@ -120,4 +140,5 @@ private:
     QTreeWidget* FTree = nullptr;
     QListWidget* FInfo = nullptr;
     QTimer* FAddOnsTimer = nullptr;
+    ToolboxGui::TKeyFilter* FKeys = nullptr;
 };

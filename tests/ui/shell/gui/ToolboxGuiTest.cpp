@@ -1,6 +1,13 @@
 // The toolbox window and the parameter window on the offscreen platform: widgets forwarding to
 // the cores, the position keys, the borrowed panels and the printout as a PDF file.
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QComboBox>
+#include <QPainter>
+#include <QTableWidget>
+#include <QToolButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,9 +25,13 @@
 #include "Pathes.h"
 #include "StartMenu.Gui.h"
 #include "QvTestSupport.h"
+#include "SysBitmap.h"
+#include "SysColors.h"
 #include "SysRegistry.h"
+#include "SysTicket.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
+#include "Toolbox.Gui.Controls.h"
 #include "Toolbox.Gui.h"
 
 namespace {
@@ -88,10 +99,190 @@ TEST_F(ToolboxGuiTest, ATypoTurnsTheSizeEditRed) {
     Box.show();
     auto* edit = static_cast<QLineEdit*>(Box.Control(Toolbox::spL));
     edit->selectAll();
-    QTest::keyClicks(edit, "4o0");
+    // typed, the letter does not get in; pasted, it does
+    QApplication::clipboard()->setText("4o0");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(edit->text(), "4o0");
     Box.Core().CtrlsToBaseModel(Toolbox::tabCommon);
     EXPECT_EQ(Model.Len, 400);
     EXPECT_NE(edit->styleSheet().indexOf("red"), -1);
+}
+
+// The picture of an item over the cream background, as the frame box must show it.
+QImage FramePictureOnCream(int Index) {
+    QImage e(ToolboxGui::FrameImageSize, ToolboxGui::FrameImageSize, QImage::Format_RGB32);
+    e.fill(QColor(0xFF, 0xFB, 0xF0));
+    QPainter(&e).drawPixmap(0, 0, ToolboxGui::FrameListImage(ToolboxGui::FrameImageFirst + Index));
+    return e;
+}
+
+bool HasPixel(const QImage& Image, const QRect& Area, const std::function<bool(QColor)>& Is) {
+    for (int y = Area.top(); y <= Area.bottom(); ++y) {
+        for (int x = Area.left(); x <= Area.right(); ++x) {
+            if (Is(Image.pixelColor(x, y))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool IsBlack(QColor C) {
+    return C.red() < 40 && C.green() < 40 && C.blue() < 40;
+}
+
+TEST_F(ToolboxGuiTest, FrameBoxShowsThePictureOfEachKind) {
+    using namespace ToolboxGui;
+    EXPECT_TRUE(FrameListImage(FrameImageFirst - 1).isNull());
+    EXPECT_TRUE(FrameListImage(FrameImageFirst + 10).isNull());
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < i; ++j) {
+            EXPECT_NE(FramePictureOnCream(i), FramePictureOnCream(j)) << i << " " << j;
+        }
+    }
+    Model.SetFrame(frL);
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    Box.show();
+    auto* box = static_cast<QComboBox*>(Box.Control(Toolbox::ComboFROrg));
+    ASSERT_EQ(box->count(), 10);
+    // every list item: the picture of its kind at the corner, black text from 20 pixels on
+    const auto item = [box](int Index) {
+        QImage img(240, 20, QImage::Format_RGB32);
+        img.fill(Qt::magenta);
+        QPainter p(&img);
+        QStyleOptionViewItem opt;
+        opt.rect = img.rect();
+        opt.palette = box->palette();
+        box->itemDelegate()->paint(&p, opt, box->model()->index(Index, 0));
+        return img;
+    };
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(box->itemText(i).toStdString());
+        const QImage img = item(i);
+        EXPECT_EQ(img.copy(0, 0, FrameImageSize, FrameImageSize), FramePictureOnCream(i));
+        EXPECT_TRUE(HasPixel(img, QRect(20, 1, 200, 18), IsBlack));
+    }
+    // the shown item follows the core's frame kind
+    const auto shown = [box] {
+        const QRect field = static_cast<ToolboxGui::TFrameBox*>(box)->ItemRect();
+        return box->grab()
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32)
+            .copy(field.left(), field.top(), FrameImageSize, FrameImageSize);
+    };
+    EXPECT_EQ(shown(), FramePictureOnCream(frL - frGP));
+    auto* shape = static_cast<QToolButton*>(Box.Control(Toolbox::spFrame));
+    Model.SetFrame(frU);
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    EXPECT_EQ(box->currentIndex(), frU - frGP);
+    EXPECT_EQ(shown(), FramePictureOnCream(frU - frGP));
+    const auto buttonPicture = [shape] { return shape->icon().pixmap(FrameImageSize).toImage(); };
+    EXPECT_EQ(buttonPicture(), FrameListImage(FrameImageFirst + frU - frGP).toImage());
+    Model.SetFrame(frNone);
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    EXPECT_EQ(buttonPicture(), FrameListImage(FrameImageFirst + frU - frGP).toImage())
+        << "without a frame the button keeps its picture";
+
+    // disabled (a machine system): plain background, grey text, no picture
+    Model.System = sysCNC;
+    Box.Core().ChangeSys(sysCNC, true);
+    ASSERT_FALSE(box->isEnabled());
+    const QImage off = item(0);
+    EXPECT_FALSE(HasPixel(off, off.rect(), [](QColor C) { return C == QColor(0xFF, 0xFB, 0xF0); }));
+    EXPECT_FALSE(HasPixel(off, off.rect(), IsBlack));
+    EXPECT_TRUE(HasPixel(off, QRect(20, 1, 200, 18), [](QColor C) {
+        return C.red() == C.green() && C.green() == C.blue() && C.red() > 60 && C.red() < 200;
+    }));
+}
+
+TEST_F(ToolboxGuiTest, FaceListDrawsEachRecordsColourAndName) {
+    const TColor colours[] = {clRed, clBlue};
+    for (int i = 0; i < 2; ++i) {
+        auto& f = Model.FacePropList.Add(std::make_unique<TFaceProp>());
+        f.Init(Folders.Tmp / (i ? "zwei.stp" : "eins.stp"), Folders.Tmp.Path());
+        f.SetColor(colours[i]);
+        f.SetEnabled(i == 0);
+    }
+    Box.show();
+    Box.Core().SetCurrPage(Toolbox::tabFaces);
+    QListWidget* list = Box.FacesList();
+    ASSERT_EQ(list->count(), 2);
+    const QImage img = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const TFaceProp& face = Model.FacePropList.Items(r);
+        QListWidgetItem* item = list->item(r);
+        EXPECT_EQ(item->checkState(), r == 0 ? Qt::Checked : Qt::Unchecked);
+        EXPECT_EQ(item->toolTip().toStdString(), face.Hint());
+        EXPECT_TRUE(item->text().isEmpty()) << "the record is drawn, the entry has no text";
+        // the colour square: 11 pixels of the colour inside a black frame, the name behind it
+        const QRect row = list->visualItemRect(item);
+        const int y = row.center().y();
+        const QColor colour = ToQColor(face.Color());
+        int first = -1, count = 0;
+        for (int x = row.left(); x <= row.right(); ++x) {
+            if (img.pixelColor(x, y) == colour) {
+                first = first < 0 ? x : first;
+                ++count;
+            }
+        }
+        ASSERT_GT(first, row.left());
+        EXPECT_EQ(count, 11);
+        EXPECT_TRUE(IsBlack(img.pixelColor(first - 1, y)));
+        EXPECT_TRUE(IsBlack(img.pixelColor(first + 11, y)));
+        const QColor background = img.pixelColor(row.right() - 1, y);
+        EXPECT_TRUE(HasPixel(img, QRect(first + 14, row.top(), 60, row.height()), [&](QColor C) {
+            return C != background;
+        })) << "the name behind the square";
+    }
+}
+
+TEST_F(ToolboxGuiTest, EditsAndTheCncGridLetThroughWhatTheyMayHold) {
+    Model.System = sysCNC;
+    Box.Core().ChangeSys(sysCNC, true);
+    Box.show();
+    const auto typed = [](QLineEdit* E, const char* Keys) {
+        E->clear();
+        QTest::keyClicks(E, Keys);
+        return E->text().toStdString();
+    };
+    EXPECT_EQ(typed(static_cast<QLineEdit*>(Box.Control(Toolbox::spL)), "12a,5-"), "125");
+    EXPECT_EQ(typed(static_cast<QLineEdit*>(Box.Control(Toolbox::spX)), "-1,5a"), "-1.5");
+    auto* options = Box.findChild<QLineEdit*>("leOptions");
+    ASSERT_TRUE(options);
+    EXPECT_EQ(typed(options, "fr1,"), "FR1,");
+    QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, "ä");
+    QApplication::sendEvent(options, &umlaut);
+    EXPECT_EQ(options->text().toStdString(), "FR1,Ä");
+    auto* grid = Box.Page(Toolbox::tabCNC)->findChild<QTableWidget*>();
+    ASSERT_TRUE(grid);
+    Box.Core().SetCurrPage(Toolbox::tabCNC);
+    const auto cell = [grid, typed](int Column, const char* Keys) {
+        grid->setCurrentCell(1, Column);
+        grid->editItem(grid->item(1, Column));
+        auto* editor = grid->viewport()->findChild<QLineEdit*>();
+        const std::string text = editor ? typed(editor, Keys) : std::string("no editor");
+        grid->setCurrentCell(2, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return text;
+    };
+    EXPECT_EQ(cell(1, "2,5x"), "2.5");
+    EXPECT_EQ(cell(5, "x+y-z1a"), "X+Y-Z");
+}
+
+TEST_F(ToolboxGuiTest, TheIndividualConsoleFormPutsTheEditorPanelBack) {
+    TObject form;
+    auto& ada = Model.Adaptations().CreateNew();
+    QWidget elsewhere;
+    auto* panel = new QWidget(&elsewhere);
+    int back = 0;
+    Box.ConsoleEditor = {[&] { return &form; }, [&] { return &ada; }, panel, [&] { ++back; }};
+    Box.show();
+    Box.resize(300, 1000);
+    TSysTicket::SendAndFree(new TSysStringTicket(&form, "cmd.Close", "", &ada));
+    EXPECT_EQ(panel->parentWidget(), Box.Page(Toolbox::tabAda));
+    EXPECT_EQ(back, 1);
+    EXPECT_EQ(Box.height(), Toolbox::MinHeight);
 }
 
 TEST_F(ToolboxGuiTest, MultiFrameAddErrors) {
