@@ -1,5 +1,6 @@
 // The adaptation dimensioning's printout on one page, its temporary copy and its manual.
 #include "AdaMeasure.h"
+#include "FProgress.h"
 #include "GestalterUtils.h"
 #include "SysIniFile.h"
 #include "SysWin.Files.h"
@@ -18,23 +19,33 @@ void TAdaMeasureForm::Print() {
             Views.push_back({S, V->PrintX, V->PrintY});
     }
     const TPageLayout L = PageLayout(Views, Border);
+    // One step per view, since each waits a second for the view to settle.
+    TProgress Progress(TranslateText("Drucken"), TranslateText("Ansicht"),
+                       static_cast<int>(L.Places.size()), 0, false, PrintProgressView);
     struct TPrinting {
         TAdaMeasureForm& F;
-        explicit TPrinting(TAdaMeasureForm& AF) : F(AF) {
+        TPrinting(TAdaMeasureForm& AF, TProgress& P) : F(AF) {
             F.PrintEnabled = false;
             F.IsPrinting = true;
+            F.FPrintProgress = &P;
         }
         ~TPrinting() {
+            F.FPrintProgress = nullptr;
             F.IsPrinting = false;
             F.PrintEnabled = true;
         }
-    } Printing(*this);
+    } Printing(*this, Progress);
     std::unique_ptr<TAdaPrintPage> Page = OnCreatePage();
     const std::string Folder =
         CombinePath(ProjectFolder ? ProjectFolder() : GetShownProjectFolder(), "_DRW_");
     ForceFolders(Folder);
     Page->Begin(Folder, L.Width, L.Height);
+    bool Complete = true;
     for (const TPagePlace& P : L.Places) {
+        if (!Progress.Step()) {
+            Complete = false;
+            break;
+        }
         TAdaViewItem* V = SlotView(P.Slot);
         SendPrintView(V->Dir, V->Rot, 5);
         const TBitmap24 Bmp = ViewPicture();
@@ -43,19 +54,28 @@ void TAdaMeasureForm::Print() {
         if (OnDelay)
             OnDelay(1000);
     }
-    const std::string Project = ProjectName ? ProjectName() : std::string();
-    const double B = L.Border, G = L.Gap;
-    Page->DrawText(L.Width - ViewWidthMM, L.Height - B, Project);
-    Page->HalveFont();
-    if (FMode == AdaMeasure::mmAda && FCurrAda) {
-        Page->DrawText(L.Width - ViewWidthMM, L.Height - G,
-                       TranslateFormat("Adaption%d %s | %s", {FCurrAda->RefId(), FCurrAda->Bez,
-                                                              FAdaMeasure->Description}));
-        Page->DrawText(L.Width - 2 * B, L.Height - B,
-                       TranslateFormat("Datum: %s", {Today ? Today() : std::string()}));
+    // A cancelled page would lack views without telling; no file is better.
+    if (Complete && !Progress.Canceled()) {
+        const std::string Project = ProjectName ? ProjectName() : std::string();
+        const double B = L.Border, G = L.Gap;
+        Page->DrawText(L.Width - ViewWidthMM, L.Height - B, Project);
+        Page->HalveFont();
+        if (FMode == AdaMeasure::mmAda && FCurrAda) {
+            Page->DrawText(L.Width - ViewWidthMM, L.Height - G,
+                           TranslateFormat("Adaption%d %s | %s", {FCurrAda->RefId(), FCurrAda->Bez,
+                                                                  FAdaMeasure->Description}));
+            Page->DrawText(L.Width - 2 * B, L.Height - B,
+                           TranslateFormat("Datum: %s", {Today ? Today() : std::string()}));
+        }
+        Page->Save(
+            PdfName(Project, FMode == AdaMeasure::mmAda && FCurrAda ? FCurrAda->RefId() : 0));
     }
-    Page->Save(PdfName(Project, FMode == AdaMeasure::mmAda && FCurrAda ? FCurrAda->RefId() : 0));
     SendCmd(gmRefreshView);
+}
+
+void TAdaMeasureForm::PrintCancel() {
+    if (FPrintProgress)
+        FPrintProgress->Cancel();
 }
 
 std::string TAdaMeasureForm::TempFileAda() {

@@ -16,6 +16,8 @@
 #include "RtlClasses.h"
 #include "SysKernel.h"
 
+class TProgress;
+class TProgressView;
 class TQvViewerForm;
 class TSysTicket;
 
@@ -166,6 +168,8 @@ public:
 
     // ---- Print, temporary copy, help ----
     void Print();
+    // The progress window's Cancel: no further view is rendered and no file written.
+    void PrintCancel();
     // Shift: read the copies back.
     void TempSave(bool Shift);
     static std::string TempFileAda();
@@ -210,6 +214,8 @@ public:
     std::function<std::string()> Today;
     // Lets messages run for the milliseconds given (the view settles between pictures).
     std::function<void(int MSec)> OnDelay;
+    // The progress window of the printout, a step per view; headless when null.
+    TProgressView* PrintProgressView = nullptr;
     // The view's edge drawing, triads and "Detail" off while shown (false) and back (true).
     std::function<void(bool Restore)> OnViewDecoration;
     // The toolbox's adaptation controls and the main tool bar disabled while shown.
@@ -247,7 +253,6 @@ private:
     void PickResPoint(const TGlobalMeasureTicket& Ticket);
     TAdaMeasureItem* CurrItem() const;
     void ItemChanged();
-    void PrintViews(TAdaPrintPage& Page, const AdaMeasure::TPageLayout& L, int MinX, int MinY);
 
     TStringList FMeasureReferenceList;
     TStringList FShapeSL;
@@ -257,4 +262,5 @@ private:
     AdaMeasure::TMeasureMode FMode = AdaMeasure::mmNone;
     TAdaMeasure* FAdaMeasure = nullptr;
     int CurrMeasureItemIdxValue = -1;
+    TProgress* FPrintProgress = nullptr;
 };

@@ -128,6 +128,44 @@ void TFSMF::StartExecute(TObject* DockPanel) {
     UiHook().ProcessMessages();
 }
 
+void TFSMF::FSFormActivate() {
+    FOldSK.Activate(skkNormal);
+}
+
+void TFSMF::FSFormDeactivate() {
+    FOldSK.Deactivate();
+}
+
+void TFSMF::BuilderFormShow() {
+    TQvViewerForm::BuilderFormShow();
+    FSFormActivate();
+}
+
+void TFSMF::BuilderFormHide() {
+    FSFormDeactivate();
+    TQvViewerForm::BuilderFormHide();
+}
+
+void TFSMF::OptionChanged(TQvViewerOption Option) {
+    if (Option != voFaceCutRadius) {
+        TQvViewerForm::OptionChanged(Option);
+        return;
+    }
+    if (FCurrFreeStyle)
+        CreateCutLines();
+    RefreshView();
+}
+
+void TFSMF::CreateCutLines() {
+    const int Radius = FaceCutRadius;
+    FCurrFreeStyle->ForEachElementDo(
+        [Radius](TQvElement& E) {
+            if (auto* P = dynamic_cast<TQvRefPunkt*>(&E))
+                P->CreateCutLines(Radius);
+        },
+        true);
+}
+
 void TFSMF::Execute(TFSBuilderCommand Cmd, const std::string& Text, int Value) {
     if (FDocked)
         ExecuteCommand(Cmd, Value, Text);
@@ -240,13 +278,7 @@ void TFSMF::LoadFreeStyle(int Index, const std::string& Text) {
     Lines.SetText(Text);
     FCurrFreeStyle = StringsToTreeContainer(Lines, icFreeStyle);
     FModel.SetBasis(FCurrFreeStyle.get());
-    const int Radius = CutRadius ? CutRadius() : FaceCutRadius;
-    FCurrFreeStyle->ForEachElementDo(
-        [Radius](TQvElement& E) {
-            if (auto* P = dynamic_cast<TQvRefPunkt*>(&E))
-                P->CreateCutLines(Radius);
-        },
-        true);
+    CreateCutLines();
     FCurrFreeStyle->GroupRebuild();
     ShowStatusInfo(TranslateText(FCurrFreeStyle->Count() > 0 ? "Vorrichtung bereit"
                                                              : "keine Vorrichtung geladen"),

@@ -86,6 +86,11 @@ public:
     void ReturnToSelectMode() override { SetViewerEditMode(vemSelect); }
     void SetCommentForm(TObject* Form) override { CommentForm = Form; }
     bool Docked() const { return FDocked; }
+    // The tripod of selected elements at their placement while the window is active.
+    void FSFormActivate();
+    void FSFormDeactivate();
+    // A change of the face-cut radius edit also recreates the cut lines of the list.
+    void OptionChanged(TQvViewerOption Option) override;
 
     // ---- Commands ----
     void ExecuteCommand(TFSBuilderCommand Cmd, int Value, const std::string& Text);
@@ -161,12 +166,13 @@ public:
     std::function<bool(const std::string& Prompt, double& Value, int Decimals)> OnEditValue;
     std::function<void(bool Visible)> OnPanelsVisible;
     std::function<void()> OnRowsChanged;
-    // Whether Shift is held during a click of the shell's rows; the rows pass it in.
-    // The face-cut radius edit's value.
-    std::function<int()> CutRadius;
 
 protected:
     void OnDraw() override;
+    // Shown and hidden: also activated and deactivated, since a docked window hears no
+    // activation of its own.
+    void BuilderFormShow() override;
+    void BuilderFormHide() override;
     void EditModeChanged(TViewerEditMode Mode, bool On) override;
     void CurrTransformSeqChanged() override;
     TQvElement* FindElementById(int Id) override;
@@ -186,6 +192,8 @@ private:
     void SelectIndex(int I);
     void RefreshSizePanels();
     void RunSolver(bool Post);
+    // The cut lines of every reference point of the list with the face-cut radius.
+    void CreateCutLines();
     std::string WorkName() const;
 
     std::unique_ptr<TFSBuildPort> FPort;
@@ -194,7 +202,7 @@ private:
     TValueItems FCurrDimensions;
     std::unique_ptr<TQvVariatorList> FCurrVariators;
     std::vector<std::unique_ptr<FFSMain::TVariatorPanel>> FRows;
-    TShowStackKoordinatenKreuz FOldSK = skkNormal;
+    TOldTripodMode FOldSK;
     TFSBuilderCommand FLastCommand = fsbUnload;
     int FCurrAdaptIndex = -1;
     double FCurrTFDRadius = 0;

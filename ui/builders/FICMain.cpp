@@ -287,9 +287,11 @@ void TICMF::BuilderFormShow() {
     }
     FICOptions.Load(AppSettings(), SectionViewName());
     TQvViewerForm::BuilderFormShow();
+    ICFormActivate();
 }
 
 void TICMF::BuilderFormHide() {
+    ICFormDeactivate();
     TQvViewerForm::BuilderFormHide();
     const std::string FN = WorkName();
     if (FileExists(FN))
@@ -298,12 +300,11 @@ void TICMF::BuilderFormHide() {
 }
 
 void TICMF::ICFormActivate() {
-    FOldSK = QvDrawState().SelectionMarkMode;
-    QvDrawState().SelectionMarkMode = skkStack;
+    FOldSK.Activate(skkStack);
 }
 
 void TICMF::ICFormDeactivate() {
-    QvDrawState().SelectionMarkMode = FOldSK;
+    FOldSK.Deactivate();
 }
 
 void TICMF::SaveBuilderViewParams(const std::string& FN) {

@@ -316,7 +316,8 @@ protected:
     void BeforeElementDeselected(TQvElement* NewElement, bool Quiet) override;
     void OnDraw() override;
     // The view parameters from the design file once after the host asked for it, and the
-    // option page's settings.
+    // option page's settings. Shown and hidden also activate and deactivate, since a docked
+    // window hears no activation of its own.
     void BuilderFormShow() override;
     void BuilderFormHide() override;
 
@@ -372,5 +373,5 @@ private:
     int FRepeatSign = 0;
     TJobItem* FRepeatJob = nullptr;
     TObject FBtnAlignIndi, FBtnPlaceIndi, FBtnSolidNow;
-    TShowStackKoordinatenKreuz FOldSK = skkNormal;
+    TOldTripodMode FOldSK;
 };

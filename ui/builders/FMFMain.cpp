@@ -112,6 +112,8 @@ TMFMF::TMFMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount,
 }
 
 TMFMF::~TMFMF() {
+    FOldSK.Deactivate();
+    LendFaceDataForm(FaceDataForm, *this, false);
     if (GInstance == this)
         GInstance = nullptr;
 }
@@ -177,6 +179,42 @@ void TMFMF::SaveX() {
     const std::string FN = WorkName();
     if (!FN.empty() && FileExists(FN))
         SaveViewParams(FN);
+}
+
+void TMFMF::HandleTicket(TSysTicket& Ticket) {
+    if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.AfterShow"))
+        MFFormShow();
+    else if (Ticket.Sender() == this && SameText(Ticket.Command(), "cmd.BeforeHide"))
+        MFFormHide();
+    TViewerForm::HandleTicket(Ticket);
+}
+
+void TMFMF::MFFormShow() {
+    if (DoLoadViewParams) {
+        const std::string FN = WorkName();
+        if (!FN.empty() && FileExists(FN))
+            LoadViewParams(FN);
+        DoLoadViewParams = false;
+    }
+    LendFaceDataForm(FaceDataForm, *this, true);
+    if (OnDockFaceWindow)
+        OnDockFaceWindow(true);
+    MFFormActivate();
+}
+
+void TMFMF::MFFormHide() {
+    MFFormDeactivate();
+    if (OnDockFaceWindow)
+        OnDockFaceWindow(false);
+    LendFaceDataForm(FaceDataForm, *this, false);
+}
+
+void TMFMF::MFFormActivate() {
+    FOldSK.Activate(skkNormal);
+}
+
+void TMFMF::MFFormDeactivate() {
+    FOldSK.Deactivate();
 }
 
 void TMFMF::SaveBuilderViewParams(const std::string& FN) {
@@ -550,4 +588,5 @@ void TMFMF::OnDraw() {
     K.SetGrayColor(false);
     K.SetFadeColor(1);
     QvDrawState().OnContinueContainerDrawing = nullptr;
+    DrawFaceDataForm(FaceDataForm, *this);
 }

@@ -8,11 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "FQvViewer.h"
 #include "FTrivexBuilderMain.h"
 #include "FViewer.h"
 #include "QvModelTree.h"
 #include "SysTMS.h"
 
+class TFaceDataForm;
 class TModelQv;
 class TQvProperties;
 
@@ -62,6 +64,9 @@ public:
     void SaveX();
     bool Docked() const { return FDocked; }
     bool DoLoadViewParams = false;
+    // The tripod of selected elements at their placement while the window is active.
+    void MFFormActivate();
+    void MFFormDeactivate();
 
     // ---- Tree and values ----
     void RebuildModel(TModelQv* M);
@@ -123,13 +128,23 @@ public:
     std::function<bool(TQvProperties& Props)> OnEditProperties;
     // The measuring window's next pick.
     std::function<void(TQvElement* Element, TPickObjectResult& Data)> OnEnterMeasurePoint;
+    // The workpiece-face window whose faces the view draws; set by the shell.
+    TFaceDataForm* FaceDataForm = nullptr;
+    // The workpiece-face window's pages into this view on show (true), back on hide.
+    std::function<void(bool Dock)> OnDockFaceWindow;
 
 protected:
     void OnDraw() override;
+    // Hears its own "cmd.AfterShow" and "cmd.BeforeHide".
+    void HandleTicket(TSysTicket& Ticket) override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
     void PickElement(TQvElement* E, const TPickResult& Res, bool Select);
 
 private:
+    // Shown and hidden: also activated and deactivated, since a docked window hears no
+    // activation of its own.
+    void MFFormShow();
+    void MFFormHide();
     void RefreshTree();
     void SelectElementOnly(TQvElement* E);
     void SetRow(int I, TModelQv* M);
@@ -153,4 +168,5 @@ private:
     const TModelTreeNode* FSelectedNode = nullptr;
     std::array<TRow, 6> FRows;
     std::string FTransformText;
+    TOldTripodMode FOldSK;
 };

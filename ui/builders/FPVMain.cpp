@@ -249,12 +249,11 @@ void TPVMF::PVFormHide() {
 }
 
 void TPVMF::PVFormActivate() {
-    FOldSK = QvDrawState().SelectionMarkMode;
-    QvDrawState().SelectionMarkMode = skkNone;
+    FOldSK.Activate(skkNone);
     SetEdgeMode(ecOn);
 }
 
 void TPVMF::PVFormDeactivate() {
-    QvDrawState().SelectionMarkMode = FOldSK;
+    FOldSK.Deactivate();
     SelectTop(nullptr);
 }

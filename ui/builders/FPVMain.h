@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FQvViewer.h"
 #include "FViewer.h"
 #include "QvUtils.h"
 
@@ -55,7 +56,7 @@ public:
     void PVFormHide();
     void PVFormActivate();
     void PVFormDeactivate();
-    TShowStackKoordinatenKreuz OldSK() const { return FOldSK; }
+    TShowStackKoordinatenKreuz OldSK() const { return FOldSK.Saved(); }
 
     // ---- What the shell provides ----
     // Docks the client panel into Host and repaints; the window handle.
@@ -80,7 +81,7 @@ protected:
 private:
     void FreeTree();
     TJobScheduler& FScheduler;
-    TShowStackKoordinatenKreuz FOldSK = skkNormal;
+    TOldTripodMode FOldSK;
     TQvElement* FCurrSelectedQvE = nullptr;
     std::unique_ptr<TQvTreeContainer> FCurrIndicons;
     void* FHost = nullptr;

@@ -196,6 +196,49 @@ std::string PrintViewRotationText(TViewDir ViewDir, double Rot) {
     return SafeFormat("RZ%s, RY%s RX%s", {deg(rz), deg(ry), deg(rx)});
 }
 
+// ---- Builder windows ----
+
+void TOldTripodMode::Activate(TShowStackKoordinatenKreuz Mode) {
+    if (!FActive) {
+        FSaved = QvDrawState().SelectionMarkMode;
+        FActive = true;
+    }
+    QvDrawState().SelectionMarkMode = Mode;
+}
+
+void TOldTripodMode::Deactivate() {
+    if (FActive) {
+        QvDrawState().SelectionMarkMode = FSaved;
+        FActive = false;
+    }
+}
+
+void LendFaceDataForm(TFaceDataForm* Form, TViewerForm& View, bool Show) {
+    if (!Form) {
+        return;
+    }
+    if (Show) {
+        Form->SetDrawContext(View.DrawContext());
+        Form->OnRefreshParent = [&View] { View.RefreshView(); };
+    } else if (Form->DrawContext() == View.DrawContext()) {
+        Form->SetDrawContext(nullptr);
+        Form->OnRefreshParent = nullptr;
+    }
+}
+
+void DrawFaceDataForm(TFaceDataForm* Form, TViewerForm& View) {
+    if (!Form || View.DrawKernel().PickingExternal()) {
+        return;
+    }
+    const auto Continue = [&View](TOpenGLObject*) {
+        return View.DrawKernel().Valid() &&
+               (View.ContinueDrawing() || View.RefreshTime() < View.Params().RefreshLimitMSec ||
+                View.DrawKernel().Details() != dcDetailed);
+    };
+    glxSetWinColor(0xFFFFFF);
+    Form->Draw(View.DrawStatus() == dsPicking, Continue);
+}
+
 // ---- TIterationGuard ----
 
 class TIterationGuard::TEventlessView : public TProgressView {
@@ -529,10 +572,7 @@ bool TQvViewerForm::PickMeasureItem(TObject* Obj) {
 
 void TQvViewerForm::BuilderFormShow() {
     LoadOptions(AppSettings());
-    if (FaceDataForm) {
-        FaceDataForm->SetDrawContext(DrawContext());
-        FaceDataForm->OnRefreshParent = [this] { RefreshView(); };
-    }
+    LendFaceDataForm(FaceDataForm, *this, true);
     if (OnDockFaceWindow) {
         OnDockFaceWindow(true);
     }
@@ -543,10 +583,7 @@ void TQvViewerForm::BuilderFormHide() {
     if (OnDockFaceWindow) {
         OnDockFaceWindow(false);
     }
-    if (FaceDataForm && FaceDataForm->DrawContext() == DrawContext()) {
-        FaceDataForm->SetDrawContext(nullptr);
-        FaceDataForm->OnRefreshParent = nullptr;
-    }
+    LendFaceDataForm(FaceDataForm, *this, false);
 }
 
 void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObjectResult>& PickData,
@@ -995,20 +1032,7 @@ void TQvViewerForm::VisuSettingsChanged() {
 }
 
 void TQvViewerForm::DrawTFD() {
-    if (!FaceDataForm || DrawKernel().PickingExternal()) {
-        return;
-    }
-    glxSetWinColor(0xFFFFFF);
-    FaceDataForm->Draw(DrawStatus() == dsPicking,
-                       [this](TOpenGLObject*) { return ContinueFaceDrawing(); });
-}
-
-bool TQvViewerForm::ContinueFaceDrawing() {
-    if (!DrawKernel().Valid()) {
-        return false;
-    }
-    return ContinueDrawing() || RefreshTime() < Params().RefreshLimitMSec ||
-           DrawKernel().Details() != dcDetailed;
+    DrawFaceDataForm(FaceDataForm, *this);
 }
 
 void TQvViewerForm::OptionChanged(TQvViewerOption Option) {

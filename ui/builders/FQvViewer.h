@@ -64,6 +64,29 @@ int MeasurePointSizeOf(int Value, int MaxValue);
 // RX15.000"; empty for vdirUndefined.
 std::string PrintViewRotationText(TViewDir ViewDir, double Rot);
 
+// ---- Builder windows ----
+
+// The element model's tripod mode of selected elements while a builder window is active: the
+// window's own mode on activation, the mode before it back on deactivation. A repeated
+// activation keeps the mode saved first, so that it cannot be lost.
+class TOldTripodMode {
+public:
+    void Activate(TShowStackKoordinatenKreuz Mode);
+    void Deactivate();
+    bool Active() const { return FActive; }
+    TShowStackKoordinatenKreuz Saved() const { return FSaved; }
+
+private:
+    TShowStackKoordinatenKreuz FSaved = skkNormal;
+    bool FActive = false;
+};
+
+// The workpiece-face window lent to View while it shows (Show true): its draw context and
+// redraw. On hide it is taken back unless another view holds it by then.
+void LendFaceDataForm(TFaceDataForm* Form, TViewerForm& View, bool Show);
+// The faces into View's drawing; nothing without a window or while an external pick draws.
+void DrawFaceDataForm(TFaceDataForm* Form, TViewerForm& View);
+
 // ---- Iteration guard ----
 
 // Guards a solver run on the GUI thread: a break job ends it after TimeOutMSec, the Stop
@@ -274,7 +297,6 @@ private:
     void HandleGlobalMeasureTicket(TGlobalMeasureTicket& Ticket);
     void SetTicketDrawEvent(TGlobalMeasureTicket& Ticket, bool On);
     void DrawTFD();
-    bool ContinueFaceDrawing();
 
     TTransformSeq FCurrTransformSeq;
     TSelectMode FSelectMode = smSelectObject;

@@ -3,9 +3,11 @@
 // check, the page of the printout, the temporary copy and the manual.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "AdaMeasure.h"
+#include "FProgress.h"
 #include "QvTestSupport.h"
 #include "SysGeom3D.h"
 #include "SysTicket.h"
@@ -486,6 +488,56 @@ TEST_F(AdaMeasureWindow, PrintingAnAdaptationPage) {
     EXPECT_TRUE(F.PrintEnabled);
     EXPECT_FALSE(F.IsPrinting);
     EXPECT_TRUE(FolderExists(ProjectDir + "/_DRW_"));
+}
+
+// The progress window while the views are rendered; its Cancel leaves the rest undone.
+TEST_F(AdaMeasureWindow, PrintingShowsItsProgressAndCancelWritesNoFile) {
+    struct TFakeProgress : TProgressView {
+        void SetCaption(const std::string& Text) override { Captions.push_back(Text); }
+        std::vector<std::string> Captions;
+    } View;
+    std::vector<std::string> Page;
+    F.OnCreatePage = [&Page] { return std::make_unique<TPageSpy>(Page); };
+    F.ProjectFolder = [this] { return ProjectDir; };
+    F.ProjectName = [] { return std::string("Haube"); };
+    F.PrintProgressView = &View;
+    std::vector<std::string> During;
+    F.OnViewPicture = [&] {
+        During.push_back(std::string(View.Visible() ? "shown " : "hidden ") +
+                         IntToStr(View.BarPosition) + "/" + IntToStr(View.BarMax));
+        return TBitmap24(88, 44);
+    };
+    Show();
+    Assign(2, 2, 'Z');
+    Assign(2, 3, 'X');
+    Assign(1, 2, 'Y');
+    During.clear();
+    F.Print();
+    ASSERT_EQ(During.size(), 3u);
+    EXPECT_EQ(During.front(), "shown 1/3") << "the first step shows at once";
+    for (const std::string& D : During) {
+        EXPECT_EQ(D.rfind("shown ", 0), 0u) << D;
+        EXPECT_EQ(D.substr(D.size() - 2), "/3") << "a step per view";
+    }
+    EXPECT_NE(std::find(View.Captions.begin(), View.Captions.end(), "Drucken: Ansicht 1 von 3"),
+              View.Captions.end());
+    EXPECT_FALSE(View.Visible()) << "gone with the printout";
+    EXPECT_EQ(Page.back(), "Save Haube_0");
+
+    Page.clear();
+    During.clear();
+    Sent.clear();
+    F.OnDelay = [this](int) { F.PrintCancel(); };
+    F.Print();
+    EXPECT_EQ(During.size(), 1u) << "no view after the Cancel";
+    EXPECT_EQ(std::count_if(Page.begin(), Page.end(),
+                            [](const std::string& L) { return L.rfind("Save", 0) == 0; }),
+              0);
+    EXPECT_EQ(Sent.back(), "gmRefreshView");
+    EXPECT_FALSE(View.Visible());
+    EXPECT_FALSE(F.IsPrinting);
+    EXPECT_TRUE(F.PrintEnabled);
+    F.PrintCancel(); // nothing printing: nothing to cancel
 }
 
 TEST_F(AdaMeasureWindow, TemporaryCopyRoundTrip) {

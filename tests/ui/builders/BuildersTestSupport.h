@@ -3,6 +3,7 @@
 #pragma once
 
 #include "SysJobScheduler.h"
+#include "SysRegistry.h"
 
 namespace BuildersTest {
 
@@ -34,5 +35,18 @@ inline void RunProgramScheduler() {
         JobScheduler().Execute();
     }
 }
+
+// The settings store as the program has it (the view's settings are read on show), freed and
+// put back at the end.
+struct TRegistryScope {
+    TRegistryScope() : Mode(RegistryMode()) { SetRegistryMode(rkRegistry); }
+    ~TRegistryScope() {
+        FreeAppSettings();
+        SetRegistryMode(Mode);
+    }
+    TRegistryScope(const TRegistryScope&) = delete;
+    TRegistryScope& operator=(const TRegistryScope&) = delete;
+    int Mode;
+};
 
 } // namespace BuildersTest

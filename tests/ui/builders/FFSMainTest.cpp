@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "FFSMain.h"
 #include "OpenGrid.h"
@@ -326,4 +327,32 @@ TEST_F(FreestyleBuilder, GridIsCappedAtAHundredLines) {
     EXPECT_LT(G.NX, 100);
     FS->ChangeGitter(G, 'W', 10);
     EXPECT_FALSE(G.Visible);
+}
+
+TEST_F(FreestyleBuilder, TheFaceCutRadiusEditRemakesTheCutLines) {
+    FS->FaceCutRadius = 5;
+    FS->OptionChanged(voFaceCutRadius); // no list yet: nothing to remake
+    Run(fsbLoadEdit, -1, ";apQv25D;A;;;;;-1\n;apQv25D;TQvRefPunkt;;;;;0");
+    auto* P = dynamic_cast<TQvRefPunkt*>(FS->CurrFreeStyle()->GetElement(1));
+    ASSERT_NE(P, nullptr);
+    ASSERT_NE(P->CutLines(), nullptr) << "made on loading";
+    // The old record is freed only after the new one is made: a new address.
+    const auto Loaded = reinterpret_cast<std::uintptr_t>(P->CutLines());
+    FS->FaceCutRadius = 15;
+    FS->OptionChanged(voFaceCutRadius);
+    const TOpenBinaryLines3D* Changed = P->CutLines();
+    EXPECT_NE(reinterpret_cast<std::uintptr_t>(Changed), Loaded) << "made anew";
+    FS->OptionChanged(voLineWidthForLabels);
+    EXPECT_EQ(P->CutLines(), Changed) << "another option leaves them";
+}
+
+TEST_F(FreestyleBuilder, ShownTheTripodsStandAtThePlacement) {
+    BuildersTest::TRegistryScope Registry;
+    QvDrawState().SelectionMarkMode = skkStack;
+    FS->FormShow();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkNormal);
+    FS->FSFormActivate();
+    FS->FormHide();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkStack) << "the mode from before the window";
+    QvDrawState().SelectionMarkMode = skkNormal;
 }

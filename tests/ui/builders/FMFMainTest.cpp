@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "BaseModelTestSupport.h"
+#include "BuildersTestSupport.h"
+#include "FFaceData.h"
 #include "FMFMain.h"
 #include "ModelQv.h"
 #include "OpenGrid.h"
@@ -330,4 +332,39 @@ TEST_F(MultiFrameBuilder, SelectByNameAndGrid) {
     EXPECT_TRUE(G.Visible);
     EXPECT_EQ(G.VX, (TVector3D{100, 0, 0})) << "Z: the grid spans X and Y";
     EXPECT_EQ(G.VY, (TVector3D{0, 100, 0}));
+}
+
+// Shown, the view borrows the workpiece-face window and puts the tripods at the placement; a
+// second activation must not lose the mode from before.
+TEST_F(MultiFrameBuilder, ShownItBorrowsTheFaceWindowAndTheTripodMode) {
+    BuildersTest::TRegistryScope Registry;
+    TFaceDataForm Faces;
+    MF->FaceDataForm = &Faces;
+    std::vector<bool> Docks;
+    MF->OnDockFaceWindow = [&Docks](bool Dock) { Docks.push_back(Dock); };
+    const std::string Work = Tmp.Path() + "/work.qvx";
+    MF->WorkFileName = [Work] { return Work; };
+    MF->SetCenter({10, 20, 30});
+    MF->SaveViewParams(Work);
+    MF->SetCenter({0, 0, 0});
+    MF->SetDoLoadViewParams();
+    QvDrawState().SelectionMarkMode = skkStack;
+
+    MF->FormShow();
+    EXPECT_EQ(Faces.DrawContext(), MF->DrawContext());
+    EXPECT_TRUE(Faces.OnRefreshParent);
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkNormal);
+    EXPECT_EQ(MF->GetViewCenter(), (TVector3D{10, 20, 30}))
+        << "the view parameters the host asked for";
+    EXPECT_FALSE(MF->DoLoadViewParams);
+    MF->MFFormActivate();
+    MF->FormHide();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkStack);
+    EXPECT_EQ(Faces.DrawContext(), nullptr);
+    EXPECT_FALSE(Faces.OnRefreshParent);
+    EXPECT_EQ(Docks, (std::vector<bool>{true, false}));
+    MF->MFFormDeactivate();
+    EXPECT_EQ(QvDrawState().SelectionMarkMode, skkStack) << "not active: nothing to give back";
+    QvDrawState().SelectionMarkMode = skkNormal;
+    MF->FaceDataForm = nullptr;
 }

@@ -12,6 +12,7 @@
 #include "QvComment.h"
 #include "SysHelpTools.h"
 #include "GlobalQv.h"
+#include "BuildersTestSupport.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
@@ -63,14 +64,7 @@ protected:
     TRecordingUiHook Hook;
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders{"BuilderHost"};
-    struct TRegistry {
-        TRegistry() : Mode(RegistryMode()) { SetRegistryMode(rkRegistry); }
-        ~TRegistry() {
-            FreeAppSettings();
-            SetRegistryMode(Mode);
-        }
-        int Mode;
-    } Registry;
+    BuildersTest::TRegistryScope Registry;
     TQvBuilderMF Host;
 };
 

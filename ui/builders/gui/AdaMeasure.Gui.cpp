@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "DrawKernel.Gui.h"
+#include "FQvViewer.Gui.h"
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
 #include "SysPrint.h"
@@ -164,6 +165,9 @@ TAdaMeasureFormGui::TAdaMeasureFormGui(QWidget* Parent)
         while (T.elapsed() < MSec)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
     };
+    PrintProgress = new TIterationProgressGui(this);
+    PrintProgress->OnCancel = [this] { FCore.PrintCancel(); };
+    FCore.PrintProgressView = PrintProgress;
 }
 
 TAdaMeasureFormGui::~TAdaMeasureFormGui() {

@@ -16,6 +16,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
+class TIterationProgressGui;
 class TSysPdfDocument;
 
 // The printout's page as a PDF document of the landed writer at 300 dots per inch.
@@ -52,6 +53,8 @@ public:
     QLineEdit *eAdaMeasureP[3], *eAdaPrefix, *eAdaSuffix, *eAdaTol, *eAdaTrueDim, *eAdaOutDim,
         *eAdaTop, *eAdaOutDescription;
     QCheckBox* cbRefPt;
+    // The printout's progress; its Cancel stops the printout.
+    TIterationProgressGui* PrintProgress;
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -138,6 +138,11 @@ QWidget* TFSMFGui::MakeButtons() {
     return P;
 }
 
+void TFSMFGui::changeEvent(QEvent* Event) {
+    TQvViewerFormGui::changeEvent(Event);
+    PassActivation(*this, *Event, FS(), &TFSMF::FSFormActivate, &TFSMF::FSFormDeactivate);
+}
+
 void TFSMFGui::FormCreate() {
     static const char* const Trans[] = {"X", "Y", "Z"};
     static const char* const Rot[] = {"RX", "RY", "RZ"};

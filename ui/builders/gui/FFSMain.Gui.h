@@ -26,6 +26,9 @@ public:
     QCheckBox *cbNurRahmen, *cbAuchStumpfAnRahmen;
     QLineEdit* edTransform;
 
+protected:
+    void changeEvent(QEvent* Event) override;
+
 private:
     void FormCreate();
     QWidget* MakeSteps(const char* const Letters[3], int FirstTag, int StepKind, const char* Step);

@@ -382,10 +382,5 @@ void TICMFGui::RefreshRows() {
 
 void TICMFGui::changeEvent(QEvent* Event) {
     TQvViewerFormGui::changeEvent(Event);
-    if (Event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow())
-            IC().ICFormActivate();
-        else
-            IC().ICFormDeactivate();
-    }
+    PassActivation(*this, *Event, IC(), &TICMF::ICFormActivate, &TICMF::ICFormDeactivate);
 }

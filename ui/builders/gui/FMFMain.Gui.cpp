@@ -11,6 +11,7 @@
 
 #include "FEditValue.Gui.h"
 #include "FProp.Gui.h"
+#include "FQvViewer.Gui.h"
 #include "FViewer.Form.Gui.h"
 #include "SysGuiApp.Gui.h"
 #include "SysJobScheduler.h"
@@ -29,6 +30,17 @@ TMFMFGui::TMFMFGui(std::unique_ptr<TMFModelPort> Port, QWidget* Parent)
           },
           Parent) {
     FormCreate();
+}
+
+TMFMFGui::~TMFMFGui() {
+    // The base's undocking must not reach back into this part of the window.
+    MF().OnDockFaceWindow = nullptr;
+    DockFaceWindow(FaceDataWindow, this, false);
+}
+
+void TMFMFGui::changeEvent(QEvent* Event) {
+    TViewerFormGui::changeEvent(Event);
+    PassActivation(*this, *Event, MF(), &TMFMF::MFFormActivate, &TMFMF::MFFormDeactivate);
 }
 
 QWidget* TMFMFGui::MakeRows(const char* const Letters[3], int FirstTag, bool Values,
@@ -106,6 +118,7 @@ void TMFMFGui::FormCreate() {
     });
 
     TMFMF& C = MF();
+    C.OnDockFaceWindow = [this](bool Dock) { DockFaceWindow(FaceDataWindow, this, Dock); };
     C.OnDock = [this](TObject* Panel) {
         if (QWidget* W = TBuilderDockPanel::WidgetOf(Panel))
             SetInternalApplication(W);

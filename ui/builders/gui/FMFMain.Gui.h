@@ -14,16 +14,24 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFaceDataFormGui;
 
 class TMFMFGui : public TViewerFormGui {
 public:
     explicit TMFMFGui(std::unique_ptr<TMFModelPort> Port = nullptr, QWidget* Parent = nullptr);
+    ~TMFMFGui() override;
     TMFMF& MF() { return static_cast<TMFMF&>(Core()); }
 
     QTreeWidget* TreeView;
     QLineEdit* edTransform;
     QLabel* RowLabels[6];
     QPushButton* BtnMerge;
+    // The workpiece-face window that docks its pages here while the view shows; set by the
+    // shell with the core's FaceDataForm.
+    TFaceDataFormGui* FaceDataWindow = nullptr;
+
+protected:
+    void changeEvent(QEvent* Event) override;
 
 private:
     void FormCreate();

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "FQvViewer.Gui.h"
 #include "FViewer.Form.Gui.h"
 #include "FViewer.Pick.Gui.h"
 #include "SysBitmap.h"
@@ -61,11 +62,5 @@ void TPVMFGui::FormCreate() {
 
 void TPVMFGui::changeEvent(QEvent* Event) {
     TViewerFormGui::changeEvent(Event);
-    if (Event->type() == QEvent::ActivationChange) {
-        if (isActiveWindow()) {
-            PV().PVFormActivate();
-        } else {
-            PV().PVFormDeactivate();
-        }
-    }
+    PassActivation(*this, *Event, PV(), &TPVMF::PVFormActivate, &TPVMF::PVFormDeactivate);
 }

@@ -94,6 +94,17 @@ void TIterationProgressGui::closeEvent(QCloseEvent* Event) {
     QDialog::closeEvent(Event);
 }
 
+void DockFaceWindow(TFaceDataFormGui* Window, TViewerFormGui* Viewer, bool Dock) {
+    if (!Window) {
+        return;
+    }
+    if (Dock) {
+        Window->SetParentForm(Viewer);
+    } else if (Window->ParentForm() == Viewer) {
+        Window->SetParentForm(nullptr);
+    }
+}
+
 TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCoreFactory& Factory,
                                    QWidget* Parent)
     : TViewerFormGui(SectionViewName, Factory, Parent),
@@ -122,16 +133,7 @@ TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCo
     IterationProgress = new TIterationProgressGui(this);
     IterationProgress->OnCancel = [&view] { view.btnIterationBreakClick(); };
     view.IterationGuard().SetView(IterationProgress);
-    view.OnDockFaceWindow = [this](bool Dock) {
-        if (!FaceDataWindow) {
-            return;
-        }
-        if (Dock) {
-            FaceDataWindow->SetParentForm(this);
-        } else if (FaceDataWindow->ParentForm() == this) {
-            FaceDataWindow->SetParentForm(nullptr);
-        }
-    };
+    view.OnDockFaceWindow = [this](bool Dock) { DockFaceWindow(FaceDataWindow, this, Dock); };
     const QString panelColor = ToQColor(TColorHelper::ViewerPanelColor()).name();
     TopPanel()->setStyleSheet("#TopPanel { background: " + panelColor + "; }");
     for (QWidget* panel : {Form().RightPanel, Form().pnParameter}) {

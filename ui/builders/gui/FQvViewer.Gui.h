@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QEvent>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -41,6 +42,18 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
 };
+
+// The workpiece-face window's pages into Viewer (Dock), or back into their own window unless
+// another view holds them by then; nothing without a window.
+void DockFaceWindow(TFaceDataFormGui* Window, TViewerFormGui* Viewer, bool Dock);
+// For a window's change event: an activation change passed on to the core's handlers.
+template <class TCore>
+void PassActivation(const QWidget& Window, const QEvent& Event, TCore& Core,
+                    void (TCore::*Activate)(), void (TCore::*Deactivate)()) {
+    if (Event.type() == QEvent::ActivationChange) {
+        (Core.*(Window.isActiveWindow() ? Activate : Deactivate))();
+    }
+}
 
 class TQvViewerFormGui : public TViewerFormGui {
 public:

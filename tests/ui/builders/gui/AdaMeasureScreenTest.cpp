@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
 #include <QProcess>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "AdaMeasure.Gui.h"
 #include "BuilderScreenSupport.h"
 #include "BuildersTestSupport.h"
+#include "FQvViewer.Gui.h"
 #include "FQBMain.Gui.h"
 #include "ModelQv.h"
 #include "QBTestPort.h"
@@ -69,7 +71,11 @@ TEST(AdaMeasureScreen, APageFromTheStandardBuildersView) {
     EXPECT_GT(DrawnShare(Cell), 0.002) << "the cell shows the view's boxes, not the screen";
     W.RefreshControls();
 
+    bool ProgressShown = false;
+    C.OnDelay = [&](int) { ProgressShown = W.PrintProgress->isVisible(); };
     C.Print();
+    EXPECT_TRUE(ProgressShown) << "the progress window while the views are rendered";
+    EXPECT_FALSE(W.PrintProgress->isVisible());
     const std::string Pdf = Dir + "/_DRW_/Haube_" + std::to_string(Ada.RefId()) + ".pdf";
     ASSERT_TRUE(QFile::exists(QStr(Pdf))) << Pdf;
     const QString Text = RunTool("pdftotext", {QStr(Pdf), "-"});
@@ -81,6 +87,13 @@ TEST(AdaMeasureScreen, APageFromTheStandardBuildersView) {
     const QImage Page(Png + ".png");
     ASSERT_FALSE(Page.isNull());
     EXPECT_GT(DrawnShare(Page), 0.001) << "the view's picture is on the page";
+
+    // Its Cancel stops the printout before the page is written.
+    ASSERT_TRUE(QFile::remove(QStr(Pdf)));
+    C.OnDelay = [&](int) { W.PrintProgress->btnCancel->click(); };
+    C.Print();
+    EXPECT_FALSE(QFile::exists(QStr(Pdf)));
+    EXPECT_FALSE(W.PrintProgress->isVisible());
 
     const QString Shot = QDir::current().filePath("ada-measure.png");
     EXPECT_TRUE(W.grab().save(Shot, "PNG")) << Shot.toStdString();
