@@ -11,6 +11,7 @@
 #include "GestalterStartup.Gui.h"
 #include "ImportCSV.Gui.h"
 #include "Pflichtenheft.Gui.h"
+#include "QvTessaro.Editor.h"
 #include "RPS.Gui.h"
 #include "Stueckliste.Gui.h"
 #include "SysVersion.h"
@@ -74,6 +75,8 @@ TProgramWindows::TProgramWindows()
     FCompanions.CncOutput = FCncCommand.get();
     FCompanions.RequirementsSheet = FSheetCommand.get();
     FCompanions.SpecSheet = FSpecSheet.get();
+    FEditor = std::make_unique<TProgramEditor>();
+    FCompanions.ConsoleEditor = FEditor->Companion();
 }
 
 TProgramWindows::~TProgramWindows() = default;
@@ -83,4 +86,5 @@ void TProgramWindows::Attach(TMainWindowParts& Main) {
     Main.AdaTable().OnCsvImport = [](const std::string& FileName, int Mode, TStringList& Lines) {
         return ExecuteImportCSV(FileName, Mode != 0, Lines);
     };
+    FEditor->Attach(Main);
 }

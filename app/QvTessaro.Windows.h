@@ -1,6 +1,6 @@
 // The windows of the layers above the main window that its commands open: the bill of
 // materials, the CAD and CNC outputs and the requirements sheet, and the CSV import of the
-// adaptation table.
+// adaptation table; the editors on the toolbox's pages.
 #pragma once
 
 #include <memory>
@@ -12,6 +12,7 @@ class TCADOutFormGui;
 class TCNCOutForm;
 class TMainWindowParts;
 class TPflichtForm;
+class TProgramEditor;
 class TStklWindow;
 class TStringList;
 
@@ -25,12 +26,14 @@ public:
     // The entries these windows fill; the main window is freed before them.
     const TGestalterCompanions& Companions() const { return FCompanions; }
     // What the main window reaches by other ways than its companions: the adaptation table's
-    // CSV import.
+    // CSV import, the editors' panels on the toolbox's pages.
     void Attach(TMainWindowParts& Main);
 
     TStklWindow& BillOfMaterials() { return *FBillOfMaterials; }
     TPflichtForm& RequirementsSheet() { return *FRequirementsSheet; }
     TCNCOutForm& CncOutput() { return *FCncOutput; }
+    // The editors of the toolbox's pages "Adaption" and "Indiv. Basis".
+    TProgramEditor& Editor() { return *FEditor; }
     // The CAD window of the last showing; null before the first.
     TCADOutFormGui* CadOutput() const { return FCadOutput.get(); }
 
@@ -44,5 +47,6 @@ private:
     std::unique_ptr<TCADOutFormGui> FCadOutput;
     std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FCncCommand, FSheetCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
+    std::unique_ptr<TProgramEditor> FEditor;
     TGestalterCompanions FCompanions;
 };

@@ -1,6 +1,8 @@
 // The adaptation editor's contact and clamp kinds: what a kind change fills in, the defaults of
 // a new adaptation, the standard and professional modes, the profile combos and the two rules
 // of the dimension texts.
+#include <map>
+
 #include "KonsolenMulti.EditorArticles.h"
 #include "KonsolenMulti.h"
 #include "QvGlobalUtils.h"
@@ -40,6 +42,34 @@ void TKonsolenMultiForm::ShowItem(TControl& C, int Ordinal) {
     C.ItemIndex = Ordinal;
     const int i = Ordinal - C.Offset;
     C.Text = i >= 0 && i < static_cast<int>(C.Items.size()) ? C.Items[i] : "";
+}
+
+std::string TKonsolenMultiForm::ItemText(const std::string& List, int Value) const {
+    // The table names the lists by their fields; the controls are the shown boxes.
+    static const std::map<std::string, std::string> controls = {
+        {"FcbDir", "cbDirOrg"},
+        {"FcbAnlage", "cbAnlageOrg"},
+        {"FcbSpann", "cbSpannOrg"},
+        {"FcbPass", "cbPassOrg"},
+        {"FcbAbst", "cbAbstOrg"},
+        {"FcbSpConn", "cbSpConnOrg"},
+        {"FcbVerstellXY", "cbVerstellXYOrg"},
+        {"FcbVZ", "cbVzOrg"},
+        {"FcbDrehSchwenk", "cbDrehSchwenkOrg"},
+        {"FcbCpl", "cbQuickCplOrg"},
+        {"FcbkProfil1", "cbkProfil1Org"},
+        {"FcbkProfil2", "cbkProfil2Org"},
+        {"FcbkProfil3", "cbkProfil3Org"},
+        {"FcbkProfil4", "cbkProfil4Org"},
+        {"cbStirnadapterKolbrin", "cbStirnadapterKolbrin"},
+    };
+    const auto it = controls.find(List);
+    if (it == controls.end() || !HasCtrl(it->second)) {
+        return {};
+    }
+    const TControl& c = Ctrl(it->second);
+    const int i = Value - c.Offset;
+    return i >= 0 && i < static_cast<int>(c.Items.size()) ? c.Items[i] : "";
 }
 
 // ---- article numbers by role ----

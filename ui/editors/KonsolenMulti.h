@@ -253,6 +253,10 @@ public:
 
     // Shows a combo's item by its ordinal without running the change handler.
     static void ShowItem(TControl& C, int Ordinal);
+    // The item text of an enumeration value in the selection list of that name ("FcbDir",
+    // "FcbkProfil1", ..., "cbStirnadapterKolbrin"); empty for another name or a value without
+    // an item.
+    std::string ItemText(const std::string& List, int Value) const;
 
     // ---- kinds, modes and defaults ----
     TProfil GetProfile() const;

@@ -124,10 +124,25 @@ public:
     virtual void TakeIndibaseTemplate(int Index, const std::string& Value) {}
     virtual void TakeIndibaseItem(int Index, const std::string& Value) {}
     virtual void MarkTreesNotInitialised() {}
+    // The base system chosen: the individual-base window prepared for the design.
+    virtual void ShowIndibase() {}
     // What the projects and checks ask. Undo counter to 0, "  Undo  " and "  Redo  " disabled.
     virtual void ResetUndo() {}
     virtual void CheckAdaptations() {}
     virtual void Activate(TBaseModel::TAdaptation* Ada) {}
+    // Multi-editing of the adaptation table's selection.
+    virtual void MultiEdit(const TBaseModel::TAdaptationList& Selection) {}
+    // The adaptation the editor shows; null for none.
+    virtual TBaseModel::TAdaptation* CurrentAdaptation() const { return nullptr; }
+    // The page "Adaption" shown again: the editor for its adaptations, or none.
+    virtual void ActivateCurrent() {}
+    // The page "Adaption" left: the check job off and the edited adaptations saved.
+    virtual void Hide() {}
+    // Loads the individual-console builder again for the first edited adaptation.
+    virtual void ReloadICBuilder() {}
+    // The display text of an enumeration value in one of the editor's selection lists ("FcbDir",
+    // "FcbAnlage", ..., "cbStirnadapterKolbrin"); empty when the editor has no such list.
+    virtual std::string ItemText(const std::string& List, int Value) const { return {}; }
     // Shows the text in the contact dimension field and restarts the check timer at once.
     virtual void ShowContactDimension(const std::string& Text) {}
     // The current adaptation's standard part list, one console item a line.

@@ -95,3 +95,18 @@ void TToolboxMainHost::SetStatusPanel(int Panel, const std::string& Text) {
         Main->View().SetStatusPanel(Panel, Text);
     }
 }
+void TToolboxMainHost::ActivateCurrentAdaptation() {
+    if (Main && Main->Companions().ConsoleEditor) {
+        Main->Companions().ConsoleEditor->ActivateCurrent();
+    }
+}
+void TToolboxMainHost::HideConsoleEditor() {
+    if (Main && Main->Companions().ConsoleEditor) {
+        Main->Companions().ConsoleEditor->Hide();
+    }
+}
+void TToolboxMainHost::ShowIndibase() {
+    if (Main && Main->Companions().ConsoleEditor) {
+        Main->Companions().ConsoleEditor->ShowIndibase();
+    }
+}

@@ -29,4 +29,7 @@ public:
     bool OnlyStandardParts() const override;
     void OpenCnc() override;
     void SetStatusPanel(int Panel, const std::string& Text) override;
+    void ActivateCurrentAdaptation() override;
+    void HideConsoleEditor() override;
+    void ShowIndibase() override;
 };

@@ -17,14 +17,22 @@
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
 #include "ImportCSV.Gui.h"
+#include "KonsolenMulti.Gui.h"
+#include "KonsolenMulti.h"
 #include "Pflichtenheft.Gui.h"
+#include "QvTessaro.Editor.h"
+#include "Rerovazo.Gui.h"
 #include "QvTessaro.Windows.h"
 #include "RPS.Gui.h"
 #include "Stueckliste.Gui.h"
 #include "SysIniFile.h"
+#include "SysJobScheduler.h"
+#include "SysTicket.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
+#include "Toolbox.Gui.h"
+#include "Toolbox.h"
 
 namespace {
 
@@ -69,6 +77,14 @@ protected:
     TPrivateRegistry Registry{Folders.Tmp / "config"};
     TGestalterProjects NoProjects;
     TGestalterWindow NoCommandLine;
+    // The editor's check job lives on the program's scheduler, which runs before any window.
+    bool SchedulerRunning = [] {
+        if (!JobScheduler().IsRunning()) {
+            JobScheduler().Initialize(5);
+            JobScheduler().Execute();
+        }
+        return true;
+    }();
     TProgramWindows Windows;
 };
 
@@ -169,6 +185,66 @@ TEST_F(ProgramWindows, AdaptationTableImportsCsvThroughTheDialog) {
            });
     EXPECT_TRUE(Imported);
     ASSERT_EQ(Lines.Count(), 1);
+}
+
+// The editor lies on the toolbox's page "Adaption" and is what the table and the main window
+// reach as their console editor: the table sees the adaptation the editor moved to by itself.
+TEST_F(ProgramWindows, AdaptationEditorServesTheTableAndTheMainWindow) {
+    TBaseModel Model;
+    TBaseModel::TAdaptation& A = Model.Adaptations().CreateNew();
+    TBaseModel::TAdaptation& B = Model.Adaptations().CreateNew();
+    for (TBaseModel::TAdaptation* Ada : {&A, &B}) {
+        Ada->Y = Ada->Z = "30";
+        Ada->Dir = dirZP;
+        Ada->Anlage = anFlach;
+        Ada->DimAn = "L40 B40";
+        Ada->Spanner = AdaptationObjects::clNone;
+        Ada->SpConn = cnNone;
+    }
+    A.X = "10";
+    B.X = "20";
+    SetCurrentBaseModel(&Model);
+    {
+        auto Main = MakeMain(true);
+        TProgramEditor& Editor = Windows.Editor();
+        ASSERT_NE(Editor.Panel(), nullptr);
+        EXPECT_EQ(Editor.Panel()->parentWidget(), Main->Toolbox().Page(Toolbox::tabAda));
+        EXPECT_NE(Editor.IndibasePanel(), nullptr);
+
+        TRPSPanel& Table = Main->AdaTable();
+        Table.EditorActivate(&A, false);
+        EXPECT_EQ(Editor.Form().CurrAda(), &A);
+        EXPECT_EQ(Editor.Panel()->findChild<QLineEdit*>("meX")->text(), "10");
+        Editor.Form().DoActivate(&B, false);
+        EXPECT_EQ(Table.EditorAdaptation(), &B) << "the editor's own move";
+        EXPECT_EQ(Table.ItemText("FcbDir", dirZP, "dirZP"), "+Z") << "the editor's list text";
+        EXPECT_EQ(Table.ItemText("NoSuchList", 0, "x"), "x");
+
+        // the page left and shown again
+        Main->Toolbox().Core().PageHide(Toolbox::tabAda);
+        EXPECT_FALSE(Editor.Form().OkCheckJob()->Enabled());
+        Main->Toolbox().Core().PageShow(Toolbox::tabAda);
+        EXPECT_EQ(Editor.Form().CurrAda(), &B);
+
+        // the individual-console form's close gives the page back to the base panel
+        QWidget* Page = Main->Toolbox().Page(Toolbox::tabAda);
+        Editor.Panel()->hide();
+        Editor.ConsolePanel()->show();
+        TSysTicket::SendAndFree(new TSysStringTicket(&Editor.ConsoleEditor(), "cmd.Close", "",
+                                                     Editor.Form().CurrAda()));
+        EXPECT_TRUE(Editor.Panel()->isVisibleTo(Page));
+        EXPECT_FALSE(Editor.ConsolePanel()->isVisibleTo(Page));
+        EXPECT_TRUE(Editor.Form().KonBasePanelDocked);
+
+        // the command line's remote mode
+        TGestalterConsoleEditor& Companion = *Windows.Companions().ConsoleEditor;
+        Companion.ShowRemoteButtons();
+        EXPECT_TRUE(Editor.Form().Ctrl("btnRemoteStart").Visible);
+        EXPECT_FALSE(Editor.Form().Ctrl("pnAdaRefId").Visible);
+        Companion.Deactivate();
+        EXPECT_EQ(Table.EditorAdaptation(), nullptr);
+    }
+    SetCurrentBaseModel(nullptr);
 }
 
 } // namespace

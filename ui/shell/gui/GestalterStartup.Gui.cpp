@@ -119,6 +119,8 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
         dynamic_cast<TQvViewerForm&>(V->Core()).FaceDataForm = FFaceData.get();
         V->FaceDataWindow = FFaceWindow.get();
     }
+    FFrameBuilder->MF().FaceDataForm = FFaceData.get();
+    FFrameBuilder->FaceDataWindow = FFaceWindow.get();
     if (!FCompanions.Builders) {
         FFreestyleCompanion = std::make_unique<TFreestyleBuilders>(FFreestyleBuilder->FS());
         FCompanions.Builders = FFreestyleCompanion.get();

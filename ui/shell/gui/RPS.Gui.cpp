@@ -420,9 +420,12 @@ void TRPSPanel::RefreshNaviButtons() {
 // ---- host ----
 
 TAdaptation* TRPSPanel::EditorAdaptation() const {
-    // The editor's adaptation, as long as it belongs to the design shown.
+    // The editor's adaptation, as long as it belongs to the design shown; the editor may have
+    // moved on by itself (its navigation, a template loaded as new adaptation).
+    TAdaptation* current =
+        FLinks.ConsoleEditor ? FLinks.ConsoleEditor->CurrentAdaptation() : FCurrent;
     TBaseModel* model = HasCurrentBaseModel() ? CurrentBaseModel() : nullptr;
-    return model && model->Adaptations().IndexOf(FCurrent) >= 0 ? FCurrent : nullptr;
+    return model && model->Adaptations().IndexOf(current) >= 0 ? current : nullptr;
 }
 
 void TRPSPanel::EditorActivate(TAdaptation* Ada, bool Silent) {
@@ -437,6 +440,24 @@ void TRPSPanel::EditorDeactivate() {
     if (FLinks.ConsoleEditor) {
         FLinks.ConsoleEditor->Deactivate();
     }
+}
+
+void TRPSPanel::EditorMultiEdit(const TAdaptationList& Selection) {
+    if (FLinks.ConsoleEditor) {
+        FLinks.ConsoleEditor->MultiEdit(Selection);
+    }
+}
+
+void TRPSPanel::EditorReloadICBuilder() {
+    if (FLinks.ConsoleEditor) {
+        FLinks.ConsoleEditor->ReloadICBuilder();
+    }
+}
+
+std::string TRPSPanel::ItemText(const std::string& List, int Value, const std::string& Name) const {
+    const std::string text =
+        FLinks.ConsoleEditor ? FLinks.ConsoleEditor->ItemText(List, Value) : std::string();
+    return text.empty() ? Name : text;
 }
 
 bool TRPSPanel::EditorCheckAndSave() {

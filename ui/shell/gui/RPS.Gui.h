@@ -52,6 +52,10 @@ public:
     TAdaptation* EditorAdaptation() const override;
     void EditorActivate(TAdaptation* Ada, bool Silent) override;
     void EditorDeactivate() override;
+    void EditorMultiEdit(const TAdaptationList& Selection) override;
+    void EditorReloadICBuilder() override;
+    std::string ItemText(const std::string& List, int Value,
+                         const std::string& Name) const override;
     bool EditorCheckAndSave() override;
     void ShowAdaptationTab() override;
     void HideAdaptationTab() override;
