@@ -2,6 +2,7 @@
 #include "QvTessaro.Editor.h"
 
 #include <QGuiApplication>
+#include <QCheckBox>
 #include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -9,6 +10,10 @@
 #include "AdaMeasure.h"
 #include "FFaceCut.Gui.h"
 #include "FFaceCut.h"
+#include "FFreeCadLathe.Gui.h"
+#include "FICMain.Gui.h"
+#include "FICMain.h"
+#include "FreeCadLatheModel.h"
 #include "FChamFill.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
@@ -81,6 +86,40 @@ public:
             FOwner.FPanel->hide();
             FOwner.FConsolePanel->Sync();
             FOwner.FConsolePanel->show();
+        }
+    }
+    // The individual-console builder's boxes: 0 frame, 1 consoles, 2 adaptations.
+    QCheckBox* BuilderShowBox(int Which) const {
+        if (!Main) {
+            return nullptr;
+        }
+        TICMFGui& ic = Main->IndividualBuilder();
+        return Which == 0 ? ic.cbRahmenIC : Which == 1 ? ic.cbKonsolenIC : ic.cbAdaptionenIC;
+    }
+    bool BuilderShowState(int Which) override {
+        const QCheckBox* box = BuilderShowBox(Which);
+        return !box || box->checkState() == Qt::Checked;
+    }
+    // The box's change hands its state to the builder and refreshes the view.
+    void SetBuilderShowState(int Which, bool Value) override {
+        if (QCheckBox* box = BuilderShowBox(Which)) {
+            box->setCheckState(Value ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+    void RefreshBuilderView() override {
+        if (Main) {
+            Main->IndividualBuilder().IC().RefreshView();
+        }
+    }
+    TxBool LatheStepOrWire(const std::string& DimAn) override {
+        return TFreeCadLatheModel::GetHasStepOrWire(DimAn);
+    }
+    bool HasLatheStepAndWire(const std::string& DimAn) override {
+        return LatheStepOrWire(DimAn) == xBoth;
+    }
+    void OpenLatheWindow(TAdaptation* Ada) override {
+        if (Ada) {
+            TFreeCadLatheFormGui::ShowModal(Ada->DimAn);
         }
     }
     void BuildStndSLForMeasure(TAdaptation* Ada) override {

@@ -125,6 +125,12 @@ public:
     // False when undocked or the writer failed (shown): the outputs must not read the file.
     bool PrepareExport(const std::string& FN, bool CalcVB) override;
     void SetCommentForm(TObject* Form) override { CommentForm = Form; }
+    void SetParameterPagesVisible(bool Visible) override {
+        if (OnParameterPagesVisible) {
+            OnParameterPagesVisible(Visible);
+        }
+    }
+    std::function<void(bool Visible)> OnParameterPagesVisible;
 
     TQBBuilderOptions& Options() { return FOptions; }
     TQBModelPort& Port() { return *FPort; }

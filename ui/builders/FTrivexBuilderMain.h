@@ -44,6 +44,9 @@ public:
     virtual void ReturnToSelectMode() {}
     // The comment dialog the view hands its picks to.
     virtual void SetCommentForm(TObject* Form) {}
+    // The builder's own pages in its view's parameter panel, shown while the design may be
+    // edited.
+    virtual void SetParameterPagesVisible(bool Visible) {}
 };
 
 class TQvBuilderMF : public TObject {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FLanguageManager.h"
+#include "FTrivexBuilderMain.h"
 #include "IAComm.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.h"
@@ -571,6 +572,11 @@ void TGestalterMF::ApplyVisReadOnly(bool Visible) {
     for (TGestalterControl C : ReadOnlyControls)
         SetVisibleOf(C, Visible);
     Toolbox().SetReadOnlyVisible(Visible);
+    if (TQvBuilderMF* Host = FCompanions.BuilderHost) {
+        if (TQvBuilder* Standard = Host->Builder(mfQBMain)) {
+            Standard->SetParameterPagesVisible(Visible);
+        }
+    }
 }
 
 void TGestalterMF::DockToolbox() {

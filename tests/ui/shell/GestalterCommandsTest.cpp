@@ -3,6 +3,7 @@
 // menu, the system switch and standard-parts mode as sets of controls, and closing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -241,6 +242,9 @@ TEST_F(ShellCommands, StandardPartsModeAndReadOnlyAsVisibilitySets) {
         EXPECT_FALSE(Rig.View.Visible[C]) << TEnum<TGestalterControl>::Name(C);
     for (TGestalterControl C : {miVerzeichnisse, miSprache, tbRebuild})
         EXPECT_EQ(Rig.View.Visible.count(C), 0u) << TEnum<TGestalterControl>::Name(C);
+    const L ReadOnly = Rig.Take();
+    EXPECT_NE(std::find(ReadOnly.begin(), ReadOnly.end(), "QB.ParameterPages off"), ReadOnly.end())
+        << "the standard builder's pages follow";
 
     struct TCase {
         TSystem System;

@@ -231,6 +231,9 @@ public:
     void Execute(TQvBuilderCommand Cmd, TObject*, TBaseModel*) override {
         Add(FName + ".Execute " + TEnum<TQvBuilderCommand>::Name(Cmd));
     }
+    void SetParameterPagesVisible(bool Visible) override {
+        Add(FName + ".ParameterPages " + (Visible ? "on" : "off"));
+    }
     void Select(const std::string& S) override { Add(FName + ".Select " + S); }
     bool PrepareExport(const std::string& FN, bool CalcVB) override {
         Add(FName + ".PrepareExport " + FN + (CalcVB ? " VB" : ""));

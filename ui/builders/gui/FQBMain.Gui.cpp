@@ -120,6 +120,11 @@ void TQBMFGui::FormCreate() {
     ShowBuilderOptions();
 
     TQBMF& qb = QB();
+    // The pages the user reaches; the others stay as they are.
+    qb.OnParameterPagesVisible = [this](bool Visible) {
+        SetTabShown(tsDEA, Visible);
+        SetTabShown(tsVJK, Visible);
+    };
     RebuildProgress = new TRebuildProgressGui(this);
     RebuildProgress->OnCancel = [this] { QB().CancelRebuild(); };
     qb.RebuildProgressView = RebuildProgress;

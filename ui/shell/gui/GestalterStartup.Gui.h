@@ -54,6 +54,7 @@ public:
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
     TToolboxWindow& Toolbox() { return *FToolbox; }
+    TICMFGui& IndividualBuilder() { return *FIndividualBuilder; }
     // The adaptation table's panel, for the toolbox page "Positionstabelle".
     TRPSPanel& AdaTable() { return *FAdaTable; }
 
