@@ -219,7 +219,7 @@ void TRPSPanel::BuildControls() {
     FGrid->setObjectName("AdaGrid");
     FModel = new TRPSGridModel(*FForm, FGrid);
     FGrid->setModel(FModel);
-    // The table's grid: its cells have no lines of their own to measure.
+    // The fixer reads line widths from string grids only; this view counts as one without.
     FAdaGridColFixer = std::make_unique<TStringGridColumFixer>(nullptr);
     auto* delegate = new TRPSCellDelegate(
         *FForm, *FAdaGridColFixer,
