@@ -22,14 +22,17 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "GestalterMain.Projects.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
+#include "SysHelper.Gui.h"
 #include "SysWin.Messages.h"
 
 using TAdaptation = TBaseModel::TAdaptation;
@@ -87,13 +90,28 @@ private:
 };
 
 // The owner-drawn cells: background by selection, state circle, activity box, the position
-// texts aligned at their decimal point.
+// texts aligned at their decimal point. The column fixer learns its offsets from the first
+// cells of columns 0 and 1 and then widens every cell, so that neighbouring cells meet.
 class TRPSCellDelegate : public QStyledItemDelegate {
 public:
-    TRPSCellDelegate(TRPSForm& Form, QObject* Parent) : QStyledItemDelegate(Parent), F(Form) {}
+    TRPSCellDelegate(TRPSForm& Form, TStringGridColumFixer& Fixer, std::function<void()> OnFixed,
+                     QObject* Parent)
+        : QStyledItemDelegate(Parent), F(Form), FFixer(Fixer), FOnFixed(std::move(OnFixed)) {}
     void paint(QPainter* P, const QStyleOptionViewItem& O, const QModelIndex& I) const override {
         const int col = I.column(), row = I.row() + 1;
-        const QRect r = O.rect;
+        QRect r = O.rect;
+        if (FFixer.Valid()) {
+            r = FFixer.Fix(r);
+        } else if (col <= 1) {
+            if (col == 0) {
+                FFixer.SetRect1(r);
+            } else {
+                FFixer.SetRect2(r);
+            }
+            if (FFixer.Valid()) {
+                FOnFixed();
+            }
+        }
         P->save();
         P->fillRect(r, Q(F.CellBackground(col, row)));
         P->setPen(Qt::black);
@@ -136,6 +154,8 @@ public:
 
 private:
     TRPSForm& F;
+    TStringGridColumFixer& FFixer;
+    std::function<void()> FOnFixed;
 };
 
 void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPaintDevice& Device) {
@@ -179,6 +199,7 @@ TRPSPanel::TRPSPanel(QWidget* Parent) : QWidget(Parent) {
 
 TRPSPanel::~TRPSPanel() {
     FHintTimer->stop();
+    FFixedCols->setModel(nullptr);
     FGrid->setModel(nullptr);
 }
 
@@ -198,19 +219,22 @@ void TRPSPanel::BuildControls() {
     FGrid->setObjectName("AdaGrid");
     FModel = new TRPSGridModel(*FForm, FGrid);
     FGrid->setModel(FModel);
-    FGrid->setItemDelegate(new TRPSCellDelegate(*FForm, FGrid));
-    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    FGrid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    FGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    FGrid->verticalHeader()->hide();
-    FGrid->verticalHeader()->setDefaultSectionSize(16);
-    FGrid->setMouseTracking(true);
-    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The fixer reads line widths from string grids only; this view counts as one without.
+    FAdaGridColFixer = std::make_unique<TStringGridColumFixer>(nullptr);
+    auto* delegate = new TRPSCellDelegate(
+        *FForm, *FAdaGridColFixer,
+        [this] {
+            FGrid->viewport()->update();
+            FFixedCols->viewport()->update();
+        },
+        FGrid);
+    SetUpView(FGrid, delegate);
+    FGrid->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     for (int c = 0; c + 1 < TRPSForm::ColCount; ++c) {
         FGrid->setColumnWidth(c, TRPSForm::ColWidths[static_cast<size_t>(c)]);
     }
     FGrid->horizontalHeader()->setStretchLastSection(true);
-    FGrid->viewport()->installEventFilter(this);
+    BuildFixedColumns(delegate);
     FGrid->installEventFilter(this);
     connect(FGrid->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { ReadViewSelection(); });
@@ -220,13 +244,8 @@ void TRPSPanel::BuildControls() {
                     FForm->SetCurrentRow(I.row() + 1);
                 }
             });
-    connect(FGrid, &QTableView::clicked, this, [this](const QModelIndex& I) {
-        Guarded([&] { FForm->AdaGridSelectCell(I.column(), I.row() + 1); });
-    });
-    connect(FGrid, &QTableView::doubleClicked, this,
-            [this] { Guarded([this] { FForm->AdaGridDblClick(); }); });
-    connect(FGrid, &QTableView::customContextMenuRequested, this,
-            [this](const QPoint& P) { ShowPopup(FGrid->viewport()->mapToGlobal(P)); });
+    ConnectViewEvents(FGrid);
+    ConnectViewEvents(FFixedCols);
     layout->addWidget(FGrid, 1);
 
     auto* bottom = new QWidget(this);
@@ -298,6 +317,71 @@ void TRPSPanel::BuildControls() {
     FPopup->setObjectName("popRPS");
 }
 
+// Whole rows selected in one range, no editing, rows of 16 pixels, the owner-drawn cells.
+void TRPSPanel::SetUpView(QTableView* View, QAbstractItemDelegate* Delegate) {
+    View->setItemDelegate(Delegate);
+    View->setSelectionBehavior(QAbstractItemView::SelectRows);
+    View->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    View->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    View->verticalHeader()->hide();
+    View->verticalHeader()->setDefaultSectionSize(16);
+    View->setMouseTracking(true);
+    View->setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+// A second view of the same rows and selection, showing columns 0 and 1 only, lies over the
+// grid's left edge; the grid's other columns scroll sideways beneath it.
+void TRPSPanel::BuildFixedColumns(QAbstractItemDelegate* Delegate) {
+    FFixedCols = new QTableView(FGrid);
+    FFixedCols->setObjectName("AdaGridFixedCols");
+    FFixedCols->setModel(FModel);
+    FFixedCols->setSelectionModel(FGrid->selectionModel());
+    SetUpView(FFixedCols, Delegate);
+    FFixedCols->setFocusPolicy(Qt::NoFocus);
+    FFixedCols->setFrameShape(QFrame::NoFrame);
+    FFixedCols->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedCols->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    FFixedCols->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < TRPSForm::ColCount; ++c) {
+        if (c < 2) {
+            FFixedCols->setColumnWidth(c, FGrid->columnWidth(c));
+        } else {
+            FFixedCols->setColumnHidden(c, true);
+        }
+    }
+    FGrid->viewport()->stackUnder(FFixedCols);
+    connect(FGrid->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            FFixedCols->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(FFixedCols->verticalScrollBar(), &QAbstractSlider::valueChanged,
+            FGrid->verticalScrollBar(), &QAbstractSlider::setValue);
+    connect(FGrid->horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int Col, int, int Size) {
+                if (Col < 2) {
+                    FFixedCols->setColumnWidth(Col, Size);
+                    PlaceFixedColumns();
+                }
+            });
+    FGrid->viewport()->installEventFilter(this);
+    FFixedCols->viewport()->installEventFilter(this);
+    PlaceFixedColumns();
+}
+
+void TRPSPanel::PlaceFixedColumns() {
+    const int frame = FGrid->frameWidth();
+    FFixedCols->setGeometry(frame, frame, FGrid->columnWidth(0) + FGrid->columnWidth(1),
+                            FGrid->viewport()->height() + FGrid->horizontalHeader()->height());
+}
+
+void TRPSPanel::ConnectViewEvents(QTableView* View) {
+    connect(View, &QTableView::clicked, this, [this](const QModelIndex& I) {
+        Guarded([&] { FForm->AdaGridSelectCell(I.column(), I.row() + 1); });
+    });
+    connect(View, &QTableView::doubleClicked, this,
+            [this] { Guarded([this] { FForm->AdaGridDblClick(); }); });
+    connect(View, &QTableView::customContextMenuRequested, this,
+            [this, View](const QPoint& P) { ShowPopup(View->viewport()->mapToGlobal(P)); });
+}
+
 void TRPSPanel::ShowPopup(const QPoint& Global) {
     ReadViewSelection();
     const TRPSForm::TPopupState s = FForm->PopRPSPopup();
@@ -333,7 +417,13 @@ bool TRPSPanel::eventFilter(QObject* Watched, QEvent* Event) {
             return t == " ";
         }
     }
-    if (Watched != FGrid->viewport()) {
+    if (Watched == FGrid->viewport() && Event->type() == QEvent::Resize) {
+        PlaceFixedColumns();
+    }
+    QTableView* view = Watched == FGrid->viewport()        ? FGrid
+                       : Watched == FFixedCols->viewport() ? FFixedCols
+                                                           : nullptr;
+    if (!view) {
         return QWidget::eventFilter(Watched, Event);
     }
     auto* mouse = dynamic_cast<QMouseEvent*>(Event);
@@ -344,12 +434,12 @@ bool TRPSPanel::eventFilter(QObject* Watched, QEvent* Event) {
         FDragging = false;
         break;
     case QEvent::MouseMove: {
-        const int row = FGrid->rowAt(mouse->position().toPoint().y()) + 1;
+        const int row = view->rowAt(mouse->position().toPoint().y()) + 1;
         if (FPressed && !FDragging &&
             (mouse->position().toPoint() - FPressPos).manhattanLength() >=
                 QApplication::startDragDistance()) {
             FDragging = true;
-            FForm->SetRow(FGrid->rowAt(FPressPos.y()) + 1);
+            FForm->SetRow(view->rowAt(FPressPos.y()) + 1);
             FForm->StartDrag();
         }
         if (FDragging) {
@@ -513,6 +603,12 @@ void TRPSPanel::SetStatusColor(TColor Color) {
     }
 }
 
+void TRPSPanel::RestoreInfoPanels() {
+    if (FLinks.Main) {
+        OrEmpty(FLinks.Main->Companions().InfoWindow).TakeBackFromReportPage();
+    }
+}
+
 bool TRPSPanel::ShiftHeld() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
@@ -589,6 +685,7 @@ void TRPSPanel::Repaint() {
     FSyncing = false;
     SyncSelectionToView();
     FGrid->viewport()->update();
+    FFixedCols->viewport()->update();
     RefreshNaviButtons();
 }
 

@@ -12,6 +12,7 @@
 
 #include "RPS.h"
 
+class QAbstractItemDelegate;
 class QCheckBox;
 class QMenu;
 class QPagedPaintDevice;
@@ -21,6 +22,7 @@ class QTimer;
 class THintForm;
 class TGestalterMF;
 class TRPSGridModel;
+class TStringGridColumFixer;
 
 // Draws the printout's pages: line height a sixtieth of the page, from the top, at x = 0.
 void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPaintDevice& Device);
@@ -43,6 +45,9 @@ public:
     // The CSV import dialog, which lies in a layer above; unset, nothing is imported.
     std::function<bool(const std::string& FileName, int Mode, TStringList& Lines)> OnCsvImport;
     QTableView* Grid() const { return FGrid; }
+    // Columns 0 and 1 over the grid's left edge: they stay while the grid scrolls sideways.
+    QTableView* FixedColumns() const { return FFixedCols; }
+    const TStringGridColumFixer& ColFixer() const { return *FAdaGridColFixer; }
     QPushButton* NaviButton(int I) const { return FNavi.at(static_cast<size_t>(I - 1)); }
     THintForm* HintWindow() const { return FHint.get(); }
     // The toolbox's printer: prints the table on the system's printer without a dialog.
@@ -65,6 +70,7 @@ public:
     void DockImportModule() override;
     void SetStatusPanel(int Panel, const std::string& Text) override;
     void SetStatusColor(TColor Color) override;
+    void RestoreInfoPanels() override;
     bool ShiftHeld() const override;
     bool ChooseOpenFile(const std::string& InitialDir, std::string& FileName) override;
     bool ChooseSaveFile(const std::string& Proposed, std::string& FileName) override;
@@ -82,6 +88,10 @@ protected:
 
 private:
     void BuildControls();
+    static void SetUpView(QTableView* View, QAbstractItemDelegate* Delegate);
+    void BuildFixedColumns(QAbstractItemDelegate* Delegate);
+    void PlaceFixedColumns();
+    void ConnectViewEvents(QTableView* View);
     void SyncSelectionToView();
     void ReadViewSelection();
     void ShowPopup(const QPoint& Global);
@@ -92,6 +102,8 @@ private:
     TLinks FLinks;
     TRPSGridModel* FModel = nullptr;
     QTableView* FGrid = nullptr;
+    QTableView* FFixedCols = nullptr;
+    std::unique_ptr<TStringGridColumFixer> FAdaGridColFixer;
     std::vector<QPushButton*> FNavi;
     QWidget* FNaviPanel = nullptr;
     QCheckBox* FShowInfoHint = nullptr;

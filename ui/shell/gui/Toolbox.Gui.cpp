@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "Info.Gui.h"
 #include "SysBitmap.h"
 #include "Toolbox.Gui.Controls.h"
 #include "SysWin.Messages.h"
@@ -766,4 +767,26 @@ void TToolboxWindow::hideEvent(QHideEvent* Event) {
 
 void TToolboxWindow::wheelEvent(QWheelEvent* Event) {
     Event->accept();
+}
+
+// ---- the information window on the report page ----
+
+TReportPageInfo::TReportPageInfo(TInfoForm& Info, QWidget* ReportPage)
+    : FInfo(&Info), FPage(ReportPage) {}
+
+TReportPageInfo::~TReportPageInfo() {
+    TakeBackFromReportPage();
+}
+
+void TReportPageInfo::ShowTreeOnReportPage(const TStringList& Lines) {
+    if (FInfo && FPage) {
+        FInfo->LoadTreeLines(Lines);
+        FInfo->LendPanels(FPage);
+    }
+}
+
+void TReportPageInfo::TakeBackFromReportPage() {
+    if (FInfo) {
+        FInfo->RestorePanels();
+    }
 }

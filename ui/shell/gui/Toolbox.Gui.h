@@ -2,12 +2,14 @@
 // printer of its host; every rule lives in TToolboxForm.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
 #include <map>
 #include <vector>
 
+#include "GestalterMain.Projects.h"
 #include "Toolbox.Host.h"
 
 class QCheckBox;
@@ -23,6 +25,7 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class TInfoForm;
 class TSysRegistry;
 namespace ToolboxGui {
 class TKeyFilter;
@@ -141,4 +144,21 @@ private:
     QListWidget* FInfo = nullptr;
     QTimer* FAddOnsTimer = nullptr;
     ToolboxGui::TKeyFilter* FKeys = nullptr;
+};
+
+// The information window's tree and search panel on the toolbox's report page: the main
+// window lends them for the design text and takes them back when a status signal or the
+// coordinate analysis reports. Going, it gives them back.
+class TReportPageInfo : public TInfoWindowCompanion {
+public:
+    TReportPageInfo(TInfoForm& Info, QWidget* ReportPage);
+    ~TReportPageInfo() override;
+    TReportPageInfo(const TReportPageInfo&) = delete;
+    TReportPageInfo& operator=(const TReportPageInfo&) = delete;
+    void ShowTreeOnReportPage(const TStringList& Lines) override;
+    void TakeBackFromReportPage() override;
+
+private:
+    QPointer<TInfoForm> FInfo;
+    QPointer<QWidget> FPage;
 };

@@ -1,6 +1,8 @@
 // The information window.
 #include "Info.Gui.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -35,6 +37,7 @@ TInfoForm::TInfoForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
     FPanel = new QWidget(this);
     FPanel->setObjectName("DialogPanel");
     FSave = new QPushButton(QStr(TranslateText("Speichern")), FPanel);
+    FSave->setObjectName("bSave");
     FFind = new QPushButton(QStr(TranslateText("Suchen")), FPanel);
     FFindNext = new QPushButton(QStr(TranslateText("Weitersuchen")), FPanel);
     FSearch = new QLineEdit(FPanel);
@@ -53,6 +56,10 @@ TInfoForm::TInfoForm(QWidget* Parent) : QWidget(Parent, Qt::Window) {
         FSearcher.TextChanged();
         FFindNext->setEnabled(false);
     });
+}
+
+TInfoForm::~TInfoForm() {
+    RestorePanels();
 }
 
 std::vector<QTreeWidgetItem*> TInfoForm::Nodes() const {
@@ -86,6 +93,72 @@ void TInfoForm::FindNextClick() {
     if (FSearcher.SearchNext(Texts(Nodes()), StdStr(FSearch->text()), found)) {
         Select(found);
     }
+}
+
+void TInfoForm::LoadTreeLines(const TStringList& Lines) {
+    FTree->clear();
+    FSearcher.Reset();
+    FTree->setRootIsDecorated(true);
+    FTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    std::vector<QTreeWidgetItem*> parents; // the last node of each depth
+    for (int i = 0; i < Lines.Count(); ++i) {
+        const std::string& line = Lines[i];
+        const size_t indent = std::min(line.find_first_not_of(" \t"), line.size());
+        // a line deeper than one below the previous one hangs under that one
+        const size_t depth = std::min(indent, parents.size());
+        const QStringList text(QStr(line.substr(indent)));
+        auto* node = depth == 0 ? new QTreeWidgetItem(FTree, text)
+                                : new QTreeWidgetItem(parents[depth - 1], text);
+        parents.resize(depth);
+        parents.push_back(node);
+    }
+}
+
+void TInfoForm::LendPanels(QWidget* Page) {
+    if (!Page) {
+        return;
+    }
+    FBorrower = Page;
+    FTree->setParent(Page);
+    FPanel->setParent(Page);
+    FSave->setVisible(false);
+    FFindNext->setEnabled(false);
+    Page->installEventFilter(this);
+    PlaceOnBorrower();
+    FTree->show();
+    FPanel->show();
+    FPanel->raise();
+}
+
+void TInfoForm::PlaceOnBorrower() {
+    FTree->setGeometry(FBorrower->rect());
+    FPanel->adjustSize();
+    FPanel->move(InfoDialogPanelLeft(FTree->width(), FPanel->width()), 0);
+}
+
+void TInfoForm::RestorePanels() {
+    if (FBorrower) {
+        FBorrower->removeEventFilter(this);
+    }
+    FBorrower = nullptr;
+    if (FTree->parentWidget() == this && FPanel->parentWidget() == this) {
+        return;
+    }
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    FTree->setParent(this);
+    FPanel->setParent(this);
+    box->insertWidget(0, FTree);
+    box->addWidget(FPanel);
+    FSave->setVisible(true);
+    FTree->show();
+    FPanel->show();
+}
+
+bool TInfoForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == FBorrower && Event->type() == QEvent::Resize) {
+        PlaceOnBorrower();
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TInfoForm::Move(const QWidget* MainForm) {

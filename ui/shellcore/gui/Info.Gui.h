@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include <QPointer>
 #include <QWidget>
 
 #include "Info.h"
+#include "RtlClasses.h"
 
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,8 @@ class TInfoForm : public QWidget {
     Q_OBJECT
 public:
     explicit TInfoForm(QWidget* Parent = nullptr);
+    // Takes lent panels home first, so that they go with this window.
+    ~TInfoForm() override;
     QTreeWidget* TVInfo() const { return FTree; }
     QWidget* DialogPanel() const { return FPanel; }
     QLineEdit* Search() const { return FSearch; }
@@ -29,13 +33,24 @@ public:
     void FindNextClick();
     // The nodes in tree order, collapsed ones included.
     std::vector<QTreeWidgetItem*> Nodes() const;
+    // The lines as the tree, read-only; a line's leading tabs and blanks give its depth.
+    void LoadTreeLines(const TStringList& Lines);
+    // Lends the tree and the search panel to another window's page: the tree fills the page,
+    // the panel lies 20 pixels left of the tree's right edge, without its save button and
+    // with "Weitersuchen" disabled.
+    void LendPanels(QWidget* Page);
+    // Puts the tree and the search panel back onto this window; nothing when they are here.
+    void RestorePanels();
+    bool PanelsLent() const { return !FBorrower.isNull(); }
 
 protected:
     void showEvent(QShowEvent* Event) override;
     bool event(QEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void Select(int Index);
+    void PlaceOnBorrower();
 
     QTreeWidget* FTree;
     QWidget* FPanel;
@@ -44,5 +59,6 @@ private:
     QPushButton* FFind;
     QPushButton* FFindNext;
     QWidget* FMainForm = nullptr;
+    QPointer<QWidget> FBorrower;
     TInfoSearch FSearcher;
 };

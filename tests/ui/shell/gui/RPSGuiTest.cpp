@@ -1,21 +1,32 @@
 // The adaptation table's panel on the offscreen platform: the grid view over the table, the
-// navigator's buttons, the hint window and the printout into a PDF.
+// columns that stay while it scrolls sideways, the navigator's buttons, the hint window, the
+// printout into a PDF and the information window's panels given back by the analysis.
 #include <QHeaderView>
+#include <QLayout>
 #include <QPdfWriter>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include "BaseModelObjects.h"
+#include "GestalterMain.h"
 #include "GestalterUtils.h"
 #include "Hint.Gui.h"
+#include "Info.Gui.h"
+#include "../RPSTestRig.h"
 #include "QvTestSupport.h"
 #include "RPS.Gui.h"
+#include "SysColors.h"
+#include "SysHelper.Gui.h"
 #include "SysUiHook.h"
+#include "Toolbox.Gui.h"
 
 namespace {
 
@@ -73,6 +84,95 @@ TEST_F(RPSPanel, GridAndNavigatorShowTheTable) {
     EXPECT_EQ(b11->y() - b1->y(), 18);
     EXPECT_EQ(panel.NaviButton(10)->x(), 4 + 18 * 9);
     EXPECT_EQ(b1->size(), QSize(16, 16));
+}
+
+QColor Q(TColor C) {
+    int r = 0, g = 0, b = 0;
+    ColorToRGBInts(C, r, g, b);
+    return QColor(r, g, b);
+}
+
+TEST_F(RPSPanel, ColumnsZeroAndOneStayWhileTheGridScrollsSideways) {
+    Add("A").SetStatus(astOk);
+    Add("B");
+    TRPSPanel panel;
+    panel.resize(260, 300);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    panel.Form().RebuildRPSAdaGrid(); // row 1 selected: its cells right of column 1 dark
+    QTableView* grid = panel.Grid();
+    QTableView* fixed = panel.FixedColumns();
+    const QModelIndex id = grid->model()->index(0, 0), state = grid->model()->index(0, 1);
+    // where the cells of row 1 show on the panel
+    auto at = [&](const QModelIndex& I, int Dx, int Dy) {
+        return fixed->viewport()->mapTo(&panel, fixed->visualRect(I).topLeft() + QPoint(Dx, Dy));
+    };
+    auto shown = [&](const QPoint& P) { return QColor(panel.grab().toImage().pixel(P)); };
+    const QPoint idPixel = at(id, 1, 1), circle = at(state, 7, 7);
+    const QColor green(144, 238, 144);
+    EXPECT_EQ(shown(idPixel), Q(TRPSForm::CellColor));
+    EXPECT_EQ(shown(circle), green);
+    EXPECT_TRUE(panel.ColFixer().Valid()) << "learnt from the first cells of columns 0 and 1";
+    const int nameLeft = grid->visualRect(grid->model()->index(0, 3)).left();
+
+    QScrollBar* sideways = grid->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 100);
+    sideways->setValue(sideways->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->visualRect(grid->model()->index(0, 3)).left(), nameLeft - sideways->maximum())
+        << "the other columns scroll";
+    EXPECT_EQ(at(id, 1, 1), idPixel);
+    EXPECT_EQ(at(state, 7, 7), circle);
+    EXPECT_EQ(shown(idPixel), Q(TRPSForm::CellColor)) << "not the selected row's later columns";
+    EXPECT_EQ(shown(circle), green);
+
+    // the fixed columns take clicks like the grid
+    const QRect second = fixed->visualRect(fixed->model()->index(1, 1));
+    QTest::mouseClick(fixed->viewport(), Qt::LeftButton, {}, second.center());
+    EXPECT_EQ(panel.Form().Row(), 2);
+    ASSERT_EQ(panel.Form().CurrSelection().Count(), 1);
+    EXPECT_EQ(panel.Form().CurrSelection().Items(0).Bez, "B");
+}
+
+TEST_F(RPSPanel, CoordinateFindingsGiveTheInfoPanelsBack) {
+    RPSTest::TTicketLog infoList; // takes the analysis' lines as the information list would
+    Add("A").X = "1";
+    Add("B").X = "1";
+    TInfoForm info;
+    QWidget report;
+    report.resize(400, 300);
+    TReportPageInfo onReport(info, &report);
+    TGestalterView view;
+    TGestalterDialogs dialogs;
+    TGestalterCompanions companions;
+    companions.InfoWindow = &onReport;
+    TGestalterMF main(view, dialogs, companions);
+    TRPSPanel panel;
+    panel.SetLinks({nullptr, nullptr, nullptr, &main});
+    auto* save = info.findChild<QPushButton*>("bSave");
+
+    TStringList lines;
+    lines.Add("[QvAda]");
+    lines.Add("\tX=1");
+    onReport.ShowTreeOnReportPage(lines);
+    ASSERT_EQ(info.TVInfo()->parentWidget(), &report);
+    EXPECT_EQ(info.TVInfo()->geometry(), report.rect()) << "the tree fills the page";
+    EXPECT_EQ(info.DialogPanel()->parentWidget(), &report);
+    EXPECT_EQ(info.DialogPanel()->geometry().right() + 1, 400 - 20);
+    EXPECT_FALSE(save->isVisibleTo(&report));
+    EXPECT_EQ(info.TVInfo()->topLevelItem(0)->child(0)->text(0), "X=1");
+
+    panel.Form().DoKoordinatenAnalyse();
+    ASSERT_EQ(panel.Form().Memo1().Count(), 1);
+    EXPECT_EQ(info.TVInfo()->parentWidget(), &info);
+    EXPECT_EQ(info.DialogPanel()->parentWidget(), &info);
+    EXPECT_EQ(info.layout()->indexOf(info.TVInfo()), 0) << "tree above";
+    EXPECT_EQ(info.layout()->indexOf(info.DialogPanel()), 1) << "search panel below";
+    EXPECT_TRUE(save->isVisibleTo(&info));
+    EXPECT_EQ(info.TVInfo()->topLevelItemCount(), 1) << "the tree keeps the design text";
+
+    panel.Form().DoKoordinatenAnalyse(); // already home: nothing moves
+    EXPECT_EQ(info.layout()->count(), 2);
 }
 
 TEST_F(RPSPanel, HintWindowTakesThePlaceAndLines) {

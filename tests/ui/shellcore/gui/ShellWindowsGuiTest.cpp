@@ -174,6 +174,38 @@ TEST(InfoFormSearch, SearchAndContinueSelectNodes) {
     EXPECT_EQ(form.width(), main.frameGeometry().width());
 }
 
+TEST(InfoFormPanels, TreeFromLinesAndPanelsLentToAPage) {
+    TInfoForm form;
+    TStringList lines;
+    for (const char* l : {"[A]", "\ta", "\t\tdeep", "\t\t\t\ttoo deep", "[B]", "  b"}) {
+        lines.Add(l);
+    }
+    form.LoadTreeLines(lines);
+    QTreeWidget* tree = form.TVInfo();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    QTreeWidgetItem* a = tree->topLevelItem(0);
+    EXPECT_EQ(StdStr(a->child(0)->text(0)), "a");
+    EXPECT_EQ(StdStr(a->child(0)->child(0)->text(0)), "deep");
+    EXPECT_EQ(StdStr(a->child(0)->child(0)->child(0)->text(0)), "too deep")
+        << "one level below the previous line at most";
+    EXPECT_EQ(StdStr(tree->topLevelItem(1)->child(0)->text(0)), "b") << "blanks indent too";
+
+    QWidget page;
+    page.resize(300, 200);
+    page.show();
+    form.LendPanels(&page);
+    EXPECT_TRUE(form.PanelsLent());
+    page.resize(500, 250);
+    EXPECT_EQ(tree->geometry(), page.rect()) << "the tree keeps filling the page";
+    EXPECT_EQ(form.DialogPanel()->geometry().right() + 1, 500 - 20);
+    EXPECT_FALSE(form.FindNextButton()->isEnabled());
+    form.RestorePanels();
+    EXPECT_FALSE(form.PanelsLent());
+    EXPECT_EQ(tree->parentWidget(), &form);
+    page.resize(200, 100);
+    EXPECT_NE(tree->size(), page.size()) << "the page no longer places it";
+}
+
 TEST(ProgInfoForm, ShowsTheProgramInformation) {
     TPInfoForm form;
     form.SetProgramTitle("Qv-Tessaro Test");
