@@ -2,7 +2,6 @@
 #include "QvTessaro.Editor.h"
 
 #include <QGuiApplication>
-#include <QCheckBox>
 #include <QLayout>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -11,8 +10,6 @@
 #include "FFaceCut.Gui.h"
 #include "FFaceCut.h"
 #include "FFreeCadLathe.Gui.h"
-#include "FICMain.Gui.h"
-#include "FICMain.h"
 #include "FreeCadLatheModel.h"
 #include "FChamFill.h"
 #include "GestalterMain.Gui.h"
@@ -88,27 +85,17 @@ public:
             FOwner.FConsolePanel->show();
         }
     }
-    // The individual-console builder's boxes: 0 frame, 1 consoles, 2 adaptations.
-    QCheckBox* BuilderShowBox(int Which) const {
-        if (!Main) {
-            return nullptr;
-        }
-        TICMFGui& ic = Main->IndividualBuilder();
-        return Which == 0 ? ic.cbRahmenIC : Which == 1 ? ic.cbKonsolenIC : ic.cbAdaptionenIC;
-    }
     bool BuilderShowState(int Which) override {
-        const QCheckBox* box = BuilderShowBox(Which);
-        return !box || box->checkState() == Qt::Checked;
+        return !Main || IndividualBuilderShows(*Main, Which);
     }
-    // The box's change hands its state to the builder and refreshes the view.
     void SetBuilderShowState(int Which, bool Value) override {
-        if (QCheckBox* box = BuilderShowBox(Which)) {
-            box->setCheckState(Value ? Qt::Checked : Qt::Unchecked);
+        if (Main) {
+            SetIndividualBuilderShows(*Main, Which, Value);
         }
     }
     void RefreshBuilderView() override {
         if (Main) {
-            Main->IndividualBuilder().IC().RefreshView();
+            RefreshIndividualBuilder(*Main);
         }
     }
     TxBool LatheStepOrWire(const std::string& DimAn) override {
@@ -337,6 +324,7 @@ TProgramEditor::TProgramEditor()
 }
 
 TProgramEditor::~TProgramEditor() {
+    QObject::disconnect(FMainGone);
     FHost->Main = nullptr;
     FFaceCutWindow.reset();
     delete FPanel.data();
@@ -360,6 +348,9 @@ TIndibaseForm* TProgramEditor::IndibasePanel() const {
 
 void TProgramEditor::Attach(TMainWindowParts& Main) {
     FHost->Main = &Main;
+    // The main window goes first; what the editor asks afterwards finds nothing.
+    FMainGone =
+        QObject::connect(&Main.Window(), &QObject::destroyed, [this] { FHost->Main = nullptr; });
     if (QWidget* page = Main.Toolbox().Page(Toolbox::tabAda)) {
         FPanel = new TKonBasePanel(*FForm, page);
         FConsolePanel = new TRerovazoPanel(*FRerovazo, page);

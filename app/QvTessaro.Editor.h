@@ -20,6 +20,12 @@ class TMainWindowParts;
 class TRerovazoForm;
 class TRerovazoPanel;
 
+// The individual-console builder's show boxes (0 frame, 1 consoles, 2 adaptations) and its
+// view; apart, as the builder's names clash with the editor's.
+bool IndividualBuilderShows(TMainWindowParts& Main, int Which);
+void SetIndividualBuilderShows(TMainWindowParts& Main, int Which, bool Value);
+void RefreshIndividualBuilder(TMainWindowParts& Main);
+
 class TProgramEditor {
 public:
     TProgramEditor();
@@ -55,4 +61,5 @@ private:
     QPointer<TKonBasePanel> FPanel;
     QPointer<TRerovazoPanel> FConsolePanel;
     QPointer<TIndibaseForm> FIndibase;
+    QMetaObject::Connection FMainGone;
 };

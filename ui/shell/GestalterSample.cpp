@@ -27,12 +27,13 @@ const char* const WorkpieceFile = "Werkstueck.stp";
 struct TSampleAda {
     const char* Bez;
     TAnlage Anlage;
+    const char* DimAn;
 };
 const TSampleAda Adaptations[] = {
-    {"Auflage Punkt", anPkt},
-    {"Auflage Fläche", anFlach},
-    {"Bohrung mit Bund", anBmB},
-    {"Auflage Linie", anLin},
+    {"Auflage Punkt", anPkt, "DA12 L20"},
+    {"Auflage Fläche", anFlach, "L40 B40"},
+    {"Bohrung mit Bund", anBmB, "DA10 DB16 L20 H5"},
+    {"Auflage Linie", anLin, "L40 B10"},
 };
 
 bool WriteWorkpiece(const std::string& FileName, std::string& Error) {
@@ -66,6 +67,12 @@ void FillDesign(TBaseModel& B, const std::string& FaceDir) {
         TBaseModel::TAdaptation& a = B.Adaptations().CreateNew();
         a.Bez = Adaptations[i].Bez;
         a.Anlage = Adaptations[i].Anlage;
+        a.DimAn = Adaptations[i].DimAn;
+        // Rests without clamps, touching the plate from below: the adaptation check refuses
+        // an undefined clamp or direction.
+        a.Spanner = AdaptationObjects::clNone;
+        a.SpConn = cnNone;
+        a.Dir = dirZM;
         a.SetAktiv(true);
         a.SetVisible(true);
         const int x = static_cast<int>(100 + i * Pitch);

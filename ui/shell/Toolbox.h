@@ -374,6 +374,11 @@ public:
     void RefreshStatusInfo() override;
     void InitPageControl() override;
     bool ReportPageVisible() const override { return State.TabVisible[Toolbox::tabReport]; }
+    // Whether the information window's tree fills the page "Report"; the program sets it.
+    std::function<bool()> OnReportShowsDesignText;
+    bool ReportPageShowsDesignText() const override {
+        return OnReportShowsDesignText && OnReportShowsDesignText();
+    }
     void MakeReportPageCurrent() override { SetCurrPage(Toolbox::tabReport); }
     void CheckFrameDimensions() override { DoCheckRahmenMasse(); }
     void CheckFrameCuboids() override { DoCheckRahmenQuader(); }

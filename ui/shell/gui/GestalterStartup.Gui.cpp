@@ -101,6 +101,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
         FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
     SetUnlessGiven(FCompanions.ParamWindow, &FParams->Core());
     SetUnlessGiven(FCompanions.ParameterWindow, FParams.get());
+    FInfo = std::make_unique<TInfoForm>();
+    FReportInfo = std::make_unique<TReportPageInfo>(*FInfo, FToolbox->Page(Toolbox::tabReport));
+    SetUnlessGiven(FCompanions.InfoWindow, FReportInfo.get());
+    FToolbox->Core().OnReportShowsDesignText = [this] { return FInfo->PanelsLent(); };
     FIndividualBuilder =
         std::make_unique<TICMFGui>(JobScheduler(), std::make_unique<TICBuildQvPort>());
     FHost->SetBuilder(mfICMain, &FIndividualBuilder->IC());
@@ -133,6 +137,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     FAdaTableAlive = FAdaTable;
     SetUnlessGiven(FCompanions.AdaptationTable, &FAdaTable->Form());
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    FInfo->SetMainForm(FWindow.get());
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
     if (QWidget* page = FToolbox->Page(Toolbox::tabRPS)) {
         QLayout* layout = page->layout() ? page->layout() : new QVBoxLayout(page);
@@ -166,9 +171,13 @@ TMainWindowParts::~TMainWindowParts() {
     FToolbox->Main = nullptr;
     // The pages go back before the main window frees its panel.
     FToolbox->Core().OnSetDocked = nullptr;
+    FToolbox->Core().OnReportShowsDesignText = nullptr;
     if (FToolbox->Pages()->parentWidget() != FToolbox.get())
         FToolbox->layout()->addWidget(FToolbox->Pages());
     FWindow.reset();
+    // The lent panels go back while the report page still exists.
+    FReportInfo.reset();
+    FInfo.reset();
     FParams.reset();
     FProfilAssi.reset();
     FStartMenu.reset();

@@ -30,6 +30,8 @@ class TFaceVisuSettingsFormGui;
 class TFSMFGui;
 class TAdaMeasureFormGui;
 class TRPSPanel;
+class TInfoForm;
+class TReportPageInfo;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
 // which nobody could press a button (offscreen).
@@ -66,6 +68,9 @@ private:
     std::unique_ptr<TStartMenuWindow> FStartMenu;
     std::unique_ptr<TProfilAssiWindow> FProfilAssi;
     std::unique_ptr<TGestalterParamsWindow> FParams;
+    // The information window; the toolbox's page "Report" borrows its tree and search panel.
+    std::unique_ptr<TInfoForm> FInfo;
+    std::unique_ptr<TReportPageInfo> FReportInfo;
     TGestalterCompanions FCompanions;
     // The command-line modes, run by the delayed show.
     std::unique_ptr<TGestalterCommandLine> FCommandLine;
