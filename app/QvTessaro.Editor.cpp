@@ -27,6 +27,7 @@
 #include "RPS.h"
 #include "Rerovazo.Gui.h"
 #include "Rerovazo.h"
+#include "SysIAComm.Gui.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
 
@@ -53,7 +54,7 @@ public:
             Main->Core().View().SetStatusPanel(Panel, Text);
         }
     }
-    void SetInfo(const std::string& Text) override { SetStatusBarPanel(0, Text); }
+    void SetInfo(const std::string& Text) override { TGlobalStatusBar::SetInfo(Text, Text); }
     bool AdaTabVisible() override { return !Main || Toolbox().AdaptationTabVisible(); }
     void SetAdaTabCaption(const std::string& Caption) override {
         if (Main) {
