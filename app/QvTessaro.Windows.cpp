@@ -8,12 +8,14 @@
 #include "BaseModelObjects.h"
 #include "CADOutput.Gui.h"
 #include "CNCOutput.Gui.h"
+#include "FCncSimulation.h"
 #include "GestalterStartup.Gui.h"
 #include "ImportCSV.Gui.h"
 #include "Pflichtenheft.Gui.h"
 #include "QvTessaro.Editor.h"
 #include "RPS.Gui.h"
 #include "Stueckliste.Gui.h"
+#include "SysProject.h"
 #include "SysVersion.h"
 #include "WindowPlace.Gui.h"
 
@@ -31,6 +33,16 @@ public:
 
 private:
     TOpen FOpen;
+};
+
+// "CNC-Programm": the CNC simulation plans the program on the part list the command wrote.
+class TProgramWindows::TCncProgramWindow : public TGestalterWindow {
+public:
+    bool Available() const override { return true; }
+    void Show(const std::string& PartList, const TGestalterPlace&) override {
+        TCncSimulationForm::Instance().ExecuteCncSimulation(GetMainProjectFileName(), PartList,
+                                                            false);
+    }
 };
 
 // What the project file keeps of the requirements sheet.
@@ -64,9 +76,7 @@ TProgramWindows::TProgramWindows()
             FCadOutput->Open();
             return *FCadOutput;
         });
-    // The window works in the project's CNC folder, not on the command's element list.
-    FCncCommand = std::make_unique<TCommandWindow>(
-        [this](const std::string&) -> QDialog& { return *FCncOutput; });
+    FCncCommand = std::make_unique<TCncProgramWindow>();
     FSheetCommand = std::make_unique<TCommandWindow>(
         [this](const std::string&) -> QDialog& { return *FRequirementsSheet; });
     FSpecSheet = std::make_unique<TSpecSheet>(*FRequirementsSheet);

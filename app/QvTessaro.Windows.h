@@ -1,6 +1,6 @@
 // The windows of the layers above the main window that its commands open: the bill of
-// materials, the CAD and CNC outputs and the requirements sheet, and the CSV import of the
-// adaptation table; the editors on the toolbox's pages.
+// materials, the CAD output, the CNC program's simulation and the requirements sheet, and the
+// CSV import of the adaptation table; the editors on the toolbox's pages.
 #pragma once
 
 #include <memory>
@@ -31,6 +31,7 @@ public:
 
     TStklWindow& BillOfMaterials() { return *FBillOfMaterials; }
     TPflichtForm& RequirementsSheet() { return *FRequirementsSheet; }
+    // The CNC output form, made at the start as the program's other forms.
     TCNCOutForm& CncOutput() { return *FCncOutput; }
     // The editors of the toolbox's pages "Adaption" and "Indiv. Basis".
     TProgramEditor& Editor() { return *FEditor; }
@@ -39,13 +40,15 @@ public:
 
 private:
     class TCommandWindow;
+    class TCncProgramWindow;
     class TSpecSheet;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
     std::unique_ptr<TPflichtForm> FRequirementsSheet;
     std::unique_ptr<TCNCOutForm> FCncOutput;
     // Made for each showing: its environment depends on the extension.
     std::unique_ptr<TCADOutFormGui> FCadOutput;
-    std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FCncCommand, FSheetCommand;
+    std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand;
+    std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
     std::unique_ptr<TProgramEditor> FEditor;
     TGestalterCompanions FCompanions;

@@ -12,6 +12,7 @@
 
 #include "CADOutput.Gui.h"
 #include "CNCOutput.Gui.h"
+#include "FCncSimulation.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
@@ -123,13 +124,19 @@ TEST_F(ProgramWindows, EachCommandOpensItsWindow) {
     EXPECT_EQ(Opened([&] { Main->Core().Click(miCnc); }), nullptr);
     ASSERT_FALSE(Hook.Shown.empty());
     EXPECT_EQ(Hook.Shown.back().Text, "Die Bauteilliste konnte nicht geschrieben werden");
+    // An empty part list: a fixture without CNC table and bases.
     struct TWritingBuilder : TQvBuilder {
         void StopExecute() override {}
-        bool PrepareExport(const std::string&, bool) override { return true; }
+        bool PrepareExport(const std::string& FileName, bool) override {
+            WriteTextFile(FileName, "");
+            return true;
+        }
     } Writer;
     TQvBuilder* Standard = Main->BuilderHost().Builder(mfQBMain);
     Main->BuilderHost().SetBuilder(mfQBMain, &Writer);
-    EXPECT_EQ(Opened([&] { Main->Core().Click(miCnc); }), &Windows.CncOutput());
+    EXPECT_NE(dynamic_cast<TCncSimulationFormGui*>(Opened([&] { Main->Core().Click(miCnc); })),
+              nullptr)
+        << "the CNC program is planned in the simulation";
     Main->BuilderHost().SetBuilder(mfQBMain, Standard);
 }
 
