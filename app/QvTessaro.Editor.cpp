@@ -244,7 +244,6 @@ public:
             FOwner.FIndibase->DoActivate();
         }
     }
-    void ResetUndo() override {}
     void CheckAdaptations() override { Form().DoAdaOkCheck(); }
     void Activate(TBaseModel::TAdaptation* Ada) override { Form().DoActivate(Ada, false); }
     void MultiEdit(const TBaseModel::TAdaptationList& Selection) override {
@@ -259,7 +258,6 @@ public:
     TBaseModel::TAdaptation* CurrentAdaptation() const override { return Form().CurrAda(); }
     void ActivateCurrent() override { Form().DoActivateCurrent(); }
     void Hide() override { Form().FormHide(); }
-    void ReloadICBuilder() override { Form().ICBuilderLoad(false); }
     std::string ItemText(const std::string& List, int Value) const override {
         return Form().ItemText(List, Value);
     }

@@ -138,8 +138,6 @@ public:
     virtual void ActivateCurrent() {}
     // The page "Adaption" left: the check job off and the edited adaptations saved.
     virtual void Hide() {}
-    // Loads the individual-console builder again for the first edited adaptation.
-    virtual void ReloadICBuilder() {}
     // The display text of an enumeration value in one of the editor's selection lists ("FcbDir",
     // "FcbAnlage", ..., "cbStirnadapterKolbrin"); empty when the editor has no such list.
     virtual std::string ItemText(const std::string& List, int Value) const { return {}; }

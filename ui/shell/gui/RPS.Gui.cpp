@@ -540,7 +540,7 @@ void TRPSPanel::EditorMultiEdit(const TAdaptationList& Selection) {
 
 void TRPSPanel::EditorReloadICBuilder() {
     if (FLinks.ConsoleEditor) {
-        FLinks.ConsoleEditor->ReloadICBuilder();
+        FLinks.ConsoleEditor->LoadICBuilderOfAdaptation();
     }
 }
 

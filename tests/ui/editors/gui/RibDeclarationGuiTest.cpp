@@ -13,6 +13,7 @@
 #include "RibDeclaration.Gui.h"
 #include "SysIniFile.h"
 #include "SysUiHook.h"
+#include "QvDelegateTestSupport.h"
 
 namespace {
 TEST(RibDeclarationGui, ShowEditCopyPasteAndSave) {
@@ -74,13 +75,8 @@ TEST(RibDeclarationGui, ColourCellInTwoHalvesAndTheMenuOnARightButtonMove) {
     ASSERT_NE(colours, nullptr);
     const auto paint = [&](int Row, const char* Text) {
         grid->setItem(Row, 14, new QTableWidgetItem(Text));
-        QImage img(40, 10, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        QPainter p(&img);
-        QStyleOptionViewItem o;
-        o.rect = img.rect();
-        o.palette = grid->palette();
-        colours->paint(&p, o, grid->model()->index(Row, 14));
+        const QImage img = PaintedItem(*colours, grid->model()->index(Row, 14), QSize(40, 10),
+                                       Qt::white, grid->palette());
         return std::make_pair(img.pixelColor(1, 9), img.pixelColor(38, 9));
     };
     const QColor grey(0x79, 0xAE, 0xAE);

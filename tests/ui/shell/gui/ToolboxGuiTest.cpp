@@ -33,6 +33,7 @@
 #include "TestAppFolders.h"
 #include "Toolbox.Gui.Controls.h"
 #include "Toolbox.Gui.h"
+#include "QvDelegateTestSupport.h"
 
 namespace {
 
@@ -147,14 +148,8 @@ TEST_F(ToolboxGuiTest, FrameBoxShowsThePictureOfEachKind) {
     ASSERT_EQ(box->count(), 10);
     // every list item: the picture of its kind at the corner, black text from 20 pixels on
     const auto item = [box](int Index) {
-        QImage img(240, 20, QImage::Format_RGB32);
-        img.fill(Qt::magenta);
-        QPainter p(&img);
-        QStyleOptionViewItem opt;
-        opt.rect = img.rect();
-        opt.palette = box->palette();
-        box->itemDelegate()->paint(&p, opt, box->model()->index(Index, 0));
-        return img;
+        return PaintedItem(*box->itemDelegate(), box->model()->index(Index, 0), QSize(240, 20),
+                           Qt::magenta, box->palette());
     };
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(box->itemText(i).toStdString());
