@@ -13,7 +13,7 @@
 #include "RibDeclaration.Gui.h"
 #include "SysIniFile.h"
 #include "SysUiHook.h"
-#include "QvDelegateTestSupport.h"
+#include "QvDelegateTestSupport.Gui.h"
 
 namespace {
 TEST(RibDeclarationGui, ShowEditCopyPasteAndSave) {

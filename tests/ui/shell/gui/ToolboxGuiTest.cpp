@@ -33,7 +33,7 @@
 #include "TestAppFolders.h"
 #include "Toolbox.Gui.Controls.h"
 #include "Toolbox.Gui.h"
-#include "QvDelegateTestSupport.h"
+#include "QvDelegateTestSupport.Gui.h"
 
 namespace {
 
