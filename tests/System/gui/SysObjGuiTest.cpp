@@ -114,12 +114,15 @@ TEST(ViewParent, TabPageForwardsShowToTheClientForm) {
 }
 
 TEST(OnChangeTimer, FiresOnceAfterTheLastOfThreeChanges) {
+    // Real Qt timers: the delay is long against the pauses, so a loaded machine (a parallel
+    // test run) cannot stretch a pause past it.
+    constexpr qint64 kDelay = 1000;
     QLineEdit edit;
     int calls = 0;
     qint64 at = 0;
     QElapsedTimer clock;
     clock.start();
-    TSysOnChangeTimer timer(&edit, 150, [&](QObject* sender) {
+    TSysOnChangeTimer timer(&edit, kDelay, [&](QObject* sender) {
         EXPECT_EQ(sender, &edit);
         ++calls;
         at = clock.elapsed();
@@ -138,11 +141,16 @@ TEST(OnChangeTimer, FiresOnceAfterTheLastOfThreeChanges) {
     }
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 500) {
+    while (calls == 0 && wait.elapsed() < 10 * kDelay) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    // Long enough for a second shot, had the handler's own change restarted the delay.
+    wait.restart();
+    while (wait.elapsed() < kDelay + 300) {
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     EXPECT_EQ(calls, 1);
-    EXPECT_GE(at - last, 150);
+    EXPECT_GE(at - last, kDelay);
 }
 
 TEST(SysFont, TextFormBothWays) {
