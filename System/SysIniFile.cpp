@@ -130,22 +130,31 @@ uint64_t NameHash(std::string_view s) {
     return h;
 }
 
-bool LineNamed(const std::string& line, std::string_view entry) {
-    const size_t n = entry.size();
-    if (n > 0 && !line.empty()) {
-        unsigned char a = static_cast<unsigned char>(line[0]);
-        unsigned char b = static_cast<unsigned char>(entry[0]);
-        // Two ASCII letters that differ decide it; the written case decides it at once.
-        if ((a | b) < 0x80 && FoldByte(a) != FoldByte(b)) {
-            return false;
-        }
-        if (line.size() > n && line[n] == '=' && std::memcmp(line.data(), entry.data(), n) == 0 &&
-            std::memchr(entry.data(), '=', n) == nullptr) {
-            return true;
-        }
-    }
+// The general rule: the line's name up to its first "=" compared without regard to case.
+bool LineNamedAsNames(const std::string& line, std::string_view entry) {
     std::string_view name;
     return LineName(line, name) && SameName(name, entry);
+}
+
+// As long as both sides are ASCII the bytes decide it in one pass: an "=" in the line ends
+// its name, and names of different lengths differ.
+inline bool LineNamed(const std::string& line, std::string_view entry) {
+    const size_t n = entry.size();
+    const size_t m = line.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i == m) {
+            return false; // the line holds no "="
+        }
+        unsigned char a = static_cast<unsigned char>(line[i]);
+        unsigned char b = static_cast<unsigned char>(entry[i]);
+        if ((a | b) >= 0x80) {
+            return LineNamedAsNames(line, entry);
+        }
+        if (a == '=' || (a != b && FoldByte(a) != FoldByte(b))) {
+            return false;
+        }
+    }
+    return m > n && line[n] == '=';
 }
 } // namespace
 
@@ -701,6 +710,13 @@ bool TSysIniFile::ReadBoolDef(std::string_view section, std::string_view entry, 
     std::string_view v;
     if (!ReadView(section, entry, v)) {
         return def;
+    }
+    // The written forms first: neither is a number.
+    if (v == "True") {
+        return true;
+    }
+    if (v == "False") {
+        return false;
     }
     int64_t n;
     if (TryStrToInt64(v, n)) {

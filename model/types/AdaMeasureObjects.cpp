@@ -68,11 +68,28 @@ bool IsAsciiLetter(char C) {
     return u >= 'A' && u <= 'Z';
 }
 
+// The first letters of the item names: most letters of a value start none.
+bool StartsItemName(char U) {
+    switch (U) {
+    case 'F':
+    case 'L':
+    case 'M':
+    case 'O':
+    case 'P':
+    case 'S':
+    case 'T':
+    case 'V':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // True when the scanner would find an item name inside the value (which follows "=" or a
 // quote, so its first character may start a name).
 bool HoldsItemName(std::string_view Value) {
     for (size_t i = 0; i < Value.size(); ++i) {
-        if (!IsAsciiLetter(Value[i]) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
+        if (!StartsItemName(UpperAscii(Value[i])) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
             continue;
         }
         for (std::string_view name : ItemNames) {
