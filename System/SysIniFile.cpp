@@ -23,8 +23,8 @@ bool LineName(const std::string& line, std::string_view& name) {
     return true;
 }
 
-// Trim without a copy: readers ask for thousands of entries.
-std::string_view TrimmedView(std::string_view s) {
+// Trim without a copy.
+std::string_view TrimmedEnds(std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n && static_cast<unsigned char>(s[i]) <= ' ') {
         ++i;
@@ -35,6 +35,16 @@ std::string_view TrimmedView(std::string_view s) {
     return s.substr(i, n - i);
 }
 
+// Readers ask for thousands of entries, mostly with names and values that hold no blank at
+// either end (the lines of a file, tab-indented, go to TrimmedEnds directly).
+inline std::string_view TrimmedView(std::string_view s) {
+    if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' &&
+                      static_cast<unsigned char>(s.back()) > ' ')) {
+        return s;
+    }
+    return TrimmedEnds(s);
+}
+
 // A line as the document holds it: blanks (with no-break spaces) trimmed at both ends, then
 // control characters at the start.
 std::string ParsedLine(const std::string& raw) {
@@ -43,7 +53,7 @@ std::string ParsedLine(const std::string& raw) {
         unsigned char first = static_cast<unsigned char>(raw[0]);
         unsigned char last = static_cast<unsigned char>(raw.back());
         if (first != ' ' && first < 0x80 && last > ' ' && last < 0x80) {
-            return std::string(TrimmedView(raw));
+            return std::string(TrimmedEnds(raw));
         }
     }
     return TrimLeft(TrimBlanks(raw));
@@ -104,6 +114,9 @@ int CompareName(std::string_view a, std::string_view b) {
         if ((ca | cb) >= 0x80) {
             return CompareText(a.substr(i), b.substr(i));
         }
+        if (ca == cb) {
+            continue;
+        }
         ca = FoldByte(ca);
         cb = FoldByte(cb);
         if (ca != cb) {
@@ -137,14 +150,21 @@ bool LineNamedAsNames(const std::string& line, std::string_view entry) {
 }
 
 // As long as both sides are ASCII the bytes decide it in one pass: an "=" in the line ends
-// its name, and names of different lengths differ.
+// its name, and names of different lengths differ. Equal runs of eight ASCII bytes without an
+// "=" pass at once.
 inline bool LineNamed(const std::string& line, std::string_view entry) {
     const size_t n = entry.size();
-    const size_t m = line.size();
-    for (size_t i = 0; i < n; ++i) {
-        if (i == m) {
-            return false; // the line holds no "="
+    const size_t k = std::min(n, line.size());
+    size_t i = 0;
+    for (uint64_t x, y; i + 8 <= k; i += 8) {
+        std::memcpy(&x, line.data() + i, 8);
+        std::memcpy(&y, entry.data() + i, 8);
+        const uint64_t eq = x ^ 0x3D3D3D3D3D3D3D3Dull; // a zero byte where x holds "="
+        if (x != y || ((x | ((eq - 0x0101010101010101ull) & ~eq)) & 0x8080808080808080ull) != 0) {
+            break;
         }
+    }
+    for (; i < k; ++i) {
         unsigned char a = static_cast<unsigned char>(line[i]);
         unsigned char b = static_cast<unsigned char>(entry[i]);
         if ((a | b) >= 0x80) {
@@ -154,7 +174,8 @@ inline bool LineNamed(const std::string& line, std::string_view entry) {
             return false;
         }
     }
-    return m > n && line[n] == '=';
+    // A line shorter than the entry holds no "=".
+    return k == n && line.size() > n && line[n] == '=';
 }
 } // namespace
 

@@ -176,6 +176,21 @@ private:
     size_t FPos = 0;
 };
 
+// A coordinate: short runs of digits (most of them) are whole numbers as they stand.
+double CoordinateOf(std::string_view S) {
+    if (!S.empty() && S.size() <= 9) {
+        int v = 0;
+        for (char c : S) {
+            if (c < '0' || c > '9') {
+                return StrToFloatDotDef(S, false, 0);
+            }
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    }
+    return StrToFloatDotDef(S, false, 0);
+}
+
 // "X<n> Y<n> Z<n>" as VectorToText3D writes it, where the scanner finds each letter at its
 // place; any other text goes through the scanner.
 TVector3D WrittenPoint(std::string_view S) {
@@ -189,7 +204,7 @@ TVector3D WrittenPoint(std::string_view S) {
         }
         const size_t from = ++pos;
         pos = NumberEnd(S, pos, true);
-        p[i] = StrToFloatDotDef(S.substr(from, pos - from), false, 0);
+        p[i] = CoordinateOf(S.substr(from, pos - from));
     }
     return pos == S.size() ? p : PointOf(std::string(S));
 }
