@@ -3,6 +3,7 @@
 #include "SysIniFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "SysLogger.h"
@@ -65,6 +66,13 @@ std::vector<std::string> LinesOf(const TStringList& list) {
         out.push_back(item.S);
     }
     return out;
+}
+
+// IntToStr of a count's index appended, without a text of its own.
+void AppendDecimal(std::string& s, int i) {
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof(digits), i).ptr;
+    s.append(digits, end);
 }
 
 std::vector<std::string> SplitWhite(std::string_view s) {
@@ -974,8 +982,12 @@ void TSysIniFile::ReadStringList(std::string_view section, std::string_view entr
     value.BeginUpdate();
     value.Clear();
     int n = ItemCount(section, e);
+    // One key text for all items, its number written over in place.
+    std::string key = e;
     for (int i = 0; i < n; ++i) {
-        value.Add(ReadString(section, e + IntToStr(i)));
+        key.resize(e.size());
+        AppendDecimal(key, i);
+        value.Add(ReadString(section, key));
     }
     value.EndUpdate();
 }
@@ -1000,8 +1012,11 @@ void TSysIniFile::ReadStringList(std::string_view section, TStringList& value) {
     value.BeginUpdate();
     value.Clear();
     int n = ItemCount(section, "N");
+    std::string key;
     for (int i = 0; i < n; ++i) {
-        value.Add(ReadString(section, IntToStr(i)));
+        key.clear();
+        AppendDecimal(key, i);
+        value.Add(ReadString(section, key));
     }
     value.EndUpdate();
 }

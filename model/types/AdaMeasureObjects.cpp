@@ -176,19 +176,24 @@ private:
     size_t FPos = 0;
 };
 
-// A coordinate: short runs of digits (most of them) are whole numbers as they stand.
-double CoordinateOf(std::string_view S) {
-    if (!S.empty() && S.size() <= 9) {
-        int v = 0;
-        for (char c : S) {
-            if (c < '0' || c > '9') {
-                return StrToFloatDotDef(S, false, 0);
-            }
-            v = v * 10 + (c - '0');
-        }
-        return v;
+// A short run of digits (most numbers of a line) is the whole number it spells out.
+bool TryDigits(std::string_view S, int& V) {
+    if (S.empty() || S.size() > 9) {
+        return false;
     }
-    return StrToFloatDotDef(S, false, 0);
+    V = 0;
+    for (char c : S) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        V = V * 10 + (c - '0');
+    }
+    return true;
+}
+
+double CoordinateOf(std::string_view S) {
+    int v;
+    return TryDigits(S, v) ? v : StrToFloatDotDef(S, false, 0);
 }
 
 // "X<n> Y<n> Z<n>" as VectorToText3D writes it, where the scanner finds each letter at its
@@ -211,7 +216,7 @@ TVector3D WrittenPoint(std::string_view S) {
 
 int IntOf(std::string_view S) {
     int v;
-    return TryStrToInt(S, v) ? v : 0;
+    return TryDigits(S, v) || TryStrToInt(S, v) ? v : 0;
 }
 
 // A name holding white space goes in double quotes, which the scanner reads as one value.
