@@ -3,6 +3,7 @@
 #include "SysIniFile.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "SysLogger.h"
@@ -23,8 +24,8 @@ bool LineName(const std::string& line, std::string_view& name) {
     return true;
 }
 
-// Trim without a copy: readers ask for thousands of entries.
-std::string_view TrimmedView(std::string_view s) {
+// Trim without a copy.
+std::string_view TrimmedEnds(std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n && static_cast<unsigned char>(s[i]) <= ' ') {
         ++i;
@@ -35,6 +36,16 @@ std::string_view TrimmedView(std::string_view s) {
     return s.substr(i, n - i);
 }
 
+// Readers ask for thousands of entries, mostly with names and values that hold no blank at
+// either end (the lines of a file, tab-indented, go to TrimmedEnds directly).
+inline std::string_view TrimmedView(std::string_view s) {
+    if (s.empty() || (static_cast<unsigned char>(s.front()) > ' ' &&
+                      static_cast<unsigned char>(s.back()) > ' ')) {
+        return s;
+    }
+    return TrimmedEnds(s);
+}
+
 // A line as the document holds it: blanks (with no-break spaces) trimmed at both ends, then
 // control characters at the start.
 std::string ParsedLine(const std::string& raw) {
@@ -43,7 +54,7 @@ std::string ParsedLine(const std::string& raw) {
         unsigned char first = static_cast<unsigned char>(raw[0]);
         unsigned char last = static_cast<unsigned char>(raw.back());
         if (first != ' ' && first < 0x80 && last > ' ' && last < 0x80) {
-            return std::string(TrimmedView(raw));
+            return std::string(TrimmedEnds(raw));
         }
     }
     return TrimLeft(TrimBlanks(raw));
@@ -55,6 +66,13 @@ std::vector<std::string> LinesOf(const TStringList& list) {
         out.push_back(item.S);
     }
     return out;
+}
+
+// IntToStr of a count's index appended, without a text of its own.
+void AppendDecimal(std::string& s, int i) {
+    char digits[12];
+    auto end = std::to_chars(digits, digits + sizeof(digits), i).ptr;
+    s.append(digits, end);
 }
 
 std::vector<std::string> SplitWhite(std::string_view s) {
@@ -104,6 +122,9 @@ int CompareName(std::string_view a, std::string_view b) {
         if ((ca | cb) >= 0x80) {
             return CompareText(a.substr(i), b.substr(i));
         }
+        if (ca == cb) {
+            continue;
+        }
         ca = FoldByte(ca);
         cb = FoldByte(cb);
         if (ca != cb) {
@@ -130,22 +151,39 @@ uint64_t NameHash(std::string_view s) {
     return h;
 }
 
-bool LineNamed(const std::string& line, std::string_view entry) {
-    const size_t n = entry.size();
-    if (n > 0 && !line.empty()) {
-        unsigned char a = static_cast<unsigned char>(line[0]);
-        unsigned char b = static_cast<unsigned char>(entry[0]);
-        // Two ASCII letters that differ decide it; the written case decides it at once.
-        if ((a | b) < 0x80 && FoldByte(a) != FoldByte(b)) {
-            return false;
-        }
-        if (line.size() > n && line[n] == '=' && std::memcmp(line.data(), entry.data(), n) == 0 &&
-            std::memchr(entry.data(), '=', n) == nullptr) {
-            return true;
-        }
-    }
+// The general rule: the line's name up to its first "=" compared without regard to case.
+bool LineNamedAsNames(const std::string& line, std::string_view entry) {
     std::string_view name;
     return LineName(line, name) && SameName(name, entry);
+}
+
+// As long as both sides are ASCII the bytes decide it in one pass: an "=" in the line ends
+// its name, and names of different lengths differ. Equal runs of eight ASCII bytes without an
+// "=" pass at once.
+inline bool LineNamed(const std::string& line, std::string_view entry) {
+    const size_t n = entry.size();
+    const size_t k = std::min(n, line.size());
+    size_t i = 0;
+    for (uint64_t x, y; i + 8 <= k; i += 8) {
+        std::memcpy(&x, line.data() + i, 8);
+        std::memcpy(&y, entry.data() + i, 8);
+        const uint64_t eq = x ^ 0x3D3D3D3D3D3D3D3Dull; // a zero byte where x holds "="
+        if (x != y || ((x | ((eq - 0x0101010101010101ull) & ~eq)) & 0x8080808080808080ull) != 0) {
+            break;
+        }
+    }
+    for (; i < k; ++i) {
+        unsigned char a = static_cast<unsigned char>(line[i]);
+        unsigned char b = static_cast<unsigned char>(entry[i]);
+        if ((a | b) >= 0x80) {
+            return LineNamedAsNames(line, entry);
+        }
+        if (a == '=' || (a != b && FoldByte(a) != FoldByte(b))) {
+            return false;
+        }
+    }
+    // A line shorter than the entry holds no "=".
+    return k == n && line.size() > n && line[n] == '=';
 }
 } // namespace
 
@@ -702,6 +740,13 @@ bool TSysIniFile::ReadBoolDef(std::string_view section, std::string_view entry, 
     if (!ReadView(section, entry, v)) {
         return def;
     }
+    // The written forms first: neither is a number.
+    if (v == "True") {
+        return true;
+    }
+    if (v == "False") {
+        return false;
+    }
     int64_t n;
     if (TryStrToInt64(v, n)) {
         return n == 0 ? false : (n == 1 ? true : def);
@@ -937,8 +982,12 @@ void TSysIniFile::ReadStringList(std::string_view section, std::string_view entr
     value.BeginUpdate();
     value.Clear();
     int n = ItemCount(section, e);
+    // One key text for all items, its number written over in place.
+    std::string key = e;
     for (int i = 0; i < n; ++i) {
-        value.Add(ReadString(section, e + IntToStr(i)));
+        key.resize(e.size());
+        AppendDecimal(key, i);
+        value.Add(ReadString(section, key));
     }
     value.EndUpdate();
 }
@@ -963,8 +1012,11 @@ void TSysIniFile::ReadStringList(std::string_view section, TStringList& value) {
     value.BeginUpdate();
     value.Clear();
     int n = ItemCount(section, "N");
+    std::string key;
     for (int i = 0; i < n; ++i) {
-        value.Add(ReadString(section, IntToStr(i)));
+        key.clear();
+        AppendDecimal(key, i);
+        value.Add(ReadString(section, key));
     }
     value.EndUpdate();
 }

@@ -1,6 +1,7 @@
 // The adaptation records of a design and their list: sections "Ada-%.2d", the older "RPS"
 // forms, templates, options, status and the derived properties.
 #include <cmath>
+#include <string>
 
 #include "BaseModelObjects.h"
 #include "SysGeom3D.h"
@@ -36,8 +37,15 @@ std::string TextOf(double Value, int Decimals) {
     return FloatToStrTrimmed(Value == 0 ? 0.0 : Value, Decimals);
 }
 
+// "Ada-%.2d", built directly for the ids a design holds: each adaptation names its section
+// and its folder, and a design holds hundreds.
 std::string FormatId(int Id) {
-    return SafeFormat("Ada-%.2d", {Id});
+    if (Id < 0) {
+        return SafeFormat("Ada-%.2d", {Id});
+    }
+    std::string s = Id < 10 ? "Ada-0" : "Ada-";
+    s += std::to_string(Id);
+    return s;
 }
 
 // The folder of a section's files beside the design file.

@@ -68,11 +68,28 @@ bool IsAsciiLetter(char C) {
     return u >= 'A' && u <= 'Z';
 }
 
+// The first letters of the item names: most letters of a value start none.
+bool StartsItemName(char U) {
+    switch (U) {
+    case 'F':
+    case 'L':
+    case 'M':
+    case 'O':
+    case 'P':
+    case 'S':
+    case 'T':
+    case 'V':
+        return true;
+    default:
+        return false;
+    }
+}
+
 // True when the scanner would find an item name inside the value (which follows "=" or a
 // quote, so its first character may start a name).
 bool HoldsItemName(std::string_view Value) {
     for (size_t i = 0; i < Value.size(); ++i) {
-        if (!IsAsciiLetter(Value[i]) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
+        if (!StartsItemName(UpperAscii(Value[i])) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
             continue;
         }
         for (std::string_view name : ItemNames) {
@@ -159,6 +176,26 @@ private:
     size_t FPos = 0;
 };
 
+// A short run of digits (most numbers of a line) is the whole number it spells out.
+bool TryDigits(std::string_view S, int& V) {
+    if (S.empty() || S.size() > 9) {
+        return false;
+    }
+    V = 0;
+    for (char c : S) {
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        V = V * 10 + (c - '0');
+    }
+    return true;
+}
+
+double CoordinateOf(std::string_view S) {
+    int v;
+    return TryDigits(S, v) ? v : StrToFloatDotDef(S, false, 0);
+}
+
 // "X<n> Y<n> Z<n>" as VectorToText3D writes it, where the scanner finds each letter at its
 // place; any other text goes through the scanner.
 TVector3D WrittenPoint(std::string_view S) {
@@ -172,14 +209,14 @@ TVector3D WrittenPoint(std::string_view S) {
         }
         const size_t from = ++pos;
         pos = NumberEnd(S, pos, true);
-        p[i] = StrToFloatDotDef(S.substr(from, pos - from), false, 0);
+        p[i] = CoordinateOf(S.substr(from, pos - from));
     }
     return pos == S.size() ? p : PointOf(std::string(S));
 }
 
 int IntOf(std::string_view S) {
     int v;
-    return TryStrToInt(S, v) ? v : 0;
+    return TryDigits(S, v) || TryStrToInt(S, v) ? v : 0;
 }
 
 // A name holding white space goes in double quotes, which the scanner reads as one value.
