@@ -596,31 +596,29 @@ void TOpenBinaryConvexFaces::CompileEnd() {
     EndGlxFacesLight();
 }
 
+std::int32_t TOpenBinaryConvexFaces::RoundedCount(float C) {
+    return RoundInt(C);
+}
+
 void TOpenBinaryConvexFaces::ReadFan(TVector3D& N3, std::vector<TVector3D>& Arr) {
     Arr.clear();
-    float c;
-    if (!TryNext(c)) {
+    const std::uint8_t* data = FData->Memory();
+    std::int64_t at = FData->Position();
+    std::int32_t n;
+    const bool face = NextFace(data, FData->Size(), at, n);
+    FData->SetPosition(at);
+    if (!face) {
         return;
     }
-    std::int32_t n = RoundInt(c);
-    if (n < 1 || FData->Remaining() / 4 < 3 + 3 * static_cast<std::int64_t>(n)) {
-        return;
-    }
-    // The whole record in one read: the exports walk every face of a library entry.
-    thread_local std::vector<float> buf;
-    const std::size_t values = 3 + 3 * static_cast<std::size_t>(n);
-    buf.resize(values);
-    FData->ReadBuffer(buf.data(), static_cast<std::int64_t>(values * sizeof(float)));
+    const std::uint8_t* r = data + at - (3 + 3 * static_cast<std::int64_t>(n)) * 4;
     for (std::size_t k = 0; k < 3; ++k) {
-        N3[k] = buf[k];
+        N3[k] = SingleAt(r, k);
     }
     Arr.resize(static_cast<std::size_t>(n));
-    const float* v = buf.data() + 3;
-    for (TVector3D& p : Arr) {
-        p[0] = v[0];
-        p[1] = v[1];
-        p[2] = v[2];
-        v += 3;
+    for (std::size_t i = 0; i < Arr.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            Arr[i][k] = SingleAt(r, 3 + 3 * i + k);
+        }
     }
 }
 

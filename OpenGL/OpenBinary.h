@@ -2,7 +2,9 @@
 // value stream; a list holds records and reads and writes the "OpenGL-Binary" file format.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,9 +205,46 @@ public:
     void FirstFan() { FData->Reset(); }
     // Arr empty at the end (or for a face count below 1).
     void ReadFan(TVector3D& N3, std::vector<TVector3D>& Arr);
+    // Every face from the start, read in place: Face(Count, Points) with the 3 * Count singles
+    // of its points (SingleAt), the stored normal skipped; it ends where ReadFan ends.
+    template <class F> void ForEachFace(F&& Face) {
+        const std::uint8_t* data = FData->Memory();
+        const std::int64_t size = FData->Size();
+        std::int64_t at = 0;
+        std::int32_t n;
+        while (NextFace(data, size, at, n)) {
+            Face(n, data + at - 12 * static_cast<std::int64_t>(n));
+        }
+        FData->SetPosition(at);
+    }
+    static float SingleAt(const std::uint8_t* Values, std::size_t I) {
+        float v;
+        std::memcpy(&v, Values + I * sizeof v, sizeof v);
+        return v;
+    }
     void DoSaveToStrings(TStringList& SL, std::int32_t TabLevel) override;
 
 private:
+    // Steps At over the next record (count, normal, N points); false where ReadFan gives no
+    // fan, At then past the count that ends it.
+    static bool NextFace(const std::uint8_t* Data, std::int64_t Size, std::int64_t& At,
+                         std::int32_t& N) {
+        if (Size - At < 4) {
+            return false;
+        }
+        const float c = SingleAt(Data + At, 0);
+        At += 4;
+        // Counts are whole numbers; only others need the rounding.
+        N = std::fabs(c) < 16777216.0F && static_cast<float>(static_cast<std::int32_t>(c)) == c
+                ? static_cast<std::int32_t>(c)
+                : RoundedCount(c);
+        if (N < 1 || (Size - At) / 4 < 3 + 3 * static_cast<std::int64_t>(N)) {
+            return false;
+        }
+        At += (3 + 3 * static_cast<std::int64_t>(N)) * 4;
+        return true;
+    }
+    static std::int32_t RoundedCount(float C);
     void DrawFaces();
     std::int32_t PCurrFace = 0;
     std::int32_t NCurrFace = 0;

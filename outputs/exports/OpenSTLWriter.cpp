@@ -1,7 +1,9 @@
 // The STL writer of the model exports.
 #include "OpenSTLWriter.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "DrawKernel.h"
 #include "OpenBinGL.Direct.h"
@@ -12,6 +14,7 @@
 #include "SysHNF3D.h"
 #include "SysSTL.h"
 #include "SysStream.h"
+#include "SysWin.h"
 
 QV_RTTI_CLASS(OpenSTLWriter, TOpenInterpreterSTL) {}
 QV_RTTI_CLASS(OpenSTLWriter, TSTLHandler) {}
@@ -23,13 +26,30 @@ TOpenInterpreterListClass TOpenInterpreterSTL::ListClassForMode() {
 
 // ---- face readers shared with the IGES writer ----
 
-void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan) {
-    Faces.FirstFan();
-    TVector3D n;
-    std::vector<TVector3D> fan;
-    for (Faces.ReadFan(n, fan); !fan.empty(); Faces.ReadFan(n, fan)) {
-        Fan(fan);
+namespace {
+// The points of a convex face as the face readers pass them.
+void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan) {
+    Fan.resize(static_cast<std::size_t>(N));
+    for (std::size_t i = 0; i < Fan.size(); ++i) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            Fan[i][k] = TOpenBinaryConvexFaces::SingleAt(Points, 3 * i + k);
+        }
     }
+}
+
+// DoubleToSingle, without the call for the values in the single's range.
+float Single(double V) {
+    return std::fabs(V) <= std::numeric_limits<float>::max() ? static_cast<float>(V)
+                                                             : DoubleToSingle(V);
+}
+} // namespace
+
+void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan) {
+    std::vector<TVector3D> fan;
+    Faces.ForEachFace([&](std::int32_t N, const std::uint8_t* Points) {
+        LoadFacePoints(N, Points, fan);
+        Fan(fan);
+    });
 }
 
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan) {
@@ -120,7 +140,11 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
     TOpenBinaryObject* obj = LibEntry->GetClasses(slot);
     const TFaceFan fan = [this](const std::vector<TVector3D>& P) { AddFan(P); };
     if (auto* faces = dynamic_cast<TOpenBinaryConvexFaces*>(obj)) {
-        ForEachConvexFace(*faces, fan);
+        // An entry's faces are the bulk of an export: read in place, no call per face.
+        faces->ForEachFace([this](std::int32_t N, const std::uint8_t* Points) {
+            LoadFacePoints(N, Points, FPoints);
+            AddFan(FPoints);
+        });
     } else if (auto* code = dynamic_cast<TOpenBinaryDirect*>(obj)) {
         TOpenInterpreterSTL ip;
         PlayIntoInterpreter(*code, ip);
@@ -141,36 +165,53 @@ void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
 }
 
 void TSTLHandler::Flush() {
-    if (!FPending.empty()) {
-        FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(FPending.size()));
-        FPending.clear();
+    if (FPendingBytes > 0) {
+        FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(FPendingBytes));
+        FPendingBytes = 0;
     }
 }
 
 void TSTLHandler::AddFan(const std::vector<TVector3D>& Points) {
-    constexpr std::size_t kFlushAt = 1 << 16;
-    TSysSTLFacet f;
-    ForEachFanTriangle(
-        Points, FTM, FPlaced,
-        [&](const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-            f.SetN3(N);
-            f.SetA3(A);
-            f.SetB3(B);
-            f.SetC3(C);
-            if (FSaveToText) {
-                f.SaveToAnsiStream(*FAnsiStream);
-            } else {
-                // The record as it lies in the file (little-endian, as on this platform).
-                const std::size_t at = FPending.size();
-                FPending.resize(at + 50);
-                std::memcpy(FPending.data() + at, f.FArr, sizeof f.FArr);
-                std::memcpy(FPending.data() + at + sizeof f.FArr, &f.FAttrCount, 2);
-                if (FPending.size() >= kFlushAt) {
-                    Flush();
-                }
-            }
-            ++FCount;
-        });
+    ForEachFanTriangle(Points, FPlacement, FPlaced,
+                       [this](const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                              const TVector3D& C) { AddFacet(N, A, B, C); });
+}
+
+void TSTLHandler::AddFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                           const TVector3D& C) {
+    if (FSaveToText) {
+        TSysSTLFacet f;
+        f.SetN3(N);
+        f.SetA3(A);
+        f.SetB3(B);
+        f.SetC3(C);
+        f.SaveToAnsiStream(*FAnsiStream);
+        ++FCount;
+        return;
+    }
+    // The stream gets the facets in writes of 64 KiB and more.
+    constexpr std::size_t kRecord = 50;
+    constexpr std::size_t kPendingSize = (65536 + kRecord - 1) / kRecord * kRecord;
+    if (FPending.empty()) {
+        FPending.resize(kPendingSize);
+    }
+    // The record as it lies in the file (little-endian, as on this platform): the twelve
+    // singles, stored one by one (a gathered copy would wait for them), then an attribute
+    // count of 0.
+    char* r = FPending.data() + FPendingBytes;
+    for (const TVector3D* v : {&N, &A, &B, &C}) {
+        for (std::size_t k = 0; k < 3; ++k, r += sizeof(float)) {
+            const float f = Single((*v)[k]);
+            std::memcpy(r, &f, sizeof f);
+        }
+    }
+    r[0] = 0;
+    r[1] = 0;
+    FPendingBytes += kRecord;
+    if (FPendingBytes == kPendingSize) {
+        Flush();
+    }
+    ++FCount;
 }
 
 void OpenSTLWriterInitialize() {}

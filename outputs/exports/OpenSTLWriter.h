@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "OpenInterpret.h"
@@ -41,21 +42,20 @@ void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan);
 // The positions of every face of an index list (groups ended by a negative index or the list's
 // end), as the vector set keeps them.
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan);
-// The fan around the first point of the points transformed by TM: Triangle (N, P0, Pi, Pi+1)
-// with the unit normal of their plane; fewer than three points give none. Placed keeps the
-// transformed points between calls.
+// The fan around the first point of the points transformed by TM (none: as they are):
+// Triangle (N, P0, Pi, Pi+1) with the unit normal of their plane; fewer than three points give
+// none. Placed keeps the transformed points between calls.
 template <class F>
-void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
+void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix* TM,
                         std::vector<TVector3D>& Placed, F&& Triangle) {
     if (Points.size() < 3) {
         return;
     }
-    // Most entries are written unplaced; they need no copy.
     const std::vector<TVector3D>* p = &Points;
-    if (!(TM == IdentityMatrix)) {
+    if (TM) {
         Placed.clear();
         for (const TVector3D& v : Points) {
-            Placed.push_back(TransformPoint3D(v, TM));
+            Placed.push_back(TransformPoint3D(v, *TM));
         }
         p = &Placed;
     }
@@ -63,6 +63,13 @@ void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
     for (std::size_t i = 1; i + 1 < q.size(); ++i) {
         Triangle(PlaneNormal3P(q[0], q[i], q[i + 1]), q[0], q[i], q[i + 1]);
     }
+}
+// Most entries are written unplaced; they need no copy.
+template <class F>
+void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix& TM,
+                        std::vector<TVector3D>& Placed, F&& Triangle) {
+    ForEachFanTriangle(Points, TM == IdentityMatrix ? nullptr : &TM, Placed,
+                       std::forward<F>(Triangle));
 }
 // Plays the byte code into the interpreter; the routing ends also when playing raises.
 void PlayIntoInterpreter(TOpenBinaryDirect& Code, TOpenInterpreterKernel& Interpreter);
@@ -83,7 +90,10 @@ public:
 
     // The entry's object of the current draw kernel's detail level, placed by TM.
     void CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntry) override;
-    void SetTM(const TMatrix& Value) override { FTM = Value; }
+    void SetTM(const TMatrix& Value) override {
+        FTM = Value;
+        FPlacement = FTM == IdentityMatrix ? nullptr : &FTM;
+    }
     const TMatrix& TM() const { return FTM; }
     std::uint32_t Count() const { return FCount; }
     bool SaveToText() const { return FSaveToText; }
@@ -96,6 +106,7 @@ private:
     void BeforeDestruction();
     // Binary facets gather in FPending and reach the stream in large writes.
     void AddFan(const std::vector<TVector3D>& Points);
+    void AddFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C);
     void Flush();
 
     TStream* FStream = nullptr;
@@ -104,8 +115,13 @@ private:
     std::uint32_t FCount = 0;
     std::int32_t FCountPosition = 0;
     TMatrix FTM = IdentityMatrix;
+    // FTM, or none for the identity.
+    const TMatrix* FPlacement = nullptr;
+    std::vector<TVector3D> FPoints;
     std::vector<TVector3D> FPlaced;
+    // Sized once; the first FPendingBytes are facets not yet written.
     std::vector<char> FPending;
+    std::size_t FPendingBytes = 0;
 };
 
 void OpenSTLWriterInitialize();
