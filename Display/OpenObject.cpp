@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
@@ -22,6 +24,16 @@ std::atomic<std::int32_t> CreationIdCounter{0};
 std::int32_t SavedCreationId = -1;
 int PickNameNesting = 0;
 std::uint32_t DrawSequence = 0;
+
+// An inverse not yet computed: most validations never read it, and inverting is the dearest
+// step of one. A real inverse of a placement never holds NaN in its last entry.
+constexpr std::size_t PendingSlot = 15;
+bool InversePending(const TMatrix& M) {
+    return std::isnan(M[PendingSlot]);
+}
+void MarkInversePending(TMatrix& M) {
+    M[PendingSlot] = std::numeric_limits<double>::quiet_NaN();
+}
 
 struct TOpenObjectUnit {
     std::unique_ptr<TOpenBufferedObject> PickVolume;
@@ -107,7 +119,8 @@ void TOpenObject::AssignFrom(const TCloneObject& Base, const std::string& NewNam
         FMakeDrawModes = src->FMakeDrawModes;
         SetColor(src->GetColor());
         FTM = src->FTM;
-        FTMI = src->FTMI;
+        // A valid source's pending inverse is that of the placement copied with it.
+        FTMI = InversePending(src->FTMI) && src->FValid ? InvertMatrix(src->FTM) : src->FTMI;
         FFlexData = src->FFlexData;
     }
 }
@@ -159,12 +172,19 @@ void TOpenObject::Rotate(const TVector3D& Axis, double AngleRad) {
 }
 
 void TOpenObject::SetTM(const TMatrix& M) {
+    // Without invalidation the inverse stays that of the placement replaced here.
+    if (FValid && InversePending(FTMI)) {
+        FTMI = InvertMatrix(FTM);
+    }
     FTM = M;
     TMChanged();
 }
 
 const TMatrix& TOpenObject::TMI() {
     MakeValid();
+    if (InversePending(FTMI)) {
+        FTMI = InvertMatrix(FTM);
+    }
     return FTMI;
 }
 
@@ -190,7 +210,7 @@ void TOpenObject::Invalidate() {
 }
 
 void TOpenObject::DoMakeValid() {
-    FTMI = InvertMatrix(FTM);
+    MarkInversePending(FTMI);
 }
 
 void TOpenObject::MakeValid() {

@@ -752,10 +752,17 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
     if (KonsoleCollisionList) {
         const double r = E->RasterMass();
         const double lim = r * r * r;
+        // The new element's box once, not once for every element of the list.
+        double em[3], ep[3];
+        for (int k = 0; k < 3; ++k) {
+            E->NMinusPlus(Axes[k], em[k], ep[k]);
+        }
         for (TQvElement* c : *KonsoleCollisionList) {
             bool overlap = true;
-            for (TQvAlign a : Axes) {
-                if (E->InnerDistance(*c, a) <= 0) {
+            for (int k = 0; k < 3; ++k) {
+                double cm, cp;
+                c->NMinusPlus(Axes[k], cm, cp);
+                if (TQvUtils::GetInnerDistance(em[k], ep[k], cm, cp) <= 0) {
                     overlap = false;
                     break;
                 }

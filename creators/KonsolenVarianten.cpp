@@ -50,8 +50,10 @@ std::string SortNumber(double V) {
     return buf;
 }
 
+// Also fills the lazily computed inverse placement, which a thread must not write either.
 void ValidateTree(TQvElement& E) {
     E.MakeValid();
+    E.TMI();
     for (int i = 0; i < E.ChildCount(); ++i) {
         if (TQvElement* c = E.Child(i)) {
             ValidateTree(*c);
@@ -705,12 +707,14 @@ void TKResList::CommonBuildParallel() {
         ValidateTree(*d);
         if (d->MasterQv()) {
             d->MasterQv()->MakeValid();
+            d->MasterQv()->TMI();
         }
     }
     ValidateTree(FModel->Adaptionen());
     if (KonsoleCollisionList) {
         for (TQvElement* e : *KonsoleCollisionList) {
             e->MakeValid();
+            e->TMI();
         }
     }
     FBreakCount = 0;
@@ -794,15 +798,20 @@ void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceI
 void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
     const int id = ++KResIdCounter;
     const int v = K.Variante();
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%2x", static_cast<unsigned>(v));
-    const std::string kname = SafeFormat("%d %s $%s (%s)", {id, K.ClassName(), std::string(hex),
-                                                            TKonsolenBauartHelper::InfoText(v)});
+    // Most variants fail: the name is only made for a result or a listed line.
+    auto kname = [&] {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "%2x", static_cast<unsigned>(v));
+        return SafeFormat("%d %s $%s (%s)", {id, K.ClassName(), std::string(hex),
+                                             TKonsolenBauartHelper::InfoText(v)});
+    };
     K.GetNext();
     ++FNVarChecked;
     if (K.Error()) {
-        ListingAdd(
-            SafeFormat("%s%s Variante=%s Error=%s", {"  ", kname, K.DirVarText(), K.ErrorText()}));
+        if (FListing) {
+            ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",
+                                  {"  ", kname(), K.DirVarText(), K.ErrorText()}));
+        }
         return;
     }
     if (K.KLTemp().empty()) {
@@ -810,13 +819,13 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
     }
     const bool connected = K.IsConnected();
     auto res = std::make_unique<TKRes>();
-    res->Initialize(id, Source, K.KLTemp(), kname, v);
+    res->Initialize(id, Source, K.KLTemp(), kname(), v);
     res->SetSourceIndex(SourceIndex);
     res->SetVAResult(connected || IsKitProfile(FKonsolenFC->Profil()) ? varOk
                                                                       : varOkButNotConnected);
     if (FListing) {
         ListingAdd(SafeFormat("%s%s Variante=%s IsConnected=%s",
-                              {"  ", kname, K.DirVarText(), BoolText(connected)}));
+                              {"  ", res->KName(), K.DirVarText(), BoolText(connected)}));
         double sum = 0;
         for (TQvElement* e : *res->KL()) {
             const double g = TKonsole::WeightOf(*e);

@@ -2,7 +2,9 @@
 // adaptation's frame connector, then dropped when occupied or colliding.
 #include "FrameDock.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "QvQuader.h"
 #include "SysGeom3D.h"
@@ -70,6 +72,78 @@ public:
 private:
     TQvElement& FE;
 };
+
+const TQvTagSet NoCollisionTags{tgNoCollision, tgTempNoCollision};
+
+// The box around everything of an element that a collision test reads: its first volume
+// item, which the contact test of an element without volume uses, and all its volume items.
+struct TLeafBox {
+    TQvElement* E = nullptr;
+    TVector3D Lo{}, Hi{};
+};
+
+TLeafBox BoxOf(TQvElement& E) {
+    E.MakeValid();
+    TLeafBox b{&E, E.MinVector(), E.MaxVector()};
+    for (const auto& item : E.VolumeList()) {
+        const TVector3D lo{item->CX(), item->CY(), item->CZ()};
+        const TVector3D hi{item->DX(), item->DY(), item->DZ()};
+        for (int k = 0; k < 3; ++k) {
+            b.Lo[k] = std::min(b.Lo[k], lo[k]);
+            b.Hi[k] = std::max(b.Hi[k], hi[k]);
+        }
+    }
+    return b;
+}
+
+// The collision leaves below one root in the order of the collision list, each with its box:
+// collected once for all docks, so that a dock is tested only against leaves near it.
+class TRootLeaves {
+public:
+    explicit TRootLeaves(TQvElement& Root) { Collect(Root); }
+
+    // What a collision list of the dock against the root holds, in its order.
+    template <class Fn> void ForCollisions(TQvDock& D, Fn&& Hit) const {
+        const TLeafBox d = BoxOf(D);
+        // Far beyond any tolerance of the box, contact and volume tests.
+        const double m = 1 + 2 * EpsOrientation;
+        for (const TLeafBox& l : FLeaves) {
+            bool near = true;
+            for (int k = 0; k < 3 && near; ++k) {
+                near = l.Lo[k] <= d.Hi[k] + m && d.Lo[k] <= l.Hi[k] + m;
+            }
+            if (near && l.E != &D && D.Collision(l.E) && !Hit(*l.E)) {
+                return;
+            }
+        }
+    }
+
+private:
+    void Collect(TQvElement& E) {
+        if (E.Tagged(NoCollisionTags)) {
+            return;
+        }
+        if (!E.IsContainer()) {
+            FLeaves.push_back(BoxOf(E));
+            return;
+        }
+        for (int i = 0; i < E.ChildCount(); ++i) {
+            if (TQvElement* c = E.Child(i)) {
+                Collect(*c);
+            }
+        }
+    }
+    std::vector<TLeafBox> FLeaves;
+};
+
+std::vector<TRootLeaves> LeavesOf(TQvListe& Roots) {
+    std::vector<TRootLeaves> res;
+    res.reserve(static_cast<std::size_t>(Roots.Count()));
+    for (int i = 0; i < Roots.Count(); ++i) {
+        res.emplace_back(*Roots.GetElement(i));
+    }
+    return res;
+}
 
 class TFrameDockSearch {
 public:
@@ -169,23 +243,30 @@ private:
             FModel.CreateContainerList(TGetQvContainerSet{gacKonsolen, gacAdaptionen});
         const std::unique_ptr<TQvListe> a =
             FModel.CreateElementList(gacAdaptionen, TQvAdaptation::StaticClass());
+        if (Candidates.empty()) {
+            return;
+        }
+        const std::vector<TRootLeaves> fl = LeavesOf(*f), kl = LeavesOf(*k), al = LeavesOf(*a);
         // Each dock leaves the candidates before it is judged, so an error frees none twice.
         for (TQvDock*& slot : Candidates) {
             std::unique_ptr<TQvDock> d(std::exchange(slot, nullptr));
-            if (Acceptable(*d, *f, *k, *a)) {
+            if (Acceptable(*d, fl, kl, al)) {
                 Res.Add(std::move(d));
             }
         }
         Candidates.clear();
     }
 
-    static bool Acceptable(TQvDock& D, TQvListe& F, TQvListe& K, TQvListe& A) {
+    static bool Acceptable(TQvDock& D, const std::vector<TRootLeaves>& F,
+                           const std::vector<TRootLeaves>& K, const std::vector<TRootLeaves>& A) {
         TQvElement* master = D.MasterQv();
         if (master && master->Tagged(tgIsOccupied)) {
             return false;
         }
-        for (int i = 0; i < F.Count(); ++i) {
-            if (!TQvElement::TListX::CreateCollisionList(D, *F.GetElement(i))->empty()) {
+        for (const TRootLeaves& r : F) {
+            bool hit = false;
+            r.ForCollisions(D, [&](TQvElement&) { return !(hit = true); });
+            if (hit) {
                 return false;
             }
         }
@@ -193,13 +274,12 @@ private:
     }
 
     // A dock touches nothing but its own master below the roots of the list.
-    static bool OnlyMasterCollides(TQvDock& D, TQvListe& Roots) {
-        for (int i = 0; i < Roots.Count(); ++i) {
-            const auto hits = TQvElement::TListX::CreateCollisionList(D, *Roots.GetElement(i));
-            for (TQvElement* e : *hits) {
-                if (e != D.MasterQv()) {
-                    return false;
-                }
+    static bool OnlyMasterCollides(TQvDock& D, const std::vector<TRootLeaves>& Roots) {
+        bool other = false;
+        for (const TRootLeaves& r : Roots) {
+            r.ForCollisions(D, [&](TQvElement& E) { return !(other = &E != D.MasterQv()); });
+            if (other) {
+                return false;
             }
         }
         return true;

@@ -2,6 +2,7 @@
 #include "QvVolume.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 
@@ -385,19 +386,22 @@ void TQvVolumeItem::MakeGlobalBox() {
     TGlobalBox& g = FGlobalBox;
     g.FXX = o[0], g.FYY = o[1], g.FZZ = o[2];
     const TLocalBox& b = FLocalBox;
-    std::vector<TVector3D> corners;
+    // On the stack: a box is made at every validation of an element.
+    std::array<TVector3D, 8> corners;
+    std::size_t n = 0;
     if (FState == sNonOrtho) {
         for (double x : {b.HCX, b.HDX}) {
             for (double y : {b.HCY, b.HDY}) {
                 for (double z : {b.HCZ, b.HDZ}) {
-                    corners.push_back({x, y, z});
+                    corners[n++] = {x, y, z};
                 }
             }
         }
     } else {
-        corners = {HC(), HD()};
+        corners[n++] = HC();
+        corners[n++] = HD();
     }
-    for (std::size_t i = 0; i < corners.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         const TVector3D r = SubtractVector3D(RoundVector6(TransformPoint3D(corners[i], FTM)), o);
         if (i == 0) {
             g.FCX = g.FDX = r[0], g.FCY = g.FDY = r[1], g.FCZ = g.FDZ = r[2];

@@ -3,7 +3,11 @@
 #include "QvQuader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <map>
+#include <tuple>
 
 #include "OpenBinGL.h"
 #include "QvDocks.h"
@@ -351,6 +355,18 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
     std::string pattern;
     const bool zuk = InRange(Profil(), apZUKMin, apZUKMax);
     const bool yrx = InRange(Profil(), apYRXMin, apYRXMax);
+    // Without a pattern the texts follow from the kind, the profile, the raster and the
+    // height alone: the console search makes thousands of cuboids of a few of these.
+    using TMemoKey = std::tuple<int, TQvProfile, std::uint64_t, std::uint64_t>;
+    thread_local std::map<TMemoKey, TFlexParams> memo;
+    const TMemoKey key{static_cast<int>(FSubType), Profil(), std::bit_cast<std::uint64_t>(r),
+                       std::bit_cast<std::uint64_t>(Hei())};
+    if (!zuk && !yrx) {
+        if (auto it = memo.find(key); it != memo.end()) {
+            P = it->second;
+            return true;
+        }
+    }
     if (InRange(Profil(), apQEMMin, apQEMMax)) {
         flexKind = "Stack3";
     } else if (zuk || yrx) {
@@ -373,6 +389,12 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
     P.BaseParams = SafeFormat("Kind=%s Base=%s Normalize=True", {flexKind, "25"});
     P.IndiParams = SafeFormat("Raster=%s Bottom=0 Top=%s Pattern=", {N3(r), N3(Hei())}) + "\"" +
                    pattern + "\"";
+    if (!zuk && !yrx) {
+        if (memo.size() >= 4096) {
+            memo.clear();
+        }
+        memo.emplace(key, P);
+    }
     return true;
 }
 
