@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -111,6 +112,16 @@ TDrawShiftState ShiftOf(Qt::MouseButtons Buttons, Qt::KeyboardModifiers M) {
 }
 
 } // namespace
+
+void PrepareViewerDocking(QWidget& Window) {
+    if (!CanRender()) {
+        return;
+    }
+    // Hidden, it never makes a context of its own.
+    auto* composition = new QOpenGLWidget(&Window);
+    composition->setObjectName("ViewerComposition");
+    composition->hide();
+}
 
 TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory Factory,
                                QWidget* Parent)

@@ -34,6 +34,11 @@ private:
     bool FRightAlt = false;
 };
 
+// Readies a window into which viewers dock after its first show: it composes OpenGL views from
+// that show on, so Qt need not make its window anew at the first docking. Nothing where the
+// viewers do not draw.
+void PrepareViewerDocking(QWidget& Window);
+
 class TViewerFormGui : public QWidget {
 public:
     using TCoreFactory = std::function<std::unique_ptr<TViewerForm>(

@@ -24,6 +24,7 @@
 #include "FMFMain.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
+#include "FViewer.Gui.h"
 #include "SysJobScheduler.h"
 #include "GestalterCmdLine.h"
 #include "GestalterMain.Gui.h"
@@ -137,6 +138,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     FAdaTableAlive = FAdaTable;
     SetUnlessGiven(FCompanions.AdaptationTable, &FAdaTable->Form());
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    PrepareViewerDocking(*FWindow);
     FInfo->SetMainForm(FWindow.get());
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
     if (QWidget* page = FToolbox->Page(Toolbox::tabRPS)) {
