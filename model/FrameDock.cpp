@@ -73,8 +73,6 @@ private:
     TQvElement& FE;
 };
 
-const TQvTagSet NoCollisionTags{tgNoCollision, tgTempNoCollision};
-
 // The box around everything of an element that a collision test reads: its first volume
 // item, which the contact test of an element without volume uses, and all its volume items.
 struct TLeafBox {
@@ -100,7 +98,12 @@ TLeafBox BoxOf(TQvElement& E) {
 // collected once for all docks, so that a dock is tested only against leaves near it.
 class TRootLeaves {
 public:
-    explicit TRootLeaves(TQvElement& Root) { Collect(Root); }
+    explicit TRootLeaves(TQvElement& Root) {
+        const auto leaves = TQvElement::TListX::PrepareCollisionList(Root);
+        for (TQvElement* e : *leaves) {
+            FLeaves.push_back(BoxOf(*e));
+        }
+    }
 
     // What a collision list of the dock against the root holds, in its order.
     template <class Fn> void ForCollisions(TQvDock& D, Fn&& Hit) const {
@@ -119,20 +122,6 @@ public:
     }
 
 private:
-    void Collect(TQvElement& E) {
-        if (E.Tagged(NoCollisionTags)) {
-            return;
-        }
-        if (!E.IsContainer()) {
-            FLeaves.push_back(BoxOf(E));
-            return;
-        }
-        for (int i = 0; i < E.ChildCount(); ++i) {
-            if (TQvElement* c = E.Child(i)) {
-                Collect(*c);
-            }
-        }
-    }
     std::vector<TLeafBox> FLeaves;
 };
 

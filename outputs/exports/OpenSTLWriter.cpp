@@ -26,8 +26,6 @@ TOpenInterpreterListClass TOpenInterpreterSTL::ListClassForMode() {
 
 // ---- face readers shared with the IGES writer ----
 
-namespace {
-// The points of a convex face as the face readers pass them.
 void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan) {
     Fan.resize(static_cast<std::size_t>(N));
     for (std::size_t i = 0; i < Fan.size(); ++i) {
@@ -37,20 +35,13 @@ void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVec
     }
 }
 
+namespace {
 // DoubleToSingle, without the call for the values in the single's range.
 float Single(double V) {
     return std::fabs(V) <= std::numeric_limits<float>::max() ? static_cast<float>(V)
                                                              : DoubleToSingle(V);
 }
 } // namespace
-
-void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan) {
-    std::vector<TVector3D> fan;
-    Faces.ForEachFace([&](std::int32_t N, const std::uint8_t* Points) {
-        LoadFacePoints(N, Points, fan);
-        Fan(fan);
-    });
-}
 
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan) {
     std::vector<TVector3D> face;
@@ -138,13 +129,9 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
         break;
     }
     TOpenBinaryObject* obj = LibEntry->GetClasses(slot);
-    const TFaceFan fan = [this](const std::vector<TVector3D>& P) { AddFan(P); };
+    const auto fan = [this](const std::vector<TVector3D>& P) { AddFan(P); };
     if (auto* faces = dynamic_cast<TOpenBinaryConvexFaces*>(obj)) {
-        // An entry's faces are the bulk of an export: read in place, no call per face.
-        faces->ForEachFace([this](std::int32_t N, const std::uint8_t* Points) {
-            LoadFacePoints(N, Points, FPoints);
-            AddFan(FPoints);
-        });
+        ForEachConvexFace(*faces, fan);
     } else if (auto* code = dynamic_cast<TOpenBinaryDirect*>(obj)) {
         TOpenInterpreterSTL ip;
         PlayIntoInterpreter(*code, ip);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "OpenBinary.h"
 #include "OpenInterpret.h"
 #include "QvBase.h"
 #include "RtlClasses.h"
@@ -33,12 +34,20 @@ public:
     void glxCallMacro(std::int32_t) override {}
 };
 
-class TOpenBinaryConvexFaces;
 class TOpenBinaryDirect;
 using TFaceFan = std::function<void(const std::vector<TVector3D>&)>;
 
-// The faces of a convex-face record, rewound first; the stored normals are not used.
-void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, const TFaceFan& Fan);
+// The N points of a convex face as the record holds them (3 * N singles).
+void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan);
+// The faces of a convex-face record, read in place from its start; the stored normals are not
+// used. Fan(Points) is called once a face: an entry's faces are the bulk of an export.
+template <class F> void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, F&& Fan) {
+    std::vector<TVector3D> fan;
+    Faces.ForEachFace([&](std::int32_t N, const std::uint8_t* Points) {
+        LoadFacePoints(N, Points, fan);
+        Fan(fan);
+    });
+}
 // The positions of every face of an index list (groups ended by a negative index or the list's
 // end), as the vector set keeps them.
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan);
@@ -117,7 +126,6 @@ private:
     TMatrix FTM = IdentityMatrix;
     // FTM, or none for the identity.
     const TMatrix* FPlacement = nullptr;
-    std::vector<TVector3D> FPoints;
     std::vector<TVector3D> FPlaced;
     // Sized once; the first FPendingBytes are facets not yet written.
     std::vector<char> FPending;

@@ -359,9 +359,10 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
     // height alone: the console search makes thousands of cuboids of a few of these.
     using TMemoKey = std::tuple<int, TQvProfile, std::uint64_t, std::uint64_t>;
     thread_local std::map<TMemoKey, TFlexParams> memo;
+    const bool memoised = !zuk && !yrx;
     const TMemoKey key{static_cast<int>(FSubType), Profil(), std::bit_cast<std::uint64_t>(r),
                        std::bit_cast<std::uint64_t>(Hei())};
-    if (!zuk && !yrx) {
+    if (memoised) {
         if (auto it = memo.find(key); it != memo.end()) {
             P = it->second;
             return true;
@@ -389,7 +390,7 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
     P.BaseParams = SafeFormat("Kind=%s Base=%s Normalize=True", {flexKind, "25"});
     P.IndiParams = SafeFormat("Raster=%s Bottom=0 Top=%s Pattern=", {N3(r), N3(Hei())}) + "\"" +
                    pattern + "\"";
-    if (!zuk && !yrx) {
+    if (memoised) {
         if (memo.size() >= 4096) {
             memo.clear();
         }
