@@ -2,7 +2,14 @@
 // writer against a plain loop writing the same 50-byte facets to a memory stream, and the IGES
 // writer against the STL text writer. The entry and the baseline's facets are made once,
 // outside the timing; each iteration writes into a fresh memory stream.
+//
+// The allocator's thresholds are fixed for the whole run. Left to adjust themselves, they made
+// a stream's memory come back from the heap or fresh from the system (a page fault every 4 KiB)
+// by the order of the benchmarks and the streams' growth steps alone: the plain loop took 1.2 ms
+// after the writer had run and 35 ms on its own. Fixed, every stream's memory is reused from
+// the heap on both sides, and the ratios compare the writers' own work.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <array>
 #include <cstring>
@@ -23,6 +30,12 @@
 
 namespace {
 constexpr int kTriangles = 100000;
+
+const bool kAllocatorFixed = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return true;
+}();
 
 struct TFixture {
     TFixture() {

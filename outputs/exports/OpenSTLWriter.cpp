@@ -29,9 +29,10 @@ TOpenInterpreterListClass TOpenInterpreterSTL::ListClassForMode() {
 void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan) {
     Fan.resize(static_cast<std::size_t>(N));
     for (std::size_t i = 0; i < Fan.size(); ++i) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            Fan[i][k] = TOpenBinaryConvexFaces::SingleAt(Points, 3 * i + k);
-        }
+        const std::size_t at = 3 * i;
+        Fan[i] = {TOpenBinaryConvexFaces::SingleAt(Points, at),
+                  TOpenBinaryConvexFaces::SingleAt(Points, at + 1),
+                  TOpenBinaryConvexFaces::SingleAt(Points, at + 2)};
     }
 }
 
@@ -69,6 +70,12 @@ void PlayIntoInterpreter(TOpenBinaryDirect& Code, TOpenInterpreterKernel& Interp
 
 // ---- TSTLHandler ----
 
+namespace {
+constexpr std::size_t kRecord = 50;
+// The stream gets the facets in writes of 64 KiB and more.
+constexpr std::size_t kPendingSize = (65536 + kRecord - 1) / kRecord * kRecord;
+} // namespace
+
 TSTLHandler::TSTLHandler(TStream& _Stream, bool _SaveToText) : FSaveToText(_SaveToText) {
     if (FSaveToText) {
         FAnsiStream = &dynamic_cast<TStringStream&>(_Stream);
@@ -98,6 +105,8 @@ void TSTLHandler::AfterConstruction() {
     FCountPosition = static_cast<std::int32_t>(FStream->Position());
     const std::uint8_t zero[4] = {};
     FStream->WriteBuffer(zero, 4);
+    FBatch.resize(kBatchSize);
+    FPending.resize(kPendingSize);
 }
 
 void TSTLHandler::BeforeDestruction() {
@@ -131,7 +140,22 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
     TOpenBinaryObject* obj = LibEntry->GetClasses(slot);
     const auto fan = [this](const std::vector<TVector3D>& P) { AddFan(P); };
     if (auto* faces = dynamic_cast<TOpenBinaryConvexFaces*>(obj)) {
-        ForEachConvexFace(*faces, fan);
+        if (!FSaveToText && !FPlacement) {
+            // The bulk of a binary export: the corners straight from the record's singles.
+            faces->ForEachFace([this](std::int32_t N, const std::uint8_t* Points) {
+                const auto at = [Points](std::size_t I) {
+                    return TVector3D{TOpenBinaryConvexFaces::SingleAt(Points, 3 * I),
+                                     TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 1),
+                                     TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 2)};
+                };
+                const TVector3D first = at(0);
+                for (std::size_t i = 1; i + 1 < static_cast<std::size_t>(N); ++i) {
+                    AddCorners(first, at(i), at(i + 1));
+                }
+            });
+        } else {
+            ForEachConvexFace(*faces, fan);
+        }
     } else if (auto* code = dynamic_cast<TOpenBinaryDirect*>(obj)) {
         TOpenInterpreterSTL ip;
         PlayIntoInterpreter(*code, ip);
@@ -152,52 +176,90 @@ void TSTLHandler::WriteFan(const std::vector<TVector3D>& Points) {
 }
 
 void TSTLHandler::Flush() {
+    WriteBatch();
+    WritePending();
+}
+
+void TSTLHandler::WritePending() {
     if (FPendingBytes > 0) {
         FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(FPendingBytes));
         FPendingBytes = 0;
     }
 }
 
-void TSTLHandler::AddFan(const std::vector<TVector3D>& Points) {
-    ForEachFanTriangle(Points, FPlacement, FPlaced,
-                       [this](const TVector3D& N, const TVector3D& A, const TVector3D& B,
-                              const TVector3D& C) { AddFacet(N, A, B, C); });
+namespace {
+
+inline void CastSingles(const TVector3D& V, float* F) {
+    F[0] = static_cast<float>(V[0]);
+    F[1] = static_cast<float>(V[1]);
+    F[2] = static_cast<float>(V[2]);
 }
 
-void TSTLHandler::AddFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B,
-                           const TVector3D& C) {
-    if (FSaveToText) {
-        TSysSTLFacet f;
-        f.SetN3(N);
-        f.SetA3(A);
-        f.SetB3(B);
-        f.SetC3(C);
-        f.SaveToAnsiStream(*FAnsiStream);
-        ++FCount;
-        return;
-    }
-    // The stream gets the facets in writes of 64 KiB and more.
-    constexpr std::size_t kRecord = 50;
-    constexpr std::size_t kPendingSize = (65536 + kRecord - 1) / kRecord * kRecord;
-    if (FPending.empty()) {
-        FPending.resize(kPendingSize);
-    }
-    // The record as it lies in the file (little-endian, as on this platform): the twelve
-    // singles, stored one by one (a gathered copy would wait for them), then an attribute
-    // count of 0.
-    char* r = FPending.data() + FPendingBytes;
-    for (const TVector3D* v : {&N, &A, &B, &C}) {
-        for (std::size_t k = 0; k < 3; ++k, r += sizeof(float)) {
-            const float f = Single((*v)[k]);
-            std::memcpy(r, &f, sizeof f);
+// The record as it lies in the file (little-endian, as on this platform): the twelve singles,
+// then an attribute count of 0. The cast is the single DoubleToSingle gives except beyond the
+// single's range: a unit normal never lies there, nor do corners read from singles and written
+// unplaced; only other corners need the check.
+inline void StoreRecord(char* R, const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                        const TVector3D& C, bool CheckCorners) {
+    float f[12];
+    CastSingles(N, f);
+    CastSingles(A, f + 3);
+    CastSingles(B, f + 6);
+    CastSingles(C, f + 9);
+    if (CheckCorners) {
+        const TVector3D* v[3] = {&A, &B, &C};
+        for (std::size_t k = 0; k < 9; ++k) {
+            f[3 + k] = Single((*v[k / 3])[k % 3]);
         }
     }
-    r[0] = 0;
-    r[1] = 0;
-    FPendingBytes += kRecord;
-    if (FPendingBytes == kPendingSize) {
-        Flush();
+    std::memcpy(R, f, sizeof f);
+    R[48] = 0;
+    R[49] = 0;
+}
+} // namespace
+
+void TSTLHandler::AddFan(const std::vector<TVector3D>& Points) {
+    if (FSaveToText) {
+        ForEachFanTriangle(Points, FPlacement, FPlaced,
+                           [this](const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                                  const TVector3D& C) { AddTextFacet(N, A, B, C); });
+        return;
     }
+    FBatchUnbounded = true;
+    ForEachFanCorners(Points, FPlacement, FPlaced,
+                      [this](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                          AddCorners(A, B, C);
+                      });
+}
+
+// The normals of a whole batch first: one facet's square root and divisions need not wait for
+// the previous facet's record to be stored.
+void TSTLHandler::WriteBatch() {
+    std::array<TVector3D, kBatchSize> normals;
+    for (std::size_t i = 0; i < FBatchCount; ++i) {
+        const auto& t = FBatch[i];
+        normals[i] = PlaneNormal3P(t[0], t[1], t[2]);
+    }
+    for (std::size_t i = 0; i < FBatchCount; ++i) {
+        const auto& t = FBatch[i];
+        StoreRecord(FPending.data() + FPendingBytes, normals[i], t[0], t[1], t[2], FBatchUnbounded);
+        FPendingBytes += kRecord;
+        if (FPendingBytes == kPendingSize) {
+            WritePending();
+        }
+    }
+    FBatchCount = 0;
+    FBatchUnbounded = false;
+}
+
+void TSTLHandler::AddTextFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                               const TVector3D& C) {
+    TSysSTLFacet f;
+    f.SetN3(N);
+    f.SetA3(A);
+    f.SetB3(B);
+    f.SetC3(C);
+    f.SaveToAnsiStream(*FAnsiStream);
     ++FCount;
 }
 

@@ -2,6 +2,7 @@
 // the facets of one binary or text STL file.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -52,11 +53,11 @@ template <class F> void ForEachConvexFace(TOpenBinaryConvexFaces& Faces, F&& Fan
 // end), as the vector set keeps them.
 void ForEachIndexedFace(const TSysIndexedVectors& Faces, const TFaceFan& Fan);
 // The fan around the first point of the points transformed by TM (none: as they are):
-// Triangle (N, P0, Pi, Pi+1) with the unit normal of their plane; fewer than three points give
-// none. Placed keeps the transformed points between calls.
+// Corners(P0, Pi, Pi+1); fewer than three points give none. Placed keeps the transformed
+// points between calls.
 template <class F>
-void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix* TM,
-                        std::vector<TVector3D>& Placed, F&& Triangle) {
+void ForEachFanCorners(const std::vector<TVector3D>& Points, const TMatrix* TM,
+                       std::vector<TVector3D>& Placed, F&& Corners) {
     if (Points.size() < 3) {
         return;
     }
@@ -70,8 +71,17 @@ void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix* TM,
     }
     const std::vector<TVector3D>& q = *p;
     for (std::size_t i = 1; i + 1 < q.size(); ++i) {
-        Triangle(PlaneNormal3P(q[0], q[i], q[i + 1]), q[0], q[i], q[i + 1]);
+        Corners(q[0], q[i], q[i + 1]);
     }
+}
+// The same fan as Triangle(N, P0, Pi, Pi+1) with the unit normal of their plane.
+template <class F>
+void ForEachFanTriangle(const std::vector<TVector3D>& Points, const TMatrix* TM,
+                        std::vector<TVector3D>& Placed, F&& Triangle) {
+    ForEachFanCorners(Points, TM, Placed,
+                      [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                          Triangle(PlaneNormal3P(A, B, C), A, B, C);
+                      });
 }
 // Most entries are written unplaced; they need no copy.
 template <class F>
@@ -100,6 +110,7 @@ public:
     // The entry's object of the current draw kernel's detail level, placed by TM.
     void CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntry) override;
     void SetTM(const TMatrix& Value) override {
+        WriteBatch(); // the facets gathered so far were placed by the old matrix
         FTM = Value;
         FPlacement = FTM == IdentityMatrix ? nullptr : &FTM;
     }
@@ -113,9 +124,21 @@ public:
 private:
     void AfterConstruction();
     void BeforeDestruction();
-    // Binary facets gather in FPending and reach the stream in large writes.
+    // Binary facets gather in FBatch, then as records in FPending, which reaches the stream
+    // in large writes.
     void AddFan(const std::vector<TVector3D>& Points);
-    void AddFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B, const TVector3D& C);
+    void AddCorners(const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+        FBatch[FBatchCount++] = {A, B, C};
+        ++FCount;
+        if (FBatchCount == kBatchSize) {
+            WriteBatch();
+        }
+    }
+    void WriteBatch();
+    void WritePending();
+    static constexpr std::size_t kBatchSize = 256;
+    void AddTextFacet(const TVector3D& N, const TVector3D& A, const TVector3D& B,
+                      const TVector3D& C);
     void Flush();
 
     TStream* FStream = nullptr;
@@ -127,6 +150,13 @@ private:
     // FTM, or none for the identity.
     const TMatrix* FPlacement = nullptr;
     std::vector<TVector3D> FPlaced;
+    // Corners of facets whose normals are not made yet; sized at the start of a binary file,
+    // the first FBatchCount used.
+    std::vector<std::array<TVector3D, 3>> FBatch;
+    std::size_t FBatchCount = 0;
+    // Some corner of the batch may lie beyond the single's range (not read from singles, or
+    // placed).
+    bool FBatchUnbounded = false;
     // Sized once; the first FPendingBytes are facets not yet written.
     std::vector<char> FPending;
     std::size_t FPendingBytes = 0;

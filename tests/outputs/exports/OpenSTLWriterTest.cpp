@@ -2,7 +2,9 @@
 // detail level, what byte code adds, and files read back through the kernel's STL reader.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "ExportsTestSupport.h"
 #include "GlxTestSupport.h"
@@ -98,6 +100,59 @@ TEST_F(StlWriter, QuadrilateralBecomesAFanPlacedByTheMatrix) {
     ASSERT_TRUE(reader.Execute(parsed));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_TRUE(IsFacet(back[1], {0, 0, 0}, {2, 1, 0}, {0, 1, 0}, {0, 0, 1}));
+}
+
+// Unplaced entries take a path of their own; their bytes are those of the same fans written one
+// by one, over more facets than one batch holds, a fan of five points, a face without area and
+// corners at the single's limit. Placed or given beyond that limit, a corner becomes infinite.
+TEST_F(StlWriter, UnplacedEntriesWriteTheBytesOfTheirFans) {
+    std::vector<std::vector<TVector3D>> faces;
+    for (int i = 0; i < 150; ++i) {
+        faces.push_back({{i * 0.1, 0, 0}, {i * 0.1 + 1, 0.3, 0.5}, {i * 0.1, 1, -0.25}});
+    }
+    faces.push_back({{0, 0, 0}, {2, 0, 0}, {3, 1, 1}, {2, 2, 0}, {0, 2, 0}});
+    faces.push_back({{1, 1, 1}, {1, 1, 1}, {1, 1, 1}});
+    faces.push_back({{3.4e38, 0, 0}, {-3.4e38, 1, 0}, {0, 0, 3.4e38}});
+    auto e = ConvexFacesEntry(faces);
+    TMemoryStream direct, fans;
+    {
+        TSTLHandler h(direct, false);
+        h.CallItem("E", e.get());
+        EXPECT_EQ(h.Count(), 155u);
+    }
+    {
+        TSTLHandler h(fans, false);
+        for (const auto& f : faces) {
+            std::vector<TVector3D> singles;
+            for (const TVector3D& v : f) {
+                singles.push_back(
+                    {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])});
+            }
+            h.WriteFan(singles);
+        }
+    }
+    EXPECT_EQ(direct.Data(), fans.Data());
+
+    TMemoryStream placed;
+    {
+        TSTLHandler h(placed, false);
+        h.SetTM(TCreateMatrix::TXYZ(1e38, 0, 0));
+        h.CallItem("E", ConvexFacesEntry({faces.back()}).get());
+    }
+    const auto f = Facets(placed, 84);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_EQ(f[0].A3()[0], std::numeric_limits<double>::infinity());
+    EXPECT_TRUE(std::isfinite(f[0].B3()[0])) << f[0].B3()[0];
+
+    TMemoryStream wide;
+    {
+        TSTLHandler h(wide, false);
+        h.WriteFan({{1e39, 0, 0}, {-1e39, 1, 0}, {0, 0, 1}});
+    }
+    const auto w = Facets(wide, 84);
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(w[0].A3()[0], std::numeric_limits<double>::infinity());
+    EXPECT_EQ(w[0].B3()[0], -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(StlWriter, WhatAddsNoFacet) {
