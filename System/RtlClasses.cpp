@@ -877,13 +877,30 @@ std::string LoadFileBytes(const std::string& fileName) {
 }
 
 bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
-    try {
-        bytes = LoadFileBytes(fileName);
-        return true;
-    } catch (const EStreamError&) {
-        bytes.clear();
+    // Straight from the descriptor: a stream's buffer asks the system twice more for a small
+    // file, and callers ask for many of them.
+    bytes.clear();
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        bytes.resize(static_cast<size_t>(std::max<off_t>(st.st_size, 0)));
+        bytes.resize(static_cast<size_t>(
+            TransferAll(::read, fd, bytes.data(), static_cast<int64_t>(bytes.size()))));
+    }
+    // whatever came since
+    char buf[65536];
+    for (int64_t n; (n = TransferAll(::read, fd, buf, sizeof buf)) > 0;) {
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 namespace {

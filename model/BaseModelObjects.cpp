@@ -355,8 +355,8 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
     }
 }
 
-void BaseModelObjects::WriteOwnIniFile(const std::string& FileName,
-                                       const std::function<void(TSysIniFile&)>& Write) {
+bool BaseModelObjects::OwnIniFileUnchanged(const std::string& FileName,
+                                           const std::function<void(TSysIniFile&)>& Write) {
     // Text that is equal to the file's after a parse and the writes over it gives no save in
     // WriteIniFile either; anything else (other owners' lines, another layout) goes there.
     TSysIniFile alone;
@@ -365,11 +365,8 @@ void BaseModelObjects::WriteOwnIniFile(const std::string& FileName,
     alone.SaveToText(text);
     std::string bytes;
     // ASCII is its own Windows-1252 form.
-    if (TryLoadFileBytes(FileName, bytes) &&
-        (IsAscii(text) ? bytes == text : bytes == EncodeText(text, TTextEncoding::Ansi))) {
-        return;
-    }
-    WriteIniFile(FileName, Write);
+    return TryLoadFileBytes(FileName, bytes) &&
+           (IsAscii(text) ? bytes == text : bytes == EncodeText(text, TTextEncoding::Ansi));
 }
 
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {
