@@ -796,9 +796,10 @@ void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
     if (!s) {
         return;
     }
-    std::string line;
-    line.reserve(ent.size() + 1 + value.size());
-    line.append(ent).append("=").append(value);
+    std::string line(ent.size() + 1 + value.size(), '=');
+    std::copy(ent.begin(), ent.end(), line.begin());
+    std::copy(value.begin(), value.end(),
+              line.begin() + static_cast<std::ptrdiff_t>(ent.size() + 1));
     s->Put(ent, std::move(line));
     FChanged = true;
 }

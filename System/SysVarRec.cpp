@@ -180,7 +180,10 @@ std::string FixedText(double Value, int Decimals, bool Thousands) {
     if (Thousands) {
         body = GroupThousands(body);
     }
-    return minus ? "-" + body : body;
+    if (minus) {
+        body.insert(0, 1, '-');
+    }
+    return body;
 }
 
 std::string UnsignedText(std::uint64_t V, unsigned Base) {
