@@ -122,9 +122,9 @@ std::string GroupThousands(const std::string& Body) {
     return r;
 }
 
-// |Value| in units of the last place, as the digits round it, where the product alone can
-// tell: the digits hold |Value| to 5e-17 of it and the product to 1.2e-16, so only a product
-// that close to a half may round another way.
+// |Value| in units of the last place as its 17 significant digits round, where the product
+// alone can tell: those digits hold |Value| to 5e-17 of it and the product to 1.2e-16, so only
+// a product that close to a half may round the other way.
 bool TryFixedUnits(double Value, int Decimals, std::uint64_t& Units) {
     static constexpr double Scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (Decimals < 0 || Decimals > 9) {

@@ -358,7 +358,7 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
 bool BaseModelObjects::OwnIniFileUnchanged(const std::string& FileName,
                                            const std::function<void(TSysIniFile&)>& Write) {
     // Text that is equal to the file's after a parse and the writes over it gives no save in
-    // WriteIniFile either; anything else (other owners' lines, another layout) goes there.
+    // WriteIniFile either; anything else (other owners' lines, another layout) is left to it.
     TSysIniFile alone;
     Write(alone);
     std::string text;
