@@ -314,7 +314,9 @@ void TSysIniFile::TSection::Put(std::string_view entry, std::string line) {
         Add(std::move(line));
         return;
     }
-    Lines.push_back(std::move(line));
+    // An empty line filled after: a third caller of push_back would keep the compiler from
+    // inlining it into Parse.
+    Lines.emplace_back().swap(line);
     if ((FUsed + 1) * 2 > FSlots.size()) {
         Grow();
         size_t mask = FSlots.size() - 1;
