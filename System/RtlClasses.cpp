@@ -877,13 +877,39 @@ std::string LoadFileBytes(const std::string& fileName) {
 }
 
 bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
-    try {
-        bytes = LoadFileBytes(fileName);
-        return true;
-    } catch (const EStreamError&) {
-        bytes.clear();
+    // Straight from the descriptor, in one read where the size holds: a stream asks the system
+    // three times more for a small file, and callers ask for many of them.
+    bytes.clear();
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         return false;
     }
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return false;
+        }
+        // One byte more than the size: a read that stops at the size has met the end.
+        const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
+        bytes.resize(size + 1);
+        ssize_t n;
+        do {
+            n = ::read(fd, bytes.data(), bytes.size());
+        } while (n < 0 && errno == EINTR);
+        bytes.resize(static_cast<size_t>(std::max<ssize_t>(n, 0)));
+        if (n >= 0 && static_cast<size_t>(n) == size) {
+            ::close(fd);
+            return true;
+        }
+    }
+    // whatever came since
+    char buf[65536];
+    for (int64_t n; (n = TransferAll(::read, fd, buf, sizeof buf)) > 0;) {
+        bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 namespace {

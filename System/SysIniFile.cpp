@@ -207,11 +207,11 @@ void TSysIniFile::TSection::BuildIndex() {
 
 // The slot of the entry, or the empty slot where it would go.
 size_t TSysIniFile::TSection::Probe(std::string_view name, uint64_t hash) const {
-    uint64_t tag = hash & 0xFFFFFFFF00000000ull;
+    uint32_t tag = static_cast<uint32_t>(hash);
     size_t mask = FSlots.size() - 1;
     for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
         uint64_t slot = FSlots[k];
-        if (slot == 0 || ((slot & 0xFFFFFFFF00000000ull) == tag &&
+        if (slot == 0 || (static_cast<uint32_t>(slot >> 32) == tag &&
                           LineNamed(Lines[(slot & 0xFFFFFFFFull) - 1], name))) {
             return k;
         }
@@ -227,14 +227,29 @@ void TSysIniFile::TSection::Enter(size_t index) {
     uint64_t hash = NameHash(name);
     uint64_t& slot = FSlots[Probe(name, hash)];
     if (slot == 0) {
-        slot = (hash & 0xFFFFFFFF00000000ull) | (index + 1);
+        slot = (hash << 32) | (index + 1);
         ++FUsed;
     } else {
         FRepeated = true;
     }
 }
 
-int TSysIniFile::TSection::Find(std::string_view entry) {
+void TSysIniFile::TSection::Grow() {
+    std::vector<uint64_t> old(FSlots.size() * 2, 0);
+    old.swap(FSlots);
+    size_t mask = FSlots.size() - 1;
+    for (uint64_t slot : old) {
+        if (slot != 0) {
+            size_t k = static_cast<size_t>(slot >> 32) & mask;
+            while (FSlots[k] != 0) {
+                k = (k + 1) & mask;
+            }
+            FSlots[k] = slot;
+        }
+    }
+}
+
+inline int TSysIniFile::TSection::Lookup(std::string_view entry, uint64_t& hash, size_t& empty) {
     if (!FIndexed) {
         BuildIndex();
     }
@@ -249,8 +264,11 @@ int TSysIniFile::TSection::Find(std::string_view entry) {
         // Without repeated names the line found is the entry's only one.
         found = FNext;
     } else {
-        uint64_t slot = FSlots[Probe(entry, NameHash(entry))];
+        hash = NameHash(entry);
+        size_t k = Probe(entry, hash);
+        uint64_t slot = FSlots[k];
         if (slot == 0) {
+            empty = k;
             return -1;
         }
         found = static_cast<size_t>((slot & 0xFFFFFFFFull) - 1);
@@ -259,16 +277,55 @@ int TSysIniFile::TSection::Find(std::string_view entry) {
     return static_cast<int>(found);
 }
 
+int TSysIniFile::TSection::Find(std::string_view entry) {
+    uint64_t hash;
+    size_t empty;
+    return Lookup(entry, hash, empty);
+}
+
 void TSysIniFile::TSection::Add(std::string line) {
     Lines.push_back(std::move(line));
     if (!FIndexed) {
         return;
     }
-    if (FSlots.empty() ? Lines.size() > LinearLines : (FUsed + 1) * 2 > FSlots.size()) {
-        BuildIndex();
-    } else if (!FSlots.empty()) {
-        Enter(Lines.size() - 1);
+    if (FSlots.empty()) {
+        if (Lines.size() > LinearLines) {
+            BuildIndex();
+        }
+        return;
     }
+    if ((FUsed + 1) * 2 > FSlots.size()) {
+        Grow();
+    }
+    Enter(Lines.size() - 1);
+}
+
+void TSysIniFile::TSection::Put(std::string_view entry, std::string line) {
+    uint64_t hash = 0;
+    size_t empty = std::string::npos;
+    int i = Lookup(entry, hash, empty);
+    if (i >= 0) {
+        Replace(static_cast<size_t>(i), std::move(line));
+        return;
+    }
+    // An entry holding "=" names its line by the part before; only the others take the slot
+    // their lookup ended on, without a second hash and probe.
+    if (empty == std::string::npos || entry.find('=') != std::string_view::npos) {
+        Add(std::move(line));
+        return;
+    }
+    // An empty line filled after: a third caller of push_back would keep the compiler from
+    // inlining it into Parse.
+    Lines.emplace_back().swap(line);
+    if ((FUsed + 1) * 2 > FSlots.size()) {
+        Grow();
+        size_t mask = FSlots.size() - 1;
+        for (empty = static_cast<size_t>(hash) & mask; FSlots[empty] != 0;
+             empty = (empty + 1) & mask) {
+        }
+    }
+    FSlots[empty] = (hash << 32) | Lines.size();
+    ++FUsed;
 }
 
 void TSysIniFile::TSection::Replace(size_t index, std::string line) {
@@ -366,6 +423,45 @@ void TSysIniFile::SaveToStrings(TStringList& list) {
     BuildText(list);
     list.EndUpdate();
     FChanged = false;
+}
+
+size_t TSysIniFile::SaveToText(std::string& text) {
+    // A string list's Text: every line followed by CR LF.
+    const size_t tab = FTabFormated ? 1 : 0;
+    size_t size = 0, lines = 0;
+    for (const auto& section : FSections) {
+        if (!section->Lines.empty()) {
+            size += section->Name.size() + 4;
+            for (const auto& line : section->Lines) {
+                size += tab + line.size() + 2;
+            }
+            lines += 1 + section->Lines.size();
+        }
+    }
+    text.resize(size);
+    char* p = text.data();
+    auto put = [&p](std::string_view s) {
+        std::memcpy(p, s.data(), s.size());
+        p += s.size();
+    };
+    for (const auto& section : FSections) {
+        if (section->Lines.empty()) {
+            continue;
+        }
+        *p++ = '[';
+        put(section->Name);
+        put("]\r\n");
+        for (const auto& line : section->Lines) {
+            if (tab) {
+                *p++ = '\t';
+            }
+            put(line);
+            *p++ = '\r';
+            *p++ = '\n';
+        }
+    }
+    FChanged = false;
+    return lines;
 }
 
 void TSysIniFile::LoadFromFile(const std::string& fileName) {
@@ -695,22 +791,18 @@ void TSysIniFile::CheckWrite(std::string_view section) const {
 }
 
 void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
-                            const std::string& value) {
+                            std::string_view value) {
     std::string_view sec = TrimmedView(section), ent = TrimmedView(entry);
     CheckWrite(sec);
     TSection* s = SelectSection(sec);
     if (!s) {
         return;
     }
-    std::string line;
-    line.reserve(ent.size() + 1 + value.size());
-    line.append(ent).append("=").append(value);
-    int i = s->Find(ent);
-    if (i >= 0) {
-        s->Replace(static_cast<size_t>(i), std::move(line));
-    } else {
-        s->Add(std::move(line));
-    }
+    std::string line(ent.size() + 1 + value.size(), '=');
+    std::copy(ent.begin(), ent.end(), line.begin());
+    std::copy(value.begin(), value.end(),
+              line.begin() + static_cast<std::ptrdiff_t>(ent.size() + 1));
+    s->Put(ent, std::move(line));
     FChanged = true;
 }
 
@@ -718,12 +810,12 @@ void TSysIniFile::WriteString(std::string_view section, std::string_view entry,
                               std::string_view value) {
     QV_ASSERT_MSG(!TrimmedView(entry).empty(),
                   "Leerer Eintrag nicht erlaubt [" + Trim(section) + "] (" + FFilename + ")");
-    WriteLine(section, entry, Trim(value));
+    WriteLine(section, entry, TrimmedView(value));
 }
 
 void TSysIniFile::WriteNonEmptyString(std::string_view section, std::string_view entry,
                                       std::string_view value) {
-    if (!Trim(value).empty()) {
+    if (!TrimmedView(value).empty()) {
         WriteString(section, entry, value);
     }
 }
@@ -968,11 +1060,20 @@ void TSysIniFile::WriteStringList(std::string_view section, std::string_view ent
                                   const TStringList& value) {
     std::string e = Trim(entry);
     WriteInteger(section, e, value.Count());
+    // One key text for all items, its number written over in place.
+    std::string key = e;
     for (int i = 0; i < value.Count(); ++i) {
-        WriteString(section, e + IntToStr(i), value[i]);
+        key.resize(e.size());
+        AppendDecimal(key, i);
+        WriteString(section, key, value[i]);
     }
-    for (int i = value.Count(); EntryExists(section, e + IntToStr(i)); ++i) {
-        DeleteEntry(section, e + IntToStr(i));
+    for (int i = value.Count();; ++i) {
+        key.resize(e.size());
+        AppendDecimal(key, i);
+        if (!EntryExists(section, key)) {
+            break;
+        }
+        DeleteEntry(section, key);
     }
 }
 
@@ -1003,8 +1104,11 @@ void TSysIniFile::DeleteStringList(std::string_view section, std::string_view en
 void TSysIniFile::WriteStringList(std::string_view section, const TStringList& value) {
     EraseSection(section);
     WriteInteger(section, "N", value.Count());
+    std::string key;
     for (int i = 0; i < value.Count(); ++i) {
-        WriteString(section, IntToStr(i), value[i]);
+        key.clear();
+        AppendDecimal(key, i);
+        WriteString(section, key, value[i]);
     }
 }
 

@@ -44,6 +44,9 @@ public:
     void SaveToFile(const std::string& fileName);
     void SaveToStream(TStream& stream);
     void SaveToStrings(TStringList& list);
+    // The text SaveToStrings' list gives as Text(), built in one string; returns the number of
+    // lines that list would hold.
+    size_t SaveToText(std::string& text);
     void LoadFromFile(const std::string& fileName);
     void LoadFromStream(TStream& stream);
     void LoadFromStrings(const TStringList& list);
@@ -197,6 +200,8 @@ private:
         // The first line of the entry, -1 when there is none.
         int Find(std::string_view entry);
         void Add(std::string line);
+        // Writes the line of the entry over its first line, else adds it.
+        void Put(std::string_view entry, std::string line);
         // The new line names the same entry as the old one.
         void Replace(size_t index, std::string line);
         void Erase(size_t index);
@@ -204,9 +209,14 @@ private:
         void BuildIndex();
 
     private:
+        // Find, telling for an entry missing from the index the empty slot where it would go.
+        int Lookup(std::string_view entry, uint64_t& hash, size_t& empty);
         void Enter(size_t index);
         size_t Probe(std::string_view name, uint64_t hash) const;
-        // open addressing: the name's hash in the high half, line number + 1 in the low
+        // Doubles the table; each slot holds where its probe starts, so slots move as they are.
+        void Grow();
+        // open addressing: the low half of the name's hash (where its probe starts) in the high
+        // half, line number + 1 in the low
         std::vector<uint64_t> FSlots;
         size_t FUsed = 0;
         bool FIndexed = false;
@@ -229,7 +239,7 @@ private:
     bool ReadView(std::string_view section, std::string_view entry, std::string_view& value);
     std::string ReadTrimmed(std::string_view section, std::string_view entry,
                             const std::string& def, bool& found);
-    void WriteLine(std::string_view section, std::string_view entry, const std::string& value);
+    void WriteLine(std::string_view section, std::string_view entry, std::string_view value);
     void CheckWrite(std::string_view section) const;
     template <size_t N>
     void ReadNumbers(std::string_view section, std::string_view entry, double (&out)[N]);

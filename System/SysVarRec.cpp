@@ -122,17 +122,68 @@ std::string GroupThousands(const std::string& Body) {
     return r;
 }
 
+// |Value| in units of the last place as its 17 significant digits round, where the product
+// alone can tell: those digits hold |Value| to 5e-17 of it and the product to 1.2e-16, so only
+// a product that close to a half may round the other way.
+bool TryFixedUnits(double Value, int Decimals, std::uint64_t& Units) {
+    static constexpr double Scales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (Decimals < 0 || Decimals > 9) {
+        return false;
+    }
+    const double scaled = std::fabs(Value) * Scales[Decimals];
+    if (!(scaled < 1e15)) {
+        return false;
+    }
+    const double whole = std::floor(scaled);
+    const double frac = scaled - whole;
+    if (std::fabs(frac - 0.5) <= scaled * 1e-15) {
+        return false;
+    }
+    Units = static_cast<std::uint64_t>(whole) + (frac > 0.5 ? 1 : 0);
+    return true;
+}
+
+// The integer part and Decimals fraction digits of Units, without sign.
+std::string FixedUnitsBody(std::uint64_t Units, int Decimals) {
+    char buf[32];
+    char* p = buf + sizeof(buf);
+    for (int i = 0; i < Decimals; ++i) {
+        *--p = static_cast<char>('0' + Units % 10);
+        Units /= 10;
+    }
+    if (Decimals > 0) {
+        *--p = '.';
+    }
+    do {
+        *--p = static_cast<char>('0' + Units % 10);
+        Units /= 10;
+    } while (Units != 0);
+    return std::string(p, buf + sizeof(buf));
+}
+
 std::string FixedText(double Value, int Decimals, bool Thousands) {
     if (!std::isfinite(Value)) {
         return NonFiniteText(Value);
     }
-    TDigits x = ToDigits(Value);
-    RoundDigits(x, x.Point + Decimals);
-    std::string body = FixedBody(x, Decimals);
+    std::string body;
+    bool minus;
+    std::uint64_t units;
+    if (TryFixedUnits(Value, Decimals, units)) {
+        body = FixedUnitsBody(units, Decimals);
+        minus = std::signbit(Value) && units != 0;
+    } else {
+        TDigits x = ToDigits(Value);
+        RoundDigits(x, x.Point + Decimals);
+        body = FixedBody(x, Decimals);
+        minus = x.Neg && !x.D.empty();
+    }
     if (Thousands) {
         body = GroupThousands(body);
     }
-    return x.Neg && !x.D.empty() ? "-" + body : body;
+    if (minus) {
+        body.insert(0, 1, '-');
+    }
+    return body;
 }
 
 std::string UnsignedText(std::uint64_t V, unsigned Base) {

@@ -445,17 +445,16 @@ std::string FormatFloatAligned(double Value, int IntWidth, int Decimals, bool Sh
     std::size_t p = s.find('.');
     bool allZero = true;
     if (Decimals > 0 && p != std::string::npos) {
-        for (std::size_t i = s.size(); i > p + 1; --i) {
-            if (s[i - 1] != '0') {
-                allZero = false;
-                break;
-            }
-            if (TrimZeros) {
-                if (IntWidth == 0) {
-                    s.erase(i - 1, 1);
-                } else {
-                    s[i - 1] = ' ';
-                }
+        std::size_t end = s.size();
+        while (end > p + 1 && s[end - 1] == '0') {
+            --end;
+        }
+        allZero = end == p + 1;
+        if (TrimZeros) {
+            if (IntWidth == 0) {
+                s.resize(end);
+            } else {
+                std::fill(s.begin() + static_cast<std::ptrdiff_t>(end), s.end(), ' ');
             }
         }
     }
@@ -469,7 +468,7 @@ std::string FormatFloatAligned(double Value, int IntWidth, int Decimals, bool Sh
             s[p] = ' ';
         }
     }
-    std::string sign;
+    std::string_view sign;
     if (allZero && isZero) {
         if (ShowSign) {
             sign = "±";

@@ -760,14 +760,18 @@ void TAdaptationList::WriteToIniFile(TSysIniFile& Ini) const {
             continue; // a document in memory has no folder for the face-cut files
         }
         std::string dir = AdaFolderOf(Ini, a->RefId());
+        // Most adaptations are unchanged when a design is saved: their face-cut files are
+        // saved only when their text differs. A file read lies in a folder; only a save needs
+        // the folder looked at.
+        const std::string file = CombinePath(dir, "FaceCut.ini");
+        auto write = [a](TSysIniFile& Ini) { a->FaceCutData.WriteToIniFile(Ini); };
+        if (BaseModelObjects::OwnIniFileUnchanged(file, write)) {
+            continue;
+        }
         if (FileExists(dir) && !FolderExists(dir)) {
             throw TBaseModel::eMinor(SafeFormat("cannot create folder \"%s\"", {dir}));
         }
-        // Most adaptations are unchanged when a design is saved: their face-cut files are
-        // saved only when their text differs.
-        BaseModelObjects::WriteOwnIniFile(CombinePath(dir, "FaceCut.ini"), [a](TSysIniFile& Ini) {
-            a->FaceCutData.WriteToIniFile(Ini);
-        });
+        BaseModelObjects::WriteIniFile(file, write);
     }
     Ini.WriteString("Ada", "Sequence", ids.AsString());
 }

@@ -36,6 +36,22 @@ int BuildNumber() {
     return GetAppVersionInfo().BuildNumber();
 }
 
+size_t LineFeeds(std::string_view Text) {
+    size_t n = 0;
+    for (size_t p = Text.find('\n'); p != std::string_view::npos; p = Text.find('\n', p + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+bool IsAscii(std::string_view Text) {
+    unsigned char bits = 0;
+    for (char c : Text) {
+        bits |= static_cast<unsigned char>(c);
+    }
+    return bits < 0x80;
+}
+
 // Each line translated on its own, then joined with carriage returns.
 std::string TranslatedLines(std::initializer_list<const char*> Lines) {
     std::string res;
@@ -328,29 +344,29 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
                                     const std::function<void(TSysIniFile&)>& Write) {
     const bool existed = FileExists(FileName);
     TSysIniFile ini(FileName, TSysIniFile::iReadWrite);
-    TStringList before, after;
-    ini.SaveToStrings(before);
+    std::string before, after;
+    const size_t lines = ini.SaveToText(before);
     Write(ini);
-    ini.SaveToStrings(after);
-    if (!existed || !after.Equals(before)) {
+    // Equal texts of as many lines hold equal lines when each line feed ends a line. A loaded
+    // document holds none inside a line, so one that a write put there makes the lines differ.
+    if (!existed || ini.SaveToText(after) != lines || after != before ||
+        LineFeeds(after) != lines) {
         ini.SaveToFile(FileName);
     }
 }
 
-void BaseModelObjects::WriteOwnIniFile(const std::string& FileName,
-                                       const std::function<void(TSysIniFile&)>& Write) {
+bool BaseModelObjects::OwnIniFileUnchanged(const std::string& FileName,
+                                           const std::function<void(TSysIniFile&)>& Write) {
     // Text that is equal to the file's after a parse and the writes over it gives no save in
-    // WriteIniFile either; anything else (other owners' lines, another layout) goes there.
+    // WriteIniFile either; anything else (other owners' lines, another layout) is left to it.
     TSysIniFile alone;
     Write(alone);
-    TStringList lines;
-    alone.SaveToStrings(lines);
+    std::string text;
+    alone.SaveToText(text);
     std::string bytes;
-    if (TryLoadFileBytes(FileName, bytes) &&
-        bytes == EncodeText(lines.Text(), TTextEncoding::Ansi)) {
-        return;
-    }
-    WriteIniFile(FileName, Write);
+    // ASCII is its own Windows-1252 form.
+    return TryLoadFileBytes(FileName, bytes) &&
+           (IsAscii(text) ? bytes == text : bytes == EncodeText(text, TTextEncoding::Ansi));
 }
 
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {

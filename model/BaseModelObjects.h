@@ -420,9 +420,10 @@ namespace BaseModelObjects {
 // Writes into an ini file through Write and saves it (atomically) only when its text changed
 // or it is new; an exception from Write leaves the file as it was.
 void WriteIniFile(const std::string& FileName, const std::function<void(TSysIniFile&)>& Write);
-// The same for a file whose owner writes all of it: when its bytes are already the text that
-// Write gives alone, it is neither parsed nor saved.
-void WriteOwnIniFile(const std::string& FileName, const std::function<void(TSysIniFile&)>& Write);
+// For a file whose owner writes all of it: its bytes are already the text that Write gives
+// alone, so it needs neither a parse nor a save.
+bool OwnIniFileUnchanged(const std::string& FileName,
+                         const std::function<void(TSysIniFile&)>& Write);
 } // namespace BaseModelObjects
 
 // The program-wide model list, from start to exit.

@@ -275,13 +275,50 @@ TAdaMeasureItem::TAdaMeasureItem() : P1(NaNPoint), P2(NaNPoint), P3(NaNPoint) {}
 TAdaMeasureItem::~TAdaMeasureItem() = default;
 
 std::string TAdaMeasureItem::GetText() const {
-    return SafeFormat(
-        "VD=%d VR=%d VAR=%d TOP=%d MT=%d LT=%d LP=%d FR1=%s FR2=%s FR3=%s FP1=\"%s\" "
-        "FP2=\"%s\" FP3=\"%s\" TRUEVAL=%s OUTVAL=%s OFF=%s PS=\"%s\" SS=\"%s\" TS=\"%s\"",
-        {static_cast<int>(View), VRot, Varia, Kolbrin, static_cast<int>(MeasureType),
-         static_cast<int>(LineType), static_cast<int>(LabelPos), RefNameText(R1), RefNameText(R2),
-         RefNameText(R3), PointText(P1), PointText(P2), PointText(P3), FloatToStrDec3(MTrueValue),
-         FloatToStrDec3(MOutValue), FloatToStrDec3(Off), PreStr, SufStr, TolStr});
+    // Items in the order of ItemNames, the texts in double quotes where marked.
+    const int ints[] = {static_cast<int>(View),
+                        VRot,
+                        Varia,
+                        Kolbrin,
+                        static_cast<int>(MeasureType),
+                        static_cast<int>(LineType),
+                        static_cast<int>(LabelPos)};
+    const std::string texts[] = {RefNameText(R1),
+                                 RefNameText(R2),
+                                 RefNameText(R3),
+                                 PointText(P1),
+                                 PointText(P2),
+                                 PointText(P3),
+                                 FloatToStrDec3(MTrueValue),
+                                 FloatToStrDec3(MOutValue),
+                                 FloatToStrDec3(Off),
+                                 PreStr,
+                                 SufStr,
+                                 TolStr};
+    const bool quoted[] = {false, false, false, true, true, true,
+                           false, false, false, true, true, true};
+    std::string s;
+    s.reserve(160);
+    for (size_t i = 0; i < std::size(ItemNames); ++i) {
+        if (i > 0) {
+            s += ' ';
+        }
+        s += ItemNames[i];
+        s += '=';
+        if (i < std::size(ints)) {
+            s += IntToStr(ints[i]);
+            continue;
+        }
+        const size_t t = i - std::size(ints);
+        if (quoted[t]) {
+            s += '"';
+        }
+        s += texts[t];
+        if (quoted[t]) {
+            s += '"';
+        }
+    }
+    return s;
 }
 
 void TAdaMeasureItem::SetText(const std::string& Text) {

@@ -342,6 +342,31 @@ TEST(TFileStream, OtherStreamsSeeTheFileAsItIs) {
     EXPECT_EQ(writer.Size(), 12);
 }
 
+// TryLoadFileBytes reads what LoadFileBytes reads, and says false where that raises.
+TEST(TryLoadFileBytes, GivesTheBytesOrFalseLikeLoadFileBytes) {
+    TTempFolder tmp;
+    std::string big(200000, '\0');
+    for (size_t i = 0; i < big.size(); ++i) {
+        big[i] = static_cast<char>(i * 7 % 251);
+    }
+    WriteTextFile(tmp / "empty.bin", "");
+    WriteTextFile(tmp / "big.bin", big);
+    WriteTextFile(tmp / "d/inner.txt", "x");
+    const std::pair<std::string, bool> cases[] = {{tmp / "empty.bin", true},
+                                                  {tmp / "big.bin", true},
+                                                  {tmp / "d", false},
+                                                  {tmp / "missing.bin", false},
+                                                  {tmp / "d/inner.txt/x", false}};
+    for (const auto& [file, readable] : cases) {
+        std::string bytes = "left over";
+        ASSERT_EQ(TryLoadFileBytes(file, bytes), readable) << file;
+        EXPECT_EQ(bytes, readable ? LoadFileBytes(file) : "") << file;
+        if (!readable) {
+            EXPECT_THROW(LoadFileBytes(file), EStreamError) << file;
+        }
+    }
+}
+
 TEST(SaveFileBytesAtomic, FailureKeepsOldFileAndLeavesNoTemporary) {
     TTempFolder tmp;
     WriteTextFile(tmp / "t.txt", "old");

@@ -10,6 +10,24 @@
 namespace {
 QV_ENUM(TIniTestKind, ikNone, ikLine, ikArc)
 
+// The line an entry names first in the lines, as a scan from the top finds it; -1 for none.
+int FirstLineOf(const std::vector<std::string>& lines, const std::string& entry) {
+    for (size_t i = 0; i < lines.size(); ++i) {
+        size_t eq = lines[i].find('=');
+        if (eq != std::string::npos && SameText(lines[i].substr(0, eq), entry)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+std::string ValueOf(const std::vector<std::string>& lines, const std::string& entry) {
+    int i = FirstLineOf(lines, entry);
+    return i < 0
+               ? ""
+               : lines[static_cast<size_t>(i)].substr(lines[static_cast<size_t>(i)].find('=') + 1);
+}
+
 std::string RoundTrip(const std::string& input) {
     TTempFolder tmp;
     WriteTextFile(tmp / "a.ini", input);
@@ -84,15 +102,7 @@ TEST(TSysIniFile, IndexedEntriesBehaveLikeAScanOfTheLines) {
     };
     for (const auto& start : starts) {
         std::vector<std::string> model = start;
-        auto scan = [&](const std::string& entry) {
-            for (size_t i = 0; i < model.size(); ++i) {
-                size_t eq = model[i].find('=');
-                if (eq != std::string::npos && SameText(model[i].substr(0, eq), entry)) {
-                    return static_cast<int>(i);
-                }
-            }
-            return -1;
-        };
+        auto scan = [&](const std::string& entry) { return FirstLineOf(model, entry); };
         TSysIniFile ini;
         TStringList src;
         src.SetText("[s]\n" + [&] {
@@ -125,10 +135,8 @@ TEST(TSysIniFile, IndexedEntriesBehaveLikeAScanOfTheLines) {
                 }
                 break;
             default: {
-                std::string want = i >= 0 ? model[static_cast<size_t>(i)].substr(
-                                                model[static_cast<size_t>(i)].find('=') + 1)
-                                          : std::string();
-                ASSERT_EQ(ini.ReadString("s", name), want) << "step " << step << " " << name;
+                ASSERT_EQ(ini.ReadString("s", name), ValueOf(model, name))
+                    << "step " << step << " " << name;
                 ASSERT_EQ(ini.EntryExists("s", name), i >= 0) << "step " << step << " " << name;
             }
             }
@@ -139,6 +147,67 @@ TEST(TSysIniFile, IndexedEntriesBehaveLikeAScanOfTheLines) {
         }
         EXPECT_EQ(ini.ReadSection("s"), text);
     }
+}
+
+// A section that only grows passes through many sizes of its index; every entry still reads
+// its first line: names written again in other case, given twice, or holding "=" (which name
+// their line by the part before it).
+TEST(TSysIniFile, AGrowingSectionFindsTheFirstLineOfEveryEntry) {
+    std::vector<std::string> model = {"k0=first", "K0=second", "a=b=c"};
+    TSysIniFile ini;
+    TStringList src;
+    src.SetText("[s]\nk0=first\nK0=second\na=b=c\n");
+    ini.LoadFromStrings(src);
+    std::mt19937 random(64);
+    auto write = [&](const std::string& entry, const std::string& value) {
+        ini.WriteString("s", entry, value);
+        int i = entry.find('=') == std::string::npos ? FirstLineOf(model, entry) : -1;
+        if (i >= 0) {
+            model[static_cast<size_t>(i)] = entry + "=" + value;
+        } else {
+            model.push_back(entry + "=" + value);
+        }
+    };
+    for (int i = 1; i < 700; ++i) {
+        write((i % 2 ? "k" : "K") + std::to_string(i), std::to_string(i));
+        if (i % 7 == 0) {
+            write("x=" + std::to_string(i), "y");
+        }
+        if (i % 5 == 0) {
+            write("K" + std::to_string(random() % static_cast<unsigned>(i)), "again");
+        }
+        const std::string asked[] = {"k" + std::to_string(random() % static_cast<unsigned>(i + 1)),
+                                     "x", "a", "k0", "k" + std::to_string(i + 1)};
+        for (const auto& entry : asked) {
+            ASSERT_EQ(ini.ReadString("s", entry), ValueOf(model, entry)) << i << " " << entry;
+        }
+    }
+    std::string text;
+    for (const auto& line : model) {
+        text += line + "\r\n";
+    }
+    EXPECT_EQ(ini.ReadSection("s"), text);
+}
+
+// The text in one string is the string list's text, of as many lines: with empty sections,
+// lines of every kind and a value holding a line break.
+TEST(TSysIniFile, TheTextInOneStringIsTheListsText) {
+    TSysIniFile ini;
+    std::string text = "left over";
+    EXPECT_EQ(ini.SaveToText(text), 0u);
+    EXPECT_EQ(text, "");
+    TStringList src;
+    src.SetText("[b]\nx=1\n;note\n[empty]\n[A]\ny = 2\n");
+    ini.LoadFromStrings(src);
+    ini.WriteString("c", "k", "v\r\nw");
+    ini.ReadStringDef("new", "x", ""); // an empty section
+    EXPECT_TRUE(ini.Changed());
+    TStringList list;
+    ini.SaveToStrings(list);
+    ini.WriteString("c", "k", "v\r\nw");
+    EXPECT_EQ(ini.SaveToText(text), static_cast<size_t>(list.Count()));
+    EXPECT_EQ(text, list.Text());
+    EXPECT_FALSE(ini.Changed());
 }
 
 // Entries are mostly read in the order they were written; a name given twice still reads its

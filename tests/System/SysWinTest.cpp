@@ -175,6 +175,45 @@ TEST(NumberTexts, Dec3SignedAligned) {
     EXPECT_EQ(FloatToStrPlain(2.5, 1), "2.5");
 }
 
+// Fixed texts round the value's 17 significant digits half up at the place: values near a
+// half, carries, signs that round away, and magnitudes at the ends of the short way.
+TEST(NumberTexts, FixedDigitsRoundAtThePlace) {
+    const std::tuple<double, int, const char*> cases[] = {
+        {-0.0, 3, "0.000"},
+        {2.5, 0, "3"},
+        {-2.5, 0, "-3"},
+        {0.0005, 3, "0.001"}, // 5.0000000000000001e-4
+        {-0.0005, 3, "-0.001"},
+        {-0.0004, 3, "0.000"},
+        {2.675, 2, "2.67"}, // 2.6749999999999998
+        {1.005, 2, "1.00"},
+        {0.125, 2, "0.13"},
+        {-0.125, 2, "-0.13"},
+        {0.95, 1, "0.9"},
+        {9.995, 2, "9.99"},
+        {0.045, 2, "0.04"},
+        {999.9995, 3, "1000.000"},
+        {999.9995, 9, "999.999500000"},
+        {123.4565, 3, "123.457"},
+        {-2.0 / 3, 9, "-0.666666667"},
+        {1.0 / 3, 11, "0.33333333333"},
+        {0.1, 10, "0.1000000000"},
+        {12, 0, "12"},
+        {-7, 3, "-7.000"},
+        {999999999999999.5, 0, "1000000000000000"},
+        {999999999999999.5, 3, "999999999999999.500"},
+        {4503599627370495.5, 0, "4503599627370496"},
+        {1e15, 3, "1000000000000000.000"},
+        {-1e20, 2, "-100000000000000000000.00"},
+        {1e-300, 3, "0.000"},
+        {-1e-300, 0, "0"},
+        {5e-324, 9, "0.000000000"},
+    };
+    for (auto [v, d, s] : cases) {
+        EXPECT_EQ(FixedNumberText(v, d), s) << v << " " << d;
+    }
+}
+
 // Magnitudes of 2^63 and above, infinities and NaN have no 64-bit integer.
 TEST(NumberTexts, HugeAndNonFiniteValues) {
     const double inf = std::numeric_limits<double>::infinity();

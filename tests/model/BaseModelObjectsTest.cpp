@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
+#include <vector>
 
 #include "BaseModelTestSupport.h"
 #include "SysIniFile.h"
@@ -278,6 +280,62 @@ TEST_F(TBaseModelTest, AnExceptionDuringWriteAllSavesNothing) {
     WriteTextFile(item->WorkDir() + "/Ada-01", "a file in the way");
     EXPECT_THROW(m.WriteAllToFile(item->WorkName()), TBaseModel::eMinor);
     EXPECT_EQ(ReadTextFile(item->WorkName()), IniText(V13000));
+}
+
+// A save replaces a file through a rename, so a file keeps its inode exactly while it is not
+// saved: the design file only when its lines change, a face-cut file only when its bytes do
+// (or, in another layout, its lines).
+TEST_F(TBaseModelTest, ASaveRewritesOnlyFilesWhoseLinesChange) {
+    auto* item = NewProject("Spar");
+    ASSERT_NE(item, nullptr);
+    TBaseModel m;
+    m.Initialize(item);
+    m.Adaptations().CreateNew().FaceCutData.PassBoolStdList.Add().Params = "D=10";
+    m.Adaptations().CreateNew().FaceCutData.PassBoolStdList.Add().Params = "\xC3\x98=10"; // Ø
+    const std::string main = item->WorkName();
+    const std::string cut1 = item->WorkDir() + "/Ada-01/FaceCut.ini";
+    const std::string cut2 = item->WorkDir() + "/Ada-02/FaceCut.ini";
+    auto inode = [](const std::string& file) {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    auto saved = [&](std::initializer_list<std::string> files) {
+        std::vector<ino_t> before;
+        for (const auto& f : files) {
+            before.push_back(inode(f));
+        }
+        m.WriteAllToFile(main);
+        std::string which;
+        size_t i = 0;
+        for (const auto& f : files) {
+            which += inode(f) != before[i++] ? "1" : "0";
+        }
+        return which;
+    };
+    m.WriteAllToFile(main);
+    ASSERT_NE(ReadTextFile(cut2).find("\xD8=10"), std::string::npos) << "Windows-1252 on disk";
+    EXPECT_EQ(saved({main, cut1, cut2}), "000") << "nothing changed";
+
+    // the same lines without indents and with LF alone
+    for (const auto& f : {main, cut1}) {
+        std::string text = ReadTextFile(f);
+        for (size_t p; (p = text.find("\r\n\t")) != std::string::npos;) {
+            text.replace(p, 3, "\n");
+        }
+        WriteTextFile(f, StringReplace(text, "\r\n", "\n"));
+    }
+    EXPECT_EQ(saved({main, cut1, cut2}), "000") << "the same lines in another layout";
+
+    // a line break inside a value makes two lines of the file, which differ from the one line
+    // the save holds
+    m.ExtRahmenName = "a\r\n\tb";
+    EXPECT_EQ(saved({main, cut1, cut2}), "100");
+    EXPECT_EQ(saved({main, cut1, cut2}), "100") << "the lines read differ from those written";
+
+    m.Adaptations().Items(1).FaceCutData.PassBoolStdList.Items(0).Params = "\xC3\x98=12";
+    m.ExtRahmenName.clear();
+    EXPECT_EQ(saved({main, cut1, cut2}), "101");
+    EXPECT_NE(ReadTextFile(cut2).find("\xD8=12"), std::string::npos);
 }
 
 TEST_F(TBaseModelTest, RobotDataFiles) {
