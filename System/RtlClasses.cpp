@@ -903,9 +903,18 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
             return true;
         }
     }
-    // whatever came since
+    // whatever came since; a failed read is no file read, not a shorter one
     char buf[65536];
-    for (int64_t n; (n = TransferAll(::read, fd, buf, sizeof buf)) > 0;) {
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            ::close(fd);
+            bytes.clear();
+            return false;
+        }
         bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
