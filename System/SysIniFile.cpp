@@ -185,6 +185,16 @@ inline bool LineNamed(const std::string& line, std::string_view entry) {
     // A line shorter than the entry holds no "=".
     return k == n && line.size() > n && line[n] == '=';
 }
+
+// The first empty slot from where the probe of a hash with this low half starts.
+size_t FreeSlot(const std::vector<uint64_t>& slots, uint32_t start) {
+    const size_t mask = slots.size() - 1;
+    size_t k = start & mask;
+    while (slots[k] != 0) {
+        k = (k + 1) & mask;
+    }
+    return k;
+}
 } // namespace
 
 void TSysIniFile::TSection::BuildIndex() {
@@ -237,14 +247,9 @@ void TSysIniFile::TSection::Enter(size_t index) {
 void TSysIniFile::TSection::Grow() {
     std::vector<uint64_t> old(FSlots.size() * 2, 0);
     old.swap(FSlots);
-    size_t mask = FSlots.size() - 1;
     for (uint64_t slot : old) {
         if (slot != 0) {
-            size_t k = static_cast<size_t>(slot >> 32) & mask;
-            while (FSlots[k] != 0) {
-                k = (k + 1) & mask;
-            }
-            FSlots[k] = slot;
+            FSlots[FreeSlot(FSlots, static_cast<uint32_t>(slot >> 32))] = slot;
         }
     }
 }
@@ -319,10 +324,7 @@ void TSysIniFile::TSection::Put(std::string_view entry, std::string line) {
     Lines.emplace_back().swap(line);
     if ((FUsed + 1) * 2 > FSlots.size()) {
         Grow();
-        size_t mask = FSlots.size() - 1;
-        for (empty = static_cast<size_t>(hash) & mask; FSlots[empty] != 0;
-             empty = (empty + 1) & mask) {
-        }
+        empty = FreeSlot(FSlots, static_cast<uint32_t>(hash));
     }
     FSlots[empty] = (hash << 32) | Lines.size();
     ++FUsed;

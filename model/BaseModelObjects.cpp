@@ -36,14 +36,6 @@ int BuildNumber() {
     return GetAppVersionInfo().BuildNumber();
 }
 
-size_t LineFeeds(std::string_view Text) {
-    size_t n = 0;
-    for (size_t p = Text.find('\n'); p != std::string_view::npos; p = Text.find('\n', p + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 bool IsAscii(std::string_view Text) {
     unsigned char bits = 0;
     for (char c : Text) {
@@ -347,10 +339,10 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
     std::string before, after;
     const size_t lines = ini.SaveToText(before);
     Write(ini);
-    // Equal texts of as many lines hold equal lines when each line feed ends a line. A loaded
-    // document holds none inside a line, so one that a write put there makes the lines differ.
-    if (!existed || ini.SaveToText(after) != lines || after != before ||
-        LineFeeds(after) != lines) {
+    // A loaded document holds no line break inside a line, so each of its line feeds ends a
+    // line; a text equal to its own, of as many lines, then holds none inside a line either,
+    // and so the same lines.
+    if (!existed || ini.SaveToText(after) != lines || after != before) {
         ini.SaveToFile(FileName);
     }
 }

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "RtlStrings.h"
 #include "SysRtti.h"
@@ -275,46 +276,38 @@ TAdaMeasureItem::TAdaMeasureItem() : P1(NaNPoint), P2(NaNPoint), P3(NaNPoint) {}
 TAdaMeasureItem::~TAdaMeasureItem() = default;
 
 std::string TAdaMeasureItem::GetText() const {
-    // Items in the order of ItemNames, the texts in double quotes where marked.
-    const int ints[] = {static_cast<int>(View),
-                        VRot,
-                        Varia,
-                        Kolbrin,
-                        static_cast<int>(MeasureType),
-                        static_cast<int>(LineType),
-                        static_cast<int>(LabelPos)};
-    const std::string texts[] = {RefNameText(R1),
-                                 RefNameText(R2),
-                                 RefNameText(R3),
-                                 PointText(P1),
-                                 PointText(P2),
-                                 PointText(P3),
-                                 FloatToStrDec3(MTrueValue),
-                                 FloatToStrDec3(MOutValue),
-                                 FloatToStrDec3(Off),
-                                 PreStr,
-                                 SufStr,
-                                 TolStr};
-    const bool quoted[] = {false, false, false, true, true, true,
-                           false, false, false, true, true, true};
+    // The values in the order of ItemNames; points and the three texts go in double quotes.
+    const std::string values[] = {IntToStr(static_cast<int>(View)),
+                                  IntToStr(VRot),
+                                  IntToStr(Varia),
+                                  IntToStr(Kolbrin),
+                                  IntToStr(static_cast<int>(MeasureType)),
+                                  IntToStr(static_cast<int>(LineType)),
+                                  IntToStr(static_cast<int>(LabelPos)),
+                                  RefNameText(R1),
+                                  RefNameText(R2),
+                                  RefNameText(R3),
+                                  PointText(P1),
+                                  PointText(P2),
+                                  PointText(P3),
+                                  FloatToStrDec3(MTrueValue),
+                                  FloatToStrDec3(MOutValue),
+                                  FloatToStrDec3(Off),
+                                  PreStr,
+                                  SufStr,
+                                  TolStr};
+    static_assert(std::extent_v<decltype(values)> == std::size(ItemNames));
     std::string s;
     s.reserve(160);
     for (size_t i = 0; i < std::size(ItemNames); ++i) {
+        const bool quoted = (i >= 10 && i < 13) || i >= 16;
         if (i > 0) {
             s += ' ';
         }
         s += ItemNames[i];
-        s += '=';
-        if (i < std::size(ints)) {
-            s += IntToStr(ints[i]);
-            continue;
-        }
-        const size_t t = i - std::size(ints);
-        if (quoted[t]) {
-            s += '"';
-        }
-        s += texts[t];
-        if (quoted[t]) {
+        s += quoted ? "=\"" : "=";
+        s += values[i];
+        if (quoted) {
             s += '"';
         }
     }

@@ -29,10 +29,7 @@ TOpenInterpreterListClass TOpenInterpreterSTL::ListClassForMode() {
 void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan) {
     Fan.resize(static_cast<std::size_t>(N));
     for (std::size_t i = 0; i < Fan.size(); ++i) {
-        const std::size_t at = 3 * i;
-        Fan[i] = {TOpenBinaryConvexFaces::SingleAt(Points, at),
-                  TOpenBinaryConvexFaces::SingleAt(Points, at + 1),
-                  TOpenBinaryConvexFaces::SingleAt(Points, at + 2)};
+        Fan[i] = FacePoint(Points, i);
     }
 }
 
@@ -143,14 +140,9 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
         if (!FSaveToText && !FPlacement) {
             // The bulk of a binary export: the corners straight from the record's singles.
             faces->ForEachFace([this](std::int32_t N, const std::uint8_t* Points) {
-                const auto at = [Points](std::size_t I) {
-                    return TVector3D{TOpenBinaryConvexFaces::SingleAt(Points, 3 * I),
-                                     TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 1),
-                                     TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 2)};
-                };
-                const TVector3D first = at(0);
+                const TVector3D first = FacePoint(Points, 0);
                 for (std::size_t i = 1; i + 1 < static_cast<std::size_t>(N); ++i) {
-                    AddCorners(first, at(i), at(i + 1));
+                    AddCorners(first, FacePoint(Points, i), FacePoint(Points, i + 1));
                 }
             });
         } else {

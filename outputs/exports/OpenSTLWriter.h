@@ -38,7 +38,13 @@ public:
 class TOpenBinaryDirect;
 using TFaceFan = std::function<void(const std::vector<TVector3D>&)>;
 
-// The N points of a convex face as the record holds them (3 * N singles).
+// Point I of a convex face as the record holds it (three singles a point).
+inline TVector3D FacePoint(const std::uint8_t* Points, std::size_t I) {
+    return {TOpenBinaryConvexFaces::SingleAt(Points, 3 * I),
+            TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 1),
+            TOpenBinaryConvexFaces::SingleAt(Points, 3 * I + 2)};
+}
+// The N points of a convex face as the record holds them.
 void LoadFacePoints(std::int32_t N, const std::uint8_t* Points, std::vector<TVector3D>& Fan);
 // The faces of a convex-face record, read in place from its start; the stored normals are not
 // used. Fan(Points) is called once a face: an entry's faces are the bulk of an export.
