@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -918,6 +919,84 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
         bytes.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
+    return true;
+}
+
+namespace {
+// A stamp this much older than a reading cannot be left unchanged by a later change, even on
+// file systems that keep times in steps of two seconds.
+constexpr int64_t SettledStampSeconds = 3;
+
+// Reads the file to tell whether it holds the bytes, with its stamp from the same descriptor.
+// Asked of many small files that mostly hold what is expected: one read of a byte more than
+// expected tells it, and the size need not be asked first.
+bool ReadHolds(const std::string& fileName, std::string_view bytes, struct stat& st) {
+    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    std::string buf(bytes.size() + 1, '\0');
+    size_t got = 0;
+    ssize_t n = 0;
+    while (got < buf.size()) {
+        n = ::read(fd, buf.data() + got, buf.size() - got);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        got += static_cast<size_t>(n);
+        // a read that stops short of the size has met the end
+        if (got == bytes.size()) {
+            break;
+        }
+    }
+    const bool holds =
+        n >= 0 && got == bytes.size() && std::memcmp(buf.data(), bytes.data(), got) == 0;
+    const bool stamped = holds && ::fstat(fd, &st) == 0;
+    ::close(fd);
+    return holds && stamped;
+}
+} // namespace
+
+TFileBytesMemo::TFileBytesMemo(std::function<int64_t()> nowSeconds)
+    : FNowSeconds(std::move(nowSeconds)) {
+    if (!FNowSeconds) {
+        FNowSeconds = [] {
+            struct timespec now;
+            ::clock_gettime(CLOCK_REALTIME, &now);
+            return static_cast<int64_t>(now.tv_sec);
+        };
+    }
+}
+
+bool TFileBytesMemo::Holds(const std::string& fileName, std::string_view bytes) {
+    auto stampOf = [](const struct stat& st) {
+        return TStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
+                      static_cast<int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
+                      st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+    };
+    struct stat st;
+    auto seen = FSeen.find(fileName);
+    if (seen != FSeen.end() && seen->second.Bytes == bytes && ::stat(fileName.c_str(), &st) == 0 &&
+        stampOf(st) == seen->second.Stamp) {
+        return true;
+    }
+    const int64_t settled = FNowSeconds() - SettledStampSeconds;
+    if (!ReadHolds(fileName, bytes, st)) {
+        if (seen != FSeen.end()) {
+            FSeen.erase(seen);
+        }
+        return false;
+    }
+    if (st.st_mtim.tv_sec < settled && st.st_ctim.tv_sec < settled && S_ISREG(st.st_mode)) {
+        TSeen& s = FSeen[fileName];
+        s.Bytes.assign(bytes);
+        s.Stamp = stampOf(st);
+    } else if (seen != FSeen.end()) {
+        FSeen.erase(seen);
+    }
     return true;
 }
 

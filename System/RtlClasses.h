@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "RtlStrings.h"
@@ -286,6 +287,30 @@ private:
 // Reads a whole file; raises EFOpenError when it cannot be opened.
 std::string LoadFileBytes(const std::string& fileName);
 bool TryLoadFileBytes(const std::string& fileName, std::string& bytes);
+// Tells whether files hold given bytes, and remembers each file found to hold them with the
+// stamp it had then (device, inode, size, modification and change times): while the file keeps
+// that stamp and the same bytes are asked for, one look at the stamp answers. Only a stamp a
+// few seconds older than the reading is kept, so that no change can follow within a step of
+// the file system's clock and leave the stamp as it was.
+class TFileBytesMemo {
+public:
+    // Seconds of the system's calendar clock, which stamps files; replaceable for tests.
+    explicit TFileBytesMemo(std::function<int64_t()> nowSeconds = nullptr);
+    bool Holds(const std::string& fileName, std::string_view bytes);
+
+private:
+    struct TStamp {
+        uint64_t Dev = 0, Ino = 0;
+        int64_t Size = 0, MSec = 0, MNSec = 0, CSec = 0, CNSec = 0;
+        bool operator==(const TStamp&) const = default;
+    };
+    struct TSeen {
+        std::string Bytes;
+        TStamp Stamp;
+    };
+    std::function<int64_t()> FNowSeconds;
+    std::unordered_map<std::string, TSeen> FSeen;
+};
 // Writes a whole file atomically: a temporary file beside the target is written, flushed and
 // renamed over the target, so the old file stays intact on any failure. Raises EFCreateError
 // or EWriteError.

@@ -198,6 +198,7 @@ size_t FreeSlot(const std::vector<uint64_t>& slots, uint32_t start) {
 } // namespace
 
 void TSysIniFile::TSection::BuildIndex() {
+    Settle();
     FIndexed = true;
     FRepeated = false;
     FUsed = 0;
@@ -222,7 +223,7 @@ size_t TSysIniFile::TSection::Probe(std::string_view name, uint64_t hash) const 
     for (size_t k = static_cast<size_t>(hash) & mask;; k = (k + 1) & mask) {
         uint64_t slot = FSlots[k];
         if (slot == 0 || (static_cast<uint32_t>(slot >> 32) == tag &&
-                          LineNamed(Lines[(slot & 0xFFFFFFFFull) - 1], name))) {
+                          LineNamed(LineAt((slot & 0xFFFFFFFFull) - 1), name))) {
             return k;
         }
     }
@@ -283,12 +284,16 @@ inline int TSysIniFile::TSection::Lookup(std::string_view entry, uint64_t& hash,
 }
 
 int TSysIniFile::TSection::Find(std::string_view entry) {
+    if (!FKept.empty()) {
+        return FindKept(entry);
+    }
     uint64_t hash;
     size_t empty;
     return Lookup(entry, hash, empty);
 }
 
 void TSysIniFile::TSection::Add(std::string line) {
+    Settle();
     Lines.push_back(std::move(line));
     if (!FIndexed) {
         return;
@@ -306,6 +311,7 @@ void TSysIniFile::TSection::Add(std::string line) {
 }
 
 void TSysIniFile::TSection::Put(std::string_view entry, std::string line) {
+    Settle();
     uint64_t hash = 0;
     size_t empty = std::string::npos;
     int i = Lookup(entry, hash, empty);
@@ -331,19 +337,88 @@ void TSysIniFile::TSection::Put(std::string_view entry, std::string line) {
 }
 
 void TSysIniFile::TSection::Replace(size_t index, std::string line) {
+    Settle();
     Lines[index] = std::move(line);
 }
 
 void TSysIniFile::TSection::Erase(size_t index) {
+    Settle();
     Lines.erase(Lines.begin() + static_cast<std::ptrdiff_t>(index));
     FSlots.clear();
     FIndexed = false;
 }
 
 void TSysIniFile::TSection::Assign(std::vector<std::string> lines) {
+    Settle();
     Lines = std::move(lines);
     FSlots.clear();
     FIndexed = false;
+}
+
+void TSysIniFile::TSection::Revive() {
+    Settle();
+    FNext = 0;
+    if (!FIndexed || Lines.empty()) {
+        // nothing worth keeping without an index
+        Lines.clear();
+        FSlots.clear();
+        FIndexed = false;
+        return;
+    }
+    FKept = std::move(Lines);
+    Lines = std::vector<std::string>();
+    Lines.reserve(FKept.size());
+}
+
+void TSysIniFile::TSection::DropKept() {
+    // Lines written past a difference leave the index with entries of kept lines.
+    if (Lines.size() != FKept.size()) {
+        FSlots.clear();
+        FIndexed = false;
+    }
+    std::vector<std::string>().swap(FKept);
+}
+
+int TSysIniFile::TSection::FindKept(std::string_view entry) const {
+    const size_t written = Lines.size();
+    if (FSlots.empty()) {
+        for (size_t i = 0; i < written; ++i) {
+            if (LineNamed(Lines[i], entry)) {
+                return static_cast<int>(i);
+            }
+        }
+        return -1;
+    }
+    // The index names each entry's first kept line; a later one is not written yet.
+    uint64_t slot = FSlots[Probe(entry, NameHash(entry))];
+    size_t first = static_cast<size_t>(slot & 0xFFFFFFFFull);
+    return slot != 0 && first <= written ? static_cast<int>(first - 1) : -1;
+}
+
+bool TSysIniFile::TSection::PutKept(std::string_view entry, std::string_view value) {
+    const size_t k = Lines.size();
+    if (k >= FKept.size()) {
+        return false;
+    }
+    const std::string& old = FKept[k];
+    const size_t n = entry.size();
+    if (old.size() != n + 1 + value.size() || old[n] != '=' ||
+        std::memcmp(old.data(), entry.data(), n) != 0 ||
+        std::memcmp(old.data() + n + 1, value.data(), value.size()) != 0 ||
+        entry.find('=') != std::string_view::npos) {
+        return false;
+    }
+    // The line names the entry; an earlier line naming it too would be written over by Put.
+    // Where the index knows no name twice, this line is the entry's only one.
+    if ((FSlots.empty() || FRepeated) && FindKept(entry) >= 0) {
+        return false;
+    }
+    Lines.push_back(std::move(FKept[k]));
+    if (Lines.size() == FKept.size()) {
+        // all taken over: the index describes the lines as they are
+        std::vector<std::string>().swap(FKept);
+    }
+    return true;
 }
 
 // ---- creation and files ----------------------------------------------------------------------
@@ -411,6 +486,7 @@ void TSysIniFile::SaveToFile(const std::string& fileName) {
         throw eMinor("TSysIniFile.SaveToFile: \"" + fileName + "\" nicht gespeichert");
     }
     FChanged = false;
+    FErased.clear();
 }
 
 void TSysIniFile::SaveToStream(TStream& stream) {
@@ -495,6 +571,7 @@ void TSysIniFile::AddNewSectionsFromStrings(const TStringList& list) {
 void TSysIniFile::Clear(bool validAfterClear) {
     DropCache();
     FSections.clear();
+    FErased.clear();
     if (validAfterClear) {
         FChanged = false;
     }
@@ -593,8 +670,22 @@ TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
     }
     TSection* found = FindSection(name);
     if (!found && FMode == iReadWrite) {
-        auto section = std::make_unique<TSection>();
-        section->Name = std::string(name);
+        std::unique_ptr<TSection> section;
+        auto erased = std::lower_bound(FErased.begin(), FErased.end(), name,
+                                       [](const std::unique_ptr<TSection>& s, std::string_view n) {
+                                           return CompareName(s->Name, n) < 0;
+                                       });
+        if (erased != FErased.end() && SameName((*erased)->Name, name)) {
+            section = std::move(*erased);
+            FErased.erase(erased);
+            if (section->Name != name) {
+                section->Name = std::string(name);
+            }
+            section->Revive();
+        } else {
+            section = std::make_unique<TSection>();
+            section->Name = std::string(name);
+        }
         auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
                                     [](const std::unique_ptr<TSection>& s, std::string_view n) {
                                         return CompareName(s->Name, n) < 0;
@@ -639,9 +730,23 @@ void TSysIniFile::EraseSection(std::string_view section) {
     if (!s) {
         return;
     }
-    FSections.erase(std::find_if(FSections.begin(), FSections.end(),
-                                 [s](const std::unique_ptr<TSection>& p) { return p.get() == s; }));
+    auto pos = std::find_if(FSections.begin(), FSections.end(),
+                            [s](const std::unique_ptr<TSection>& p) { return p.get() == s; });
+    KeepErased(std::move(*pos));
+    FSections.erase(pos);
     FChanged = true;
+}
+
+void TSysIniFile::KeepErased(std::unique_ptr<TSection> section) {
+    auto pos = std::lower_bound(FErased.begin(), FErased.end(), section->Name,
+                                [](const std::unique_ptr<TSection>& s, std::string_view n) {
+                                    return CompareName(s->Name, n) < 0;
+                                });
+    if (pos != FErased.end() && SameName((*pos)->Name, section->Name)) {
+        *pos = std::move(section); // one kept per name is enough
+    } else {
+        FErased.insert(pos, std::move(section));
+    }
 }
 
 void TSysIniFile::EraseSectionFamily(std::string_view prefix) {
@@ -655,6 +760,9 @@ void TSysIniFile::EraseSectionFamily(std::string_view prefix) {
         ++end;
     }
     if (end != pos) {
+        for (auto it = pos; it != end; ++it) {
+            KeepErased(std::move(*it));
+        }
         FSections.erase(pos, end);
         FChanged = true;
     }
@@ -798,6 +906,10 @@ void TSysIniFile::WriteLine(std::string_view section, std::string_view entry,
     CheckWrite(sec);
     TSection* s = SelectSection(sec);
     if (!s) {
+        return;
+    }
+    if (s->PutKept(ent, value)) {
+        FChanged = true;
         return;
     }
     std::string line(ent.size() + 1 + value.size(), '=');

@@ -207,8 +207,26 @@ private:
         void Erase(size_t index);
         void Assign(std::vector<std::string> lines);
         void BuildIndex();
+        // A section erased and written again mostly gets the lines it had: they are kept, with
+        // their index, and a write that repeats the next of them takes it over (PutKept)
+        // instead of building it. Any other change ends that.
+        void Revive();
+        bool PutKept(std::string_view entry, std::string_view value);
 
     private:
+        // The lines written since the revival are the first of the kept ones, which the index
+        // still describes whole.
+        const std::string& LineAt(size_t index) const {
+            return index < Lines.size() ? Lines[index] : FKept[index];
+        }
+        // The first line of the entry among those written since the revival, -1 when none.
+        int FindKept(std::string_view entry) const;
+        void Settle() {
+            if (!FKept.empty()) {
+                DropKept();
+            }
+        }
+        void DropKept();
         // Find, telling for an entry missing from the index the empty slot where it would go.
         int Lookup(std::string_view entry, uint64_t& hash, size_t& empty);
         void Enter(size_t index);
@@ -224,10 +242,13 @@ private:
         bool FRepeated = false;
         // The line after the one found last: readers mostly ask in the order written.
         size_t FNext = 0;
+        // The lines before the revival; those taken over are left empty.
+        std::vector<std::string> FKept;
     };
 
     TSection* SelectSection(std::string_view name);
     TSection* FindSection(std::string_view name) const;
+    void KeepErased(std::unique_ptr<TSection> section);
     void DropCache();
     // Present sections keep their lines; a repeated section's lines are dropped.
     void Parse(const TStringList& lines);
@@ -252,6 +273,8 @@ private:
     // writer failed halfway, and its content must not be written back.
     int FUncaught = std::uncaught_exceptions();
     std::vector<std::unique_ptr<TSection>> FSections; // sorted by name, without regard to case
+    // Erased sections, sorted likewise, for a write that brings one back to revive it.
+    std::vector<std::unique_ptr<TSection>> FErased;
     std::string FCurrSectionName;
     TSection* FCurrSection = nullptr;
     bool FTabFormated = true;

@@ -765,7 +765,7 @@ void TAdaptationList::WriteToIniFile(TSysIniFile& Ini) const {
         // the folder looked at.
         const std::string file = CombinePath(dir, "FaceCut.ini");
         auto write = [a](TSysIniFile& Ini) { a->FaceCutData.WriteToIniFile(Ini); };
-        if (BaseModelObjects::OwnIniFileUnchanged(file, write)) {
+        if (BaseModelObjects::OwnIniFileUnchanged(file, write, FFaceCutFiles)) {
             continue;
         }
         if (FileExists(dir) && !FolderExists(dir)) {

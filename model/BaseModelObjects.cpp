@@ -348,17 +348,16 @@ void BaseModelObjects::WriteIniFile(const std::string& FileName,
 }
 
 bool BaseModelObjects::OwnIniFileUnchanged(const std::string& FileName,
-                                           const std::function<void(TSysIniFile&)>& Write) {
+                                           const std::function<void(TSysIniFile&)>& Write,
+                                           TFileBytesMemo& Files) {
     // Text that is equal to the file's after a parse and the writes over it gives no save in
     // WriteIniFile either; anything else (other owners' lines, another layout) is left to it.
     TSysIniFile alone;
     Write(alone);
     std::string text;
     alone.SaveToText(text);
-    std::string bytes;
     // ASCII is its own Windows-1252 form.
-    return TryLoadFileBytes(FileName, bytes) &&
-           (IsAscii(text) ? bytes == text : bytes == EncodeText(text, TTextEncoding::Ansi));
+    return Files.Holds(FileName, IsAscii(text) ? text : EncodeText(text, TTextEncoding::Ansi));
 }
 
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {

@@ -403,6 +403,8 @@ private:
 
     TBaseModel* FBaseModel;
     std::vector<TAdaptation*> FItems;
+    // the face-cut files as the saves found them
+    mutable TFileBytesMemo FFaceCutFiles;
 };
 
 class TBaseModelList {
@@ -421,9 +423,9 @@ namespace BaseModelObjects {
 // or it is new; an exception from Write leaves the file as it was.
 void WriteIniFile(const std::string& FileName, const std::function<void(TSysIniFile&)>& Write);
 // For a file whose owner writes all of it: its bytes are already the text that Write gives
-// alone, so it needs neither a parse nor a save.
+// alone, so it needs neither a parse nor a save. Files is what the owner found them to hold.
 bool OwnIniFileUnchanged(const std::string& FileName,
-                         const std::function<void(TSysIniFile&)>& Write);
+                         const std::function<void(TSysIniFile&)>& Write, TFileBytesMemo& Files);
 } // namespace BaseModelObjects
 
 // The program-wide model list, from start to exit.

@@ -6,6 +6,7 @@
 #include "SysRtti.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 namespace {
@@ -364,6 +365,48 @@ TEST(TryLoadFileBytes, GivesTheBytesOrFalseLikeLoadFileBytes) {
         if (!readable) {
             EXPECT_THROW(LoadFileBytes(file), EStreamError) << file;
         }
+    }
+}
+
+// The memo answers as a reading of the file would, whatever happened to the file since it was
+// last asked; a stamp it keeps (here from a clock ahead of the files' times) may spare the
+// reading only while nothing touched the file.
+TEST(TFileBytesMemo, AnswersAsAReadingWould) {
+    TTempFolder tmp;
+    const std::string file = tmp / "f.ini";
+    WriteTextFile(file, "abc");
+    WriteTextFile(tmp / "d/inner.txt", "x");
+    for (const bool settled : {false, true}) {
+        TFileBytesMemo memo(settled ? std::function<int64_t()>([] { return int64_t{1} << 40; })
+                                    : nullptr);
+        WriteTextFile(file, "abc");
+        EXPECT_TRUE(memo.Holds(file, "abc"));
+        EXPECT_TRUE(memo.Holds(file, "abc"));
+        EXPECT_FALSE(memo.Holds(file, "abd"));
+        EXPECT_FALSE(memo.Holds(file, "ab"));
+        EXPECT_FALSE(memo.Holds(file, "abcd"));
+        EXPECT_TRUE(memo.Holds(file, "abc"));
+        if (settled) {
+            SaveFileBytesAtomic(file, "xyz"); // another file in its place
+        } else {
+            // written over in place with as many bytes at once after the look: the stamp may
+            // not change, so a fresh one is never kept
+            std::ofstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+            out << "xyz";
+        }
+        EXPECT_FALSE(memo.Holds(file, "abc"));
+        EXPECT_TRUE(memo.Holds(file, "xyz"));
+        WriteTextFile(file, "xyz!");
+        EXPECT_FALSE(memo.Holds(file, "xyz"));
+        SaveFileBytesAtomic(file, "xyz");
+        EXPECT_TRUE(memo.Holds(file, "xyz"));
+        std::filesystem::remove(file);
+        EXPECT_FALSE(memo.Holds(file, "xyz"));
+        EXPECT_FALSE(memo.Holds(tmp / "d", ""));
+        EXPECT_FALSE(memo.Holds(tmp / "missing", ""));
+        WriteTextFile(file, "");
+        EXPECT_TRUE(memo.Holds(file, ""));
+        EXPECT_FALSE(memo.Holds(file, "a"));
     }
 }
 

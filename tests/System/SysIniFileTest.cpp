@@ -189,6 +189,92 @@ TEST(TSysIniFile, AGrowingSectionFindsTheFirstLineOfEveryEntry) {
     EXPECT_EQ(ini.ReadSection("s"), text);
 }
 
+// A section erased and written again takes over the lines it had where the writes repeat
+// them; whatever is written, read or deleted on the way, it must behave and read as a section
+// that never had them.
+TEST(TSysIniFile, AnErasedSectionWrittenAgainIsANewSection) {
+    const std::vector<std::string> olds[] = {
+        {"a=1", "b=2", "; note"},
+        {"k0=0", "k1=1", "K0=again", "x=b=c", "k2=2", "k3=3", "k4=4", "k5=5", "k6=6", "k7=7",
+         "Größe=8", "k9=9"},
+        {"k0=0", "k1=1", "k2=2", "k3=3", "k4=4", "k5=5", "k6=6", "k7=7", "k8=8", "k9=9", "k10=10"},
+    };
+    for (const auto& old : olds) {
+        for (unsigned seed = 1; seed <= 60; ++seed) {
+            std::string text = "[other]\nz=1\n[S]\n";
+            for (const auto& line : old) {
+                text += line + "\n";
+            }
+            TStringList withOld, without;
+            withOld.SetText(text);
+            without.SetText("[other]\nz=1\n");
+            TSysIniFile ini, fresh;
+            ini.LoadFromStrings(withOld);
+            fresh.LoadFromStrings(without);
+            ini.EraseSection("S");
+            // the same steps on both documents; mostly the old lines again, in their order
+            std::mt19937 random(seed);
+            size_t next = 0;
+            const std::string section = seed % 3 ? "S" : "s";
+            for (int step = 0; step < 40; ++step) {
+                std::string entry, value;
+                // every fourth seed repeats all old lines before anything else
+                const unsigned kind = seed % 4 == 0 && next < old.size() ? 0 : random() % 10;
+                if (kind < 6 && next < old.size()) {
+                    const std::string& line = old[next++];
+                    size_t eq = line.find('=');
+                    if (eq == std::string::npos) {
+                        continue;
+                    }
+                    entry = line.substr(0, eq);
+                    value = line.substr(eq + 1);
+                    if (kind == 5) {
+                        value += "!"; // a changed value
+                    }
+                } else {
+                    entry = "k" + std::to_string(random() % 12);
+                    value = std::to_string(step);
+                }
+                const std::string where = "seed " + std::to_string(seed) + " step " +
+                                          std::to_string(step) + " " + entry;
+                switch (kind) {
+                case 7:
+                    ASSERT_EQ(ini.EntryExists(section, entry), fresh.EntryExists(section, entry))
+                        << where;
+                    ASSERT_EQ(ini.ReadString(section, entry), fresh.ReadString(section, entry))
+                        << where;
+                    break;
+                case 8:
+                    ini.DeleteEntry(section, entry);
+                    fresh.DeleteEntry(section, entry);
+                    break;
+                case 9:
+                    if (random() % 4 == 0) {
+                        ini.EraseSection(section);
+                        fresh.EraseSection(section);
+                        next = 0;
+                    } else {
+                        ini.WriteString("other", entry, value);
+                        fresh.WriteString("other", entry, value);
+                    }
+                    break;
+                default:
+                    ini.WriteString(section, entry, value);
+                    fresh.WriteString(section, entry, value);
+                }
+            }
+            std::string got, expected;
+            ini.SaveToText(got);
+            fresh.SaveToText(expected);
+            ASSERT_EQ(got, expected) << "seed " << seed;
+            for (const auto& line : old) {
+                std::string entry = line.substr(0, line.find('='));
+                ASSERT_EQ(ini.ReadString("S", entry), fresh.ReadString("S", entry)) << entry;
+            }
+        }
+    }
+}
+
 // The text in one string is the string list's text, of as many lines: with empty sections,
 // lines of every kind and a value holding a line break.
 TEST(TSysIniFile, TheTextInOneStringIsTheListsText) {
