@@ -3,6 +3,9 @@
 // WriteAll (with its face-cut files) against saving the loaded document. The design is made
 // once in a temporary folder, outside the timing; WriteAll saves the same design again, as a
 // save of a design with few changes does, so its unchanged face-cut files are not rewritten.
+// Files written less than a few seconds before a save are read to be compared; after the read
+// benchmarks they are older, and later saves tell them by their stamps (run alone, through a
+// filter, WriteAll's first seconds read them all).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
