@@ -973,9 +973,13 @@ TFileBytesMemo::TFileBytesMemo(std::function<int64_t()> nowSeconds)
 
 bool TFileBytesMemo::Holds(const std::string& fileName, std::string_view bytes) {
     auto stampOf = [](const struct stat& st) {
-        return TStamp{static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
-                      static_cast<int64_t>(st.st_size), st.st_mtim.tv_sec, st.st_mtim.tv_nsec,
-                      st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
+        return TStamp{static_cast<uint64_t>(st.st_dev),
+                      static_cast<uint64_t>(st.st_ino),
+                      static_cast<int64_t>(st.st_size),
+                      st.st_mtim.tv_sec,
+                      st.st_mtim.tv_nsec,
+                      st.st_ctim.tv_sec,
+                      st.st_ctim.tv_nsec};
     };
     struct stat st;
     auto seen = FSeen.find(fileName);

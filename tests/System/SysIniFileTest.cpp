@@ -235,8 +235,8 @@ TEST(TSysIniFile, AnErasedSectionWrittenAgainIsANewSection) {
                     entry = "k" + std::to_string(random() % 12);
                     value = std::to_string(step);
                 }
-                const std::string where = "seed " + std::to_string(seed) + " step " +
-                                          std::to_string(step) + " " + entry;
+                const std::string where =
+                    "seed " + std::to_string(seed) + " step " + std::to_string(step) + " " + entry;
                 switch (kind) {
                 case 7:
                     ASSERT_EQ(ini.EntryExists(section, entry), fresh.EntryExists(section, entry))
