@@ -877,15 +877,21 @@ std::string LoadFileBytes(const std::string& fileName) {
     return fs.ReadRest();
 }
 
-bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
-    // Straight from the descriptor, in one read where the size holds: a stream asks the system
-    // three times more for a small file, and callers ask for many of them.
+namespace {
+// A stamp this much older than a reading cannot be left unchanged by a later change, even on
+// file systems that keep times in steps of two seconds.
+constexpr int64_t SettledStampSeconds = 3;
+
+// The file's bytes and its stamp, straight from one descriptor, in one read where the size
+// holds: a stream asks the system three times more for a small file, and callers ask for many
+// of them.
+bool LoadDescriptorBytes(const std::string& fileName, std::string& bytes, struct stat& st) {
     bytes.clear();
     int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
-    struct stat st;
+    ssize_t n;
     if (::fstat(fd, &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             ::close(fd);
@@ -894,7 +900,6 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
         // One byte more than the size: a read that stops at the size has met the end.
         const size_t size = static_cast<size_t>(std::max<off_t>(st.st_size, 0));
         bytes.resize(size + 1);
-        ssize_t n;
         do {
             n = ::read(fd, bytes.data(), bytes.size());
         } while (n < 0 && errno == EINTR);
@@ -903,10 +908,11 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
             ::close(fd);
             return true;
         }
+    } else {
+        st = {}; // no stamp to keep
     }
     // whatever came since; a failed read is no file read, not a shorter one
     char buf[65536];
-    ssize_t n;
     while ((n = ::read(fd, buf, sizeof buf)) != 0) {
         if (n < 0 && errno == EINTR) {
             continue;
@@ -921,44 +927,12 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
     ::close(fd);
     return true;
 }
-
-namespace {
-// A stamp this much older than a reading cannot be left unchanged by a later change, even on
-// file systems that keep times in steps of two seconds.
-constexpr int64_t SettledStampSeconds = 3;
-
-// Reads the file to tell whether it holds the bytes, with its stamp from the same descriptor.
-// Asked of many small files that mostly hold what is expected: one read of a byte more than
-// expected tells it, and the size need not be asked first.
-bool ReadHolds(const std::string& fileName, std::string_view bytes, struct stat& st) {
-    int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    std::string buf(bytes.size() + 1, '\0');
-    size_t got = 0;
-    ssize_t n = 0;
-    while (got < buf.size()) {
-        n = ::read(fd, buf.data() + got, buf.size() - got);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        got += static_cast<size_t>(n);
-        // a read that stops short of the size has met the end
-        if (got == bytes.size()) {
-            break;
-        }
-    }
-    const bool holds =
-        n >= 0 && got == bytes.size() && std::memcmp(buf.data(), bytes.data(), got) == 0;
-    const bool stamped = holds && ::fstat(fd, &st) == 0;
-    ::close(fd);
-    return holds && stamped;
-}
 } // namespace
+
+bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
+    struct stat st;
+    return LoadDescriptorBytes(fileName, bytes, st);
+}
 
 TFileBytesMemo::TFileBytesMemo(std::function<int64_t()> nowSeconds)
     : FNowSeconds(std::move(nowSeconds)) {
@@ -988,20 +962,15 @@ bool TFileBytesMemo::Holds(const std::string& fileName, std::string_view bytes) 
         return true;
     }
     const int64_t settled = FNowSeconds() - SettledStampSeconds;
-    if (!ReadHolds(fileName, bytes, st)) {
-        if (seen != FSeen.end()) {
-            FSeen.erase(seen);
-        }
-        return false;
-    }
-    if (st.st_mtim.tv_sec < settled && st.st_ctim.tv_sec < settled && S_ISREG(st.st_mode)) {
-        TSeen& s = FSeen[fileName];
-        s.Bytes.assign(bytes);
-        s.Stamp = stampOf(st);
+    std::string held;
+    const bool holds = LoadDescriptorBytes(fileName, held, st) && held == bytes;
+    if (holds && st.st_mtim.tv_sec < settled && st.st_ctim.tv_sec < settled &&
+        S_ISREG(st.st_mode)) {
+        FSeen.insert_or_assign(fileName, TSeen{std::move(held), stampOf(st)});
     } else if (seen != FSeen.end()) {
         FSeen.erase(seen);
     }
-    return true;
+    return holds;
 }
 
 namespace {

@@ -197,6 +197,15 @@ size_t FreeSlot(const std::vector<uint64_t>& slots, uint32_t start) {
 }
 } // namespace
 
+namespace {
+// Where a section of that name stands or would stand in a list sorted by name.
+template <typename TList> auto NameBound(TList& sections, std::string_view name) {
+    return std::lower_bound(
+        sections.begin(), sections.end(), name,
+        [](const auto& s, std::string_view n) { return CompareName(s->Name, n) < 0; });
+}
+} // namespace
+
 void TSysIniFile::TSection::BuildIndex() {
     Settle();
     FIndexed = true;
@@ -261,11 +270,11 @@ inline int TSysIniFile::TSection::Lookup(std::string_view entry, uint64_t& hash,
     }
     size_t found;
     if (FSlots.empty()) {
-        for (found = 0; found < Lines.size() && !LineNamed(Lines[found], entry); ++found) {
-        }
-        if (found == Lines.size()) {
+        const int i = ScanLines(entry);
+        if (i < 0) {
             return -1;
         }
+        found = static_cast<size_t>(i);
     } else if (!FRepeated && FNext < Lines.size() && LineNamed(Lines[FNext], entry)) {
         // Without repeated names the line found is the entry's only one.
         found = FNext;
@@ -371,28 +380,30 @@ void TSysIniFile::TSection::Revive() {
 }
 
 void TSysIniFile::TSection::DropKept() {
-    // Lines written past a difference leave the index with entries of kept lines.
-    if (Lines.size() != FKept.size()) {
-        FSlots.clear();
-        FIndexed = false;
-    }
+    // Kept lines are let go of once all are taken over; the index still has entries of those
+    // not taken.
+    FSlots.clear();
+    FIndexed = false;
     std::vector<std::string>().swap(FKept);
 }
 
-int TSysIniFile::TSection::FindKept(std::string_view entry) const {
-    const size_t written = Lines.size();
-    if (FSlots.empty()) {
-        for (size_t i = 0; i < written; ++i) {
-            if (LineNamed(Lines[i], entry)) {
-                return static_cast<int>(i);
-            }
+int TSysIniFile::TSection::ScanLines(std::string_view entry) const {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (LineNamed(Lines[i], entry)) {
+            return static_cast<int>(i);
         }
-        return -1;
+    }
+    return -1;
+}
+
+int TSysIniFile::TSection::FindKept(std::string_view entry) const {
+    if (FSlots.empty()) {
+        return ScanLines(entry);
     }
     // The index names each entry's first kept line; a later one is not written yet.
     uint64_t slot = FSlots[Probe(entry, NameHash(entry))];
     size_t first = static_cast<size_t>(slot & 0xFFFFFFFFull);
-    return slot != 0 && first <= written ? static_cast<int>(first - 1) : -1;
+    return slot != 0 && first <= Lines.size() ? static_cast<int>(first - 1) : -1;
 }
 
 bool TSysIniFile::TSection::PutKept(std::string_view entry, std::string_view value) {
@@ -619,12 +630,7 @@ void TSysIniFile::Parse(const TStringList& lines) {
         } else {
             auto section = std::make_unique<TSection>();
             section->Name = name;
-            auto pos =
-                std::lower_bound(FSections.begin(), FSections.end(), name,
-                                 [](const std::unique_ptr<TSection>& s, const std::string& n) {
-                                     return CompareName(s->Name, n) < 0;
-                                 });
-            filling = FSections.insert(pos, std::move(section))->get();
+            filling = FSections.insert(NameBound(FSections, name), std::move(section))->get();
             target = &filling->Lines;
         }
         inSection = true;
@@ -654,10 +660,7 @@ TSysIniFile::TSection* TSysIniFile::FindSection(std::string_view name) const {
     if (FCurrSection && SameName(FCurrSection->Name, name)) {
         return FCurrSection;
     }
-    auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
-                                [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                    return CompareName(s->Name, n) < 0;
-                                });
+    auto pos = NameBound(FSections, name);
     return pos != FSections.end() && SameName((*pos)->Name, name) ? pos->get() : nullptr;
 }
 
@@ -671,10 +674,7 @@ TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
     TSection* found = FindSection(name);
     if (!found && FMode == iReadWrite) {
         std::unique_ptr<TSection> section;
-        auto erased = std::lower_bound(FErased.begin(), FErased.end(), name,
-                                       [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                           return CompareName(s->Name, n) < 0;
-                                       });
+        auto erased = NameBound(FErased, name);
         if (erased != FErased.end() && SameName((*erased)->Name, name)) {
             section = std::move(*erased);
             FErased.erase(erased);
@@ -686,11 +686,7 @@ TSysIniFile::TSection* TSysIniFile::SelectSection(std::string_view name) {
             section = std::make_unique<TSection>();
             section->Name = std::string(name);
         }
-        auto pos = std::lower_bound(FSections.begin(), FSections.end(), name,
-                                    [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                        return CompareName(s->Name, n) < 0;
-                                    });
-        found = FSections.insert(pos, std::move(section))->get();
+        found = FSections.insert(NameBound(FSections, name), std::move(section))->get();
     }
     FCurrSection = found;
     FCurrSectionName = std::string(name);
@@ -738,10 +734,7 @@ void TSysIniFile::EraseSection(std::string_view section) {
 }
 
 void TSysIniFile::KeepErased(std::unique_ptr<TSection> section) {
-    auto pos = std::lower_bound(FErased.begin(), FErased.end(), section->Name,
-                                [](const std::unique_ptr<TSection>& s, std::string_view n) {
-                                    return CompareName(s->Name, n) < 0;
-                                });
+    auto pos = NameBound(FErased, section->Name);
     if (pos != FErased.end() && SameName((*pos)->Name, section->Name)) {
         *pos = std::move(section); // one kept per name is enough
     } else {

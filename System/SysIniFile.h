@@ -219,6 +219,8 @@ private:
         const std::string& LineAt(size_t index) const {
             return index < Lines.size() ? Lines[index] : FKept[index];
         }
+        // The first line of the entry, searched from the top, -1 when none.
+        int ScanLines(std::string_view entry) const;
         // The first line of the entry among those written since the revival, -1 when none.
         int FindKept(std::string_view entry) const;
         void Settle() {
