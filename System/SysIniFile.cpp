@@ -264,6 +264,16 @@ void TSysIniFile::TSection::Grow() {
     }
 }
 
+// Inlined into the readers' lookup.
+inline int TSysIniFile::TSection::ScanLines(std::string_view entry) const {
+    for (size_t i = 0; i < Lines.size(); ++i) {
+        if (LineNamed(Lines[i], entry)) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 inline int TSysIniFile::TSection::Lookup(std::string_view entry, uint64_t& hash, size_t& empty) {
     if (!FIndexed) {
         BuildIndex();
@@ -385,15 +395,6 @@ void TSysIniFile::TSection::DropKept() {
     FSlots.clear();
     FIndexed = false;
     std::vector<std::string>().swap(FKept);
-}
-
-int TSysIniFile::TSection::ScanLines(std::string_view entry) const {
-    for (size_t i = 0; i < Lines.size(); ++i) {
-        if (LineNamed(Lines[i], entry)) {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
 }
 
 int TSysIniFile::TSection::FindKept(std::string_view entry) const {
