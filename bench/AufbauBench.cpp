@@ -43,7 +43,7 @@ void Start() {
         static TQuietUiHook quiet;
         SetUiHook(&quiet);
         LoadKitCuboidPrefixes(std::string(QV_SOURCE_DIR) +
-                              "/outputs/articles/Resources/kit-tables.ini");
+                              "/articles/Resources/kit-tables.ini");
         return true;
     }();
     (void)started;

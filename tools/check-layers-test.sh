@@ -21,13 +21,13 @@ plant() { # plant <file> [include]...
         printf '#include %s\n' "$inc" >>"$tree/$file"
     done
 }
-# Downward includes, the later libraries' nested folders (model/types lies above parts/,
+# Downward includes, the later libraries' nested folders (types lies above parts/,
 # model/ below it), tests beside their library, files in folders that hold no library.
 plant System/SysA.h '<vector>'
 plant Geometry/GeoB.h '"SysA.h"'
 plant Geometry/gui/GeoB.Gui.h '"GeoB.h"' '<QWidget>'
 plant Display/Disp.cpp '"GeoB.h"'
-plant model/types/Types.h '"SysA.h"'
+plant types/Types.h '"SysA.h"'
 plant parts/elements/Elem.h '"Types.h"' '"Disp.h"'
 plant model/Model.cpp '"Elem.h"' '"Types.h"'
 plant bridge/Bridge.cpp '<Standard.hxx>'
@@ -49,7 +49,7 @@ fi
 
 # The faults, each with the line that reports it.
 plant System/SysUp.cpp '"GeoB.h"'
-plant model/types/TypesUp.h '"Elem.h"'
+plant types/TypesUp.h '"Elem.h"'
 plant tests/Geometry/GeoBUp.cpp '"Disp.h"'
 plant Stray/Stray.cpp '"SysA.h"'
 plant tests/Stray/StrayTest.cpp
@@ -59,7 +59,7 @@ plant Display/DispGuiUser.cpp '"GeoB.Gui.h"'
 printf 'add_library(qv_geom STATIC ../System/SysA.h GeoB.h)\n' >"$tree/Geometry/CMakeLists.txt"
 expected=(
     "include of a higher layer (qv_sys includes qv_geom): System/SysUp.cpp:1:"
-    "include of a higher layer (qv_model_types includes qv_elements): model/types/TypesUp.h:1:"
+    "include of a higher layer (qv_model_types includes qv_elements): types/TypesUp.h:1:"
     "include of a higher layer (qv_geom includes qv_display): tests/Geometry/GeoBUp.cpp:1:"
     "source outside the folders of the library table: Stray/Stray.cpp"
     "source outside the folders of the library table: tests/Stray/StrayTest.cpp"

@@ -61,7 +61,7 @@ TQvElement& CreatorTest::Block(TQvContainer& C, const std::string& Name, const T
 void CreatorTest::CopyKitTables() {
     std::filesystem::create_directories(AppResDir());
     std::filesystem::copy_file(
-        std::string(std::getenv("QV_SOURCE_DIR")) + "/outputs/articles/Resources/kit-tables.ini",
+        std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini",
         JoinPath(AppResDir(), "kit-tables.ini"), std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -25,7 +25,7 @@ protected:
         TBuilderTest::SetUp();
         std::filesystem::create_directories(AppResDir());
         std::filesystem::copy_file(std::string(std::getenv("QV_SOURCE_DIR")) +
-                                       "/outputs/articles/Resources/kit-tables.ini",
+                                       "/articles/Resources/kit-tables.ini",
                                    JoinPath(AppResDir(), "kit-tables.ini"),
                                    std::filesystem::copy_options::overwrite_existing);
     }

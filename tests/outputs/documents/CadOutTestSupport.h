@@ -36,7 +36,7 @@ public:
         s.PrjFile = "Halter_A7";
         s.Version = "3.1.4.159";
         s.Articles = TCadArticleTable::Load(std::string(std::getenv("QV_SOURCE_DIR")) +
-                                            "/outputs/articles/Resources/kit-tables.ini");
+                                            "/articles/Resources/kit-tables.ini");
         s.UserName = "pruefer";
         s.Today = [] { return std::string("16.12.2026"); };
     }

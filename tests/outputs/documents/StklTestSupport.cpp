@@ -17,7 +17,7 @@ void TStklTest::SetUp() {
     Form.ElementListFile = QvFile;
     Form.InHouseListFile = Tmp / "inhouse.csv";
     Form.ArticleTable.LoadFromFile(std::string(std::getenv("QV_SOURCE_DIR")) +
-                                   "/outputs/articles/Resources/kit-tables.ini");
+                                   "/articles/Resources/kit-tables.ini");
     ResetStepNameHooks();
 }
 

@@ -115,7 +115,7 @@ TEST(LeverPlate, ExpansionWithAndWithoutPins) {
 
 TEST(LeverPlate, InstalledTableHasSixPlates) {
     const std::string file =
-        std::string(std::getenv("QV_SOURCE_DIR")) + "/outputs/articles/Resources/kit-tables.ini";
+        std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini";
     EXPECT_EQ(LoadLeverPlateTable(file).size(), 6u);
     EXPECT_EQ(LoadRasterExchangeTable(file).size(), 143u);
     EXPECT_EQ(LoadProfileExchangeTable(file).size(), 6u);

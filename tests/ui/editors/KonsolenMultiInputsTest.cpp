@@ -184,7 +184,7 @@ protected:
 TEST(EditorArticles, InstalledKitTablesAndMissingKeys) {
     TEditorArticles a;
     a.LoadFromFile(std::string(std::getenv("QV_SOURCE_DIR")) +
-                   "/outputs/articles/Resources/kit-tables.ini");
+                   "/articles/Resources/kit-tables.ini");
     EXPECT_EQ(a.RobotAdaptation + " " + a.DoubleBallAdapter + " " + a.DefaultPointContact,
               "999999 92650 67660");
     EXPECT_EQ(a.HookBolts, (TTexts{"250134", "250135"}));

@@ -259,7 +259,7 @@ protected:
         Line = std::make_unique<TGestalterCommandLine>(Params);
         Line->SampleDesign = [this] { return Sample; };
         Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
-                              "/outputs/articles/Resources/kit-tables.ini";
+                              "/articles/Resources/kit-tables.ini";
         Line->Clock = [this] { return Now; };
         Line->EscapeHeld = [this] { return Escape; };
         Line->Attach(*Core);

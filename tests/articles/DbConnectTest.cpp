@@ -204,7 +204,7 @@ TEST_F(DbConnectTest, FailedReimportPutsTheOldCopyBack) {
 TEST_F(DbConnectTest, ShippedCatalogueAtFirstStartFindsEveryArticle) {
     const char* src = std::getenv("QV_SOURCE_DIR");
     ASSERT_NE(src, nullptr);
-    Folders.RootDir = std::string(src) + "/outputs/articles";
+    Folders.RootDir = std::string(src) + "/articles";
     TLogRecorder log;
     EXPECT_TRUE(Connector().UpdateAndConnect());
     bool logged = false;

@@ -21,7 +21,7 @@ public:
 };
 
 std::string KitTables() {
-    return std::string(std::getenv("QV_SOURCE_DIR")) + "/outputs/articles/Resources/kit-tables.ini";
+    return std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini";
 }
 } // namespace
 
