@@ -7,7 +7,7 @@
 
 namespace {
 TSpaceMouseControlCenterFrame* GFrame = nullptr;
-const char* const Section = "SpaceMouse";
+const char* const MouseSection = "SpaceMouse";
 } // namespace
 
 TSpaceMouseControlCenterFrame* SpaceMouseControlCenter() {
@@ -30,9 +30,9 @@ TSysRegistry& TSpaceMouseControlCenterFrame::Store() const {
 
 void TSpaceMouseControlCenterFrame::LoadParams() {
     const TSysRegistry& r = Store();
-    Active = r.ReadBool(Section, "Active", false);
-    ThresholdPos = std::clamp(r.ReadInteger(Section, "Threshold", 0), TrackMin, TrackMax);
-    SensitivityPos = std::clamp(r.ReadInteger(Section, "Sensitivity", 0), TrackMin, TrackMax);
+    Active = r.ReadBool(MouseSection, "Active", false);
+    ThresholdPos = std::clamp(r.ReadInteger(MouseSection, "Threshold", 0), TrackMin, TrackMax);
+    SensitivityPos = std::clamp(r.ReadInteger(MouseSection, "Sensitivity", 0), TrackMin, TrackMax);
     if (OnParamsChanged) {
         OnParamsChanged();
     }
@@ -40,9 +40,9 @@ void TSpaceMouseControlCenterFrame::LoadParams() {
 
 void TSpaceMouseControlCenterFrame::SaveParams() {
     TSysRegistry& r = Store();
-    r.WriteBool(Section, "Active", Active);
-    r.WriteInteger(Section, "Threshold", ThresholdPos);
-    r.WriteInteger(Section, "Sensitivity", SensitivityPos);
+    r.WriteBool(MouseSection, "Active", Active);
+    r.WriteInteger(MouseSection, "Threshold", ThresholdPos);
+    r.WriteInteger(MouseSection, "Sensitivity", SensitivityPos);
 }
 
 void TSpaceMouseControlCenterFrame::SetEventHandler(TSiappNotifyEvent Handler) {

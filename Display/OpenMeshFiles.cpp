@@ -9,7 +9,7 @@
 #include "occ.timing.h"
 
 namespace {
-const char* const kClass = "TOccTesselation";
+const char* const kMeshClass = "TOccTesselation";
 
 const char* BoolText(bool B) {
     return B ? "True" : "False";
@@ -44,8 +44,8 @@ public:
 };
 
 bool TOpenMeshFileReader::LoadSTL(TOccTesselation& Tess, const std::string& FileName) {
-    TOccTimingScope frame(kClass, "LoadSTL");
-    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
+    TOccTimingScope frame(kMeshClass, "LoadSTL");
+    GlobalLogger().Info("%s.%s.begin %s", {kMeshClass, frame.Op(), FileName});
     Tess.SetDeflectionMM(0);
     TOccTessPointGroup* group = Tess.CreatePointGroup(nullptr);
     TOccTessFace* face = Tess.CreateFace(nullptr);
@@ -61,14 +61,15 @@ bool TOpenMeshFileReader::LoadSTL(TOccTesselation& Tess, const std::string& File
         throw;
     }
     face->Close();
-    GlobalLogger().Add(res ? lcInfo : lcError, "%s.%s.execute: Res=%s N=%d ErrCount=%d",
-                       {kClass, frame.Op(), BoolText(res), reader.Count(), reader.ErrorCount()});
+    GlobalLogger().Add(
+        res ? lcInfo : lcError, "%s.%s.execute: Res=%s N=%d ErrCount=%d",
+        {kMeshClass, frame.Op(), BoolText(res), reader.Count(), reader.ErrorCount()});
     return res;
 }
 
 bool TOpenMeshFileReader::LoadWRL(TOccTesselation& Tess, const std::string& FileName) {
-    TOccTimingScope frame(kClass, "LoadWRL");
-    GlobalLogger().Info("%s.%s.begin %s", {kClass, frame.Op(), FileName});
+    TOccTimingScope frame(kMeshClass, "LoadWRL");
+    GlobalLogger().Info("%s.%s.begin %s", {kMeshClass, frame.Op(), FileName});
     Tess.SetDeflectionMM(0);
     TOpenVRMLBinary bin;
     bin.SetFileName(FileName);
@@ -77,7 +78,7 @@ bool TOpenMeshFileReader::LoadWRL(TOccTesselation& Tess, const std::string& File
     bool res = bin.Execute();
     GlobalLogger().Add(
         res ? lcInfo : lcError, "%s.%s.execute: Res=%s nFaces=%d nLines=%d",
-        {kClass, frame.Op(), BoolText(res), bin.FaceList()->Count(), bin.LineList()->Count()});
+        {kMeshClass, frame.Op(), BoolText(res), bin.FaceList()->Count(), bin.LineList()->Count()});
     if (res) {
         for (int i = 0; i < bin.FaceList()->Count(); ++i) {
             if (auto* set =

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr const char* kClass = "TOpenVRMLBinary";
+constexpr const char* kBinaryClass = "TOpenVRMLBinary";
 
 // The cache carries the source's date as its own, to the second.
 void SetFileDate(const std::string& Name, TDateTime Date) {
@@ -70,7 +70,7 @@ bool TOpenVRMLBinary::Execute() {
     const std::string cacheName = CacheFileName(FFileName, FDestDirName);
     TDateTime sourceDate = 0;
     if (TryGetFileOrZipEntryDate(FFileName, sourceDate) == 0) {
-        GlobalLogger().Error("%s.%s: \"%s\" nicht gefunden", {kClass, kOp, FFileName});
+        GlobalLogger().Error("%s.%s: \"%s\" nicht gefunden", {kBinaryClass, kOp, FFileName});
         DeleteFileQuiet(cacheName);
         return false;
     }
@@ -81,7 +81,7 @@ bool TOpenVRMLBinary::Execute() {
     std::unique_ptr<TStream> source;
     const int origin = TryOpenFileOrZipEntry(FFileName, source);
     if (origin == 0) {
-        GlobalLogger().Error("%s.%s: \"%s\" nicht lesbar", {kClass, kOp, FFileName});
+        GlobalLogger().Error("%s.%s: \"%s\" nicht lesbar", {kBinaryClass, kOp, FFileName});
         return false;
     }
     std::string text;
@@ -89,7 +89,7 @@ bool TOpenVRMLBinary::Execute() {
         source->SetPosition(0);
         text = DecodeText(source->ReadRest(), TTextEncoding::Ansi);
     } catch (const std::exception& e) {
-        GlobalLogger().Error(SafeFormat("%s.%s: \"%s\"", {kClass, kOp, FFileName}), e);
+        GlobalLogger().Error(SafeFormat("%s.%s: \"%s\"", {kBinaryClass, kOp, FFileName}), e);
         return false;
     }
     source.reset();
@@ -102,7 +102,7 @@ bool TOpenVRMLBinary::Execute() {
         changed =
             (FFixSource.Contains(fsFixScaleToMillimeter) && FixScaleToMillimeter(lines)) || changed;
         if (changed) {
-            GlobalLogger().Info("%s.%s: \"%s\" repariert", {kClass, kOp, FFileName});
+            GlobalLogger().Info("%s.%s: \"%s\" repariert", {kBinaryClass, kOp, FFileName});
             text = lines.Text();
         }
     }
@@ -117,7 +117,7 @@ bool TOpenVRMLBinary::Execute() {
         throw;
     }
     if (!ok) {
-        GlobalLogger().Error("%s.%s: \"%s\" nicht konvertiert", {kClass, kOp, FFileName});
+        GlobalLogger().Error("%s.%s: \"%s\" nicht konvertiert", {kBinaryClass, kOp, FFileName});
         Truncate(*FFaceList, faces);
         Truncate(*FLineList, lines);
         return false;
@@ -137,7 +137,7 @@ bool TOpenVRMLBinary::ReadCache(const std::string& CacheName, TDateTime SourceDa
         ms.SetPosition(0);
         return TryLoadCache(ms, SourceDate, *FFaceList, *FLineList);
     } catch (const std::exception& e) {
-        GlobalLogger().Warn(SafeFormat("%s.%s: \"%s\"", {kClass, "ReadCache", CacheName}), e);
+        GlobalLogger().Warn(SafeFormat("%s.%s: \"%s\"", {kBinaryClass, "ReadCache", CacheName}), e);
         return false;
     }
 }
@@ -195,7 +195,8 @@ void TOpenVRMLBinary::WriteCache(const std::string& CacheName, TDateTime SourceD
         SetFileDate(CacheName, SourceDate);
     } catch (const std::exception& e) {
         GlobalLogger().Warn(
-            SafeFormat("%s.%s: \"%s\" nicht geschrieben", {kClass, "WriteCache", CacheName}), e);
+            SafeFormat("%s.%s: \"%s\" nicht geschrieben", {kBinaryClass, "WriteCache", CacheName}),
+            e);
     }
 }
 

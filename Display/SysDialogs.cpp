@@ -7,7 +7,7 @@
 #include "SysWin.h"
 
 namespace {
-const char* const Section = "CustomColors";
+const char* const ColorsSection = "CustomColors";
 }
 
 std::string CustomColorKey(int I) {
@@ -22,12 +22,12 @@ TCustomColors ReadCustomColors(bool UseRegistry) {
     TCustomColors res;
     if (UseRegistry) {
         for (int i = 0; i < 16; ++i) {
-            res[i] = AppSettings().ReadString(Section, CustomColorKey(i), "");
+            res[i] = AppSettings().ReadString(ColorsSection, CustomColorKey(i), "");
         }
     } else {
         auto ini = TSysIniFile::CreateAppIniFile(TSysIniFile::iReadOnly);
         for (int i = 0; i < 16; ++i) {
-            res[i] = ini->ReadStringDef(Section, CustomColorKey(i), "");
+            res[i] = ini->ReadStringDef(ColorsSection, CustomColorKey(i), "");
         }
     }
     return res;
@@ -36,12 +36,12 @@ TCustomColors ReadCustomColors(bool UseRegistry) {
 void WriteCustomColors(bool UseRegistry, const TCustomColors& Colors) {
     if (UseRegistry) {
         for (int i = 0; i < 16; ++i) {
-            AppSettings().WriteString(Section, CustomColorKey(i), Colors[i]);
+            AppSettings().WriteString(ColorsSection, CustomColorKey(i), Colors[i]);
         }
     } else {
         auto ini = TSysIniFile::CreateAppIniFile(TSysIniFile::iReadWrite);
         for (int i = 0; i < 16; ++i) {
-            ini->WriteString(Section, CustomColorKey(i), Colors[i]);
+            ini->WriteString(ColorsSection, CustomColorKey(i), Colors[i]);
         }
     }
 }

@@ -8,13 +8,12 @@
 #include "SysLogger.h"
 #include "SysMath.h"
 #include "SysXML.Base.h"
+#include "SysMathConst.h"
 
 const TCoordSystem3D NullCoordSystem3D{};
 const TCoordSystem3D WorldCoordSystem3D{ZeroVector3D, UnitX3D, UnitY3D, UnitZ3D};
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 [[noreturn]] void Fail(const char* Code) {
     throw TCoordSystem3D::eMinor(Code);

@@ -5,12 +5,12 @@
 
 #include "SysGeom2D.h"
 #include "SysRtti.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysDXF, TDXFStream) {}
 QV_RTTI_CLASS(SysDXF, TISOStream) {}
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 
 std::string IsoNumber(double V) {
     return FloatToStrPlain(V, 3);

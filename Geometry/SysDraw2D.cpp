@@ -6,13 +6,13 @@
 
 #include "RtlStrings.h"
 #include "SysRtti.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysDraw2D, TDrawParams) {}
 QV_RTTI_CLASS(SysDraw2D, TDrawStructure) {}
 QV_RTTI_CLASS(SysDraw2D, TDraw2D) {}
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 // Pixel coordinates beyond this are clamped: the old 16-bit drawing limits.
 constexpr int PixelLimit = 20479;
 

@@ -6,12 +6,11 @@
 
 #include "SysGeom2D.h"
 #include "SysRtti.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysEdgeArc, TEdgeArcProcessor) {}
 
-namespace {
-constexpr double TwoPi = 2 * 3.14159265358979323846;
-}
+namespace {}
 
 TEdgeArcProcessor::TEdgeArcProcessor(TObject* _Receiver, TEdgeArcOnWriteEvent _OnWrite,
                                      bool _OptimizeArcs)

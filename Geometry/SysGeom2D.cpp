@@ -4,13 +4,12 @@
 #include <cmath>
 
 #include "SysRtti.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysGeom2D, TObject2D) {}
 QV_RTTI_CLASS(SysGeom2D, TTriangleGeometry2D) {}
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 bool InUnitRange(double T, double Margin, double D, bool ScaledByLength) {
     if (ScaledByLength) {

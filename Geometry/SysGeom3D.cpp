@@ -5,12 +5,11 @@
 
 #include "SysRtti.h"
 #include "SysWin.Scan.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysGeom3D, TMatrixStack) {}
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 TMatrix ElementaryRotation(int Axis, double S, double C) {
     TMatrix m = IdentityMatrix;

@@ -10,6 +10,7 @@
 #include "SysLinearEquation.h"
 #include "SysRtti.h"
 #include "SysXML.Base.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysMath, TStatistics) {}
 QV_RTTI_CLASS(SysMath, TPickObjectResult) {}
@@ -21,8 +22,6 @@ const ::TRttiClass* TSinCos::TSinCosItem::StaticClass() {
 void TSinCos::TSinCosItem::RttiDescribe(::TRttiClassBuilder<TSinCos::TSinCosItem>&) {}
 
 namespace {
-
-constexpr double Pi = 3.14159265358979323846;
 
 // Angles far outside the range are reduced at once; the stepwise loops are kept for the rest.
 double WrapPeriod(double A, double Period) {

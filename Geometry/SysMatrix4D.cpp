@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "SysTMS.h"
+#include "SysMathConst.h"
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}
+namespace {}
 
 TMatrix4D::TMatrix4D(std::string_view TMS) : FTM(TMSTextToMatrix(TMS)) {}
 TMatrix4D::TMatrix4D(const TCoordSystem3D& CS) {

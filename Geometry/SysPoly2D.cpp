@@ -9,6 +9,7 @@
 #include "SysGeom3D.h"
 #include "SysRtti.h"
 #include "SysStream.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(SysPoly2D, TPolyPoint2D) {}
 QV_RTTI_CLASS(SysPoly2D, TPolyObject2D) {}
@@ -17,8 +18,6 @@ QV_RTTI_CLASS(SysPoly2D, TPolyArc2D) {}
 QV_RTTI_CLASS(SysPoly2D, TPolygon2D) {}
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2 * Pi;
 
 TVector2D Mid(const TVector2D& A, const TVector2D& B) {
     return ScaleVector2D(AddVector2D(A, B), 0.5);

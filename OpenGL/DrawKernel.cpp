@@ -11,6 +11,7 @@
 #include "SysMath.h"
 #include "SysRtti.h"
 #include "SysTubeSeq.h"
+#include "SysMathConst.h"
 
 QV_RTTI_CLASS(DrawKernel, TDrawKernelLocalViewDirStack) {}
 QV_RTTI_CLASS(DrawKernel, TDrawKernel) {}
@@ -25,7 +26,6 @@ std::unique_ptr<TDrawKernel> GDummyKernel;
 std::unique_ptr<TDrawKernel::TInternalMemoryObjectList> GInternalMemoryObjects;
 std::int32_t GDrawKernelCounter = 0;
 
-constexpr double Pi = 3.14159265358979323846;
 } // namespace
 
 // ---- Local view direction ----

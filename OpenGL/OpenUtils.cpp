@@ -27,7 +27,7 @@ TUtilsState& U() {
     return s;
 }
 
-TDrawKernel& K() {
+TDrawKernel& CurrentKernel() {
     return *CurrentDrawKernel();
 }
 } // namespace
@@ -179,7 +179,7 @@ void BaseColorToWinColors(const TBaseColor& Color, TColor StandardWinColor, TCol
 // ---- Passes ----
 
 bool glxBeginFacesPass(TFaceMode Value) {
-    TDrawKernel& k = K();
+    TDrawKernel& k = CurrentKernel();
     if (!IsGlxDirectMode()) {
         return k.DrawEdges() != ecBlackWhite;
     }
@@ -198,7 +198,7 @@ bool glxBeginFacesPass(TFaceMode Value) {
 }
 
 bool glxBeginEdgesPass() {
-    TDrawKernel& k = K();
+    TDrawKernel& k = CurrentKernel();
     if (IsGlxDirectMode()) {
         k.SetFaceMode(fPlus);
         SetGlxColorEnabled(true);
@@ -275,7 +275,7 @@ void glxArrow(const TVector3D& A, const TVector3D& B, double StartRadius, double
     TVector3D d = SubtractVector3D(B, A);
     double l = VectorLength3D(d);
     glxPushPosDir(A, d);
-    TDrawKernel& k = K();
+    TDrawKernel& k = CurrentKernel();
     k.glxTube(StartRadius, 0, 0, 8);
     k.glxTube(ShaftRadius, ShaftRadius, l, 8);
     glxTranslate3f(0, 0, static_cast<float>(l));
@@ -285,7 +285,7 @@ void glxArrow(const TVector3D& A, const TVector3D& B, double StartRadius, double
 }
 
 void glxAxisTripod(double Length, double Size) {
-    TDrawKernel& k = K();
+    TDrawKernel& k = CurrentKernel();
     bool bw = k.DrawEdges() == ecBlackWhite;
     glxPushMatrix();
     glxSetWinColor(0);
@@ -423,7 +423,7 @@ TMatrix MatrixWithRotationAngles(const TMatrix& M, double AX, double AY, double 
 }
 
 double ViewScaledSize(std::int32_t Percent) {
-    double v = K().ViewScale();
+    double v = CurrentKernel().ViewScale();
     double s = v > 3 ? 4.5 / v : 1.5;
     return s * (1 + Percent / 100.0);
 }

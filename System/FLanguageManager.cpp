@@ -19,7 +19,7 @@ const std::string MiddleDot = "\xC2\xB7"; // U+00B7, a blank as the editor shows
 
 std::string GDictionaryFileName;
 bool GAllowChanges = false;
-std::unique_ptr<TLanguageManager> GManager;
+std::unique_ptr<TLanguageManager> GLanguageManager;
 TLanguageFormHost* GFormHost = nullptr;
 
 bool IsWhiteSpace(char32_t c) {
@@ -368,16 +368,16 @@ void TLanguageDictionary::Delete(TLMDictionaryEntry* entry) {
 
 void TLanguageManager::Initialize(const std::string& languageName, bool allowChanges,
                                   TNotifyEvent afterChanged) {
-    if (!GManager) {
-        GManager = std::make_unique<TLanguageManager>();
-        GManager->SetAutoTranslate(true);
+    if (!GLanguageManager) {
+        GLanguageManager = std::make_unique<TLanguageManager>();
+        GLanguageManager->SetAutoTranslate(true);
     }
     GAllowChanges = allowChanges;
     QV_ASSERT_MSG(FileExists(GDictionaryFileName), "dictionary file " + GDictionaryFileName);
-    GManager->FDictionary.Initialize(GDictionaryFileName, allowChanges);
-    GManager->FAfterChanged = nullptr;
-    GManager->SetLanguage(TEnum<TLanguage>::Value(languageName, lmEnglish));
-    GManager->FAfterChanged = std::move(afterChanged);
+    GLanguageManager->FDictionary.Initialize(GDictionaryFileName, allowChanges);
+    GLanguageManager->FAfterChanged = nullptr;
+    GLanguageManager->SetLanguage(TEnum<TLanguage>::Value(languageName, lmEnglish));
+    GLanguageManager->FAfterChanged = std::move(afterChanged);
 }
 
 void TLanguageManager::SetLanguage(TLanguage value) {
@@ -422,29 +422,29 @@ void TLanguageManager::NotifyTranslate(TLanguageManagerWindowType windowType) {
 }
 
 std::string TLanguageManagerInterface::Translate(const std::string& s) {
-    return GManager ? GManager->Dictionary().Translate(s) : s;
+    return GLanguageManager ? GLanguageManager->Dictionary().Translate(s) : s;
 }
 
 TLanguage TLanguageManagerInterface::Language() {
-    return GManager ? GManager->Language() : lmEnglish;
+    return GLanguageManager ? GLanguageManager->Language() : lmEnglish;
 }
 
 void TLanguageManagerInterface::NotifyTranslateMessageBox() {
-    if (GManager) {
-        GManager->NotifyTranslate(wtMessageBox);
+    if (GLanguageManager) {
+        GLanguageManager->NotifyTranslate(wtMessageBox);
     }
 }
 
 void TLanguageManagerInterface::NotifyTranslateCommonDialog() {
-    if (GManager) {
-        GManager->NotifyTranslate(wtCommonDialog);
+    if (GLanguageManager) {
+        GLanguageManager->NotifyTranslate(wtCommonDialog);
     }
 }
 
 void SetLanguageFormHost(TLanguageFormHost* host) {
     GFormHost = host;
-    if (GFormHost && GManager) {
-        GFormHost->SetAutoTranslate(GManager->AutoTranslate());
+    if (GFormHost && GLanguageManager) {
+        GFormHost->SetAutoTranslate(GLanguageManager->AutoTranslate());
     }
 }
 void SetDictionaryFileName(const std::string& fileName) {
@@ -454,10 +454,10 @@ const std::string& DictionaryFileName() {
     return GDictionaryFileName;
 }
 TLanguageManager* GetLanguageManager() {
-    return GManager.get();
+    return GLanguageManager.get();
 }
 bool LanguageManagerExists() {
-    return GManager != nullptr;
+    return GLanguageManager != nullptr;
 }
 bool LanguageChangesAllowed() {
     return GAllowChanges;
@@ -470,10 +470,10 @@ void FLanguageManagerInitialize() {
 
 void FLanguageManagerFinalize() {
     GDictionaryFileName.clear();
-    if (GManager) {
-        GManager->Finalize();
+    if (GLanguageManager) {
+        GLanguageManager->Finalize();
     }
-    GManager.reset();
+    GLanguageManager.reset();
     TLanguageManagerInterfaceKernel::RegisterAsGlobal(
         std::make_unique<TLanguageManagerInterfaceKernel>());
 }

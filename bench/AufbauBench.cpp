@@ -42,8 +42,7 @@ void Start() {
         BenchStartCreatorModules();
         static TQuietUiHook quiet;
         SetUiHook(&quiet);
-        LoadKitCuboidPrefixes(std::string(QV_SOURCE_DIR) +
-                              "/articles/Resources/kit-tables.ini");
+        LoadKitCuboidPrefixes(std::string(QV_SOURCE_DIR) + "/articles/Resources/kit-tables.ini");
         return true;
     }();
     (void)started;

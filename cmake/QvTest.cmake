@@ -1,4 +1,7 @@
-# qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [MAIN <lib>] [LOCALE_TOO])
+# qv_add_test(<target> SOURCES ... LIBS ... [ENV ...] [MAIN <lib>] [LOCALE_TOO]
+#             [CASE_SUITES <suite>...])
+# CASE_SUITES names suites whose cases leave state behind: each of their cases runs as a process
+# of its own; every other suite runs as one process.
 # MAIN names the library with the test main (qv_testmain unless given; GUI tests take
 # qv_guitestmain, which runs the tests inside a Qt application).
 # Every test process runs through tests/test-home.sh, which gives it fresh HOME and XDG folders
@@ -34,8 +37,41 @@ function(qv_add_plain_test name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
 endfunction()
 
+# Time limit of one suite: its cases run in one process.
+if(QV_SANITIZE)
+    set(QV_SUITE_TIMEOUT 2400 CACHE STRING "Time limit of one test suite in seconds")
+else()
+    set(QV_SUITE_TIMEOUT 900 CACHE STRING "Time limit of one test suite in seconds")
+endif()
+
+# One ctest test per suite of <target> (cmake/QvSuiteDiscovery.cmake, run once the program is
+# linked), each a process of its own with fresh folders.
+function(_qv_add_suites target launch suffix case_suites)
+    set(_out "${CMAKE_CURRENT_BINARY_DIR}/${target}${suffix}.suites.cmake")
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND "${CMAKE_COMMAND}"
+            -D "TEST_EXECUTABLE=$<TARGET_FILE:${target}>"
+            -D "TEST_LAUNCH=${launch}"
+            -D "TEST_RUNNER=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -D "TEST_SUFFIX=${suffix}"
+            -D "TEST_TIMEOUT=${QV_SUITE_TIMEOUT}"
+            -D "TEST_WORKDIR=${CMAKE_BINARY_DIR}"
+            -D "OUT_FILE=${_out}"
+            -D "TEST_CASE_SUITES=${case_suites}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/QvSuiteDiscovery.cmake"
+        BYPRODUCTS "${_out}"
+        VERBATIM)
+    # Until the program is built, ctest shows one test that says so.
+    set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}${suffix}.include.cmake")
+    file(WRITE "${_include}"
+        "if(EXISTS [==[${_out}]==])\n  include([==[${_out}]==])\n"
+        "else()\n  add_test([==[${target}${suffix}_NOT_BUILT]==] [==[${target}${suffix}_NOT_BUILT]==])\n"
+        "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${_include}")
+endfunction()
+
 function(qv_add_test target)
-    cmake_parse_arguments(QT "LOCALE_TOO" "MAIN" "SOURCES;LIBS;ENV" ${ARGN})
+    cmake_parse_arguments(QT "LOCALE_TOO" "MAIN" "SOURCES;LIBS;ENV;CASE_SUITES" ${ARGN})
     if(NOT QT_MAIN)
         set(QT_MAIN qv_testmain)
     endif()
@@ -46,30 +82,16 @@ function(qv_add_test target)
         "QV_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data"
         "QV_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
         ${QT_ENV})
-    # The environment goes in through a launcher in front of the test (discovery included):
-    # gtest_discover_tests passes ENVIRONMENT through a command line that keeps only its first
-    # entry. A launcher set by the caller (CMAKE_CROSSCOMPILING_EMULATOR, e.g. xvfb-run)
-    # runs after it, inside the test's folders.
-    # env, not cmake -E env: every test process starts through it, and cmake's own start costs
-    # more than most tests take.
+    # The environment goes in through a launcher in front of the test process; a runner set by
+    # the caller (CMAKE_CROSSCOMPILING_EMULATOR, e.g. xvfb-run) runs after it, inside the test's
+    # folders. env, not cmake -E env: every test process starts through it.
     qv_test_home_launcher(${target} _home)
     set(_launch "${QV_ENV_PROGRAM};${_env};${_home}")
     set(_de "LC_ALL=de_DE.UTF-8;QV_TEST_LOCALE=de_DE.UTF-8")
     set(_launch_de "${QV_ENV_PROGRAM};${_env};${_de};${_home}")
-    set(_runner ${CMAKE_CROSSCOMPILING_EMULATOR})
-    # Parameter values are not part of the names (they may print as bytes that change from
-    # build to build); parameterised suites give their cases names.
-    set(_discover
-        WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-        DISCOVERY_TIMEOUT 60
-        NO_PRETTY_VALUES
-        PROPERTIES TIMEOUT ${QV_TEST_TIMEOUT})
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${_launch};${_runner}")
-    gtest_discover_tests(${target} ${_discover})
+    _qv_add_suites(${target} "${_launch}" "" "${QT_CASE_SUITES}")
     if(QT_LOCALE_TOO)
-        set_target_properties(${target} PROPERTIES
-            CROSSCOMPILING_EMULATOR "${_launch_de};${_runner}")
-        gtest_discover_tests(${target} ${_discover} TEST_SUFFIX ".de_DE")
+        _qv_add_suites(${target} "${_launch_de}" ".de_DE" "${QT_CASE_SUITES}")
     endif()
 endfunction()
 

@@ -10,7 +10,7 @@
 QV_RTTI_CLASS(BVCreator, TBVCreator) {}
 
 namespace {
-bool InRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
+bool ProfileInRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
     return P >= First && P <= Last;
 }
 
@@ -58,7 +58,7 @@ const TInsertSide InsertSides[] = {
 
 // The size group of the five profile lines ("40D"); empty for every other profile.
 std::string SizeGroup(TQvProfile P) {
-    if (!InRange(P, apQvMin, apQOBMax)) {
+    if (!ProfileInRange(P, apQvMin, apQOBMax)) {
         return {};
     }
     const std::string s = TQvProfileHelper::SizeText(P);

@@ -45,7 +45,7 @@ std::string BoolText(bool B) {
 // Eight integer digits, no decimals: negative values sort before positive ones.
 std::string SortNumber(double V) {
     const double c = std::clamp(std::round(V), -49999999.0, 49999999.0);
-    char buf[16];
+    char buf[24];
     std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(c) + 50000000LL);
     return buf;
 }
@@ -800,7 +800,7 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
     const int v = K.Variante();
     // Most variants fail: the name is only made for a result or a listed line.
     auto kname = [&] {
-        char hex[16];
+        char hex[24];
         std::snprintf(hex, sizeof hex, "%2x", static_cast<unsigned>(v));
         return SafeFormat("%d %s $%s (%s)", {id, K.ClassName(), std::string(hex),
                                              TKonsolenBauartHelper::InfoText(v)});

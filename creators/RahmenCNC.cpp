@@ -238,13 +238,13 @@ std::string RahmenCNC::CableLine(TCncBasis& B, std::size_t Dest, int Fixed) {
 // ---- the correction ----
 
 namespace {
-using TClusters = std::vector<std::unique_ptr<TCncCluster>>;
+using TCncClusters = std::vector<std::unique_ptr<TCncCluster>>;
 
 struct TCorrection {
     TModelQv& M;
     TCncGrundplatte* Plate = nullptr;
     std::vector<TCncBasis*> Bases;
-    TClusters Clusters;
+    TCncClusters Clusters;
     TQvDockList Docks;
 
     bool Scan();

@@ -14,12 +14,12 @@ QV_RTTI_NESTED_CLASS(CollisionChecker, TCollisionChecker::TPair, "TCollisionChec
 
 namespace {
 // Sets the tolerance of the interval relations for one check and restores it on every path.
-class TEpsScope {
+class TCollisionEpsScope {
 public:
-    explicit TEpsScope(double Value) : FSaved(TQvUtils::SetEpsOrientation(Value)) {}
-    ~TEpsScope() { TQvUtils::SetEpsOrientation(FSaved); }
-    TEpsScope(const TEpsScope&) = delete;
-    TEpsScope& operator=(const TEpsScope&) = delete;
+    explicit TCollisionEpsScope(double Value) : FSaved(TQvUtils::SetEpsOrientation(Value)) {}
+    ~TCollisionEpsScope() { TQvUtils::SetEpsOrientation(FSaved); }
+    TCollisionEpsScope(const TCollisionEpsScope&) = delete;
+    TCollisionEpsScope& operator=(const TCollisionEpsScope&) = delete;
 
 private:
     double FSaved;
@@ -114,7 +114,7 @@ std::vector<TQvElement*> TCollisionChecker::CreateCheckList() {
 }
 
 void TCollisionChecker::ExecutePairs() {
-    TEpsScope eps(CheckEps);
+    TCollisionEpsScope eps(CheckEps);
     const std::vector<TQvElement*> list = CreateCheckList();
     FPairList.clear();
     const std::size_t n = list.size();
@@ -144,7 +144,7 @@ void TCollisionChecker::ExecutePairs() {
 }
 
 void TCollisionChecker::ExecuteFaceData(const TFaceData& FaceData) {
-    TEpsScope eps(CheckEps);
+    TCollisionEpsScope eps(CheckEps);
     for (TQvElement* e : CreateCheckList()) {
         CheckFaceDataCollision(FaceData, *e);
     }

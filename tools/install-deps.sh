@@ -5,6 +5,8 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build ccache pkg-config git
+    # the linker: several times faster than bfd on the large test programs
+    mold
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
     # the Gauss-Newton baseline of the variator solver's benchmark (header-only)

@@ -17,8 +17,8 @@
 QV_RTTI_CLASS(AdaMeasureObjects, TAdaDrawObj) {}
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-const TVector3D NaNPoint{NaN, NaN, NaN};
+constexpr double DrawNaN = std::numeric_limits<double>::quiet_NaN();
+const TVector3D DrawNaNPoint{DrawNaN, DrawNaN, DrawNaN};
 constexpr TColor ValidColour = 0xFF0000;
 constexpr TColor InvalidColour = 0xFF;
 constexpr TColor Magenta = 0xFF00FF;
@@ -71,7 +71,7 @@ void TAdaDrawObj::Init(int AIdx, TColor Colour) {
 void TAdaDrawObj::Clear() {
     A.clear();
     M.clear();
-    L = {NaNPoint, NaNPoint};
+    L = {DrawNaNPoint, DrawNaNPoint};
 }
 
 // ---- Building the drawing ----
@@ -141,7 +141,7 @@ void TAdaMeasureItem::TBuilder::Build() {
     Q3 = I.P3;
     const TPair depth = LevelTwoPoints();
     const TPair guide =
-        I.MeasureType == tmtCarthesic ? CartesianAdjust() : TPair{NaNPoint, NaNPoint};
+        I.MeasureType == tmtCarthesic ? CartesianAdjust() : TPair{DrawNaNPoint, DrawNaNPoint};
     T = LabelFraction();
     switch (I.MeasureType) {
     case tmtDirect:
@@ -290,10 +290,10 @@ TAdaMeasureItem::TBuilder::TPair TAdaMeasureItem::TBuilder::CartesianAdjust() {
     default:
         // Only a damaged file gives a cartesian dimension a view without axis: it is drawn
         // as a direct one.
-        return {NaNPoint, NaNPoint};
+        return {DrawNaNPoint, DrawNaNPoint};
     }
     if (std::fabs(Q1[m] - Q2[m]) < 1e-6) {
-        return {NaNPoint, NaNPoint};
+        return {DrawNaNPoint, DrawNaNPoint};
     }
     TVector3D& moved = I.Varia == 1 || I.Varia == 3 ? Q2 : Q1;
     const TVector3D& other = I.Varia == 1 || I.Varia == 3 ? Q1 : Q2;
@@ -331,7 +331,7 @@ double TAdaMeasureItem::TBuilder::BuildLinear(const TVector3D& P, const TVector3
     const double shown = OutVal > 0 ? OutVal : len;
     const double ext = I.Off + 2 * Sg;
     const TMeasLineType lt = I.LineType;
-    TVector3D anchor = NaNPoint;
+    TVector3D anchor = DrawNaNPoint;
     if (lt != tmlRight) {
         AddSegment(P, Plus(P, ext, s));
     }
@@ -471,7 +471,7 @@ double TAdaMeasureItem::TBuilder::BuildAngle() {
             AddArc(vertex, r + off, k, Rot(u1, 3 * off), u1);
             AddArrow(a1, u1, t1, -3);
         }
-        D.M.push_back(NaNPoint);
+        D.M.push_back(DrawNaNPoint);
         if (lt == tmlOuter || lt == tmlRight) {
             AddArc(vertex, r + off, k, u2, Rot(u2, -3 * off));
             AddArrow(a2, u2, t2, -3);

@@ -34,6 +34,19 @@ QV_ENUM(TSpann, clUndefined, clKnieh, clNiedf, clFeder, clSchrb, clPratz, clHake
         clSauger, clNone, clKlemmh, clGlocke)
 } // namespace AdaptationObjects
 using AdaptationObjects::TSpann;
+// The clamp kinds by name; only clNone stays qualified.
+using AdaptationObjects::clFeder;
+using AdaptationObjects::clGlocke;
+using AdaptationObjects::clGurt;
+using AdaptationObjects::clHaken;
+using AdaptationObjects::clKlemmh;
+using AdaptationObjects::clKnieh;
+using AdaptationObjects::clMagnet;
+using AdaptationObjects::clNiedf;
+using AdaptationObjects::clPratz;
+using AdaptationObjects::clSauger;
+using AdaptationObjects::clSchrb;
+using AdaptationObjects::clUndefined;
 
 QV_ENUM(TPass, psUndefined, psNone, psMax, psMinL, psMinQ)
 QV_ENUM(TPassBoolCmd, bcNone, bcAddTop, bcAddBot, bcSubTop, bcSubBot, bcCutFace, bcChamFill,

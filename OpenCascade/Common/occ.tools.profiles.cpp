@@ -9,12 +9,11 @@
 #include "SysMath.h"
 #include "ocd.GC.h"
 #include "ocd.gp.h"
+#include "SysMathConst.h"
 
 namespace {
 constexpr double HalfPi = 1.5707963267948966;
-constexpr double Pi = 3.141592653589793;
 constexpr double ThreeHalfPi = 4.71238898038469;
-constexpr double TwoPi = 6.283185307179586;
 
 std::unique_ptr<TTopoDS_Wire> ResultOf(const TBRepBuilderAPI_MakeWire& Builder) {
     return Builder.Wire().Create_Copy();

@@ -14,18 +14,18 @@
 #include "ocd.sys.h"
 
 namespace {
-struct TState {
+struct TOccState {
     std::unique_ptr<TStringList> Errors;
     std::string BridgeFolder;
     std::string KernelFolder;
 };
-TState G;
+TOccState GOcc;
 
 TStringList& ErrorList() {
-    if (!G.Errors) {
-        G.Errors = std::make_unique<TStringList>();
+    if (!GOcc.Errors) {
+        GOcc.Errors = std::make_unique<TStringList>();
     }
-    return *G.Errors;
+    return *GOcc.Errors;
 }
 
 bool DevelopmentRun() {
@@ -82,8 +82,8 @@ bool IsSharedLibraryName(const std::string& name) {
 } // namespace
 
 void SysOccInitialize() {
-    G = TState();
-    G.Errors = std::make_unique<TStringList>();
+    GOcc = TOccState();
+    GOcc.Errors = std::make_unique<TStringList>();
     // The kernel's thread-building blocks come from the system or a "dll" folder of our own.
     TSysOCC::CheckLibrary("dll/libtbbmalloc.so.2");
     TSysOCC::CheckLibrary("dll/libtbb.so.12");
@@ -91,7 +91,7 @@ void SysOccInitialize() {
     std::string bridges;
     if (TSysOCC::FindFolder("ocd-dll", "OpenCascade/%d/%s/%s/bin/Release", "GeoBridge1.so",
                             bridges)) {
-        G.BridgeFolder = bridges;
+        GOcc.BridgeFolder = bridges;
         TSysEnvironment::AddPath(bridges);
     }
     // The kernel is normally the system's; a private copy is taken when one is there.
@@ -99,18 +99,18 @@ void SysOccInitialize() {
         TOccKernel::Version >= 740 ? "OpenCascade/%0:d/%2:s/%1:s/bin" : "OpenCascade/%d/%s/%s/bin";
     std::string kernel;
     if (SearchFolder("occ-dll", kernelPattern, "libTKBin.so.7", kernel, false)) {
-        G.KernelFolder = kernel;
+        GOcc.KernelFolder = kernel;
         TSysEnvironment::AddPath(kernel);
         TSysOCC::PreloadKernel(kernel);
     }
 }
 
 void SysOccFinalize() {
-    G = TState();
+    GOcc = TOccState();
 }
 
 bool TSysOCC::HasErrors() {
-    return G.Errors && G.Errors->Count() > 0;
+    return GOcc.Errors && GOcc.Errors->Count() > 0;
 }
 
 const TStringList& TSysOCC::Errors() {
@@ -154,11 +154,11 @@ std::string TSysOCC::ProgramFolder() {
 }
 
 const std::string& TSysOCC::BridgeFolder() {
-    return G.BridgeFolder;
+    return GOcc.BridgeFolder;
 }
 
 const std::string& TSysOCC::KernelFolder() {
-    return G.KernelFolder;
+    return GOcc.KernelFolder;
 }
 
 bool TSysOCC::PreloadKernel(const std::string& folder) {

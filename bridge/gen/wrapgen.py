@@ -377,10 +377,9 @@ def handle_class_decl(model, info):
     out.append("    // The handle's object, borrowed; at address 0 for a null handle.\n")
     out.append("    %s& %s() const;\n" % (obj, getter))
     out.append("    // True also for a wrapper without a cell.\n")
-    out.append("    bool IsNull() const { return CppPtr() == 0 || E.N00_IsNull(*this) != 0; }\n")
+    out.append("    bool IsNull() const;\n")
     # A null pointer is no cell: there is nothing to release.
-    out.append("    static void FreeHandle(uintptr_t _CppPtr) {\n        if (_CppPtr != 0) {\n"
-               "            E.N00_FreeHandle(_CppPtr);\n        }\n    }\n")
+    out.append("    static void FreeHandle(uintptr_t _CppPtr);\n")
     out.append("\n    static void Bind();\n    static void Unbind();\n\n")
     out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
                "&FreeHandle; }\n    void OnUnbind() override;\n")
@@ -422,6 +421,10 @@ def handle_class_defs(model, info, entries, getter, unit):
                "    auto result = std::make_unique<%s>();\n"
                "    result->CreateInstance(E.N00_CreateAsClass(_Obj), true);\n"
                "    return result;\n}\n" % (up, w, w))
+    out.append("bool %s::IsNull() const {\n"
+               "    return CppPtr() == 0 || E.N00_IsNull(*this) != 0;\n}\n" % w)
+    out.append("void %s::FreeHandle(uintptr_t _CppPtr) {\n    if (_CppPtr != 0) {\n"
+               "        E.N00_FreeHandle(_CppPtr);\n    }\n}\n" % w)
     out.append("bool %s::IsClass(const TOpenCascadeHandleObject& _Obj) {\n"
                "    return _Obj.CppPtr() != 0 && E.N00_IsClass(_Obj) != 0;\n}\n" % w)
     out.append("bool %s::TryCreateAsClass(const TOpenCascadeHandleObject& _Obj, %s& Res) {\n"
@@ -784,15 +787,17 @@ class Method:
         params = ", ".join(self.param_decls(qualified))
         if kind == "release":
             params = "uintptr_t _CppPtr"
-        s = "%s%s %s(%s)" % ("static " if static else "", self.result_type(), name, params)
+        rt = self.result_type()
+        # A result named by the class itself (a collection's element) is found only in a
+        # trailing return type outside the class.
+        nested = qualified and re.match(r"(TElement|TRef)\b", rt)
+        s = "%s%s %s(%s)" % ("static " if static else "", "auto" if nested else rt, name, params)
         if self.const and self.receiver:
             s += " const"
+        if nested:
+            s += " -> " + rt
         return s
 
-    def inline(self):
-        # Calls that need no other class stay in the header, as cheap as the entry itself.
-        return (self.r["kind"] in ("forward", "static", "release", "handle")
-                and not self.needs_complete)
 
     def body(self):
         kind = self.r["kind"]
@@ -903,12 +908,10 @@ def class_decl(model, info):
                    "as their own\n    // class.\n    static void FreeHandle(uintptr_t) {}\n")
     for name, missing in pending.items():
         out.append("    // %s stays unbound until %s is wrapped.\n" % (name, missing))
+    # Every call is defined in the generated source: inline, each unit that includes the header
+    # would instantiate the call helper once per entry signature.
     for m in methods:
-        if m.inline():
-            body = " ".join(m.body())
-            out.append("    %s { %s }\n" % (m.signature(), body))
-        else:
-            out.append("    %s;\n" % m.signature())
+        out.append("    %s;\n" % m.signature())
     out.append("\n    // Binds the entries once (a counter guards repeated calls); Unbind undoes "
                "the count.\n    static void Bind();\n    static void Unbind();\n\n")
     out.append("protected:\n    TOcdReleaseProc ReleaseProc() const override { return "
@@ -978,9 +981,8 @@ def class_defs(model, info, methods, fields, entries, unit):
                 if e.startswith("NH")]
     out.append("}\nvoid %s::Unbind() {\n    ++FInitCount;\n}\n" % w)
     for m in methods:
-        if not m.inline():
-            out.append("%s {\n%s}\n" % (m.signature(qualified=True),
-                                        "".join("    %s\n" % l for l in m.body())))
+        out.append("%s {\n%s}\n" % (m.signature(qualified=True),
+                                    "".join("    %s\n" % l for l in m.body())))
     return "".join(out)
 
 

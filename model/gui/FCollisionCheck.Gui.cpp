@@ -15,7 +15,7 @@
 
 namespace {
 const char* const Section = "TCollisionCheckForm";
-using F = TCollisionCheckForm;
+using TForm = TCollisionCheckForm;
 
 } // namespace
 
@@ -67,13 +67,14 @@ QWidget* TCollisionCheckFormGui::BuildBottomPanel() {
     const struct {
         const char* Name;
         const char* Caption;
-        void (F::*Click)();
-    } buttons[] = {{"btnCheckPairs", " Qv-Bauteile gegeneinander prüfen", &F::CheckPairsClick},
-                   {"btnCheckFaceData", "Qv-Bauteile gegen Flächen prüfen", &F::CheckFaceDataClick},
-                   {"btnMarkAll", "btnMarkAll", &F::MarkAllClick},
-                   {"btnUnmarkAll", "btnUnmarkAll", &F::UnmarkAllClick}};
+        void (TForm::*Click)();
+    } buttons[] = {
+        {"btnCheckPairs", " Qv-Bauteile gegeneinander prüfen", &TForm::CheckPairsClick},
+        {"btnCheckFaceData", "Qv-Bauteile gegen Flächen prüfen", &TForm::CheckFaceDataClick},
+        {"btnMarkAll", "btnMarkAll", &TForm::MarkAllClick},
+        {"btnUnmarkAll", "btnUnmarkAll", &TForm::UnmarkAllClick}};
     for (const auto& b : buttons) {
-        QAbstractButton* w = b.Click == &F::MarkAllClick || b.Click == &F::UnmarkAllClick
+        QAbstractButton* w = b.Click == &TForm::MarkAllClick || b.Click == &TForm::UnmarkAllClick
                                  ? static_cast<QAbstractButton*>(new QToolButton(bottom))
                                  : new QPushButton(bottom);
         w->setObjectName(b.Name);
@@ -100,8 +101,8 @@ QWidget* TCollisionCheckFormGui::BuildBottomPanel() {
 // The user toggled an entry: the core decides, the list shows its answer.
 void TCollisionCheckFormGui::ItemChanged(int Row) {
     if (Row >= 0) {
-        FCore.ItemClickCheck(
-            Row, static_cast<F::TCheckState>(CheckStateNumber(FItems->item(Row)->checkState())));
+        FCore.ItemClickCheck(Row, static_cast<TForm::TCheckState>(
+                                      CheckStateNumber(FItems->item(Row)->checkState())));
         UpdateControls();
     }
 }
@@ -120,7 +121,7 @@ void TCollisionCheckFormGui::UpdateControls() {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         }
         item->setText(QStr(entries[i].Text));
-        item->setCheckState(CheckStateOf(TEnum<F::TCheckState>::Ord(entries[i].State)));
+        item->setCheckState(CheckStateOf(TEnum<TForm::TCheckState>::Ord(entries[i].State)));
     }
     FHideNoCollision->setChecked(FCore.HideNoCollision());
     FIgnoreSibblings->setChecked(FCore.IgnoreSibblings());

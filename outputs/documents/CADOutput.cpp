@@ -24,7 +24,7 @@ const char* const ConnectorClasses[] = {
     "TQvKTRX_TSlotAdjust_40D",   "TQv-Schraube",
 };
 
-std::string FirstWord(const std::string& S) {
+std::string CadFirstWord(const std::string& S) {
     return FirstToken(S, 0);
 }
 
@@ -320,7 +320,7 @@ void TCADOutForm::ReadElement(TSysIniFile& Ini, int N) {
     if (!TArtNrChecker::IsArtNr(bare, nr)) {
         // An empty text gives no size: the kinds then form theirs from the dimensions.
         if (!E.ArtNr.empty()) {
-            E.FLBH = StringReplace(FirstWord(E.ArtNr) + " " + E.Raster, "-", " ");
+            E.FLBH = StringReplace(CadFirstWord(E.ArtNr) + " " + E.Raster, "-", " ");
         }
         E.ArtNr.clear();
     }
@@ -490,9 +490,9 @@ bool TCADOutForm::FindLibraryPart(const std::string& Article, std::string& Part)
 }
 
 bool TCADOutForm::IsKnownDefinition(const std::string& Name, bool Add, std::string* Entry) {
-    const std::string w = FirstWord(Name);
+    const std::string w = CadFirstWord(Name);
     for (const std::string& d : FDefinitions) {
-        if (FirstWord(d) == w) {
+        if (CadFirstWord(d) == w) {
             if (Entry) {
                 *Entry = d;
             }

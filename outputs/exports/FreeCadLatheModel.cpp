@@ -31,7 +31,7 @@ QV_RTTI_NESTED_CLASS(FreeCadLatheModel, TFreeCadLatheModel::TProg, "TFreeCadLath
 using TModel = TFreeCadLatheModel;
 
 namespace {
-std::atomic<int> GInitCount{0};
+std::atomic<int> GLatheInitCount{0};
 std::string GProjectFolder;
 TLatheShapeMaker GShapeMaker;
 
@@ -934,15 +934,15 @@ void TFreeCadLatheModel::SubstVars(TStringList& Source, const TStringList& Vars)
 }
 
 void FreeCadLatheModelInitialize() {
-    ++GInitCount;
+    ++GLatheInitCount;
 }
 
 void FreeCadLatheModelFinalize() {
-    ++GInitCount;
+    ++GLatheInitCount;
     GShapeMaker = nullptr;
     GProjectFolder.clear();
 }
 
 int FreeCadLatheModelInitCount() {
-    return GInitCount;
+    return GLatheInitCount;
 }

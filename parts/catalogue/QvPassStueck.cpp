@@ -15,10 +15,6 @@ QV_RTTI_CLASS(QvPassStueck, TQvPassstueckStd) {}
 QV_RTTI_CLASS(QvPassStueck, TQvPassstueckShim) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
 double Round1(double V) {
     return std::round(V * 10) / 10;
 }
@@ -217,8 +213,10 @@ void TQvCustomPassstueck::AddChain(const TSizes& S) {
 }
 
 void TQvCustomPassstueck::InitStd(double Len, double Wid, double Hei, double HMin, double Offs) {
-    ExecuteAdditionalQvParams(SafeFormat("XLen=%s YWid=%s ZHei=%s HMin=%s Offs=%s",
-                                         {N3(Len), N3(Wid), N3(Hei), N3(HMin), N3(Offs)}));
+    ExecuteAdditionalQvParams(
+        SafeFormat("XLen=%s YWid=%s ZHei=%s HMin=%s Offs=%s",
+                   {FloatToStrDec3(Len), FloatToStrDec3(Wid), FloatToStrDec3(Hei),
+                    FloatToStrDec3(HMin), FloatToStrDec3(Offs)}));
     SetLWH(Len, Wid, Hei);
 }
 
@@ -248,9 +246,9 @@ void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     File.WriteString(s, "FileName", FSolid->GetFN(TQvOccElement::fnSolid));
     ValidateDims();
-    File.WriteString(s, "Laenge", N3(Round1(FSolid->Len())));
-    File.WriteString(s, "Breite", N3(Round1(FSolid->Wid())));
-    File.WriteString(s, "Hoehe", N3(Round1(FSolid->FirstVolumeItem().LocalBox().HDZ)));
+    File.WriteString(s, "Laenge", FloatToStrDec3(Round1(FSolid->Len())));
+    File.WriteString(s, "Breite", FloatToStrDec3(Round1(FSolid->Wid())));
+    File.WriteString(s, "Hoehe", FloatToStrDec3(Round1(FSolid->FirstVolumeItem().LocalBox().HDZ)));
 }
 
 TMatrix TQvCustomPassstueck::QvxToCatiaTM() {

@@ -33,10 +33,6 @@ QV_RTTI_CLASS(QvSpannDruck, TQvSpannerRefP) {}
 QV_RTTI_CLASS(QvSpannDruck, TQvSpannerblechRefP) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
 // A single value of the nested item text "Par=", "." as decimal separator.
 double ParValue(const TQvElement& E, const char* Key) {
     return ScanFloat(Key, E.GetParamStr("Par="), 0);
@@ -67,8 +63,11 @@ void AddAxisCylinder(TQvMultiVolume& Item, const TVector3D& P, double L, double 
 void TQvDruckstueckVerbindungsstift::Init(const std::string& Name, double DD, double LL,
                                           bool DSOben) {
     TQvElement::Init("", apNone, true);
-    Item()->TQvCylindricBase::Init(Name, SafeFormat("M%s;D%s;H%s;D0;H0", {N3(DD), N3(DD), N3(LL)}),
-                                   DD, LL);
+    Item()->TQvCylindricBase::Init(
+        Name,
+        SafeFormat("M%s;D%s;H%s;D0;H0",
+                   {FloatToStrDec3(DD), FloatToStrDec3(DD), FloatToStrDec3(LL)}),
+        DD, LL);
     Item()->SetBaseArtNr(BaseArtNr());
     Item()->SetStackPlus({0, 0, 10});
     Stack()->SetStackPlus(ConnectionStack(LL, DSOben));
@@ -297,8 +296,8 @@ void TQvRasterschelle::OnAfterCreateByParam() {
 void TQvRasterschelle::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     WriteTyp(File, "Rasterschelle");
-    File.WriteString(s, "Breite", N3(Wid()));
-    File.WriteString(s, "Hoehe", N3(Hei()));
+    File.WriteString(s, "Breite", FloatToStrDec3(Wid()));
+    File.WriteString(s, "Hoehe", FloatToStrDec3(Hei()));
 }
 
 // ---- Clamp sheet ----
@@ -345,7 +344,8 @@ void TQvSpannerblech::ChangeItem(const std::string& ArtNr, double LL, double BB,
 
 void TQvSpannerblech::BuildSheet(const std::string& ArtNr, double LL, double BB, double HH) {
     const std::string name =
-        SafeFormat(TranslateText("Spannerblech Rasterschelle %sx%sx%s"), {N3(LL), N3(BB), N3(HH)});
+        SafeFormat(TranslateText("Spannerblech Rasterschelle %sx%sx%s"),
+                   {FloatToStrDec3(LL), FloatToStrDec3(BB), FloatToStrDec3(HH)});
     SetName(name);
     SetLWH(LL, BB, HH);
     SetBaseArtNr(ArtNr);
@@ -362,9 +362,9 @@ void TQvSpannerblech::BuildSheet(const std::string& ArtNr, double LL, double BB,
 void TQvSpannerblech::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     WriteTyp(File, "Spannerblech");
-    File.WriteString(s, "Laenge", N3(Hei()));
-    File.WriteString(s, "Breite", N3(Wid()));
-    File.WriteString(s, "Hoehe", N3(Len()));
+    File.WriteString(s, "Laenge", FloatToStrDec3(Hei()));
+    File.WriteString(s, "Breite", FloatToStrDec3(Wid()));
+    File.WriteString(s, "Hoehe", FloatToStrDec3(Len()));
 }
 
 // ---- Unit ----

@@ -7,7 +7,7 @@
 #include "SysTMS.h"
 
 namespace {
-const TQvTagSet NoCollisionTags{tgNoCollision, tgTempNoCollision};
+const TQvTagSet ListNoCollisionTags{tgNoCollision, tgTempNoCollision};
 
 // The walk from Root down, depth first in child order: Skip hides an element and, for a
 // container, its subtree; Take receives the leaves.
@@ -52,7 +52,7 @@ std::unique_ptr<TQvElement::TListX> TQvElement::TListX::CreateCollisionList(TQvE
                                                                             TQvElement& Root) {
     auto list = std::make_unique<TListX>();
     ForCollisionLeaves(
-        Root, [&](TQvElement& E) { return &E == &Source || E.Tagged(NoCollisionTags); },
+        Root, [&](TQvElement& E) { return &E == &Source || E.Tagged(ListNoCollisionTags); },
         [&](TQvElement& E) {
             if (Source.Collision(&E)) {
                 list->push_back(&E);
@@ -64,7 +64,7 @@ std::unique_ptr<TQvElement::TListX> TQvElement::TListX::CreateCollisionList(TQvE
 std::unique_ptr<TQvElement::TListX> TQvElement::TListX::PrepareCollisionList(TQvElement& Root) {
     auto list = std::make_unique<TListX>();
     ForCollisionLeaves(
-        Root, [](TQvElement& E) { return E.Tagged(NoCollisionTags); },
+        Root, [](TQvElement& E) { return E.Tagged(ListNoCollisionTags); },
         [&](TQvElement& E) { list->push_back(&E); });
     return list;
 }

@@ -25,10 +25,6 @@ QV_RTTI_CLASS(CncParts, TCncBasis) {}
 QV_RTTI_CLASS(CncParts, TCncKabel) {}
 
 namespace {
-std::string Dec3(double V) {
-    return FloatToStrDec3(V);
-}
-
 std::string Quoted(const std::string& S) {
     return "\"" + S + "\"";
 }
@@ -61,8 +57,9 @@ void TCncGrundplatte::DoWrite(TSysIniFile& File) {
 }
 
 std::string TCncGrundplatte::DBDimensionen() const {
-    return SafeFormat("P=%s L=%s B=%s A=%s", {Quoted(TQvProfileHelper::ToString(Profil())),
-                                              Dec3(Len()), Dec3(Wid()), Dec3(FMinAbstand)});
+    return SafeFormat("P=%s L=%s B=%s A=%s",
+                      {Quoted(TQvProfileHelper::ToString(Profil())), FloatToStrDec3(Len()),
+                       FloatToStrDec3(Wid()), FloatToStrDec3(FMinAbstand)});
 }
 
 // The plate, the bushing and the cable read their own keys only: their texts carry no
@@ -132,7 +129,7 @@ void TCncBuchse::DoDraw() {
 }
 
 std::string TCncBuchse::DBDimensionen() const {
-    return SafeFormat("D=%s H=%s", {Dec3(Len()), Dec3(Hei())});
+    return SafeFormat("D=%s H=%s", {FloatToStrDec3(Len()), FloatToStrDec3(Hei())});
 }
 
 void TCncBuchse::OnCreateByParam() {
@@ -391,7 +388,7 @@ void TCncBasis::SetKabel() {
 }
 
 std::string TCncBasis::PartListInfo() {
-    return Name() + " " + TranslateText("Hub") + "=" + Dec3(Hub());
+    return Name() + " " + TranslateText("Hub") + "=" + FloatToStrDec3(Hub());
 }
 
 std::string TCncBasis::StatusInfo() {
@@ -405,10 +402,11 @@ std::string TCncBasis::StatusInfo() {
 std::string TCncBasis::DBDimensionen() const {
     auto* self = const_cast<TCncBasis*>(this);
     return SafeFormat("P=%s L=%s M=%s K=%s XH=%s YH=%s XL=%s YL=%s Z=%s N=%d Hub=%s",
-                      {Quoted(TQvProfileHelper::ToString(Profil())), Dec3(BasisDurchmesser()),
-                       Dec3(FMaxHub), Quoted(QvAlignToStr(self->KAlign())), Dec3(FHome[0]),
-                       Dec3(FHome[1]), Dec3(FLine[0]), Dec3(FLine[1]), Dec3(FZMove), FTableId,
-                       Dec3(self->Hub())});
+                      {Quoted(TQvProfileHelper::ToString(Profil())),
+                       FloatToStrDec3(BasisDurchmesser()), FloatToStrDec3(FMaxHub),
+                       Quoted(QvAlignToStr(self->KAlign())), FloatToStrDec3(FHome[0]),
+                       FloatToStrDec3(FHome[1]), FloatToStrDec3(FLine[0]), FloatToStrDec3(FLine[1]),
+                       FloatToStrDec3(FZMove), FTableId, FloatToStrDec3(self->Hub())});
 }
 
 void TCncBasis::OnCreateByParam() {
@@ -417,7 +415,7 @@ void TCncBasis::OnCreateByParam() {
     const TQvAlign k = StrToQvAlign(GetParamStr("K="));
     const double l = KinParamSize(*this, "L=", 0);
     if (!(l > 0)) {
-        throw eMinor(SafeFormat("TCncBasis: L=%s ungültig", {Dec3(l)}));
+        throw eMinor(SafeFormat("TCncBasis: L=%s ungültig", {FloatToStrDec3(l)}));
     }
     Init("", p, l, KinParamSize(*this, "M=", 0), k, KinParamSize(*this, "XH=", 0),
          KinParamSize(*this, "YH=", 0), GetParamInt("N=", 0));

@@ -23,10 +23,6 @@ QV_RTTI_CLASS(DeaParts, TDeaAdapterKoerper) {}
 QV_RTTI_CLASS(DeaParts, TDeaBasis) {}
 
 namespace {
-std::string Dec3(double V) {
-    return FloatToStrDec3(V);
-}
-
 // Clones of a prototype dock on a grid: Start + i·StepU + j·StepV.
 void AddDockGrid(TQvDockList& SL, const TQvDock& Proto, const TVector3D& Start,
                  const TVector3D& StepU, int NU, const TVector3D& StepV, int NV) {
@@ -482,7 +478,7 @@ void TDeaBasis::SetHubValue(double X, bool Rastered) {
     const double d = v - var->Value();
     var->SetValue(v);
     if (TDeaStange* rod = Stange()) {
-        rod->SetName(Dec3(v));
+        rod->SetName(FloatToStrDec3(v));
         rod->ResetLibEntry();
     }
     StackRebuild();
@@ -567,9 +563,10 @@ std::string TDeaBasis::StatusInfo() {
 std::string TDeaBasis::DBDimensionen() const {
     auto* self = const_cast<TDeaBasis*>(this);
     return SafeFormat("P=\"%s\" GH=%s MH=%s DM=%s MA=%s Rot=%s Hub=%s Typ=%d",
-                      {TQvProfileHelper::ToString(Profil()), Dec3(FGrundHoehe), Dec3(FMaxHub),
-                       Dec3(self->BasisDurchmesser()), Dec3(FMinAbstand), Dec3(self->RotationZ()),
-                       Dec3(self->Hub()), static_cast<int>(FAdapterTyp)});
+                      {TQvProfileHelper::ToString(Profil()), FloatToStrDec3(FGrundHoehe),
+                       FloatToStrDec3(FMaxHub), FloatToStrDec3(self->BasisDurchmesser()),
+                       FloatToStrDec3(FMinAbstand), FloatToStrDec3(self->RotationZ()),
+                       FloatToStrDec3(self->Hub()), static_cast<int>(FAdapterTyp)});
 }
 
 void TDeaBasis::OnCreateByParam() {

@@ -83,7 +83,7 @@ TMatrix SeqMatrix(const std::string& Seq) {
 
 // ---- Parameter items ----
 
-TItemParams::TList::TList(const TList& Src) {
+TItemParams::TList::TList(const TList& Src) : std::vector<std::unique_ptr<TItemParams>>() {
     *this = Src;
 }
 

@@ -60,9 +60,6 @@ TQvKoerper* Extruded(const std::string& Name, std::initializer_list<TVector2D> O
     return k;
 }
 
-std::string Dec3(double V) {
-    return FloatToStrDec3(V);
-}
 } // namespace
 
 // ---- TQvGelenk1D ----
@@ -126,10 +123,12 @@ void TQvGelenk1D::Init(const std::string& Name, TQvProfile Profil, int N) {
         AddRef(new TQvVariatorRotateZ("RZ1", 0, 0, 0, 0), -1);
     }
     if (v > 1) {
-        AddRef(OffsetDummy("RotEigen", Profil,
-                           SafeFormat("X%s Y%s RZ%s X%s Y%s",
-                                      {Dec3(-a), Dec3(-a), Dec3(v * 90.0 - 90), Dec3(a), Dec3(a)})),
-               -1);
+        AddRef(
+            OffsetDummy("RotEigen", Profil,
+                        SafeFormat("X%s Y%s RZ%s X%s Y%s", {FloatToStrDec3(-a), FloatToStrDec3(-a),
+                                                            FloatToStrDec3(v * 90.0 - 90),
+                                                            FloatToStrDec3(a), FloatToStrDec3(a)})),
+            -1);
     }
     AddRef(upper, -1);
     AddRef(new TQvVariatorRotateY("V1", -90, 90, 0, 0), -1);
@@ -512,7 +511,9 @@ void TQvDrehSchwenkkopf::Init(const std::string& Name, TQvProfile Profil) {
     FEigenRot->SetTag(tgLocked);
     AddRef(FEigenRot, -1);
     if (v > 1) {
-        AddRef(OffsetDummy("RotEigenFixed", Profil, SafeFormat("RZ%s", {Dec3(v * 90.0 - 90)})), -1);
+        AddRef(OffsetDummy("RotEigenFixed", Profil,
+                           SafeFormat("RZ%s", {FloatToStrDec3(v * 90.0 - 90)})),
+               -1);
     }
     AddRef(go, -1);
     FHoriRot = OffsetDummy(TranslateText("Schwenk-Hori"), apNone, v > 0 ? "RY90" : "");

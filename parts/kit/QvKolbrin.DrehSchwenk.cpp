@@ -99,10 +99,6 @@ bool HasBaseBody(TQvProfile P) {
     return P == apKB25D || P == apKB40D;
 }
 
-std::string Dec3(double V) {
-    return FloatToStrDec3(V);
-}
-
 template <class T> T* FirstChild(const TQvContainer* C) {
     T* res = nullptr;
     TryFindFirst<T>(C, res, false);
@@ -490,10 +486,14 @@ void TQvKTRX_DrehSchwenkCustom::CalcSchwenkPins() {
         }
     }
     const char* fmt = "Z%s RY%s Z%s Y%s RZ%s";
-    SetSeq(pin, fmt, {"30", Dec3(g), Dec3(-a), Dec3(pinY), Dec3(l)});
-    SetSeq(FirstChild<TQvKTRX_Fixierung1Schwenk>(p), fmt, {"30", "0", Dec3(-a), "0", Dec3(l)});
-    SetSeq(FirstChild<TQvKTRX_Fixierung2Schwenk>(p), fmt, {"29", "-35", Dec3(-a), "0", Dec3(l)});
-    SetSeq(FirstChild<TQvKTRX_Fixierung3Schwenk>(p), fmt, {"18", "0", Dec3(-a), "0", Dec3(l)});
+    SetSeq(pin, fmt,
+           {"30", FloatToStrDec3(g), FloatToStrDec3(-a), FloatToStrDec3(pinY), FloatToStrDec3(l)});
+    SetSeq(FirstChild<TQvKTRX_Fixierung1Schwenk>(p), fmt,
+           {"30", "0", FloatToStrDec3(-a), "0", FloatToStrDec3(l)});
+    SetSeq(FirstChild<TQvKTRX_Fixierung2Schwenk>(p), fmt,
+           {"29", "-35", FloatToStrDec3(-a), "0", FloatToStrDec3(l)});
+    SetSeq(FirstChild<TQvKTRX_Fixierung3Schwenk>(p), fmt,
+           {"18", "0", FloatToStrDec3(-a), "0", FloatToStrDec3(l)});
     QV_ASSERT(FCalcSeq != calcNone);
 }
 
@@ -544,15 +544,17 @@ void TQvKTRX_DrehSchwenkCustom::CalcDrehPins(double A, double S) {
     }
     FBasisRot->SetValue(q * 90);
     const char* fmt = "X%s Z%s RX%s RY%s Z%s Y%s RZ%s";
-    SetSeq(pin, fmt, {fine % 2 != 0 ? "-3.5" : "-1", "34", Dec3(x), Dec3(ry), Dec3(-A), "0", "0"});
+    SetSeq(pin, fmt,
+           {fine % 2 != 0 ? "-3.5" : "-1", "34", FloatToStrDec3(x), FloatToStrDec3(ry),
+            FloatToStrDec3(-A), "0", "0"});
     FCalcSeq = calcDone;
     auto* fix1 = FirstChild<TQvKTRX_Fixierung1Dreh>(p);
-    SetSeq(fix1, fmt, {"0", "-1.4", "0", Dec3(ry + 90), Dec3(-A), "0", "0"});
+    SetSeq(fix1, fmt, {"0", "-1.4", "0", FloatToStrDec3(ry + 90), FloatToStrDec3(-A), "0", "0"});
     auto* fix2 = FirstChild<TQvKTRX_Fixierung2Dreh>(p);
-    SetSeq(fix2, fmt, {"-20", "-2", "0", Dec3(ry + 90), Dec3(-A), "0", "0"});
+    SetSeq(fix2, fmt, {"-20", "-2", "0", FloatToStrDec3(ry + 90), FloatToStrDec3(-A), "0", "0"});
     TQvKTRX_Fixierung2Dreh* next = nullptr;
     if (fix2 && TryFindNext<TQvKTRX_Fixierung2Dreh>(p, fix2, next)) {
-        SetSeq(next, fmt, {"20", "-2", "0", Dec3(ry + 90), Dec3(-A), "0", "0"});
+        SetSeq(next, fmt, {"20", "-2", "0", FloatToStrDec3(ry + 90), FloatToStrDec3(-A), "0", "0"});
     }
 }
 
@@ -569,7 +571,7 @@ double TQvKTRX_DrehSchwenkCustom::CalcEigenPin() {
     }
     const double r = eigen->RotDeg();
     const std::int64_t n = RoundHalfAway(r / 2.5);
-    pin->SetStackOffsSeq(SafeFormat("Y%s Z10 RY180 RZ135 RZ%s", {"14", Dec3(n * -20.0)}));
+    pin->SetStackOffsSeq(SafeFormat("Y%s Z10 RY180 RZ135 RZ%s", {"14", FloatToStrDec3(n * -20.0)}));
     return r - n * 2.5;
 }
 

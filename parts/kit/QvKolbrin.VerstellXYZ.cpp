@@ -18,10 +18,6 @@
 #include "SysWin.Scan.h"
 
 namespace {
-std::string Dec3(double V) {
-    return FloatToStrDec3(V);
-}
-
 TQvDummy* OffsetDummy(const std::string& Name, const std::string& Seq) {
     auto* d = new TQvDummy(Name, apNone, 0, 0, 0);
     d->SetStackOffsSeq(Seq);
@@ -231,11 +227,12 @@ void TQvKTRXVerstellXYZ::InitStructure(const TVariant& V) {
     const double l = FLimitShim;
     AddRef(OffsetDummy("Excenter", V.Entry), -1);
     AddVariator(new TQvVariatorTranslateX(TranslateText("ShimX"), -l, l, 0, 1), FVX);
-    FShimX =
-        AddShim(V.XClass, FVX, QvColorRoyalBlue, V.XKind, SafeFormat("RX90 RZ270 Y%s", {Dec3(22)}));
+    FShimX = AddShim(V.XClass, FVX, QvColorRoyalBlue, V.XKind,
+                     SafeFormat("RX90 RZ270 Y%s", {FloatToStrDec3(22)}));
     AddVariator(new TQvVariatorTranslateY(TranslateText("ShimY"), -l, l, 0, 1), FVY);
-    FShimY = AddShim(V.YClass, FVY, QvColorGreen, V.YKind,
-                     SafeFormat("RX270 RZ180 X%s Z%s", {Dec3(V.YX), Dec3(V.YZ)}));
+    FShimY =
+        AddShim(V.YClass, FVY, QvColorGreen, V.YKind,
+                SafeFormat("RX270 RZ180 X%s Z%s", {FloatToStrDec3(V.YX), FloatToStrDec3(V.YZ)}));
     AddVariator(new TQvVariatorTranslateZ(TranslateText("ShimZ"), -l, l, 0, 1), FVZ);
     FShimZ = AddShim(V.ZClass, FVZ, QvColorRed, V.ZKind, V.ZPlacement);
     AddRef(OffsetDummy("Excenter", V.Exit), -1);
@@ -269,8 +266,9 @@ void TQvKTRXVerstellXYZ::InitStructureXYZ() {
         {"Linearausgleich ShimXYZ", TQvKTRX_ShimSide::StaticClass(), skScrewed,
          TQvKTRX_ShimSide::StaticClass(), skScrewed, 21, 28, TQvKTRX_ShimBase::StaticClass(),
          skClamped, BasePlacement(FShimBaseRotDeg, ""),
-         SafeFormat("RZ%1:s X%0:s Y%0:s", {Dec3(10), Dec3(180)}),
-         SafeFormat("RZ%s X%s Y%s", {Dec3(-FRotDegZ), Dec3(FExcenterX), Dec3(FExcenterY)})});
+         SafeFormat("RZ%1:s X%0:s Y%0:s", {FloatToStrDec3(10), FloatToStrDec3(180)}),
+         SafeFormat("RZ%s X%s Y%s", {FloatToStrDec3(-FRotDegZ), FloatToStrDec3(FExcenterX),
+                                     FloatToStrDec3(FExcenterY)})});
 }
 
 void TQvKTRXVerstellXYZ::InitStructureZ(const std::string& TMS) {
@@ -279,28 +277,33 @@ void TQvKTRXVerstellXYZ::InitStructureZ(const std::string& TMS) {
         {"Linearausgleich ShimZ", TQvKTRX_ShimDummy::StaticClass(), skBare,
          TQvKTRX_ShimDummy::StaticClass(), skBare, 23, 31, TQvKTRX_ShimKombi::StaticClass(), skBare,
          BasePlacement(FShimBaseRotDeg, TMS),
-         SafeFormat("RZ%1:s X%0:s Y%0:s", {Dec3(10), Dec3(180)}),
-         SafeFormat("RZ%s X%s Y%s", {Dec3(-FRotDegZ), Dec3(FExcenterX), Dec3(FExcenterY)})});
+         SafeFormat("RZ%1:s X%0:s Y%0:s", {FloatToStrDec3(10), FloatToStrDec3(180)}),
+         SafeFormat("RZ%s X%s Y%s", {FloatToStrDec3(-FRotDegZ), FloatToStrDec3(FExcenterX),
+                                     FloatToStrDec3(FExcenterY)})});
 }
 
 void TQvKTRXVerstellXYZ::InitStructureStdHA_Plus() {
     SetExcenter(-11, -15, 180);
-    InitStructure({"Linearausgleich StdHA-Plus", TQvKTRX_ShimDummy::StaticClass(), skBare,
-                   TQvKTRX_ShimHori::StaticClass(), skBare, 28.5, 18,
-                   TQvKTRX_ShimBase::StaticClass(), skBare, BasePlacement(FShimBaseRotDeg, ""),
-                   SafeFormat("RZ%s X%s Y%s", {Dec3(180), Dec3(-FExcenterX), Dec3(-FExcenterY)}),
-                   SafeFormat("RZ%s X%s Y%s RZ%s", {Dec3(-FRotDegZ), Dec3(FExcenterX),
-                                                    Dec3(FExcenterY + 1), Dec3(180)})});
+    InitStructure(
+        {"Linearausgleich StdHA-Plus", TQvKTRX_ShimDummy::StaticClass(), skBare,
+         TQvKTRX_ShimHori::StaticClass(), skBare, 28.5, 18, TQvKTRX_ShimBase::StaticClass(), skBare,
+         BasePlacement(FShimBaseRotDeg, ""),
+         SafeFormat("RZ%s X%s Y%s", {FloatToStrDec3(180), FloatToStrDec3(-FExcenterX),
+                                     FloatToStrDec3(-FExcenterY)}),
+         SafeFormat("RZ%s X%s Y%s RZ%s", {FloatToStrDec3(-FRotDegZ), FloatToStrDec3(FExcenterX),
+                                          FloatToStrDec3(FExcenterY + 1), FloatToStrDec3(180)})});
 }
 
 void TQvKTRXVerstellXYZ::InitStructureStdHA_Minus() {
     SetExcenter(-15, -15, 0);
-    InitStructure({"Linearausgleich StdHA-Minus", TQvKTRX_ShimDummy::StaticClass(), skBare,
-                   TQvKTRX_ShimHori::StaticClass(), skBare, 33, 18, TQvKTRX_ShimBase::StaticClass(),
-                   skBare, BasePlacement(FShimBaseRotDeg, ""),
-                   SafeFormat("RZ%s X%s Y%s", {Dec3(180), Dec3(-FExcenterX), Dec3(-FExcenterY)}),
-                   SafeFormat("RZ%s X%s Y%s RZ%s", {Dec3(-FRotDegZ), Dec3(FExcenterX),
-                                                    Dec3(FExcenterY + 1), Dec3(180)})});
+    InitStructure(
+        {"Linearausgleich StdHA-Minus", TQvKTRX_ShimDummy::StaticClass(), skBare,
+         TQvKTRX_ShimHori::StaticClass(), skBare, 33, 18, TQvKTRX_ShimBase::StaticClass(), skBare,
+         BasePlacement(FShimBaseRotDeg, ""),
+         SafeFormat("RZ%s X%s Y%s", {FloatToStrDec3(180), FloatToStrDec3(-FExcenterX),
+                                     FloatToStrDec3(-FExcenterY)}),
+         SafeFormat("RZ%s X%s Y%s RZ%s", {FloatToStrDec3(-FRotDegZ), FloatToStrDec3(FExcenterX),
+                                          FloatToStrDec3(FExcenterY + 1), FloatToStrDec3(180)})});
     if (IsDevelopTN() && FShimX) {
         FShimX->ClrTag(tgUnsichtbar);
     }
@@ -392,9 +395,10 @@ void TQvKTRXVerstellXYZ::AddClamp(TQvContainer& Molecule) {
     if (!TryClampScrewOffsets(FDShimWall, a, c)) {
         if (FDShimWallFromParam) {
             GlobalLogger().Error("%s: Wandabstand DSW%s ohne Klammerschrauben",
-                                 {ClassName(), Dec3(FDShimWall)});
+                                 {ClassName(), FloatToStrDec3(FDShimWall)});
         } else {
-            QV_ASSERT_MSG(false, SafeFormat("%s.AddClamp: DSW%s", {ClassName(), Dec3(FDShimWall)}));
+            QV_ASSERT_MSG(
+                false, SafeFormat("%s.AddClamp: DSW%s", {ClassName(), FloatToStrDec3(FDShimWall)}));
         }
     }
     auto clamp = std::make_unique<TQvKTRX_ShimblockClamp>();

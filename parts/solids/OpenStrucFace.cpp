@@ -30,7 +30,7 @@ bool IsStud(TFaceObjectClass M) {
     return M == focOpenNap || M == focClosedNap;
 }
 // Draws between a push and a pop of TM, or straight when TM is the identity.
-template <class Fn> void WithTM(const TMatrix& TM, Fn&& Draw) {
+template <class Fn> void WithMatrix(const TMatrix& TM, Fn&& Draw) {
     const bool push = !MatrixToTMSText(TM).empty();
     if (push) {
         glxPushMatrix();
@@ -510,7 +510,7 @@ void TStrucFace::MakeFacesDetailed(const TMatrix& TM) {
     if (!HasDrawClass(dcDetailed)) {
         return;
     }
-    WithTM(TM, [&] {
+    WithMatrix(TM, [&] {
         FFaceDetail->DrawFace3D(FPVector, FAVector, FBVector, FNVector);
         for (const auto& c : FContours) {
             c->DrawWallFaces(FPVector, FAVector, FBVector, FNVector);
@@ -520,25 +520,25 @@ void TStrucFace::MakeFacesDetailed(const TMatrix& TM) {
 
 void TStrucFace::MakeEdgesDetailed(const TMatrix& TM) {
     if (HasDrawClass(dcDetailed) && !FFaceDetail->OutlineList().empty()) {
-        WithTM(TM, [&] { FFaceDetail->DrawOutline3D(FPVector, FAVector, FBVector, FNVector); });
+        WithMatrix(TM, [&] { FFaceDetail->DrawOutline3D(FPVector, FAVector, FBVector, FNVector); });
     }
 }
 
 void TStrucFace::MakeFacesNormal(const TMatrix& TM) {
     if (HasDrawClass(dcNormal)) {
-        WithTM(TM, [&] { FFaceNormal->DrawFace3D(FPVector, FAVector, FBVector, FNVector); });
+        WithMatrix(TM, [&] { FFaceNormal->DrawFace3D(FPVector, FAVector, FBVector, FNVector); });
     }
 }
 
 void TStrucFace::MakeEdgesNormal(const TMatrix& TM) {
     if (HasDrawClass(dcNormal) && !FFaceNormal->OutlineList().empty()) {
-        WithTM(TM, [&] { FFaceNormal->DrawOutline3D(FPVector, FAVector, FBVector, FNVector); });
+        WithMatrix(TM, [&] { FFaceNormal->DrawOutline3D(FPVector, FAVector, FBVector, FNVector); });
     }
 }
 
 void TStrucFace::MakeLinesNormal(const TMatrix& TM) {
     SetPrepared(true);
-    WithTM(TM, [&] {
+    WithMatrix(TM, [&] {
         for (const auto& c : FContours) {
             const TFaceObjectClass m = c->Mode();
             if (m == focDetailedOutline || m == focDetailedCut || IsBoreOrStud(m)) {

@@ -22,10 +22,6 @@ QV_RTTI_CLASS(QvGrundplatte, TQvGrundplatteRP) {}
 QV_RTTI_CLASS(QvGrundplatte, TQvGrundplatteSW) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
 // The plate lists of grid plates (0) and raster plates (1).
 TSharedArticleLists<TArtPlatten, 2> Lists;
 
@@ -39,7 +35,7 @@ bool SearchPlate(size_t Index, TQvProfile P, double Raster, double L, double W, 
     });
 }
 
-bool InRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
+bool ProfileInRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
     return P >= First && P <= Last;
 }
 
@@ -74,7 +70,8 @@ std::string TQvGrundplatte::GetCaption() const {
     if (!BaseArtNr().empty()) {
         return TQvQRElement::GetCaption();
     }
-    return SafeFormat("%s-%s-%s", {N3(Hei()), N3(Wid()), N3(Len())});
+    return SafeFormat("%s-%s-%s",
+                      {FloatToStrDec3(Hei()), FloatToStrDec3(Wid()), FloatToStrDec3(Len())});
 }
 
 void TQvGrundplatte::TurnIfSwapped(bool Swapped, double W) {
@@ -152,10 +149,11 @@ void TQvGrundplatteGP::Init(const std::string& Name, TQvProfile Profil, double L
 }
 
 void TQvGrundplatteGP::InitFlexData() {
-    QV_ASSERT(InRange(Profil(), apQvMin, apQvMax));
+    QV_ASSERT(ProfileInRange(Profil(), apQvMin, apQvMax));
     InitFlexDataUni(
         "GP25-%s", "GP25-%s", SafeFormat("Kind=Rect1 Base=%s Normalize=True", {"25"}),
-        SafeFormat("Raster=%s XLen=%s YWid=%s", {N3(RasterMass()), N3(Len()), N3(Wid())}));
+        SafeFormat("Raster=%s XLen=%s YWid=%s",
+                   {FloatToStrDec3(RasterMass()), FloatToStrDec3(Len()), FloatToStrDec3(Wid())}));
 }
 
 void TQvGrundplatteGP::OnCreateByParam() {
@@ -283,8 +281,9 @@ double TQvGrundplatteRasterCustom::RNPlus(TQvAlign A) {
 }
 
 std::string TQvGrundplatteRasterCustom::DBDimensionen() const {
-    return SafeFormat("%sx%sx%s", {N3(Hei()), N3(Wid()), N3(Len())}) + "|P\"" +
-           TQvProfileHelper::ToString(Profil()) + "\"";
+    return SafeFormat("%sx%sx%s",
+                      {FloatToStrDec3(Hei()), FloatToStrDec3(Wid()), FloatToStrDec3(Len())}) +
+           "|P\"" + TQvProfileHelper::ToString(Profil()) + "\"";
 }
 
 bool TQvGrundplatteRasterCustom::GetFieldCoords(TQvElement& E, int& I, int& J) {
@@ -311,7 +310,7 @@ void TQvGrundplatteRasterCustom::BoreFrameDests(TQvDockList& SL, TQvProfile T, b
     int cx = FNBX - n, cy = FNBY - n;
     double sx = FBAbstand, sy = FBAbstand;
     double x0 = FBXOffs, y0 = FBYOffs;
-    if (InRange(c, apSWMin, apSWMax) && InRange(T, apKBMin, apKBMax)) {
+    if (ProfileInRange(c, apSWMin, apSWMax) && ProfileInRange(T, apKBMin, apKBMax)) {
         cx += 1;
         cy += 1;
         if (FBAbstand > 100) {
@@ -392,13 +391,13 @@ bool TQvGrundplatteRP::LooksUpArticle() const {
 }
 
 void TQvGrundplatteRP::InitFlexData() {
-    QV_ASSERT(InRange(Profil(), apSWMin, apSWMax));
-    const std::string bd = N3(FBDurchmesser), ba = N3(FBAbstand);
-    InitFlexDataUni(
-        SafeFormat("RP-BD%s-BA%s", {bd, ba}), "RP-%s",
-        SafeFormat("Kind=Rect2 BR=25 BB=20 BD=%s BA=%s Normalize=True", {bd, ba}),
-        SafeFormat("XLen=%s YWid=%s ZHei=%s XOffs=%s YOffs=%s NX=%d NY=%d",
-                   {N3(Len()), N3(Wid()), N3(Hei()), N3(FBXOffs), N3(FBYOffs), FNBX, FNBY}));
+    QV_ASSERT(ProfileInRange(Profil(), apSWMin, apSWMax));
+    const std::string bd = FloatToStrDec3(FBDurchmesser), ba = FloatToStrDec3(FBAbstand);
+    InitFlexDataUni(SafeFormat("RP-BD%s-BA%s", {bd, ba}), "RP-%s",
+                    SafeFormat("Kind=Rect2 BR=25 BB=20 BD=%s BA=%s Normalize=True", {bd, ba}),
+                    SafeFormat("XLen=%s YWid=%s ZHei=%s XOffs=%s YOffs=%s NX=%d NY=%d",
+                               {FloatToStrDec3(Len()), FloatToStrDec3(Wid()), FloatToStrDec3(Hei()),
+                                FloatToStrDec3(FBXOffs), FloatToStrDec3(FBYOffs), FNBX, FNBY}));
 }
 
 void TQvGrundplatteRP::MakeCaption() {
@@ -447,7 +446,8 @@ std::string TQvGrundplatteSW::DrawCaptionText() const {
     if (!BaseArtNr().empty()) {
         return BaseArtNr();
     }
-    return SafeFormat("%s-%s-%s", {N3(Len()), N3(Wid()), N3(Hei())});
+    return SafeFormat("%s-%s-%s",
+                      {FloatToStrDec3(Len()), FloatToStrDec3(Wid()), FloatToStrDec3(Hei())});
 }
 
 void TQvGrundplatteSW::DoDraw() {

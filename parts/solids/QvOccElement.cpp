@@ -35,7 +35,7 @@ QV_RTTI_CLASS(QvOccElement, TOccDrawContextFacesStandard) {}
 
 namespace {
 namespace fs = std::filesystem;
-int UnitCount = 0;
+int OccElementUnitCount = 0;
 std::unique_ptr<TSysVisuSettings> VisuSettings;
 
 long long SizeOf(const std::string& F) {
@@ -601,7 +601,7 @@ void TQvOccPrimitive::OnCreateByParam() {
 // ---- Unit ----
 
 void QvOccElementInitialize() {
-    if (UnitCount++ > 0) {
+    if (OccElementUnitCount++ > 0) {
         return;
     }
     RegisterRttiTypes<TQvOccCylinderRect, TQvOccCylinderCirc, TQvOccStep, TQvOccPrimitive>();
@@ -613,7 +613,7 @@ void QvOccElementInitialize() {
 }
 
 void QvOccElementFinalize() {
-    if (UnitCount == 0 || --UnitCount > 0) {
+    if (OccElementUnitCount == 0 || --OccElementUnitCount > 0) {
         return;
     }
     VisuSettings.reset();

@@ -18,14 +18,10 @@
 
 namespace {
 constexpr double Eps = 1e-6;
-constexpr TVector3D Up{0, 0, 1};
+constexpr TVector3D UpVector{0, 0, 1};
 
 bool IsZero(double V) {
     return std::fabs(V) <= Eps;
-}
-
-std::string N3(double V) {
-    return FloatToStrDec3(V);
 }
 
 } // namespace
@@ -79,7 +75,7 @@ bool Prism(const POccObject& Face, const TVector3D& Vec, POccObject& Res) {
 }
 
 bool Cyl(const TVector3D& P, double D, double H, POccObject& Res) {
-    return TOccMaker::MakeCylinder(P, Up, D / 2, H, Res) && Res;
+    return TOccMaker::MakeCylinder(P, UpVector, D / 2, H, Res) && Res;
 }
 
 // Body := Body op Tool when the kernel succeeds; the success.
@@ -93,8 +89,8 @@ bool Apply(TOccBoolOps::TOp Op, POccObject& Body, const POccObject& Tool) {
 }
 
 [[noreturn]] void RaiseDiameter(const char* Key, double D, double C) {
-    throw TQvPartUtils::eMinor(
-        SafeFormat("Durchmesser %s%s muss größer als die Breite C%s sein!", {Key, N3(D), N3(C)}));
+    throw TQvPartUtils::eMinor(SafeFormat("Durchmesser %s%s muss größer als die Breite C%s sein!",
+                                          {Key, FloatToStrDec3(D), FloatToStrDec3(C)}));
 }
 
 bool AddBore(const std::string& Dims, double Top, POccObject& Body) {
@@ -183,7 +179,7 @@ TVector3D ParseDirection(const std::string& Dims) {
     double u = 0, v = 0, w = 0;
     const bool hasU = TryDimValue(Dims, "U", u), hasV = TryDimValue(Dims, "V", v);
     if (!hasU && !hasV) {
-        return Up;
+        return UpVector;
     }
     const char* letters = nullptr;
     if (TryDimValue(Dims, "W", w)) {
@@ -191,7 +187,7 @@ TVector3D ParseDirection(const std::string& Dims) {
     } else if (TryDimValue(Dims, "H", w)) {
         letters = "uvh";
     } else {
-        return Up;
+        return UpVector;
     }
     if (w <= Eps) {
         RaiseInvalidDirection(letters, {u, v, w});
@@ -202,9 +198,9 @@ TVector3D ParseDirection(const std::string& Dims) {
 
 void RaiseInvalidDirection(const std::string& Letters, const TVector3D& V) {
     QV_ASSERT(Letters.size() == 3);
-    const std::string vec =
-        SafeFormat("%s%s %s%s %s%s", {Letters.substr(0, 1), N3(V[0]), Letters.substr(1, 1),
-                                      N3(V[1]), Letters.substr(2, 1), N3(V[2])});
+    const std::string vec = SafeFormat(
+        "%s%s %s%s %s%s", {Letters.substr(0, 1), FloatToStrDec3(V[0]), Letters.substr(1, 1),
+                           FloatToStrDec3(V[1]), Letters.substr(2, 1), FloatToStrDec3(V[2])});
     throw TQvPartUtils::eMinor(SafeFormat(
         "%s ist kein gültiger Richtungsvektor, %s muss positiv sein", {vec, Letters.substr(2, 1)}));
 }
@@ -219,7 +215,7 @@ POccObject MakeCircleFace(double D) {
 POccObject MakeRectFace(double L, double B, bool Centred) {
     POccObject f = FaceOf(RectangleProfile(L, B), "rect");
     if (f && !Centred) {
-        f->Move(SafeFormat("X%s Y%s", {N3(L / 2), N3(B / 2)}));
+        f->Move(SafeFormat("X%s Y%s", {FloatToStrDec3(L / 2), FloatToStrDec3(B / 2)}));
     }
     return f;
 }
@@ -228,7 +224,7 @@ POccObject MakeRoundedRectFace(double L, double B, double CR1, double CR2, doubl
                                const std::string& Codes, bool Centred) {
     POccObject f = FaceOf(RectangleProfileWithCorners(L, B, CR1, CR2, CR3, CR4, Codes), "rect");
     if (f && !Centred) {
-        f->Move(SafeFormat("X%s Y%s", {N3(L / 2), N3(B / 2)}));
+        f->Move(SafeFormat("X%s Y%s", {FloatToStrDec3(L / 2), FloatToStrDec3(B / 2)}));
     }
     return f;
 }
@@ -240,12 +236,13 @@ POccObject MakeOvalFace(double L, double B) {
 std::unique_ptr<TTopoDS_Wire> MakeRhombWire(double D, double C, double E, double G, double Z) {
     // Typed dimensions: a message, not an assertion.
     if (!(C > E)) {
-        throw TQvPartUtils::eMinor(
-            SafeFormat("Breite C%s muss größer als die Breite E%s sein!", {N3(C), N3(E)}));
+        throw TQvPartUtils::eMinor(SafeFormat("Breite C%s muss größer als die Breite E%s sein!",
+                                              {FloatToStrDec3(C), FloatToStrDec3(E)}));
     }
     if (!(D > G)) {
         throw TQvPartUtils::eMinor(
-            SafeFormat("Durchmesser D%s muss größer als die Breite G%s sein!", {N3(D), N3(G)}));
+            SafeFormat("Durchmesser D%s muss größer als die Breite G%s sein!",
+                       {FloatToStrDec3(D), FloatToStrDec3(G)}));
     }
     return RhombProfile(D, C, E, G, Z);
 }
@@ -282,12 +279,12 @@ bool MakeChamferRing(double D, double Z, double F, double H, POccObject& Res) {
         return false;
     }
     POccObject cyl, cone;
-    if (!TOccMaker::MakeCylinder(ZeroVector3D, Up, D / 2 + 1, H, cyl) ||
-        !TOccMaker::MakeCone(ZeroVector3D, Up, D / 2, D / 2 - F, H, cone) ||
+    if (!TOccMaker::MakeCylinder(ZeroVector3D, UpVector, D / 2 + 1, H, cyl) ||
+        !TOccMaker::MakeCone(ZeroVector3D, UpVector, D / 2, D / 2 - F, H, cone) ||
         !Apply(TOccBoolOps::bCut, cyl, cone)) {
         return false;
     }
-    cyl->Move(SafeFormat("Z%s", {N3(Z - H)}));
+    cyl->Move(SafeFormat("Z%s", {FloatToStrDec3(Z - H)}));
     Res = std::move(cyl);
     return true;
 }
@@ -360,7 +357,7 @@ bool MakeLoftedRhombPin(const std::string& Dims, POccObject& Res) {
             Apply(TOccBoolOps::bCut, body, bore);
         }
     }
-    body->Move(SafeFormat("RZ%s", {N3(Dim(Dims, "W"))}));
+    body->Move(SafeFormat("RZ%s", {FloatToStrDec3(Dim(Dims, "W"))}));
     Res = std::move(body);
     return true;
 }
@@ -375,8 +372,8 @@ bool MakeClampBell(const std::string& Dims, POccObject& Res) {
         return false;
     }
     if (db > da - 2) {
-        throw TQvPartUtils::eMinor(
-            SafeFormat("Durchmesser DB%s muss kleiner als DA%s sein!", {N3(db), N3(da)}));
+        throw TQvPartUtils::eMinor(SafeFormat("Durchmesser DB%s muss kleiner als DA%s sein!",
+                                              {FloatToStrDec3(db), FloatToStrDec3(da)}));
     }
     POccObject body, ring, recess, bore;
     if (!Cyl(ZeroVector3D, da, l, body)) {
@@ -447,7 +444,7 @@ bool MakePinFoot(double D, double /*PinLength*/, TBolzenZapfen K, const std::str
         double da = 0, bl = 0;
         TGlobalUtils::GetZiehbarBuchse(p, da, bl);
         if (!Cyl({0, 0, -(bl + 3)}, p, bl + 3, a) ||
-            !TOccMaker::MakeCone({0, 0, -(bl + 4)}, Up, (p - 1) / 2, p / 2, 1, b) ||
+            !TOccMaker::MakeCone({0, 0, -(bl + 4)}, UpVector, (p - 1) / 2, p / 2, 1, b) ||
             !Apply(TOccBoolOps::bFuse, a, b)) {
             return false;
         }
@@ -546,12 +543,12 @@ void AddTubeSequenceOutline(TStringList& List, const TQvZylinderCustom* Cylinder
         for (std::size_t i = 0; i + 1 < items.size(); i += 2) {
             const double r = StrToFloatDotDef(items[i], false, 0);
             const double h = StrToFloatDotDef(items[i + 1], false, 0) - X;
-            AppendIfNotEmpty(l1, " ", N3(r) + " " + N3(h));
+            AppendIfNotEmpty(l1, " ", FloatToStrDec3(r) + " " + FloatToStrDec3(h));
         }
         for (std::size_t i = items.size() / 2 * 2; i >= 2; i -= 2) {
             const double r = StrToFloatDotDef(items[i - 2], false, 0);
             const double h = StrToFloatDotDef(items[i - 1], false, 0) - X;
-            l2 += N3(-r) + " " + N3(h) + " ";
+            l2 += FloatToStrDec3(-r) + " " + FloatToStrDec3(h) + " ";
         }
         List.Add(l1);
         List.Add(l2);
@@ -618,15 +615,15 @@ POccObject TQvOccPrimitiveShapes::CreatePrimitive(TPassStdBoolObj BoolObj,
         break;
     }
     case psbSphere:
-        built = TOccMaker::MakeSphere(ZeroVector3D, Up, Dim(p, "D") / 2, res) && res;
+        built = TOccMaker::MakeSphere(ZeroVector3D, UpVector, Dim(p, "D") / 2, res) && res;
         break;
     case psbOval: {
         const TVector3D d = ParseDirection(p);
         const double l = Dim(p, "L"), b = Dim(p, "B"), h = Dim(p, "H"), t = Dim(p, "T");
         needHeight(h);
         if (b > l) {
-            throw eMinor(
-                SafeFormat("Länge L%s muss größer als die Breite B%s sein!", {N3(l), N3(b)}));
+            throw eMinor(SafeFormat("Länge L%s muss größer als die Breite B%s sein!",
+                                    {FloatToStrDec3(l), FloatToStrDec3(b)}));
         }
         res = Extruded(MakeOvalFace(l, b), Scaled(d, h));
         if (res && t > 0) {

@@ -19,11 +19,7 @@ QV_RTTI_CLASS(QvQuader, TQvQuaderKTRX) {}
 QV_RTTI_CLASS(QvQuader, TQvQuaderUniversal) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
-std::map<TQvProfile, std::string> Prefixes;
+std::map<TQvProfile, std::string> FlexPrefixes;
 
 bool IsKit(TQvProfile P) {
     return P >= apKBMin && P <= apKBMax;
@@ -32,11 +28,11 @@ bool IsKit(TQvProfile P) {
 } // namespace
 
 std::map<TQvProfile, std::string>& KitCuboidPrefixes() {
-    return Prefixes;
+    return FlexPrefixes;
 }
 
 void LoadKitCuboidPrefixes(const std::string& FileName) {
-    Prefixes.clear();
+    FlexPrefixes.clear();
     if (FileName.empty() || !FileExists(FileName)) {
         return;
     }
@@ -45,7 +41,7 @@ void LoadKitCuboidPrefixes(const std::string& FileName) {
         const std::string v =
             Trim(ini.ReadString("KitCuboidPrefixes", TQvProfileHelper::ToString(p)));
         if (!v.empty()) {
-            Prefixes.emplace(p, v);
+            FlexPrefixes.emplace(p, v);
         }
     }
 }
@@ -67,10 +63,10 @@ void TQvQuaderFlex::InitIntern(const std::string& Name, TQvProfile Profil, doubl
     Init(Name, Profil);
     SetBoxLWH(H, H, L);
     if (BaseArtNr().empty()) {
-        const auto it = Prefixes.find(Profil);
-        if (it == Prefixes.end()) {
+        const auto it = FlexPrefixes.find(Profil);
+        if (it == FlexPrefixes.end()) {
             const std::string provisional =
-                SafeFormat("%s-%s", {TQvProfileHelper::ShortName(Profil), N3(Hei())});
+                SafeFormat("%s-%s", {TQvProfileHelper::ShortName(Profil), FloatToStrDec3(Hei())});
             SetBaseArtNr(provisional);
             throw eSevere(SafeFormat(TranslateText("unbekannte BaseArt %s"), {provisional}));
         }
@@ -87,10 +83,11 @@ void TQvQuaderFlex::InitFlexData(double Bottom, double Top) {
     QV_ASSERT(IsKit(Profil()));
     const std::string key = TQvProfileHelper::ShortName(Profil()) + "-%s";
     const std::string base =
-        SafeFormat("Kind=%s Base=%s Normalize=True", {"Kolbrin", N3(RasterMass())});
-    InitFlexDataUni(
-        key, key, base,
-        SafeFormat("Raster=%s Bottom=%s Top=%s %s", {N3(RasterMass()), N3(Bottom), N3(Top), base}));
+        SafeFormat("Kind=%s Base=%s Normalize=True", {"Kolbrin", FloatToStrDec3(RasterMass())});
+    InitFlexDataUni(key, key, base,
+                    SafeFormat("Raster=%s Bottom=%s Top=%s %s",
+                               {FloatToStrDec3(RasterMass()), FloatToStrDec3(Bottom),
+                                FloatToStrDec3(Top), base}));
 }
 
 std::unique_ptr<TQvQuader> TQvQuaderFlex::LMutant(double NewLength) const {
@@ -165,7 +162,7 @@ void TQvQuaderKTRX::DrawLines(double Z) {
     } else if (rm == 40) {
         r = 3;
     } else {
-        QV_ASSERT_MSG(false, "TQvQuaderKTRX.MakeLines: Raster " + N3(rm));
+        QV_ASSERT_MSG(false, "TQvQuaderKTRX.MakeLines: Raster " + FloatToStrDec3(rm));
         return;
     }
     const auto nz = static_cast<std::int64_t>(std::ceil((Hei() - 2 * r) / rm));
@@ -218,7 +215,7 @@ void TQvQuaderKTRX::DoWrite(TSysIniFile& File) {
 
 TMatrix TQvQuaderKTRX::QvxToCatiaTM() {
     const double w = TQvProfileHelper::Profilweite(Profil()) / 2;
-    return TMSTextToMatrix(SafeFormat("X%s Y%s", {N3(w), N3(w)}));
+    return TMSTextToMatrix(SafeFormat("X%s Y%s", {FloatToStrDec3(w), FloatToStrDec3(w)}));
 }
 
 void TQvQuaderKTRX::OnCreateByParam() {
@@ -240,12 +237,13 @@ void TQvQuaderKTRX::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordS
     const double w = x / 2;
     const TQvAlign aw = TQvAlignHelper::FromVector(CS.FW);
     if (TQvAlignHelper::AxisIndex(aw) != 2) {
-        AddSideStripParams(*this, ResSL, SafeFormat("Class=TQvKTRX_AbsteckleisteKB%s", {N3(r)}), r,
+        AddSideStripParams(*this, ResSL,
+                           SafeFormat("Class=TQvKTRX_AbsteckleisteKB%s", {FloatToStrDec3(r)}), r,
                            2 * r, Hei() - 10, w, w, CS.FP);
         return;
     }
     const bool quer = TQvAlignHelper::AxisIndex(TQvAlignHelper::FromVector(CS.FU)) == 1;
-    ResSL.Add(SafeFormat("Class=TQvKTRX_AbsteckleisteStirnKB%s", {N3(r)}));
+    ResSL.Add(SafeFormat("Class=TQvKTRX_AbsteckleisteStirnKB%s", {FloatToStrDec3(r)}));
     ResSL.Add("Mode=1");
     const auto line = [&](const char* Key, double RZ, double TX) {
         ResSL.Add(std::string(Key) + "\"" + CreateSideAlignedTMS(aw, quer, RZ, TX, w) + "\"");
@@ -305,5 +303,5 @@ void QvQuaderFlexInitialize() {
 }
 
 void QvQuaderFlexFinalize() {
-    Prefixes.clear();
+    FlexPrefixes.clear();
 }

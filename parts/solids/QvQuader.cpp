@@ -30,10 +30,6 @@ QV_RTTI_CLASS(QvQuader, TQvQuaderMassiv) {}
 QV_RTTI_CLASS(QvQuader, TQvQuaderLight) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
 bool InRange(TQvProfile P, TQvProfile First, TQvProfile Last) {
     return P >= First && P <= Last;
 }
@@ -214,7 +210,8 @@ void TQvQuader::SetLength(double NewLength) {
 
 std::string TQvQuader::DBDimensionen() const {
     const TQvVolumeItem::TLocalBox& b = FirstVolumeItem().LocalBox();
-    return SafeFormat("%sx%sx%s", {N3(b.ExtentX()), N3(b.ExtentY()), N3(b.ExtentZ())});
+    return SafeFormat("%sx%sx%s", {FloatToStrDec3(b.ExtentX()), FloatToStrDec3(b.ExtentY()),
+                                   FloatToStrDec3(b.ExtentZ())});
 }
 
 // ---- TQvQuaderQv ----
@@ -347,7 +344,9 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
     if (IsPlatte()) {
         P.Key = "Qv25P-M-%s";
         P.BaseParams = SafeFormat("Kind=Rect Base=%s Normalize=True", {"25"});
-        P.IndiParams = SafeFormat("Raster=%s XLen=%s YWid=%s", {N3(r), N3(Len()), N3(Wid())});
+        P.IndiParams =
+            SafeFormat("Raster=%s XLen=%s YWid=%s",
+                       {FloatToStrDec3(r), FloatToStrDec3(Len()), FloatToStrDec3(Wid())});
         return true;
     }
     TQvProfile named = Profil();
@@ -381,15 +380,16 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
         }
     }
     std::string stem = TQvProfileHelper::ShortName(named);
-    const std::string rText = N3(r);
+    const std::string rText = FloatToStrDec3(r);
     const std::size_t at = stem.find(rText);
     if (at != std::string::npos) {
         stem.replace(at, rText.size(), "25");
     }
     P.Key = SafeFormat("%s-%s-%%s", {stem, kind});
     P.BaseParams = SafeFormat("Kind=%s Base=%s Normalize=True", {flexKind, "25"});
-    P.IndiParams = SafeFormat("Raster=%s Bottom=0 Top=%s Pattern=", {N3(r), N3(Hei())}) + "\"" +
-                   pattern + "\"";
+    P.IndiParams = SafeFormat("Raster=%s Bottom=0 Top=%s Pattern=",
+                              {FloatToStrDec3(r), FloatToStrDec3(Hei())}) +
+                   "\"" + pattern + "\"";
     if (memoised) {
         if (memo.size() >= 4096) {
             memo.clear();
@@ -515,12 +515,14 @@ void TQvQuaderQv::DoWrite(TSysIniFile& File) {
     File.WriteString(s, "Richtung", QuaderAxisLetter(const_cast<TQvQuaderQv*>(this)->Align()));
     double d[3] = {Len(), Wid(), Hei()};
     std::sort(d, d + 3);
-    File.WriteString(s, "LBH", SafeFormat("%s-%s-%s", {N3(d[0]), N3(d[1]), N3(d[2])}));
+    File.WriteString(
+        s, "LBH",
+        SafeFormat("%s-%s-%s", {FloatToStrDec3(d[0]), FloatToStrDec3(d[1]), FloatToStrDec3(d[2])}));
 }
 
 TMatrix TQvQuaderQv::QvxToCatiaTM() {
     if (TQvProfileHelper::IsFlat(Profil())) {
-        return TMSTextToMatrix(SafeFormat("RZ270 X%s Y%s", {"0", N3(RasterMass())}));
+        return TMSTextToMatrix(SafeFormat("RZ270 X%s Y%s", {"0", FloatToStrDec3(RasterMass())}));
     }
     return IdentityMatrix;
 }
@@ -668,7 +670,8 @@ void TQvQuaderQv::OnGetKolbrinSetStripParams(TStringList& ResSL, const TCoordSys
     QV_ASSERT_MSG(std::abs(CS.FW[0]) > 1e-6 || std::abs(CS.FW[1]) > 1e-6,
                   "TQvQuaderQv.OnGetKolbrinSetStripParams: Stirnseite nicht unterstützt");
     const double r = RasterMass();
-    AddSideStripParams(*this, ResSL, SafeFormat("Class=TQvKTRX_AbsteckleisteQv%s", {N3(r)}), r / 2,
+    AddSideStripParams(*this, ResSL,
+                       SafeFormat("Class=TQvKTRX_AbsteckleisteQv%s", {FloatToStrDec3(r)}), r / 2,
                        2 * r, Hei() - r / 2, 0, Profilweite() / 2, CS.FP);
 }
 

@@ -24,13 +24,9 @@ QV_RTTI_CLASS(QvZylinder, TQvZylinderGlobal) {}
 QV_RTTI_CLASS(QvZylinder, TQvSchraube) {}
 
 namespace {
-std::string N3(double V) {
-    return FloatToStrDec3(V);
-}
-
 std::unique_ptr<TQvSchraube::TDict> Dict;
 
-int UnitCount = 0;
+int ZylinderUnitCount = 0;
 } // namespace
 
 // ---- TQvCylindricBase ----
@@ -73,7 +69,8 @@ std::string TQvZylinderCustom::GetTubeSequence() const {
     p.Init(FDef);
     std::string s;
     for (const TVector2D& v : p.Points()) {
-        AppendWithSeparator(s, " ", SafeFormat("%s %s", {N3(v[0]), N3(v[1])}));
+        AppendWithSeparator(s, " ",
+                            SafeFormat("%s %s", {FloatToStrDec3(v[0]), FloatToStrDec3(v[1])}));
     }
     return s;
 }
@@ -106,19 +103,20 @@ void TQvZylinder::DoWrite(TSysIniFile& File) {
     WriteTyp(File, "RB");
     File.WriteString(s, "RevBody", GetTubeSequence());
     File.WriteString(s, "ArtNr", Name());
-    File.WriteString(s, "DA1", N3(Len()));
-    File.WriteString(s, "DA2", N3(Len()));
-    File.WriteString(s, "Hoehe", N3(Hei()));
+    File.WriteString(s, "DA1", FloatToStrDec3(Len()));
+    File.WriteString(s, "DA2", FloatToStrDec3(Len()));
+    File.WriteString(s, "Hoehe", FloatToStrDec3(Hei()));
 }
 
 // ---- TQvZylinderGlobal ----
 
 void TQvZylinderGlobal::Init(double AD1, double ID1, double AD2, double ID2, double L) {
     const double d = std::max(AD1, AD2);
-    std::string def =
-        SafeFormat("M%sD%s;D%s;H%sD%s;D%s", {N3(d), N3(ID1), N3(AD1), N3(L), N3(AD2), N3(ID2)});
+    std::string def = SafeFormat("M%sD%s;D%s;H%sD%s;D%s",
+                                 {FloatToStrDec3(d), FloatToStrDec3(ID1), FloatToStrDec3(AD1),
+                                  FloatToStrDec3(L), FloatToStrDec3(AD2), FloatToStrDec3(ID2)});
     if (ID1 > 0 || ID2 > 0) {
-        def += ";H0D" + N3(ID1);
+        def += ";H0D" + FloatToStrDec3(ID1);
     }
     TQvCylindricBase::Init("", def, d, L);
 }
@@ -185,8 +183,8 @@ double HexagonSize(TKind K, double D) {
         return 8;
     }
     const double s = K == TQvSchraube::kSechskant933 ? 8 : 0;
-    Warn(SafeFormat("%s.M%s", {KindInfoOf(K).Short, N3(D)}),
-         SafeFormat("Schlüsselweite unbekannt, %s angenommen", {N3(s)}));
+    Warn(SafeFormat("%s.M%s", {KindInfoOf(K).Short, FloatToStrDec3(D)}),
+         SafeFormat("Schlüsselweite unbekannt, %s angenommen", {FloatToStrDec3(s)}));
     return s;
 }
 
@@ -249,7 +247,7 @@ std::string TQvSchraube::Norm(TKind K) {
 }
 
 std::string TQvSchraube::Profile(TKind K, double D, double L) {
-    auto f = [](double V) { return N3(V); };
+    auto f = [](double V) { return FloatToStrDec3(V); };
     const std::string d = f(D), l = f(L);
     switch (K) {
     case kZylinder912:
@@ -359,7 +357,7 @@ void TQvSchraube::Init(const std::string& Dims) {
 
 void TQvSchraube::Rebuild() {
     const TKindInfo& info = KindInfoOf(FKind);
-    const std::string d = N3(FThreadDiam), l = N3(FThreadLen);
+    const std::string d = FloatToStrDec3(FThreadDiam), l = FloatToStrDec3(FThreadLen);
     std::string name;
     if (std::string(info.Norm) != "Qv") {
         name = SafeFormat("%s %s M%sx%s", {info.Caption, info.Norm, d, l});
@@ -378,7 +376,8 @@ void TQvSchraube::Rebuild() {
 }
 
 std::string TQvSchraube::DBDimensionen() const {
-    return SafeFormat("%s.M%sx%s", {KindInfoOf(FKind).Short, N3(FThreadDiam), N3(FThreadLen)});
+    return SafeFormat("%s.M%sx%s", {KindInfoOf(FKind).Short, FloatToStrDec3(FThreadDiam),
+                                    FloatToStrDec3(FThreadLen)});
 }
 
 void TQvSchraube::DoWrite(TSysIniFile& File) {
@@ -420,7 +419,7 @@ void TQvSchraube::AssignFrom(const TCloneObject& Base, const std::string& NewNam
 // ---- Unit ----
 
 void QvZylinderInitialize() {
-    if (UnitCount++ > 0) {
+    if (ZylinderUnitCount++ > 0) {
         return;
     }
     RegisterRttiTypes<TQvCylindricBase, TQvZylinderCustom, TQvZylinder, TQvZylinderGlobal,
@@ -431,7 +430,7 @@ void QvZylinderInitialize() {
 }
 
 void QvZylinderFinalize() {
-    if (UnitCount == 0 || --UnitCount > 0) {
+    if (ZylinderUnitCount == 0 || --ZylinderUnitCount > 0) {
         return;
     }
     Dict.reset();

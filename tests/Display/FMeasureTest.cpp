@@ -17,7 +17,7 @@
 
 namespace {
 
-struct TTicketLog : TObject {
+struct TMeasureTicketLog : TObject {
     std::vector<std::string> Commands;
     std::vector<std::string> Params;
     void Handle(TSysTicket* T) {
@@ -40,21 +40,21 @@ protected:
         TSysWinDirs::Init("Halvor", "Qv-Tessaro-Measure", "", 0);
         FMode = RegistryMode();
         SetRegistryMode(rkRegistry);
-        TicketController().RegisterTicketHandler(&Log, &TTicketLog::Handle);
+        TicketController().RegisterTicketHandler(&Log, &TMeasureTicketLog::Handle);
         F = std::make_unique<TMeasureForm>();
         F->ShiftDown = [this] { return Shift; };
         F->CtrlDown = [this] { return Ctrl; };
     }
     void TearDown() override {
         F.reset();
-        TicketController().UnregisterTicketHandler(&Log, &TTicketLog::Handle);
+        TicketController().UnregisterTicketHandler(&Log, &TMeasureTicketLog::Handle);
         FreeAppSettings();
         SetRegistryMode(FMode);
     }
     int FMode = 0;
     bool Shift = false;
     bool Ctrl = false;
-    TTicketLog Log;
+    TMeasureTicketLog Log;
     std::unique_ptr<TMeasureForm> F;
 };
 

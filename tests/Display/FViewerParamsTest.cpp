@@ -28,7 +28,10 @@ protected:
         FMode = RegistryMode();
         SetRegistryMode(rkRegistry);
     }
+    // The cases of the suite share one process and its settings file: each starts on none.
     void TearDown() override {
+        AppSettings().EraseSection("Graphic3D");
+        AppSettings().EraseSection("TSysLogForm");
         FreeAppSettings();
         SetRegistryMode(FMode);
     }

@@ -35,7 +35,7 @@ std::vector<std::int32_t> VIndices(TOpenBinaryIndexedBaseSet3D& S) {
     return r;
 }
 
-testing::AssertionResult Near(const TVector3D& A, const TVector3D& B) {
+testing::AssertionResult NearPoint(const TVector3D& A, const TVector3D& B) {
     for (int i = 0; i < 3; ++i) {
         if (std::abs(A[i] - B[i]) > 1e-5) {
             return testing::AssertionFailure()
@@ -125,18 +125,18 @@ TEST(OpenVRMLReader, GeometryIsBakedIntoTheRootFrame) {
     ASSERT_TRUE(r->Ok);
     ASSERT_EQ(r->Lines.Count(), 1);
     TLine& l = r->Line(0);
-    EXPECT_TRUE(Near(l.GetVector(0), {10, 0, 0}));
-    EXPECT_TRUE(Near(l.GetVector(1), {11, 2, 3}));
+    EXPECT_TRUE(NearPoint(l.GetVector(0), {10, 0, 0}));
+    EXPECT_TRUE(NearPoint(l.GetVector(1), {11, 2, 3}));
     EXPECT_EQ(VIndices(l), (std::vector<std::int32_t>{0, 1, -1}));
 
     ASSERT_EQ(r->Faces.Count(), 3);
     TFace& f = r->Face(0);
-    EXPECT_TRUE(Near(f.GetVector(0), {0, 1, 0}));
+    EXPECT_TRUE(NearPoint(f.GetVector(0), {0, 1, 0}));
     ASSERT_EQ(f.NormalCount(), 1);
     EXPECT_EQ(f.NIndexCount(), 4) << "per-vertex normal indices go along";
-    EXPECT_TRUE(Near(f.GetNormal(0), {0, 1, 0})) << "the normal turns with the points";
-    EXPECT_TRUE(Near(r->Face(1).GetVector(0), {1, 1, 6}));
-    EXPECT_TRUE(Near(r->Face(2).GetVector(0), {1, 1, -4}));
+    EXPECT_TRUE(NearPoint(f.GetNormal(0), {0, 1, 0})) << "the normal turns with the points";
+    EXPECT_TRUE(NearPoint(r->Face(1).GetVector(0), {1, 1, 6}));
+    EXPECT_TRUE(NearPoint(r->Face(2).GetVector(0), {1, 1, -4}));
 }
 
 TEST(OpenVRMLReader, ContentItCannotTakeFailsWithoutAddingSets) {

@@ -292,7 +292,7 @@ TEST(VRMLReader, CommentsAndStrings) {
 }
 
 namespace {
-struct TEndCase {
+struct TVrmlEndCase {
     const char* Why;
     std::string Text;
     int Lines;
@@ -301,7 +301,7 @@ struct TEndCase {
 
 TEST(VRMLReader, TheEndOfTheTextEndsTheParse) {
     const std::string g = "Group { children [ " + Line("1 0 0") + " ] }";
-    const TEndCase cases[] = {
+    const TVrmlEndCase cases[] = {
         {"empty text", "", 0},
         {"only blanks", "a ", 0},
         {"ending right after the last brace", g, 1},

@@ -6,10 +6,9 @@
 #include "DrawTestSupport.h"
 #include "SysBase.h"
 #include "SysDraw2D.h"
+#include "SysMathConst.h"
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}
+namespace {}
 
 TEST(Draw2D, MappingAndScale) {
     TRecordingPaintBox box(400, 200);

@@ -6,9 +6,9 @@
 #include "SysBase.h"
 #include "SysDXF.h"
 #include "SysEdgeArc.h"
+#include "SysMathConst.h"
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 using TRecords = std::vector<std::vector<double>>;
 
 struct TElement {

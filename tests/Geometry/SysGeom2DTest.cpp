@@ -4,10 +4,9 @@
 #include <cmath>
 
 #include "SysGeom2D.h"
+#include "SysMathConst.h"
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-}
+namespace {}
 
 TEST(Geom2D, LinesFromPoints) {
     TLine2D l = LineFromPoints2D({0, 0}, {1, 0}, 1e-8);

@@ -7,12 +7,9 @@
 #include <limits>
 
 #include "SysGeom3D.h"
+#include "SysMathConst.h"
 
-namespace {
-
-constexpr double Pi = 3.14159265358979323846;
-
-} // namespace
+namespace {} // namespace
 
 TEST(Matrix, ProductsSnapRotationsAndSmallTranslations) {
     TMatrix q = TCreateMatrix::RZRad(Pi / 2);

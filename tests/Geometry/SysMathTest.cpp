@@ -7,10 +7,9 @@
 #include <thread>
 
 #include "SysMath.h"
+#include "SysMathConst.h"
 
-namespace {
-constexpr double Pi = 3.14159265358979323846;
-} // namespace
+namespace {} // namespace
 
 TEST(SinCos, TablesAreSharedAndClosed) {
     const TSinCos::TSinCosItem& t = TSinCos::GetItem(4);

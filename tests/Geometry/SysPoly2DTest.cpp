@@ -12,9 +12,9 @@
 #include "SysDraw2D.h"
 #include "SysPoly2D.h"
 #include "SysStream.h"
+#include "SysMathConst.h"
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 
 testing::AssertionResult Near(const TVector2D& A, const TVector2D& B, double Eps = 1e-9) {
     if (std::fabs(A[0] - B[0]) <= Eps && std::fabs(A[1] - B[1]) <= Eps) {

@@ -20,7 +20,7 @@
 extern char** environ;
 
 namespace {
-const std::string Peer = QV_TEST_PEER;
+const std::string IACommPeer = QV_TEST_PEER;
 
 enum : std::uint32_t {
     cmdEchoText = WM_USER + 1,
@@ -65,7 +65,8 @@ protected:
     }
     virtual std::string BusBelowRoot() const { return "/bus"; }
     pid_t StartPeer(TApplGroup group) {
-        return Spawn({Peer, "sibling", BusFolder, std::to_string(TEnum<TApplGroup>::Ord(group))});
+        return Spawn(
+            {IACommPeer, "sibling", BusFolder, std::to_string(TEnum<TApplGroup>::Ord(group))});
     }
     pid_t Spawn(std::vector<std::string> args) {
         std::vector<char*> argv;
@@ -259,7 +260,7 @@ TEST_F(InterProgram, ScreenshotServerRegistersItsClientAndAsksForShots) {
         EXPECT_EQ(window, 0u) << "the foreground window";
         ++shots;
     };
-    Spawn({Peer, "server", BusFolder});
+    Spawn({IACommPeer, "server", BusFolder});
     ASSERT_TRUE(WaitFor(
         [&] { return client->ServerHandle() != 0 && Comm->Active(applGestalterHelpShot); }));
     EXPECT_EQ(client->ServerHandle(), Comm->Handle(applGestalterHelpShot));

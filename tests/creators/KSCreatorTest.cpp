@@ -11,7 +11,7 @@
 #include "SysWin.Files.h"
 
 namespace {
-void PlaceAt(TQvElement& E, const TVector3D& Lo) {
+void PlaceLowAt(TQvElement& E, const TVector3D& Lo) {
     int k = 0;
     for (TQvAlign a : {alX, alY, alZ}) {
         E.Move(Lo[k++] - E.NMinus(a), a);
@@ -45,7 +45,7 @@ protected:
         auto fc = std::make_unique<TQvFrameConnector>();
         fc->Init("FC", apQv25D);
         fc->RX180();
-        PlaceAt(*fc, {X, 0, Z});
+        PlaceLowAt(*fc, {X, 0, Z});
         a->Add(std::move(fc));
         TQvAdaptation* res = a.get();
         M.Adaptionen().Add(std::move(a));

@@ -1,5 +1,6 @@
 // Replays the seed corpus through a harness without libFuzzer: every file below the folders
-// (or the files) named on the command line goes once through LLVMFuzzerTestOneInput.
+// (or the files) named on the command line after the harness's name goes once through that
+// harness's entry.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,12 +10,24 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "FuzzReplay.h"
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
+    const TFuzzHarness* harness = FuzzHarnesses;
+    while (argc > 1 && harness->Name && std::string(harness->Name) != argv[1]) {
+        ++harness;
+    }
+    if (argc < 2 || !harness->Name) {
+        std::fprintf(stderr, "usage: %s <harness> <corpus folder or file>...; harnesses:", argv[0]);
+        for (const TFuzzHarness* h = FuzzHarnesses; h->Name; ++h) {
+            std::fprintf(stderr, " %s", h->Name);
+        }
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::vector<fs::path> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         if (fs::is_directory(argv[i])) {
             for (const auto& e : fs::recursive_directory_iterator(argv[i])) {
                 if (e.is_regular_file()) {
@@ -38,7 +51,7 @@ int main(int argc, char** argv) {
         }
         std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         std::fprintf(stderr, "%s\n", f.c_str());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        harness->Entry(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     }
     std::printf("%zu inputs replayed\n", files.size());
     return 0;

@@ -88,7 +88,7 @@ protected:
 };
 
 const char* const Root = ";;997;;;;;-1;23;;;";
-const char* const RefPoint = ";;997;;| X Y Z;;;-1;23;;;";
+const char* const JointsRefPoint = ";;997;;| X Y Z;;;-1;23;;;";
 
 // The items of standard-list lines as "name<parent name" (the article number, else the kind
 // text), so that a chain reads the same whatever other sections add around it.
@@ -520,7 +520,7 @@ TEST_F(ToggleClamps, GroupsByVariantOnAStandardConsole) {
         const char* Cuts;
     } cases[] = {
         {"50930 V12",
-         {RefPoint, Contact,
+         {JointsRefPoint, Contact,
           "715644;25;GABELDRUCKSTUECK GEKROEPFT;D12|DSOben=False;RZ0 Z2;;;0;58;;;",
           "640272;;Verbindungssatz für Gabel-DS;|DSOben=False;;;;2;58;;;",
           "899452;;Verlängerung f. Kniehebel;|H6.1 SubDX=23;;;;3;60;;;",
@@ -528,26 +528,27 @@ TEST_F(ToggleClamps, GroupsByVariantOnAStandardConsole) {
           "50930;;Waagerechtspanner;|MaxDX=12;X0 Z0;;;5;21;;;", PointUnder(6)},
          ""},
         {"51623 V2",
-         {RefPoint, Contact, "640294;;Gabeldruckstück;|DSOben=False;RZ0 Z2;;;0;58;;;",
+         {JointsRefPoint, Contact, "640294;;Gabeldruckstück;|DSOben=False;RZ0 Z2;;;0;58;;;",
           "51424;;Gewindestift für Druckstück;|DSOben=False;;;;2;58;;;",
           "51623;;Waagerechtspanner;|SubDX=16;X0 Z0;;;3;21;;;", PointUnder(4),
           "45215;;Spannstift für Druckstück;|DSOben=False;X16;;;2;58;;;"},
          ""},
         {"88188 V3",
-         {RefPoint, Contact, "42393;25;DRUCKSTUECK RUND;D16|DSOben=False;RZ0 Z2;;;0;58;;;",
+         {JointsRefPoint, Contact, "42393;25;DRUCKSTUECK RUND;D16|DSOben=False;RZ0 Z2;;;0;58;;;",
           "88188;;Waagerechtspanner;;X0 Z0;;;2;21;;;", PointUnder(3)},
          "bcSubTop psbSpannerB"},
         {"50930 V1 D84678", // the variant's row comes first
-         {RefPoint, Contact, "84678;25;RINGDRUCKSTUECK;D20|DSOben=False;RZ0 Z2;;;0;58;;;",
+         {JointsRefPoint, Contact, "84678;25;RINGDRUCKSTUECK;D20|DSOben=False;RZ0 Z2;;;0;58;;;",
           "640272;;Verbindungssatz für Gabel-DS;|DSOben=False;;;;2;58;;;",
           "50930;;Waagerechtspanner;|SubDX=23;X0 Z0;;;3;21;;;", PointUnder(4)},
          ""},
         {"50930 V3 X5 Z-3 Y1",
-         {RefPoint, Contact, "49175;25;DRUCKSTUECK RUND;D12|DSOben=True;X-5 RZ0 Z2 Z-3;;;0;58;;;",
+         {JointsRefPoint, Contact,
+          "49175;25;DRUCKSTUECK RUND;D12|DSOben=True;X-5 RZ0 Z2 Z-3;;;0;58;;;",
           "50930;;Waagerechtspanner;;X0 Z0;;;2;21;;;", PointUnder(3)},
          ""},
         {"50930 V41 A4 C-2", // ring piece, one extension with the clamp's Z shift
-         {RefPoint, Contact, "80451;;Ringdruckstück;|DSOben=False;RZ0 Z2;;;0;58;;;",
+         {JointsRefPoint, Contact, "80451;;Ringdruckstück;|DSOben=False;RZ0 Z2;;;0;58;;;",
           ";;Verbindungsstift für Ring-DS;|DD=6 LL=80 DSOben=False;;;;2;58;;;",
           "899452;;Verlängerung f. Kniehebel;|H6.1;Z-2;;;3;60;;;",
           "50930;;Waagerechtspanner;|MaxDX=12;X4 X0 Z0;;;4;21;;;", PointUnder(5)},
@@ -627,14 +628,14 @@ TEST_F(GeneratorSections, ClampKindsWithoutGroup) {
         SCOPED_TRACE(TEnum<TSpann>::Name(c.Kind) + " " + c.DimSp);
         Ada->Spanner = c.Kind;
         Ada->DimSp = c.DimSp;
-        Lines expected = {RefPoint, Contact};
+        Lines expected = {JointsRefPoint, Contact};
         expected.insert(expected.end(), c.Clamp.begin(), c.Clamp.end());
         EXPECT_EQ(Run(), expected);
         EXPECT_EQ(CutsText(*Ada), c.Cuts);
     }
     Ada->Spanner = clSchrb;
     SpannerAktiv = false;
-    EXPECT_EQ(Run(), (Lines{RefPoint, Contact})) << "clamps switched off";
+    EXPECT_EQ(Run(), (Lines{JointsRefPoint, Contact})) << "clamps switched off";
 }
 
 TEST_F(GeneratorSections, ClampSectionClearsTheTextsAndTakesThePendingOnesToAClampHead) {

@@ -6,7 +6,7 @@
 #include "SysTicket.h"
 
 namespace {
-const std::string V13000 = "[VersionInfo]\nFileVersionId=1.0.0.13000\n";
+const std::string AdaV13000 = "[VersionInfo]\nFileVersionId=1.0.0.13000\n";
 
 std::vector<int> Ids(const TBaseModel::TAdaptationList& L) {
     std::vector<int> ids;
@@ -60,11 +60,11 @@ TEST_F(TBaseModelTest, SequencesAndCounts) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        TBaseModel* m = Load(IniText(V13000 + c.Lines + three));
+        TBaseModel* m = Load(IniText(AdaV13000 + c.Lines + three));
         ASSERT_NE(m, nullptr) << ShownText();
         EXPECT_EQ(Ids(m->Adaptations()), c.Ids);
     }
-    TBaseModel* m = Load(IniText(V13000 + "[Ada]\nSequence=1\n[Ada-01]\nId=7\n"));
+    TBaseModel* m = Load(IniText(AdaV13000 + "[Ada]\nSequence=1\n[Ada-01]\nId=7\n"));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Ids(m->Adaptations()), std::vector<int>{7}) << "the id comes from the section";
 }

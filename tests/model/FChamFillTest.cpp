@@ -36,7 +36,7 @@ private:
     std::vector<TColor>& FColors;
 };
 
-class ChamFillForm : public ModelKernelTest {
+class ChamFillFormTest : public ModelKernelTest {
 protected:
     void SetUp() override {
         ModelKernelTest::SetUp();
@@ -82,7 +82,7 @@ protected:
     TTicketRecorder Tickets;
 };
 
-TEST_F(ChamFillForm, PanelMovesInAndOutWithTheSolidsColour) {
+TEST_F(ChamFillFormTest, PanelMovesInAndOutWithTheSolidsColour) {
     Solid->AssignColorFromInt(12);
     Open();
     EXPECT_EQ(&Page, Form->PanelHost());
@@ -110,7 +110,7 @@ TEST_F(ChamFillForm, PanelMovesInAndOutWithTheSolidsColour) {
     EXPECT_FALSE(Form->TryFinalize(&Page));
 }
 
-TEST_F(ChamFillForm, StepsOfOtherObjectsOpenWithoutModeAndSecondValue) {
+TEST_F(ChamFillFormTest, StepsOfOtherObjectsOpenWithoutModeAndSecondValue) {
     struct TCase {
         TPassStdBoolObj Obj;
         const char* Params;
@@ -132,7 +132,7 @@ TEST_F(ChamFillForm, StepsOfOtherObjectsOpenWithoutModeAndSecondValue) {
     }
 }
 
-TEST_F(ChamFillForm, ControlsWriteTheStep) {
+TEST_F(ChamFillFormTest, ControlsWriteTheStep) {
     Open();
     struct TCase {
         int Mode;
@@ -159,7 +159,7 @@ TEST_F(ChamFillForm, ControlsWriteTheStep) {
     EXPECT_EQ("Id=" + Edge(0).Id() + ";Id=" + Edge(3).Id(), Step.Config);
 }
 
-TEST_F(ChamFillForm, RunNeedsAModeAndAValue) {
+TEST_F(ChamFillFormTest, RunNeedsAModeAndAValue) {
     Open();
     Form->ClickMode(-1);
     EXPECT_FALSE(Form->RunStep());
@@ -178,7 +178,7 @@ TEST_F(ChamFillForm, RunNeedsAModeAndAValue) {
     EXPECT_EQ(TQvOccElement::vmTempSolid, Solid->ViewMode());
 }
 
-TEST_F(ChamFillForm, RunShowsTheResultForThreeSeconds) {
+TEST_F(ChamFillFormTest, RunShowsTheResultForThreeSeconds) {
     Open();
     Form->TickEdge(0, true);
     Form->ClickExec();
@@ -204,7 +204,7 @@ TEST_F(ChamFillForm, RunShowsTheResultForThreeSeconds) {
     EXPECT_EQ(TQvOccElement::vmTempSolid, Solid->ViewMode());
 }
 
-TEST_F(ChamFillForm, ConfirmRunsOnlyAfterAChangeAndAbortRestoresTheStep) {
+TEST_F(ChamFillFormTest, ConfirmRunsOnlyAfterAChangeAndAbortRestoresTheStep) {
     Open();
     Form->TickEdge(0, true);
     Form->ClickExec();
@@ -232,7 +232,7 @@ TEST_F(ChamFillForm, ConfirmRunsOnlyAfterAChangeAndAbortRestoresTheStep) {
     EXPECT_EQ(3, Tickets.Count("cmd.Close"));
 }
 
-TEST_F(ChamFillForm, EdgeAndFaceClicks) {
+TEST_F(ChamFillFormTest, EdgeAndFaceClicks) {
     Open();
     Form->ClickEdge(2);
     Form->ClickEdge(4);
@@ -254,7 +254,7 @@ TEST_F(ChamFillForm, EdgeAndFaceClicks) {
     EXPECT_EQ(4, wheat);
 }
 
-TEST_F(ChamFillForm, PicksOnTheSolidsEdgesToggleThem) {
+TEST_F(ChamFillFormTest, PicksOnTheSolidsEdgesToggleThem) {
     Open();
     auto other = MakeSolid("other");
     struct TCase {
@@ -282,7 +282,7 @@ TEST_F(ChamFillForm, PicksOnTheSolidsEdgesToggleThem) {
     EXPECT_EQ(config, Form->ChamFill()->ConfigText());
 }
 
-TEST_F(ChamFillForm, EdgesAreDrawnInTheirStateColours) {
+TEST_F(ChamFillFormTest, EdgesAreDrawnInTheirStateColours) {
     Open();
     Edge(0).SetEnabled(true);
     Edge(1).SetSelected(true);
@@ -297,7 +297,7 @@ TEST_F(ChamFillForm, EdgesAreDrawnInTheirStateColours) {
     EXPECT_TRUE(Colors.empty());
 }
 
-TEST_F(ChamFillForm, DestroyedObjectsEmptyTheLists) {
+TEST_F(ChamFillFormTest, DestroyedObjectsEmptyTheLists) {
     Open();
     EXPECT_TRUE(SendFaceCut(fcObjectsDestroyed));
     EXPECT_EQ(0, Form->EdgeCount());

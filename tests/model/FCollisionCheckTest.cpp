@@ -10,7 +10,7 @@
 #include "ModelKernelTestSupport.h"
 
 namespace {
-using F = TCollisionCheckForm;
+using TCheckForm = TCollisionCheckForm;
 
 std::unique_ptr<TQvElement> Box(double X, const std::string& Name) {
     auto e = TQvElement::CreateLWH(TQvElement::StaticClass(), Name, apNone, 10, 10, 10);
@@ -18,10 +18,10 @@ std::unique_ptr<TQvElement> Box(double X, const std::string& Name) {
     return e;
 }
 
-std::string States(const F& f) {
+std::string States(const TCheckForm& f) {
     std::string s;
-    for (const F::TEntry& e : f.Entries()) {
-        s += e.State == F::cbChecked ? "x" : e.State == F::cbGrayed ? "g" : "-";
+    for (const TCheckForm::TEntry& e : f.Entries()) {
+        s += e.State == TCheckForm::cbChecked ? "x" : e.State == TCheckForm::cbGrayed ? "g" : "-";
     }
     return s;
 }
@@ -39,7 +39,7 @@ protected:
     TQvElement* A = nullptr;
     TQvElement* B = nullptr;
     TQvElement* N = nullptr;
-    F Form;
+    TCheckForm Form;
     TTicketRecorder Tickets;
 };
 } // namespace
@@ -90,9 +90,9 @@ TEST_F(CollisionCheckWindow, EntriesHideMarkAndToggle) {
     EXPECT_EQ(States(Form), "xxg");
     EXPECT_FALSE(A->Tagged(tgTemp));
 
-    Form.ItemClickCheck(1, F::cbUnchecked);
+    Form.ItemClickCheck(1, TCheckForm::cbUnchecked);
     EXPECT_TRUE(B->Tagged(tgTemp));
-    Form.ItemClickCheck(2, F::cbChecked);
+    Form.ItemClickCheck(2, TCheckForm::cbChecked);
     EXPECT_FALSE(N->Tagged(tgTemp));
     // A refill shows the entry checked while its element stays left out.
     Form.HideNoCollisionClick(false);
@@ -100,7 +100,7 @@ TEST_F(CollisionCheckWindow, EntriesHideMarkAndToggle) {
     EXPECT_TRUE(B->Tagged(tgTemp));
     Form.CheckPairsClick();
     EXPECT_EQ(Form.CollisionChecker().PairList().size(), 0u);
-    Form.ItemClickCheck(1, F::cbChecked);
+    Form.ItemClickCheck(1, TCheckForm::cbChecked);
 }
 
 TEST_F(CollisionCheckWindow, PairEntriesAreRenewedAndSelect) {

@@ -10,7 +10,7 @@
 #include "SysRegistry.h"
 
 namespace {
-using F = TFaceVisuSettingsForm;
+using TVisuForm = TFaceVisuSettingsForm;
 
 class FaceVisuSettings : public testing::Test {
 protected:
@@ -21,11 +21,11 @@ protected:
 } // namespace
 
 TEST_F(FaceVisuSettings, ConnectingWithNothingStoredGivesTheDefaults) {
-    F f(Store);
+    TVisuForm f(Store);
     f.Connect("TFaceDataForm");
     EXPECT_EQ(f.Section(), "TFaceDataForm");
     EXPECT_EQ(f.DrawMode(), dmoStandard);
-    EXPECT_EQ(f.PressedDrawButton(), F::bFaceShad);
+    EXPECT_EQ(f.PressedDrawButton(), TVisuForm::bFaceShad);
     EXPECT_DOUBLE_EQ(f.Opacity(), 1.0);
     EXPECT_EQ(f.TransparencyPosition(), 100);
     EXPECT_EQ(f.PressedTranspaButton(), 0) << "bTranspa0 for opacity 1";
@@ -41,7 +41,7 @@ TEST_F(FaceVisuSettings, ConnectingWithNothingStoredGivesTheDefaults) {
 }
 
 TEST_F(FaceVisuSettings, ClicksAreAppliedAndStored) {
-    F f(Store);
+    TVisuForm f(Store);
     f.Connect("TFaceDataForm");
     f.TranspaClick(4);
     EXPECT_DOUBLE_EQ(f.Opacity(), 0.1);
@@ -73,7 +73,7 @@ TEST_F(FaceVisuSettings, ClicksAreAppliedAndStored) {
     EXPECT_EQ(f.ColorShadingLevel(), 0) << "12/100*4 rounds to 0";
 
     f.SetOpacity(0.5);
-    f.FaceDrawModeChanged(F::bFaceTriang);
+    f.FaceDrawModeChanged(TVisuForm::bFaceTriang);
     EXPECT_EQ(f.DrawMode(), dmoMesh);
     EXPECT_EQ(f.PressedTranspaButton(), -1) << "the transparency row is released";
     EXPECT_DOUBLE_EQ(f.Opacity(), 0.5);
@@ -88,7 +88,7 @@ TEST_F(FaceVisuSettings, ClicksAreAppliedAndStored) {
     EXPECT_EQ(Store.ReadInteger("TFaceDataForm", "FaceAlign", 9), -1);
     EXPECT_TRUE(Store.ReadBool("TFaceDataForm", "YMirror", false));
 
-    F g(Store);
+    TVisuForm g(Store);
     g.Connect("TFaceDataForm");
     EXPECT_EQ(g.DrawMode(), dmoMesh);
     EXPECT_EQ(g.FaceAlign(), -1);
@@ -99,10 +99,10 @@ TEST_F(FaceVisuSettings, ClicksAreAppliedAndStored) {
 TEST_F(FaceVisuSettings, StoredValuesOutsideTheButtonsAndBadAlignment) {
     Store.WriteString("S", "DrawMode", "dmoHardOutline");
     Store.WriteInteger("S", "FaceAlign", 7);
-    F f(Store);
+    TVisuForm f(Store);
     f.Connect("S");
     EXPECT_EQ(f.DrawMode(), dmoHardOutline) << "kept";
-    EXPECT_EQ(f.PressedDrawButton(), F::bFaceNon);
+    EXPECT_EQ(f.PressedDrawButton(), TVisuForm::bFaceNon);
     EXPECT_EQ(f.FaceAlign(), 0) << "a bad stored value reads as automatic";
 
     Store.WriteString("S", "DrawMode", "3");
@@ -110,7 +110,7 @@ TEST_F(FaceVisuSettings, StoredValuesOutsideTheButtonsAndBadAlignment) {
     EXPECT_EQ(f.DrawMode(), dmoMesh) << "the ordinal is accepted";
 
     // Without a section nothing is read or written.
-    F none(Store);
+    TVisuForm none(Store);
     none.SetYMirror(true);
     none.SaveToRegistry("");
     EXPECT_FALSE(Store.ReadBool("", "YMirror", false));

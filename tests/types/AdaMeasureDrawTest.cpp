@@ -12,7 +12,7 @@
 #include "TraceDrawKernel.h"
 
 namespace {
-constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double DrawNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Eps = 1e-9;
 using TSeg = std::pair<TVector3D, TVector3D>;
 
@@ -62,7 +62,8 @@ TVector3D Polar(double R, double Deg, double Z = 0) {
 }
 
 std::unique_ptr<TAdaMeasureItem> Item(TMeasureType T, TViewDir View, const TVector3D& P1,
-                                      const TVector3D& P2, const TVector3D& P3 = {NaN, NaN, NaN}) {
+                                      const TVector3D& P2,
+                                      const TVector3D& P3 = {DrawNaN, DrawNaN, DrawNaN}) {
     auto item = std::make_unique<TAdaMeasureItem>();
     item->MeasureType = T;
     item->View = View;
@@ -72,7 +73,7 @@ std::unique_ptr<TAdaMeasureItem> Item(TMeasureType T, TViewDir View, const TVect
     return item;
 }
 
-const TSeg NoSeg{{NaN, NaN, NaN}, {NaN, NaN, NaN}};
+const TSeg NoSeg{{DrawNaN, DrawNaN, DrawNaN}, {DrawNaN, DrawNaN, DrawNaN}};
 
 TEST(MakeComplete, DirectInViewZ) {
     auto i = Item(tmtDirect, vdirZP, {0, 0, 0}, {100, 0, 0});
@@ -618,7 +619,7 @@ TEST_F(TAdaDraw, ProvisionalMarkers) {
 
     K.Clear();
     i->P2 = i->P1;
-    i->P3 = {NaN, NaN, NaN};
+    i->P3 = {DrawNaN, DrawNaN, DrawNaN};
     i->DrawTemp(2);
     EXPECT_EQ(K.Count("glScalef(25,25,25)"), 1) << "coincident points: the first only";
     EXPECT_EQ(K.Count("glxLineBegin(1,3,lmSolid)"), 0);

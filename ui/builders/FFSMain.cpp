@@ -68,7 +68,7 @@ using namespace FFSMain;
 // ---- The window ----
 
 namespace {
-TFSMF* GInstance = nullptr;
+TFSMF* GFSInstance = nullptr;
 
 std::string JoinLines(const TStringList& L) {
     std::string S;
@@ -91,12 +91,12 @@ TFSMF::TFSMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobSche
     : TQvViewerForm(std::move(Kernel), std::move(TickCount), Scheduler), FPort(std::move(Port)) {
     SetSectionViewName("View-FS");
     ShowColorIndex = TUserAttributeList::uaSec3;
-    GInstance = this;
+    GFSInstance = this;
 }
 
 TFSMF::~TFSMF() {
-    if (GInstance == this)
-        GInstance = nullptr;
+    if (GFSInstance == this)
+        GFSInstance = nullptr;
     if (CurrSelectedQvE())
         SelectElement(nullptr, true);
     FRows.clear();
@@ -106,7 +106,7 @@ TFSMF::~TFSMF() {
 }
 
 TFSMF* TFSMF::Instance() {
-    return GInstance;
+    return GFSInstance;
 }
 
 std::string TFSMF::WorkName() const {

@@ -32,7 +32,7 @@
 #include "SysJobScheduler.h"
 
 namespace {
-TICMF*& Single() {
+TICMF*& SingleIC() {
     static TICMF* S = nullptr;
     return S;
 }
@@ -229,8 +229,8 @@ TICMF::TICMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobSche
              std::unique_ptr<TICBuildPort> Port)
     : TQvViewerForm(std::move(Kernel), std::move(TickCount), Scheduler), FPort(std::move(Port)),
       FScheduler(Scheduler), FModelView(std::make_unique<TModelView>()) {
-    QV_ASSERT_MSG(!Single(), "TICMF: a second individual-console builder");
-    Single() = this;
+    QV_ASSERT_MSG(!SingleIC(), "TICMF: a second individual-console builder");
+    SingleIC() = this;
     SetSectionViewName("View-IC");
 }
 
@@ -245,11 +245,11 @@ TICMF::~TICMF() {
     FCurrVariators.reset();
     FCurrIndicons.reset();
     FSolidBuilderVisu.reset();
-    Single() = nullptr;
+    SingleIC() = nullptr;
 }
 
 TICMF* TICMF::Instance() {
-    return Single();
+    return SingleIC();
 }
 
 std::string TICMF::WorkName() const {

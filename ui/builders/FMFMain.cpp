@@ -57,7 +57,7 @@ void TMFModelQvPort::WriteProperties(TModelQv& M) {
 // ---- The window ----
 
 namespace {
-TMFMF* GInstance = nullptr;
+TMFMF* GMFInstance = nullptr;
 
 constexpr const char* RowLetters[6] = {"X", "Y", "Z", "L", "B", "H"};
 
@@ -108,18 +108,18 @@ TMFMF::TMFMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount,
     FCurrTransformSeq.OnChange = [this](TTransformSeq&) { SetTransformSeq(); };
     for (int I = 0; I < 6; ++I)
         FRows[static_cast<std::size_t>(I)].Caption = RowLetters[I];
-    GInstance = this;
+    GMFInstance = this;
 }
 
 TMFMF::~TMFMF() {
     FOldSK.Deactivate();
     LendFaceDataForm(FaceDataForm, *this, false);
-    if (GInstance == this)
-        GInstance = nullptr;
+    if (GMFInstance == this)
+        GMFInstance = nullptr;
 }
 
 TMFMF* TMFMF::Instance() {
-    return GInstance;
+    return GMFInstance;
 }
 
 std::string TMFMF::WorkName() const {

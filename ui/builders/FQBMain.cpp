@@ -23,7 +23,7 @@
 #include "SysWin.Scan.h"
 
 namespace {
-TQBMF*& Single() {
+TQBMF*& SingleQB() {
     static TQBMF* S = nullptr;
     return S;
 }
@@ -180,18 +180,18 @@ TQBMF::TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobSche
     : TQvViewerForm(std::move(Kernel), TickCount, Scheduler), FPort(std::move(Port)),
       FClock(std::move(TickCount)), FAddOnVisu(std::make_unique<TQvAddOnVisu>(true)),
       FStrutFactory(std::make_unique<TQvStrutFactory>()) {
-    QV_ASSERT_MSG(!Single(), "TQBMF: a second standard builder");
-    Single() = this;
+    QV_ASSERT_MSG(!SingleQB(), "TQBMF: a second standard builder");
+    SingleQB() = this;
     SetSectionViewName("View-QB");
 }
 
 TQBMF::~TQBMF() {
-    QV_ASSERT(Single() == this);
-    Single() = nullptr;
+    QV_ASSERT(SingleQB() == this);
+    SingleQB() = nullptr;
 }
 
 TQBMF* TQBMF::Instance() {
-    return Single();
+    return SingleQB();
 }
 
 std::string TQBMF::WorkName() const {

@@ -8,7 +8,7 @@
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
 
-TMaskFrom ValInputMaskFrom = mfNone;
+TMaskFrom ValInputMaskFrom = KonsolenValInput::mfNone;
 std::string ValInputMaskA, ValInputMaskS, ValInputMaskD, ValInputMaskP, ValInputMaskV,
     ValInputMaskB;
 std::string ValInputDimParaStr, ValInputBoolParaStr;

@@ -10,7 +10,19 @@
 #include "AdaptationObjects.h"
 #include "SysWin.h"
 
+// The mask kinds' mfNone would clash with the builder forms' constant of the same name.
+namespace KonsolenValInput {
 QV_ENUM(TMaskFrom, mfNone, mfA, mfD, mfD1, mfS, mfDFS, mfP, mfV, mfB)
+} // namespace KonsolenValInput
+using KonsolenValInput::mfA;
+using KonsolenValInput::mfB;
+using KonsolenValInput::mfD;
+using KonsolenValInput::mfD1;
+using KonsolenValInput::mfDFS;
+using KonsolenValInput::mfP;
+using KonsolenValInput::mfS;
+using KonsolenValInput::mfV;
+using KonsolenValInput::TMaskFrom;
 
 // The unit's variables: the mode and the templates the callers set before a dialog.
 extern TMaskFrom ValInputMaskFrom;

@@ -6,7 +6,6 @@
 #include "SysWin.Messages.h"
 
 namespace {
-using namespace AdaptationObjects;
 
 bool Fail(std::string& Res, const char* Msg) {
     Res = TranslateText(Msg);

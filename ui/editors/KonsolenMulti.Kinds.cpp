@@ -14,10 +14,8 @@
 #include "SysWin.Tools.h"
 #include "SysWinDirs.h"
 
-using namespace AdaptationObjects;
-
 namespace {
-constexpr TColor InputEnabledColor = clWindow;
+constexpr TColor KindsInputEnabledColor = clWindow;
 
 bool IsBlank(const std::string& S) {
     return Trim(S).empty();

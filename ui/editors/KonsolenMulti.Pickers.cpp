@@ -9,8 +9,6 @@
 #include "SysWin.Scan.h"
 #include "SysWin.Tools.h"
 
-using namespace AdaptationObjects;
-
 namespace {
 bool IsOneOf(int V, std::initializer_list<int> L) {
     return std::find(L.begin(), L.end(), V) != L.end();

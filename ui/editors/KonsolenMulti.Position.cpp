@@ -14,10 +14,8 @@
 
 QV_RTTI_CLASS(KonsolenMulti, TFieldHintData) {}
 
-using namespace AdaptationObjects;
-
 namespace {
-constexpr TColor InputEnabledColor = clWindow;
+constexpr TColor PositionInputEnabledColor = clWindow;
 const char* const UVW[] = {"meU", "meV", "meW"};
 const char* const XYZ[] = {"meX", "meY", "meZ"};
 
@@ -151,7 +149,7 @@ void TKonsolenMultiForm::SpParentAdaChange() {
     if (p.Text.empty()) {
         p.Text = "0";
     }
-    p.Color = InputEnabledColor;
+    p.Color = PositionInputEnabledColor;
     const bool follows = StrToIntDef(Trim(p.Text), 0) > 0;
     FontColor["spParentAda"] = follows ? clRed : clWindowText;
     for (const char* c : XYZ) {

@@ -119,13 +119,6 @@ bool IsPlainFolderName(const std::string& Name) {
            Name.find('\\') == std::string::npos && Name.find(':') == std::string::npos;
 }
 
-int CountFilled(const TRibDeclaration::TTable& Table) {
-    int n = 0;
-    for (size_t r = 1; r < Table.size(); ++r) {
-        n += Table[r][1].empty() ? 0 : 1;
-    }
-    return n;
-}
 } // namespace
 
 std::array<int, 4> ReadRibOffsets(const std::string& Text) {

@@ -7,7 +7,7 @@
 #include "SysWin.Messages.h"
 
 namespace {
-const char* const LogName = "TGestalterMF";
+const char* const ChecksLogName = "TGestalterMF";
 constexpr int StatusPanel = 3;
 constexpr int UserIdleMs = 500;
 constexpr int LEDTimerMs = 1000;
@@ -88,11 +88,11 @@ void TGestalterMF::Check(TCheckJob Job1, TCheckJob Job2, TCheckJob Job3) {
         default:
             break;
         }
-        GlobalLogger().Info("%s.%s: Job=%s", {LogName, "Check", CheckJobName(job)});
+        GlobalLogger().Info("%s.%s: Job=%s", {ChecksLogName, "Check", CheckJobName(job)});
         FCheckJobs |= JobBit(job);
     }
     FUserIdle->Activate();
-    GlobalLogger().Info("%s.%s: UserIdle.Activate", {LogName, "Check"});
+    GlobalLogger().Info("%s.%s: UserIdle.Activate", {ChecksLogName, "Check"});
 }
 
 void TGestalterMF::OnUserIdle() {
@@ -100,7 +100,7 @@ void TGestalterMF::OnUserIdle() {
         return;
     }
     FUserIdle->Deactivate();
-    GlobalLogger().Info("%s.%s.Deactivate", {LogName, "OnUserIdle"});
+    GlobalLogger().Info("%s.%s.Deactivate", {ChecksLogName, "OnUserIdle"});
     try {
         RunJob(cjReset);
         const std::uint16_t checks =
@@ -170,11 +170,11 @@ void TGestalterMF::ResetCheckDisplay() {
 void TGestalterMF::ShowCheckError(const std::exception& E) {
     const std::string text = ExceptionToText(E);
     if (text == FLastCheckError) {
-        GlobalLogger().Warn("%s.%s: again %s", {LogName, "OnUserIdle", text});
+        GlobalLogger().Warn("%s.%s: again %s", {ChecksLogName, "OnUserIdle", text});
         return;
     }
     FLastCheckError = text;
-    GlobalLogger().Error("%s.%s: %s", {LogName, "OnUserIdle", text});
+    GlobalLogger().Error("%s.%s: %s", {ChecksLogName, "OnUserIdle", text});
     ShowError(text);
 }
 
@@ -205,7 +205,7 @@ void TGestalterMF::SetSignal(TStatus Status, const std::string& Section,
     const TLogCategory cat = CategoryOf(Status);
     if (cat != lcNone) {
         GlobalLogger().Add(cat, "%s.%s: Status=%s Section=\"%s\" Message=\"%s\"",
-                           {LogName, "SetSignal", StatusName(Status), Section, Message});
+                           {ChecksLogName, "SetSignal", StatusName(Status), Section, Message});
     }
     if (Status >= FStartStatus) {
         FStartStatus = Status;

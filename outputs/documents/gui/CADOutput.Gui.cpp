@@ -15,11 +15,9 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 template <class T> T* Named(T* W, const char* Name) {
     W->setObjectName(Name);
     return W;
@@ -195,7 +193,7 @@ void TCADOutFormGui::ShowNewLines() {
     }
     QList<QTreeWidgetItem*> items;
     for (size_t i = static_cast<size_t>(FShown); i < lines.size(); ++i) {
-        items.append(new QTreeWidgetItem(QStringList{Q(lines[i])}));
+        items.append(new QTreeWidgetItem(QStringList{QStr(lines[i])}));
     }
     TV()->addTopLevelItems(items);
     FShown = static_cast<int>(lines.size());
@@ -204,14 +202,14 @@ void TCADOutFormGui::ShowNewLines() {
 }
 
 void TCADOutFormGui::Refresh() {
-    setWindowTitle(Q(FForm.Caption));
-    FPelmar->setText(Q(FForm.LibraryText));
-    FCadOut->setText(Q(FForm.CadOutText));
-    FStatusBar->showMessage(Q(FForm.StatusText));
+    setWindowTitle(QStr(FForm.Caption));
+    FPelmar->setText(QStr(FForm.LibraryText));
+    FCadOut->setText(QStr(FForm.CadOutText));
+    FStatusBar->showMessage(QStr(FForm.StatusText));
     FStartMitVB->setEnabled(FForm.StartEnabled);
     FStartOhneVB->setEnabled(FForm.StartEnabled);
     FLink->setEnabled(FForm.LinkEnabled);
-    FLink->setText(Q(FForm.LinkCaption));
+    FLink->setText(QStr(FForm.LinkCaption));
     FWeitersuchen->setEnabled(FForm.WeitersuchenEnabled);
     FCatiaPanel->setVisible(FForm.CatiaPanelVisible);
     FCatiaPanel->setEnabled(FForm.CatiaPanelEnabled);
@@ -224,7 +222,7 @@ void TCADOutFormGui::Refresh() {
     for (const std::string& s : FForm.Run().Status()) {
         memo += s + "\n";
     }
-    FSMemo->setPlainText(Q(memo));
+    FSMemo->setPlainText(QStr(memo));
     FPC->setCurrentIndex(FForm.StatusPage ? 1 : 0);
     if (FForm.Selected >= 0 && FForm.Selected < TV()->topLevelItemCount()) {
         TV()->setCurrentItem(TV()->topLevelItem(FForm.Selected));

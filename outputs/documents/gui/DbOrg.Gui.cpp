@@ -15,19 +15,19 @@
 #include "SysWin.Messages.h"
 
 namespace {
-QString T(const char* S) {
+QString TrText(const char* S) {
     return QString::fromStdString(TranslateText(S));
 }
 } // namespace
 
 TDBOrgForm::TDBOrgForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("DBOrgForm");
-    setWindowTitle(T("Artikelverwaltung"));
+    setWindowTitle(TrText("Artikelverwaltung"));
     auto* layout = new QVBoxLayout(this);
     FGrid = new QTableWidget(0, 4, this);
     FGrid->setObjectName("DBGrid");
     FGrid->setHorizontalHeaderLabels(
-        {T("Menge"), T("Artikel-Nr."), T("Bezeichnung"), T("Dimension")});
+        {TrText("Menge"), TrText("Artikel-Nr."), TrText("Bezeichnung"), TrText("Dimension")});
     layout->addWidget(FGrid, 1);
     // A quantity is posted when its row is left.
     connect(FGrid, &QTableWidget::currentCellChanged, this,
@@ -43,10 +43,10 @@ TDBOrgForm::TDBOrgForm(QWidget* Parent) : QDialog(Parent) {
 
 void TDBOrgForm::BuildButtons(QHBoxLayout* Row) {
     auto add = [&](const char* Name, const char* Caption, const char* Hint, auto Fn) {
-        auto* b = new QPushButton(T(Caption), this);
+        auto* b = new QPushButton(TrText(Caption), this);
         b->setObjectName(Name);
         if (Hint) {
-            b->setToolTip(T(Hint));
+            b->setToolTip(TrText(Hint));
         }
         connect(b, &QPushButton::clicked, this, Fn);
         Row->addWidget(b);

@@ -15,11 +15,9 @@
 
 #include "StringGrids.Gui.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 // The grid as the layout routines see it: its header is the title row.
 class THeaderTitledGrid : public TTableWidgetGrid {
@@ -38,7 +36,7 @@ private:
 
 TImportCSVForm::TImportCSVForm(QWidget* Parent) : QDialog(Parent) {
     setObjectName("ImportCSVForm");
-    setWindowTitle(Q(TranslateText("Import aus CSV-Datei")));
+    setWindowTitle(QStr(TranslateText("Import aus CSV-Datei")));
     auto* layout = new QVBoxLayout(this);
     FGrid = new QTableWidget(0, TImportCSV::ColumnCount, this);
     FGrid->setObjectName("Grid");
@@ -50,9 +48,9 @@ TImportCSVForm::TImportCSVForm(QWidget* Parent) : QDialog(Parent) {
     auto* row = new QHBoxLayout();
     BuildModeButtons(row);
     row->addStretch(1);
-    auto* ok = new QPushButton(Q(TranslateText("OK")), this);
+    auto* ok = new QPushButton(QStr(TranslateText("OK")), this);
     ok->setObjectName("bOK");
-    auto* cancel = new QPushButton(Q(TranslateText("Abbrechen")), this);
+    auto* cancel = new QPushButton(QStr(TranslateText("Abbrechen")), this);
     cancel->setObjectName("bCancel");
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -75,7 +73,7 @@ void TImportCSVForm::LoadLayout() {
     // a stored count below the ten columns would hide the positions' fields
     FGrid->setColumnCount(
         std::max(FGrid->columnCount(), static_cast<int>(TImportCSV::ColumnCount)));
-    FGrid->setHorizontalHeaderLabels(Q(TImportCSV::GridTitles).split('\t'));
+    FGrid->setHorizontalHeaderLabels(QStr(TImportCSV::GridTitles).split('\t'));
 }
 
 void TImportCSVForm::BuildModeButtons(QHBoxLayout* Row) {
@@ -86,7 +84,7 @@ void TImportCSVForm::BuildModeButtons(QHBoxLayout* Row) {
         auto* b = new QToolButton(this);
         b->setObjectName(modes[i].Button);
         b->setText(QString::number(i));
-        b->setToolTip(Q(TranslateText(modes[i].Hint)));
+        b->setToolTip(QStr(TranslateText(modes[i].Hint)));
         b->setCheckable(true);
         b->setChecked(i == FModel.Mode);
         FModes->addButton(b, i);
@@ -106,10 +104,10 @@ void TImportCSVForm::ShowRun() {
     FGrid->setRowCount(static_cast<int>(rows.size()));
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         for (int c = 0; c < TImportCSV::ColumnCount; ++c) {
-            FGrid->setItem(r, c, new QTableWidgetItem(Q(rows[r][c])));
+            FGrid->setItem(r, c, new QTableWidgetItem(QStr(rows[r][c])));
         }
     }
-    FMemo->setPlainText(Q(FModel.ResultLines().Text()));
+    FMemo->setPlainText(QStr(FModel.ResultLines().Text()));
     if (FModel.ModalResult == TImportCSV::mrAbort) {
         done(TImportCSV::mrAbort);
     }

@@ -25,13 +25,11 @@
 #include "SysPrint.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 QString T(const char* S) {
-    return Q(TranslateText(S));
+    return QStr(TranslateText(S));
 }
 // "^" separates the stored fields, so no edit may take it.
 QValidator* NoCaretValidator(QObject* Parent) {
@@ -123,7 +121,7 @@ QComboBox* TPflichtForm::AddCombo(QVBoxLayout* Page, const char* Name,
     auto* cb = new QComboBox(this);
     cb->setObjectName(Name);
     for (const char* item : Items) {
-        cb->addItem(Q(item));
+        cb->addItem(QStr(item));
     }
     Page->addWidget(cb);
     return cb;
@@ -287,11 +285,11 @@ void TPflichtForm::ToModel() {
 
 void TPflichtForm::FromModel() {
     for (size_t i = 0; i < FEdits.size(); ++i) {
-        FEdits[i]->setText(Q(FModel.Edits[i]));
+        FEdits[i]->setText(QStr(FModel.Edits[i]));
     }
     for (int r = 0; r < TPflicht::GridRows; ++r) {
         for (int c = 0; c < TPflicht::GridCols; ++c) {
-            auto* it = new QTableWidgetItem(Q(FModel.Grid[r][c]));
+            auto* it = new QTableWidgetItem(QStr(FModel.Grid[r][c]));
             if (r == 0 || c == 0) {
                 it->setFlags(it->flags() & ~Qt::ItemIsEditable);
             }
@@ -312,14 +310,14 @@ void TPflichtForm::FromModel() {
     FCb1->setCurrentIndex(FModel.Cb1);
     FCb2->setCurrentIndex(FModel.Cb2);
     for (int i = 0; i < FLb1->count(); ++i) {
-        FLb1->item(i)->setText(Q(FModel.Lb1[i]));
+        FLb1->item(i)->setText(QStr(FModel.Lb1[i]));
     }
     for (int i = 0; i < FLb4->count(); ++i) {
-        FLb4->item(i)->setText(Q(FModel.Lb4[i]));
+        FLb4->item(i)->setText(QStr(FModel.Lb4[i]));
     }
     QStringList lines;
     for (const std::string& s : FModel.Memo1) {
-        lines << Q(s);
+        lines << QStr(s);
     }
     FMemo1->setPlainText(lines.join('\n'));
 }

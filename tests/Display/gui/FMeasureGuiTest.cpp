@@ -15,7 +15,7 @@
 
 namespace {
 
-struct TTicketLog : TObject {
+struct TMeasureTicketLog : TObject {
     std::vector<std::string> Tickets;
     void Handle(TSysTicket* T) {
         if (T->Command().starts_with("cmd.Accept") || T->Command().starts_with("cmd.Coord")) {
@@ -26,9 +26,11 @@ struct TTicketLog : TObject {
 
 class TMeasureGuiTest : public testing::Test {
 protected:
-    void SetUp() override { TicketController().RegisterTicketHandler(&Log, &TTicketLog::Handle); }
+    void SetUp() override {
+        TicketController().RegisterTicketHandler(&Log, &TMeasureTicketLog::Handle);
+    }
     void TearDown() override {
-        TicketController().UnregisterTicketHandler(&Log, &TTicketLog::Handle);
+        TicketController().UnregisterTicketHandler(&Log, &TMeasureTicketLog::Handle);
     }
     std::string Text(const char* Name) const {
         return static_cast<QLabel*>(W.Control(Name))->text().toStdString();
@@ -39,7 +41,7 @@ protected:
     void Trigger(const char* Item) {
         W.AdditionalFunctions()->findChild<QAction*>(Item)->trigger();
     }
-    TTicketLog Log;
+    TMeasureTicketLog Log;
     TMeasureFormGui W;
 };
 

@@ -11,12 +11,12 @@
 #include "SysWinDirs.h"
 #include "occ.facebuilder.h"
 #include "occ.helper.h"
+#include "SysMathConst.h"
 
 namespace {
 using TKind = TOccFaceBuilder2::TCommonKind;
-constexpr double Pi = std::numbers::pi;
 
-double Volume(const TOccObject& Obj) {
+double SolidVolume(const TOccObject& Obj) {
     return OcdShapeKernel::Volume(*Obj.Shape());
 }
 
@@ -73,11 +73,11 @@ TEST_F(OccFaceBuilder, ToolBodiesCutTheFaceOutOfTheWorkpiece) {
         TOccFaceBuilder1 fb({50, 50, 100}, c.Dir, 2 * r);
         fb.Initialize({Blank.get()});
         fb.Execute();
-        EXPECT_NEAR(c.Volume, Volume(fb.Res()), c.Volume * 1e-6);
+        EXPECT_NEAR(c.Volume, SolidVolume(fb.Res()), c.Volume * 1e-6);
         EXPECT_EQ("fbRes", fb.Res().GetName());
         EXPECT_EQ("fbWorkPiece", fb.WorkPiece().GetName());
     }
-    EXPECT_NEAR(1e6, Volume(*Blank), 1e-6);
+    EXPECT_NEAR(1e6, SolidVolume(*Blank), 1e-6);
 }
 
 TEST_F(OccFaceBuilder, ToolBodyAndShapeListAreChecked) {
@@ -102,7 +102,7 @@ TEST_F(OccFaceBuilder, FaceCutIsClippedToTheBlanksGrownBox) {
     auto big = BoxAt("big", {-500, -500, -500}, {1000, 1000, 1000});
     auto fb = Shape(*big);
     EXPECT_EQ(TOccFaceBuilder2::ckSolid, fb->FaceCutKind());
-    EXPECT_NEAR(120.0 * 120 * 120, Volume(fb->Common()), 1e-3);
+    EXPECT_NEAR(120.0 * 120 * 120, SolidVolume(fb->Common()), 1e-3);
     // The cut leaves no solid: nothing is shaped, and the kind says so.
     EXPECT_EQ(TOccFaceBuilder2::ckNone, fb->CommonKind());
     EXPECT_TRUE(IsNullShape(fb->Res().Shape()));
@@ -114,7 +114,7 @@ TEST_F(OccFaceBuilder, ShellIsSweptAlongTheBlanksZAndCutAway) {
     auto fb = Shape(*shell);
     EXPECT_EQ(TOccFaceBuilder2::ckShell, fb->FaceCutKind());
     ASSERT_EQ(TOccFaceBuilder2::ckShell, fb->CommonKind());
-    EXPECT_NEAR(100.0 * 100 * 80, Volume(fb->Res()), 1e-3);
+    EXPECT_NEAR(100.0 * 100 * 80, SolidVolume(fb->Res()), 1e-3);
     // A shell beyond the grown box clips to nothing.
     auto far = BoxAt("far", {500, 500, 500}, {10, 10, 10}, true);
     auto outside = Shape(*far);
@@ -129,7 +129,7 @@ TEST_F(OccFaceBuilder, SolidCutKeepsOnePieceAndWritesItWhenSplit) {
     auto half = BoxAt("half", {50, -50, -50}, {200, 200, 200});
     auto one = Shape(*half);
     ASSERT_EQ(TOccFaceBuilder2::ckSolid, one->CommonKind());
-    EXPECT_NEAR(500000, Volume(one->Res()), 1e-3);
+    EXPECT_NEAR(500000, SolidVolume(one->Res()), 1e-3);
     EXPECT_FALSE(std::filesystem::exists(file));
 
     // A slab splits a blank that the view axis (Z through the origin) meets in its left part.
@@ -137,7 +137,7 @@ TEST_F(OccFaceBuilder, SolidCutKeepsOnePieceAndWritesItWhenSplit) {
     auto slab = BoxAt("slab", {20, -100, -100}, {20, 300, 300});
     auto split = Shape(*slab);
     ASSERT_EQ(TOccFaceBuilder2::ckSolid, split->CommonKind());
-    EXPECT_NEAR(400000, Volume(split->Res()), 1e-3);
+    EXPECT_NEAR(400000, SolidVolume(split->Res()), 1e-3);
     EXPECT_TRUE(std::filesystem::exists(file));
 }
 

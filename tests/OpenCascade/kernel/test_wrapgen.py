@@ -110,10 +110,14 @@ class Generation(unittest.TestCase):
         h, inc = self.fx.generate(self.rows)
         self.assertIsNotNone(inc, h)
         self.assertIn("TOcdEntry<gp_Pnt_10_Coord_fn> N10_Coord;", h)
-        self.assertIn("double Coord(int32_t Index_) const { return E.N10_Coord(*this, Index_); }",
-                      h)
-        self.assertIn("Tgp_TrsfForm Form() const", h)
-        self.assertIn("static_cast<Tgp_TrsfForm>(E.N25_Form(*this))", h)
+        # Declared in the header, defined in the source: a unit that includes the header
+        # instantiates no call.
+        self.assertIn("double Coord(int32_t Index_) const;", h)
+        self.assertIn("double Tgp_Pnt::Coord(int32_t Index_) const {\n"
+                      "    return E.N10_Coord(*this, Index_);\n}", inc)
+        self.assertNotIn("E.N10_Coord", h)
+        self.assertIn("Tgp_TrsfForm Form() const;", h)
+        self.assertIn("static_cast<Tgp_TrsfForm>(E.N25_Form(*this))", inc)
         self.assertIn("mutable std::unique_ptr<Tgp_XYZ> FXYZ;", h)
         # A result wrapper without kernel object first: a failing call frees it again.
         self.assertIn("auto result = std::make_unique<Tgp_Pnt>();\n"
@@ -176,8 +180,8 @@ class HandleFamilies(unittest.TestCase):
     def test_cells_bind_under_the_handle_name(self):
         h, inc = self.fx.generate(self.rows)
         self.assertIsNotNone(inc, h)
-        self.assertIn("static bool IsNullCell(const void* cell) { return E.NH00_IsNull(cell) "
-                      "!= 0; }", h)
+        self.assertIn("static bool IsNullCell(const void* cell);", h)
+        self.assertIn("return E.NH00_IsNull(cell) != 0;", inc)
         self.assertIn("static void* CellObject(const void* cell)", h)
         self.assertIn('TOcdBinder h(1, "THandle_" + b.BindingName().substr(1));\n'
                       '    h.Bind(E.NH00_FreeHandle, "00_FreeHandle");', inc)
@@ -253,7 +257,7 @@ class CollectionsAndClassLevelResults(unittest.TestCase):
     def test_defaults_and_class_level_results(self):
         h, inc = self.fx.generate(self.rows)
         self.assertIsNotNone(inc, h)
-        self.assertIn("void Clear(bool doReleaseMemory = true) {", h)
+        self.assertIn("void Clear(bool doReleaseMemory = true);", h)
         self.assertIn("static std::unique_ptr<Tgp_Pnt> Create_Origin(bool Cum = false);", h)
         # The default stays in the declaration; the definition has none.
         self.assertIn("std::unique_ptr<Tgp_Pnt> TPntExp::Create_Origin(bool Cum) {", inc)
@@ -439,8 +443,7 @@ class OutHandleMembers(unittest.TestCase):
         self.assertNotIn('"03_Find"', inc)
         self.assertNotIn(" Find(", h)
         # A null pointer is no cell to release.
-        self.assertIn("static void FreeHandle(uintptr_t _CppPtr) {\n        if (_CppPtr != 0) {",
-                      h)
+        self.assertIn("::FreeHandle(uintptr_t _CppPtr) {\n    if (_CppPtr != 0) {", inc)
 
     def test_derived_class_unbinds_the_bases_children(self):
         h, inc = self.fx.generate(self.rows)
@@ -506,13 +509,13 @@ class AddressesOutsAndPendingRows(unittest.TestCase):
     def test_results_and_out_temporaries(self):
         h, inc = self.fx.generate(self.rows)
         self.assertIsNotNone(inc, h)
-        self.assertIn("uintptr_t OneAxis() { return reinterpret_cast<uintptr_t>(E.N01_OneAxis("
-                      "*this)); }", h)
-        self.assertIn("TTopAbs_Orientation_Ref ChangeOrientation() {", h)
+        self.assertIn("uintptr_t OneAxis();", h)
+        self.assertIn("    return reinterpret_cast<uintptr_t>(E.N01_OneAxis(*this));", inc)
+        self.assertIn("TTopAbs_Orientation_Ref ChangeOrientation();", h)
         # Zeroed cells: what the kernel leaves unwritten reads as 0 and false, not as the
         # caller's old value.
-        self.assertIn("int32_t Or__ = 0; uint8_t deg_ = 0;", h)
-        self.assertIn("Or_ = static_cast<TTopAbs_Orientation>(Or__); deg = deg_ != 0;", h)
+        self.assertIn("    int32_t Or__ = 0;\n    uint8_t deg_ = 0;\n", inc)
+        self.assertIn("    Or_ = static_cast<TTopAbs_Orientation>(Or__);\n    deg = deg_ != 0;\n", inc)
 
     def test_cell_result_needs_a_handle_wrapper(self):
         # The address of a handle cell is no object: the object wrapper cannot stand in.

@@ -45,10 +45,17 @@ protected:
                                     "1;\"Blatt\";;\"Leaf\"\r\n"
                                     "1;\"Zweig\";;\"Branch\"\r\n"
                                     "1;\"Seite\";;\"Page\"\r\n"));
-        if (!LanguageManagerExists()) {
-            SetDictionaryFileName(file);
-            TLanguageManager::Initialize("lmNative", true, nullptr);
-        }
+        // A suite that ran before in the same process may have left a manager on a dictionary
+        // of its own: these cases need theirs.
+        RestartLanguageModule();
+        SetDictionaryFileName(file);
+        TLanguageManager::Initialize("lmNative", true, nullptr);
+    }
+    // Later suites meet the language module as its start leaves it.
+    static void TearDownTestSuite() { RestartLanguageModule(); }
+    static void RestartLanguageModule() {
+        FLanguageManagerFinalize();
+        FLanguageManagerInitialize();
     }
     void SetUp() override { GetLanguageManager()->SetLanguage(lmNative); }
     // other suites' windows must not meet a translated language through the form check

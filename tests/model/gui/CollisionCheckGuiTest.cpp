@@ -15,7 +15,7 @@
 #include "TestAppFolders.h"
 
 namespace {
-template <class T> T* Named(QWidget* W) {
+template <class T> T* NamedChild(QWidget* W) {
     EXPECT_NE(W, nullptr);
     return static_cast<T*>(W);
 }
@@ -64,22 +64,22 @@ TEST_F(CollisionWindow, CheckAllShowsTheListAndTheButtonsWork) {
     EXPECT_TRUE(Window->isVisible());
     EXPECT_TRUE(Window->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(States(), "xx") << "the element without collision is hidden";
-    EXPECT_TRUE(Named<QCheckBox>(Window->Control("cbHideNoCollision"))->isChecked());
-    Named<QCheckBox>(Window->Control("cbHideNoCollision"))->click();
+    EXPECT_TRUE(NamedChild<QCheckBox>(Window->Control("cbHideNoCollision"))->isChecked());
+    NamedChild<QCheckBox>(Window->Control("cbHideNoCollision"))->click();
     EXPECT_EQ(States(), "xxg");
 
     Window->Items()->item(1)->setCheckState(Qt::Unchecked);
     EXPECT_TRUE(Elements[1]->Tagged(tgTemp)) << "left out of the checks";
-    Named<QToolButton>(Window->Control("btnMarkAll"))->click();
+    NamedChild<QToolButton>(Window->Control("btnMarkAll"))->click();
     EXPECT_EQ(States(), "xxg");
     EXPECT_FALSE(Elements[1]->Tagged(tgTemp));
-    Named<QToolButton>(Window->Control("btnUnmarkAll"))->click();
+    NamedChild<QToolButton>(Window->Control("btnUnmarkAll"))->click();
     EXPECT_EQ(States(), "--g");
-    Named<QToolButton>(Window->Control("btnMarkAll"))->click();
+    NamedChild<QToolButton>(Window->Control("btnMarkAll"))->click();
 
-    Named<QPushButton>(Window->Control("btnCheckPairs"))->click();
+    NamedChild<QPushButton>(Window->Control("btnCheckPairs"))->click();
     ASSERT_EQ(Window->Items()->count(), 4) << "one pair entry for A and B";
-    Named<QPushButton>(Window->Control("btnCheckPairs"))->click();
+    NamedChild<QPushButton>(Window->Control("btnCheckPairs"))->click();
     EXPECT_EQ(Window->Items()->count(), 4) << "pair entries are renewed, not added";
     Tickets.Seen.clear();
     Window->Items()->setCurrentRow(3);
@@ -88,7 +88,7 @@ TEST_F(CollisionWindow, CheckAllShowsTheListAndTheButtonsWork) {
     EXPECT_EQ(Tickets.Seen.back().Data, Core.Entries()[3].Obj);
     EXPECT_TRUE(Elements[0]->Selected() && Elements[1]->Selected());
 
-    Named<QCheckBox>(Window->Control("cbIgnoreSibblings"))->click();
+    NamedChild<QCheckBox>(Window->Control("cbIgnoreSibblings"))->click();
     EXPECT_TRUE(Core.CollisionChecker().IgnoreSibblings());
 }
 

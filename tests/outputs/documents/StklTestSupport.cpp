@@ -33,7 +33,7 @@ void TStklTest::WriteQv(const std::vector<std::vector<std::string>>& Elements,
     std::ofstream out(QvFile, std::ios::binary | std::ios::trunc);
     out << "[Qv]\r\nN=" << Elements.size() << "\r\nPrecision=3\r\nApp=Test\r\n";
     for (size_t i = 0; i < Elements.size(); ++i) {
-        char name[16];
+        char name[32];
         std::snprintf(name, sizeof name, "Qv-%04zu", i + 1);
         out << "[" << name << "]\r\n";
         for (const std::string& l : Elements[i]) {

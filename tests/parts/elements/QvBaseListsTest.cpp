@@ -21,7 +21,7 @@ std::unique_ptr<TQvElement> Box(const std::string& Name, const TVector3D& At = Z
     return e;
 }
 
-std::string Names(const TQvElement::TListX& L) {
+std::string NameList(const TQvElement::TListX& L) {
     std::string s;
     for (TQvElement* e : L) {
         s += (s.empty() ? "" : " ") + e->Name();
@@ -40,10 +40,10 @@ TEST_F(QvLists, CleanUpSortAndNearest) {
     EXPECT_EQ(l.FindNearest({1, 1, 1}), a.get()) << "a and b are equally near: the first wins";
     EXPECT_EQ(l.FindNearest({1, 1, 25}), c.get());
     l.Sort();
-    EXPECT_EQ(Names(l), "b c a") << "without regard to case";
+    EXPECT_EQ(NameList(l), "b c a") << "without regard to case";
     b->SetTag(tgFreigeben);
     l.CleanUp();
-    EXPECT_EQ(Names(l), "c a");
+    EXPECT_EQ(NameList(l), "c a");
     EXPECT_FALSE(l.OwnsObjects());
     EXPECT_EQ(b->Name(), "b") << "a plain list frees nothing";
 }

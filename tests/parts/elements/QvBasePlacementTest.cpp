@@ -17,13 +17,13 @@ protected:
     static void SetUpTestSuite() { RegisterTestKinds(); }
 };
 
-std::unique_ptr<TQvElement> Part(double L, double B, double H, TQvProfile P = apQv40D) {
+std::unique_ptr<TQvElement> PlacedPart(double L, double B, double H, TQvProfile P = apQv40D) {
     return TQvElement::CreateLWH(TQvElement::StaticClass(), "P", P, L, B, H);
 }
 } // namespace
 
 TEST_F(QvPlacement, ExtentsByAlignment) {
-    auto e = Part(10, 20, 30);
+    auto e = PlacedPart(10, 20, 30);
     e->Move(1, 2, 3);
     struct TCase {
         TQvAlign A;
@@ -51,7 +51,7 @@ TEST_F(QvPlacement, ExtentsByAlignment) {
 }
 
 TEST_F(QvPlacement, MovesAlongAlignmentsAndToPositions) {
-    auto e = Part(10, 10, 10);
+    auto e = PlacedPart(10, 10, 10);
     e->Move(5, alXMinus);
     EXPECT_DOUBLE_EQ(e->XX(), -5) << "a minus alignment moves backwards";
     e->Move(5, alNone);
@@ -64,7 +64,7 @@ TEST_F(QvPlacement, MovesAlongAlignmentsAndToPositions) {
     e->MoveTo(1, 2, 3);
     ExpectNearVector(e->VV(), {1, 2, 3});
 
-    auto big = Part(100, 60, 40);
+    auto big = PlacedPart(100, 60, 40);
     big->Move(7, 8, 9);
     e->MoveTo(*big);
     ExpectNearVector(e->MinVector(), big->MinVector()); // the minimum corners coincide
@@ -82,16 +82,16 @@ TEST_F(QvPlacement, ConnectDocksOnEitherSideInEveryMode) {
         {cnProfil, 80}, {cnInnen, 10},   {cnInnenStumpf, 10}, {cnMinusRaster, -40}, {cnStumpf, 0},
         {cnRaster, 40}, {cn2Raster, 80}, {cn3Raster, 120},    {cn4Raster, 160},
     };
-    auto base = Part(100, 100, 100);
+    auto base = PlacedPart(100, 100, 100);
     for (const TCase& c : cases) {
         SCOPED_TRACE(TEnum<TConnect>::Name(c.Mode));
-        auto e = Part(10, 10, 10);
+        auto e = PlacedPart(10, 10, 10);
         e->Connect(*base, alX, c.Mode);
         EXPECT_DOUBLE_EQ(e->NMinus(alX), 100 - c.Gap) << "plus side: own minus = other plus - G";
         e->Connect(*base, alXMinus, c.Mode);
         EXPECT_DOUBLE_EQ(e->NPlus(alX), c.Gap) << "minus side: own plus = other minus + G";
     }
-    auto e = Part(10, 10, 10);
+    auto e = PlacedPart(10, 10, 10);
     e->Connect(*base, alZ, cnMitte);
     EXPECT_DOUBLE_EQ(e->NMitte(alZ), 50);
     e->Connect(*base, alZMinus, cnMitte);
@@ -102,14 +102,14 @@ TEST_F(QvPlacement, ConnectDocksOnEitherSideInEveryMode) {
     EXPECT_DOUBLE_EQ(e->NPlus(alZ), 100) << "tops flush";
     e->Connect(*base, alNone, cnStumpf);
     EXPECT_DOUBLE_EQ(e->NPlus(alZ), 100) << "no axis, no move";
-    auto flat = Part(10, 10, 10, apNone);
+    auto flat = PlacedPart(10, 10, 10, apNone);
     flat->Connect(*base, alX, cnProfil);
     EXPECT_DOUBLE_EQ(flat->NMinus(alX), 90) << "no profile width: as cnInnen";
 }
 
 TEST_F(QvPlacement, DistancesAndRelations) {
-    auto a = Part(10, 10, 10);
-    auto b = Part(10, 10, 10, apQv25D);
+    auto a = PlacedPart(10, 10, 10);
+    auto b = PlacedPart(10, 10, 10, apQv25D);
     b->Move(25, 0, 0);
     EXPECT_EQ(a->Orientation(*b, alX), orRight);
     EXPECT_EQ(b->Orientation(*a, alX), orLeft);
@@ -132,26 +132,26 @@ TEST_F(QvPlacement, DistancesAndRelations) {
 }
 
 TEST_F(QvPlacement, ConnectionOfLeavesTouchingOnOneFace) {
-    auto a = Part(10, 10, 10);
-    auto side = Part(10, 8, 8);
+    auto a = PlacedPart(10, 10, 10);
+    auto side = PlacedPart(10, 8, 8);
     side->Move(10, 1, 1);
     EXPECT_TRUE(a->Connection(*side, false));
     EXPECT_EQ(a->ConnectionSide(*side), alX);
     EXPECT_EQ(side->ConnectionSide(*a), alXMinus);
 
-    auto edge = Part(10, 10, 10);
+    auto edge = PlacedPart(10, 10, 10);
     edge->Move(10, 10, 0);
     EXPECT_FALSE(a->Connection(*edge, false)) << "an edge touch only";
     EXPECT_EQ(a->ConnectionSide(*edge), alNone);
 
-    auto inside = Part(4, 4, 4);
+    auto inside = PlacedPart(4, 4, 4);
     inside->Move(2, 2, 2);
     EXPECT_FALSE(a->Connection(*inside, false)) << "overlapping on all three axes";
     EXPECT_EQ(a->ConnectionSide(*inside), alNone);
 }
 
 TEST_F(QvPlacement, FlipLocalXTurnsInPlaceAndSwapsTheBridgeTags) {
-    auto e = Part(10, 20, 30);
+    auto e = PlacedPart(10, 20, 30);
     e->Move(100, 0, 0);
     e->SetTag(tgAdaBridgeMinus);
     e->FlipLocalX();
@@ -180,23 +180,23 @@ TEST_F(QvPlacement, SetToAlignmentTurnsAndMarks) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(TEnum<TQvAlign>::Name(c.A));
-        auto e = Part(10, 10, 100);
+        auto e = PlacedPart(10, 10, 100);
         e->SetToAlignment(c.A, true);
         EXPECT_EQ(e->Align(), c.A);
         EXPECT_EQ(e->TMS(), c.TMS);
         EXPECT_EQ(e->Color().FIndex, c.Color->FIndex);
-        auto plain = Part(10, 10, 100);
+        auto plain = PlacedPart(10, 10, 100);
         plain->SetToAlignment(c.A, false);
         EXPECT_EQ(plain->Color().FIndex, DefaultElementColor().FIndex) << "no new colour";
     }
-    auto none = Part(10, 10, 100);
+    auto none = PlacedPart(10, 10, 100);
     none->SetToAlignment(alNone, false);
     EXPECT_EQ(none->Color().FIndex, colors.Neutral.FIndex) << "set even without NewColor";
     EXPECT_THROW(none->SetToAlignment(alCatia, true), EAssertionFailed);
 }
 
 TEST_F(QvPlacement, SideAlignedSequencesForAllAlignments) {
-    auto e = Part(10, 10, 30); // profile width 80
+    auto e = PlacedPart(10, 10, 30); // profile width 80
     struct TCase {
         TQvAlign A;
         bool Quer;
@@ -221,24 +221,24 @@ TEST_F(QvPlacement, SideAlignedSequencesForAllAlignments) {
 }
 
 TEST_F(QvPlacement, LocalTransformsActInTheOwnFrame) {
-    auto e = Part(10, 20, 30);
+    auto e = PlacedPart(10, 20, 30);
     e->Move(100, 0, 0);
     e->LocalRZ90();
     EXPECT_TRUE(HasBox(*e, {95, 5, 0}, {115, 15, 30})) << "about the local box centre";
-    auto f = Part(10, 20, 30);
+    auto f = PlacedPart(10, 20, 30);
     f->Move(100, 0, 0);
     f->LocalCenterTransform(TCreateMatrix::RZ90(), 0, 0, 0);
     EXPECT_TRUE(HasBox(*f, {80, 0, 0}, {100, 10, 30})) << "about the local origin";
     f->LocalMove(0, 0, 5);
     EXPECT_DOUBLE_EQ(f->NMinus(alZ), 5);
-    auto g = Part(10, 20, 30);
+    auto g = PlacedPart(10, 20, 30);
     g->Move(100, 0, 0);
     g->LocalRZ(90);
     EXPECT_TRUE(HasBox(*g, {95, 5, 0}, {115, 15, 30}));
 }
 
 TEST_F(QvPlacement, AnElementTaggedNoTransformStaysWhereItIs) {
-    auto e = Part(10, 20, 30);
+    auto e = PlacedPart(10, 20, 30);
     e->Move(100, 0, 0);
     e->SetTag(tgNoTransform);
     e->Transform(TCreateMatrix::RY90());

@@ -65,7 +65,7 @@ double MatrixDiff(const TMatrix& A, const TMatrix& B) {
     return d;
 }
 
-TQvElement* Named(const TQvContainer& C, const std::string& Name) {
+TQvElement* NamedKid(const TQvContainer& C, const std::string& Name) {
     for (int i = 0; i < C.Count(); ++i) {
         if (C.GetElement(i)->Name() == Name) {
             return C.GetElement(i);
@@ -170,9 +170,9 @@ TEST_F(QvKinRobot, FixedKindsFromParameters) {
     dummy->AfterCreateByParam();
     ASSERT_EQ(8, dummy->Count());
     EXPECT_EQ("R-Hand", dummy->First()->Name());
-    EXPECT_TRUE(dynamic_cast<TQvVariatorRotateY*>(Named(*dummy, "G-Oben")));
-    EXPECT_EQ(-45, static_cast<TQvVariator*>(Named(*dummy, "G-Oben"))->Value());
-    EXPECT_TRUE(Named(*dummy, "S-Fix"));
+    EXPECT_TRUE(dynamic_cast<TQvVariatorRotateY*>(NamedKid(*dummy, "G-Oben")));
+    EXPECT_EQ(-45, static_cast<TQvVariator*>(NamedKid(*dummy, "G-Oben"))->Value());
+    EXPECT_TRUE(NamedKid(*dummy, "S-Fix"));
 
     // the six-axis kind brings its own list as well
     auto six = TQvElement::CreateByParamOf<TQvKinRobotFanuc6Axis>("N999002 Profil=apQv25D");
@@ -183,12 +183,12 @@ TEST_F(QvKinRobot, FixedKindsFromParameters) {
 TEST_F(QvKinRobot, EachVariatorTurnsTheSegmentAfterIt) {
     TQvKinRobotFanuc6Axis r;
     r.Init("R", 25);
-    auto* basis = dynamic_cast<TQvVariatorRotateZ*>(Named(r, "R-Basis"));
-    auto* sBasis = dynamic_cast<TQvKinRobotBase::TQvSegment*>(Named(r, "S-Basis"));
-    auto* sUnten = dynamic_cast<TQvKinRobotBase::TQvSegment*>(Named(r, "S-Unten"));
+    auto* basis = dynamic_cast<TQvVariatorRotateZ*>(NamedKid(r, "R-Basis"));
+    auto* sBasis = dynamic_cast<TQvKinRobotBase::TQvSegment*>(NamedKid(r, "S-Basis"));
+    auto* sUnten = dynamic_cast<TQvKinRobotBase::TQvSegment*>(NamedKid(r, "S-Unten"));
     ASSERT_TRUE(basis && sBasis && sUnten);
     EXPECT_EQ(basis, sBasis->Variator());
-    EXPECT_EQ(Named(r, "G-Unten"), sUnten->Variator());
+    EXPECT_EQ(NamedKid(r, "G-Unten"), sUnten->Variator());
     EXPECT_TRUE(sUnten->Marker() && sUnten->Marker() != sUnten->First()) << "the swivel marks";
     EXPECT_EQ(sBasis->First(), sBasis->Marker());
     EXPECT_EQ(5, sBasis->Count()) << "body and four studs";
@@ -202,7 +202,7 @@ TEST_F(QvKinRobot, EachVariatorTurnsTheSegmentAfterIt) {
     EXPECT_GT(MatrixDiff(baseBefore, sBasis->TM()), 1e-3) << "the base segment turns";
     EXPECT_LT(MatrixDiff(untenBefore, sUnten->TM()), 1e-9) << "the segment above stays";
     EXPECT_LT(MatrixDiff(handBefore, r.First()->TM()), 1e-9);
-    static_cast<TQvVariator*>(Named(r, "G-Unten"))->SetValue(30);
+    static_cast<TQvVariator*>(NamedKid(r, "G-Unten"))->SetValue(30);
     r.StackRebuild();
     EXPECT_GT(MatrixDiff(untenBefore, sUnten->TM()), 1e-3);
 
@@ -301,8 +301,8 @@ bool Contains(const std::vector<std::string>& Lines, const std::string& Line) {
 TEST_F(QvKinRobot, SegmentMarkerShowsItsVariator) {
     TQvKinRobotFanuc6Axis r;
     r.Init("R", 25);
-    auto* seg =
-        static_cast<TSegmentProbe*>(static_cast<TQvKinRobotBase::TQvSegment*>(Named(r, "S-Oben")));
+    auto* seg = static_cast<TSegmentProbe*>(
+        static_cast<TQvKinRobotBase::TQvSegment*>(NamedKid(r, "S-Oben")));
     auto* v = seg->Variator();
     ASSERT_TRUE(v);
     EXPECT_EQ("G-Oben", v->Name());

@@ -22,7 +22,7 @@ protected:
     TTestAppFolders Folders{"Qv-Tessaro-Kit"};
 };
 
-template <class T> std::unique_ptr<T> Make(const std::string& Params) {
+template <class T> std::unique_ptr<T> MakeSlide(const std::string& Params) {
     return TQvElement::CreateByParamOf<T>(Params);
 }
 
@@ -77,8 +77,8 @@ TEST_F(QvSchlitten, StudsAndBoresOnTheRaster) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Typ);
-        auto s =
-            Make<TQvSchlittenE>("N61234 Profil=apQv25D L100 B50 H50 TYP=" + std::to_string(c.Typ));
+        auto s = MakeSlide<TQvSchlittenE>("N61234 Profil=apQv25D L100 B50 H50 TYP=" +
+                                          std::to_string(c.Typ));
         auto* lower = First<TQvSchlittenUnten>(*s);
         auto* upper = First<TQvSchlittenOben>(*s);
         ASSERT_TRUE(lower && upper);
@@ -93,7 +93,7 @@ TEST_F(QvSchlitten, StudsAndBoresOnTheRaster) {
 }
 
 TEST_F(QvSchlitten, CrossSlideStages) {
-    auto k = Make<TQvSchlittenK>("N5 Profil=apQv25D L100 B75 H100 TYP=0");
+    auto k = MakeSlide<TQvSchlittenK>("N5 Profil=apQv25D L100 B75 H100 TYP=0");
     ASSERT_EQ(k->Count(), 6);
     auto* oben = dynamic_cast<TQvSchlittenKOben*>(k->GetElement(1));
     auto* mitte = dynamic_cast<TQvSchlittenKMitte*>(k->GetElement(3));
@@ -111,13 +111,13 @@ TEST_F(QvSchlitten, CrossSlideStages) {
     auto* lift = dynamic_cast<TQvVariator*>(k->GetElement(0));
     EXPECT_TRUE(lift && lift->Tagged(tgLocked) && lift->Value() == 50);
     // Typ 1 shortens the length by the end offset at both ends.
-    auto k1 = Make<TQvSchlittenK>("N5 Profil=apQv25D L100 B75 H100 TYP=1");
+    auto k1 = MakeSlide<TQvSchlittenK>("N5 Profil=apQv25D L100 B75 H100 TYP=1");
     EXPECT_NEAR(SortedExtents(*dynamic_cast<TQvContainer*>(k1->GetElement(1))->GetElement(0))[2],
                 96, 1e-9);
 }
 
 TEST_F(QvSchlitten, ScrewJackExtensionsFollowTheHeightOffset) {
-    auto j = Make<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
+    auto j = MakeSlide<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
     EXPECT_EQ(j->HMax(), 12);
     EXPECT_EQ(j->TransZ()->MaxValue(), 55);
     const double bottom = j->BaseItem()->NMinus(alZ);
@@ -170,7 +170,7 @@ TEST_F(QvSchlitten, ScrewJackGroups) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Params);
-        auto j = Make<TQvKinSchraubbock>(c.Params);
+        auto j = MakeSlide<TQvKinSchraubbock>(c.Params);
         auto* basis = dynamic_cast<TQvZylinderGlobal*>(
             dynamic_cast<TQvContainer*>(j->BaseItem())->GetElement(0));
         auto* nut = dynamic_cast<TQvContainer*>(j->BaseItem())->GetElement(1);
@@ -188,7 +188,7 @@ TEST_F(QvSchlitten, ScrewJackGroups) {
 }
 
 TEST_F(QvSchlitten, StrokeElementRangeAndStart) {
-    auto h = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
+    auto h = MakeSlide<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
     EXPECT_EQ(h->Name(), "Hubelement");
     EXPECT_EQ(h->Hub()->MinValue(), 0);
     EXPECT_EQ(h->Hub()->MaxValue(), 30);
@@ -198,15 +198,15 @@ TEST_F(QvSchlitten, StrokeElementRangeAndStart) {
     EXPECT_EQ(h->StackPlus()[2], 0);
     EXPECT_EQ(h->GetElement(2)->StackPlus()[2], 50);
 
-    auto locked = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH10");
+    auto locked = MakeSlide<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH10");
     locked->BeforePreAdjustment();
     EXPECT_EQ(locked->Hub()->Value(), 10);
 }
 
 TEST_F(QvSchlitten, StrokeCorrectionsAfterAPostAdjustment) {
-    auto h = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
-    auto j = Make<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
-    auto hv = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH10");
+    auto h = MakeSlide<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
+    auto j = MakeSlide<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
+    auto hv = MakeSlide<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80 VH10");
     hv->Hub()->SetValueLinear(-3);
     PostAdjustProfile = apQv40D;
     PostAdjustRasterShifts = 0;
@@ -263,7 +263,7 @@ TEST_F(QvSchlitten, BadCreationParametersRaise) {
 }
 
 TEST_F(QvSchlitten, RasterBlocks) {
-    auto q = Make<TQvQ1D>("N3 Profil=apQv25D L75 B50 H25");
+    auto q = MakeSlide<TQvQ1D>("N3 Profil=apQv25D L75 B50 H25");
     ASSERT_EQ(q->Count(), 5);
     EXPECT_EQ(q->GetElement(0)->StackPlus(), (TVector3D{12.5, 12.5, 25}));
     EXPECT_EQ(q->GetElement(0)->StackMinus(), (TVector3D{0, 25, 0}));
@@ -271,13 +271,13 @@ TEST_F(QvSchlitten, RasterBlocks) {
     ASSERT_TRUE(y);
     EXPECT_EQ(y->MinValue(), -25);
     EXPECT_EQ(y->MaxValue(), 0);
-    auto qv = Make<TQvQ1DV>("N3 Profil=apQv25D L75 B50 H25");
+    auto qv = MakeSlide<TQvQ1DV>("N3 Profil=apQv25D L75 B50 H25");
     EXPECT_EQ(dynamic_cast<TQvVariator*>(qv->GetElement(0))->MaxValue(), 25);
     EXPECT_EQ(qv->GetElement(1)->StackPlus(), (TVector3D{12.5, 37.5, 25}));
-    auto g = Make<TQvGP2D>("N3 Profil=apQv40D L80 B80 H40");
+    auto g = MakeSlide<TQvGP2D>("N3 Profil=apQv40D L80 B80 H40");
     EXPECT_EQ(g->GetElement(1)->Name(), "GP2D");
     EXPECT_EQ(g->GetElement(1)->StackPlus(), (TVector3D{40, 20, 40}));
-    auto gv = Make<TQvGP2DV>("N3 Profil=apQv25D L75 B50 H25");
+    auto gv = MakeSlide<TQvGP2DV>("N3 Profil=apQv25D L75 B50 H25");
     EXPECT_EQ(gv->StackMinus()[1], 25);
     auto* ll = dynamic_cast<TQvVariator*>(gv->GetElement(2));
     ASSERT_TRUE(ll);
@@ -286,8 +286,8 @@ TEST_F(QvSchlitten, RasterBlocks) {
 }
 
 TEST_F(QvSchlitten, ClonesKeepTheirOwnStrokeAndExtensions) {
-    auto j = Make<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
-    auto h = Make<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
+    auto j = MakeSlide<TQvKinSchraubbock>("N89424 D32 B24 H=50-62");
+    auto h = MakeSlide<TQvHubelement>("N1 Profil=apQv25D L50 B50 H=50-80");
     auto cj = TQvElement::Clone(*j);
     auto ch = TQvElement::Clone(*h);
     auto* jc = dynamic_cast<TQvKinSchraubbock*>(cj.get());

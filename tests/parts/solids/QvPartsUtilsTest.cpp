@@ -8,9 +8,9 @@
 #include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "SysMath.h"
+#include "SysMathConst.h"
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
 
 class PartsUtils : public OcdShapeTest {
 protected:

@@ -45,7 +45,7 @@ std::unique_ptr<TQvElement> CreateTestQv(const std::string& ArtNr, const std::st
     return E;
 }
 
-class TSpyPort : public TFSBuildPort {
+class TFSSpyPort : public TFSBuildPort {
 public:
     std::unique_ptr<TStringList> CreateTemplateList() override {
         auto L = std::make_unique<TStringList>();
@@ -75,7 +75,7 @@ protected:
     void SetUp() override {
         BuildersTest::RunProgramScheduler();
         TQvModelServices::SetCreateQv(CreateTestQv);
-        auto P = std::make_unique<TSpyPort>();
+        auto P = std::make_unique<TFSSpyPort>();
         Spy = P.get();
         FS = std::make_unique<TFSMF>(
             std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
@@ -132,7 +132,7 @@ protected:
     TRecordingUiHook Hook;
     TUiHookScope HookScope{Hook};
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
-    TSpyPort* Spy = nullptr;
+    TFSSpyPort* Spy = nullptr;
     std::unique_ptr<TFSMF> FS;
     std::vector<TReport> Reports;
     std::string Status;

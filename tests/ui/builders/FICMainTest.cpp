@@ -32,7 +32,7 @@
 
 namespace {
 
-class TSpyPort : public TICBuildPort {
+class TICSpyPort : public TICBuildPort {
 public:
     void PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation&, double) override {
         Calls.push_back("Prepare");
@@ -90,7 +90,7 @@ public:
     std::string DestTMS = "X100 Y50";
 };
 
-std::string Join(const std::vector<std::string>& L) {
+std::string JoinLines(const std::vector<std::string>& L) {
     std::string S;
     for (const auto& X : L)
         S += (S.empty() ? "" : " ") + X;
@@ -153,7 +153,7 @@ protected:
         TQvModelServices::SetCreateQv(CreateTestQv);
         Handler.Owner = this;
         TicketController().RegisterTicketHandler(&Handler, &THandler::Handle);
-        auto P = std::make_unique<TSpyPort>();
+        auto P = std::make_unique<TICSpyPort>();
         Spy = P.get();
         IC = std::make_unique<TICMF>(
             std::make_unique<TTraceDrawKernel>(&Panel), [] { return 0u; }, *Sched, std::move(P));
@@ -206,7 +206,7 @@ protected:
     TUiHookScope HookScope{Hook};
     TBaseModel Base;
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
-    TSpyPort* Spy = nullptr;
+    TICSpyPort* Spy = nullptr;
     std::unique_ptr<TICMF> IC;
     std::vector<std::string> Results;
     std::string Status;
@@ -267,17 +267,18 @@ TEST_F(IndividualBuilder, RefreshEditRebuildsWithoutDanglingSelection) {
 TEST_F(IndividualBuilder, HiddenOptionPageCountsEveryOptionAsOn) {
     IC->ICOptions().PageVisible = false;
     IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
-    EXPECT_EQ(Join(Spy->Calls), "InitFD Prepare Spann(xBoth) Pre(20) Raster Post(100) Solid(mAll)");
+    EXPECT_EQ(JoinLines(Spy->Calls),
+              "InitFD Prepare Spann(xBoth) Pre(20) Raster Post(100) Solid(mAll)");
 
     Spy->Calls.clear();
     IC->ICOptions().PageVisible = true;
     IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
-    EXPECT_EQ(Join(Spy->Calls), "InitFD Prepare Spann(xLeft) Raster")
+    EXPECT_EQ(JoinLines(Spy->Calls), "InitFD Prepare Spann(xLeft) Raster")
         << "all four unchecked on a visible page";
 
     Spy->Calls.clear();
     IC->LoadAdaptation(iclNormal, &NewAda(Lines({";apQv25D;A;;;;;-1"})));
-    EXPECT_EQ(Join(Spy->Calls), "Prepare Spann(xLeft)") << "no connector: nothing to align";
+    EXPECT_EQ(JoinLines(Spy->Calls), "Prepare Spann(xLeft)") << "no connector: nothing to align";
 }
 
 TEST_F(IndividualBuilder, RasterCorrectionsGetASecondPass) {
@@ -294,7 +295,7 @@ TEST_F(IndividualBuilder, RasterCorrectionsGetASecondPass) {
         // Each post-adjustment moves the counter to its next entry.
         Spy->Corrections = C.Corrections;
         IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
-        std::string Calls = Join(Spy->Calls);
+        std::string Calls = JoinLines(Spy->Calls);
         Calls = Calls.substr(Calls.find("Pre("));
         EXPECT_EQ(Calls, C.Calls);
     }
@@ -622,7 +623,7 @@ TEST_F(IndividualBuilder, CompleteBuildSendsTheFaceCutStatusPartialDoesNot) {
     TPassBoolItem Stop;
     TSysStringTicket T(nullptr, "cmd.UpdateSolidBuilder", "RebuildPartial", &Stop);
     IC->HandleTicket(T);
-    EXPECT_EQ(Join(Spy->Calls), "Solid(mPlain) Solid(mAll,stop)");
+    EXPECT_EQ(JoinLines(Spy->Calls), "Solid(mPlain) Solid(mAll,stop)");
     EXPECT_TRUE(Results.empty());
     Spy->SolidState = sInitialized;
     EXPECT_EQ(IC->BuildSolidNow(nullptr), sInitialized);
@@ -1025,7 +1026,8 @@ TEST_F(IndividualBuilder, StepViewOnlyForShapingSteps) {
         TSysStringTicket T(nullptr, "cmd.UpdateSolidBuilder", "Show", &Item);
         IC->HandleTicket(T);
     }
-    EXPECT_EQ(Join(Spy->Calls), "Step(bcAddTop)") << "face cut and chamfer only remove the view";
+    EXPECT_EQ(JoinLines(Spy->Calls), "Step(bcAddTop)")
+        << "face cut and chamfer only remove the view";
     Spy->StepFails = true;
     TPassBoolItem Item;
     Item.Cmd = bcSubBot;

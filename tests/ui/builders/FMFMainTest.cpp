@@ -25,7 +25,7 @@ public:
     void SetRaster(double R) { FRastermassRahmen = R; }
 };
 
-class TSpyPort : public TMFModelQvPort {
+class TMFSpyPort : public TMFModelQvPort {
 public:
     TModelQv* Model() override { return Main; }
     void RecalcFrame(TBaseModel*) override { Calls.push_back("RecalcFrame"); }
@@ -75,7 +75,7 @@ protected:
         FrameB = B->Rahmen().Add(std::make_unique<TQvElement>("frame b", apNone, true));
         Handler.Owner = this;
         TicketController().RegisterTicketHandler(&Handler, &THandler::Handle);
-        auto P = std::make_unique<TSpyPort>();
+        auto P = std::make_unique<TMFSpyPort>();
         Spy = P.get();
         Spy->Main = &M;
         MF = std::make_unique<TTestMF>(
@@ -140,7 +140,7 @@ protected:
     TRasterModel* B = nullptr;
     TQvElement* FrameA = nullptr;
     TQvElement* FrameB = nullptr;
-    TSpyPort* Spy = nullptr;
+    TMFSpyPort* Spy = nullptr;
     std::unique_ptr<TTestMF> MF;
     std::vector<std::string> Tickets;
     std::optional<double> NextValue;

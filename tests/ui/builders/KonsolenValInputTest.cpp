@@ -22,7 +22,7 @@ protected:
     }
     void TearDown() override {
         TKonsolenValInputForm::RunModal() = nullptr;
-        ValInputMaskFrom = mfNone;
+        ValInputMaskFrom = KonsolenValInput::mfNone;
         ValInputDimParaStr.clear();
         GestalterUtilsFinalize();
     }

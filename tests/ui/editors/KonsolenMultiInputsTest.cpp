@@ -16,7 +16,6 @@
 #include "SysUiHook.h"
 
 namespace {
-using namespace AdaptationObjects;
 using TAda = TBaseModel::TAdaptation;
 using TTexts = std::vector<std::string>;
 using F = TKonsolenMultiForm;

@@ -8,7 +8,6 @@
 #include "SysTicket.h"
 
 namespace {
-using namespace AdaptationObjects;
 using TAda = TBaseModel::TAdaptation;
 using TTexts = std::vector<std::string>;
 using F = TKonsolenMultiForm;

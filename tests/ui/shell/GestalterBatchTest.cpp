@@ -258,8 +258,8 @@ protected:
         Core->ProjectHooks.RemoteConsoleImport = nullptr;
         Line = std::make_unique<TGestalterCommandLine>(Params);
         Line->SampleDesign = [this] { return Sample; };
-        Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
-                              "/articles/Resources/kit-tables.ini";
+        Line->KitTablesFile =
+            std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini";
         Line->Clock = [this] { return Now; };
         Line->EscapeHeld = [this] { return Escape; };
         Line->Attach(*Core);

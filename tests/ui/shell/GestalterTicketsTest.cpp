@@ -82,7 +82,7 @@ TEST_F(ShellTickets, RouterRowsDoneMarksAndLetterCase) {
         const char* Params;
         TObject* Data;
         L Calls;
-        bool Done;
+        bool Done = false;
     };
     const TCase Cases[] = {
         {"open any case", None, "CMD.open", "/p/b.qvx", nullptr, {"Projects.Oeffnen /p/b.qvx"}},

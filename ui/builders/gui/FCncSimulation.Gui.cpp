@@ -16,18 +16,16 @@
 #include "SysDraw2D.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Tools.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 QString Tr(const char* S) {
-    return Q(TranslateText(S));
+    return QStr(TranslateText(S));
 }
 QString Lines(const std::vector<std::string>& L) {
     QStringList Out;
     for (const std::string& S : L)
-        Out << Q(S);
+        Out << QStr(S);
     return Out.join('\n');
 }
 } // namespace
@@ -111,7 +109,7 @@ void TCncSimulationFormGui::WirePicture() {
         std::string Hit;
         FCanDrag = FCore.MouseDown(FDS->PosToV(X, Y), &Hit);
         if (IsDeveloperMode())
-            setWindowTitle(Q(Hit));
+            setWindowTitle(QStr(Hit));
         FPressX = X;
         FPressY = Y;
         FDragging = false;
@@ -176,7 +174,7 @@ void TCncSimulationFormGui::ShowProgram() {
     Prog->setColumnWidth(0, 30);
     Prog->setColumnWidth(1, 200);
     const auto Set = [this](int R, int C, const std::string& S) {
-        Prog->setItem(R, C, new QTableWidgetItem(Q(S)));
+        Prog->setItem(R, C, new QTableWidgetItem(QStr(S)));
     };
     Set(0, 0, "");
     Set(0, 1, "cmd");
@@ -208,7 +206,7 @@ void TCncSimulationFormGui::hideEvent(QHideEvent* Event) {
 void InstallCncSimulationGui(TCncSimulationForm& Core, QWidget* Parent) {
     static TCncSimulationFormGui* Window = nullptr;
     Core.OnOpenDialog = [Parent](std::string& FN) {
-        const QString Chosen = QFileDialog::getOpenFileName(Parent, QString(), Q(FN), "*.txt");
+        const QString Chosen = QFileDialog::getOpenFileName(Parent, QString(), QStr(FN), "*.txt");
         if (Chosen.isEmpty())
             return false;
         FN = Chosen.toStdString();

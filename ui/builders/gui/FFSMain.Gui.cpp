@@ -18,11 +18,11 @@
 #include "SysWin.Messages.h"
 
 namespace {
-bool ShiftHeld() {
+bool FSShiftHeld() {
     return QApplication::keyboardModifiers() & Qt::ShiftModifier;
 }
-constexpr int PanelWidth = 180;
-constexpr int RowHeight = 22;
+constexpr int FSPanelWidth = 180;
+constexpr int FSRowHeight = 22;
 } // namespace
 
 TFSMFGui::TFSMFGui(TJobScheduler& Scheduler, std::unique_ptr<TFSBuildPort> Port, QWidget* Parent)
@@ -211,12 +211,12 @@ void TFSMFGui::LayoutPanels() {
         if (!P->isVisible())
             continue;
         P->adjustSize();
-        P->setGeometry(0, Top, PanelWidth, P->sizeHint().height());
+        P->setGeometry(0, Top, FSPanelWidth, P->sizeHint().height());
         Top += P->height();
     }
     for (QWidget* R : FRows) {
-        R->setGeometry(0, Top, PanelWidth, RowHeight);
-        Top += RowHeight;
+        R->setGeometry(0, Top, FSPanelWidth, FSRowHeight);
+        Top += FSRowHeight;
     }
 }
 
@@ -277,7 +277,7 @@ void TFSMFGui::Refresh() {
         connect(Plus, &QPushButton::clicked, this,
                 [=, this] { Later([=, this] { FS().StepVariator(*Row, +1); }); });
         connect(Zero, &QPushButton::clicked, this, [=, this] {
-            const bool Shift = ShiftHeld();
+            const bool Shift = FSShiftHeld();
             Later([=, this] { FS().ZeroClick(*Row, Shift); });
         });
         connect(Value, &QPushButton::clicked, this,
@@ -287,7 +287,7 @@ void TFSMFGui::Refresh() {
         connect(Name, &QPushButton::clicked, this,
                 [=, this] { Later([=, this] { FS().NameClick(*Row); }); });
         connect(Check, &QCheckBox::clicked, this, [=, this](bool On) {
-            const bool Shift = ShiftHeld();
+            const bool Shift = FSShiftHeld();
             Later([=, this] { FS().CheckClick(*Row, On, Shift); });
         });
         W->show();

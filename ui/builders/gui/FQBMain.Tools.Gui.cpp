@@ -15,13 +15,11 @@
 #include "QvProperties.h"
 #include "SysTicket.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
-QString Tr(const char* S) {
-    return Q(TranslateText(S));
+QString TrTools(const char* S) {
+    return QStr(TranslateText(S));
 }
 QColor ColorOf(TColor C) {
     return QColor(static_cast<int>(C & 0xFF), static_cast<int>((C >> 8) & 0xFF),
@@ -42,8 +40,8 @@ void TQBMFGui::BuildToolMenus() {
     const auto Dialog = [this](bool Save) {
         return [this, Save](std::string& FN, const std::string& Filter) {
             const QString Chosen =
-                Save ? QFileDialog::getSaveFileName(this, QString(), Q(FN), Q(Filter))
-                     : QFileDialog::getOpenFileName(this, QString(), Q(FN), Q(Filter));
+                Save ? QFileDialog::getSaveFileName(this, QString(), QStr(FN), QStr(Filter))
+                     : QFileDialog::getOpenFileName(this, QString(), QStr(FN), QStr(Filter));
             if (Chosen.isEmpty())
                 return false;
             FN = Chosen.toStdString();
@@ -58,7 +56,7 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
     TQBMF& qb = QB();
     Menu->addSeparator();
     const auto Item = [Menu](const char* Name, const char* Caption, auto Action) {
-        QAction* A = Menu->addAction(Tr(Caption));
+        QAction* A = Menu->addAction(TrTools(Caption));
         A->setObjectName(Name);
         QObject::connect(A, &QAction::triggered, Menu, Action);
         return A;
@@ -90,14 +88,14 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
     QAction* Props =
         Item("miProperties", "Eigenschaften", [&qb] { qb.EditProperties(qb.CurrSelectedQvE()); });
     QAction* Delete = Item("miDelete", "Objekt entfernen", [&qb] { qb.ContextDelete(); });
-    QMenu* Print = Menu->addMenu(Tr("Drucken"));
+    QMenu* Print = Menu->addMenu(TrTools("Drucken"));
     Print->setObjectName("miPrint");
-    Print->addAction(Tr("Bildschirm"), Menu, [&qb] { qb.BtnDruckA4Click(nullptr, false); });
-    Print->addAction(Tr("Bildschirm XYZP"), Menu, [this] { PrintScreenViews(); });
-    Print->addAction(Tr("Übersicht"), Menu, [this] { PrintPages(QB().OverviewPages()); });
-    Print->addAction(Tr("alle RP-Ansichten"), Menu,
+    Print->addAction(TrTools("Bildschirm"), Menu, [&qb] { qb.BtnDruckA4Click(nullptr, false); });
+    Print->addAction(TrTools("Bildschirm XYZP"), Menu, [this] { PrintScreenViews(); });
+    Print->addAction(TrTools("Übersicht"), Menu, [this] { PrintPages(QB().OverviewPages()); });
+    Print->addAction(TrTools("alle RP-Ansichten"), Menu,
                      [this] { PrintPages(QB().AllReferencePages()); });
-    Print->addAction(Tr("einzelne RP-Ansicht"), Menu, [this] {
+    Print->addAction(TrTools("einzelne RP-Ansicht"), Menu, [this] {
         TQBPageList Pages;
         if (QB().SingleReferencePage(Pages))
             PrintPages(Pages);
@@ -107,19 +105,19 @@ void TQBMFGui::BuildContextItems(QMenu* Menu) {
         const TQBContextMenu S = qb.ContextMenu();
         Info->setEnabled(S.SettingsInfoEnabled);
         EditAda->setEnabled(S.EditAdaEnabled);
-        EditAda->setText(Q(S.EditAdaCaption));
+        EditAda->setText(QStr(S.EditAdaCaption));
         Copy->setEnabled(S.CopyNameEnabled);
-        Copy->setText(Q(S.CopyNameCaption));
+        Copy->setText(QStr(S.CopyNameCaption));
         Aktiv->setEnabled(S.AktivEnabled);
         Aktiv->setChecked(S.AktivChecked);
         for (int Tag = 2; Tag <= 5; ++Tag)
             ProfileItems[static_cast<std::size_t>(Tag - 1)]->setChecked(S.ProfileChecked == Tag);
         Props->setEnabled(S.PropertiesEnabled);
-        Props->setText(Q(S.PropertiesCaption));
+        Props->setText(QStr(S.PropertiesCaption));
         Delete->setEnabled(S.DeleteEnabled);
-        Delete->setText(Q(S.DeleteCaption));
+        Delete->setText(QStr(S.DeleteCaption));
         Cnc->setEnabled(S.CncProjectEnabled);
-        Cnc->setText(Q(S.CncProjectCaption));
+        Cnc->setText(QStr(S.CncProjectCaption));
     });
 }
 
@@ -159,7 +157,7 @@ void TQBMFGui::BuildStrutMenu() {
     for (const TModeItem& M :
          {TModeItem{"Standardstreben", vemStrutStd}, TModeItem{"Universalstreben", vemStrutUni1},
           TModeItem{"freie Standardstreben", vemStrutUni2}}) {
-        QAction* A = pmStrutContext->addAction(Tr(M.Caption));
+        QAction* A = pmStrutContext->addAction(TrTools(M.Caption));
         A->setCheckable(true);
         Modes.emplace_back(A, M.Mode);
         const TViewerEditMode Mode = M.Mode;
@@ -169,10 +167,10 @@ void TQBMFGui::BuildStrutMenu() {
         });
     }
     QAction* Accept =
-        pmStrutContext->addAction(Tr("übernehmen"), this, [&qb] { qb.StrutAccept(); });
+        pmStrutContext->addAction(TrTools("übernehmen"), this, [&qb] { qb.StrutAccept(); });
     QAction* Discard =
-        pmStrutContext->addAction(Tr("verwerfen"), this, [&qb] { qb.StrutDiscard(); });
-    pmStrutContext->addAction(Tr("Beenden"), this, [&qb] {
+        pmStrutContext->addAction(TrTools("verwerfen"), this, [&qb] { qb.StrutDiscard(); });
+    pmStrutContext->addAction(TrTools("Beenden"), this, [&qb] {
         TSysTicket::SendAndFree(
             std::make_unique<TSysStringTicket>(&qb, "cmd.StrutDialog", "Mode=vemSelect", nullptr));
     });
@@ -196,7 +194,7 @@ void TQBMFGui::WireTreeMenu() {
         for (const TQBTreeMenuItem* I : {&Menu.Insert, &Menu.Edit, &Menu.Delete}) {
             if (!I->Visible())
                 continue;
-            QAction* A = pmStructure->addAction(Q(I->Caption));
+            QAction* A = pmStructure->addAction(QStr(I->Caption));
             A->setEnabled(I->Enabled);
             const auto Action = I->Action;
             connect(A, &QAction::triggered, this, [Action] {
@@ -216,8 +214,8 @@ void TQBMFGui::ShowCollisionSlots() {
         Pal.setColor(QPalette::Window,
                      S.Panel == clNone ? palette().color(QPalette::Window) : ColorOf(S.Panel));
         CollisionPanels[I]->setPalette(Pal);
-        CollisionLabels[2 * I]->setText(Q(S.LabelA));
-        CollisionLabels[2 * I]->setToolTip(Q(S.HintA));
-        CollisionLabels[2 * I + 1]->setText(Q(S.LabelB));
+        CollisionLabels[2 * I]->setText(QStr(S.LabelA));
+        CollisionLabels[2 * I]->setToolTip(QStr(S.HintA));
+        CollisionLabels[2 * I + 1]->setText(QStr(S.LabelB));
     }
 }

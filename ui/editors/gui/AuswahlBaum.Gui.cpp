@@ -16,11 +16,9 @@
 
 #include "RtlStrings.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 constexpr int NodeRole = Qt::UserRole + 1;
 
@@ -37,7 +35,7 @@ TAuswahlBaumView::TAuswahlBaumView(TAuswahlBaum& Tree, QWidget* Parent)
     BuildRasterRow();
     FView = new QTreeWidget(this);
     FView->setObjectName("tvAuswahl");
-    FView->setToolTip(Q(TranslateText("Auswahlbaum Trivex-Komponenten")));
+    FView->setToolTip(QStr(TranslateText("Auswahlbaum Trivex-Komponenten")));
     FView->setHeaderHidden(true);
     FView->installEventFilter(this);
     layout->addWidget(FView, 1);
@@ -54,16 +52,16 @@ void TAuswahlBaumView::BuildRasterRow() {
     auto* group = new QButtonGroup(this);
     for (int r : {16, 25, 40, 50}) {
         auto* b = new QToolButton(this);
-        b->setObjectName(Q("spB" + IntToStr(r)));
+        b->setObjectName(QStr("spB" + IntToStr(r)));
         b->setText(QString::number(r));
-        b->setToolTip(Q(TranslateText("Trivex-Raster " + IntToStr(r) + " ein/aus")));
+        b->setToolTip(QStr(TranslateText("Trivex-Raster " + IntToStr(r) + " ein/aus")));
         b->setCheckable(true);
         group->addButton(b);
         row->addWidget(b);
         FRasterButtons[r] = b;
         connect(b, &QToolButton::clicked, this, [this, r] { SwitchRaster(r); });
     }
-    FQem = new QCheckBox(Q(TranslateText("Qem")), this);
+    FQem = new QCheckBox(QStr(TranslateText("Qem")), this);
     FQem->setObjectName("cbQem");
     row->addWidget(FQem);
     row->addStretch(1);
@@ -78,12 +76,12 @@ void TAuswahlBaumView::BuildExchangeRow() {
     auto* row = new QHBoxLayout();
     FSGrid = new QComboBox(this);
     FSGrid->setObjectName("cbSGrid");
-    FSGrid->setToolTip(Q(TranslateText("Suchraster")));
+    FSGrid->setToolTip(QStr(TranslateText("Suchraster")));
     FSGrid->addItems({"16", "25", "40", "50"});
     FSGrid->setCurrentIndex(1);
-    FGridChange = new QPushButton(Q("oo OO "), this);
+    FGridChange = new QPushButton(QStr("oo OO "), this);
     FGridChange->setObjectName("bGridChange");
-    FGridChange->setToolTip(Q(TranslateText("alle Artikel im Suchraster austauschen ")));
+    FGridChange->setToolTip(QStr(TranslateText("alle Artikel im Suchraster austauschen ")));
     row->addWidget(FSGrid);
     row->addWidget(FGridChange);
     row->addStretch(1);
@@ -98,7 +96,7 @@ void TAuswahlBaumView::BuildSearchRow() {
     FArtNrEdit->setObjectName("eSearchArtNr");
     FArtNrEdit->setValidator(
         new QRegularExpressionValidator(QRegularExpression("[0-9]*"), FArtNrEdit));
-    FArtNrButton = new QPushButton(Q(TranslateText("Suchen")), this);
+    FArtNrButton = new QPushButton(QStr(TranslateText("Suchen")), this);
     FArtNrButton->setObjectName("bSearchArtNr");
     row->addWidget(FArtNrEdit);
     row->addWidget(FArtNrButton);
@@ -140,7 +138,7 @@ void TAuswahlBaumView::RebuildTree() {
 // ---- items -----------------------------------------------------------------------------------
 
 QTreeWidgetItem* TAuswahlBaumView::NewItem(const TAuswahlNode& Node) {
-    auto* item = new QTreeWidgetItem(QStringList{Q(Node.Text)});
+    auto* item = new QTreeWidgetItem(QStringList{QStr(Node.Text)});
     item->setData(0, NodeRole, QVariant::fromValue(reinterpret_cast<quintptr>(&Node)));
     item->setData(0, Qt::UserRole, Node.ImageIndex);
     for (const auto& c : Node.Children) {
@@ -154,7 +152,7 @@ void TAuswahlBaumView::SyncChildren(QTreeWidgetItem* Item, const TAuswahlNode& N
     for (int i = 0; i < count; ++i) {
         const TAuswahlNode& child = *Node.Children[i];
         if (i < Item->childCount() && NodeOf(Item->child(i)) == &child) {
-            Item->child(i)->setText(0, Q(child.Text));
+            Item->child(i)->setText(0, QStr(child.Text));
             SyncChildren(Item->child(i), child);
             continue;
         }

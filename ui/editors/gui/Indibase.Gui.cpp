@@ -17,11 +17,9 @@
 #include "GestalterUtils.h"
 #include "Pathes.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 constexpr int IndexRole = Qt::UserRole + 1;
 constexpr const char* DragMime = "application/x-qv-indibase-node";
@@ -32,7 +30,7 @@ constexpr const char* DragMime = "application/x-qv-indibase-node";
 TConstructionTree::TConstructionTree(TIndibaseForm& Form, QWidget* Parent)
     : TBuilderDragTree(DragMime, IndexRole, Parent), FForm(Form) {
     setObjectName("TVConstruction");
-    setToolTip(Q(TranslateText(
+    setToolTip(QStr(TranslateText(
         "Konstruktionsbaum [Standard als Vorlage mit PopUp und/oder Übernahme Auswahlbaum]")));
     setHeaderHidden(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -71,7 +69,7 @@ void TConstructionTree::Dropped() {
 
 TIndibaseForm::TIndibaseForm(QWidget* Parent) : QWidget(Parent) {
     setObjectName("IndibaseForm");
-    setWindowTitle(Q(TranslateText("Individual-Aufbau")));
+    setWindowTitle(QStr(TranslateText("Individual-Aufbau")));
     auto* layout = new QVBoxLayout(this);
     BuildPages();
     BuildToolRow();
@@ -92,10 +90,10 @@ void TIndibaseForm::BuildPages() {
     FPages->setObjectName("pcFreeStyle");
     FPages->setTabPosition(QTabWidget::East);
     FConstruction = new TConstructionTree(*this, FPages);
-    FPages->addTab(FConstruction, Q(TranslateText("FreeStyle")));
+    FPages->addTab(FConstruction, QStr(TranslateText("FreeStyle")));
     FPreviewPage = new QWidget(FPages);
     FPreviewPage->setObjectName("tsPreview");
-    FPages->addTab(FPreviewPage, Q(TranslateText("Artikel-Vorschau")));
+    FPages->addTab(FPreviewPage, QStr(TranslateText("Artikel-Vorschau")));
     FPages->setTabEnabled(1, false);
     static_cast<QVBoxLayout*>(layout())->addWidget(FPages, 1);
     connect(FPages, &QTabWidget::currentChanged, this, [this](int Page) {
@@ -116,12 +114,13 @@ void TIndibaseForm::BuildToolRow() {
     auto* row = new QHBoxLayout();
     FChangePFS = new QComboBox(this);
     FChangePFS->setObjectName("cbChangePFS");
-    FChangePFS->setToolTip(Q(TranslateText("Tauschprofil")));
+    FChangePFS->setToolTip(QStr(TranslateText("Tauschprofil")));
     FChangePFS->addItems({"QEM", "Strivon", "Torbal"});
-    auto* change = new QPushButton(Q("Q S T"), this);
+    auto* change = new QPushButton(QStr("Q S T"), this);
     change->setObjectName("bChangePFS");
-    change->setToolTip(Q(TranslateText("alle Profile und Artikel gegen neues Profil austauschen")));
-    auto* reset = new QPushButton(Q(TranslateText("Reset")), this);
+    change->setToolTip(
+        QStr(TranslateText("alle Profile und Artikel gegen neues Profil austauschen")));
+    auto* reset = new QPushButton(QStr(TranslateText("Reset")), this);
     reset->setObjectName("bReset");
     row->addWidget(FChangePFS);
     row->addWidget(change);
@@ -149,9 +148,9 @@ void TIndibaseForm::BuildAcceptButtons() {
     };
     auto* row = new QHBoxLayout();
     for (const TButton& b : buttons) {
-        auto* button = new QPushButton(Q(TranslateText(b.Hint)), this);
+        auto* button = new QPushButton(QStr(TranslateText(b.Hint)), this);
         button->setObjectName(b.Name);
-        button->setToolTip(Q(TranslateText(b.Hint)));
+        button->setToolTip(QStr(TranslateText(b.Hint)));
         button->setProperty("Tag", b.Tag);
         row->addWidget(button);
         connect(button, &QPushButton::clicked, this,
@@ -164,7 +163,7 @@ void TIndibaseForm::BuildPopup() {
     FPopup = new QMenu(this);
     FPopup->setObjectName("IndiPopup");
     auto add = [this](const char* Text, std::function<void()> Action) {
-        QAction* a = FPopup->addAction(Q(TranslateText(Text)));
+        QAction* a = FPopup->addAction(QStr(TranslateText(Text)));
         if (Action) {
             connect(a, &QAction::triggered, this, std::move(Action));
         }
@@ -209,7 +208,7 @@ void TIndibaseForm::ConnectModel() {
     hooks.DetachMenu = [this] { FConstruction->setContextMenuPolicy(Qt::NoContextMenu); };
     hooks.AttachMenu = [this] { FConstruction->setContextMenuPolicy(Qt::CustomContextMenu); };
     hooks.Caption = [this] { return windowTitle().toStdString(); };
-    hooks.SetCaption = [this](const std::string& Text) { setWindowTitle(Q(Text)); };
+    hooks.SetCaption = [this](const std::string& Text) { setWindowTitle(QStr(Text)); };
     connect(FAuswahl, &TAuswahlBaumView::Previewed, this,
             [this](const TAuswahlNode* Node) { AcceptFrom(-1, "tvAuswahl", Node); });
     connect(FAuswahl, &TAuswahlBaumView::GridChangeClicked, this,
@@ -245,7 +244,7 @@ void TIndibaseForm::SyncConstruction() {
     const std::vector<TConstructionNode>& nodes = FModel.Nodes();
     for (size_t i = 0; i < nodes.size(); ++i) {
         const TConstructionNode& n = nodes[i];
-        auto* item = new QTreeWidgetItem(QStringList{Q(n.Text)});
+        auto* item = new QTreeWidgetItem(QStringList{QStr(n.Text)});
         item->setData(0, IndexRole, static_cast<int>(i));
         item->setData(0, Qt::UserRole, n.ImageIndex);
         if (n.Parent >= 0) {
@@ -282,7 +281,7 @@ std::string TIndibaseForm::AskTemplateFileByDialog() {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix("tpl");
     dialog.setNameFilter("Rerovazo-Muster (*.tpl)");
-    dialog.setDirectory(Q(FModel.Tree.TemplateFolder));
+    dialog.setDirectory(QStr(FModel.Tree.TemplateFolder));
     dialog.setSizeGripEnabled(true);
     if (!GestalterUtilsGui::DialogExecute(window(), &dialog, 0, 0) ||
         dialog.selectedFiles().isEmpty()) {

@@ -12,15 +12,12 @@
 
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
-namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
-} // namespace
+namespace {} // namespace
 
 TKonsolenArtSelForm::TKonsolenArtSelForm(QWidget* Parent) : QDialog(Parent) {
-    setWindowTitle(Q(TranslateText("Datenbank Aufsatzteile")));
+    setWindowTitle(QStr(TranslateText("Datenbank Aufsatzteile")));
     setMinimumSize(624, 685);
     auto* layout = new QVBoxLayout(this);
     BuildGrid();
@@ -54,14 +51,14 @@ void TKonsolenArtSelForm::BuildButtons() {
     auto* row = new QHBoxLayout();
     FSearch = new QLineEdit(this);
     FSearch->setObjectName("eSuche");
-    FFind = new QPushButton(Q(TranslateText("Suchen")), this);
+    FFind = new QPushButton(QStr(TranslateText("Suchen")), this);
     FFind->setObjectName("bSuchen");
-    FKatalog = new QPushButton(Q(TranslateText("Qv-Katalog")), this);
+    FKatalog = new QPushButton(QStr(TranslateText("Qv-Katalog")), this);
     FKatalog->setObjectName("bKatalog");
     FKatalog->hide();
-    FOk = new QPushButton(Q(TranslateText("OK")), this);
+    FOk = new QPushButton(QStr(TranslateText("OK")), this);
     FOk->setObjectName("bOk");
-    FAbort = new QPushButton(Q(TranslateText("Abbruch")), this);
+    FAbort = new QPushButton(QStr(TranslateText("Abbruch")), this);
     FAbort->setObjectName("bAbbr");
     for (QWidget* w : {static_cast<QWidget*>(FSearch), static_cast<QWidget*>(FFind),
                        static_cast<QWidget*>(FKatalog), static_cast<QWidget*>(FOk),
@@ -87,7 +84,7 @@ bool TKonsolenArtSelForm::ExecModal(const std::string& CurrentText) {
 
 void TKonsolenArtSelForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
-    setWindowTitle(Q(FModel.Caption()));
+    setWindowTitle(QStr(FModel.Caption()));
     FModel.Load(FPreviewTarget);
     FillGrid();
 }
@@ -101,13 +98,13 @@ void TKonsolenArtSelForm::FillGrid() {
     FRows->clear();
     QStringList titles;
     for (const std::string& t : FModel.Titles()) {
-        titles << Q(t);
+        titles << QStr(t);
     }
     FRows->setHorizontalHeaderLabels(titles);
     for (const auto& r : FModel.GridRows()) {
         QList<QStandardItem*> items;
         for (const std::string& cell : r) {
-            items << new QStandardItem(Q(cell));
+            items << new QStandardItem(QStr(cell));
         }
         FRows->appendRow(items);
     }

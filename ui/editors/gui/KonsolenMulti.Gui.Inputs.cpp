@@ -18,11 +18,9 @@
 #include "GestalterUtils.h"
 #include "KonsolenMulti.Gui.h"
 #include "SysBitmap.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 // The kind combos' items: background by the combo's state, the kind's picture at the item's
 // corner, the caption beside it.
@@ -36,7 +34,7 @@ public:
         P->fillRect(Option.rect, ToQColor(FCombo->isEnabled() ? clWindow : clBtnFace));
         std::string file;
         if (TryGetImagesFileFmt("%s\\%d.png", {FImageList, Index.row()}, file)) {
-            P->drawPixmap(Option.rect.topLeft(), QPixmap(Q(file)));
+            P->drawPixmap(Option.rect.topLeft(), QPixmap(QStr(file)));
         }
         P->drawText(Option.rect.adjusted(20, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                     Index.data().toString() + QString(31, ' '));
@@ -188,7 +186,7 @@ private:
             return false;
         }
         FPanel.Sync();
-        QToolTip::showText(E->globalPos(), Q(hint).replace('\r', '\n'));
+        QToolTip::showText(E->globalPos(), QStr(hint).replace('\r', '\n'));
         return true;
     }
 
@@ -211,9 +209,9 @@ private:
                 menu.addSeparator();
                 continue;
             }
-            QAction* a = menu.addAction(Q(m.Caption));
+            QAction* a = menu.addAction(QStr(m.Caption));
             a->setEnabled(m.Enabled);
-            a->setStatusTip(Q(m.Hint));
+            a->setStatusTip(QStr(m.Hint));
             const int index = static_cast<int>(i);
             connect(a, &QAction::triggered, this, [this, index] { Model().KonPopClick(index); });
         }
@@ -224,11 +222,12 @@ private:
     void AnlagePopup(const QPoint& At) {
         Model().PmAnlagePopup();
         QMenu menu;
-        QAction* visual = menu.addAction(Q(TranslateText(Model().MiAnlageVisualisierung.Caption)));
+        QAction* visual =
+            menu.addAction(QStr(TranslateText(Model().MiAnlageVisualisierung.Caption)));
         visual->setEnabled(Model().MiAnlageVisualisierung.Enabled);
         connect(visual, &QAction::triggered, this,
                 [this] { Model().MiAnlageVisualisierungClick(); });
-        QAction* lathe = menu.addAction(Q(TranslateText(Model().MiDrehprogramm.Caption)));
+        QAction* lathe = menu.addAction(QStr(TranslateText(Model().MiDrehprogramm.Caption)));
         lathe->setEnabled(Model().MiDrehprogramm.Enabled);
         connect(lathe, &QAction::triggered, this, [this] { Model().MiDrehprogrammClick(); });
         menu.exec(At);
@@ -268,7 +267,7 @@ void SyncKonBaseInputs(TKonBasePanel& Panel) {
     }
     if (auto* fwdBwd = Panel.findChild<QWidget*>("FwdBwd")) {
         fwdBwd->setEnabled(m.FwdBwd.Enabled);
-        fwdBwd->setToolTip(Q(m.FwdBwd.Hint));
+        fwdBwd->setToolTip(QStr(m.FwdBwd.Hint));
     }
     if (QWidget* hint = Panel.Widget("mmHint")) {
         QPalette p = hint->palette();
@@ -283,8 +282,8 @@ std::string ExecPatternFileDialog(const QWidget* MainForm, bool Save, const std:
     dialog.setAcceptMode(Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setDefaultSuffix("ada");
-    dialog.setNameFilter(Q(TranslateText("Adaptions-Muster")) + " (*.ada)");
-    dialog.setDirectory(Q(Folder));
+    dialog.setNameFilter(QStr(TranslateText("Adaptions-Muster")) + " (*.ada)");
+    dialog.setDirectory(QStr(Folder));
     if (!GestalterUtilsGui::DialogExecute(MainForm, &dialog, 0, 0) ||
         dialog.selectedFiles().isEmpty()) {
         return {};

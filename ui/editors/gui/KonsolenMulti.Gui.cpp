@@ -19,13 +19,10 @@
 #include "KonsolenMulti.Gui.Inputs.h"
 #include "FaceCutStatPictures.Gui.h"
 #include "SysBitmap.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
 using F = TKonsolenMultiForm;
-
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 // The panel each value control sits in; the rest goes to the position panel.
 const char* PanelOf(const std::string& Name) {
@@ -138,7 +135,7 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
             continue;
         }
         QWidget* w = CreateWidget(c);
-        w->setObjectName(Q(name));
+        w->setObjectName(QStr(name));
         FWidgets[name] = w;
         QGridLayout* l = PanelLayout(name);
         l->addWidget(w, l->count() / 2, l->count() % 2);
@@ -165,7 +162,7 @@ QWidget* TKonBasePanel::Widget(const std::string& Name) const {
 QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
     switch (C.Kind) {
     case F::ckCheck:
-        return new QCheckBox(Q(CaptionOf(C.Name)), this);
+        return new QCheckBox(QStr(CaptionOf(C.Name)), this);
     case F::ckInt: {
         auto* s = new QSpinBox(this);
         s->setRange(-100000, 100000);
@@ -174,12 +171,12 @@ QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
     case F::ckCombo: {
         auto* b = new QComboBox(this);
         for (const std::string& i : C.Items) {
-            b->addItem(Q(i));
+            b->addItem(QStr(i));
         }
         return b;
     }
     case F::ckButton:
-        return new QPushButton(Q(CaptionOf(C.Name)), this);
+        return new QPushButton(QStr(CaptionOf(C.Name)), this);
     case F::ckPanel:
     case F::ckLabel: {
         auto* l = new QLabel(this);
@@ -248,10 +245,10 @@ void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W
     const QSignalBlocker block(W);
     W->setEnabled(C.Enabled);
     W->setVisible(C.Visible);
-    W->setToolTip(Q(C.Hint));
+    W->setToolTip(QStr(C.Hint));
     if (auto* e = qobject_cast<QLineEdit*>(W)) {
         if (e->text().toStdString() != C.Text) {
-            e->setText(Q(C.Text));
+            e->setText(QStr(C.Text));
         }
     } else if (auto* s = qobject_cast<QSpinBox*>(W)) {
         s->setValue(QString::fromStdString(C.Text).trimmed().toInt());
@@ -262,7 +259,7 @@ void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W
         c->setCheckState(C.Grayed ? Qt::PartiallyChecked
                                   : (C.Checked ? Qt::Checked : Qt::Unchecked));
     } else if (auto* l = qobject_cast<QLabel*>(W)) {
-        l->setText(Q(C.Text));
+        l->setText(QStr(C.Text));
     }
     if (C.Kind != F::ckCheck && C.Kind != F::ckButton) {
         QPalette p = W->palette();
@@ -292,7 +289,7 @@ void TKonBasePanel::SyncIndiTV() {
         QTreeWidgetItem* item = n.ParentNode >= 0 && n.ParentNode < static_cast<int>(items.size())
                                     ? new QTreeWidgetItem(items[n.ParentNode])
                                     : new QTreeWidgetItem(FIndiTV);
-        item->setText(0, Q(n.Text));
+        item->setText(0, QStr(n.Text));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         items.push_back(item);
     }

@@ -13,20 +13,18 @@
 #include <QVBoxLayout>
 
 #include "FLanguageManager.Gui.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
-constexpr const char* DragMime = "application/x-qv-konsole-node";
+constexpr const char* KonsoleDragMime = "application/x-qv-konsole-node";
 constexpr int NoDropCursor = -13;
 } // namespace
 
 // ---- console tree ----------------------------------------------------------------------------
 
 TKonsoleTree::TKonsoleTree(TRerovazoForm& Model, QWidget* Parent)
-    : TBuilderDragTree(DragMime, Qt::UserRole, Parent), FModel(Model) {}
+    : TBuilderDragTree(KonsoleDragMime, Qt::UserRole, Parent), FModel(Model) {}
 
 int TKonsoleTree::BeginDrag() {
     FModel.DragStart(NodeIndex(currentItem()));
@@ -64,17 +62,17 @@ TRerovazoPanel::TRerovazoPanel(TRerovazoForm& Model, QWidget* Parent)
     FTree = new TKonsoleTree(FModel, construction);
     FTree->setObjectName("tvKonsole");
     FTree->setHeaderHidden(true);
-    FTree->setToolTip(Q("Adaptionsbaum [Standard als Vorlage mit PopUp und/oder Übernahme "
-                        "Auswahlbaum]"));
+    FTree->setToolTip(QStr("Adaptionsbaum [Standard als Vorlage mit PopUp und/oder Übernahme "
+                           "Auswahlbaum]"));
     FTree->setContextMenuPolicy(Qt::CustomContextMenu);
     cl->addWidget(FTree);
     FEdit = new QLineEdit(FTree);
     FEdit->setObjectName("edIndiTV");
     FEdit->installEventFilter(this);
-    FPages->addTab(construction, Q("Rerovazo"));
+    FPages->addTab(construction, QStr("Rerovazo"));
     auto* preview = new QWidget(FPages);
     preview->setObjectName("tsPreview");
-    FPages->addTab(preview, Q("Artikel-Vorschau"));
+    FPages->addTab(preview, QStr("Artikel-Vorschau"));
     main->addWidget(FPages);
     connect(FTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
         FModel.TreeClick(Item->data(0, Qt::UserRole).toInt());
@@ -102,7 +100,7 @@ void TRerovazoPanel::BuildPopup() {
     FPopup = new QMenu(this);
     FPopup->setObjectName("IndiPopup");
     auto add = [this](const char* Caption, std::function<void()> Action) {
-        QAction* a = FPopup->addAction(Q(Caption));
+        QAction* a = FPopup->addAction(QStr(Caption));
         connect(a, &QAction::triggered, this, [this, Action] {
             Action();
             Sync();
@@ -113,27 +111,27 @@ void TRerovazoPanel::BuildPopup() {
     add("Einzeln Löschen", [this] { FModel.EinzelnLoeschen(); });
     add("Alles Löschen", [this] { FModel.AllesLoeschen(); });
     // Saving a pattern and clearing the favourites belong to the selection tree.
-    FPopup->addAction(Q("als Muster speichern"));
+    FPopup->addAction(QStr("als Muster speichern"));
     FPopup->addSeparator();
-    FPopup->addAction(Q("Favoriten löschen"));
+    FPopup->addAction(QStr("Favoriten löschen"));
 }
 
 void TRerovazoPanel::BuildButtons() {
     auto* row = new QHBoxLayout;
-    auto* back = new QPushButton(Q("OK"), this);
+    auto* back = new QPushButton(QStr("OK"), this);
     back->setObjectName("bBack");
-    back->setToolTip(Q("Beenden und zurück zu den BasisStandardeinstellungen"));
+    back->setToolTip(QStr("Beenden und zurück zu den BasisStandardeinstellungen"));
     connect(back, &QPushButton::clicked, this, [this] {
         FModel.Back();
         Sync();
     });
-    auto* reset = new QPushButton(Q("Reset"), this);
+    auto* reset = new QPushButton(QStr("Reset"), this);
     reset->setObjectName("bReset");
     connect(reset, &QPushButton::clicked, this, [this] {
         FModel.Reset();
         Sync();
     });
-    FDimArt = new QPushButton(Q("Dim."), this);
+    FDimArt = new QPushButton(QStr("Dim."), this);
     FDimArt->setObjectName("bDimArt");
     row->addWidget(back);
     row->addWidget(reset);
@@ -162,7 +160,7 @@ void TRerovazoPanel::Sync() {
                 n.ParentNode >= 0 && n.ParentNode < static_cast<int>(items.size())
                     ? new QTreeWidgetItem(items[n.ParentNode])
                     : new QTreeWidgetItem(FTree);
-            item->setText(0, Q(n.Text));
+            item->setText(0, QStr(n.Text));
             item->setData(0, Qt::UserRole, static_cast<int>(i));
             items.push_back(item);
         }
@@ -171,7 +169,7 @@ void TRerovazoPanel::Sync() {
             FTree->setCurrentItem(items[FModel.Selected]);
         }
     }
-    FEdit->setText(Q(FModel.EdIndiTVText));
+    FEdit->setText(QStr(FModel.EdIndiTVText));
     FEdit->setVisible(FModel.EdIndiTVVisible);
     FEdit->move(FTree->width() - FEdit->width() + 2, 1);
     FDimArt->setVisible(FModel.DimArtVisible);

@@ -25,13 +25,11 @@
 #include "RibInput.h"
 #include "SysColors.h"
 #include "SysWin.Messages.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 QString T(const char* S) {
-    return Q(TranslateText(S));
+    return QStr(TranslateText(S));
 }
 QColor ColourOf(std::uint32_t C) {
     // The class library's colours keep red in the low byte.
@@ -133,7 +131,7 @@ TRibInputForm::TRibInputForm(QWidget* Parent) : QDialog(Parent, Qt::FramelessWin
             const TColor colour =
                 static_cast<TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
             FGrid->setItem(0, RibInput::ColourColumn,
-                           new QTableWidgetItem(Q(ColorToString(colour))));
+                           new QTableWidgetItem(QStr(ColorToString(colour))));
         }
     });
     row->addWidget(FGrid, 1);
@@ -141,7 +139,7 @@ TRibInputForm::TRibInputForm(QWidget* Parent) : QDialog(Parent, Qt::FramelessWin
 
 void TRibInputForm::SetValues(const std::vector<std::string>& Values) {
     for (int c = 0; c < TRibDeclaration::RibCols; ++c) {
-        auto* it = new QTableWidgetItem(c < static_cast<int>(Values.size()) ? Q(Values[c]) : "");
+        auto* it = new QTableWidgetItem(c < static_cast<int>(Values.size()) ? QStr(Values[c]) : "");
         if (c == RibInput::ColourColumn) {
             it->setBackground(ColourOf(RibInput::FirstTokenColour(it->text().toStdString())));
         }
@@ -317,7 +315,7 @@ void TRibForm::ShowCommon() {
         FOff[i]->setValue(FModel.Offset[i]);
     }
     FQv->setCurrentText(QString::number(FModel.Qv));
-    FGap->setText(Q(FModel.Gap));
+    FGap->setText(QStr(FModel.Gap));
     FRaw->setChecked(FModel.Raw);
     FBeam->setChecked(FModel.Beam);
 }
@@ -339,7 +337,7 @@ void TRibForm::ShowTables() {
     auto fill = [](QTableWidget* Grid, const TRibDeclaration::TTable& Table) {
         for (int r = 0; r < static_cast<int>(Table.size()); ++r) {
             for (int c = 0; c < static_cast<int>(Table[r].size()); ++c) {
-                auto* it = new QTableWidgetItem(Q(Table[r][c]));
+                auto* it = new QTableWidgetItem(QStr(Table[r][c]));
                 it->setBackground(QColor(0x79, 0xAE, 0xAE));
                 Grid->setItem(r, c, it);
             }
@@ -370,7 +368,7 @@ void TRibForm::TakeTables() {
 void TRibForm::showEvent(QShowEvent* Event) {
     QDialog::showEvent(Event);
     FModel.Show(Designation ? Designation() : std::string(), MaskKind ? MaskKind() : "");
-    setWindowTitle(Q(TranslateText("Spanten-Deklaration") + " " + (MaskKind ? MaskKind() : "")));
+    setWindowTitle(QStr(TranslateText("Spanten-Deklaration") + " " + (MaskKind ? MaskKind() : "")));
     ShowTables();
     FRibs->setFocus();
 }

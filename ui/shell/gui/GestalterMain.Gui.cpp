@@ -18,12 +18,9 @@
 #include <QVBoxLayout>
 
 #include "SysExecute.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 
 // Menu captions carry "\r" as their line break.
 QString HintText(const char* S) {
@@ -84,7 +81,7 @@ void TGestalterMFWindow::BuildPanels() {
 
 QAction* TGestalterMFWindow::AddControl(const TGestalterControlInfo& Info) {
     auto* A = new QAction(QString::fromUtf8(Info.Caption), this);
-    A->setObjectName(Q(TEnum<TGestalterControl>::Name(Info.Control)));
+    A->setObjectName(QStr(TEnum<TGestalterControl>::Name(Info.Control)));
     if (*Info.Hint)
         A->setToolTip(HintText(Info.Hint));
     A->setCheckable(Info.Checkable);
@@ -173,7 +170,7 @@ QLabel* TGestalterMFWindow::StatusPanel(int Index) const {
 }
 
 void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
-    FPanels[2]->setText(Q(Text));
+    FPanels[2]->setText(QStr(Text));
 }
 
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
@@ -216,16 +213,16 @@ void TGestalterMFWindow::SetChecked(TGestalterControl Control, bool Checked) {
 
 void TGestalterMFWindow::SetCaption(TGestalterControl Control, const std::string& Caption) {
     if (QAction* A = Action(Control))
-        A->setText(Q(Caption));
+        A->setText(QStr(Caption));
 }
 
 void TGestalterMFWindow::SetHint(TGestalterControl Control, const std::string& Hint) {
     if (QAction* A = Action(Control))
-        A->setToolTip(Q(Hint));
+        A->setToolTip(QStr(Hint));
 }
 
 void TGestalterMFWindow::SetProgramTitle(const std::string& Caption) {
-    setWindowTitle(Q(Caption));
+    setWindowTitle(QStr(Caption));
 }
 
 void TGestalterMFWindow::SetHelpEntries(const std::vector<std::string>& Names) {
@@ -239,8 +236,8 @@ void TGestalterMFWindow::SetHelpEntries(const std::vector<std::string>& Names) {
         return;
     FHelpActions.push_back(Help->addSeparator());
     for (const std::string& N : Names) {
-        QAction* A = Help->addAction(Q(N));
-        A->setToolTip(Q(N));
+        QAction* A = Help->addAction(QStr(N));
+        A->setToolTip(QStr(N));
         connect(A, &QAction::triggered, this, [this, N] { FCore.ClickHelpEntry(N); });
         FHelpActions.push_back(A);
     }
@@ -346,7 +343,7 @@ bool TGestalterMFWindow::eventFilter(QObject* Watched, QEvent* Event) {
     bool CanShow = true;
     FCore.ApplicationShowHint(Text, CanShow, W->objectName().toStdString());
     if (CanShow)
-        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), Q(Text), W);
+        QToolTip::showText(static_cast<QHelpEvent*>(Event)->globalPos(), QStr(Text), W);
     else
         QToolTip::hideText();
     return true;

@@ -11,18 +11,15 @@
 #include "SysKernel.h"
 #include "SysWin.Messages.h"
 #include "WindowPlace.Gui.h"
+#include "SysGuiApp.Gui.h"
 
-namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
-} // namespace
+namespace {} // namespace
 
 TGestalterParamsWindow::TGestalterParamsWindow(QWidget* RahmenPanel, QWidget* StrebenPanel,
                                                QWidget* Parent)
     : QDialog(Parent), FRahmen(RahmenPanel), FStreben(StrebenPanel) {
     setObjectName("GestalterParamsForm");
-    setWindowTitle(Q(TranslateText("Parameter")));
+    setWindowTitle(QStr(TranslateText("Parameter")));
     resize(330, 320);
     auto* rahmen = new QGridLayout(FRahmen);
     auto* streben = new QGridLayout(FStreben);
@@ -45,16 +42,16 @@ TGestalterParamsWindow::TGestalterParamsWindow(QWidget* RahmenPanel, QWidget* St
         const int row = i < 4 ? i : i < 7 ? 0 : i < 10 ? 1 : 0;
         const int column = i < 4 ? 1 : i < 7 ? i - 3 : i < 10 ? i - 6 : i - 9;
         if (*s.Caption) {
-            grid->addWidget(new QLabel(Q(TranslateText(s.Caption))), row, 0);
+            grid->addWidget(new QLabel(QStr(TranslateText(s.Caption))), row, 0);
         }
         grid->addWidget(spin, row, column);
     }
     auto* layout = new QGridLayout(this);
     layout->setRowMinimumHeight(0, 260);
-    layout->addWidget(new QLabel(Q(TranslateText("Paßstück"))), 1, 0);
+    layout->addWidget(new QLabel(QStr(TranslateText("Paßstück"))), 1, 0);
     layout->addLayout(own, 1, 1);
-    FUpdate = new QPushButton(Q(TranslateText("DB-Update")), this);
-    FButtons = {new QPushButton("OK", this), new QPushButton(Q(TranslateText("Abbruch")), this)};
+    FUpdate = new QPushButton(QStr(TranslateText("DB-Update")), this);
+    FButtons = {new QPushButton("OK", this), new QPushButton(QStr(TranslateText("Abbruch")), this)};
     layout->addWidget(FUpdate, 2, 0);
     layout->addWidget(FButtons[0], 2, 1);
     layout->addWidget(FButtons[1], 2, 2);

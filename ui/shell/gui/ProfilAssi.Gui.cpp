@@ -10,15 +10,13 @@
 
 #include "SysWin.Messages.h"
 #include "WindowPlace.Gui.h"
+#include "SysGuiApp.Gui.h"
 
 namespace {
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 QComboBox* Box(const std::vector<std::string>& Items, bool Editable) {
     auto* b = new QComboBox;
     for (const auto& i : Items) {
-        b->addItem(Q(TranslateText(i)));
+        b->addItem(QStr(TranslateText(i)));
     }
     b->setEditable(Editable);
     return b;
@@ -27,20 +25,20 @@ QComboBox* Box(const std::vector<std::string>& Items, bool Editable) {
 
 TProfilAssiWindow::TProfilAssiWindow(QWidget* Parent) : QDialog(Parent) {
     setObjectName("ProfilAssiForm");
-    setWindowTitle(Q(TranslateText("Profilassistent")));
+    setWindowTitle(QStr(TranslateText("Profilassistent")));
     auto* form = new QFormLayout(this);
     FSize = Box(TProfilAssiForm::SizeItems(), false);
     FMat = Box(TProfilAssiForm::MatItems(), true);
     FProp = Box(TProfilAssiForm::PropItems(), true);
     FGew = new QLineEdit;
     FErg = new QLabel;
-    form->addRow(Q(TranslateText("Bauteilgröße")), FSize);
-    form->addRow(Q(TranslateText("Material")), FMat);
-    form->addRow(Q(TranslateText("Eigenschaft")), FProp);
-    form->addRow(Q(TranslateText("Gewicht (kg)")), FGew);
+    form->addRow(QStr(TranslateText("Bauteilgröße")), FSize);
+    form->addRow(QStr(TranslateText("Material")), FMat);
+    form->addRow(QStr(TranslateText("Eigenschaft")), FProp);
+    form->addRow(QStr(TranslateText("Gewicht (kg)")), FGew);
     form->addRow(FErg);
     auto* ok = new QPushButton("OK");
-    auto* abort = new QPushButton(Q(TranslateText("Abbruch")));
+    auto* abort = new QPushButton(QStr(TranslateText("Abbruch")));
     auto* row = new QHBoxLayout;
     row->addWidget(ok);
     row->addWidget(abort);
@@ -87,8 +85,8 @@ void TProfilAssiWindow::Refresh() {
     index(FSize, FCore.SizeIndex());
     index(FMat, FCore.MatIndex());
     index(FProp, FCore.PropIndex());
-    FGew->setText(Q(FCore.Weight()));
-    FErg->setText(Q(FCore.ResultText()));
+    FGew->setText(QStr(FCore.Weight()));
+    FErg->setText(QStr(FCore.ResultText()));
     FRefreshing = false;
 }
 

@@ -36,6 +36,7 @@
 #include "SysWin.Messages.h"
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
+#include "SysGuiApp.Gui.h"
 
 using namespace Toolbox;
 using namespace ToolboxGui;
@@ -50,12 +51,9 @@ template <class T> std::function<void(int)> Set(T& Field) {
 std::string Str(const QString& S) {
     return S.toStdString();
 }
-QString Q(const std::string& S) {
-    return QString::fromStdString(S);
-}
 // Qt's file dialog filter from "Caption|*.a;*.b|Caption|*.c".
 QString QtFilter(const std::string& Filter) {
-    const QStringList parts = Q(Filter).split('|');
+    const QStringList parts = QStr(Filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
@@ -84,7 +82,7 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     new QVBoxLayout(FPageWidgets[tabAda]);
     FPageWidgets[tabAda]->layout()->setContentsMargins(0, 0, 0, 0);
     for (int p = 0; p < PageCount; ++p) {
-        FPages->addTab(FPageWidgets[static_cast<size_t>(p)], Q(FCore.State.TabCaption[p]));
+        FPages->addTab(FPageWidgets[static_cast<size_t>(p)], QStr(FCore.State.TabCaption[p]));
     }
     connect(FPages, &QTabWidget::currentChanged, this, &TToolboxWindow::PageChanged);
     FAddOnsTimer = new QTimer(this);
@@ -133,7 +131,7 @@ QComboBox* TToolboxWindow::AddCombo(QWidget* Parent, const std::vector<std::stri
                                     std::function<void()> OnChange, bool ByValue, QComboBox* Box) {
     auto* box = Box ? Box : new QComboBox(Parent);
     for (size_t i = 0; i < Captions.size(); ++i) {
-        box->addItem(Q(TranslateText(Captions[i])), static_cast<int>(ByValue ? i + 1 : i));
+        box->addItem(QStr(TranslateText(Captions[i])), static_cast<int>(ByValue ? i + 1 : i));
     }
     FCombos.push_back({box, GetValue, ByValue});
     connect(box, &QComboBox::activated, this, [this, box, SetValue, OnChange, ByValue](int) {
@@ -151,7 +149,7 @@ QComboBox* TToolboxWindow::AddCombo(QWidget* Parent, const std::vector<std::stri
 
 QCheckBox* TToolboxWindow::AddCheck(QWidget* Parent, const char* Caption, bool* Value,
                                     std::function<void()> OnChange) {
-    auto* box = new QCheckBox(Q(TranslateText(Caption)), Parent);
+    auto* box = new QCheckBox(QStr(TranslateText(Caption)), Parent);
     FChecks.emplace_back(box, Value);
     connect(box, &QCheckBox::clicked, this, [this, box, Value, OnChange](bool) {
         if (FRefreshing) {
@@ -244,14 +242,14 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     QFormLayout* fr = panel(FRPanel);
     FControls[ComboFrAlOrg] = AddCombo(page, TToolboxForm::AlignCaptions(), Get(c.AdaMainAlign),
                                        Set(c.AdaMainAlign), plausi);
-    fr->addRow(Q(TranslateText("Haupt-Anlagerichtung")), FControls[ComboFrAlOrg]);
-    fr->addRow(Q(TranslateText("Rahmen-Richtung")),
+    fr->addRow(QStr(TranslateText("Haupt-Anlagerichtung")), FControls[ComboFrAlOrg]);
+    fr->addRow(QStr(TranslateText("Rahmen-Richtung")),
                AddCombo(
                    page, TToolboxForm::FrameDirCaptions(), Get(c.FrameDirIndex),
                    Set(c.FrameDirIndex), [this] { FCore.ComboFrameDirChange(); }, false));
     auto* profileClass = AddCombo(page, TToolboxForm::ProfileClassCaptions(), Get(c.ProfileClass),
                                   Set(c.ProfileClass), [this] { FCore.ComboPCOrgChange(true); });
-    fr->addRow(Q(TranslateText("Profil")), profileClass);
+    fr->addRow(QStr(TranslateText("Profil")), profileClass);
     FProfile = new QComboBox(page);
     connect(FProfile, &QComboBox::activated, this, [this, &c](int) {
         if (!FRefreshing) {
@@ -259,21 +257,21 @@ QWidget* TToolboxWindow::BuildCommonPage() {
             FCore.ComboPFOrgChange(true);
         }
     });
-    fr->addRow(Q(TranslateText("Größe")), FProfile);
+    fr->addRow(QStr(TranslateText("Größe")), FProfile);
     FControls[ComboVBOrg] = AddCombo(page, TToolboxForm::ConnCaptions(), Get(c.ConnType),
                                      Set(c.ConnType), [this] { FCore.ComboVBOrgChange(); });
-    fr->addRow(Q(TranslateText("Verbindung")), FControls[ComboVBOrg]);
+    fr->addRow(QStr(TranslateText("Verbindung")), FControls[ComboVBOrg]);
     FControls[ComboLGOrg] = AddCombo(page, TToolboxForm::LengthCaptions(), Get(c.LengthMode),
                                      Set(c.LengthMode), plausi);
-    auto* lengthLabel = new QLabel(Q(TranslateText("Längen")), page);
+    auto* lengthLabel = new QLabel(QStr(TranslateText("Längen")), page);
     FControls[lbLG] = lengthLabel;
     fr->addRow(lengthLabel, FControls[ComboLGOrg]);
     FControls[ComboSPOrg] = AddCombo(page, TToolboxForm::RungCaptions(), Get(c.Rungs), Set(c.Rungs),
                                      [this] { FCore.ComboSPOrgChange(); });
-    fr->addRow(Q(TranslateText("Sprossen")), FControls[ComboSPOrg]);
+    fr->addRow(QStr(TranslateText("Sprossen")), FControls[ComboSPOrg]);
     FControls[ComboKolbrinVB] = AddCombo(page, {"Zuganker", "Verbindungsplatte"},
                                          Get(c.KolbrinIndex), Set(c.KolbrinIndex), modified, false);
-    fr->addRow(Q(TranslateText("Verbind. Kolbrin")), FControls[ComboKolbrinVB]);
+    fr->addRow(QStr(TranslateText("Verbind. Kolbrin")), FControls[ComboKolbrinVB]);
     FControls[cbDoppel] = AddCheck(page, "Doppelrahmen", &c.DblFrame, plausi);
     FControls[cbDreiZwei] = AddCheck(page, "Dreifach nur senkrecht", &c.DreiZwei, plausi);
     FControls[cbSproFuss] = AddCheck(page, "Füße an Sprossen", &c.SproFuss, plausi);
@@ -287,7 +285,7 @@ QWidget* TToolboxWindow::BuildCommonPage() {
         c.Options = Str(T);
         MarkProjectModified();
     });
-    fr->addRow(Q(TranslateText("Optionen")), FOptions);
+    fr->addRow(QStr(TranslateText("Optionen")), FOptions);
     fr->addRow(AddCheck(page, "Schwarz", &c.Black, [this] { FCore.BlackClick(); }));
     FAddOns = new QPlainTextEdit(page);
     FControls[mAddOns] = FAddOns;
@@ -319,11 +317,11 @@ QWidget* TToolboxWindow::BuildCommonPage() {
                   "Variante03R", "Kolbrin D12", "Kolbrin D12,5", "Kolbrin D16", "Kolbrin WQJ",
                   "Kolbrin OQZ"},
                  Get(c.FootplateIndex), Set(c.FootplateIndex), modified, false);
-    gp->addRow(Q(TranslateText("Fußplatte")), FControls[ComboFootplate]);
+    gp->addRow(QStr(TranslateText("Fußplatte")), FControls[ComboFootplate]);
 
     auto* row = new QHBoxLayout;
     const auto button = [&](TCtrl Id, const char* Caption, bool Toggle) {
-        auto* b = new QPushButton(Q(TranslateText(Caption)), page);
+        auto* b = new QPushButton(QStr(TranslateText(Caption)), page);
         b->setCheckable(Toggle);
         FControls[Id] = b;
         row->addWidget(b);
@@ -347,14 +345,14 @@ QWidget* TToolboxWindow::BuildCommonPage() {
     });
     const auto below = [](QWidget* W) { return W->mapToGlobal(QPoint(0, W->height())); };
     auto* assi = new QPushButton("P", page);
-    assi->setToolTip(Q(TranslateText("Profil-Assistent")));
+    assi->setToolTip(QStr(TranslateText("Profil-Assistent")));
     connect(assi, &QPushButton::clicked, this, [this, assi, below] {
         if (OnProfileAssistant) {
             OnProfileAssistant(below(assi).x(), below(assi).y());
         }
     });
     auto* paras = new QPushButton("...", page);
-    paras->setToolTip(Q(TranslateText("Parameter")));
+    paras->setToolTip(QStr(TranslateText("Parameter")));
     connect(paras, &QPushButton::clicked, this, [this, paras, below] {
         if (OnParameters) {
             OnParameters(below(paras).x(), below(paras).y());
@@ -383,7 +381,7 @@ QWidget* TToolboxWindow::BuildCncPage() {
     v->addWidget(FCnc);
     v->addWidget(AddCheck(page, "Positionierung gerastert", &FCore.State.CNCGridPos, nullptr));
     v->addWidget(AddCheck(page, "Hub-Minimierung", &FCore.State.CNCMinimizeHeight, nullptr));
-    auto* cnc = new QPushButton(Q(TranslateText("CNC-Ausgabe")), page);
+    auto* cnc = new QPushButton(QStr(TranslateText("CNC-Ausgabe")), page);
     FControls[bCnc] = cnc;
     connect(cnc, &QPushButton::clicked, this, [this] { OpenCnc(); });
     v->addWidget(cnc);
@@ -402,8 +400,8 @@ QWidget* TToolboxWindow::BuildDeaPage() {
         }
     });
     v->addWidget(FDea);
-    FDeaX = new QRadioButton(Q(TranslateText("X-Ausrichtung")), page);
-    FDeaY = new QRadioButton(Q(TranslateText("Y-Ausrichtung")), page);
+    FDeaX = new QRadioButton(QStr(TranslateText("X-Ausrichtung")), page);
+    FDeaY = new QRadioButton(QStr(TranslateText("Y-Ausrichtung")), page);
     for (QRadioButton* r : {FDeaX, FDeaY}) {
         connect(r, &QRadioButton::toggled, this, [this] {
             if (!FRefreshing) {
@@ -414,7 +412,7 @@ QWidget* TToolboxWindow::BuildDeaPage() {
         v->addWidget(r);
     }
     v->addWidget(AddCheck(page, "Positionierung gerastert", &FCore.State.DeaGridPos, nullptr));
-    v->addWidget(new QLabel(Q(TranslateText("Adapter-Ausführung")), page));
+    v->addWidget(new QLabel(QStr(TranslateText("Adapter-Ausführung")), page));
     v->addWidget(AddCombo(page, TToolboxForm::DeaAdapterCaptions(), Get(FCore.State.DeaType),
                           Set(FCore.State.DeaType), nullptr));
     v->addStretch();
@@ -438,13 +436,13 @@ QWidget* TToolboxWindow::BuildMultiPage() {
     auto* pmf = new QWidget(page);
     FControls[pMF] = pmf;
     auto* h = new QHBoxLayout(pmf);
-    h->addWidget(new QLabel(Q(TranslateText("Kombination")), pmf));
+    h->addWidget(new QLabel(QStr(TranslateText("Kombination")), pmf));
     h->addWidget(AddCombo(pmf, TToolboxForm::MultiCaptions(), Get(FCore.State.MultiType),
                           Set(FCore.State.MultiType), [this] { FCore.PlausiChange(); }));
     v->addWidget(pmf);
     auto* add = new QPushButton(page);
     add->setObjectName("MFHinzufuegen");
-    auto* del = new QPushButton(Q(TranslateText("Löschen")), page);
+    auto* del = new QPushButton(QStr(TranslateText("Löschen")), page);
     del->setObjectName("MFLoeschen");
     connect(add, &QPushButton::clicked, this, [this] { FCore.MFHinzufuegenClick(); });
     connect(del, &QPushButton::clicked, this, [this] { FCore.MFLoeschenClick(); });
@@ -486,13 +484,13 @@ QWidget* TToolboxWindow::BuildFacesPage() {
         FCore.FaceCheckClick(r);
     });
     v->addWidget(FFaces);
-    auto* add = new QPushButton(Q(TranslateText("Hinzufügen")), page);
+    auto* add = new QPushButton(QStr(TranslateText("Hinzufügen")), page);
     FControls[bFacesAdd] = add;
-    auto* del = new QPushButton(Q(TranslateText("Löschen")), page);
+    auto* del = new QPushButton(QStr(TranslateText("Löschen")), page);
     connect(add, &QPushButton::clicked, this, [this] { FCore.bFacesAddClick(); });
     connect(del, &QPushButton::clicked, this, [this] { FCore.bFacesDeleteClick(); });
     auto* color = new QPushButton(page);
-    color->setToolTip(Q(TranslateText("Farbauswahl")));
+    color->setToolTip(QStr(TranslateText("Farbauswahl")));
     FColor = color;
     connect(color, &QPushButton::clicked, this, [this] { FCore.PnColorClick(); });
     for (QWidget* w : {static_cast<QWidget*>(add), static_cast<QWidget*>(del), FColor}) {
@@ -546,10 +544,10 @@ void TToolboxWindow::Refresh() {
     }
     FRefreshing = true;
     const TToolboxState& s = FCore.State;
-    setWindowTitle(Q(s.Caption));
+    setWindowTitle(QStr(s.Caption));
     for (int p = 0; p < PageCount; ++p) {
         FPages->setTabVisible(p, s.TabVisible[static_cast<size_t>(p)]);
-        FPages->setTabText(p, Q(s.TabCaption[static_cast<size_t>(p)]));
+        FPages->setTabText(p, QStr(s.TabCaption[static_cast<size_t>(p)]));
     }
     if (s.Active >= 0) {
         FPages->setCurrentIndex(s.Active);
@@ -572,17 +570,18 @@ void TToolboxWindow::Refresh() {
     }
     const auto& c = s.Common;
     for (size_t i = 0; i < 6; ++i) {
-        if (FDims[i]->text() != Q(c.Dim[i])) {
-            FDims[i]->setText(Q(c.Dim[i]));
+        if (FDims[i]->text() != QStr(c.Dim[i])) {
+            FDims[i]->setText(QStr(c.Dim[i]));
         }
         FDims[i]->setStyleSheet(c.DimRed[i] ? "color: red" : "");
     }
     FProfile->clear();
     for (TProfil p : c.ProfileItems) {
-        FProfile->addItem(Q(TToolboxForm::CaptionOf(TToolboxForm::ProfileCaptions(), p)), int(p));
+        FProfile->addItem(QStr(TToolboxForm::CaptionOf(TToolboxForm::ProfileCaptions(), p)),
+                          int(p));
     }
     FProfile->setCurrentIndex(FProfile->findData(int(c.Profile)));
-    FOptions->setText(Q(c.Options));
+    FOptions->setText(QStr(c.Options));
     static_cast<QToolButton*>(Control(spFrame))->setIcon(QIcon(FrameListImage(c.FrameButtonImage)));
     // the picture of the frame kind, when the images folder has it
     std::string res;
@@ -592,47 +591,47 @@ void TToolboxWindow::Refresh() {
     auto* image = static_cast<QLabel*>(Control(PVImage));
     image->setVisible(!picture.empty() && FileExists(picture));
     if (image->isVisibleTo(this)) {
-        image->setPixmap(QPixmap(Q(picture)));
+        image->setPixmap(QPixmap(QStr(picture)));
     }
     QStringList addOns;
     for (const auto& l : c.AddOns) {
-        addOns << Q(l);
+        addOns << QStr(l);
     }
     if (FAddOns->toPlainText() != addOns.join('\n')) {
         FAddOns->setPlainText(addOns.join('\n'));
     }
-    static_cast<QPushButton*>(Control(bStrutDialog))->setText(Q(s.StrutCaption));
+    static_cast<QPushButton*>(Control(bStrutDialog))->setText(QStr(s.StrutCaption));
     QFont bold = Control(bStrutDialog)->font();
     bold.setBold(s.StrutBold);
     Control(bStrutDialog)->setFont(bold);
-    findChild<QPushButton*>("MFHinzufuegen")->setText(Q(s.MFAddCaption));
+    findChild<QPushButton*>("MFHinzufuegen")->setText(QStr(s.MFAddCaption));
     for (int r = 0; r <= CncRows; ++r) {
         for (int col = 0; col < 6; ++col) {
-            FCnc->setItem(
-                r, col,
-                new QTableWidgetItem(Q(s.CNC[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+            FCnc->setItem(r, col,
+                          new QTableWidgetItem(
+                              QStr(s.CNC[static_cast<size_t>(r)][static_cast<size_t>(col)])));
         }
     }
     for (int r = 0; r < 2; ++r) {
         for (int col = 0; col <= DeaColumns; ++col) {
-            FDea->setItem(
-                r, col,
-                new QTableWidgetItem(Q(s.DEA[static_cast<size_t>(r)][static_cast<size_t>(col)])));
+            FDea->setItem(r, col,
+                          new QTableWidgetItem(
+                              QStr(s.DEA[static_cast<size_t>(r)][static_cast<size_t>(col)])));
         }
     }
     FDeaX->setChecked(s.DeaX);
     FDeaY->setChecked(s.DeaY);
-    FRobotLabel->setText(Q(s.RobotLabel));
-    FRobotMemo->setPlainText(Q(s.RobotMemo));
+    FRobotLabel->setText(QStr(s.RobotLabel));
+    FRobotMemo->setPlainText(QStr(s.RobotMemo));
     // The face entries have no text: the list draws their records.
     const auto fillList = [](QListWidget* List, const std::vector<TListEntry>& Entries, int Sel) {
         List->clear();
         for (const auto& e : Entries) {
-            auto* item = new QListWidgetItem(Q(e.Text), List);
+            auto* item = new QListWidgetItem(QStr(e.Text), List);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(e.Checked ? Qt::Checked : Qt::Unchecked);
             if (const auto* face = dynamic_cast<const TFaceProp*>(e.Object)) {
-                item->setToolTip(Q(face->Hint()));
+                item->setToolTip(QStr(face->Hint()));
             }
         }
         List->setCurrentRow(Sel);
@@ -646,8 +645,8 @@ void TToolboxWindow::Refresh() {
         const auto& n = s.Tree[i];
         auto* item = n.Parent < 0 ? new QTreeWidgetItem(FTree)
                                   : new QTreeWidgetItem(nodes[static_cast<size_t>(n.Parent)]);
-        item->setText(0, Q(n.Text));
-        item->setToolTip(0, Q(n.Hint));
+        item->setText(0, QStr(n.Text));
+        item->setToolTip(0, QStr(n.Hint));
         item->setData(0, Qt::UserRole, static_cast<int>(i));
         nodes.push_back(item);
     }
@@ -657,7 +656,7 @@ void TToolboxWindow::Refresh() {
     }
     FInfo->clear();
     for (const auto& l : s.Info) {
-        FInfo->addItem(Q(l));
+        FInfo->addItem(QStr(l));
     }
     FRefreshing = false;
 }
@@ -670,9 +669,9 @@ bool TToolboxWindow::OpenFile(const std::string& Filter, const std::string& Defa
     if (OnOpenFile) {
         return OnOpenFile(Filter, StartFolder, Chosen);
     }
-    QFileDialog dialog(this, QString(), Q(StartFolder), QtFilter(Filter));
-    dialog.setDefaultSuffix(Q(DefaultExt));
-    dialog.selectFile(Q(FileName));
+    QFileDialog dialog(this, QString(), QStr(StartFolder), QtFilter(Filter));
+    dialog.setDefaultSuffix(QStr(DefaultExt));
+    dialog.selectFile(QStr(FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return false;
     }
@@ -702,7 +701,7 @@ void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pag
     QPrinter printer(QPrinter::HighResolution);
     if (!PdfFile.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(Q(PdfFile));
+        printer.setOutputFileName(QStr(PdfFile));
     }
     QPainter painter(&printer);
     // "MS Sans Serif" comes out as a DejaVu face on this platform
@@ -716,7 +715,7 @@ void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pag
         }
         int y = lineHeight;
         for (const auto& line : Pages[p]) {
-            painter.drawText(0, y, Q(line));
+            painter.drawText(0, y, QStr(line));
             y += lineHeight;
         }
     }

@@ -15,6 +15,7 @@
 #include "QvModelServices.h"
 #include "TestAppFolders.h"
 #include "ViewerScreenSupport.h"
+#include "BuilderScreenSupport.h"
 
 namespace {
 
@@ -57,22 +58,6 @@ std::unique_ptr<TQvElement> Box(const std::string&, const std::string& Bez, cons
         "TQvElement", "L40 B40 H40 " + Params + " Profil=" + TQvProfileHelper::ToString(Profil));
     E->SetName(Bez);
     return E;
-}
-
-// The share of sampled pixels that differ clearly from the row's left end.
-double DrawnShare(const QImage& Image) {
-    int Drawn = 0;
-    for (int Y = 0; Y < Image.height(); Y += 2) {
-        const QColor Back = Image.pixelColor(0, Y);
-        for (int X = 0; X < Image.width(); X += 2) {
-            const QColor C = Image.pixelColor(X, Y);
-            if (std::abs(C.red() - Back.red()) + std::abs(C.green() - Back.green()) +
-                    std::abs(C.blue() - Back.blue()) >
-                60)
-                ++Drawn;
-        }
-    }
-    return Drawn / (Image.width() * Image.height() / 4.0);
 }
 
 TEST(IndividualBuilderScreen, DockedWithALoadedConsoleAndTheGreyedContext) {

@@ -17,7 +17,7 @@ struct ValInputDialog : testing::Test {
         ValInputDimParaStr = "X10 RZ90";
     }
     void TearDown() override {
-        ValInputMaskFrom = mfNone;
+        ValInputMaskFrom = KonsolenValInput::mfNone;
         ValInputDimParaStr.clear();
     }
     TRecordingUiHook Hook;
