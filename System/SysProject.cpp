@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "SysFindFiles.h"
+#include "SysLogger.h"
+#include "SysRegistry.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -22,6 +24,14 @@ bool IsEmptyZipFile(const std::string& fileName) {
     std::string bytes;
     return FileSizeOrMinus(fileName) == 22 && TryLoadFileBytes(fileName, bytes) &&
            bytes.compare(0, 4, EmptyZipArchive.substr(0, 4)) == 0;
+}
+
+// What a project container may expand to: setting "MaxEntryMB" of section "DesignFile".
+int64_t MaxDesignExpansion() {
+    // without a settings store (tools, tests) the default
+    const bool store = RegistryMode() == rkRegistry || RegistryMode() == rkIniFile;
+    const int mb = store ? AppSettings().ReadInteger("DesignFile", "MaxEntryMB", 512) : 512;
+    return static_cast<int64_t>(std::max(mb, 1)) << 20;
 }
 
 int CountFiles(const std::string& dir) {
@@ -74,6 +84,7 @@ bool TSysProjectManager::TItem::Load(const std::string& fileName) {
             break;
         case kZip: {
             TSysZipReader reader;
+            reader.MaxExpandedSize = MaxDesignExpansion();
             for (int attempt = 1;; ++attempt) {
                 try {
                     if (!reader.Open(FFileName)) {
@@ -118,7 +129,10 @@ bool TSysProjectManager::TItem::Load(const std::string& fileName) {
             break;
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        GlobalLogger().Add("TSysProjectManager.TItem.Load", e);
+        ShowErrorFmt("Projektdatei \"%s\" konnte nicht geladen werden:\r%s",
+                     {FFileName, std::string(e.what())});
         return false;
     }
 }

@@ -38,6 +38,12 @@ void WaitBeforeRetry(int attempt) {
     std::this_thread::sleep_for(std::chrono::milliseconds(attempt * FileRetryWaitMs));
 }
 
+// A question whose yes leads to another attempt: "no" is its default button, so that a run
+// without anybody to answer gives up instead of asking for ever.
+bool AskToGoOn(const std::string& text) {
+    return UiHook().ShowMessage(text, "", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 // The next "Name.k" that no file uses.
 std::string AlternativeName(const std::string& name) {
     for (int k = 1;; ++k) {
@@ -587,8 +593,7 @@ void LoadFromFileRetry(TStringList& list, const std::string& name, TTextEncoding
                 WaitBeforeRetry(attempt);
                 continue;
             }
-            if (!UiHook().AskYesNo(
-                    std::string(e.what()) + "\r" + TranslateText("Wiederholen") + " ?", "")) {
+            if (!AskToGoOn(std::string(e.what()) + "\r" + TranslateText("Wiederholen") + " ?")) {
                 throw;
             }
         }
@@ -642,15 +647,12 @@ std::string SaveToFileRetry(const TStringList& list, const std::string& name,
             }
             bool alternativeUsed = target != name;
             if (!alternativeUsed &&
-                UiHook().AskYesNo(std::string(e.what()) + "\r" + TranslateText("Wiederholen ?"),
-                                  "")) {
+                AskToGoOn(std::string(e.what()) + "\r" + TranslateText("Wiederholen ?"))) {
                 return true;
             }
             std::string alt = AlternativeName(name);
-            if (!UiHook().AskYesNo(
-                    TranslateFormat(
-                        "Soll eine Sicherungskopie unter dem Namen %s angelegt werden ?", {alt}),
-                    "")) {
+            if (!AskToGoOn(TranslateFormat(
+                    "Soll eine Sicherungskopie unter dem Namen %s angelegt werden ?", {alt}))) {
                 return false;
             }
             target = alt;

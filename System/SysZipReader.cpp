@@ -2,6 +2,7 @@
 // Failed operations are results with an error text "%s: %s", not exceptions.
 #include "SysZipReader.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
@@ -135,6 +136,29 @@ int64_t TSysZipReader::FindEntry(const std::string& name) const {
     return -1;
 }
 
+void TSysZipReader::CheckExpandedSize(int64_t index, int64_t& total) const {
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(FZip, static_cast<zip_uint64_t>(index), 0, &st) != 0) {
+        throw eSysZipReader(zip_strerror(FZip));
+    }
+    const std::string name = st.name ? st.name : "?";
+    if (!(st.valid & ZIP_STAT_SIZE)) {
+        return;
+    }
+    const auto size = static_cast<double>(st.size);
+    const bool tooLarge = size > static_cast<double>(MaxExpandedSize - total);
+    // packed data that expands by more than deflate ever gives is no design's
+    const bool bomb =
+        (st.valid & ZIP_STAT_COMP_SIZE) && st.size > (1u << 20) &&
+        size > MaxRatio * static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1));
+    if (tooLarge || bomb) {
+        throw eSysZipReader(
+            SafeFormat("%s: Datei zu groß (%s Bytes)", {name, std::to_string(st.size)}));
+    }
+    total += static_cast<int64_t>(st.size);
+}
+
 std::string TSysZipReader::ReadEntry(int64_t index) const {
     auto i = static_cast<zip_uint64_t>(index);
     zip_stat_t st;
@@ -161,6 +185,11 @@ std::string TSysZipReader::ReadEntry(int64_t index) const {
             break;
         }
         data.append(buf, static_cast<size_t>(n));
+        // a header that understates the size gains nothing
+        if (static_cast<int64_t>(data.size()) > MaxExpandedSize) {
+            zip_fclose(f);
+            throw eSysZipReader(name + std::string(": Datei zu groß"));
+        }
     }
     zip_fclose(f);
     return data;
@@ -170,6 +199,7 @@ void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
     CheckOpen();
     zip_int64_t n = zip_get_num_entries(FZip, 0);
     std::vector<std::string> names(static_cast<size_t>(n));
+    int64_t expanded = 0;
     // Every name is checked before anything is written, so a crafted archive leaves nothing.
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* stored = zip_get_name(FZip, static_cast<zip_uint64_t>(i), 0);
@@ -179,6 +209,7 @@ void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
             throw eSysZipReader("unsafe entry (" + std::string(stored ? stored : "?") + ")");
         }
         names[static_cast<size_t>(i)] = name;
+        CheckExpandedSize(i, expanded);
     }
     ForceFolders(rootDir);
     for (zip_int64_t i = 0; i < n; ++i) {

@@ -63,8 +63,13 @@ public:
     bool Open(const std::string& fileName);
     void Close();
     // Extracts every entry below RootDir. Nothing is extracted when an entry would leave the
-    // folder (see TrySafeZipEntryName) or is a link: eSysZipReader is raised instead.
+    // folder (see TrySafeZipEntryName), is a link, or expands beyond the limits below:
+    // eSysZipReader is raised instead.
     void ExtractAllFiles(const std::string& rootDir);
+    // What an entry, and all of them together, may expand to; an entry of more than a MiB
+    // may expand to at most MaxRatio times its packed size.
+    int64_t MaxExpandedSize = int64_t(512) << 20;
+    static constexpr double MaxRatio = 1000;
     bool ExtractDateTime(const std::string& sourceFn, TDateTime& res);
     bool ExtractToFile(const std::string& sourceFn, const std::string& destFn);
     bool ExtractToStream(const std::string& sourceFn, TStream& dest);
@@ -80,6 +85,8 @@ private:
     int64_t FindEntry(const std::string& name) const;
     void CheckOpen() const;
     std::string ReadEntry(int64_t index) const;
+    // Raises for an entry that would expand beyond the limits.
+    void CheckExpandedSize(int64_t index, int64_t& total) const;
     TStringList* CreateList(bool files, bool dirs) const;
     void SetError(const std::exception& e);
 

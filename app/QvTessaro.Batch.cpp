@@ -7,6 +7,7 @@
 
 #include "DrawKernelDummy.h"
 #include "FBuilderLog.h"
+#include "FFaceData.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
@@ -19,9 +20,12 @@ int RunBatchBuild(const std::vector<std::string>& Params,
                   GestalterBatch::TBatchUiHook& Hook) {
     using namespace GestalterBatch;
     TQvBuilderMF host;
+    // the workpiece faces, loaded by the builder as in the window; they outlive it
+    TFaceDataForm faces;
     TQBMF qb(
         std::make_unique<TDrawKernelDummy>("QB", nullptr, nullptr, nullptr), [] { return 0u; },
         JobScheduler(), std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));
+    qb.FaceDataForm = &faces;
     host.SetBuilder(mfQBMain, &qb);
     TGestalterView view;
     TBatchDialogs dialogs;
@@ -36,6 +40,7 @@ int RunBatchBuild(const std::vector<std::string>& Params,
         main.StartChecks();
         TGestalterBatch batch(main, host, dialogs, info);
         batch.Hook = &Hook;
+        batch.Faces = &faces;
         code = batch.Run(Options);
         main.BeforeDestruction();
     }

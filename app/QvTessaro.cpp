@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
     const bool batch = GestalterBatch::IsBatch(options);
     GestalterBatch::TBatchOptions batchOptions;
     if (std::string error;
-        batch && !GestalterBatch::ReadBatchOptions(options, batchOptions, error)) {
+        batch && !GestalterBatch::ReadBatchOptions(params, batchOptions, error)) {
         std::cerr << error << "\n";
         return 1;
     }

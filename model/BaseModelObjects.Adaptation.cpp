@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "BaseModelObjects.Read.h"
 #include "BaseModelObjects.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -17,6 +18,8 @@
 
 using TAdaptation = TBaseModel::TAdaptation;
 using TAdaptationList = TBaseModel::TAdaptationList;
+using BaseModelObjects::ReadCheckedList;
+using BaseModelObjects::ReadCheckedText;
 
 QV_RTTI_NESTED_CLASS(BaseModelObjects, TBaseModel::TAdaptation, "TBaseModel.TAdaptation") {}
 QV_RTTI_NESTED_CLASS(BaseModelObjects, TBaseModel::TAdaptationList, "TBaseModel.TAdaptationList") {}
@@ -107,7 +110,7 @@ void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bo
     Anlage = Ini.ReadEnum(Section, "Anlage", anUndefined);
     // A template keeps the position and direction already entered.
     if (ReadAllKeys || Bez.empty()) {
-        Bez = Ini.ReadString(Section, "Bemerkung");
+        Bez = ReadCheckedText(Ini, Section, "Bemerkung");
     }
     if (ReadAllKeys || Dir == dirUndefined) {
         Dir = Ini.ReadEnum(Section, "Richtung", dirUndefined);
@@ -116,15 +119,16 @@ void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bo
          {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V}, {"W", &W}}) {
         if (ReadAllKeys || field->empty()) {
             *field = Ini.ReadString(Section, key);
+            BaseModelObjects::CheckMeasure(Section, key, *field);
         }
     }
 }
 
 void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     const std::string& s = Section;
-    DimAn = Ini.ReadString(s, "DimAn");
+    DimAn = ReadCheckedText(Ini, s, "DimAn");
     Spanner = Ini.ReadEnum(s, "Spanner", AdaptationObjects::clUndefined);
-    DimSp = Ini.ReadString(s, "DimSp");
+    DimSp = ReadCheckedText(Ini, s, "DimSp");
     KPF1 = StrToProfil(Ini.ReadString(s, "QRProfil1"), pfUndefined);
     KPF2 = StrToProfil(Ini.ReadString(s, "QRProfil2"), pfUndefined);
     KPF3 = StrToProfil(Ini.ReadString(s, "QRProfil3"), pfUndefined);
@@ -138,9 +142,9 @@ void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     OnlyAda = Ini.ReadBool(s, "OnlyAda");
     ForceOrthoBallPt = Ini.ReadBoolDef(s, "ForceOrthoBallPt", true);
     ParentAda = Ini.ReadInteger(s, "ParentAda/Group");
-    Offset = Ini.ReadString(s, "Offset");
-    std::string options = Ini.ReadString(s, "TraSeq");
-    SetOptions(options.empty() ? Ini.ReadString(s, "Options") : options);
+    Offset = ReadCheckedText(Ini, s, "Offset");
+    std::string options = ReadCheckedText(Ini, s, "TraSeq");
+    SetOptions(options.empty() ? ReadCheckedText(Ini, s, "Options") : options);
     VerstellXY = Ini.ReadEnum(s, "VerstXY", TEnum<TVerstellXY>::First());
     Abstecker = Ini.ReadEnum(s, "Abstecker", TEnum<TAbstecker>::First());
     VerstellZ = Ini.ReadEnum(s, "VerstZ", TEnum<TVerstellZ>::First());
@@ -149,15 +153,14 @@ void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     KPX = Ini.ReadInteger(s, "KPX");
     KPY = Ini.ReadInteger(s, "KPY");
     KPZ = Ini.ReadInteger(s, "KPZ");
-    QFParams = Ini.EntryExists(s, "KQOptions") ? Ini.ReadString(s, "KQOptions")
-                                               : Ini.ReadString(s, "QFParams");
+    QFParams = ReadCheckedText(Ini, s, Ini.EntryExists(s, "KQOptions") ? "KQOptions" : "QFParams");
     CrankLen = Ini.ReadInteger(s, "CrankLen");
     CrankAng = Ini.ReadInteger(s, "CrankAng");
     StirnAdapterTyp = Ini.ReadEnum(s, "StirnAdapterIdx", staCenter);
     StirnAdapterAng = Ini.ReadInteger(s, "StirnAdapterAng");
     RotSpanner = Ini.ReadInteger(s, "RotSp");
-    VerstellZParams = Ini.ReadString(s, "VerstellZParams");
-    DrehSchwenkParams = Ini.ReadString(s, "DrehSchwenkParams");
+    VerstellZParams = ReadCheckedText(Ini, s, "VerstellZParams");
+    DrehSchwenkParams = ReadCheckedText(Ini, s, "DrehSchwenkParams");
     RotAnlage = Ini.ReadInteger(s, "RotAnlage");
     RotVerstellXY = Ini.ReadInteger(s, "RotVerstell");
     RotDrombel = Ini.ReadInteger(s, "RotDrombel");
@@ -169,9 +172,9 @@ void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
         SpConn = cnStnd;
     }
     FDirCorrMode = Ini.ReadEnum(s, "DirCorrMode", dcRefDir);
-    FixBuild.SetAsString(Ini.ReadString(s, "Fix"));
-    Ini.ReadStringList(s, "StndKons", StndSL);
-    Ini.ReadStringList(s, "ReroVazo", IndiSL);
+    FixBuild.SetAsString(ReadCheckedText(Ini, s, "Fix"));
+    ReadCheckedList(Ini, s, "StndKons", StndSL);
+    ReadCheckedList(Ini, s, "ReroVazo", IndiSL);
 }
 
 void TAdaptation::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section, bool ReadAllKeys) {

@@ -2,7 +2,12 @@
 // data files, the model list and the current design.
 #include "BaseModelObjects.h"
 
+#include <charconv>
+#include <cmath>
+
+#include "BaseModelObjects.Read.h"
 #include "SysIniFile.h"
+#include "SysRegistry.h"
 #include "SysLogger.h"
 #include "SysRtti.h"
 #include "SysUiHook.h"
@@ -87,6 +92,91 @@ const TDirSeq DirSeqs[] = {
     {frdZ, "", "RX90"},
 };
 } // namespace
+
+// ---- checked reads ----
+
+namespace {
+std::size_t GMaxTextLength = 64 * 1024;
+
+[[noreturn]] void Refuse(const std::string& Section, const std::string& Key,
+                         const std::string& Value, const char* Why) {
+    // a text too long to show whole is named by its length
+    const std::string shown =
+        Value.size() > 40 ? Value.substr(0, 40) + "… (" + std::to_string(Value.size()) + " Bytes)"
+                          : Value;
+    throw TBaseModel::eUnreadable(SafeFormat("[%s] %s=%s: %s", {Section, Key, shown, Why}));
+}
+
+void CheckLength(const std::string& Section, const std::string& Key, const std::string& Value) {
+    if (Value.size() > GMaxTextLength) {
+        Refuse(Section, Key, Value, "text too long");
+    }
+}
+
+// Lines Key + "0", Key + "1", ... as many as the count promises, each one there.
+void ReadCountedLines(TSysIniFile& Ini, const std::string& Section, const std::string& CountKey,
+                      const std::string& Prefix, TStringList& List) {
+    List.Clear();
+    const std::string count = Ini.ReadString(Section, CountKey);
+    if (count.empty()) {
+        return;
+    }
+    int n;
+    if (!TryStrToInt(count, n) || n < 0) {
+        Refuse(Section, CountKey, count, "no count");
+    }
+    for (int i = 0; i < n; ++i) {
+        const std::string key = Prefix + IntToStr(i);
+        if (!Ini.EntryExists(Section, key)) {
+            Refuse(Section, CountKey, count, "more than the file holds");
+        }
+        List.Add(Ini.ReadString(Section, key));
+        CheckLength(Section, key, List[i]);
+    }
+}
+} // namespace
+
+void BaseModelObjects::ReadCheckedList(TSysIniFile& Ini, const std::string& Section,
+                                       const std::string& Entry, TStringList& List) {
+    ReadCountedLines(Ini, Section, Entry, Entry, List);
+}
+
+void BaseModelObjects::ReadCheckedSectionList(TSysIniFile& Ini, const std::string& Section,
+                                              TStringList& List) {
+    ReadCountedLines(Ini, Section, "N", "", List);
+}
+
+std::string BaseModelObjects::ReadCheckedText(TSysIniFile& Ini, const std::string& Section,
+                                              const std::string& Key) {
+    std::string text = Ini.ReadString(Section, Key);
+    CheckLength(Section, Key, text);
+    return text;
+}
+
+void BaseModelObjects::CheckMeasure(const std::string& Section, const std::string& Key,
+                                    const std::string& Value) {
+    // the grid's form: "." as decimal separator, "," ignored
+    const std::string text = StringReplace(Trim(Value), ",", "");
+    double v = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
+    if (ec == std::errc::result_out_of_range ||
+        (ec == std::errc() && ptr == end && !(std::fabs(v) <= MaxMeasure))) {
+        Refuse(Section, Key, Value, "no measure within 100000 mm");
+    }
+}
+
+void BaseModelObjects::CheckMeasure(TSysIniFile& Ini, const std::string& Section,
+                                    const std::string& Key) {
+    CheckMeasure(Section, Key, Ini.ReadString(Section, Key));
+}
+
+void BaseModelObjects::ReadMaxTextLength() {
+    // without a settings store (tools, tests) the default
+    const bool store = RegistryMode() == rkRegistry || RegistryMode() == rkIniFile;
+    const int kb = store ? AppSettings().ReadInteger("DesignFile", "MaxTextKB", 64) : 64;
+    GMaxTextLength = static_cast<std::size_t>(std::max(kb, 1)) * 1024;
+}
 
 // ---- helpers of the enumerations ----
 
@@ -231,10 +321,20 @@ int TBaseModel::FrameRectangleOption() const {
 
 void TBaseModel::Initialize(TSysProjectManager::TItem* Item) {
     QV_ASSERT(Item != nullptr);
+    // An empty document is a new design only where it stands as one: a new project, or an
+    // archive with its design file. Other files that give none (empty, text, other bytes, an
+    // archive without it) are no design.
+    const bool asDesign =
+        Item->Kind() == TSysProjectManager::kNew ||
+        (Item->Kind() == TSysProjectManager::kZip && FileExists(Item->WorkName()));
     TSysIniFile ini(Item->WorkName(), TSysIniFile::iReadWrite);
     FProjectItem = Item;
     FProjectDir = Item->FileDir();
     QvModel = nullptr;
+    if (ini.Empty() && !asDesign) {
+        ShowError(TranslateText(UnreadableText) + "\r" + Item->FileName());
+        throw eMinor(SafeFormat("%s: no design", {Item->FileName()}));
+    }
     if (!ReadAll(ini)) {
         throw eMinor(SafeFormat("ReadAll (%s) failed", {Item->WorkName()}));
     }
@@ -281,6 +381,7 @@ bool TBaseModel::ReadAll(TSysIniFile& Ini) {
         return true;
     }
     ReadVersionInfo(Ini, FVersionStr, FRevisionId);
+    BaseModelObjects::ReadMaxTextLength();
     if (!CheckVersion(Ini.FileName())) {
         return false;
     }
@@ -288,7 +389,8 @@ bool TBaseModel::ReadAll(TSysIniFile& Ini) {
         ReadDesign(Ini);
     } catch (const eUnreadable& e) {
         GlobalLogger().Add(e);
-        ShowError(TranslateText(UnreadableText));
+        // the value that refused the design, so that it can be mended
+        ShowError(TranslateText(UnreadableText) + "\r" + e.what());
         return false;
     }
     GlobalLogger().Info("%s.%s.end: FileName=%s", {ClassName(), "ReadAll", Ini.FileName()});
@@ -302,8 +404,8 @@ void TBaseModel::ReadDesign(TSysIniFile& Ini) {
     ReadDea(Ini);
     ReadCNC(Ini);
     Measure.ReadFromIniFile(Ini, FrameSection, 0);
-    Ini.ReadStringList("Dazizadov", IndibaseSL);
-    Ini.ReadStringList("Mehrfach", MultiFrSL);
+    BaseModelObjects::ReadCheckedSectionList(Ini, "Dazizadov", IndibaseSL);
+    BaseModelObjects::ReadCheckedSectionList(Ini, "Mehrfach", MultiFrSL);
     if (FRevisionId > LastRPSRevision) {
         FAdaptations->ReadFromIniFile(Ini, this);
     } else {
@@ -385,6 +487,9 @@ void TBaseModel::ReadFrame(TSysIniFile& Ini) {
     KolbrinConnType = Ini.ReadEnum(s, "KolbrinVBMode", kbvbPlatte);
     Rungs = Ini.ReadEnum(s, "SprMode", spNone);
     MultiFrType = Ini.ReadEnum(s, "MFMode", mfGestuft);
+    for (const char* key : {"L", "B", "H", "X", "Y", "Z", "XMin", "YMin", "ZMin"}) {
+        BaseModelObjects::CheckMeasure(Ini, s, key);
+    }
     Len = Ini.ReadIntegerDef(s, "L", Len);
     Wid = Ini.ReadIntegerDef(s, "B", Wid);
     Hei = Ini.ReadIntegerDef(s, "H", Hei);
@@ -403,10 +508,10 @@ void TBaseModel::ReadFrame(TSysIniFile& Ini) {
     TrplOnlyVert = Ini.ReadBoolDef(s, "ZDreifach", TrplOnlyVert);
     FeetToRungs = Ini.ReadBoolDef(s, "SprossenFuesse", FeetToRungs);
     DblFrame = Ini.ReadBoolDef(s, "Doppel", DblFrame);
-    Options = Ini.ReadString(s, "Options");
+    Options = BaseModelObjects::ReadCheckedText(Ini, s, "Options");
     Black = Ini.ReadBoolDef(s, "Schwarz", true);
-    ExtRahmenName = Ini.ReadString("EXT", "ExtRahmen");
-    Ini.ReadStringList(s, "AddOns", AddOnList);
+    ExtRahmenName = BaseModelObjects::ReadCheckedText(Ini, "EXT", "ExtRahmen");
+    BaseModelObjects::ReadCheckedList(Ini, s, "AddOns", AddOnList);
 }
 
 void TBaseModel::WriteFrame(TSysIniFile& Ini) const {
@@ -452,7 +557,7 @@ void TBaseModel::WriteFrame(TSysIniFile& Ini) const {
 
 void TBaseModel::ReadFaces(TSysIniFile& Ini) {
     TStringList lines;
-    Ini.ReadStringList("Faces", lines);
+    BaseModelObjects::ReadCheckedSectionList(Ini, "Faces", lines);
     FacePropList.LoadFromStrings(lines, FProjectItem ? FProjectItem->FileDir() : std::string());
 }
 
@@ -623,8 +728,13 @@ bool TBaseModelList::TryLoad(const std::string& ProjectFileName, TBaseModel*& Re
                 SafeFormat("TProjectManager.Instance.Load (%s)", {ProjectFileName}));
         }
         model->Initialize(item);
+    } catch (const TBaseModel::eMinor& e) {
+        // the step that refused the file showed why
+        GlobalLogger().Add("TBaseModelList.TryLoad", e);
+        return false;
     } catch (const std::exception& e) {
         GlobalLogger().Add("TBaseModelList.TryLoad", e);
+        ShowError(TranslateText(UnreadableText) + "\r" + e.what());
         return false;
     }
     Res = model.get();

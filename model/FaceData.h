@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,4 +97,7 @@ private:
     bool FOwnsObjects;
     std::vector<TFaceData*> FItems;
     TMatrix FTM = IdentityMatrix;
+    // The files that failed to load, with their state then: while that stays, asking again
+    // fails without another message.
+    std::map<std::string, std::string> FFailed;
 };

@@ -252,6 +252,23 @@ TEST_F(FileRetryTest, LoadRetriesOnlyExistingFiles) {
     EXPECT_EQ(sl.Count(), 2);
 }
 
+// Nobody answers (each question takes its default button): the retry questions end with no
+// instead of asking for ever, and the caller hears that nothing was read or saved.
+TEST_F(FileRetryTest, UnansweredRetryQuestionsGiveUp) {
+    TStringList sl;
+    sl.SetText("new");
+    WriteTextFile(Tmp / "file", "");
+    EXPECT_EQ(SaveToFileRetry(sl, Tmp / "file/list.txt"), "");
+    ASSERT_EQ(Hook.Shown.size(), 2u) << "retry? no; save as a copy? no";
+    EXPECT_NE(Hook.Shown[0].Text.find("Wiederholen ?"), std::string::npos);
+    EXPECT_EQ(DefaultButtonOf(Hook.Shown[1].Flags), IDNO);
+    const std::string name = Tmp / "l.txt";
+    WriteTextFile(name, "a\n");
+    TLockHolder lock({name});
+    EXPECT_THROW(LoadFromFileRetry(sl, name), EFOpenError);
+    EXPECT_EQ(Hook.Shown.size(), 3u);
+}
+
 TEST(SysWinFiles, SortAndRemoveDuplicatesKeepsFirstWithItsObject) {
     TStringList sl;
     sl.SetText("b\na\nb\nc\na");

@@ -76,6 +76,46 @@ TEST(TSysZip, CraftedArchiveExtractsNothingOutsideItsFolder) {
     EXPECT_FALSE(FileExists(tmp / "work/evil2"));
 }
 
+TEST(TSysZip, EntriesThatExpandBeyondTheLimitAreRefusedBeforeExpanding) {
+    TTempFolder tmp;
+    struct Case {
+        const char* Why;
+        std::vector<TCraftedEntry> Entries;
+    };
+    const Case Cases[] = {
+        {"one entry too large", {{"good.txt", "ok"}, {"big.stp", std::string(1001, 'x')}}},
+        {"together too large",
+         {{"a.stp", std::string(600, 'x')}, {"b.stp", std::string(600, 'y')}}},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        const std::string root = tmp / c.Why;
+        WriteCraftedZip(tmp / "big.zip", c.Entries);
+        TSysZipReader reader;
+        reader.MaxExpandedSize = 1000;
+        ASSERT_TRUE(reader.Open(tmp / "big.zip")) << reader.LastError();
+        try {
+            reader.ExtractAllFiles(root);
+            ADD_FAILURE() << "extracted";
+        } catch (const eSysZipReader& e) {
+            EXPECT_NE(std::string(e.what()).find("Datei zu groß"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(FolderExists(root)) << "nothing written";
+    }
+    WriteCraftedZip(tmp / "big.zip", Cases[0].Entries);
+    TSysZipReader single;
+    single.MaxExpandedSize = 1000;
+    ASSERT_TRUE(single.Open(tmp / "big.zip"));
+    EXPECT_FALSE(single.ExtractToFile("big.stp", tmp / "one.stp")) << "a single entry too";
+    EXPECT_NE(single.LastError().find("Datei zu groß"), std::string::npos) << single.LastError();
+    WriteCraftedZip(tmp / "fits.zip", {{"a.stp", std::string(1000, 'x')}});
+    TSysZipReader reader;
+    reader.MaxExpandedSize = 1000;
+    ASSERT_TRUE(reader.Open(tmp / "fits.zip"));
+    reader.ExtractAllFiles(tmp / "fits");
+    EXPECT_EQ(ReadTextFile(tmp / "fits/a.stp").size(), 1000u) << "the limit itself is allowed";
+}
+
 TEST(TSysZip, PackAndReadBackAFolder) {
     TTempFolder tmp;
     WriteTextFile(tmp / "w/qvx-main.ini", "[a]\r\n\tk=1\r\n");

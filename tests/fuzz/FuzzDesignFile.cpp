@@ -1,7 +1,8 @@
-// Fuzz harness of the design file: the bytes become "qvx-main.ini" of a fresh work folder (a
-// line "[[FaceCut]]" splits off the rest as "Ada-01/FaceCut.ini"). A design that reads is
-// written into a second folder, read and written once more into a third: the two written
-// folders must hold the same bytes, and no file may appear outside the three folders.
+// Fuzz harness of the design file, loaded whole as the program opens it: the bytes become a
+// ".qvx" file (an archive, or the older plain ini form) that the model list loads through the
+// project manager. A design that loads is saved as a second archive, loaded and saved once more
+// as a third: the two saved work folders must hold the same bytes, and no file may appear
+// outside the project manager's folder and the scratch files.
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,13 +14,13 @@
 #include "ModelModules.h"
 #include "ModelTypesModules.h"
 #include "OpenGLModules.h"
-#include "SysIniFile.h"
+#include "SysProject.h"
 #include "SysUiHook.h"
+#include "SysWinDirs.h"
+#include "SysZipWriter.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-const std::string_view Marker = "\n[[FaceCut]]\n";
 
 std::string Bytes(const fs::path& File) {
     std::ifstream in(File, std::ios::binary);
@@ -36,17 +37,17 @@ std::map<std::string, std::string> Files(const fs::path& Folder) {
     return files;
 }
 
-std::set<fs::path> Entries(const fs::path& Folder) {
+// Everything below the private folder except the project manager's work folders.
+std::set<fs::path> Entries(const fs::path& Folder, const fs::path& Root) {
     std::set<fs::path> names;
-    for (const auto& e : fs::recursive_directory_iterator(Folder)) {
-        names.insert(e.path());
+    for (auto it = fs::recursive_directory_iterator(Folder); it != fs::end(it); ++it) {
+        if (it->path() == Root) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        names.insert(it->path());
     }
     return names;
-}
-
-bool ReadDesign(TBaseModel& Model, const fs::path& Folder) {
-    TSysIniFile ini((Folder / "qvx-main.ini").string(), TSysIniFile::iReadOnly);
-    return Model.ReadAll(ini);
 }
 
 void Start() {
@@ -56,46 +57,50 @@ void Start() {
         InitializeOpenGLModules();
         InitializeModelTypesModules();
         InitializeModelModules();
+        TSysWinDirs::Init("Halvor", "Qv-Tessaro-Fuzz", "", 0);
+        CreateProjectManager("qvx-main.ini");
         started = true;
     }
+}
+
+// Saves the loaded design into the archive File and loads that; nullptr when it does not load.
+TBaseModel* SaveAndLoad(TBaseModel& Model, const fs::path& File) {
+    Model.WriteAllToFile(Model.ProjectItem()->WorkName());
+    TSysZipWriter::SaveToFile(File.string(), Model.ProjectItem()->WorkDir());
+    TBaseModel* again = nullptr;
+    return BaseModelList().TryLoad(File.string(), again) ? again : nullptr;
 }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Start();
+    BaseModelList().Clear();
+    GlobalProjectManager()->Clear();
     const fs::path scratch = FuzzScratchFolder();
-    const fs::path w1 = scratch / "w1", w2 = scratch / "w2", w3 = scratch / "w3";
-    for (const auto& w : {w1, w2, w3}) {
-        fs::remove_all(w);
-        fs::create_directories(w);
-    }
-    std::string_view bytes = FuzzBytes(data, size);
-    size_t cut = bytes.find(Marker);
-    FuzzWriteScratch("w1/qvx-main.ini", bytes.substr(0, cut));
-    if (cut != std::string_view::npos) {
-        FuzzWriteScratch("w1/Ada-01/FaceCut.ini", bytes.substr(cut + Marker.size()));
-    }
-    const std::set<fs::path> before = Entries(scratch);
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    const fs::path design = FuzzWriteScratch("design.qvx", FuzzBytes(data, size));
+    const fs::path root = GlobalProjectManager()->RootDir();
+    const fs::path home = fs::path(scratch).parent_path();
+    const std::set<fs::path> before = Entries(home, root);
     TRecordingUiHook hook;
     TUiHookScope scope(hook);
     FuzzRun([&] {
-        TBaseModel first;
-        if (!ReadDesign(first, w1)) {
+        TBaseModel* first = nullptr;
+        if (!BaseModelList().TryLoad(design.string(), first)) {
             return;
         }
-        first.WriteAllToFile((w2 / "qvx-main.ini").string());
-        TBaseModel second;
-        if (!ReadDesign(second, w2)) {
-            FuzzFail("design file", Exception("a written design does not read back"));
+        TBaseModel* second = SaveAndLoad(*first, scratch / "saved1.qvx");
+        if (!second) {
+            FuzzFail("design file", Exception("a saved design does not load again"));
         }
-        second.WriteAllToFile((w3 / "qvx-main.ini").string());
-        if (Files(w2) != Files(w3)) {
+        second->WriteAllToFile(second->ProjectItem()->WorkName());
+        if (Files(first->ProjectItem()->WorkDir()) != Files(second->ProjectItem()->WorkDir())) {
             FuzzFail("design file", Exception("the second save differs from the first"));
         }
     });
-    for (const auto& p : Entries(scratch)) {
-        if (!before.count(p) && p.string().rfind(w2.string(), 0) != 0 &&
-            p.string().rfind(w3.string(), 0) != 0) {
+    for (const auto& p : Entries(home, root)) {
+        if (!before.count(p) && p.parent_path() != scratch) {
             FuzzFail("design file",
                      Exception("a file was written outside the folders: " + p.string()));
         }

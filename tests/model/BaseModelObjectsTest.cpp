@@ -248,7 +248,7 @@ TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
         SCOPED_TRACE(text);
         Hook.Shown.clear();
         EXPECT_EQ(Read(text), nullptr);
-        EXPECT_EQ(ShownText(), Unreadable);
+        EXPECT_EQ(ShownText().rfind(Unreadable + "\r", 0), 0u) << ShownText();
     }
     Hook.Shown.clear();
     TBaseModel* m = Read("[Ada]\nSequence=1-1000000\n[Ada-02]\nId=2\n");
@@ -256,6 +256,82 @@ TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
     EXPECT_EQ(m->Adaptations().Count(), 1) << "numbers without a section give no adaptation";
     TBaseModel* legacy = Load(IniText(Version("1.0.0.9000") + "[RPS]\nN=99999999\n"));
     EXPECT_EQ(legacy, nullptr);
+}
+
+// Counts, measures and texts that would change the design without a word refuse it, with one
+// message naming section, key and value.
+TEST_F(TBaseModelRead, ValuesThatWouldChangeTheDesignRefuseIt) {
+    const std::string Ada = "[Ada]\nN=1\n[Ada-01]\nId=1\n";
+    struct Case {
+        const char* Why;
+        std::string Lines;
+        std::string Named;
+    };
+    const Case Cases[] = {
+        {"a length beyond double", "[Rahmen]\nL=1e400\n", "[Rahmen] L=1e400"},
+        {"a height beyond the limit", "[Rahmen]\nH=99999999999\n", "[Rahmen] H=99999999999"},
+        {"a position that is no number", "[Rahmen]\nX=nan\n", "[Rahmen] X=nan"},
+        {"an adaptation's position", Ada + "Z=-inf\n", "[Ada-01] Z=-inf"},
+        {"an adaptation's direction", Ada + "U=1e400\n", "[Ada-01] U=1e400"},
+        {"a negative count drops nothing", Ada + "StndKons=-5\nStndKons0=a\n",
+         "[Ada-01] StndKons=-5"},
+        {"a count beyond the section", Ada + "StndKons=100000000\nStndKons0=a\n",
+         "[Ada-01] StndKons=100000000"},
+        {"a count beyond its lines", Ada + "StndKons=3\nStndKons0=a\nStndKons1=b\nX=1\n",
+         "[Ada-01] StndKons=3"},
+        {"a count that is no number", "[Faces]\nN=zwei\n", "[Faces] N=zwei"},
+        {"a remark too long", Ada + "Bemerkung=" + std::string(64 * 1024 + 1, 'r') + "\n",
+         "[Ada-01] Bemerkung=rrrr"},
+        {"a list line too long", "[Mehrfach]\nN=1\n0=" + std::string(70000, 'm') + "\n",
+         "[Mehrfach] 0=mmmm"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Hook.Shown.clear();
+        EXPECT_EQ(Read(c.Lines), nullptr);
+        ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+        EXPECT_NE(Hook.Shown[0].Text.find(c.Named), std::string::npos) << Hook.Shown[0].Text;
+    }
+    Hook.Shown.clear();
+    TBaseModel* m = Read("[Rahmen]\nL=600\nX=-99999.5\nY=abc\n" + Ada +
+                         "X=100000\nY=1,250.5\nBemerkung=" + std::string(64 * 1024, 'r') +
+                         "\nStndKons=2\nStndKons0=a\nStndKons1=\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_EQ(m->Len, 600);
+    EXPECT_EQ(m->XPos, -99999.5);
+    EXPECT_EQ(m->YPos, 0) << "a text that is no number keeps the reader's default";
+    ASSERT_EQ(m->Adaptations().Count(), 1);
+    EXPECT_EQ(m->Adaptations().Items(0).StndSL.Count(), 2) << "an empty line is a line";
+}
+
+// A file that holds no design is refused, naming the file; only a new project starts empty.
+TEST_F(TBaseModelTest, AFileThatIsNoDesignIsRefused) {
+    const std::string Unreadable = "Datei konnte nicht gelesen werden oder ist fehlerhaft!";
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+    };
+    const Case Cases[] = {
+        {"leer.qvx", ""},
+        {"text.qvx", "Dies ist kein Entwurf.\n"},
+        {"zufall.qvx", std::string("\x8f\x01\xfe\x00\x13PK\x03\x04\xff", 12)},
+        {"fremd.step", "ISO-10303-21;\n"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Name);
+        Hook.Shown.clear();
+        const std::string file = Tmp / c.Name;
+        WriteTextFile(file, c.Bytes);
+        TBaseModel* m = nullptr;
+        EXPECT_FALSE(BaseModelList().TryLoad(file, m));
+        ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+        EXPECT_EQ(Hook.Shown[0].Text, Unreadable + "\r" + file);
+    }
+    Hook.Shown.clear();
+    EXPECT_EQ(LoadFiles({{"Ada-01/FaceCut.ini", "[a]\r\n"}}), nullptr) << "an archive without one";
+    EXPECT_NE(ShownText().find(Unreadable), std::string::npos);
+    TBaseModel* m = nullptr;
+    EXPECT_TRUE(BaseModelList().TryLoad(Tmp / "Neu.qvx", m)) << "a file not there is a new one";
 }
 
 TEST_F(TBaseModelRead, ForeignSectionsSurvive) {

@@ -78,6 +78,21 @@ testing::AssertionResult Marked(const std::vector<TQvElement*>& List, const std:
 }
 } // namespace
 
+// A face file that failed is named once: asked again unchanged it fails without another box,
+// and once it is there it loads.
+TEST_F(CollisionCheck, AFailedFaceFileIsNamedOnceUntilItChanges) {
+    const std::string missing = Tmp / "fehlt.stp";
+    auto p = Prop(missing);
+    TFaceDataList list(true);
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_NE(Hook.Shown[0].Text.find(missing), std::string::npos) << Hook.Shown[0].Text;
+    WriteBox("fehlt.stp", 0, 0, 0, 10, 10, 10);
+    EXPECT_NE(list.FindOrCreate(p.get()), nullptr) << "the file is there now";
+    EXPECT_EQ(Hook.Shown.size(), 1u);
+}
+
 TEST_F(CollisionCheck, FaceDataLoadsReusesAndFrees) {
     auto p1 = Prop(FaceFile);
     p1->SetColor(0x0000FF);

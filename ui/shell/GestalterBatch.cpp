@@ -1,11 +1,13 @@
 // The batch build: open, check, rebuild, write; each step that fails decides the exit code.
 #include "GestalterBatch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "FBuilderLog.h"
+#include "FFaceData.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
@@ -54,22 +56,36 @@ std::string QuotedIfNeeded(const std::string& Param) {
 }
 } // namespace
 
-std::string OptionsText(const std::vector<std::string>& Params) {
+std::string HeaderOf(const std::vector<std::string>& Params) {
+    return Params.empty() || IsOwnOption(Params[0]) ? std::string() : Params[0];
+}
+
+namespace {
+std::string OptionsOnly(const std::vector<std::string>& Params) {
     std::string text;
-    for (size_t i = 0; i < Params.size(); ++i) {
-        const std::string& p = Params[i];
-        if (i == 0 && !IsOwnOption(p)) {
-            // the parser reads a quoted header up to the next quote
-            text = "\"" + p + "\"";
+    for (size_t i = HeaderOf(Params).empty() ? 0 : 1; i < Params.size(); ++i) {
+        // a word that is no option never becomes part of one
+        if (Params[i].empty() || Params[i][0] != '/') {
             continue;
         }
-        text += (text.empty() ? "" : " ") + QuotedIfNeeded(p);
+        text += (text.empty() ? "" : " ") + QuotedIfNeeded(Params[i]);
     }
     return text;
 }
+} // namespace
+
+std::string OptionsText(const std::vector<std::string>& Params) {
+    const std::string header = HeaderOf(Params);
+    const std::string options = OptionsOnly(Params);
+    if (header.empty()) {
+        return options;
+    }
+    return QuoteIfNeeded(header, '"', 0) + (options.empty() ? "" : " ") + options;
+}
 
 TOptions ParseOptions(const std::vector<std::string>& Params) {
-    return TOptions(OptionsText(Params));
+    // an empty quoted header first, so that a stray word among the options is no header
+    return TOptions("\"\" " + OptionsOnly(Params));
 }
 
 std::string TBatchOptions::Name() const {
@@ -87,9 +103,11 @@ bool IsBatch(const TOptions& Options) {
     return Options.AsBoolean("Batch", false);
 }
 
-bool ReadBatchOptions(const TOptions& Options, TBatchOptions& Batch, std::string& Error) {
+bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Batch,
+                      std::string& Error) {
+    const TOptions Options = ParseOptions(Params);
     Batch = {};
-    Batch.Design = Options.Header();
+    Batch.Design = HeaderOf(Params);
     const std::string build = Options.AsString("Build", "normal");
     if (SameText(build, "quick")) {
         Batch.Quick = true;
@@ -168,14 +186,19 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
     GlobalLogger().Info(
         "Batch: Design=%s Build=%s Out=%s",
         {Options.Design, std::string(Options.Quick ? "quick" : "normal"), Options.OutFolder()});
+    if (!FileExists(Options.Design)) {
+        Fail(SafeFormat("Projektdatei \"%s\" nicht vorhanden", {Options.Design}));
+        return ExitDesignMissing;
+    }
     bool loaded = false;
     try {
-        loaded = FileExists(Options.Design) && FMain.LadenProjektIntern(Options.Design);
+        loaded = FMain.LadenProjektIntern(Options.Design);
     } catch (const std::exception& e) {
         Fail(e.what());
     }
     if (!loaded) {
-        Fail(SafeFormat("Projektdatei \"%s\" nicht vorhanden", {Options.Design}));
+        // the cause went to standard error as the load's message
+        Fail(SafeFormat("Projektdatei \"%s\" nicht geladen", {Options.Design}));
         return ExitDesignMissing;
     }
     const int built = Build(Options);
@@ -211,10 +234,28 @@ int TGestalterBatch::Build(const TBatchOptions& Options) {
             }
         }
     }
+    CheckFaces();
     if (FMain.StartStatus() >= statStopR) {
         FErrors.push_back("Status " + StatusName(FMain.StartStatus()));
     }
     return FErrors.empty() ? 0 : ExitBuildFailed;
+}
+
+// An enabled face that did not load leaves the collision checks without their workpiece.
+void TGestalterBatch::CheckFaces() {
+    const TBaseModel* model = CurrentBaseModel();
+    if (!Faces || !model) {
+        return;
+    }
+    for (int i = 0; i < model->FacePropList.Count(); ++i) {
+        const TFaceProp& face = model->FacePropList.Items(i);
+        const auto& loaded = Faces->FaceDataList();
+        if (face.Enabled() && std::none_of(loaded.begin(), loaded.end(), [&](TFaceData* D) {
+                return SameText(D->Props()->SourceName(), face.SourceName());
+            })) {
+            Fail(SafeFormat("Bauteilfläche \"%s\" nicht geladen", {face.FileName()}));
+        }
+    }
 }
 
 bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {

@@ -11,6 +11,7 @@
 #include "SysObj.h"
 #include "SysUiHook.h"
 
+class TFaceDataForm;
 class TGestalterMF;
 class TQvBuilderMF;
 
@@ -23,9 +24,12 @@ constexpr int ExitNotWritten = 6;
 
 // The names of the program's own options ("/Batch", "/RemoteV5", ...).
 const std::vector<std::string>& OwnOptionNames();
-// The parameters as the option parser takes them: the first one is the header (quoted, so that
-// an absolute path beginning with "/" stays a file name) unless it is one of the own options.
+// The header: the first parameter as it stands (a path with blanks, quotes or a leading "/"
+// is never read as options), unless it is one of the own options.
+std::string HeaderOf(const std::vector<std::string>& Params);
+// The parameters as one text, for the log: the header quoted, then the options.
 std::string OptionsText(const std::vector<std::string>& Params);
+// The options: the parameters after the header, each one option; the header is not among them.
 TOptions ParseOptions(const std::vector<std::string>& Params);
 
 struct TBatchOptions {
@@ -41,7 +45,8 @@ struct TBatchOptions {
 };
 // True when "/Batch" is given; Error names what is wrong with the other options.
 bool IsBatch(const TOptions& Options);
-bool ReadBatchOptions(const TOptions& Options, TBatchOptions& Batch, std::string& Error);
+bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Batch,
+                      std::string& Error);
 
 // The questions of a batch run: nobody answers them, so each takes its default button, and
 // every text goes to standard error and the log and is kept for the report.
@@ -85,10 +90,13 @@ public:
     std::function<bool(const std::string& FileName)> PartListFallback;
     // The texts the run showed, for the report; none unless set.
     TBatchUiHook* Hook = nullptr;
+    // The workpiece faces the builder loads, as the window's; not looked at unless set.
+    TFaceDataForm* Faces = nullptr;
 
 private:
     int Build(const TBatchOptions& Options);
     bool WriteResults(const TBatchOptions& Options);
+    void CheckFaces();
     bool WritePartList(const std::string& FileName);
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;

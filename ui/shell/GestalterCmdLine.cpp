@@ -57,7 +57,8 @@ void TGestalterCommandLine::ExecuteCommandLine() {
     // the internal-use switch never reaches the log in clear
     GlobalLogger().Info("%s.%s: %s",
                         {LogName, "ExecuteCommandLine",
-                         TGestalterStartup::MaskedParams(FOptions.Text(), InternalUseSwitch())});
+                         TGestalterStartup::MaskedParams(GestalterBatch::OptionsText(FParams),
+                                                         InternalUseSwitch())});
     FMain->NeuProjekt(false);
     if (FOptions.AsBoolean("AdaTpl", false)) {
         TemplateMode();
@@ -112,7 +113,7 @@ bool TGestalterCommandLine::FirstStart() const {
 }
 
 void TGestalterCommandLine::OpenStartProject() {
-    std::string name = FOptions.Header();
+    std::string name = GestalterBatch::HeaderOf(FParams);
     const bool given = !name.empty();
     if (name == "*") {
         name = AppSettings().ReadString("Project", "1", "");

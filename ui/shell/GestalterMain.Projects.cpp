@@ -126,8 +126,13 @@ void TGestalterMF::LadenProjekt(const std::string& ProjName) {
         FOpenDialogFolder = ExtractFilePath(shown);
         return;
     }
-    GlobalLogger().Error("%s.%s: %s nicht vorhanden", {LogName, "LadenProjekt", ProjName});
-    ShowErrorFmt("Projektdatei \"%s\" nicht vorhanden", {ProjName});
+    if (FileExists(ProjName)) {
+        // the load showed why it refused the file
+        GlobalLogger().Error("%s.%s: %s nicht geladen", {LogName, "LadenProjekt", ProjName});
+    } else {
+        GlobalLogger().Error("%s.%s: %s nicht vorhanden", {LogName, "LadenProjekt", ProjName});
+        ShowErrorFmt("Projektdatei \"%s\" nicht vorhanden", {ProjName});
+    }
     NeuProjekt(false);
 }
 

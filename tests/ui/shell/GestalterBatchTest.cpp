@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "FFaceData.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterBatch.h"
 #include "GestalterCmdLine.h"
@@ -46,11 +47,22 @@ TEST(GestalterOptions, FirstParameterIsTheHeaderUnlessItIsAnOwnOption) {
         {"own options regardless of case", {"/remotev5"}, "", false, ""},
         {"the most recent file", {"*"}, "*", false, ""},
         {"no parameters", {}, "", false, ""},
+        {"a quote in the path opens no options",
+         {"/w/a.qvx\" /Out=/x \"x/design.qvx", "/Batch"},
+         "/w/a.qvx\" /Out=/x \"x/design.qvx",
+         true,
+         ""},
+        {"blanks at the ends of the path stay", {" a.qvx ", "/Batch"}, " a.qvx ", true, ""},
+        {"a word that is no option is no part of one",
+         {"a.qvx", "x/Out=/etc", "/Batch"},
+         "a.qvx",
+         true,
+         ""},
     };
     for (const TCase& C : Cases) {
         SCOPED_TRACE(C.Why);
         const TOptions O = ParseOptions(C.Params);
-        EXPECT_EQ(O.Header(), C.Header);
+        EXPECT_EQ(HeaderOf(C.Params), C.Header);
         EXPECT_EQ(IsBatch(O), C.Batch);
         EXPECT_EQ(O.AsString("Out", ""), C.Out);
     }
@@ -60,17 +72,16 @@ TEST(GestalterOptions, FirstParameterIsTheHeaderUnlessItIsAnOwnOption) {
 TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
     TBatchOptions B;
     std::string Error;
-    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/Teil 1.qvx", "/Batch"}), B, Error));
+    ASSERT_TRUE(ReadBatchOptions({"/w/Teil 1.qvx", "/Batch"}, B, Error));
     EXPECT_FALSE(B.Quick);
     EXPECT_EQ(B.Name(), "Teil 1");
     EXPECT_EQ(B.OutFolder(), "/w/Teil 1-batch") << "default beside the design";
-    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}), B,
-                                 Error));
+    ASSERT_TRUE(ReadBatchOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}, B, Error));
     EXPECT_TRUE(B.Quick);
     EXPECT_EQ(B.OutFolder(), "/o");
-    EXPECT_FALSE(ReadBatchOptions(ParseOptions({"/w/a.qvx", "/Batch", "/Build=fast"}), B, Error));
+    EXPECT_FALSE(ReadBatchOptions({"/w/a.qvx", "/Batch", "/Build=fast"}, B, Error));
     EXPECT_NE(Error.find("fast"), std::string::npos);
-    ASSERT_TRUE(ReadBatchOptions(ParseOptions({"/Batch"}), B, Error));
+    ASSERT_TRUE(ReadBatchOptions({"/Batch"}, B, Error));
     EXPECT_EQ(B.Design, "") << "the program takes the sample design then";
 }
 
@@ -160,6 +171,45 @@ TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
     const std::string report = FileText(out / "Halter.report.txt");
     EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
     EXPECT_EQ(FileText(qvx), before) << "the input is never written";
+}
+
+// A file that exists but holds no design, or a design that the reader refuses: exit 4, the
+// cause on standard error instead of "nicht vorhanden", nothing built and nothing written.
+TEST_F(GestalterBatchRun, AFileThatCannotBeLoadedEndsWithFourAndWritesNothing) {
+    std::ofstream(Folders.Tmp / "leer.qvx").close();
+    std::ofstream(Folders.Tmp / "text.qvx") << "kein Entwurf\n";
+    const std::string bad = MakeDesign("Zahl", "[Rahmen]\nSystem=sysStdBase\nL=1e400\n");
+    for (const std::string& design : {Folders.Tmp / "leer.qvx", Folders.Tmp / "text.qvx", bad}) {
+        SCOPED_TRACE(design);
+        Stderr.clear();
+        const fs::path out = Folders.Tmp / "aus";
+        EXPECT_EQ(Run(design, out.string()), ExitDesignMissing);
+        EXPECT_FALSE(fs::exists(out)) << "nothing written";
+        EXPECT_TRUE(Builder.Calls.empty());
+        EXPECT_TRUE(Printed("Datei konnte nicht gelesen werden oder ist fehlerhaft!"));
+        EXPECT_FALSE(Printed("nicht vorhanden")) << ::testing::PrintToString(Stderr);
+    }
+    EXPECT_TRUE(Printed("[Rahmen] L=1e400")) << "the value is named";
+}
+
+// An enabled workpiece face the build could not load ends with 5 and is named; a disabled one
+// is not looked at.
+TEST_F(GestalterBatchRun, AnEnabledFaceThatDidNotLoadEndsWithFive) {
+    const std::string qvx = MakeDesign("Flaeche", "[Rahmen]\nSystem=sysStdBase\n[Faces]\nN=2\n"
+                                                  "0=Source=\"fehlt.stp\";Enabled=1;Color=0\n"
+                                                  "1=Source=\"aus.stp\";Enabled=0;Color=0\n");
+    TFaceDataForm faces;
+    TBatchOptions O;
+    O.Design = qvx;
+    O.OutDir = Folders.Tmp / "aus";
+    TGestalterBatch Batch(*Main, Host, Dialogs, Info);
+    Batch.Hook = &Hook;
+    Batch.Faces = &faces;
+    EXPECT_EQ(Batch.Run(O), ExitBuildFailed);
+    EXPECT_TRUE(Printed("fehlt.stp")) << ::testing::PrintToString(Stderr);
+    EXPECT_FALSE(Printed("aus.stp"));
+    const std::string report = FileText(Folders.Tmp / "aus/Flaeche.report.txt");
+    EXPECT_NE(report.find("fehlt.stp"), std::string::npos) << report;
 }
 
 TEST_F(GestalterBatchRun, QuickBuildAndOwnFolder) {

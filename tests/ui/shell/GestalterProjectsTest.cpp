@@ -123,8 +123,13 @@ TEST_F(GestalterProjects, ProjectThatCannotBeOpenedGivesANewOne) {
         SCOPED_TRACE(name);
         Hook.Shown.clear();
         Core->LadenProjekt(name);
-        ASSERT_FALSE(Hook.Shown.empty());
-        EXPECT_EQ(Hook.Shown.back().Text, "Projektdatei \"" + name + "\" nicht vorhanden");
+        // one box, naming the cause: "nicht vorhanden" only for a file that is not there
+        ASSERT_EQ(Hook.Shown.size(), 1u);
+        if (name == tooOld) {
+            EXPECT_NE(Hook.Shown[0].Text.find("ist stark veraltet"), std::string::npos);
+        } else {
+            EXPECT_EQ(Hook.Shown[0].Text, "Projektdatei \"" + name + "\" nicht vorhanden");
+        }
         ASSERT_NE(CurrentBaseModel(), nullptr) << "after any open the window holds a design";
         EXPECT_EQ(GetShownProjectFileName(), AppTempFile("unbenannt.qvx"));
         EXPECT_EQ(View.Caption, "Qv-Tessaro $(Temp)/unbenannt.qvx");

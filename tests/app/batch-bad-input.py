@@ -1,0 +1,214 @@
+#!/usr/bin/env python3
+"""Batch builds of bad input, as a careless script starts them: each run in a fresh home, with
+no display and nothing on standard input, under a time limit. Each row of the table says what
+the run is given and what it must give: the exit code, what standard error names, at most how
+many lines it writes there, and that nothing lands in the output folder.
+
+Usage: batch-bad-input.py <command> [args...]
+"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import zipfile
+
+CMD = sys.argv[1:]
+WORK = tempfile.mkdtemp(prefix="qv-batch-bad-")
+FAILED = []
+
+
+def run(name, args, seconds):
+    """Runs the program in a home of its own; returns (code, stdout, stderr, seconds, MiB)."""
+    home = os.path.join(WORK, "home-" + name)
+    env = dict(os.environ)
+    for key in [k for k in env if k.startswith("XDG_") and k != "XDG_DATA_DIRS"]:
+        del env[key]
+    env["HOME"] = home
+    for sub in ("config", "data", "cache", "state"):
+        env["XDG_%s_HOME" % sub.upper()] = os.path.join(home, sub)
+    env["XDG_RUNTIME_DIR"] = os.path.join(home, "runtime")
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    out, err = (open(os.path.join(WORK, "%s.%s" % (name, s)), "w+b") for s in ("out", "err"))
+    start = os.times().elapsed
+    p = subprocess.Popen(CMD + args, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env,
+                         start_new_session=True)
+    # the whole process group goes at the limit; wait4 gives the run's own peak memory
+    timer = threading.Timer(seconds, lambda: os.killpg(p.pid, signal.SIGKILL))
+    timer.start()
+    _, status, usage = os.wait4(p.pid, 0)
+    timer.cancel()
+    p.returncode = code = os.waitstatus_to_exitcode(status)
+    elapsed = os.times().elapsed - start
+    mib = usage.ru_maxrss
+    out.seek(0)
+    err.seek(0)
+    return code, out.read().decode("utf-8", "replace"), err.read().decode("utf-8", "replace"), \
+        elapsed, mib / 1024
+
+
+def check(name, ok, what):
+    if not ok:
+        FAILED.append("%s: %s" % (name, what))
+        print("FAILED: %s: %s" % (name, what))
+
+
+def set_key(ini, section, key, value):
+    """The design text with Key=Value in [Section], replaced where it stands, else added."""
+    head = re.search(r"^\[%s\]\r?\n" % re.escape(section), ini, re.M)
+    assert head, section
+    end = re.compile(r"^\[", re.M).search(ini, head.end())
+    body_end = end.start() if end else len(ini)
+    body = ini[head.end():body_end]
+    line = re.compile(r"^(\s*)%s=.*$" % re.escape(key), re.M)
+    if line.search(body):
+        body = line.sub(lambda m: m.group(1) + key + "=" + value.replace("\\", "\\\\"), body,
+                        count=1)
+    else:
+        body = key + "=" + value + "\r\n" + body
+    return ini[:head.end()] + body + ini[body_end:]
+
+
+def design_with(base, name, change=None, extra=()):
+    """A copy of the base design whose design file went through change, with extra entries."""
+    target = os.path.join(WORK, name + ".qvx")
+    with zipfile.ZipFile(base) as zin, zipfile.ZipFile(target, "w", zipfile.ZIP_DEFLATED) as zout:
+        for item in zin.infolist():
+            data = zin.read(item.filename)
+            if change and item.filename.lower() == "qvx-main.ini":
+                data = change(data.decode("cp1252")).encode("cp1252")
+            zout.writestr(item, data)
+        for entry in extra:
+            entry(zout)
+    return target
+
+
+def zeros(name, mib):
+    """An entry of zeros, packed as tight as deflate goes (about 1 to 1000)."""
+    def add(zout):
+        info = zipfile.ZipInfo(name)
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with zout.open(info, "w", force_zip64=True) as f:
+            chunk = bytes(1 << 20)
+            for _ in range(mib):
+                f.write(chunk)
+    return add
+
+
+def claims_size(path, entry, size):
+    """The archive with the sizes of a stored entry's headers set to claim Size bytes."""
+    data = bytearray(open(path, "rb").read())
+    name = entry.encode()
+    for sig, offset in ((b"PK\x01\x02", 24), (b"PK\x03\x04", 22)):
+        at = data.find(sig)
+        while at >= 0:
+            name_at = at + (46 if sig == b"PK\x01\x02" else 30)
+            if data[name_at:name_at + len(name)] == name:
+                data[at + offset:at + offset + 4] = size.to_bytes(4, "little")
+            at = data.find(sig, at + 4)
+    open(path, "wb").write(bytes(data))
+    return path
+
+
+def main():
+    # the sample, built: its results give the design that the rows spoil
+    code, out, err, _, _ = run("sample", ["/Batch"], 600)
+    m = re.search(r"^Batch: built, results in (.*)$", out, re.M)
+    if code != 0 or not m:
+        print(out, err)
+        print("FAILED: the sample does not build")
+        return 1
+    base = os.path.join(WORK, "base.qvx")
+    shutil.copy(os.path.join(m.group(1), "Beispiel.qvx"), base)
+    # its workpiece beside it, as beside the sample; a copy in a folder of its own lacks it
+    sample_folder = os.path.dirname(m.group(1))
+    for name in os.listdir(sample_folder):
+        if name.lower().endswith((".stp", ".step")):
+            shutil.copy(os.path.join(sample_folder, name), WORK)
+    os.makedirs(os.path.join(WORK, "alone"))
+    faceless = shutil.copy(base, os.path.join(WORK, "alone"))
+    with zipfile.ZipFile(base) as z:
+        main_ini = z.read("qvx-main.ini").decode("cp1252")
+    ada = re.search(r"^\[(Ada-\d+)\]", main_ini, re.M).group(1)
+
+    readonly = os.path.join(WORK, "readonly")
+    os.makedirs(readonly)
+    os.chmod(readonly, 0o555)
+    if os.geteuid() == 0:
+        readonly = "/proc"  # no folder mode stops root; a file system that takes no files does
+    quoted = os.path.join(WORK, 'a.qvx" /Out=%s "%s' % (os.path.join(WORK, "other"), base))
+    random_bytes = bytes((i * 7919 + 13) % 251 for i in range(4096))
+    for name, data in (("empty", b""), ("text", b"Dies ist kein Entwurf.\n"),
+                       ("random", random_bytes)):
+        open(os.path.join(WORK, name + ".qvx"), "wb").write(data)
+
+    def frame(key, value):
+        return design_with(base, "frame-" + key, lambda t: set_key(t, "Rahmen", key, value))
+
+    def adaptation(key, value, tag):
+        return design_with(base, "ada-" + tag, lambda t: set_key(t, ada, key, value))
+
+    stored = design_with(base, "claims", extra=[lambda z: z.writestr(
+        zipfile.ZipInfo("big.stp"), b"0123456789")])
+    # (why, design, options, seconds, exit code, what standard error names, at most lines)
+    rows = [
+        ("read-only output folder", base, ["/Out=" + readonly], 10, 6, "Qv.txt", 20),
+        ("a quote in the path", quoted, [], 60, 4, "nicht vorhanden", 20),
+        ("a missing enabled face", faceless, [], 60, 5, "Werkstueck.stp", 20),
+        ("an empty file", os.path.join(WORK, "empty.qvx"), [], 60, 4,
+         "Datei konnte nicht gelesen werden", 20),
+        ("a text file", os.path.join(WORK, "text.qvx"), [], 60, 4,
+         "Datei konnte nicht gelesen werden", 20),
+        ("random bytes", os.path.join(WORK, "random.qvx"), [], 60, 4,
+         "Datei konnte nicht gelesen werden", 20),
+        ("a length beyond double", frame("L", "1e400"), [], 60, 4, "L=1e400", 20),
+        ("a height beyond the limit", frame("H", "99999999999"), [], 60, 4, "H=99999999999", 20),
+        ("a position that is no number", frame("X", "nan"), [], 60, 4, "X=nan", 20),
+        ("a negative count", adaptation("StndKons", "-5", "neg"), [], 60, 4, "StndKons=-5", 20),
+        ("a count beyond the file", adaptation("StndKons", "100000000", "big"), [], 60, 4,
+         "StndKons=100000000", 20),
+        ("an adaptation's position nan", adaptation("X", "nan", "nan"), [], 60, 4, "X=nan", 20),
+        ("an adaptation's position inf", adaptation("Y", "inf", "inf"), [], 60, 4, "Y=inf", 20),
+        ("an adaptation's position 1e400", adaptation("Z", "1e400", "e400"), [], 60, 4,
+         "Z=1e400", 20),
+        ("a remark of 2 MB", adaptation("Bemerkung", "r" * (2 << 20), "remark"), [], 60, 4,
+         "Bemerkung=", 20),
+        ("an entry that claims 3 GiB", claims_size(stored, "big.stp", 3 << 30), [], 5, 4,
+         "Datei zu groß", 20),
+        ("an entry packed beyond 1 to 1000",
+         design_with(base, "packed", extra=[zeros("big.stp", 64)]), [], 5, 4, "Datei zu groß",
+         20),
+    ]
+    for i, (why, design, more, seconds, expected, names, lines) in enumerate(rows):
+        outdir = os.path.join(WORK, "out-%d" % i)
+        args = [design, "/Batch"] + (more or ["/Out=" + outdir])
+        code, out, err, elapsed, mib = run("row-%d" % i, args, seconds)
+        print("%-36s exit %d in %.1f s, %d MiB, %d lines on standard error" %
+              (why, code, elapsed, mib, len(err.splitlines())))
+        check(why, code == expected, "exit code %d, expected %d" % (code, expected))
+        check(why, names in err, "standard error does not name %r:\n%s" % (names, err[-2000:]))
+        check(why, len(err.splitlines()) <= lines, "%d lines on standard error" %
+              len(err.splitlines()))
+        check(why, mib < 200, "%d MiB of memory" % mib)
+        if expected == 4:
+            check(why, not os.path.exists(outdir), "the output folder was written")
+        elif expected == 5:
+            report = os.path.join(outdir, os.path.splitext(os.path.basename(design))[0] +
+                                  ".report.txt")
+            text = open(report, encoding="utf-8").read() if os.path.exists(report) else ""
+            check(why, names in text, "the report does not name %r" % names)
+    check("a quote in the path", not os.path.exists(os.path.join(WORK, "other")),
+          "another folder was written")
+    os.chmod(os.path.join(WORK, "readonly"), 0o755)
+    print("bad batch runs: %s" % ("all as expected" if not FAILED else "%d failed" % len(FAILED)))
+    return 1 if FAILED else 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    finally:
+        shutil.rmtree(WORK, ignore_errors=True)
