@@ -5,7 +5,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "FBuilderLog.h"
 #include "FTrivexBuilderMain.h"
+#include "IAComm.h"
 #include "GestalterBatch.h"
 #include "GestalterCmdLine.h"
 #include "Pathes.h"
@@ -84,6 +86,14 @@ public:
         if (Status != statNone) {
             TGestalterUtils::SetSignal(Status, "Aufbau", "Konsole nicht erzeugt");
         }
+        // what the standard builder reports of an adaptation left without its console
+        if (!Faults.empty()) {
+            TBuilderLogForm::Instance().Reset();
+        }
+        for (const std::string& F : Faults) {
+            TBuilderLogTicket::CreateAndSend(lcError, F);
+            TGestalterUtils::SetSignal(statBuilderError, "BERECHNUNG BUILDER", F);
+        }
         if (Throw) {
             throw std::runtime_error("kernel failed");
         }
@@ -98,6 +108,7 @@ public:
     std::vector<std::string> Calls;
     bool WritesPartList = true;
     bool Throw = false;
+    std::vector<std::string> Faults;
     TStatus Status = statNone;
 };
 
@@ -217,6 +228,21 @@ TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
     EXPECT_TRUE(Printed("kernel failed"));
 }
 
+TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsNamed) {
+    const std::string qvx = MakeDesign("K", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Faults = {"Adaption Ada-02: keine Konsole",
+                      "Adaption Ada-05: Konsole kollidiert mit dem Werkstück (Q1)"};
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    const std::string report = FileText(fs::path(qvx).parent_path() / "K-batch" / "K.report.txt");
+    for (const std::string& F : Builder.Faults) {
+        EXPECT_TRUE(Printed(F)) << F << " on standard error";
+        EXPECT_NE(report.find("BERECHNUNG BUILDER: " + F), std::string::npos) << report;
+        EXPECT_NE(report.find("lcError " + F), std::string::npos) << report;
+    }
+    EXPECT_NE(report.find("Status=statBuilderError"), std::string::npos) << report;
+    TBuilderLogForm::FreeInstance();
+}
+
 } // namespace
 
 namespace {
@@ -258,8 +284,8 @@ protected:
         Core->ProjectHooks.RemoteConsoleImport = nullptr;
         Line = std::make_unique<TGestalterCommandLine>(Params);
         Line->SampleDesign = [this] { return Sample; };
-        Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
-                              "/articles/Resources/kit-tables.ini";
+        Line->KitTablesFile =
+            std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini";
         Line->Clock = [this] { return Now; };
         Line->EscapeHeld = [this] { return Escape; };
         Line->Attach(*Core);
