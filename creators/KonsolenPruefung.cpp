@@ -11,6 +11,7 @@
 #include "FaceData.h"
 #include "IAComm.h"
 #include "QvAdaptation.h"
+#include "QvIndicons.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -93,7 +94,10 @@ private:
             AddSolids(*g, own);
         }
         if (own.empty()) {
-            Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
+            // A console of no length stands the adaptation on the dock it touches.
+            if (!StandsOnADock(groups)) {
+                Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
+            }
             return;
         }
         if (TQvElement* hit = WorkpieceHit(own)) {
@@ -104,6 +108,17 @@ private:
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
                                      {A.Name(), Info(*other)}));
         }
+    }
+
+    static bool StandsOnADock(const std::vector<TQvElement*>& Groups) {
+        for (TQvElement* g : Groups) {
+            TQvList<TQvFrameDestinator> fd;
+            fd.AddFrom(*g, true);
+            if (!fd.empty()) {
+                return true;
+            }
+        }
+        return false;
     }
 
     TQvElement* WorkpieceHit(const TSolids& Own) {

@@ -100,6 +100,12 @@ TEST_F(KonsolenPruefungTest, ConsolesThatStandOnTheFrameAndTouchTheirPointPass) 
     off.AdaObj()->SetAktiv(false);
     TQvAdaptation& only = Ada("Ada-04");
     only.AdaObj()->OnlyAda = true;
+    // a console of no length: the adaptation stands on a dock of Ada-01's console
+    TQvAdaptation& onTop = Ada("Ada-05");
+    TQvQuader& none = Console(onTop, 100, 150);
+    none.SetTag(tgUnsichtbar);
+    dynamic_cast<TQvContainer&>(*none.Parent())
+        .Add(std::make_unique<TQvFrameDestinator>("FD", apQv25D, alZ));
     EXPECT_EQ(Check(), std::vector<std::string>{});
     EXPECT_EQ(a.AdaObj()->Status(), astOk);
     EXPECT_TRUE(ErrorLines().empty());
