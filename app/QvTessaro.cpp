@@ -294,23 +294,23 @@ int main(int argc, char** argv) {
         StartServices(paramText);
         libraries.Initialize();
         CreateProjectManager("qvx-main.ini");
-        // the sample design of the first start, written by the program into the system folder
-        GestalterSample::Install();
-        if (batch && batchOptions.Design.empty()) {
-            batchOptions.Design = GestalterSample::FileName();
-        }
         CreateExternalCommunicator();
         // Geometry source files are placed by it, so it is there before any window.
         TOpenTmxItem::TmxLoad();
         TLMForms::Initialize();
         JobScheduler().Initialize(10);
         JobScheduler().Execute();
+        ConnectArticleDatabase();
+        // the sample design of the first start, written by the program into the system folder;
+        // its part lists come from the standard generator, which reads the article database
+        GestalterSample::Install();
         if (batch) {
-            ConnectArticleDatabase();
+            if (batchOptions.Design.empty()) {
+                batchOptions.Design = GestalterSample::FileName();
+            }
             exitCode = RunBatchBuild(params, batchOptions, batchHook);
         } else {
             QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
-            ConnectArticleDatabase();
             gui.Initialize();
             ReportStart();
             exitCode = RunForms(params);

@@ -605,9 +605,11 @@ void TKResList::BuildKonsole() {
             ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
         }
     } else {
+        // No console is a failure of the surroundings, not of the adaptation: an internal
+        // error would keep every later build from searching again.
         SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
         const TStringList& l = BuilderMessages().List();
-        ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
+        ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), true);
     }
 }
 

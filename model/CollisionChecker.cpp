@@ -12,21 +12,11 @@
 QV_RTTI_CLASS(CollisionChecker, TCollisionChecker) {}
 QV_RTTI_NESTED_CLASS(CollisionChecker, TCollisionChecker::TPair, "TCollisionChecker.TPair") {}
 
-namespace {
-// Sets the tolerance of the interval relations for one check and restores it on every path.
-class TCollisionEpsScope {
-public:
-    explicit TCollisionEpsScope(double Value) : FSaved(TQvUtils::SetEpsOrientation(Value)) {}
-    ~TCollisionEpsScope() { TQvUtils::SetEpsOrientation(FSaved); }
-    TCollisionEpsScope(const TCollisionEpsScope&) = delete;
-    TCollisionEpsScope& operator=(const TCollisionEpsScope&) = delete;
+TCollisionChecker::TEpsScope::TEpsScope() : FSaved(TQvUtils::SetEpsOrientation(CheckEps)) {}
 
-private:
-    double FSaved;
-};
-
-constexpr double CheckEps = 0.01;
-} // namespace
+TCollisionChecker::TEpsScope::~TEpsScope() {
+    TQvUtils::SetEpsOrientation(FSaved);
+}
 
 TQvVolumeItem::TQuadList TCollisionChecker::CollectQuads(TQvElement& E) {
     E.MakeValid();
@@ -114,7 +104,7 @@ std::vector<TQvElement*> TCollisionChecker::CreateCheckList() {
 }
 
 void TCollisionChecker::ExecutePairs() {
-    TCollisionEpsScope eps(CheckEps);
+    const TEpsScope eps;
     const std::vector<TQvElement*> list = CreateCheckList();
     FPairList.clear();
     const std::size_t n = list.size();
@@ -144,7 +134,7 @@ void TCollisionChecker::ExecutePairs() {
 }
 
 void TCollisionChecker::ExecuteFaceData(const TFaceData& FaceData) {
-    TCollisionEpsScope eps(CheckEps);
+    const TEpsScope eps;
     for (TQvElement* e : CreateCheckList()) {
         CheckFaceDataCollision(FaceData, *e);
     }

@@ -28,6 +28,18 @@ for f in Qv.txt Beispiel.qvx Beispiel.report.txt; do
     [ -s "$out/$f" ] || fail "sample: $out/$f missing"
 done
 grep -q '^ExitCode=0' "$out/Beispiel.report.txt" || fail "sample: report without ExitCode=0"
+grep -q '^Status=statGo' "$out/Beispiel.report.txt" || fail "sample: status is not statGo"
+# every adaptation with its console and nothing the builder warned about
+python3 - "$out/Beispiel.report.txt" <<'PY' || fail "sample: the report lists warnings or errors"
+import sys
+text = open(sys.argv[1], encoding="utf-8").read()
+for section in ("Information", "Builder", "Fehler"):
+    lines = text.split("[" + section + "]\n", 1)[1].split("\n")
+    body = lines[: lines.index("")] if "" in lines else lines
+    if body:
+        print(section + ": " + " | ".join(body))
+        sys.exit(1)
+PY
 grep -q '^\[Qv-' "$out/Qv.txt" || fail "sample: no element in the part list"
 sample=$(dirname "$out")/Beispiel.qvx
 [ -s "$sample" ] || fail "no sample design at $sample"

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # The first start of a new user on a screen: the sample design opened and built (a console for
-# each of its four adaptations, status green), and the picture's view area not a plain
+# each of its nine adaptations, status green), and the picture's view area not a plain
 # background; the start menu offering the sample.
 # Usage: first-start-check.sh <png file> -- <command> [args...]
 set -u
 png=$1
 shift 2
 here=$(dirname "$0")
-out=$(bash "$here/start-check.sh" "^Project: .*/System/Beispiel.qvx, consoles: 4, status: statGo$" \
+out=$(bash "$here/start-check.sh" "^Project: .*/System/Beispiel.qvx, consoles: 9, status: statGo$" \
     "^Main window ready$" "^Screenshot: " -- "$@" "/Screenshot=$png" /Quit)
 rc=$?
 printf '%s\n' "$out"

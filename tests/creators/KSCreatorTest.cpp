@@ -205,6 +205,14 @@ TEST_F(KResChoice, NoUsableResultAppliesTheFirstAndMarksTheErrors) {
     EXPECT_THROW(L.TryFindBestRes(true, none), std::exception) << "never asked for the first";
 }
 
+TEST_F(KResChoice, AnEmptyListIsAFailureOfTheAdaptation) {
+    bool found = true;
+    TKRes* r = Choose({}, found);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(r, nullptr);
+    EXPECT_EQ(Block->AdaObj()->Status(), astErrorExternal);
+}
+
 TEST_F(KResChoice, ModesOfTheSearch) {
     TQvAdaptation& a = *dynamic_cast<TQvAdaptation*>(Block->Adaptation());
     using H = TKonsolenModusSetHelper;
@@ -325,6 +333,19 @@ TEST_F(KonsoleSearch, SequentialAndParallelChooseTheSameConsole) {
     EXPECT_EQ(NVariants, variants) << "every dock is searched in both passes";
     EXPECT_EQ(EpsOrientation, eps) << "the orientation tolerance is restored";
     EXPECT_FALSE(ElementLocker().Locked());
+}
+
+TEST_F(KonsoleSearch, NoConsoleIsAnExternalErrorWithAnErrorLine) {
+    // A wall between both rails and the connector: every console from the frame runs into it.
+    Block(M.Rahmen(), "Wand", {-1000, -1000, 60}, {1500, 1000, 140});
+    TOpenBuilderLogs logs;
+    EXPECT_EQ(Search(false), "none");
+    EXPECT_EQ(A->Status(), astErrorExternal) << "the next build tries again";
+    bool named = false;
+    for (const std::string& l : Log) {
+        named = named || l.find("Ada-01: keine passende Konsole gefunden") != std::string::npos;
+    }
+    EXPECT_TRUE(named) << testing::PrintToString(Log);
 }
 
 TEST_F(KonsoleSearch, TheListingWhenTraced) {

@@ -6,7 +6,9 @@
 #include "Aufbau.h"
 #include "AdaMeasureObjects.h"
 #include "FBuilderLog.h"
+#include "GestalterUtils.h"
 #include "GlobalQv.h"
+#include "KonsolenPruefung.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
 #include "ModelQv.h"
@@ -70,6 +72,14 @@ void TQBModelQvPort::ActivateAdaptationsForRebuild(bool ChangedOnly) {
 void TQBModelQvPort::MkAufbau(bool FrameOnly, const TQBBuildSwitches&) {
     // TransferBuilderOptions has put the switches where the creators read them.
     ::MkAufbau(FModel, FrameOnly);
+}
+
+std::vector<std::string> TQBModelQvPort::CheckConsoles() {
+    std::vector<std::string> res;
+    for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(FModel)) {
+        res.push_back(m.Text);
+    }
+    return res;
 }
 
 void TQBModelQvPort::SaveForReload() {
@@ -368,6 +378,12 @@ void TQBMF::RunKernelMode(TModellRebuildMode Mode) {
     case mrRebuildNormal:
         FPort->ActivateAdaptationsForRebuild(Mode == mrRebuildQuick);
         FPort->MkAufbau(false, Switches);
+        if (!BuildBreakRequested()) {
+            // The main window's status and information list name every adaptation left short.
+            for (const std::string& Fault : FPort->CheckConsoles())
+                TGestalterUtils::SetSignal(statBuilderError, StatusCaptions().BerechnungBuilder,
+                                           Fault);
+        }
         SaveUnlessBroken();
         break;
     default:

@@ -37,6 +37,8 @@ public:
     virtual void Reload() = 0;
     virtual void ActivateAdaptationsForRebuild(bool ChangedOnly) = 0;
     virtual void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) = 0;
+    // What the build left short, one text per fault naming its adaptation; none by default.
+    virtual std::vector<std::string> CheckConsoles() { return {}; }
     virtual void SaveForReload() = 0;
     virtual void ReleaseTempFixedAdaptations() = 0;
     virtual void PrepareDraw() = 0;
@@ -71,6 +73,7 @@ public:
     void Reload() override;
     void ActivateAdaptationsForRebuild(bool ChangedOnly) override;
     void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) override;
+    std::vector<std::string> CheckConsoles() override;
     void SaveForReload() override;
     void ReleaseTempFixedAdaptations() override;
     void PrepareDraw() override;

@@ -168,9 +168,24 @@ void TBatchInfoList::HandleTicket(TSysTicket* Ticket) {
 
 // ---- the run ------------------------------------------------------------------------------------
 
+namespace {
+// The builder log keeps a ticket's parameters; the report and standard error give its text.
+template <class TItem> std::string MessageOf(const TItem& Item) {
+    return ScanString("Message", Item.Msg(), Item.Msg());
+}
+} // namespace
+
 TGestalterBatch::TGestalterBatch(TGestalterMF& Main, TQvBuilderMF& Host, TBatchDialogs& Dialogs,
                                  TBatchInfoList& Info)
     : FMain(Main), FHost(Host), FDialogs(Dialogs), FInfo(Info) {}
+
+void TGestalterBatch::PrintError(const std::string& Text) const {
+    if (Hook && Hook->Output) {
+        Hook->Output(Text);
+    } else {
+        std::cerr << Text << std::endl;
+    }
+}
 
 void TGestalterBatch::Fail(const std::string& Text) {
     FErrors.push_back(Text);
@@ -228,7 +243,9 @@ int TGestalterBatch::Build(const TBatchOptions& Options) {
     if (TBuilderLogForm::HasInstance()) {
         for (const auto& item : TBuilderLogForm::Instance().List()) {
             if (item->Cat() == lcError) {
-                FErrors.push_back(item->Msg());
+                // an adaptation the build left short is named where the caller looks
+                FErrors.push_back(MessageOf(*item));
+                PrintError(FErrors.back());
             } else if (item->Cat() == lcWarn && item->Msg() == TranslateText(TQBMF::BreakText)) {
                 FErrors.push_back(item->Msg());
             }
@@ -310,7 +327,7 @@ std::vector<std::string> TGestalterBatch::BuildLogLines() const {
     }
     for (const auto& item : TBuilderLogForm::Instance().List()) {
         if (item->Cat() == lcWarn || item->Cat() == lcError) {
-            lines.push_back(TEnum<TLogCategory>::Name(item->Cat()) + " " + item->Msg());
+            lines.push_back(TEnum<TLogCategory>::Name(item->Cat()) + " " + MessageOf(*item));
         }
     }
     return lines;

@@ -101,6 +101,7 @@ private:
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;
     void Fail(const std::string& Text);
+    void PrintError(const std::string& Text) const;
 
     TGestalterMF& FMain;
     TQvBuilderMF& FHost;

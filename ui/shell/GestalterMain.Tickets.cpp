@@ -214,6 +214,8 @@ void TGestalterMF::ExecQvBuilder(TQvBuilderCommand C) {
     Projects().SpeichernDatei();
     Run(GestalterMain::dmQB, C);
     Toolbox().SelectBuilderEntry();
+    // a build that left adaptations short has raised the status meanwhile
+    ArmStatusLamp();
 }
 
 void TGestalterMF::ExecMFBuilder() {

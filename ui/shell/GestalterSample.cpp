@@ -1,15 +1,20 @@
-// The sample design, made from the kernel's box maker and the design-file code.
+// The sample design, made from the kernel's makers, the standard generator and the
+// design-file code.
 #include "GestalterSample.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
 #include "BaseModelObjects.h"
+#include "IAComm.h"
 #include "Pathes.h"
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
 #include "SysWinDirs.h"
+#include "RerovazoStandardGenerieren.h"
+#include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
 #include "occ.writer.h"
 
@@ -18,32 +23,82 @@ namespace fs = std::filesystem;
 namespace GestalterSample {
 
 namespace {
-// The workpiece: a plate whose bottom face the adaptations touch, above the frame's front rail.
-constexpr double PlateX = 500, PlateY = 300, PlateZ = 20;
-constexpr double PlateBottom = 450;
-constexpr double Pitch = 100;
-const char* const WorkpieceFile = "Werkstueck.stp";
+// The workpiece: a bent sheet, a plate whose bottom face most adaptations touch and a flange
+// bent down at its far end, with a round hole and a slot for the two fitting pins.
+constexpr double SheetX = 600, SheetY = 400, Sheet = 3;
+constexpr double SheetBottom = 450;
+constexpr double Flange = 60;
+constexpr double HoleD = 10, SlotL = 20;
+const TVector3D HoleAt{{100, -125, SheetBottom}};
+const TVector3D SlotAt{{500, -125, SheetBottom}};
+// A name of its own: a system folder holding the earlier sample gets this one.
+const char* const WorkpieceFile = "Blech.stp";
 
 struct TSampleAda {
     const char* Bez;
     TAnlage Anlage;
     const char* DimAn;
+    TDir Dir;
+    TVector3D At;
+    // A clamp pressing the sheet onto the rest, or none.
+    AdaptationObjects::TSpann Spanner = AdaptationObjects::clNone;
+    const char* DimSp = "";
 };
+// The clamp of the clamped rests: a horizontal toggle clamp of the catalogue.
+constexpr AdaptationObjects::TSpann Clamp = AdaptationObjects::clKnieh;
+const char* const ClampArt = "50930";
+constexpr double Z = SheetBottom;
+// Positions and rest heights keep every frame connector on the frame's 25 mm raster, where the
+// consoles' legs end; off it a console stands beside its connector, not under it.
 const TSampleAda Adaptations[] = {
-    {"Auflage Punkt", anPkt, "DA12 L20"},
-    {"Auflage Fläche", anFlach, "L40 B40"},
-    {"Bohrung mit Bund", anBmB, "DA10 DB16 L20 H5"},
-    {"Auflage Linie", anLin, "L40 B10"},
+    {"Bolzen Bohrung", anBmB, "DA20 DB10 L20 H25", dirZP, HoleAt},
+    {"Bolzen Langloch", anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", dirZP, SlotAt},
+    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, 125, Z}}, Clamp, ClampArt},
+    {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, 125, Z}}, Clamp, ClampArt},
+    {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, 125, Z}}, Clamp, ClampArt},
+    {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{300, -125, Z}}},
+    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{200, 0, Z}}},
+    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{400, 0, Z}}},
+    // on the flange's outer face, from beyond its end
+    {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 0, Z - 25}}},
 };
 
+// The kernel's makers: Res becomes Res with Other fused or cut out.
+bool Combine(bool Fuse, std::unique_ptr<TOccObject>& Res, const TOccObject& Other) {
+    std::unique_ptr<TOccObject> r;
+    if (!(Fuse ? TOccBoolOps::Fuse(*Res, Other, r) : TOccBoolOps::Cut(*Res, Other, r)) || !r) {
+        return false;
+    }
+    Res = std::move(r);
+    return true;
+}
+
+bool MakeSheet(std::unique_ptr<TOccObject>& Res) {
+    std::unique_ptr<TOccObject> flange, hole, slot1, slot2, slotMid;
+    const TVector3D up{{0, 0, 1}};
+    const double r = HoleD / 2;
+    return TOccMaker::MakeBox({{0, -SheetY / 2, SheetBottom}}, {{SheetX, SheetY, Sheet}}, Res) &&
+           TOccMaker::MakeBox({{SheetX - Sheet, -SheetY / 2, SheetBottom + Sheet - Flange}},
+                              {{Sheet, SheetY, Flange - Sheet}}, flange) &&
+           Combine(true, Res, *flange) && TOccMaker::MakeCylinder(HoleAt, up, r, Sheet, hole) &&
+           Combine(false, Res, *hole) &&
+           TOccMaker::MakeCylinder({{SlotAt[0] - SlotL / 2 + r, SlotAt[1], SheetBottom}}, up, r,
+                                   Sheet, slot1) &&
+           TOccMaker::MakeCylinder({{SlotAt[0] + SlotL / 2 - r, SlotAt[1], SheetBottom}}, up, r,
+                                   Sheet, slot2) &&
+           TOccMaker::MakeBox({{SlotAt[0] - SlotL / 2 + r, SlotAt[1] - r, SheetBottom}},
+                              {{SlotL - HoleD, HoleD, Sheet}}, slotMid) &&
+           Combine(false, Res, *slot1) && Combine(false, Res, *slot2) &&
+           Combine(false, Res, *slotMid);
+}
+
 bool WriteWorkpiece(const std::string& FileName, std::string& Error) {
-    std::unique_ptr<TOccObject> plate;
-    if (!TOccMaker::MakeBox({{0, -PlateY / 2, PlateBottom}}, {{PlateX, PlateY, PlateZ}}, plate) ||
-        !plate || !plate->Shape()) {
+    std::unique_ptr<TOccObject> sheet;
+    if (!MakeSheet(sheet) || !sheet || !sheet->Shape()) {
         Error = "Werkstück nicht erzeugt";
         return false;
     }
-    if (TStepWriter::Execute(FileName, *plate->Shape()) != IFSelect_RetDone ||
+    if (TStepWriter::Execute(FileName, *sheet->Shape()) != IFSelect_RetDone ||
         !FileExists(FileName)) {
         Error = "Werkstück \"" + FileName + "\" nicht geschrieben";
         return false;
@@ -51,41 +106,63 @@ bool WriteWorkpiece(const std::string& FileName, std::string& Error) {
     return true;
 }
 
+std::string Number(double V) {
+    return std::to_string(static_cast<int>(std::lround(V)));
+}
+
+void FillAdaptation(TBaseModel::TAdaptation& A, const TSampleAda& S) {
+    A.Bez = S.Bez;
+    A.Anlage = S.Anlage;
+    A.DimAn = S.DimAn;
+    A.Spanner = S.Spanner;
+    A.DimSp = S.DimSp;
+    A.SpConn = S.Spanner == AdaptationObjects::clNone ? cnNone : cnStnd;
+    A.Dir = S.Dir;
+    A.Pass = psNone;
+    A.Abst = abstNone;
+    A.VerstellXY = vxyNone;
+    A.VerstellZ = vzNone;
+    A.DrehSchwenk = vrNone;
+    A.CP = cplNone;
+    A.SetAktiv(true);
+    A.SetVisible(true);
+    A.X = Number(S.At[0]);
+    A.Y = Number(S.At[1]);
+    A.Z = Number(S.At[2]);
+    // The direction the contact faces, as the adaptation table writes it.
+    static const TVector3D ByDir[] = {{{0, 0, 0}},  {{1, 0, 0}},  {{0, 1, 0}}, {{0, 0, 1}},
+                                      {{-1, 0, 0}}, {{0, -1, 0}}, {{0, 0, -1}}};
+    const TVector3D& d = ByDir[S.Dir];
+    A.U = Number(d[0]);
+    A.V = Number(d[1]);
+    A.W = Number(d[2]);
+    // The standard part list as the adaptation table makes it, whose box "Spanner aktiv" is
+    // ticked from the start.
+    const bool clamps = SpannerAktiv;
+    SpannerAktiv = true;
+    try {
+        TRerovazoStandardGenerieren::Execute(A);
+    } catch (...) {
+        SpannerAktiv = clamps;
+        throw;
+    }
+    SpannerAktiv = clamps;
+    A.SetStatus(astOk);
+}
+
 void FillDesign(TBaseModel& B, const std::string& FaceDir) {
     B.System = sysStdBase;
     B.SetFrame(frO);
     B.Profile = pfQv25D;
     B.SideMode = sm_LeftPlus;
-    const int n = static_cast<int>(std::size(Adaptations));
-    B.Len = static_cast<int>(n * Pitch + 200);
-    B.Wid = 400;
+    B.Len = static_cast<int>(SheetX + 200);
+    B.Wid = static_cast<int>(SheetY + 100);
     B.Hei = 300;
     auto face = std::make_unique<TFaceProp>();
     face->Init(JoinPath(FaceDir, WorkpieceFile), FaceDir);
     B.FacePropList.Add(std::move(face));
-    for (int i = 0; i < n; ++i) {
-        TBaseModel::TAdaptation& a = B.Adaptations().CreateNew();
-        a.Bez = Adaptations[i].Bez;
-        a.Anlage = Adaptations[i].Anlage;
-        a.DimAn = Adaptations[i].DimAn;
-        // Rests without clamps, touching the plate from below: the adaptation check refuses
-        // an undefined clamp or direction.
-        a.Spanner = AdaptationObjects::clNone;
-        a.SpConn = cnNone;
-        a.Dir = dirZM;
-        a.SetAktiv(true);
-        a.SetVisible(true);
-        const int x = static_cast<int>(100 + i * Pitch);
-        a.X = std::to_string(x);
-        a.Y = "0";
-        a.Z = std::to_string(static_cast<int>(PlateBottom));
-        a.U = "0";
-        a.V = "0";
-        a.W = "-1";
-        a.StndSL.Add("0;apQv25D;TQvRefPunkt;997;X" + std::to_string(x) + " Y0 Z" +
-                     std::to_string(static_cast<int>(PlateBottom)) + ";;;-1");
-        a.StndSL.Add("0;apQv25D;TQvFrameConnector;;RX180;;;0");
-        a.SetStatus(astOk);
+    for (const TSampleAda& s : Adaptations) {
+        FillAdaptation(B.Adaptations().CreateNew(), s);
     }
 }
 } // namespace

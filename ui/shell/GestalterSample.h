@@ -1,7 +1,9 @@
-// The sample design a new user sees on the first start: a small workpiece made with the
-// kernel's makers and written as STEP, a standard-base frame below it and four adaptations of
-// different contact kinds on its bottom face. Written by the program itself into the system
-// folder when it is missing there.
+// The sample design a new user sees on the first start: a bent sheet made with the kernel's
+// makers and written as STEP, a standard-base frame below it and nine adaptations: rests of
+// several contact kinds, three of them with clamps, two fitting pins in a hole and a slot and
+// a stop on the flange. Written by the program itself into the system folder when it is
+// missing there; its part lists come from the standard generator, which reads the article
+// database.
 #pragma once
 
 #include <string>

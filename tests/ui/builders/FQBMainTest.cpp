@@ -8,6 +8,9 @@
 #include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
+#include "GestalterUtils.h"
+#include "SysTicket.h"
+#include "SysWin.Scan.h"
 #include "KBCreator.h"
 #include "FPCreator.h"
 #include "OpenGrid.h"
@@ -56,6 +59,7 @@ public:
     void ReleaseTempFixedAdaptations() override { Calls.push_back("Release"); }
     void PrepareDraw() override { Calls.push_back("PrepareDraw"); }
     void MakeFlaechenschnitte(double) override { Calls.push_back("FaceCuts"); }
+    std::vector<std::string> CheckConsoles() override { return Faults; }
     int FootPlateCount() override { return FootPlates; }
     bool ModelExtent(TVector3D&, TVector3D&) override { return false; }
     void ClearTree() override { Calls.push_back("ClearTree"); }
@@ -63,6 +67,7 @@ public:
     TModelQv* Model() override { return TreeModel; }
 
     std::vector<std::string> Calls;
+    std::vector<std::string> Faults;
     TQBBuildSwitches Switches;
     TModelQv* TreeModel = nullptr;
     std::function<void()> DuringBuild;
@@ -195,6 +200,31 @@ TEST_F(StandardBuilder, TheLogHidesOnlyAfterAnInfoOnlyRebuild) {
 
     QB->ModellRebuild(mrReload, nullptr);
     EXPECT_FALSE(TBuilderLogForm::Instance().Visible()) << "a reload does not show it";
+}
+
+TEST_F(StandardBuilder, ARebuildLeftShortSignalsEachFaultToTheMainWindow) {
+    struct TSignals : TObject {
+        std::vector<std::string> Seen;
+        void Handle(TSysTicket* T) {
+            if (auto* S = dynamic_cast<TSysEnumTicketBase<TStatus>*>(T))
+                Seen.push_back(StatusName(S->Cmd()) + " " + ScanString("Message", T->Params()));
+        }
+    } Signals;
+    TicketController().RegisterTicketHandler(&Signals, &TSignals::Handle);
+    Spy->Faults = {"Adaption Ada-02: keine Konsole",
+                   "Adaption Ada-03: Konsole kollidiert mit dem Werkstück (Q1)"};
+    QB->ModellRebuild(mrReload, nullptr);
+    EXPECT_TRUE(Signals.Seen.empty()) << "a reload builds nothing";
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    EXPECT_EQ(Signals.Seen,
+              (std::vector<std::string>{
+                  "statBuilderError Adaption Ada-02: keine Konsole",
+                  "statBuilderError Adaption Ada-03: Konsole kollidiert mit dem Werkstück (Q1)"}));
+    Signals.Seen.clear();
+    Spy->Faults.clear();
+    QB->ModellRebuild(mrRebuildQuick, nullptr);
+    EXPECT_TRUE(Signals.Seen.empty()) << "a complete build leaves the status alone";
+    TicketController().UnregisterTicketHandler(&Signals, &TSignals::Handle);
 }
 
 TEST_F(StandardBuilder, ExecuteDocksOnceAndCountsNewFootPlates) {

@@ -6,7 +6,9 @@
 #include <sstream>
 
 #include "FFaceData.h"
+#include "FBuilderLog.h"
 #include "FTrivexBuilderMain.h"
+#include "IAComm.h"
 #include "GestalterBatch.h"
 #include "GestalterCmdLine.h"
 #include "Pathes.h"
@@ -95,6 +97,14 @@ public:
         if (Status != statNone) {
             TGestalterUtils::SetSignal(Status, "Aufbau", "Konsole nicht erzeugt");
         }
+        // what the standard builder reports of an adaptation left without its console
+        if (!Faults.empty()) {
+            TBuilderLogForm::Instance().Reset();
+        }
+        for (const std::string& F : Faults) {
+            TBuilderLogTicket::CreateAndSend(lcError, F);
+            TGestalterUtils::SetSignal(statBuilderError, "BERECHNUNG BUILDER", F);
+        }
         if (Throw) {
             throw std::runtime_error("kernel failed");
         }
@@ -109,6 +119,7 @@ public:
     std::vector<std::string> Calls;
     bool WritesPartList = true;
     bool Throw = false;
+    std::vector<std::string> Faults;
     TStatus Status = statNone;
 };
 
@@ -265,6 +276,21 @@ TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
     Builder.Throw = true;
     EXPECT_EQ(Run(qvx), ExitBuildFailed);
     EXPECT_TRUE(Printed("kernel failed"));
+}
+
+TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsNamed) {
+    const std::string qvx = MakeDesign("K", "[Rahmen]\nSystem=sysStdBase\n");
+    Builder.Faults = {"Adaption Ada-02: keine Konsole",
+                      "Adaption Ada-05: Konsole kollidiert mit dem Werkstück (Q1)"};
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    const std::string report = FileText(fs::path(qvx).parent_path() / "K-batch" / "K.report.txt");
+    for (const std::string& F : Builder.Faults) {
+        EXPECT_TRUE(Printed(F)) << F << " on standard error";
+        EXPECT_NE(report.find("BERECHNUNG BUILDER: " + F), std::string::npos) << report;
+        EXPECT_NE(report.find("lcError " + F), std::string::npos) << report;
+    }
+    EXPECT_NE(report.find("Status=statBuilderError"), std::string::npos) << report;
+    TBuilderLogForm::FreeInstance();
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+// The check that closes a build: an active adaptation without its console, or with one that
+// runs into the workpiece or into another part, is named, gets an external error and an error
+// line in the builder log; consoles that only touch what they stand on pass.
+#include <memory>
+
+#include "CreatorTestSupport.h"
+#include "IAComm.h"
+#include "KonsolenPruefung.h"
+#include "OcdGeomModules.h"
+#include "OcdShapeKernel.h"
+#include "OcdTopoModules.h"
+#include "QvAdaptation.h"
+#include "SysTicket.h"
+#include "SysWin.Files.h"
+#include "SysWin.Scan.h"
+#include "occ.utils.maker.h"
+#include "occ.writer.h"
+
+namespace {
+class KonsolenPruefungTest : public CreatorTest {
+public:
+    // The workpiece is made and read by the kernel.
+    static void SetUpTestSuite() {
+        CreatorTest::SetUpTestSuite();
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+        CreatorTest::TearDownTestSuite();
+    }
+    void SetUp() override {
+        if (!OcdShapeKernel::Ready()) {
+            GTEST_SKIP() << "the bridge libraries are not available";
+        }
+        CreatorTest::SetUp();
+        M.SetFrameValues(apQv25D, 50, 25);
+        // The frame rail: x 0..500, y 0..50, z 0..50.
+        Cuboid(M.Rahmen(), "R", 500, alX, {0, 0, 0}).SetTag(tgRahmen);
+        TicketController().RegisterTicketHandler(&FHandler, &THandler::Handle);
+    }
+    void TearDown() override {
+        TicketController().UnregisterTicketHandler(&FHandler, &THandler::Handle);
+    }
+    TQvAdaptation& Ada(const std::string& Name) {
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetAktiv(true);
+        rec.SetStatus(astOk);
+        auto a = std::make_unique<TQvAdaptation>();
+        a->InitAdaObj(&rec, false, sm_Undefined);
+        a->SetName(Name);
+        return *M.Adaptionen().Add(std::move(a));
+    }
+    // The console group of A holding an upright cuboid of Height from (X, 0, Z).
+    TQvQuader& Console(TQvAdaptation& A, double X, double Height, double Z = 50) {
+        auto g = std::make_unique<TQvAdaReferenceGroup>();
+        g->SetName(A.Name());
+        g->Init(&A);
+        TQvAdaReferenceGroup& group = *M.Konsolen().Add(std::move(g));
+        return Cuboid(group, A.Name() + "-Q1", Height, alZ, {X, 0, Z});
+    }
+    // A plate of the workpiece as a STEP file of the design.
+    void Workpiece(const TVector3D& Lo, const TVector3D& Size) {
+        std::unique_ptr<TOccObject> box;
+        ASSERT_TRUE(TOccMaker::MakeBox(Lo, Size, box));
+        const std::string file = Folders.Tmp / "Platte.stp";
+        ASSERT_EQ(TStepWriter::Execute(file, *box->Shape()), IFSelect_RetDone);
+        auto face = std::make_unique<TFaceProp>();
+        face->Init(file, Folders.Tmp.Path());
+        Base.FacePropList.Add(std::move(face));
+    }
+    std::vector<std::string> Check() {
+        std::vector<std::string> res;
+        for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(M)) {
+            EXPECT_NE(m.Text.find(m.Adaptation), std::string::npos) << m.Text;
+            res.push_back(m.Text);
+        }
+        return res;
+    }
+    std::vector<std::string> ErrorLines() const { return FHandler.Errors; }
+
+    struct THandler : TObject {
+        std::vector<std::string> Errors;
+        void Handle(TSysTicket* T) {
+            if (auto* b = dynamic_cast<TBuilderLogTicket*>(T); b && b->Cmd() == lcError) {
+                Errors.push_back(ScanString("Message", b->Params(), ""));
+            }
+        }
+    } FHandler;
+};
+
+TEST_F(KonsolenPruefungTest, ConsolesThatStandOnTheFrameAndTouchTheirPointPass) {
+    TQvAdaptation& a = Ada("Ada-01");
+    Console(a, 100, 150);
+    TQvAdaptation& b = Ada("Ada-02");
+    Console(b, 150, 150); // beside a, touching it
+    Workpiece({0, -100, 200}, {500, 300, 20});
+    TQvAdaptation& off = Ada("Ada-03");
+    off.AdaObj()->SetAktiv(false);
+    TQvAdaptation& only = Ada("Ada-04");
+    only.AdaObj()->OnlyAda = true;
+    // a console of no length: the adaptation stands on a dock of Ada-01's console
+    TQvAdaptation& onTop = Ada("Ada-05");
+    TQvQuader& none = Console(onTop, 100, 150);
+    none.SetTag(tgUnsichtbar);
+    dynamic_cast<TQvContainer&>(*none.Parent())
+        .Add(std::make_unique<TQvFrameDestinator>("FD", apQv25D, alZ));
+    EXPECT_EQ(Check(), std::vector<std::string>{});
+    EXPECT_EQ(a.AdaObj()->Status(), astOk);
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
+    struct TCase {
+        const char* Why;
+        std::function<void(KonsolenPruefungTest&, TQvAdaptation&)> Make;
+        std::string Text;
+    } cases[] = {
+        {"no console group", [](KonsolenPruefungTest&, TQvAdaptation&) {},
+         "Adaption Ada-01: keine Konsole"},
+        {"a group without solids",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) {
+             T.Console(A, 100, 100).SetTag(tgUnsichtbar);
+         },
+         "Adaption Ada-01: keine Konsole"},
+        {"sunk 10 mm into the frame",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) { T.Console(A, 100, 150, 40); },
+         "Adaption Ada-01: Konsole kollidiert mit R (Rahmen)"},
+        {"through another adaptation's console",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) {
+             T.Console(A, 100, 150);
+             T.Console(T.Ada("Ada-02"), 120, 150);
+         },
+         "Adaption Ada-01: Konsole kollidiert mit Ada-02-Q1 (Ada-02)"},
+        {"30 mm into the workpiece",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) {
+             T.Console(A, 100, 180);
+             T.Workpiece({0, -100, 200}, {500, 300, 20});
+         },
+         "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (Ada-01-Q1)"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        M.Konsolen().Clear();
+        M.Adaptionen().Clear();
+        Base.Adaptations().Clear();
+        Base.FacePropList.Clear();
+        FHandler.Errors.clear();
+        TOpenBuilderLogs logs;
+        TQvAdaptation& a = Ada("Ada-01");
+        c.Make(*this, a);
+        const std::vector<std::string> faults = Check();
+        ASSERT_FALSE(faults.empty());
+        EXPECT_EQ(faults.front(), c.Text);
+        EXPECT_EQ(a.AdaObj()->Status(), astErrorExternal) << "tried again by the next build";
+        ASSERT_FALSE(ErrorLines().empty());
+        EXPECT_EQ(ErrorLines().front(), c.Text);
+        EXPECT_NE(logs.Log().find(c.Text), std::string::npos);
+    }
+}
+} // namespace
