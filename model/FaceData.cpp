@@ -1,6 +1,7 @@
 #include "FaceData.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "OpenBinGL.h"
 #include "OpenBufferedObject.h"
@@ -150,12 +151,32 @@ TFaceData* TFaceDataList::TryFindFaceData(const TFaceProp& Props) const {
     return nullptr;
 }
 
+namespace {
+// Missing, or the size and time of the last change: what a failed load depended on.
+std::string FileState(const std::string& FileName) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(FileName, ec);
+    if (ec) {
+        return "missing";
+    }
+    const auto time = std::filesystem::last_write_time(FileName, ec);
+    return std::to_string(size) + "@" + std::to_string(time.time_since_epoch().count());
+}
+} // namespace
+
 TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
     QV_ASSERT(Props->Enabled());
-    auto fd = std::make_unique<TFaceData>(Props);
-    if (!fd->Load()) {
+    const std::string key = UpperCase(Props->FileName());
+    const std::string state = FileState(Props->FileName());
+    if (const auto it = FFailed.find(key); it != FFailed.end() && it->second == state) {
         return nullptr;
     }
+    auto fd = std::make_unique<TFaceData>(Props);
+    if (!fd->Load()) {
+        FFailed[key] = state;
+        return nullptr;
+    }
+    FFailed.erase(key);
     TFaceData* res = fd.release();
     FItems.push_back(res);
     res->SetInUse(true);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,4 +97,7 @@ private:
     bool FOwnsObjects;
     std::vector<TFaceData*> FItems;
     TMatrix FTM = IdentityMatrix;
+    // The files that did not load, with the state they were in: one that is asked for again
+    // unchanged (every load of the design's faces asks) is not loaded and reported again.
+    std::map<std::string, std::string> FFailed;
 };
