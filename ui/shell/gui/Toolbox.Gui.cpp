@@ -782,6 +782,10 @@ void TToolboxWindow::showEvent(QShowEvent* Event) {
     TToolboxForm::ReadPosition(Store(), left, top);
     QPoint Place(left, top);
     if (Beside && !Store().ValueExists("Gestalter", "ToolBoxLeft")) {
+        // at its narrowest it hides the least where it cannot stand clear of the window
+        if (width() > minimumWidth()) {
+            resize(minimumWidth(), height());
+        }
         Place = PlaceBeside(Beside->frameGeometry(), frameGeometry().size());
     }
     move(InsideAvailableArea(QRect(Place, frameGeometry().size())).topLeft());
