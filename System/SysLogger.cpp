@@ -258,9 +258,9 @@ void TSysLogger::WriteItems(const TLogItem::TList& Items, TLogCategory Cat) {
         return;
     }
     ForceFileFolderPath(FFileName);
-    const std::string bytes = Utf8ToWin1252(text);
+    // UTF-8, as every terminal and editor of the platform reads text
     for (int attempt = 0; attempt < kMaxOpenAttempts; ++attempt) {
-        if (TryAppendLocked(TargetFileName(Cat), bytes)) {
+        if (TryAppendLocked(TargetFileName(Cat), text)) {
             return;
         }
         ++FFilenameSuffix[Cat];

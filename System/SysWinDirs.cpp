@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "SysRegistry.h"
 #include "SysUiHook.h"
 
 namespace {
@@ -253,7 +254,9 @@ void TSysWinDirs::DumpToList(TStringList& list) {
     list.Add(std::string("AppDataDir=") + G.AppDataDir);
     list.Add(std::string("AppTempDir=") + G.AppTempDir);
     list.Add(std::string("AppUserDir=") + G.AppUserDir);
-    list.Add(std::string("AppSettingsName=") + G.AppSettingsName);
+    // the file the settings really go to: the settings store's, not the per-program ini file
+    list.Add(std::string("AppSettingsName=") +
+             (RegistryMode() == rkRegistry ? RegistryStoreFileName() : RegistryIniFileName()));
     list.Add(std::string("AppVolumeId=") + IntToStr(G.AppVolumeId));
 }
 

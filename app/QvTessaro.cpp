@@ -39,6 +39,7 @@
 #include "Pathes.h"
 #include "QvTessaro.Batch.h"
 #include "QvTessaro.Keys.h"
+#include "QvTessaro.Shots.h"
 #include "QvTessaro.Windows.h"
 #include "QvVersion.h"
 #include "ShellCoreModules.h"
@@ -184,26 +185,21 @@ void ReportStart() {
     std::cout << bridges << "\n";
 }
 
-// What the delayed show ends with: the ready line, and for unattended runs the picture of the
-// window ("/Screenshot=<file>") and the end ("/Quit").
+// What the delayed show ends with: the ready line, and for unattended runs the pictures of the
+// windows ("/Screenshot=<file>", "/WindowShots=<folder>") and the end ("/Quit").
 void AfterMainWindowReady(TMainWindowParts& Main) {
     // what the window opened on, for unattended runs
     std::cout << "Project: " << GetShownProjectFileName()
               << ", consoles: " << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
               << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
     std::cout << "Main window ready" << std::endl;
-    const std::string shot = AppOptions().AsString("Screenshot");
     const bool quit = AppOptions().AsBoolean("Quit", false);
-    // the picture after the views have drawn and the build's progress window has gone
-    QTimer::singleShot(shot.empty() ? 0 : 1500, qApp, [&Main, shot, quit] {
-        if (!shot.empty()) {
-            const bool saved = SaveWindowPicture(Main.Window(), shot);
-            std::cout << (saved ? "Screenshot: " : "Screenshot failed: ") << shot << std::endl;
-        }
-        if (quit) {
-            QCoreApplication::quit();
-        }
-    });
+    TakeWindowPictures(Main, AppOptions().AsString("Screenshot"),
+                       AppOptions().AsString("WindowShots"), [quit] {
+                           if (quit) {
+                               QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+                           }
+                       });
 }
 
 // The forms in their order, the message loop, and the forms freed again.

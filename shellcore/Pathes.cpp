@@ -22,6 +22,7 @@ std::string ProgramFilesPlus(const char* Name) {
     return JoinPath(ProgramFilesFolder(), Name);
 }
 
+// A Linux user's defaults: the CAD libraries and the STEP data below the documents folder.
 const std::vector<TPathField> GFields = {
     {"DataPath", "pnSystem", "eData", "QVX-Dateien", &TPathSettings::DataPath,
      [] { return UserDirPlus("Data"); }},
@@ -30,20 +31,20 @@ const std::vector<TPathField> GFields = {
     {"CadOutPath", "pnSystem", "eCadOut", "CAD-Ausgabe", &TPathSettings::CadOutPath,
      [] { return UserDirPlus("CADOut"); }},
     {"CVarmelPath", "pnCatia", "eCATIAV5", "Varmel CATIA V5", &TPathSettings::CVarmelPath,
-     [] { return std::string("C:\\Varmel\\CatiaV5"); }},
+     [] { return UserDirPlus("Varmel/CatiaV5"); }},
     {"Catia5RunPath", "pnCatia", "eCATIA5Run", "Verzeichnis CATIA V5",
      &TPathSettings::Catia5RunPath,
-     [] { return ProgramFilesPlus("Dassault Systemes\\B12\\Intel_a\\Code\\Bin"); }},
+     [] { return ProgramFilesPlus("Dassault Systemes/B12/Intel_a/Code/Bin"); }},
     {"UVarmelPath", "pnUG", "eUG", "Varmel UG", &TPathSettings::UVarmelPath,
-     [] { return std::string("C:\\Varmel\\UG"); }},
+     [] { return UserDirPlus("Varmel/UG"); }},
     {"UGRunPath", "pnUG", "eUGRun", "Verzeichnis UG", &TPathSettings::UGRunPath,
-     [] { return ProgramFilesPlus("EDS\\Unigraphics NX 2.0\\UGII"); }},
+     [] { return ProgramFilesPlus("EDS/Unigraphics NX 2.0/UGII"); }},
     {"FTPRunPath", "pnFTP", "eFTPRun", "Verzeichnis FTP", &TPathSettings::FTPRunPath,
      [] { return ProgramFilesPlus("FTP"); }},
     {"FTPProg", "pnFTP", "eFTP", "Programm FTP", &TPathSettings::FTPProg,
      [] { return std::string("FTP"); }},
     {"StepData", "pnStep", "eStepData", "Verzeichnis Step", &TPathSettings::StepData,
-     [] { return std::string("C:\\Step_V5"); }},
+     [] { return UserDirPlus("Step_V5"); }},
     // The command-line FreeCAD of the Debian package.
     {"StepProg", "pnStep", "eStepProg", "FreeCad Version 0.19", &TPathSettings::StepProg,
      [] { return std::string("/usr/bin/freecadcmd"); }},

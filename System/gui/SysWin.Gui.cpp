@@ -22,6 +22,7 @@
 #include <QWindow>
 
 #include "SysGuiApp.Gui.h"
+#include "SysScreenArea.Gui.h"
 #include "SysHelper.Gui.h"
 #include "SysRegistry.Gui.h"
 #include "SysWin.Messages.h"
@@ -74,6 +75,7 @@ namespace {
 void RestoreWith(QWidget* form, const std::string& section, TFormMode mode) {
     ReadFormPosition(AppSettings(), form, section, mode);
     EnsureFormOnMonitor(form, 50);
+    MoveInsideAvailableArea(form);
 }
 } // namespace
 
@@ -127,6 +129,34 @@ void EnsureFormOnMonitor(QWidget* form, int margin) {
         p.setY(m.top() + m.height() - margin);
     }
     form->move(p);
+}
+
+QRect InsideAvailableArea(const QRect& frame) {
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty()) {
+        return frame;
+    }
+    QRect area = screens.front()->availableGeometry();
+    for (QScreen* s : screens) {
+        if (Distance(frame, s->availableGeometry()) < Distance(frame, area)) {
+            area = s->availableGeometry();
+        }
+    }
+    const auto inside = [](int pos, int size, int start, int length) {
+        return std::max(start, std::min(pos, start + length - size));
+    };
+    QRect r = frame;
+    r.moveTo(inside(frame.left(), frame.width(), area.left(), area.width()),
+             inside(frame.top(), frame.height(), area.top(), area.height()));
+    return r;
+}
+
+void MoveInsideAvailableArea(QWidget* form) {
+    const QRect frame = form->frameGeometry();
+    const QRect inside = InsideAvailableArea(frame);
+    if (inside.topLeft() != frame.topLeft()) {
+        form->move(inside.topLeft());
+    }
 }
 
 QWidget* ParentFormOf(QWidget* control) {

@@ -53,8 +53,9 @@ TCadOutEnvironment CadOutEnvironmentOfProgram(const std::string& Extension) {
     e.PoolFile = AppSettings().ReadString("Path", "PoolFile",
                                           "K:\\Artikelnummerliste\\ArtikelnummernTessaro.csv");
     e.InHouseMode = InternalMode;
-    e.SettingWin = AppSettings().ReadBool("Path", "rbCATIA5Win", true);
-    e.SettingUnix = AppSettings().ReadBool("Path", "rbCATIA5Unix", false);
+    // On this platform the CAD side is a UNIX one unless the settings say otherwise.
+    e.SettingWin = AppSettings().ReadBool("Path", "rbCATIA5Win", false);
+    e.SettingUnix = AppSettings().ReadBool("Path", "rbCATIA5Unix", true);
     e.PrepareExport = [] { return TGestalterUtils::PrepareExport(false); };
     e.Wait = [](int Ms) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(Ms);
@@ -196,6 +197,7 @@ void TCADOutFormParams::StartClick(bool VB) {
     FRun.ClearStatus();
     StatusPage = false;
     StatusText.clear();
+    bool written = false;
     try {
         FillSetup();
         if (FinalNumbers) {
@@ -203,6 +205,7 @@ void TCADOutFormParams::StartClick(bool VB) {
         }
         FRun.ReleasePool();
         FRun.ReadAndWrite(VB);
+        written = FRun.Written();
     } catch (const std::exception& e) {
         // A failed run still gives the window back.
         StatusText = e.what();
@@ -216,19 +219,21 @@ void TCADOutFormParams::StartClick(bool VB) {
     if (FEnv.Wait) {
         FEnv.Wait(1000);
     }
+    // Without a written file there is nothing to start the CAD system with: the link stays
+    // off and the lamp red; the start buttons come back for another try.
     StartEnabled = true;
-    LinkEnabled = true;
-    Red = lampOff;
-    Green = lampGreen;
+    LinkEnabled = written;
+    Red = written ? lampOff : lampRed;
+    Green = written ? lampGreen : lampOff;
 }
 
 void TCADOutFormParams::LinkClick() {
     FillSetup();
     std::string program;
     if (CadSys == csUGNX2) {
-        program = JoinPath(CadLocalPath(FEnv.UGRunPath), "ugstart.bat");
+        program = JoinPath(CadLocalPath(FEnv.UGRunPath), "ugstart.sh");
     } else if (!Unix) {
-        program = JoinPath(CadLocalPath(FEnv.Catia5RunPath), "catstart.bat");
+        program = JoinPath(CadLocalPath(FEnv.Catia5RunPath), "catstart.sh");
     } else {
         program = JoinPath(CadLocalPath(FEnv.FTPRunPath), CadLocalPath(FEnv.FTPProg));
     }

@@ -113,6 +113,7 @@ void TCADOutForm::ReportStatus(const std::string& Fmt, TVarRecs Args) {
 
 void TCADOutForm::ReadAndWrite(bool VB) {
     FVB = VB;
+    FWritten = false;
     FLines.clear();
     FDefinitions.clear();
     FCounters.clear();
@@ -136,6 +137,7 @@ void TCADOutForm::ReadAndWrite(bool VB) {
     } end{*this};
     if (CheckLibrary()) {
         WriteFile();
+        FWritten = true;
     }
     FinishRun();
     if (OnLineBatch) {

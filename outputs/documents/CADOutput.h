@@ -114,6 +114,8 @@ public:
     // One output run; VB writes the connectors. Raises the file-system error when the output
     // file cannot be written.
     void ReadAndWrite(bool VB);
+    // Whether the last run wrote its output file (a missing library writes none).
+    bool Written() const { return FWritten; }
 
     // The folder and files of the run.
     std::string OutputDir() const;
@@ -213,6 +215,7 @@ private:
 
     TCadOutSetup FSetup;
     bool FVB = false;
+    bool FWritten = false;
     TElement E;
     std::string CurrNr, CurrCol = "0", CurrLay, CurrGruppe, CurrParent;
     int CurrQvI = 0;

@@ -148,6 +148,15 @@ double RoundUpTo(double V, double R) {
     return std::ceil(V / R - 1e-9) * R;
 }
 
+// "a x b x c" of the three size texts, the smallest first; the texts stay as read.
+std::string SizesInRisingOrder(const std::string& A, const std::string& B, const std::string& C) {
+    std::pair<double, std::string> sizes[3] = {{ParseNumberDef(A, true, false, 0.0), A},
+                                               {ParseNumberDef(B, true, false, 0.0), B},
+                                               {ParseNumberDef(C, true, false, 0.0), C}};
+    std::stable_sort(std::begin(sizes), std::end(sizes),
+                     [](const auto& X, const auto& Y) { return X.first < Y.first; });
+    return sizes[0].second + "x" + sizes[1].second + "x" + sizes[2].second;
+}
 } // namespace
 
 // ---- the article table ----------------------------------------------------------------------
@@ -679,7 +688,10 @@ bool TStklForm::ReadElement(int N) {
     const bool special =
         W.Typ == "PS" || W.Typ == "Schwertstift" || W.Typ == "Glocke" || W.Typ == "Kreuz";
     if (W.Typ == "Q" || W.Typ == "QL" || W.Typ == "QXL") {
-        dims = thk + "x" + thk + "x" + rodLen;
+        // A cuboid of special length gives its three sizes and no thickness: the cross-section
+        // comes first and the length last, as with a thickness.
+        dims = !thk.empty() || wid.empty() || hei.empty() ? thk + "x" + thk + "x" + rodLen
+                                                          : SizesInRisingOrder(len, wid, hei);
     }
     if (W.Typ == "KU" && W.ArtNr.empty()) {
         W.ArtNr = TranslateText("Sonder");

@@ -9,6 +9,7 @@
 #include "QvOccElement.h"
 #include "QvQuader.h"
 #include "QvVolume.h"
+#include "Pathes.h"
 #include "QvZylinder.h"
 #include "RtlStrings.h"
 #include "SysExecute.h"
@@ -189,8 +190,9 @@ void TExportStep::Init(std::vector<TModel> Models, const std::string& ProjectFil
 }
 
 void TExportStep::InitLibrary(const std::string& LibDir) {
-    std::string dir =
-        LibDir.empty() ? AppSettings().ReadString("Path", "StepData", "C:\\Step_V5") : LibDir;
+    std::string dir = LibDir.empty() ? AppSettings().ReadString("Path", "StepData",
+                                                                PathFieldOf("eStepData").Default())
+                                     : LibDir;
     if (!dir.empty() && !FolderExists(dir)) {
         throw eMinor(SafeFormat("missing Library=\"%s\"", {dir}));
     }
@@ -675,8 +677,8 @@ std::string TExportStep::FindProgram() {
                   "\r" + TranslateText(kSecondLine));
         return std::string();
     }
-    // The setting's Windows default names nothing here.
-    const std::string wanted = prog == kStepProgDefault ? std::string(kFreeCadCmd) : prog;
+    // A Windows program stored by an older installation names nothing here.
+    const std::string wanted = IsWindowsPath(prog) ? std::string(kFreeCadCmd) : prog;
     std::string found = wanted.find('/') == std::string::npos ? FindOnPath(wanted) : wanted;
     if (!IsFile(found)) {
         ShowError(TranslateFormat("Das FreeCAD-Programm\r\"%s\"\rkonnte nicht gefunden werden",

@@ -114,12 +114,6 @@ std::string ChildEnvironment(const std::string& moduleDir) {
     return block + "PYTHONPATH=" + pythonPath + '\0';
 }
 
-// A Windows path (drive letter or backslash) names nothing here.
-bool IsWindowsPath(const std::string& s) {
-    return s.find('\\') != std::string::npos ||
-           (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0])));
-}
-
 std::string FindOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) {
@@ -176,6 +170,11 @@ const std::set<std::string>& PythonKeywords() {
 } // namespace
 
 // ---- settings ----
+
+bool IsWindowsPath(const std::string& s) {
+    return s.find('\\') != std::string::npos ||
+           (s.size() >= 2 && s[1] == ':' && std::isalpha(static_cast<unsigned char>(s[0])));
+}
 
 std::string StepProg() {
     return Trim(StepProgValue() ? *StepProgValue()
@@ -382,10 +381,12 @@ void TFreeCadInstance::Finalize() {
 
 std::string TGlobalPathUtils::FreeCadInstallation(const std::string& _Setting) {
     const std::string setting = Trim(_Setting);
-    if (!setting.empty() && !IsWindowsPath(setting)) {
+    if (setting.find('/') != std::string::npos && !IsWindowsPath(setting)) {
         return setting;
     }
-    const std::string onPath = FindOnPath("freecadcmd");
+    // a bare program name is looked up on the search path, as the shell would
+    const bool bare = !setting.empty() && !IsWindowsPath(setting);
+    const std::string onPath = FindOnPath(bare ? setting : std::string("freecadcmd"));
     if (onPath.empty()) {
         return setting;
     }

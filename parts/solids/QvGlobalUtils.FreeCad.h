@@ -19,7 +19,11 @@
 // a value set here stands in for the setting until the unit ends.
 std::string StepProg();
 void SetStepProg(const std::string& value);
-inline constexpr const char* kStepProgDefault = "C:\\Program Files\\FreeCad19\\bin\\FreeCAD.exe";
+// The default is the command-line FreeCAD found on the search path.
+inline constexpr const char* kStepProgDefault = "freecadcmd";
+// A Windows path (drive letter or backslash), as an older installation stored it, names
+// nothing here.
+bool IsWindowsPath(const std::string& s);
 // The wait for a job in seconds (section "FreeCAD", key "JobTimeout"), 101 unless set.
 inline constexpr const char* kJobTimeoutSection = "FreeCAD";
 inline constexpr const char* kJobTimeoutKey = "JobTimeout";

@@ -91,6 +91,16 @@ TEST_F(LoggerTest, ErrorEntryIsInBothFilesWhenTheCallReturns) {
     EXPECT_EQ(FileLines(Log).Count(), 5);
 }
 
+TEST_F(LoggerTest, LinesAreWrittenInUtf8) {
+    TSysLogger logger;
+    logger.SetFileName(Log);
+    logger.Add(lcInfo, "Adaption zugefügt: Größe ½");
+    logger.Flush();
+    TStringList lines = FileLines(Log);
+    ASSERT_EQ(lines.Count(), 2);
+    EXPECT_EQ(MessageOf(lines[1]), "Adaption zugefügt: Größe ½");
+}
+
 TEST_F(LoggerTest, NoneEntriesAreNotRecordedAndTakeNoNumber) {
     TSysLogger logger;
     logger.Add(lcInfo, "a");

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include "QvTestSupport.h"
+#include "RtlClasses.h"
+#include "SysRegistry.h"
+#include "SysKernel.h"
 #include "SysUiHook.h"
 #include "SysWinDirs.h"
 
@@ -143,6 +146,21 @@ TEST_F(SysWinDirsTest, RunModeFromFolderLayout) {
         EXPECT_EQ(AppSettingsName(), AppDataDir() + "/" + ExeBaseName() + ".ini");
         EXPECT_EQ(AppInstanceNumber(), 1);
     }
+}
+
+// The dump names the file the settings are written to, of either store kind.
+TEST_F(SysWinDirsTest, DumpNamesTheSettingsStoreFile) {
+    InitAt(Tmp / "Tool/bin");
+    const int kind = RegistryMode();
+    for (int k : {rkIniFile, rkRegistry}) {
+        SetRegistryMode(k);
+        TStringList dump;
+        TSysWinDirs::DumpToList(dump);
+        const std::string named = dump.Values("AppSettingsName");
+        EXPECT_EQ(named, k == rkRegistry ? RegistryStoreFileName() : RegistryIniFileName());
+        EXPECT_EQ(ExtractFileName(named), "Registry.ini");
+    }
+    SetRegistryMode(kind);
 }
 
 TEST_F(SysWinDirsTest, FoldersBeforeInitAndTempCleanup) {

@@ -165,6 +165,16 @@ TEST_F(CollisionCheck, UnloadableFaceFileIsReportedAndNotListed) {
     EXPECT_EQ(text.rfind("Datei \"" + p->FileName() + "\"\rkonnte nicht geladen werden.\r", 0), 0u)
         << text;
     EXPECT_NE(text.find(": "), std::string::npos) << "<Class>: <message>";
+
+    // Every load of the design's faces asks again: the same missing file gives no second box,
+    // a file that has changed since is tried (and reported) anew.
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(Hook.Shown.size(), 1u);
+    WriteTextFile(p->FileName(), "no STEP data");
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(Hook.Shown.size(), 2u);
+    EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(Hook.Shown.size(), 2u);
 }
 
 TEST_F(CollisionCheck, PairCheckMarksPairsAndHonoursSiblingsAndLeftOut) {

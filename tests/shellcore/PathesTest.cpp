@@ -62,14 +62,19 @@ TEST_F(Pathes, DefaultsOnAFreshHome) {
     EXPECT_EQ(p.DataPath, JoinPath(AppUserDir(), "Data"));
     EXPECT_EQ(p.SystemPath, JoinPath(AppDataDir(), "System"));
     EXPECT_EQ(p.CadOutPath, JoinPath(AppUserDir(), "CADOut"));
-    EXPECT_EQ(p.CVarmelPath, "C:\\Varmel\\CatiaV5");
-    EXPECT_EQ(p.UVarmelPath, "C:\\Varmel\\UG");
+    EXPECT_EQ(p.CVarmelPath, JoinPath(AppUserDir(), "Varmel/CatiaV5"));
+    EXPECT_EQ(p.UVarmelPath, JoinPath(AppUserDir(), "Varmel/UG"));
     EXPECT_EQ(p.Catia5RunPath,
-              JoinPath(ProgramFilesFolder(), "Dassault Systemes\\B12\\Intel_a\\Code\\Bin"));
-    EXPECT_EQ(p.UGRunPath, JoinPath(ProgramFilesFolder(), "EDS\\Unigraphics NX 2.0\\UGII"));
+              JoinPath(ProgramFilesFolder(), "Dassault Systemes/B12/Intel_a/Code/Bin"));
+    EXPECT_EQ(p.UGRunPath, JoinPath(ProgramFilesFolder(), "EDS/Unigraphics NX 2.0/UGII"));
     EXPECT_EQ(p.FTPRunPath, JoinPath(ProgramFilesFolder(), "FTP"));
     EXPECT_EQ(p.FTPProg, "FTP");
-    EXPECT_EQ(p.StepData, "C:\\Step_V5");
+    EXPECT_EQ(p.StepData, JoinPath(AppUserDir(), "Step_V5"));
+    for (const TPathField& f : PathFields()) {
+        const std::string v = f.Default();
+        EXPECT_EQ(v.find('\\'), std::string::npos) << f.Key << " names a Windows path: " << v;
+        EXPECT_NE(v.substr(1, 1), ":") << f.Key << " names a drive: " << v;
+    }
     EXPECT_EQ(p.StepProg, "/usr/bin/freecadcmd");
     EXPECT_TRUE(StoredKeys().empty()) << "reading writes nothing";
     EXPECT_EQ(FolderToMacroPath(JoinPath(p.DataPath, "a.qvx")), "$(Data)/a.qvx");

@@ -41,6 +41,20 @@ double Floor(double V, double S) {
 double Ceil(double V, double S) {
     return std::ceil(V / S) * S;
 }
+
+// What the progress window names a run: the commands' own words, not the enumeration's name.
+std::string RebuildCaption(TModellRebuildMode Mode) {
+    switch (Mode) {
+    case mrReload:
+        return TranslateText("Ergebnisse laden");
+    case mrRecalcFrame:
+        return TranslateText("Rahmen neu berechnen");
+    case mrRebuildQuick:
+        return TranslateText("schnelle Neuberechnung");
+    default:
+        return TranslateText("vollständige Neuberechnung");
+    }
+}
 } // namespace
 
 // ---- The port over the program-wide model ----
@@ -300,8 +314,13 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
     Log.Reset();
     if (Shown)
         Log.Show();
-    FProgress = std::make_unique<TProgress>(TranslateText("Modell aufbauen"), ModeName, 0, 250,
-                                            false, RebuildProgressView);
+    // The steps are the builder log's messages, whose number only the last run of the same
+    // kind tells; before one has run the window counts without a total.
+    const auto Known = FRebuildSteps.find(Mode);
+    const int Total = Known == FRebuildSteps.end() ? 0 : Known->second;
+    FProgress = std::make_unique<TProgress>(TranslateText("Modell aufbauen"),
+                                            RebuildCaption(Mode) + (Total > 0 ? "" : " $i"), Total,
+                                            250, false, RebuildProgressView);
     // The window shows the builder log's current step.
     FProgress->SetText("$s2");
     Log.OnMessage = [this](const std::string& Msg) {
@@ -314,6 +333,7 @@ void TQBMF::ModellRebuild(TModellRebuildMode Mode, TBaseModel* BaseModel) {
     const auto Final = [&] {
         BuilderLog("Ansicht erneuern");
         Log.OnMessage = nullptr;
+        FRebuildSteps[Mode] = FProgress->Value();
         FProgress.reset();
         SetGitterAbstand(GitterAbstand());
         RefreshView();

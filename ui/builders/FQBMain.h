@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -335,6 +336,8 @@ private:
     TQvElement* FCE2 = nullptr;
     std::unique_ptr<TQvAddOnVisu> FAddOnVisu;
     std::unique_ptr<TProgress> FProgress;
+    // The steps of the last rebuild of each kind: the next one's total.
+    std::map<TModellRebuildMode, int> FRebuildSteps;
     TProgress* FPageProgress = nullptr;
     TQBCollisionSlot FCollision[2];
     std::unique_ptr<TQvStrutFactory> FStrutFactory;

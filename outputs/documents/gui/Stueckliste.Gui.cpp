@@ -11,12 +11,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "DbOrg.Gui.h"
 #include "GestalterUtils.h"
 #include "IAComm.h"
+#include "RtlStrings.h"
 #include "SysPrint.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
@@ -120,9 +123,28 @@ TStklWindow::TStklWindow(QWidget* Parent) : QDialog(Parent) {
     UpdateButtons(true);
 }
 
+// The bar moves while the build runs, before the event loop gets control again.
 void TStklWindow::SetProgress(int Value) {
     TStklForm::SetProgress(Value);
     prB->setValue(Value);
+    if (isVisible()) {
+        prB->repaint();
+    }
+}
+
+// A window that opens on a design shows its bill of materials at once, with screw connectors
+// as the first mode button offers; the build runs once the window is on the screen.
+void TStklWindow::showEvent(QShowEvent* E) {
+    QDialog::showEvent(E);
+    if (!BuildOnShow) {
+        return;
+    }
+    BuildOnShow = false;
+    QTimer::singleShot(0, this, [this] {
+        if (ProjectShown && ModeButtonsEnabled) {
+            RunMode(vbmSchraub);
+        }
+    });
 }
 
 void TStklWindow::resizeEvent(QResizeEvent* E) {
@@ -148,13 +170,15 @@ void TStklWindow::PrepareShow() {
     StklReset();
     if (HasProject && !Written)
         StatusText = TranslateText("Die Bauteilliste konnte nicht geschrieben werden");
-    Caption = TranslateText("Stückliste für ") + GetShownProjectFileName();
+    // the dictionary trims its texts, which would join the words to the file name
+    Caption = Trim(TranslateText("Stückliste für")) + " " + GetShownProjectFileName();
     setWindowTitle(QString::fromStdString(Caption));
     bDruck->setEnabled(false);
     bSave->setEnabled(false);
     StatusBar->setText(QString::fromStdString(StatusText));
     UpdateButtons(true);
     Model->Refresh();
+    BuildOnShow = true;
 }
 
 void TStklWindow::RunMode(TVBMode Mode) {
@@ -168,7 +192,8 @@ void TStklWindow::RunMode(TVBMode Mode) {
         Model->Refresh();
     }
     StatusBar->setText(QString::fromStdString(StatusText));
-    prB->setValue(0);
+    // a finished build shows a full bar rather than an empty one
+    prB->setValue(100);
     bDruck->setEnabled(true);
     bSave->setEnabled(true);
     UpdateButtons(true);

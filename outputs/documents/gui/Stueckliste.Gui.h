@@ -40,8 +40,10 @@ public:
     // The program version of the CSV file's first line.
     std::string Version;
 
-    // Showing: clear, ask the builder for the element list, reset.
+    // Showing: clear, ask the builder for the element list, reset; the build follows the show.
     void PrepareShow();
+    // Whether the next showing builds the bill of materials (PrepareShow sets it).
+    bool BuildOnShow = false;
     void RunMode(TVBMode Mode);
     // Writes the printout into the temporary folder; its file name, empty when none.
     std::string Print(bool Open);
@@ -60,4 +62,5 @@ public:
 protected:
     void SetProgress(int Value) override;
     void resizeEvent(QResizeEvent* E) override;
+    void showEvent(QShowEvent* E) override;
 };

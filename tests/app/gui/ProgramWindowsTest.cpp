@@ -5,9 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 
 #include "CADOutput.Gui.h"
@@ -158,9 +161,13 @@ TEST_F(ProgramWindows, BillOfMaterialsOpensRightAlignedUnderItsButton) {
                Frame = W.frameGeometry();
                Inner = W.geometry();
            });
-    // The window's own width placed it: its right edge lies within the frame's border.
+    // The window's own width placed it: its right edge lies within the frame's border, unless
+    // that would push it over the screen's left edge, where it stays inside the screen.
     const int Border = Frame.width() - Inner.width();
-    EXPECT_NEAR(Frame.x() + Frame.width(), B.Left + B.Width, Border);
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GE(Frame.x(), Area.left());
+    EXPECT_NEAR(Frame.x() + Frame.width(), std::max(B.Left + B.Width, Area.left() + Frame.width()),
+                Border);
     EXPECT_NEAR(Frame.y(), B.Top + B.Height, Border);
 }
 

@@ -5,9 +5,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "CADOutput.Form.h"
 #include "CadOutTestSupport.h"
+#include "Pathes.h"
+#include "SysWinDirs.h"
+#include "TestAppFolders.h"
 #include "SysWin.Files.h"
 
 namespace {
@@ -119,6 +123,28 @@ TEST_F(CadOutWindow, RunTurnsTheLampAndGivesTheButtonsBack) {
     EXPECT_EQ(F.Selected, -1);
 }
 
+// A run that wrote no file, by a missing library or a file that cannot be written, ends red
+// with nothing to start the CAD system on; the start buttons come back for another try.
+TEST_F(CadOutWindow, RunWithoutAnOutputFileStaysRed) {
+    const std::function<void()> cases[] = {
+        [this] { std::filesystem::remove_all(R.Tmp / "lib"); },
+        // a file where the output folder should be
+        [this] { WriteTextFile(R.Tmp / "out/Halter_A7CT5", "x"); },
+    };
+    for (const auto& Break : cases) {
+        F.FormShow();
+        Break();
+        F.StartClick(false);
+        EXPECT_TRUE(F.StatusPage);
+        EXPECT_FALSE(F.StatusText.empty());
+        EXPECT_TRUE(F.StartEnabled);
+        EXPECT_FALSE(F.LinkEnabled);
+        EXPECT_EQ(F.Green, lampOff);
+        EXPECT_EQ(F.Red, lampRed);
+        EXPECT_FALSE(FileExists(R.Tmp / "out/Halter_A7CT5/Halter_A7.ct5"));
+    }
+}
+
 TEST_F(CadOutWindow, StatusLinesShowTheStatusPage) {
     std::filesystem::remove_all(R.Tmp / "lib");
     F.FormShow();
@@ -127,21 +153,9 @@ TEST_F(CadOutWindow, StatusLinesShowTheStatusPage) {
     EXPECT_EQ(F.StatusText, "Status-/Fehlerbericht: 1 Zeile(n)");
 }
 
-TEST_F(CadOutWindow, FailingRunEndsWithTheErrorAndTheWindowBack) {
-    F.FormShow();
-    // A file where the output folder should be.
-    WriteTextFile(R.Tmp / "out/Halter_A7CT5", "x");
-    F.StartClick(false);
-    EXPECT_FALSE(F.StatusText.empty());
-    EXPECT_TRUE(F.StatusPage);
-    EXPECT_TRUE(F.StartEnabled);
-    EXPECT_EQ(F.Green, lampGreen);
-    EXPECT_EQ(F.Red, lampOff);
-}
-
 TEST_F(CadOutWindow, LinkStartsTheScriptFromAnArgumentList) {
     ForceFolderPath(R.Tmp / "catia");
-    const std::string script = R.Tmp / "catia/catstart.bat";
+    const std::string script = R.Tmp / "catia/catstart.sh";
     WriteTextFile(script, "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n");
     chmod(script.c_str(), 0755);
     F.FormShow();
@@ -159,3 +173,20 @@ TEST(CadOutPaths, SettingsOfTheOriginalPlatformBecomeLocalPaths) {
     EXPECT_EQ(CadLocalPath("/home/x/lib"), "/home/x/lib");
 }
 } // namespace
+
+// A fresh home: the CATIA side is the UNIX one, its library below the user's documents folder.
+TEST(CadOutPaths, ProgramDefaultsOnAFreshHome) {
+    TTestAppFolders Folders("CadOutDefaults");
+    TPrivateRegistry Registry(Folders.Tmp / "config");
+    TPathFormParams::ReadPathes();
+    TCadOutEnvironment e = CadOutEnvironmentOfProgram(".ct5");
+    EXPECT_FALSE(e.SettingWin);
+    EXPECT_TRUE(e.SettingUnix);
+    EXPECT_EQ(e.CVarmelPath, JoinPath(AppUserDir(), "Varmel/CatiaV5"));
+    e.PrepareExport = nullptr;
+    TCADOutFormParams F(e);
+    F.FormShow();
+    EXPECT_TRUE(F.Unix);
+    EXPECT_EQ(F.LinkCaption, "Datei an AIX senden");
+    TPathFormParams::ClearPathes();
+}

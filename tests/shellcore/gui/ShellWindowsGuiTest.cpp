@@ -68,7 +68,8 @@ TEST_F(PathForm, ShowsTheSettingsAndTakesFoldersByDoubleClick) {
     EXPECT_EQ(StdStr(form.Edit("eStepProg")->text()), "/usr/bin/freecadcmd");
     EXPECT_EQ(StdStr(form.Edit("eFTP")->text()), "FTP");
     DoubleClick(form.Edit("eStepData"));
-    EXPECT_EQ(StdStr(form.Edit("eStepData")->text()), "C:\\Step_V5") << "no folder selected";
+    EXPECT_EQ(StdStr(form.Edit("eStepData")->text()), JoinPath(AppUserDir(), "Step_V5"))
+        << "no folder selected";
     SelectFolder(form, Tmp / "FreeCAD");
     EXPECT_EQ(form.SelectedFolder(), Tmp / "FreeCAD");
     DoubleClick(form.Edit("eStepProg"));

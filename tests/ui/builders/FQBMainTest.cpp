@@ -166,11 +166,15 @@ TEST_F(StandardBuilder, ACancelledBuildKeepsTheStoredResults) {
     EXPECT_EQ(BuildBreakState(), 0);
 }
 
+// The progress window's captions and memo texts as they were shown.
+struct TRecordingProgressView : TProgressView {
+    void SetCaption(const std::string& Text) override { Captions.push_back(Text); }
+    void SetMemoText(const std::string& Text) override { Texts.push_back(Text); }
+    std::vector<std::string> Captions, Texts;
+};
+
 TEST_F(StandardBuilder, TheProgressWindowShowsTheStepsAndItsCancelBreaksTheBuild) {
-    struct TView : TProgressView {
-        void SetMemoText(const std::string& Text) override { Texts.push_back(Text); }
-        std::vector<std::string> Texts;
-    } View;
+    TRecordingProgressView View;
     QB->RebuildProgressView = &View;
     Spy->DuringBuild = [this] {
         EXPECT_TRUE(QB->RebuildProgressView->Visible());
@@ -184,6 +188,31 @@ TEST_F(StandardBuilder, TheProgressWindowShowsTheStepsAndItsCancelBreaksTheBuild
         << "the next step after Cancel asks the pipeline to break";
     EXPECT_EQ(QB->RebuildProgress(), nullptr);
     EXPECT_EQ(BuildBreakState(), 0);
+}
+
+// The progress window names the kind of run in words and counts against the steps of the last
+// run of the same kind; before one ran it counts without a total.
+TEST_F(StandardBuilder, TheProgressCaptionNamesTheRunAndARealTotal) {
+    TRecordingProgressView View;
+    QB->RebuildProgressView = &View;
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    ASSERT_FALSE(View.Captions.empty());
+    EXPECT_EQ(View.Captions.front(), "Modell aufbauen: vollständige Neuberechnung 0");
+    for (const std::string& C : View.Captions) {
+        EXPECT_EQ(C.find("mr"), std::string::npos) << C;
+        EXPECT_EQ(C.find(" von "), std::string::npos) << C;
+    }
+    View.Captions.clear();
+    QB->ModellRebuild(mrRebuildNormal, nullptr);
+    ASSERT_FALSE(View.Captions.empty());
+    const std::string Second = View.Captions.front();
+    const std::string Head = "Modell aufbauen: vollständige Neuberechnung 0 von ";
+    ASSERT_EQ(Second.rfind(Head, 0), 0u) << Second;
+    EXPECT_GE(std::stoi(Second.substr(Head.size())), 3) << "the steps of the first run";
+    View.Captions.clear();
+    QB->ModellRebuild(mrReload, nullptr);
+    ASSERT_FALSE(View.Captions.empty());
+    EXPECT_EQ(View.Captions.front(), "Modell aufbauen: Ergebnisse laden 0");
 }
 
 TEST_F(StandardBuilder, TheLogHidesOnlyAfterAnInfoOnlyRebuild) {

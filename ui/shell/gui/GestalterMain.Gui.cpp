@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -17,8 +19,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "GestalterIcons.Gui.h"
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
+#include "SysScreenArea.Gui.h"
 
 namespace {
 
@@ -85,6 +89,7 @@ QAction* TGestalterMFWindow::AddControl(const TGestalterControlInfo& Info) {
     if (*Info.Hint)
         A->setToolTip(HintText(Info.Hint));
     A->setCheckable(Info.Checkable);
+    A->setIcon(GestalterIcon(Info.Control));
     if (*Info.Shortcut) {
         // Shown in the menu only: the window's own key handling runs "Start".
         A->setShortcut(QKeySequence(QString::fromLatin1(Info.Shortcut)));
@@ -100,14 +105,16 @@ void TGestalterMFWindow::BuildToolBar() {
     FToolBar = addToolBar("tbMain");
     FToolBar->setObjectName("tbMain");
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    FToolBar->setIconSize(QSize(24, 24));
     for (const TGestalterControlInfo& I : GestalterControls()) {
         if (!IsGestalterToolButton(I.Control))
             continue;
         if (I.Control == SignalPanel) {
-            auto* Lamp = new QLabel(FToolBar);
-            Lamp->setObjectName("SignalPanel");
-            Lamp->setToolTip(HintText(I.Hint));
-            FActions[SignalPanel] = FToolBar->addWidget(Lamp);
+            FLamp = new QLabel(FToolBar);
+            FLamp->setObjectName("SignalPanel");
+            FLamp->setToolTip(HintText(I.Hint));
+            DrawLamp();
+            FActions[SignalPanel] = FToolBar->addWidget(FLamp);
             continue;
         }
         FToolBar->addAction(AddControl(I));
@@ -154,6 +161,36 @@ void TGestalterMFWindow::BuildStatusBar() {
 }
 
 // ---- The view port ----
+
+void TGestalterMFWindow::ShowLamp(TLamp Lamp, bool Lit) {
+    FLampLit[static_cast<size_t>(Lamp)] = Lit;
+    DrawLamp();
+}
+
+bool TGestalterMFWindow::LampBlinking() const {
+    return FCore.Checked(miAmpelblinken);
+}
+
+// Drawn rather than loaded, so that the lamp needs no image files; a dark lamp keeps a trace of
+// its colour, so that the three stay apart.
+void TGestalterMFWindow::DrawLamp() {
+    static const QColor Colours[] = {QColor(0, 200, 0), QColor(245, 214, 84), QColor(230, 0, 0)};
+    constexpr int Size = 16, Gap = 4;
+    const qreal Ratio = FLamp->devicePixelRatioF();
+    QPixmap Picture(QSize(3 * Size + 4 * Gap, Size + 2 * Gap) * Ratio);
+    Picture.setDevicePixelRatio(Ratio);
+    Picture.fill(QColor(40, 40, 40));
+    QPainter P(&Picture);
+    P.setRenderHint(QPainter::Antialiasing);
+    for (size_t i = 0; i < 3; ++i) {
+        const QColor C = FLampLit[i] ? Colours[i] : Colours[i].darker(400);
+        P.setPen(QPen(QColor(20, 20, 20), 1));
+        P.setBrush(C);
+        P.drawEllipse(QRectF(Gap + static_cast<int>(i) * (Size + Gap), Gap, Size, Size));
+    }
+    P.end();
+    FLamp->setPixmap(Picture);
+}
 
 QAction* TGestalterMFWindow::Action(TGestalterControl Control) const {
     auto It = FActions.find(Control);
@@ -262,9 +299,13 @@ TFormRect TGestalterMFWindow::WindowRect() const {
     return {R.left(), R.top(), R.width(), R.height()};
 }
 
+// A place stored on a larger or another screen comes back onto the screens present.
 void TGestalterMFWindow::SetWindowRect(const TFormRect& Rect, bool Maximized) {
-    if (Rect.Width > 0 && Rect.Height > 0)
-        setGeometry(Rect.Left, Rect.Top, Rect.Width, Rect.Height);
+    if (Rect.Width > 0 && Rect.Height > 0) {
+        const QRect Inside =
+            InsideAvailableArea(QRect(Rect.Left, Rect.Top, Rect.Width, Rect.Height));
+        setGeometry(Inside);
+    }
     if (Maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -69,7 +70,11 @@ public:
     // Runs the delayed calls that are still due now (the timers do it otherwise).
     void RunDelayedCalls();
 
-    // Check jobs and lamp.
+    // Check jobs and lamp: green, yellow and red in a row on the tool bar's "Status-Ampel".
+    void ShowLamp(TLamp Lamp, bool Lit) override;
+    bool LampBlinking() const override;
+    bool LampLit(TLamp Lamp) const { return FLampLit[static_cast<size_t>(Lamp)]; }
+    QLabel* LampPanel() const { return FLamp; }
 
 protected:
     void showEvent(QShowEvent* Event) override;
@@ -82,6 +87,7 @@ private:
     void BuildMenus();
     void BuildStatusBar();
     void BuildPanels();
+    void DrawLamp();
     QAction* AddControl(const TGestalterControlInfo& Info);
     void Clicked(TGestalterControl Control);
     void RunDelayedCreate();
@@ -100,6 +106,8 @@ private:
     std::map<TGestalterControl, QMenu*> FMenus;
     std::vector<QAction*> FHelpActions;
     std::vector<QLabel*> FPanels;
+    QLabel* FLamp = nullptr;
+    std::array<bool, 3> FLampLit{};
     QTimer* FCreateTimer = nullptr;
     QTimer* FShowTimer = nullptr;
     bool FCreated = false, FFirstShown = false, FShown = false, FDestroyed = false;

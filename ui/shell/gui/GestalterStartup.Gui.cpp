@@ -150,6 +150,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
         FWindow->DockToolboxPages(FToolbox->Pages(), FToolbox.get(), Docked);
     };
     FToolbox->Main = &Core();
+    FToolbox->Beside = FWindow.get();
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
     FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
     FStartMenu->Core().SetTemplateName = [this](const std::string& Name) {
@@ -171,6 +172,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
 
 TMainWindowParts::~TMainWindowParts() {
     FToolbox->Main = nullptr;
+    FToolbox->Beside = nullptr;
     // The pages go back before the main window frees its panel.
     FToolbox->Core().OnSetDocked = nullptr;
     FToolbox->Core().OnReportShowsDesignText = nullptr;

@@ -21,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -33,6 +34,7 @@
 #include "Info.Gui.h"
 #include "SysBitmap.h"
 #include "Toolbox.Gui.Controls.h"
+#include "SysScreenArea.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysRegistry.h"
 #include "SysWinDirs.h"
@@ -752,10 +754,40 @@ void TToolboxWindow::SetTranslucent(bool On) {
     setWindowOpacity(On ? 180.0 / 255.0 : 1.0);
 }
 
+// Right of the window when there is room, else left of it, else at the screen's right edge,
+// where it hides the least of the window.
+namespace {
+QPoint PlaceBeside(const QRect& Window, const QSize& Size) {
+    QRect Screen = Window;
+    if (const QScreen* S = QGuiApplication::screenAt(Window.center())) {
+        Screen = S->availableGeometry();
+    } else if (const QScreen* P = QGuiApplication::primaryScreen()) {
+        Screen = P->availableGeometry();
+    }
+    const int Top = Window.top();
+    if (Window.right() + 1 + Size.width() <= Screen.right() + 1) {
+        return {Window.right() + 1, Top};
+    }
+    if (Window.left() - Size.width() >= Screen.left()) {
+        return {Window.left() - Size.width(), Top};
+    }
+    return {Screen.right() + 1 - Size.width(), Top};
+}
+} // namespace
+
+// A place stored on another screen set comes back onto the screens present.
 void TToolboxWindow::showEvent(QShowEvent* Event) {
     int left = 50, top = 50;
     TToolboxForm::ReadPosition(Store(), left, top);
-    move(left, top);
+    QPoint Place(left, top);
+    if (Beside && !Store().ValueExists("Gestalter", "ToolBoxLeft")) {
+        // at its narrowest it hides the least where it cannot stand clear of the window
+        if (width() > minimumWidth()) {
+            resize(minimumWidth(), height());
+        }
+        Place = PlaceBeside(Beside->frameGeometry(), frameGeometry().size());
+    }
+    move(InsideAvailableArea(QRect(Place, frameGeometry().size())).topLeft());
     QWidget::showEvent(Event);
 }
 

@@ -50,6 +50,8 @@ public:
     QListWidget* InfoList() const { return FInfo; }
     // The settings store of the position keys; the program's unless set.
     TSysRegistry* Settings = nullptr;
+    // The window the toolbox opens beside while no place of its own is stored.
+    QWidget* Beside = nullptr;
     // The keys held at a click; the keyboard's unless set (tests).
     std::function<Qt::KeyboardModifiers()> KeyboardModifiers;
 

@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include "GestalterCompanions.h"
+#include "SysScreenArea.Gui.h"
 
 // A right-aligned place is the window's top-right corner. The frame is not known before the
-// window is first shown, so the window's own width places it, a border's width off.
+// window is first shown, so the window's own width places it, a border's width off. A place
+// near a screen's edge would push the window over it: it stays on the screen.
 inline void MoveToPlace(QWidget& Window, const TGestalterPlace& Place) {
     if (!Place.Given) {
         return;
@@ -15,4 +17,5 @@ inline void MoveToPlace(QWidget& Window, const TGestalterPlace& Place) {
         Window.adjustSize();
     }
     Window.move(Place.RightAligned ? Place.X - Window.frameGeometry().width() : Place.X, Place.Y);
+    MoveInsideAvailableArea(&Window);
 }

@@ -1,5 +1,6 @@
 // The CAD output window on the offscreen platform: NX captions, a run filling the tree, the
 // search selecting its node.
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -8,20 +9,26 @@
 #include "CadOutTestSupport.h"
 
 namespace {
+// The window over the rig's element list, for the CAD system of the extension; both libraries
+// are the rig's "lib" folder.
+TCadOutEnvironment RigEnvironment(TCadOutRig& Rig, const std::string& Extension) {
+    TCadOutEnvironment env;
+    env.Extension = Extension;
+    env.ProjectFile = Rig.Tmp / "prj/Halter_A7.qvx";
+    env.CadOutPath = Rig.Tmp / "out";
+    env.CVarmelPath = env.UVarmelPath = Rig.Tmp / "lib";
+    env.PrepareSetup = [&Rig](TCadOutSetup& s) {
+        s.TempDir = Rig.Form.Setup().TempDir;
+        s.Version = "9.8";
+        s.Articles = Rig.Form.Setup().Articles;
+    };
+    return env;
+}
+
 TEST(CadOutGui, NxWindowRunAndSearch) {
     TCadOutRig rig;
     std::ofstream(rig.Tmp / "lib/104201.prt") << "x";
-    TCadOutEnvironment env;
-    env.Extension = ".ugs";
-    env.ProjectFile = rig.Tmp / "prj/Halter_A7.qvx";
-    env.CadOutPath = rig.Tmp / "out";
-    env.UVarmelPath = rig.Tmp / "lib";
-    env.PrepareSetup = [&](TCadOutSetup& s) {
-        s.TempDir = rig.Form.Setup().TempDir;
-        s.Version = "9.8";
-        s.Articles = rig.Form.Setup().Articles;
-    };
-    TCADOutFormGui form(env);
+    TCADOutFormGui form(RigEnvironment(rig, ".ugs"));
     form.Open();
     EXPECT_FALSE(form.findChild<QWidget*>("CATIA5Panel")->isVisibleTo(&form));
     EXPECT_EQ(form.findChild<QPushButton*>("bLink")->text().toStdString(),
@@ -36,5 +43,20 @@ TEST(CadOutGui, NxWindowRunAndSearch) {
     form.findChild<QPushButton*>("bSuchen")->click();
     EXPECT_EQ(form.TV()->currentItem(), form.TV()->topLevelItem(0));
     EXPECT_TRUE(form.findChild<QPushButton*>("bWeitersuchen")->isEnabled());
+}
+
+// Without the library the run writes no file: "starten" stays off and the red lamp on, the
+// green one dark; the start buttons come back.
+TEST(CadOutGui, RunWithoutLibraryLeavesTheStartOff) {
+    TCadOutRig rig;
+    TCadOutEnvironment env = RigEnvironment(rig, ".ct5");
+    env.CVarmelPath = rig.Tmp / "no-library";
+    TCADOutFormGui form(env);
+    form.Open();
+    form.findChild<QPushButton*>("bStartOhneVB")->click();
+    EXPECT_FALSE(form.findChild<QPushButton*>("bLink")->isEnabled());
+    EXPECT_TRUE(form.findChild<QPushButton*>("bStartOhneVB")->isEnabled());
+    EXPECT_TRUE(form.findChild<QLabel*>("LedImaRed")->styleSheet().contains("#e02020"));
+    EXPECT_FALSE(form.findChild<QLabel*>("LedImaGrn")->styleSheet().contains("#20c020"));
 }
 } // namespace

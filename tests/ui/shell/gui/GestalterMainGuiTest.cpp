@@ -5,6 +5,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QTabWidget>
@@ -17,6 +22,7 @@
 #include "BaseModelObjects.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.Gui.h"
+#include "WindowPlace.Gui.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
@@ -268,4 +274,96 @@ TEST_F(ShellWindow, ToolboxPagesDockIntoTheToolboxPanelAndBack) {
     EXPECT_TRUE(Toolbox.isVisible());
     Window->DockToolboxPages(Pages, &Toolbox, false);
     EXPECT_EQ(Layout->count(), 1) << "undocking twice adds the pages once";
+}
+
+namespace {
+// The colour in the middle of lamp I of the tool bar's "Status-Ampel" (green, yellow, red).
+QColor LampColour(const QLabel& Panel, int I) {
+    const QImage Picture = Panel.pixmap().toImage();
+    const qreal Ratio = Panel.pixmap().devicePixelRatio();
+    return Picture.pixelColor(
+        QPoint(static_cast<int>((4 + 20 * I + 8) * Ratio), static_cast<int>(12 * Ratio)));
+}
+} // namespace
+
+// Each lamp lights in its colour and goes dark again; the blinking follows the menu's tick.
+TEST_F(ShellWindow, StatusLampShowsItsStates) {
+    Window->RunDelayedCalls();
+    QLabel* Panel = Window->LampPanel();
+    ASSERT_TRUE(Panel);
+    EXPECT_EQ(Panel->objectName(), "SignalPanel");
+    const struct {
+        TLamp Lamp;
+        QColor Lit;
+    } Cases[] = {{TLamp::Green, QColor(0, 200, 0)},
+                 {TLamp::Yellow, QColor(245, 214, 84)},
+                 {TLamp::Red, QColor(230, 0, 0)}};
+    for (const auto& C : Cases) {
+        const int I = static_cast<int>(C.Lamp);
+        EXPECT_NE(LampColour(*Panel, I), C.Lit) << "dark at first: " << I;
+        Window->ShowLamp(C.Lamp, true);
+        EXPECT_EQ(LampColour(*Panel, I), C.Lit) << I;
+        for (int Other = 0; Other < 3; ++Other) {
+            if (Other != I) {
+                EXPECT_NE(LampColour(*Panel, Other), Cases[Other].Lit) << I << " lights " << Other;
+            }
+        }
+        Window->ShowLamp(C.Lamp, false);
+        EXPECT_NE(LampColour(*Panel, I), C.Lit) << I;
+    }
+    EXPECT_FALSE(Window->LampBlinking());
+    A(miAmpelblinken)->trigger();
+    EXPECT_TRUE(Window->LampBlinking());
+}
+
+// A job pass arms the lamp; the lamp timer's tick then lights the window's lamp of the worst
+// status reported, without blinking at once.
+TEST_F(ShellWindow, LampTimerLightsTheWindowsLamp) {
+    TBaseModel Model;
+    SetCurrentBaseModel(&Model);
+    Window->RunDelayedCalls();
+    Window->Core().SetSignal(statWarning, "Test", "warned");
+    Window->Core().OnUserIdle();
+    Window->Core().LEDTimerTimer();
+    EXPECT_TRUE(Window->LampLit(TLamp::Yellow));
+    EXPECT_FALSE(Window->LampLit(TLamp::Green));
+    EXPECT_FALSE(Window->LampLit(TLamp::Red));
+    SetCurrentBaseModel(nullptr);
+}
+
+// A place stored on another screen, and a right-aligned place near the screen's left edge,
+// come back inside the screen's available area.
+TEST_F(ShellWindow, WindowsOpenInsideTheScreen) {
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    Window->SetWindowRect({Area.right() + 500, Area.bottom() + 300, 1024, 768}, false);
+    EXPECT_TRUE(Area.contains(Window->geometry())) << "restored on a smaller screen";
+    Window->SetWindowRect({-3000, -200, 1024, 768}, false);
+    EXPECT_EQ(Window->geometry().topLeft(), Area.topLeft());
+
+    QDialog Cad;
+    Cad.resize(500, 400);
+    MoveToPlace(Cad, {true, Area.left() + 120, Area.top() + 40, true});
+    EXPECT_EQ(Cad.frameGeometry().left(), Area.left()) << "not off the left edge";
+    EXPECT_EQ(Cad.frameGeometry().top(), Area.top() + 40);
+    MoveToPlace(Cad, {true, Area.right() - 10, Area.bottom() - 10, false});
+    EXPECT_TRUE(Area.contains(Cad.frameGeometry()));
+}
+
+// Every tool button and the main menu entries carry a picture, also without a desktop theme.
+TEST_F(ShellWindow, CommandsShowIcons) {
+    ASSERT_TRUE(QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon("document-new"))
+        << "the test runs without a desktop theme";
+    for (const TGestalterControlInfo& I : GestalterControls()) {
+        if (!IsGestalterToolButton(I.Control) || I.Control == SignalPanel) {
+            continue;
+        }
+        QAction* Action = A(I.Control);
+        ASSERT_TRUE(Action);
+        const QImage Picture = Action->icon().pixmap(24, 24).toImage();
+        ASSERT_FALSE(Picture.isNull()) << TEnum<TGestalterControl>::Name(I.Control);
+        EXPECT_GT(qAlpha(Picture.pixel(12, 12)), 0) << TEnum<TGestalterControl>::Name(I.Control);
+    }
+    for (TGestalterControl C : {miNeu, miOeffnen, miSpeichern, miBeenden, miUndo})
+        EXPECT_FALSE(A(C)->icon().isNull()) << TEnum<TGestalterControl>::Name(C);
+    EXPECT_TRUE(A(miOnlyStnd)->icon().isNull()) << "ticks show no picture";
 }

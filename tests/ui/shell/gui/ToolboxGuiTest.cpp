@@ -1,6 +1,8 @@
 // The toolbox window and the parameter window on the offscreen platform: widgets forwarding to
 // the cores, the position keys, the borrowed panels and the printout as a PDF file.
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -366,3 +368,32 @@ TEST_F(ToolboxGuiTest, StartMenuWindowTakesTheSizeOfItsButtons) {
 }
 
 } // namespace
+
+// The first start opens the toolbox beside the main window, or at the screen's edge where the
+// main window leaves no room; a later start on a smaller screen brings the stored place back.
+TEST_F(ToolboxGuiTest, PlacedBesideTheMainWindowAndInsideTheScreen) {
+    const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget Main;
+    Main.setGeometry(Area.left(), Area.top(), 800, 600);
+    Main.show();
+    Box.Beside = &Main;
+    Box.show();
+    EXPECT_EQ(Box.frameGeometry().left(), Main.frameGeometry().right() + 1);
+    EXPECT_FALSE(Box.frameGeometry().intersects(Main.frameGeometry()));
+    EXPECT_TRUE(Area.contains(Box.frameGeometry()));
+    Box.hide();
+
+    AppSettings().DeleteKey("Gestalter", "ToolBoxLeft");
+    Main.setGeometry(Area.left(), Area.top(), Area.width() - 100, 600);
+    Box.show();
+    EXPECT_EQ(Box.frameGeometry().right(), Area.right()) << "no room beside: at the edge";
+    Box.hide();
+
+    // stored on a larger screen
+    AppSettings().WriteInteger("Gestalter", "ToolBoxLeft", Area.right() + 900);
+    AppSettings().WriteInteger("Gestalter", "ToolBoxTop", Area.bottom() + 400);
+    Box.show();
+    EXPECT_TRUE(Area.contains(Box.frameGeometry()));
+    Box.hide();
+    Box.Beside = nullptr;
+}
