@@ -1,6 +1,9 @@
 // The adaptation editor's pickers of the two dimension texts (the value dialog and the
 // catalogue picker), the console variant a picked pressure piece decides, the key filters of the
 // fields and the field hints.
+#include <set>
+#include <string>
+
 #include "DbUtils.h"
 #include "GestalterUtils.IndiData.h"
 #include "KonsolenMulti.h"
