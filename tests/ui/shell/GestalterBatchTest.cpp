@@ -14,6 +14,7 @@
 #include "GestalterTestSupport.h"
 #include "GestalterUtils.h"
 #include "SysWin.Files.h"
+#include "SysWin.Messages.h"
 
 namespace fs = std::filesystem;
 using namespace GestalterBatch;
@@ -159,6 +160,13 @@ TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
     EXPECT_TRUE(fs::exists(out / "Halter.qvx"));
     const std::string report = FileText(out / "Halter.report.txt");
     EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
+    // The information list as the window shows it: the design's status groups with it.
+    for (const std::string& group :
+         {StatusCaptions().Optionen, StatusCaptions().Flaechen, StatusCaptions().Adaptionen}) {
+        EXPECT_NE(report.find("[" + group + "]\n"), std::string::npos) << group << "\n" << report;
+    }
+    EXPECT_NE(report.find("Aufbau-System: " + TranslateText("sysStdBase")), std::string::npos)
+        << report;
     EXPECT_EQ(FileText(qvx), before) << "the input is never written";
 }
 
@@ -258,8 +266,8 @@ protected:
         Core->ProjectHooks.RemoteConsoleImport = nullptr;
         Line = std::make_unique<TGestalterCommandLine>(Params);
         Line->SampleDesign = [this] { return Sample; };
-        Line->KitTablesFile = std::string(std::getenv("QV_SOURCE_DIR")) +
-                              "/articles/Resources/kit-tables.ini";
+        Line->KitTablesFile =
+            std::string(std::getenv("QV_SOURCE_DIR")) + "/articles/Resources/kit-tables.ini";
         Line->Clock = [this] { return Now; };
         Line->EscapeHeld = [this] { return Escape; };
         Line->Attach(*Core);
