@@ -174,19 +174,19 @@ TOpenFlexBase* TOpenFlexBase::FindOrCreate(const std::string& Key, const std::st
     if (it != GFlexCache->end()) {
         return it->second.get();
     }
-    std::unique_ptr<TOpenFlexBase> part = CreateKind(ScanString("Kind=", Params, "Std"));
-    TOpenFlexBase* res = part.get();
-    GFlexCache->emplace(Key, std::move(part));
     // The name comes from project files and the article database: one that could leave the
-    // folder finds no piece.
-    std::string pattern;
-    const std::string flexDir = FindFileNoCase(AppResDir(), "Flex");
+    // folder finds no piece, and so does an installation without resources.
+    std::string pattern, resDir;
+    const std::string flexDir = TryGetAppResDir(resDir) ? FindFileNoCase(resDir, "Flex") : "";
     if (!flexDir.empty() && IsPlainFileName(Flex)) {
         pattern = FindFileNoCase(flexDir, Flex + ".stl");
         if (pattern.empty()) {
             pattern = JoinPath(flexDir, Flex + ".stl");
         }
     }
+    std::unique_ptr<TOpenFlexBase> part = CreateKind(ScanString("Kind=", Params, "Std"));
+    TOpenFlexBase* res = part.get();
+    GFlexCache->emplace(Key, std::move(part));
     try {
         res->Init(Key, pattern, Params);
     } catch (const std::exception& e) {

@@ -509,6 +509,13 @@ bool TVRMLSyntaxScanner::Execute() {
             case cGroup:
                 ScanGroup();
                 break;
+            case cShape:
+                if (ReadRootShapes) {
+                    ScanShape();
+                } else {
+                    NextVRMLItem();
+                }
+                break;
             default:
                 NextVRMLItem();
                 break;

@@ -192,6 +192,8 @@ public:
 
     TFaceSetEvent OnIndexedFaceSet;
     TLineSetEvent OnIndexedLineSet;
+    // A Shape outside any grouping node is skipped unless set (the mesh converter reads it).
+    bool ReadRootShapes = false;
 
     TMaterial::TDict& MatDict() { return FMatDict; }
     const TMatrix4D& CurrTM() const { return FCurrTM; }

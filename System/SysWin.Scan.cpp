@@ -105,26 +105,41 @@ TSetKind KindOf(const TScanCharSet& Set) {
     return TSetKind::Plain;
 }
 
-// Index of the first character of the item in Src (both upper-cased), or -1. An occurrence
-// right behind a letter is part of a longer name and is passed over.
+// Index of the first character of the item in Src (both upper-cased), or -1. An item is found
+// only where an option starts: an occurrence right behind a letter is part of a longer name,
+// one behind "=" in the same word is part of that option's value (the "D" of "Profil=apQv40D"),
+// and inside double quotes only a word's start counts, so that the options of a quoted
+// parameter text (Par="D20 H35") are found but not the "D" of P"apSW25Qv25D12.5".
 int FindItem(const std::vector<char32_t>& Item, const std::vector<char32_t>& Src) {
     if (Item.empty()) {
         return 0;
     }
     const int n = static_cast<int>(Src.size());
     const int m = static_cast<int>(Item.size());
+    bool quoted = false, inValue = false;
     for (int i = 0; i + m <= n; ++i) {
+        if (i > 0) {
+            const char32_t prev = Src[i - 1];
+            if (prev == U'"') {
+                quoted = !quoted;
+                inValue = false;
+            } else if (prev == U'=') {
+                inValue = true;
+            } else if (IsWhite(prev) || prev == U';') {
+                inValue = false;
+            }
+            const bool wordStart = IsWhite(prev) || prev == U'"';
+            if ((prev >= U'A' && prev <= U'Z') || (quoted ? !wordStart : inValue)) {
+                continue;
+            }
+        }
         bool match = true;
         for (int k = 0; k < m && match; ++k) {
             match = Src[i + k] == Item[k];
         }
-        if (!match) {
-            continue;
+        if (match) {
+            return i;
         }
-        if (i > 0 && Src[i - 1] >= U'A' && Src[i - 1] <= U'Z') {
-            continue;
-        }
-        return i;
     }
     return -1;
 }

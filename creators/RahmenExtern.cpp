@@ -60,6 +60,11 @@ void ReadPartList(const TStringList& Lines, TQvContainer& Group) {
             BuilderMessages2().Add(TranslateText("ArtNr nicht gefunden:") + " " + consumed);
             continue;
         }
+        // A singular placement cannot be applied; the part is left out like an unknown one.
+        if (!IsValidMatrix(m)) {
+            BuilderMessages2().Add(TranslateText("Matrix ungültig:") + " " + consumed);
+            continue;
+        }
         e->SetName(e->Name() + " " + e->ArtNr() + " " + MatrixToTMSText(m));
         TMatrix inv = e->CatiaTM();
         InvertMatrixInPlace(inv);

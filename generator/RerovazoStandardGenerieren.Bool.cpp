@@ -112,7 +112,9 @@ void TRerovazoStandardGenerieren::StandardCuts() {
             FAppendJobs.Add(new TIndiData("TQvSchraube", "", "40557", "ZS.M6x20", "RX180 Z-20", ""),
                             S.DBItem.get(), 65);
         } else if (x == 0) {
-            cut(PinBoolObj(ScanFloat(TranslateText("DB"), a.DimAn, 0)));
+            // Also a pin without a standard cut stands in the list, for the user to choose.
+            AddPassBool(bcSubTop, PinBoolObj(ScanFloat(TranslateText("DB"), a.DimAn, 0)), "",
+                        false);
         } else if (x == 1) {
             cut(psbGruBo25);
         } else if (x == 3 || x == 4) {
@@ -138,7 +140,8 @@ void TRerovazoStandardGenerieren::StandardCuts() {
         } else if (FANr == "67660") {
             cut(psbGruBo25);
         } else if (FANr.empty()) {
-            cut(x == 1 ? psbGruBo25 : PinBoolObj(ScanFloat("DB", a.DimAn, 0)));
+            AddPassBool(bcSubTop, x == 1 ? psbGruBo25 : PinBoolObj(ScanFloat("DB", a.DimAn, 0)), "",
+                        false);
         }
         break;
     case anLin:

@@ -9,11 +9,14 @@
 QV_RTTI_CLASS(FFaceData, TFaceDataForm) {}
 
 TFaceDataForm::TFaceDataForm() : FFaceDataList(std::make_unique<TFaceDataList>(true)) {
+    FFaceDataList->OnRemoving = [this](const TFaceData* Item) { RemoveNamesOf(Item); };
     TicketController().RegisterTicketHandler(this, &TFaceDataForm::FaceDataTicketReceived);
 }
 
 TFaceDataForm::~TFaceDataForm() {
     FIsDestroying = true;
+    // The names go before the list that frees the face data.
+    FFaceDataList->OnRemoving = nullptr;
     TicketController().UnregisterTicketHandler(this, &TFaceDataForm::FaceDataTicketReceived);
 }
 
@@ -39,19 +42,24 @@ void TFaceDataForm::NamesChanged() {
     }
 }
 
-// Items must never point at freed face data.
-void TFaceDataForm::RemoveNamesOfFreed() {
+// Items must never point at freed face data: the list reports every item it lets go.
+void TFaceDataForm::RemoveNamesOf(const TFaceData* Item) {
+    bool removed = false;
     for (int i = static_cast<int>(FNames.size()) - 1; i >= 0; --i) {
-        if (FFaceDataList->IndexOf(FNames[static_cast<std::size_t>(i)].Data) < 0) {
+        if (FNames[static_cast<std::size_t>(i)].Data == Item) {
             FNames.erase(FNames.begin() + i);
+            removed = true;
             if (FSelectedIndex == i) {
                 FSelectedIndex = -1;
+                FTmxText.clear();
             } else if (FSelectedIndex > i) {
                 --FSelectedIndex;
             }
         }
     }
-    NamesChanged();
+    if (removed) {
+        NamesChanged();
+    }
 }
 
 void TFaceDataForm::FaceDataTicketReceived(TSysTicket* T) {
@@ -61,12 +69,10 @@ void TFaceDataForm::FaceDataTicketReceived(TSysTicket* T) {
     if (T->Command() == "cmd.BeforeDestruction") {
         if (auto* prop = dynamic_cast<TFaceProp*>(T->Data())) {
             FFaceDataList->RemoveFaceProp(prop);
-            RemoveNamesOfFreed();
         }
     } else if (T->Command() == "cmd.BeforeUnloadData") {
         FFaceDataList->MarkFilesAsUnused();
         FFaceDataList->ClearUnusedFiles();
-        RemoveNamesOfFreed();
     }
 }
 

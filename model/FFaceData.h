@@ -63,7 +63,7 @@ public:
 
 private:
     TFaceData* SelectedFaceData() const;
-    void RemoveNamesOfFreed();
+    void RemoveNamesOf(const TFaceData* Item);
 
     void NamesChanged();
     void DrawFaces(bool IsPicking, const TOpenGLDrawFilter& DrawCallBack);

@@ -127,6 +127,9 @@ void TFaceDataList::Clear() {
 
 void TFaceDataList::Delete(int I) {
     TFaceData* item = FItems[static_cast<std::size_t>(I)];
+    if (OnRemoving) {
+        OnRemoving(item);
+    }
     FItems.erase(FItems.begin() + I);
     if (FOwnsObjects) {
         delete item;

@@ -88,6 +88,9 @@ public:
     // Frees the face data of the entry; true when there were any.
     bool RemoveFaceProp(const TFaceProp* FaceProp);
     void Draw(TOccDrawContext& DrawContext);
+    // Called before an item leaves the list (and is freed when the list owns it), whoever
+    // removes it: holders of an item's pointer drop it here.
+    std::function<void(const TFaceData* Item)> OnRemoving;
 
 private:
     TFaceData* TryFindFaceData(const TFaceProp& Props) const;

@@ -83,7 +83,9 @@ void TModelQv::MakeFrameAndGroupPlacement() {
         PrimaryGroup = &AdaShiftMirror(), GroupAlignPrim = alY, GroupAlignSec = alY;
         break;
     default:
-        QV_ASSERT_MSG(false, "TModelQv.MakeFrameAndGroupPlacement: sm_Undefined");
+        // The side mode comes from the design file, whose reader leaves sm_Undefined.
+        throw eMinor(SafeFormat("TModelQv.MakeFrameAndGroupPlacement: Rahmenposition %s ungültig",
+                                {TEnum<TFrameSideMode>::Name(FBaseModel->SideMode)}));
     }
     TQvContainer& frame = Rahmen();
     const double rk = FRastermassKonsolen;

@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "IAComm.h"
+#include "QvKugelAdapter.h"
 #include "QvModelServices.h"
+#include "QvParts2.h"
 #include "QvOccElement.h"
 #include "QvQuader.h"
 #include "QvStrings.h"
@@ -365,11 +367,33 @@ std::string TQvAdaptation::TreeInfo() {
 }
 
 void TQvAdaptation::MakeMesspunktCsvInfo(TStringList& SL, const TMatrix& BasisTM) {
-    // Ball tips and double ball adapters are catalogue part kinds that have not landed; the
-    // reference point gives the line meanwhile.
-    if (TQvRefPunkt* rp = GetRefPunkt()) {
-        const TVector3D c = rp->Center();
-        SL.Add(AppendMeasurePointCsv(PartListInfo(), TVector4D{c[0], c[1], c[2], 0}, BasisTM));
+    const auto add = [&](const std::string& Text, const TVector3D& C, double R) {
+        SL.Add(AppendMeasurePointCsv(Text, TVector4D{C[0], C[1], C[2], R}, BasisTM));
+    };
+    const auto addBall = [&](const std::string& Text, const std::vector<double>& Ball) {
+        add(Text, TVector3D{Ball[0], Ball[1], Ball[2]}, Ball[3]);
+    };
+    // The contact balls measure the console; the reference point only when there are none.
+    TQvRefPunkt* ref = nullptr;
+    for (int i = 0; i < Count(); ++i) {
+        TQvElement* e = GetElement(i);
+        if (auto* tip = dynamic_cast<TQvKugelspitze*>(e)) {
+            const TQvAnlageKugel k = tip->AnlageKugel();
+            add(tip->PartListInfo(), k.Center, k.Radius);
+            return;
+        }
+        if (auto* ada = dynamic_cast<TQvDoppelKugelAda*>(e)) {
+            const std::string text = ada->PartListInfo();
+            addBall(text + " unten", ada->AnlageKugelUnten());
+            addBall(text + " oben", ada->AnlageKugelOben());
+            return;
+        }
+        if (!ref) {
+            ref = dynamic_cast<TQvRefPunkt*>(e);
+        }
+    }
+    if (ref) {
+        add(PartListInfo(), ref->Center(), 0);
     }
 }
 

@@ -50,6 +50,8 @@ std::unique_ptr<TQvElement> TQvModelServices::CreateQv(const std::string& ArtNr,
             if (e->BaseArtNr().empty() && !ArtNr.empty()) {
                 e->SetBaseArtNr(ArtNr);
             }
+            // The second creation step builds what the line's keys describe (sizes, sub-parts).
+            e->AfterCreateByParam();
             return e;
         }
     }

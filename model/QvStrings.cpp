@@ -1,6 +1,8 @@
 // Element lines both ways; the field store is the element model's data object.
 #include "QvStrings.h"
 
+#include "QvBlech.h"
+#include "QvKugelAdapter.h"
 #include "QvModelServices.h"
 #include "SysLogger.h"
 #include "SysTMS.h"
@@ -314,8 +316,25 @@ std::unique_ptr<TStringList> ContainerToStrings(TQvContainer& Container, int Par
 }
 
 bool InitBallAdapterSheets(TQvContainer& Container) {
-    // The double ball adapter and its sheets are catalogue part kinds that have not landed;
-    // until they do no console holds all three.
-    (void)Container;
-    return false;
+    TQvDoppelKugelAda* adapter = nullptr;
+    int sheet1 = -1, sheet2 = -1;
+    for (int i = 0; i < Container.Count(); ++i) {
+        TQvElement* e = Container.GetElement(i);
+        if (!adapter) {
+            adapter = dynamic_cast<TQvDoppelKugelAda*>(e);
+        }
+        if (!dynamic_cast<TQvBlech*>(e)) {
+            continue;
+        }
+        if (sheet1 < 0) {
+            sheet1 = i;
+        } else if (sheet2 < 0) {
+            sheet2 = i;
+        }
+    }
+    if (!adapter || sheet2 < 0) {
+        return false;
+    }
+    adapter->InitBleche(sheet1, sheet2);
+    return true;
 }

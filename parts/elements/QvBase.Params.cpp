@@ -194,7 +194,10 @@ bool TQvElement::GetParamBool(const std::string& Key, bool Default) const {
 TQvProfile TQvElement::GetParamProfilByKey(const std::string& Key) const {
     const std::string text = GetParamStr(Key);
     const TQvProfile p = StrToQvProfile(text, apUnknown);
-    QV_ASSERT_MSG(p != apUnknown, SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
+    // The text comes from element lines and the article database.
+    if (p == apUnknown) {
+        throw eMinor(SafeFormat("%s: unbekanntes Profil \"%s\"", {ClassName(), text}));
+    }
     return p;
 }
 

@@ -435,6 +435,11 @@ std::string TQvIndiconsElementData::GetVariatorSettings(TQvElement& E) {
     if (E.xLayer() != 0) {
         add("L" + IntToStr(E.xLayer()));
     }
+    // An empty text keeps the values the element is created with when the line is read:
+    // variators that all stand at 0 must say so.
+    if (r.empty() && n > 0) {
+        r = "VA0";
+    }
     return r;
 }
 

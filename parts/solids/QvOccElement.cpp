@@ -193,17 +193,23 @@ bool TQvOccElement::TrySetViewModeFromFile(TViewMode Mode) {
     const long long size = file.empty() ? -1 : SizeOf(file);
     bool ok = false;
     if (size > 0) {
+        const std::string what =
+            SafeFormat("%s.%s: ViewMode=%s",
+                       {ClassName(), "TrySetViewModeFromFile", TEnum<TViewMode>::Name(Mode)});
         try {
             ok = obj.LoadFromFile(file) && NonEmpty(obj);
+            if (!ok) {
+                GlobalLogger().Error(what + " " + file);
+            }
         } catch (const std::exception& e) {
-            // Kept aside, not deleted: a passing failure must not cost the computed solid.
+            GlobalLogger().Error(what, e);
+            ok = false;
+        }
+        // Kept aside, not deleted: a passing failure must not cost the computed solid; and
+        // a file left in place would be read, and fail, again.
+        if (!ok) {
             std::error_code ec;
             fs::rename(file, file + ".failed", ec);
-            GlobalLogger().Error(
-                SafeFormat("%s.%s: ViewMode=%s",
-                           {ClassName(), "TrySetViewModeFromFile", TEnum<TViewMode>::Name(Mode)}),
-                e);
-            ok = false;
         }
     } else if (size == 0) {
         SetTag(tgUnsichtbar);

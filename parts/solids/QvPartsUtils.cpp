@@ -192,7 +192,8 @@ TVector3D ParseDirection(const std::string& Dims) {
     if (w <= Eps) {
         RaiseInvalidDirection(letters, {u, v, w});
     }
-    const double len = std::sqrt(u * u + v * v + w * w);
+    // Huge components would overflow a sum of squares.
+    const double len = std::hypot(u, v, w);
     return {u / len, v / len, w / len};
 }
 

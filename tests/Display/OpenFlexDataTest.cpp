@@ -378,6 +378,20 @@ TEST_F(TOpenFlexTest, AKindLackingAPieceFailsAtSetupAndIsNeverDrawn) {
     EXPECT_THROW(part->Validate([this] { return new TRecCGO(K); }), EAssertionFailed);
 }
 
+TEST_F(TOpenFlexTest, WithoutResourcesFolderThePartFindsNoPieceAndIsCachedWhole) {
+    const std::string res = AppResDir();
+    std::filesystem::remove_all(res);
+    struct TBack {
+        std::string Dir;
+        ~TBack() { ForceFolderPath(Dir); }
+    } back{res};
+    TOpenFlexBase* part = nullptr;
+    ASSERT_NO_THROW(part = TOpenFlexBase::FindOrCreate("nores", "col-%s", "Kind=Stack3"));
+    EXPECT_EQ(part->State(), TOpenFlexBase::sfxError) << "its pieces are missing";
+    EXPECT_EQ(TOpenFlexBase::FindOrCreate("nores", "col-%s", "Kind=Stack3"), part);
+    EXPECT_EQ(part->State(), TOpenFlexBase::sfxError);
+}
+
 TEST_F(TOpenFlexTest, NamesThatCouldLeaveTheFolderFindNoPiece) {
     WriteStl(Res("outside.stl"), Box(1, 1, 1));
     WriteStl(Res("outside-bottom.stl"), Box(1, 1, 1));

@@ -39,7 +39,17 @@ INSTANTIATE_TEST_SUITE_P(
                       TFloatCase{"NegativeValue", "B", "L=100 B=-50.25", -50.25},
                       TFloatCase{"MissingItemGivesDefault", "X", "L=1", -1},
                       TFloatCase{"EmptyValueGivesDefault", "DB", "L=1 DB=", -1},
-                      TFloatCase{"UmlautCaseIgnored", "Ä", "ä=2", 2}),
+                      TFloatCase{"UmlautCaseIgnored", "Ä", "ä=2", 2},
+                      // the D of apQv40D belongs to the value of Profil=
+                      TFloatCase{"NotInsideAnotherOptionsValue", "D", "Profil=apQv40D D=12", 12},
+                      TFloatCase{"NoneOutsideTheValue", "D", "Profil=apQv40D", -1},
+                      // inside quotes only a word's start counts
+                      TFloatCase{"NotInsideAQuotedWord", "D", "P\"apSW25Qv25D12.5\" D8", 8},
+                      TFloatCase{"NotBehindAQuotedUmlaut", "L", "N=\"SPANNHÜLSE\" L=30", 30},
+                      // outside quotes a number does not end a word: dimensions written together
+                      TFloatCase{"BehindAnotherOptionsNumber", "DB", "DA16DB12L45", 12},
+                      // the words of a quoted parameter text are options of their own
+                      TFloatCase{"WordsOfAQuotedTextAreFound", "H", "Par=\"D20 H35\"", 35}),
     [](const ::testing::TestParamInfo<TFloatCase>& info) { return info.param.Name; });
 
 TEST(TScan, StringValuesEndAtQuotesAndClosingBrackets) {

@@ -103,8 +103,8 @@ TEST_F(ExternalFrame, PlacesEachPartByItsMatrix) {
     EXPECT_EQ(Log(), "");
 }
 
-// An unknown article reports its lines and the next part still comes; a file cut off inside
-// a part reports what it had and places nothing for it.
+// An unknown article or a matrix that cannot place a part reports its lines and the next part
+// still comes; a file cut off inside a part reports what it had and places nothing for it.
 TEST_F(ExternalFrame, UnknownArticlesAndACutOffPartAreReported) {
     struct TCase {
         const char* Why;
@@ -120,6 +120,9 @@ TEST_F(ExternalFrame, UnknownArticlesAndACutOffPartAreReported) {
          "Stückliste unvollständig: 101205\n"},
         {"a part short of its translation", Part("4711") + "4711\n1\n0\n0\n", 1,
          "Stückliste unvollständig: 4711 1 0 0\n"},
+        {"a singular matrix (two equal rows), then a good part",
+         "4711\n1\n0\n0\n0\n1\n0\n0\n1\n0\n0\n0\n0\n" + Part("4711"), 1,
+         "Matrix ungültig: 4711 1 0 0 0 1 0 0 1 0 0 0 0\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);

@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     }();
     (void)started;
     TVRMLSyntaxScanner scanner;
+    // Both root rules: the mesh converter also reads shapes outside any group.
+    scanner.ReadRootShapes = Size % 2 == 1;
     std::size_t indices = 0;
     scanner.OnIndexedFaceSet = [&](TVRMLIndexedFaceSet& F) {
         for (const auto& p : F.FPoints) {

@@ -645,15 +645,16 @@ TEST_F(StandardGenerator, StandardCutsOfTheContact) {
     };
     const TCase cases[] = {
         {anBoB, "X0 DB16", "bcSubTop psbD8S"},
-        {anBoB, "X0 DB5", ""},
+        {anBoB, "X0 DB5", "bcSubTop psbNone"}, // pin 5 has no standard cut; the item stays
         {anBoB, "X1", "bcSubTop psbGruBo25"},
         {anRhomb, "X7", "bcSubTop psbGrubo40"},
         {anCross, "X8", "bcSubTop psbGrubo50"},
         {anBmB, "X5", ""},
         {anBoB, "561929 X1", "bcSubTop psbSHAB_gross [ RZ-15]"},
-        {anPkt, "N67660", ""}, // its number is no article number: no article, no X1
+        {anPkt, "N67660", "bcSubTop psbNone"}, // no article number: no article, the pin of DB 0
         {anPkt, "450913", ""},
         {anPkt, "DB12", "bcSubTop psbD8S"},
+        {anPkt, "DB5", "bcSubTop psbNone"},
         {anPkt, "X1", "bcSubTop psbGruBo25"},
         {anPkt, "450913 DA8", "bcSubTop psbM8x1"},
         {anLin, "L20 B5", "bcAddTop psbFlaLin [L20 B5]"},

@@ -440,6 +440,29 @@ TEST_F(CollisionCheck, FaceDataWindowListsEditsAndFreesItsItems) {
     EXPECT_EQ(form.FaceDataList().Count(), 0);
 }
 
+// Whoever frees face data through the list, the window's items follow: a click on a stale item
+// would read freed memory (ASan names it).
+TEST_F(CollisionCheck, FaceDataFreedThroughTheListLeavesNoItem) {
+    auto p = Prop(FaceFile);
+    TFaceDataForm form;
+    int changes = 0;
+    form.OnNamesChanged = [&] { ++changes; };
+    const std::vector<TFaceProp*> entries{p.get()};
+    form.LoadTFDNames(&entries);
+    ASSERT_EQ(form.Names().size(), 1u);
+    form.NamesClick(0);
+    changes = 0;
+    EXPECT_TRUE(form.FaceDataList().RemoveFaceProp(p.get()));
+    EXPECT_TRUE(form.Names().empty());
+    EXPECT_EQ(form.SelectedIndex(), -1);
+    EXPECT_EQ(form.TmxText(), "") << "no placement of a freed entry stays shown";
+    EXPECT_EQ(changes, 1);
+    form.NamesClick(0);
+    form.TmxChange("X7");
+    form.SaveTmxClick();
+    EXPECT_EQ(form.TmxText(), "X7");
+}
+
 namespace {
 // A trace kernel that lets a test look at the drawing state, or fail, at every matrix.
 class TProbeKernel : public TTraceDrawKernel {

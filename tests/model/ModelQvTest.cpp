@@ -349,8 +349,14 @@ TEST_F(ModelQv, FrameAndGroupPlacement) {
     M->MakeFrameAndGroupPlacement();
     EXPECT_EQ(M->Rahmen()[0]->Position()[1], 700) << "without calculation: the stored Trans";
 
+    // A design file without "SideMode" reads sm_Undefined: the user's error, named.
     Base.SideMode = sm_Undefined;
-    EXPECT_THROW(M->MakeFrameAndGroupPlacement(), EAssertionFailed);
+    try {
+        M->MakeFrameAndGroupPlacement();
+        ADD_FAILURE() << "no error";
+    } catch (const TModelCustom::eMinor& e) {
+        EXPECT_NE(std::string(e.what()).find("sm_Undefined"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ModelQv, ReferenceGroupsAndTemporaryFixes) {

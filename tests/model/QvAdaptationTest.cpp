@@ -4,7 +4,9 @@
 
 #include "BuilderTestSupport.h"
 #include "QvAdaptation.h"
+#include "QvKugelAdapter.h"
 #include "QvModelServices.h"
+#include "QvParts2.h"
 #include "QvQuader.h"
 #include "QvStrings.h"
 #include "SysGeom3D.h"
@@ -315,6 +317,48 @@ TEST_F(QvAdaptation, TextsAndMeasuringPoint) {
     const TVector3D c = rp->Center();
     EXPECT_EQ(sl[0], AppendMeasurePointCsv(e->PartListInfo(), TVector4D{c[0], c[1], c[2], 0},
                                            IdentityMatrix));
+}
+
+// The contact balls measure a console: the first ball tip or double ball adapter decides, the
+// reference point only stands in without either; each line also in the base plate's frame.
+TEST_F(QvAdaptation, MeasuringPointsOfTheContactBalls) {
+    const TMatrix basis = TMSTextToMatrix("X-100 RZ90");
+    const auto line = [&](const std::string& Text, const std::vector<double>& B) {
+        return AppendMeasurePointCsv(Text, TVector4D{B[0], B[1], B[2], B[3]}, basis);
+    };
+    TBaseModel::TAdaptation& a = NewAda();
+    auto e = Element(a);
+    auto* rp = new TQvRefPunkt();
+    rp->Init("RefP", apQv25D, true);
+    e->AddRef(rp, -1);
+    auto* ada = static_cast<TQvDoppelKugelAda*>(e->AddRef(
+        TQvElement::CreateByParamOf<TQvDoppelKugelAda>("N5 D20 A=30 Profil=apQv25D").release(),
+        -1));
+    ada->Move(0, 0, 40);
+    auto* tip = new TQvKugelspitze();
+    tip->Init("Spitze", 12, 8, 10, 30, 0);
+    e->AddRef(tip, -1);
+    TStringList sl;
+    e->MakeMesspunktCsvInfo(sl, basis);
+    ASSERT_EQ(sl.Count(), 2) << sl.Text();
+    const std::string text = ada->PartListInfo();
+    EXPECT_EQ(sl[0], line(text + " unten", ada->AnlageKugelUnten()));
+    EXPECT_EQ(sl[1], line(text + " oben", ada->AnlageKugelOben()));
+    EXPECT_NE(sl[0], sl[1]);
+
+    // A ball tip before the adapter gives the one line of its ball.
+    auto f = Element(NewAda());
+    auto* tip2 = new TQvKugelspitze();
+    tip2->Init("Spitze", 12, 8, 10, 30, 0);
+    tip2->Move(1, 2, 3);
+    f->AddRef(tip2, -1);
+    f->AddRef(
+        TQvElement::CreateByParamOf<TQvDoppelKugelAda>("N5 D20 A=30 Profil=apQv25D").release(), -1);
+    sl.Clear();
+    f->MakeMesspunktCsvInfo(sl, basis);
+    ASSERT_EQ(sl.Count(), 1);
+    const TQvAnlageKugel k = tip2->AnlageKugel();
+    EXPECT_EQ(sl[0], line(tip2->PartListInfo(), {k.Center[0], k.Center[1], k.Center[2], 6}));
 }
 
 TEST_F(QvAdaptation, AssociatedParentCloneAndFreestyle) {

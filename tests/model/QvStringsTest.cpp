@@ -2,8 +2,14 @@
 // settings and layers, whole lists to trees and back, and reference-point lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BuilderTestSupport.h"
+#include "QvKolbrin.ZVerstell.h"
+#include "QvKugelAdapter.h"
+#include "QvModelServices.h"
 #include "QvStrings.h"
+#include "QvStruts.h"
 
 namespace {
 class QvStrings : public TBuilderTest {
@@ -181,6 +187,63 @@ TEST_F(QvStrings, VariatorSettingsOfField5) {
     FillContainerFromStrings(c, Lines({"1;apQv25D;vartree;;;X;;-1"}), icStandard);
     l = TQvVariatorList::CreateFrom(*c[0], true);
     EXPECT_DOUBLE_EQ((*l)[1]->Value(), 0) << "a field without variators zeroes them";
+    FillStringsFromContainer(out, c, 0, false);
+    EXPECT_EQ(TQvIndiconsElementData(out[0]).Verstellung(), "VA0")
+        << "zeros are said: an empty field would bring back the created values";
+    TQvTreeContainer d("D", apNone);
+    FillContainerFromStrings(d, out, icStandard);
+    EXPECT_DOUBLE_EQ((*TQvVariatorList::CreateFrom(*d[0], true))[1]->Value(), 0);
+}
+
+// Without an article lookup a line naming its class makes that class with both creation steps:
+// a strut and a Z adjuster come back as they were written.
+TEST_F(QvStrings, WrittenPartsComeBackWithoutALookup) {
+    TQvModelServices::Reset();
+    auto strut = TQvModelServices::CreateQv("", "TQvStrutStd", "", apQv25S, "Size=4", "");
+    ASSERT_NE(dynamic_cast<TQvStrutStd*>(strut.get()), nullptr);
+    EXPECT_EQ(static_cast<TQvStrutStd&>(*strut).Size(), 4);
+    auto again = StringToQvElement(ElementToBuilderLine(*strut), false);
+    ASSERT_NE(dynamic_cast<TQvStrutStd*>(again.get()), nullptr);
+    EXPECT_EQ(static_cast<TQvStrutStd&>(*again).Size(), 4);
+
+    auto z = TQvModelServices::CreateQv("", "TQvKTRX_ZVerstell", "", apKB40D,
+                                        "SubType=\"vzKTRXSpacer10\" ActiveHeight=9", "");
+    auto* adjuster = dynamic_cast<TQvKTRX_ZVerstell*>(z.get());
+    ASSERT_NE(adjuster, nullptr);
+    EXPECT_EQ(adjuster->SubType(), vzKTRXSpacer10);
+    EXPECT_EQ(adjuster->ActiveHeight(), 9);
+    ASSERT_EQ(adjuster->ChildCount(), 1);
+    auto* stack = dynamic_cast<TQvKTRX_ZVerstell1247*>(adjuster->GetElement(0));
+    ASSERT_NE(stack, nullptr);
+    for (int h : {1, 2, 4, 7}) {
+        EXPECT_EQ(stack->Spacer(h)->Active(), h == 7 || h == 2) << "spacer " << h;
+    }
+}
+
+// A console read from its lines couples its double ball adapter to the first two sheets.
+TEST_F(QvStrings, DoubleBallAdapterTakesItsSheets) {
+    TQvModelServices::SetCreateQv([](const std::string&, const std::string& Bez,
+                                     const std::string& Dim, TQvProfile Profil, const std::string&,
+                                     const std::string&) {
+        return TQvElement::CreateByClassName(Bez,
+                                             Dim + " Profil=" + TQvProfileHelper::ToString(Profil));
+    });
+    const std::string sheet = "0;;TQvBlech;NX0 NY0 NZ1 DD2 DF30 DK20;;;;-1";
+    TQvTreeContainer c("C", apNone);
+    FillContainerFromStrings(
+        c, Lines({"1;apQv25D;TQvDoppelKugelAda;N5 D20 A=30;;;;-1", sheet, "2;;Box;;;;;-1", sheet}),
+        icStandard);
+    ASSERT_EQ(c.Count(), 4);
+    auto* a = dynamic_cast<TQvDoppelKugelAda*>(c[0]);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::min(a->FB1, a->FB2), 1) << "the first sheet";
+    EXPECT_EQ(std::max(a->FB1, a->FB2), 3) << "the second sheet, past the plain element";
+    EXPECT_NE(a->StackRef(), nullptr);
+
+    TQvTreeContainer one("D", apNone);
+    FillContainerFromStrings(one, Lines({"1;apQv25D;TQvDoppelKugelAda;N5 D20 A=30;;;;-1", sheet}),
+                             icStandard);
+    EXPECT_EQ(dynamic_cast<TQvDoppelKugelAda&>(*one[0]).FB1, -1) << "one sheet couples nothing";
 }
 
 TEST_F(QvStrings, LayersAndFreestyleVisibility) {

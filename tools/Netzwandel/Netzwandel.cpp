@@ -1,6 +1,6 @@
 // The mesh converter the builder's STL export starts: an expanded VRML scene in, binary or
 // ASCII STL out. Exit code 0 on success; 1 for a usage error, 2 when the scene cannot be read,
-// 3 when the STL file cannot be written.
+// 3 when the STL file cannot be written, 4 when the scene holds no facet.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int ExitUsage = 1, ExitRead = 2, ExitWrite = 3;
+constexpr int ExitUsage = 1, ExitRead = 2, ExitWrite = 3, ExitEmpty = 4;
 
 struct TArgs {
     std::string Input, OutputBase;
@@ -78,6 +78,7 @@ bool ReadFacets(const std::string& FileName, std::vector<TSysSTLFacet>& Facets) 
         }
         Flush();
     };
+    Scanner.ReadRootShapes = true;
     Scanner.SetText(Text);
     return Scanner.Execute();
 }
@@ -120,6 +121,11 @@ int main(int argc, char** argv) {
     } catch (const std::exception& E) {
         std::fprintf(stderr, "Netzwandel: %s\n", E.what());
         return ExitRead;
+    }
+    // An empty STL would pass for a converted scene.
+    if (Facets.empty()) {
+        std::fprintf(stderr, "Netzwandel: %s enthält keine Flächen\n", Args.Input.c_str());
+        return ExitEmpty;
     }
     try {
         WriteFacets(Args.OutputBase + ".stl", Facets, Args.Ascii);

@@ -15,7 +15,6 @@
 #include "SysLogger.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
-#include "SysWin.Scan.h"
 
 namespace fs = std::filesystem;
 
@@ -147,25 +146,6 @@ bool TBatchDialogs::SaveProjectFile(const std::string&, const std::string&, std:
     return true;
 }
 
-TBatchInfoList::TBatchInfoList() {
-    TicketController().RegisterTicketHandler(this, &TBatchInfoList::HandleTicket);
-}
-
-TBatchInfoList::~TBatchInfoList() {
-    TicketController().UnregisterTicketHandler(this, &TBatchInfoList::HandleTicket);
-}
-
-void TBatchInfoList::AddInfo(const std::string& Section, const std::string& Message) {
-    Lines.push_back(Section.empty() ? Message : Section + ": " + Message);
-}
-
-void TBatchInfoList::HandleTicket(TSysTicket* Ticket) {
-    if (Ticket->Command() == "cmd.AddToInfo") {
-        AddInfo(ScanString("Section", Ticket->Params(), ""),
-                ScanString("InfoStr", Ticket->Params(), ""));
-    }
-}
-
 // ---- the run ------------------------------------------------------------------------------------
 
 namespace {
@@ -177,7 +157,9 @@ template <class TItem> std::string MessageOf(const TItem& Item) {
 
 TGestalterBatch::TGestalterBatch(TGestalterMF& Main, TQvBuilderMF& Host, TBatchDialogs& Dialogs,
                                  TBatchInfoList& Info)
-    : FMain(Main), FHost(Host), FDialogs(Dialogs), FInfo(Info) {}
+    : FMain(Main), FHost(Host), FDialogs(Dialogs), FInfo(Info) {
+    FInfo.SetMain(&Main);
+}
 
 void TGestalterBatch::PrintError(const std::string& Text) const {
     if (Hook && Hook->Output) {
@@ -350,7 +332,7 @@ bool TGestalterBatch::WriteReport(const std::string& FileName, int Code) const {
         f << "Qv-Tessaro Batch\n";
         f << "Status=" << StatusName(FMain.StartStatus()) << "\n";
         f << "ExitCode=" << Code << "\n\n";
-        section("Information", FInfo.Lines);
+        section("Information", FInfo.Lines());
         section("Builder", BuildLogLines());
         section("Meldungen", Hook ? Hook->Shown : std::vector<std::string>());
         section("Fehler", FErrors);

@@ -10,6 +10,7 @@
 #include "GestalterCompanions.h"
 #include "SysObj.h"
 #include "SysUiHook.h"
+#include "Toolbox.Host.h"
 
 class TFaceDataForm;
 class TGestalterMF;
@@ -66,17 +67,25 @@ public:
     std::string SaveName;
 };
 
-// The information list of a batch run: what the status messages and "cmd.AddToInfo" put into
-// the toolbox's list.
-class TBatchInfoList : public TGestalterToolbox, public TObject {
+// The information list of a batch run: the toolbox's own list, so that the report holds what
+// the window shows after the same build: the status groups, the status messages and
+// "cmd.AddToInfo".
+class TBatchInfoList : public TGestalterToolbox {
 public:
-    TBatchInfoList();
-    ~TBatchInfoList() override;
-    void AddInfo(const std::string& Section, const std::string& Message) override;
-    std::vector<std::string> Lines;
+    // The main window whose settings the status groups name; none: their defaults.
+    void SetMain(TGestalterMF* Main) { FHost.Main = Main; }
+    void AddInfo(const std::string& Section, const std::string& Message) override {
+        FList.AddToInfo(Section, Message);
+    }
+    void RefreshOptionsStatus() override { FList.RefreshOptionsStatus(); }
+    void RefreshAllStatus() override { FList.RefreshAllStatus(); }
+    void RefreshStatusInfo() override { FList.RefreshStatusInfo(); }
+    bool InfoListEmpty() const override { return FList.InfoListEmpty(); }
+    const std::vector<std::string>& Lines() const { return FList.State.Info; }
 
 private:
-    void HandleTicket(TSysTicket* Ticket);
+    TToolboxMainHost FHost;
+    TToolboxForm FList{FHost};
 };
 
 class TGestalterBatch {

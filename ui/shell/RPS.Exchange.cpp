@@ -229,8 +229,9 @@ void TRPSForm::ReadImportLines(const TStringList& Lines, TRPSImportHeader Header
             a.Anlage = is("Schwert", "anRhomb") ? anRhomb : anCross;
             a.DimAn = dimAn + (sys == "KB" ? " V3" : HasOption(options, "KA") ? " V10 X1 F2" : "");
         } else if (!key.empty() && key[0] == 'N') {
+            // A dimension text as the rest's own: the comma is the decimal point here too.
             a.Anlage = anBoB;
-            a.DimAn = key;
+            a.DimAn = Comma2Point(key);
         } else {
             a.Anlage = anBmB;
             a.DimAn = dimAn.empty() ? "DA20 DB10 L20 X1" : dimAn;

@@ -114,11 +114,11 @@ TEST_F(QvAdapter, ParametersWithoutHeightGiveHeightZero) {
     EXPECT_TRUE(NearVec(a.Bohrungen()->VV(), {15, 15, 0}));
 }
 
-TEST_F(QvAdapter, AnUnknownProfileIsTheProfileAssertion) {
+TEST_F(QvAdapter, AnUnknownProfileIsTheElementsMinorError) {
     try {
         CreatePart("TQvQAdapter", "A\"apQv41D\" B\"apQv25D\" H=10");
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed& e) {
+        FAIL() << "no error";
+    } catch (const TQvElement::eMinor& e) {
         EXPECT_NE(std::string(e.what()).find("TQvQAdapter: unbekanntes Profil \"apQv41D\""),
                   std::string::npos)
             << e.what();

@@ -115,7 +115,7 @@ TEST_F(QvMerovin, CarrierHoldsTheSubPartBehindTheToothing) {
     // A sub-part whose parameters fail leaves the carrier without a lone variator.
     auto bare = Make("TQvMerovin", "N261110");
     EXPECT_THROW(dynamic_cast<TQvMerovin&>(*bare).AddSubType("TQvMRArm", "N1 C=50"),
-                 EAssertionFailed);
+                 TQvElement::eMinor);
     EXPECT_EQ(ChildList(*bare), "");
     c.Init("neu", TQvMRDiff::StaticClass(), "N5 Profil=apQv16S TYP1");
     EXPECT_EQ(ChildList(c), "TQvVariatorRotateZ Verzahnung, TQvMRDiff 5") << "re-initialised";

@@ -125,7 +125,7 @@ TEST_F(QvParts7, ProfileNameAndClones) {
     try {
         CreatePart("TQvPrismaClassic", "N4711 L100 H50 B50 W90");
         ADD_FAILURE() << "no profile must not build";
-    } catch (const EAssertionFailed& e) {
+    } catch (const TQvElement::eMinor& e) {
         EXPECT_NE(std::string(e.what()).find("TQvPrismaClassic: unbekanntes Profil \"\""),
                   std::string::npos)
             << e.what();

@@ -190,7 +190,7 @@ TEST_F(QvParams, TheErrorHooksRunBeforeTheExceptionLeaves) {
 
 TEST_F(QvParams, Accessors) {
     auto e = Make("L10 B10 H10 Profil=apQv25D Txt=\"a b\" F=2.5 I=-7 On Off=0 Odd=3 "
-                  "Ax=\"-y\" Az=z Ab=xz Nix=\"\" Prof2=apQv50T");
+                  "Ax=\"-y\" Az=z Ab=xz Nix=\"\" Prof2=apQv50T Prof3=apQv99");
     EXPECT_EQ(e->GetParamStr("Txt=", "d"), "a b");
     EXPECT_EQ(e->GetParamStr("Nix=", "d"), "d") << "empty gives the default";
     EXPECT_EQ(e->GetParamStr("Missing=", "d"), "d");
@@ -208,7 +208,8 @@ TEST_F(QvParams, Accessors) {
     EXPECT_EQ(e->GetParamProfil(), apQv25D);
     EXPECT_EQ(e->GetParamProfilByKey("Prof2="), apQv50T);
     EXPECT_DOUBLE_EQ(e->GetParamRastermass(), 25);
-    EXPECT_THROW(e->GetParamProfilByKey("Missing="), EAssertionFailed);
+    EXPECT_THROW(e->GetParamProfilByKey("Missing="), TQvElement::eMinor);
+    EXPECT_THROW(e->GetParamProfilByKey("Prof3="), TQvElement::eMinor) << "names no profile";
 }
 
 TEST_F(QvParams, AdditionalParametersRoundTrip) {

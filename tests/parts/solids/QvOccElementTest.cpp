@@ -155,10 +155,9 @@ TEST_F(OccElement, AFailedLoadKeepsTheFileAside) {
     const bool ok = b->TrySetViewMode(E::vmSolid);
     EXPECT_FALSE(ok);
     EXPECT_EQ(b->ViewMode(), E::vmNone);
-    // Either the reader said no (the file stays) or it raised (the file was moved aside);
-    // the user's file is never simply gone.
-    EXPECT_TRUE(FileExists(f) ||
-                ReadTextFile(f + ".failed").find("not a model") != std::string::npos);
+    // Whether the reader said no or raised, the file is moved aside, never simply gone.
+    EXPECT_FALSE(FileExists(f));
+    EXPECT_NE(ReadTextFile(f + ".failed").find("not a model"), std::string::npos);
 }
 
 TEST_F(OccElement, ParametricElementsStoreTheirWorkpiece) {

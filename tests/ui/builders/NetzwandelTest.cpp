@@ -76,4 +76,18 @@ TEST_F(Converter, FailuresGiveTheirExitCodes) {
     }
 }
 
+// A Shape may stand at the top of the file; a scene without any facet is no conversion.
+TEST_F(Converter, TopLevelShapesAndEmptyScenes) {
+    std::ofstream(In, std::ios::trunc)
+        << "#VRML V2.0 utf8\n"
+           "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 4 0 0, 0 4 0 ] }\n"
+           "  coordIndex [ 0 1 2 -1 ] } }\n";
+    ASSERT_EQ(Run({In, "-c", "stl", "-o", Out}), 0u);
+    EXPECT_TRUE(Facets(Out + ".stl", 1, 4));
+
+    std::ofstream(In, std::ios::trunc) << "#VRML V2.0 utf8\nGroup { children [ ] }\n";
+    EXPECT_EQ(Run({In, "-c", "stl", "-o", Out + "-leer"}), 4u);
+    EXPECT_FALSE(FileExists(Out + "-leer.stl")) << "no empty STL left behind";
+}
+
 } // namespace

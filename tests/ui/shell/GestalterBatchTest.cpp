@@ -17,6 +17,7 @@
 #include "GestalterTestSupport.h"
 #include "GestalterUtils.h"
 #include "SysWin.Files.h"
+#include "SysWin.Messages.h"
 
 namespace fs = std::filesystem;
 using namespace GestalterBatch;
@@ -181,6 +182,13 @@ TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
     EXPECT_TRUE(fs::exists(out / "Halter.qvx"));
     const std::string report = FileText(out / "Halter.report.txt");
     EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
+    // The information list as the window shows it: the design's status groups with it.
+    for (const std::string& group :
+         {StatusCaptions().Optionen, StatusCaptions().Flaechen, StatusCaptions().Adaptionen}) {
+        EXPECT_NE(report.find("[" + group + "]\n"), std::string::npos) << group << "\n" << report;
+    }
+    EXPECT_NE(report.find("Aufbau-System: " + TranslateText("sysStdBase")), std::string::npos)
+        << report;
     EXPECT_EQ(FileText(qvx), before) << "the input is never written";
 }
 
