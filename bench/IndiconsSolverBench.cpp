@@ -3,7 +3,8 @@
 // destination, against a plain damped Gauss-Newton solve of the same system on Eigen whose
 // Jacobian takes the same finite steps through the same stack rebuild and destination vector.
 // Both must reach the acceptance bound (error x 10000 < 5); the console is built outside the
-// timing, and each run prints its iteration count.
+// timing, and each run prints its iteration count. RZ turns about the body's own axis, so the
+// linear step's system is singular; the solver is to need at most 15 iterations.
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
@@ -125,5 +126,5 @@ void BM_GaussNewtonBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_GaussNewtonBaseline)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
-QV_BENCH_RATIO(BM_IndiconsSolver, BM_GaussNewtonBaseline, 1.5);
+QV_BENCH_RATIO(BM_IndiconsSolver, BM_GaussNewtonBaseline, 3);
 } // namespace

@@ -9,11 +9,11 @@ packages=(
     mold
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
-    # the Gauss-Newton baseline of the variator solver's benchmark (header-only)
-    libeigen3-dev
     xvfb xauth poppler-utils fonts-dejavu-core locales
     # core
     libsqlite3-dev libzip-dev zlib1g-dev libbz2-dev liblzma-dev libpugixml-dev libjpeg-dev
+    # the variator solver's rank-revealing decomposition, and its benchmark's baseline (header-only)
+    libeigen3-dev
     # geometry kernel (bridge libraries only)
     libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev
     libocct-data-exchange-dev libocct-ocaf-dev libtbb-dev

@@ -3,6 +3,7 @@
 // build break.
 #include "QvIndiconsUtils.h"
 
+#include <Eigen/Dense>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -349,6 +350,42 @@ void BuildSolveMatrix(const std::vector<TQvVariator*>& U, int Dim, TLEMatrix& A,
     }
 }
 
+namespace {
+// Pivots of the column-pivoted QR at or below this share of the largest count as zero. The
+// deltas carry six decimals, so a pivot that small is below what their rounding can tell from
+// zero; the systems singular by construction lie far below it (1e-18 and less), the regular ones
+// far above (0.5 and more).
+constexpr double RankFloor = 1e-5;
+
+// The least-squares solution of least norm where A is rank-deficient; false where A is regular
+// (or all zero).
+bool TrySolveRankDeficient(TLinEquation& Eq, TLEVector& X) {
+    const int n = Eq.Dim();
+    Eigen::MatrixXd a(n, n);
+    Eigen::VectorXd b(n);
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n; ++c) {
+            a(r, c) = Eq.A()[r][c];
+        }
+        b(r) = Eq.B()[r];
+    }
+    Eigen::CompleteOrthogonalDecomposition<Eigen::MatrixXd> cod(n, n);
+    cod.setThreshold(RankFloor);
+    cod.compute(a);
+    if (cod.rank() == n || cod.rank() == 0) {
+        return false;
+    }
+    const Eigen::VectorXd x = cod.solve(b);
+    if (!x.allFinite()) {
+        return false;
+    }
+    for (int c = 0; c < n; ++c) {
+        X[c] = x(c);
+    }
+    return true;
+}
+} // namespace
+
 bool SolveAdjustmentSystem(const TLEMatrix& A, const TLEVector& B, int Dim, int NR, TLEVector& X) {
     X.assign(static_cast<std::size_t>(Dim), 0.0);
     int row0 = 0, n = Dim;
@@ -365,6 +402,12 @@ bool SolveAdjustmentSystem(const TLEMatrix& A, const TLEVector& B, int Dim, int 
             eq.A()[r][c] = A[row0 + r][c];
         }
         eq.B()[r] = B[row0 + r];
+    }
+    // A rank-deficient system has a family of solutions, and LU picks one by the rounding
+    // remainders it divides by; the step of least norm is the smallest change that does what the
+    // system can do, and noise in the right side does not move it.
+    if (TrySolveRankDeficient(eq, X)) {
+        return true;
     }
     if (!eq.SolveBest(0, 0)) {
         return false;

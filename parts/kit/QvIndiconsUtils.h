@@ -93,7 +93,8 @@ void ReorderSolveSet(std::vector<TQvVariator*>& U);
 // one column per member).
 void BuildSolveMatrix(const std::vector<TQvVariator*>& U, int Dim, TLEMatrix& A, TLEMatrix& W);
 // x of A x = b, reduced to the position rows without rotations and to two rows for two
-// rotations without destination; false when no method solves it.
+// rotations without destination; a rank-deficient system gets its least-squares solution of
+// least norm; false when no method solves it.
 bool SolveAdjustmentSystem(const TLEMatrix& A, const TLEVector& B, int Dim, int NR, TLEVector& X);
 
 // Rebuilds the stack of a tree container; other containers stay.

@@ -3,8 +3,12 @@
 // temporary destinators, the process-wide post-adjustment state and the texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <vector>
 
 #include "IAComm.h"
@@ -218,6 +222,9 @@ TEST_F(QvIndiconsUtils, SixVariatorConsoleReachesItsDestination) {
     EXPECT_TRUE(
         CalcIndiconsPostAdjustment(s.Console.Body, s.Dest.get(), nullptr, nullptr, count, 100));
     EXPECT_LT(s.PositionError() + s.DirectionError(), 5e-4) << "count " << count;
+    // RZ turns about the body's own axis, so the step's system is singular; its least-squares
+    // step keeps the linear mode instead of a hundred search steps.
+    EXPECT_LE(count, 15);
 }
 
 TEST_F(QvIndiconsUtils, DestVectorDividesByTheLengthOfTheXAxis) {
@@ -261,8 +268,152 @@ TEST_F(QvIndiconsUtils, SolveReducesToTheRowsThatCarryInformation) {
     EXPECT_NEAR(x[1], 1, 1e-12);
     EXPECT_NEAR(x[2], -3, 1e-12);
     EXPECT_EQ(x[3], 0);
-    // One rotation without destination leaves the whole 3 x 3 singular.
-    EXPECT_FALSE(SolveAdjustmentSystem(a, {1, 2, 9}, 3, 1, x));
+    // One rotation without destination leaves the whole 3 x 3 singular: the least-squares step
+    // of least norm, nothing on the column that carries nothing.
+    ASSERT_TRUE(SolveAdjustmentSystem(a, {1, 2, 9}, 3, 1, x));
+    EXPECT_NEAR(x[0], 170.0 / 84, 1e-12);
+    EXPECT_NEAR(x[1], 74.0 / 84, 1e-12);
+    EXPECT_NEAR(x[2], 0, 1e-12);
+    // A system without any information moves nothing and hands over to the search.
+    EXPECT_FALSE(SolveAdjustmentSystem(TLEMatrix(3, TLEVector(3, 0)), {1, 2, 9}, 3, 3, x));
+}
+
+namespace {
+// The solve as it was before singular systems got their least-squares step: the reduced system
+// straight through SolveBest.
+bool SolveBestReduced(const TLEMatrix& A, const TLEVector& B, int Row0, int N, TLEVector& X) {
+    TLinEquation eq;
+    eq.SetDim(N);
+    for (int r = 0; r < N; ++r) {
+        for (int c = 0; c < N; ++c) {
+            eq.A()[r][c] = A[Row0 + r][c];
+        }
+        eq.B()[r] = B[Row0 + r];
+    }
+    X.assign(A.size(), 0.0);
+    const bool ok = eq.SolveBest(0, 0);
+    std::copy_n(eq.Res().begin(), N, X.begin());
+    return ok;
+}
+
+std::uint64_t Bits(double V) {
+    return std::bit_cast<std::uint64_t>(V);
+}
+
+// The six-variator console's first linear step: the direction rows 0 to 2 have rank 2 (RZ turns
+// about the body's own axis), and row 2 of the right side is a rounding remainder.
+const TLEMatrix SingularConsoleA = {
+    {0, -0.017452, 0, 0, 0, 0},
+    {0.017452, 0, 0, 0, 0, 0},
+    {-0.000152, -0.000152, 0, 0, 0, 0},
+    {0, 0.889452, 0.1489, -0.992546, -0.121869, 0},
+    {-1.065902, 0, -0.072414, 0.121869, -0.992546, 0},
+    {-0.14023, 0.078877, 0, 0, 0, -1},
+};
+const TLEVector SingularConsoleB = {0, 0, -2.2204460492503131e-16, 8.425537, -12.161227, -29};
+} // namespace
+
+TEST_F(QvIndiconsUtils, RegularSystemsKeepTheirLUResultBitForBit) {
+    struct TSystem {
+        TLEMatrix A;
+        TLEVector B;
+        int Dim, NR;
+    };
+    std::vector<TSystem> systems = {
+        {{{2, 1, 0}, {1, 3, 1}, {0, 1, 4}}, {1, 2, 3}, 3, 3},
+        // A zero first pivot: LU takes the next row.
+        {{{0, 1, 0}, {1, 0, 0}, {0, 0, 1e-3}}, {1, 2, 3}, 3, 3},
+        // Ill-conditioned but above the rank floor.
+        {{{1, 1, 0}, {1, 1 + 1e-4, 0}, {0, 0, 1}}, {2, 2, 1}, 3, 1},
+        // Two rotations without destination: the leading 2 x 2.
+        {{{0.017452, 0.0001, 7}, {-0.0002, 0.017452, 7}, {7, 7, 7}}, {0.1, -0.2, 9}, 3, 2},
+        // Shifts only: the position block.
+        {{{9, 9, 9, 0, 0, 0},
+          {9, 9, 9, 0, 0, 0},
+          {9, 9, 9, 0, 0, 0},
+          {-1, 0.1, 0, 0, 0, 0},
+          {0, -1, 0.2, 0, 0, 0},
+          {0.3, 0, -1, 0, 0, 0}},
+         {5, 5, 5, 1.5, -2.25, 7},
+         6,
+         0},
+    };
+    // The six-variator console with its body tilted off the last turn's axis.
+    TLEMatrix tilted = SingularConsoleA;
+    tilted[0][2] = 0.004;
+    tilted[2][2] = -0.011;
+    systems.push_back({tilted, SingularConsoleB, 6, 3});
+    // Seeded random systems of every size the solver builds.
+    std::mt19937 gen(20261217);
+    auto next = [&] { return static_cast<double>(gen()) / gen.max() * 2 - 1; };
+    for (int k = 0; k < 60; ++k) {
+        const int dim = k % 2 ? 6 : 3;
+        const int nr = dim == 6 ? k / 2 % 4 : 2 + k / 2 % 2;
+        TSystem s{TLEMatrix(dim, TLEVector(dim)), TLEVector(dim), dim, nr};
+        for (int r = 0; r < dim; ++r) {
+            for (double& v : s.A[r]) {
+                v = next() * (r < 3 ? 0.02 : 1.5);
+            }
+            s.B[r] = next() * (r < 3 ? 0.3 : 40);
+        }
+        systems.push_back(s);
+    }
+    for (std::size_t k = 0; k < systems.size(); ++k) {
+        SCOPED_TRACE(k);
+        const TSystem& s = systems[k];
+        const int row0 = s.Dim == 6 && s.NR == 0 ? 3 : 0;
+        const int n = s.Dim == 3 && s.NR == 2 ? 2 : s.Dim == 6 && s.NR == 0 ? 3 : s.Dim;
+        TLEVector expected, x;
+        ASSERT_TRUE(SolveBestReduced(s.A, s.B, row0, n, expected));
+        ASSERT_TRUE(SolveAdjustmentSystem(s.A, s.B, s.Dim, s.NR, x));
+        for (int j = 0; j < s.Dim; ++j) {
+            EXPECT_EQ(Bits(x[j]), Bits(expected[j])) << j << ": " << x[j] << " " << expected[j];
+        }
+    }
+}
+
+TEST_F(QvIndiconsUtils, SingularConsoleStepDoesNotFollowTheNoise) {
+    // LU divides by a pivot of rounding remainders: RZ becomes -62927 here.
+    TLEVector lu;
+    ASSERT_TRUE(SolveBestReduced(SingularConsoleA, SingularConsoleB, 0, 6, lu));
+    ASSERT_GT(std::fabs(lu[2]), 1000);
+    TLEVector x;
+    ASSERT_TRUE(SolveAdjustmentSystem(SingularConsoleA, SingularConsoleB, 6, 3, x));
+    // The least change that brings the body onto the destination: the position rows are met
+    // and RZ takes no part in them beyond what the shifts cannot do.
+    for (int r = 3; r < 6; ++r) {
+        double s = 0;
+        for (int c = 0; c < 6; ++c) {
+            s += SingularConsoleA[r][c] * x[c];
+        }
+        EXPECT_NEAR(s, SingularConsoleB[r], 1e-9) << r;
+    }
+    for (double v : x) {
+        EXPECT_LE(std::fabs(v), 30);
+    }
+    // The direction rows carry the noise: a remainder of either sign, none, or one unit in the
+    // last place of any of them leaves the step the same, bit for bit.
+    std::vector<TLEVector> noisy;
+    for (double r2 : {0.0, 2.2204460492503131e-16, -4.4408920985006262e-16}) {
+        noisy.push_back(SingularConsoleB);
+        noisy.back()[2] = r2;
+    }
+    for (int r = 0; r < 3; ++r) {
+        for (double to : {-1.0, 1.0}) {
+            noisy.push_back(SingularConsoleB);
+            noisy.back()[r] = std::nextafter(noisy.back()[r], to);
+        }
+    }
+    for (const TLEVector& b : noisy) {
+        SCOPED_TRACE(b[0]);
+        SCOPED_TRACE(b[1]);
+        SCOPED_TRACE(b[2]);
+        TLEVector y;
+        ASSERT_TRUE(SolveAdjustmentSystem(SingularConsoleA, b, 6, 3, y));
+        for (int j = 0; j < 6; ++j) {
+            EXPECT_EQ(Bits(y[j]), Bits(x[j])) << j;
+        }
+    }
 }
 
 TEST_F(QvIndiconsUtils, MatrixBuildAveragesMembersBeyondTheDimension) {

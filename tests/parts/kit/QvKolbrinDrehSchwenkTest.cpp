@@ -357,7 +357,8 @@ TEST(QvKolbrinDrehSchwenk, TiltedConsoleSolvesForTheAngles) {
         c.Tree->BeforePreAdjustment();
         EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
         EXPECT_NEAR(c.U->SchwenkRot()->Value(), r.Schwenk, 1e-9);
-        EXPECT_NEAR(c.U->SchwenkDeltaDeg(), std::abs(r.Tilt) - r.Schwenk, 1e-3);
+        // The direct solve is coarse: 5e-4 on the direction's components, about 0.03 degrees.
+        EXPECT_NEAR(c.U->SchwenkDeltaDeg(), std::abs(r.Tilt) - r.Schwenk, 0.03);
         EXPECT_NEAR(c.U->DrehRot()->Value(), r.Dreh, 1e-6);
         EXPECT_DOUBLE_EQ(c.U->BasisRot()->Value(), r.Basis);
         EXPECT_DOUBLE_EQ(c.U->DrehEinsatzRot()->Value(), 180) << "all three swivel in reverse";
