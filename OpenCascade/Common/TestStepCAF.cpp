@@ -94,8 +94,8 @@ TTopoDS_Shape* TOccColoredObject::GetShape() const {
     return FShape.get();
 }
 
-bool TOccColoredObject::SaveToFile(const std::string& _FileName) {
-    const auto writer = TSTEPCAFControl_Writer::Create();
+std::unique_ptr<TSTEPCAFControl_Writer> CreateColouredStepWriter() {
+    auto writer = TSTEPCAFControl_Writer::Create();
     writer->SetColorMode(true);
     writer->SetNameMode(false);
     writer->SetLayerMode(false);
@@ -103,7 +103,11 @@ bool TOccColoredObject::SaveToFile(const std::string& _FileName) {
     writer->SetSHUOMode(false);
     writer->SetDimTolMode(false);
     writer->SetMaterialMode(false);
-    return writer->Perform(*FHDoc, _FileName);
+    return writer;
+}
+
+bool TOccColoredObject::SaveToFile(const std::string& _FileName) {
+    return CreateColouredStepWriter()->Perform(*FHDoc, _FileName);
 }
 
 // ---- TTestStepCAF

@@ -14,6 +14,11 @@
 #include "ocd.XCAFApp.h"
 #include "ocd.XCAFDoc.h"
 
+class TSTEPCAFControl_Writer;
+
+// A writer of coloured STEP files: colours on, the other attributes off.
+std::unique_ptr<TSTEPCAFControl_Writer> CreateColouredStepWriter();
+
 class TOccColoredObject : public TObject {
     QV_CLASS(TOccColoredObject, TObject)
 public:

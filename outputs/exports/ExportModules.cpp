@@ -9,6 +9,7 @@
 #include "FreeCadLatheUtils.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
+#include "QvFixtureExport.h"
 #include "QvVRMLExport.h"
 #include "SysIGES.h"
 #include "SysModules.h"
@@ -21,6 +22,7 @@ const std::vector<TModuleStep>& ExportSteps() {
         {"OpenIGESWriter", OpenIGESWriterInitialize, OpenIGESWriterFinalize},
         {"QvVRMLExport", QvVRMLExportInitialize, QvVRMLExportFinalize},
         {"ExportStep", ExportStepInitialize, ExportStepFinalize},
+        {"QvFixtureExport", QvFixtureExportInitialize, QvFixtureExportFinalize},
         {"FreeCadLatheModel", FreeCadLatheModelInitialize, FreeCadLatheModelFinalize},
         {"FreeCadLatheUtils", FreeCadLatheUtilsInitialize, FreeCadLatheUtilsFinalize},
         {"FFreeCadLathe", FFreeCadLatheInitialize, FFreeCadLatheFinalize},

@@ -100,15 +100,18 @@ public:
     std::vector<std::string> StartArguments(const std::string& Program,
                                             const std::string& ScriptName) const;
 
-private:
+    // What a STEP export makes of an element; the kernel's assembly export walks the model
+    // the same way.
     enum class TExportKind { ekSkip, ekItem, ekMolecule, ekContainer };
-
     static TExportKind ElementExportKind(TQvElement& E);
     static bool HasExportableElement(TQvElement& C);
+    // "id-0012-<name>", the class name for an element without one.
     static std::string ElementIdName(TQvElement& E);
     static bool HasVolume(TQvElement& E);
+    // The element's volume items placed at it; a molecule's are those of its parts.
     static std::vector<TQvVolumeItem*> CollectVolumeItems(TQvElement& E);
 
+private:
     std::unique_ptr<TFreeCadNode> AddGroup(const std::string& Caption, TFreeCadNode& Parent);
     void AddHeader();
     void AddFooter();

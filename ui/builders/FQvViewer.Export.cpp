@@ -3,11 +3,14 @@
 #include <exception>
 
 #include "FBuilderLog.h"
+#include "DrawKernel.h"
 #include "FProgress.h"
 #include "SysExecute.h"
 #include "RtlStrings.h"
 #include "SysBase.h"
 #include "SysHelper.h"
+#include "SysLogger.h"
+#include "SysProject.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 
@@ -15,7 +18,27 @@ namespace {
 std::string WithoutExt(const std::string& FN) {
     return ChangeFileExt(FN, "");
 }
+
+// A writer's failure reaches the user, whichever format it was.
+template <class F> void Reported(F&& Export) {
+    try {
+        Export();
+    } catch (const Exception& E) {
+        ShowError(TranslateFormat("Beim Exportieren ist der Fehler\r%s\raufgetreten",
+                                  {ExceptionToText(E)}));
+    }
+}
+
+TQvViewExporter* GProgramExporter = nullptr;
 } // namespace
+
+TQvViewExporter* TQvViewExporter::Program() {
+    return GProgramExporter;
+}
+
+void TQvViewExporter::SetProgram(TQvViewExporter* Value) {
+    GProgramExporter = Value;
+}
 
 std::string TQvViewExport::ConverterFile() {
     return AppRootFile("Netzwandel/Netzwandel");
@@ -66,17 +89,21 @@ std::vector<std::string> TQvViewExport::ConverterArguments(const std::string& Co
 }
 
 bool TQvViewExport::ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
+    if (!ActiveExporter()) {
+        GlobalLogger().Warn("TQvViewExport.ExportData: no exporter for " + Format);
+        return false;
+    }
     std::string FN;
     if (SameText(Format, ".wrl")) {
         if (!GetExportFileName(".wrl", "VRML-Dateien|*.wrl", AskFN, FN))
             return false;
-        ExportVRML(FN, SameText(Mode, "UseProto"));
+        Reported([&] { ExportVRML(FN, SameText(Mode, "UseProto")); });
         return true;
     }
     if (SameText(Format, ".stl")) {
         if (!GetExportFileName(".stl", "STL-Dateien|*.stl", AskFN, FN))
             return false;
-        ExportSTL(FN, SameText(Mode, "Ascii"));
+        Reported([&] { ExportSTL(FN, SameText(Mode, "Ascii")); });
         return true;
     }
     if (SameText(Format, ".stp")) {
@@ -90,15 +117,19 @@ bool TQvViewExport::ExportData(const std::string& Format, const std::string& Mod
 
 bool TQvViewExport::GetExportFileName(const std::string& Ext, const std::string& Filter, bool AskFN,
                                       std::string& FileName) {
-    FileName = ChangeFileExt(ProjectFileName ? ProjectFileName() : std::string(), Ext);
-    if (!AskFN)
+    const std::string Project = ProjectFileName ? ProjectFileName() : GetMainProjectFileName();
+    FileName = Project.empty() ? std::string() : ChangeFileExt(Project, Ext);
+    // A design that was never saved has no name to take: the dialog asks.
+    if (!AskFN && !FileName.empty())
         return true;
     return AskFileName && AskFileName(FileName, Filter, Ext);
 }
 
 void TQvViewExport::ExportVRML(const std::string& FileName, bool UseProto) {
-    QV_ASSERT(Exporter);
-    Exporter->SaveVRML(FileName, UseProto, VRMLProlog());
+    QV_ASSERT(ActiveExporter());
+    TDrawKernel* K = Kernel ? Kernel : CurrentDrawKernel();
+    QV_ASSERT(K);
+    ActiveExporter()->SaveVRML(*K, FileName, UseProto, VRMLProlog());
 }
 
 void TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
@@ -121,14 +152,9 @@ void TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
 }
 
 void TQvViewExport::ExportSTEP(const std::string& FileName, bool Library) {
-    QV_ASSERT(Exporter);
+    QV_ASSERT(ActiveExporter());
     TBuilderLogForm& Log = TBuilderLogForm::ResetAndOpen(true);
-    try {
-        Exporter->ExportStep(FileName, Library);
-    } catch (const Exception& E) {
-        ShowError(TranslateFormat("Beim Exportieren ist der Fehler\r%s\raufgetreten",
-                                  {ExceptionToText(E)}));
-    }
+    Reported([&] { ActiveExporter()->ExportStep(FileName, Library); });
     if (Log.NonInfoCount() == 0)
         Log.Hide(3000);
 }

@@ -1,6 +1,6 @@
 // The builder view's exports: VRML through the scene writers, STL by our mesh converter run on
 // an expanded VRML file, STEP through the step exporter. The writers live above this library,
-// so they reach it through TQvViewExporter.
+// so they reach it through TQvViewExporter, which the export library installs when it starts.
 #pragma once
 
 #include <cstdint>
@@ -8,18 +8,27 @@
 #include <string>
 #include <vector>
 
+class TDrawKernel;
 class TProgressView;
 
-// What the export library implements; tests record.
+// What the export library implements; tests record. Every writer raises when its file cannot
+// be written.
 class TQvViewExporter {
 public:
     virtual ~TQvViewExporter() = default;
-    // Writes the builder model's containers (all group flags); raises when the file cannot be
-    // created.
-    virtual void SaveVRML(const std::string& FileName, bool UseProto,
+    // Writes the builder model's containers (all group flags); Kernel gives the background of
+    // a scene with prototypes.
+    virtual void SaveVRML(TDrawKernel& Kernel, const std::string& FileName, bool UseProto,
                           const std::vector<std::string>& Prolog) = 0;
-    // Starts the step export of the builder model and returns while it runs.
+    // The builder model with its workpiece as one STEP assembly.
     virtual void ExportStep(const std::string& FileName, bool Library) = 0;
+    // The builder model as binary or text STL, and as IGES.
+    virtual void SaveSTL(const std::string& FileName, bool Ascii) = 0;
+    virtual void SaveIGES(const std::string& FileName) = 0;
+
+    // The program's exporter; null until the export library has started.
+    static TQvViewExporter* Program();
+    static void SetProgram(TQvViewExporter* Value);
 };
 
 struct TQvExportButtons {
@@ -37,8 +46,8 @@ public:
                                                        const std::string& Input, bool Ascii,
                                                        const std::string& OutputBase);
 
-    // Format and Mode compare without regard to case; false for an unknown format or a
-    // cancelled dialog.
+    // Format and Mode compare without regard to case; false for an unknown format, a cancelled
+    // dialog or no exporter. A writer's failure is shown as a message.
     bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN);
     bool GetExportFileName(const std::string& Ext, const std::string& Filter, bool AskFN,
                            std::string& FileName);
@@ -46,8 +55,14 @@ public:
     void ExportSTL(const std::string& FileName, bool Ascii);
     void ExportSTEP(const std::string& FileName, bool Library);
 
+    // The program's exporter unless set.
     TQvViewExporter* Exporter = nullptr;
-    // The main project's file name.
+    TQvViewExporter* ActiveExporter() const {
+        return Exporter ? Exporter : TQvViewExporter::Program();
+    }
+    // The view's draw kernel; the current one unless set.
+    TDrawKernel* Kernel = nullptr;
+    // The main project's file name; the project manager's main item unless set.
     std::function<std::string()> ProjectFileName;
     // The save dialog: FileName comes filled with the default; false when cancelled.
     std::function<bool(std::string& FileName, const std::string& Filter, const std::string& Ext)>

@@ -404,6 +404,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
     FCurrTransformSeq.OnChange = [this](TTransformSeq&) { CurrTransformSeqChange(); };
     DrawEventHandler().Add(SysEvent(this, &TQvViewerForm::DrawTFD), seHigh);
     AssignLogo(BigLogo());
+    FExport.Kernel = &DrawKernel();
     FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
         ShowStatusInfo(Caption, Text);
     };

@@ -234,9 +234,9 @@ public:
     std::function<void(bool Dock)> OnDockFaceWindow;
     // The global visual settings whose face opacity decides the face priority.
     const TSysVisuSettings* VisuSettings = nullptr;
-    // The export of the view; false until the shell gives it an exporter.
+    // The export of the view through the program's exporter.
     virtual bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
-        return FExport.Exporter && FExport.ExportData(Format, Mode, AskFN);
+        return FExport.ExportData(Format, Mode, AskFN);
     }
     TQvViewExport& ViewExport() { return FExport; }
     // The export buttons' modes: prototypes by the program-wide switch, library parts in

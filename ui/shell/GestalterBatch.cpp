@@ -8,6 +8,7 @@
 
 #include "FBuilderLog.h"
 #include "FFaceData.h"
+#include "FQvViewer.Export.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
@@ -21,8 +22,8 @@ namespace fs = std::filesystem;
 namespace GestalterBatch {
 
 const std::vector<std::string>& OwnOptionNames() {
-    static const std::vector<std::string> names = {"Batch",    "Build",      "Out", "AdaTpl",
-                                                   "RemoteV5", "Screenshot", "Quit"};
+    static const std::vector<std::string> names = {"Batch",    "Build",      "Out",  "AdaTpl",
+                                                   "RemoteV5", "Screenshot", "Quit", "Export"};
     return names;
 }
 
@@ -115,7 +116,7 @@ bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Bat
         return false;
     }
     Batch.OutDir = Options.AsString("Out", "");
-    return true;
+    return ReadExportOption(Options, Batch.Export, Error);
 }
 
 // ---- questions, dialogs and the information list ------------------------------------------------
@@ -207,6 +208,11 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
                     built);
         return built;
     }
+    // before the results: saving the built project moves its face files' names to the
+    // results' folder
+    if (!WriteExports(Options)) {
+        return ExitNotWritten;
+    }
     return WriteResults(Options) ? 0 : ExitNotWritten;
 }
 
@@ -285,6 +291,25 @@ bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {
         return false;
     }
     return true;
+}
+
+bool TGestalterBatch::WriteExports(const TBatchOptions& Options) {
+    if (Options.Export.empty()) {
+        return true;
+    }
+    TQvViewExporter* exporter = TQvViewExporter::Program();
+    std::error_code ec;
+    fs::create_directories(Options.OutFolder(), ec);
+    const std::string error =
+        exporter ? WriteExportFiles(*exporter, Options.Export, Options.OutFolder(), Options.Name())
+                 : std::string("Export: kein Exporter geladen");
+    if (error.empty()) {
+        return true;
+    }
+    Fail(error);
+    WriteReport((fs::path(Options.OutFolder()) / (Options.Name() + ".report.txt")).string(),
+                ExitNotWritten);
+    return false;
 }
 
 bool TGestalterBatch::WritePartList(const std::string& FileName) {

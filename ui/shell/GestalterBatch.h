@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GestalterBatch.Export.h"
 #include "GestalterCompanions.h"
 #include "SysObj.h"
 #include "SysUiHook.h"
@@ -39,6 +40,8 @@ struct TBatchOptions {
     bool Quick = false;
     // Empty: "<name>-batch" beside the design.
     std::string OutDir;
+    // "/Export": written into the results' folder.
+    std::vector<TExportFormat> Export;
     // The folder the results go into.
     std::string OutFolder() const;
     // The design's name without folder and extension.
@@ -106,6 +109,7 @@ private:
     int Build(const TBatchOptions& Options);
     bool WriteResults(const TBatchOptions& Options);
     void CheckFaces();
+    bool WriteExports(const TBatchOptions& Options);
     bool WritePartList(const std::string& FileName);
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;

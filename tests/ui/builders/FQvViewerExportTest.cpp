@@ -12,11 +12,15 @@ namespace {
 
 class TRecordingExporter : public TQvViewExporter {
 public:
-    void SaveVRML(const std::string& FileName, bool UseProto,
+    void SaveVRML(TDrawKernel&, const std::string& FileName, bool UseProto,
                   const std::vector<std::string>& Prolog) override {
         Calls.push_back("vrml " + FileName + (UseProto ? " proto" : " direct"));
         ProtoLines = UseProto ? Prolog.size() : 0;
+        if (RaiseVRML)
+            throw Exception("Datei gesperrt");
     }
+    void SaveSTL(const std::string& FileName, bool) override { Calls.push_back("stl " + FileName); }
+    void SaveIGES(const std::string& FileName) override { Calls.push_back("igs " + FileName); }
     void ExportStep(const std::string& FileName, bool Library) override {
         Calls.push_back("step " + FileName + (Library ? " library" : " volume"));
         if (Raise)
@@ -24,7 +28,7 @@ public:
     }
     std::vector<std::string> Calls;
     std::size_t ProtoLines = 0;
-    bool Raise = false;
+    bool Raise = false, RaiseVRML = false;
 };
 
 class ViewExport : public testing::Test {
@@ -118,6 +122,44 @@ TEST_F(ViewExport, StlRunsTheConverterFromAnArgumentList) {
     ASSERT_EQ(Hook.Shown.size(), 1u);
     EXPECT_NE(Hook.Shown[0].Text.find("Netzwandel gescheitert (Result=$3A)"), std::string::npos)
         << Hook.Shown[0].Text;
+}
+
+// Without a project file there is no name to offer: the dialog asks even without Shift, and
+// without a dialog nothing is written (never ".wrl" in the working folder).
+TEST_F(ViewExport, AnUnsavedDesignAsksForTheName) {
+    Export.ProjectFileName = [] { return std::string(); };
+    EXPECT_FALSE(Export.ExportData(".wrl", "Expanded", false));
+    EXPECT_TRUE(Exporter.Calls.empty());
+    std::string offered = "?";
+    Export.AskFileName = [&](std::string& FN, const std::string&, const std::string&) {
+        offered = FN;
+        FN = "/q/neu.wrl";
+        return true;
+    };
+    EXPECT_TRUE(Export.ExportData(".wrl", "Expanded", false));
+    EXPECT_EQ(offered, "");
+    ASSERT_EQ(Exporter.Calls.size(), 1u);
+    EXPECT_EQ(Exporter.Calls[0], "vrml /q/neu.wrl direct");
+}
+
+// A VRML file that cannot be written is reported, as a STEP export's failure is.
+TEST_F(ViewExport, VrmlFailureIsShown) {
+    Exporter.RaiseVRML = true;
+    EXPECT_TRUE(Export.ExportData(".wrl", "Expanded", false));
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_TRUE(Hook.Shown[0].Text.starts_with("Beim Exportieren ist der Fehler"));
+    EXPECT_NE(Hook.Shown[0].Text.find("Datei gesperrt"), std::string::npos) << Hook.Shown[0].Text;
+}
+
+// The view takes the program's exporter once the export library has installed one.
+TEST_F(ViewExport, ProgramExporterWhenNoneIsSet) {
+    Export.Exporter = nullptr;
+    EXPECT_FALSE(Export.ExportData(".wrl", "Expanded", false)) << "no exporter: nothing";
+    TQvViewExporter::SetProgram(&Exporter);
+    EXPECT_TRUE(Export.ExportData(".wrl", "Expanded", false));
+    TQvViewExporter::SetProgram(nullptr);
+    ASSERT_EQ(Exporter.Calls.size(), 1u);
+    EXPECT_EQ(Exporter.Calls[0], "vrml /p/Fixture.wrl direct");
 }
 
 TEST_F(ViewExport, StepErrorIsShownAndTheLogStaysOrHides) {

@@ -9,6 +9,7 @@
 #include "FBuilderLog.h"
 #include "FTrivexBuilderMain.h"
 #include "IAComm.h"
+#include "FQvViewer.Export.h"
 #include "GestalterBatch.h"
 #include "GestalterCmdLine.h"
 #include "Pathes.h"
@@ -513,6 +514,98 @@ TEST_F(GestalterRemoteMode, EscapeAndTimeOutEndTheWaitWithTheDesignWritten) {
     Tick(5000);
     EXPECT_FALSE(Line->RemoteWaiting()) << "the wait ends after the time-out";
     EXPECT_EQ(Messages(), std::vector<std::string>{"Abbruch durch Zeitüberschreitung"});
+}
+
+// ---- "/Export" ----
+
+TEST(GestalterOptions, ExportFormatsAndTheirErrors) {
+    struct TCase {
+        const char* Why;
+        std::vector<std::string> Params;
+        bool Ok;
+        std::string Formats; // the extensions in their order, or a text the error names
+    };
+    const TCase cases[] = {
+        {"none asked", {"/Batch"}, true, ""},
+        {"all four, any case", {"/Batch", "/Export=step,STL,Wrl,igs"}, true, ".stp.stl.wrl.igs"},
+        {"the order given, each once", {"/Batch", "/Export=igs,step,igs"}, true, ".igs.stp"},
+        {"an unknown format", {"/Batch", "/Export=step,obj"}, false, "\"obj\""},
+        {"an empty list", {"/Batch", "/Export="}, false, "\"\""},
+        {"a trailing comma", {"/Batch", "/Export=stl,"}, false, "\"\""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TBatchOptions B;
+        std::string Error;
+        EXPECT_EQ(ReadBatchOptions(ParseOptions(c.Params), B, Error), c.Ok) << Error;
+        if (c.Ok) {
+            std::string exts;
+            for (const TExportFormat& f : B.Export) {
+                exts += f.Ext;
+            }
+            EXPECT_EQ(exts, c.Formats);
+        } else {
+            EXPECT_NE(Error.find(c.Formats), std::string::npos) << Error;
+            EXPECT_NE(Error.find("step, stl, wrl und igs"), std::string::npos) << Error;
+        }
+    }
+}
+
+// Records what the batch asks it to write, and fails when told to.
+class TRecordingExporter : public TQvViewExporter {
+public:
+    void SaveVRML(TDrawKernel&, const std::string& FileName, bool UseProto,
+                  const std::vector<std::string>&) override {
+        Add((UseProto ? "proto " : "vrml ") + FileName);
+    }
+    void ExportStep(const std::string& FileName, bool) override { Add("step " + FileName); }
+    void SaveSTL(const std::string& FileName, bool Ascii) override {
+        Add((Ascii ? "ascii " : "stl ") + FileName);
+    }
+    void SaveIGES(const std::string& FileName) override { Add("igs " + FileName); }
+    void Add(const std::string& Call) {
+        Calls.push_back(Call);
+        if (!FailOn.empty() && Call.starts_with(FailOn)) {
+            throw Exception("Platte voll");
+        }
+    }
+    std::vector<std::string> Calls;
+    std::string FailOn;
+};
+
+TEST_F(GestalterBatchRun, ExportsGoIntoTheResultsFolder) {
+    TRecordingExporter Exporter;
+    TQvViewExporter::SetProgram(&Exporter);
+    const std::string qvx = MakeDesign("Halter", "[Rahmen]\nSystem=sysStdBase\n");
+    const fs::path out = Folders.Tmp / "aus";
+    const auto run = [&] {
+        TBatchOptions O;
+        O.Design = qvx;
+        O.OutDir = out.string();
+        std::string Error;
+        ReadExportOption(ParseOptions({"/Batch", "/Export=wrl,step,stl,igs"}), O.Export, Error);
+        TGestalterBatch Batch(*Main, Host, Dialogs, Info);
+        Batch.Hook = &Hook;
+        return Batch.Run(O);
+    };
+    EXPECT_EQ(run(), 0) << ::testing::PrintToString(Stderr);
+    const std::string o = out.string() + "/Halter";
+    EXPECT_EQ(Exporter.Calls, (std::vector<std::string>{"vrml " + o + ".wrl", "step " + o + ".stp",
+                                                        "stl " + o + ".stl", "igs " + o + ".igs"}))
+        << "binary STL, expanded VRML";
+    EXPECT_TRUE(fs::exists(out / "Halter.report.txt"));
+
+    Exporter.Calls.clear();
+    Exporter.FailOn = "step";
+    fs::remove(out / "Halter.qvx");
+    EXPECT_EQ(run(), ExitNotWritten);
+    EXPECT_EQ(Exporter.Calls.size(), 2u) << "nothing after the failure";
+    EXPECT_FALSE(fs::exists(out / "Halter.qvx")) << "no results after a failed export";
+    EXPECT_TRUE(Printed("Halter.stp")) << "the file is named on standard error";
+    EXPECT_TRUE(Printed("Platte voll"));
+    const std::string report = FileText(out / "Halter.report.txt");
+    EXPECT_NE(report.find("ExitCode=6"), std::string::npos) << report;
+    TQvViewExporter::SetProgram(nullptr);
 }
 
 } // namespace

@@ -1,0 +1,104 @@
+// A STEP assembly through the kernel's extended documents: the groups as nested compounds,
+// which the shape tool turns into assemblies and parts, and a colour on every part.
+#include "QvStepAssembly.h"
+
+#include "SysLogger.h"
+#include "TestStepCAF.h"
+#include "SysWin.Messages.h"
+#include "ocd.BRep.h"
+#include "ocd.Quantity.h"
+#include "ocd.StepCAFControl.h"
+#include "ocd.TCollection.h"
+#include "ocd.TDF.h"
+#include "ocd.TDocStd.h"
+#include "ocd.TopoDS.h"
+#include "ocd.XCAFApp.h"
+#include "ocd.XCAFDoc.h"
+
+QV_RTTI_CLASS(QvStepAssembly, TQvStepAssembly) {}
+
+TQvStepAssembly::TQvStepAssembly() : FParents{-1} {}
+
+TQvStepAssembly::~TQvStepAssembly() = default;
+
+int TQvStepAssembly::AddAssembly(int Parent) {
+    QV_ASSERT(Parent >= 0 && Parent < static_cast<int>(FParents.size()));
+    FParents.push_back(Parent);
+    return static_cast<int>(FParents.size()) - 1;
+}
+
+void TQvStepAssembly::AddPart(const TTopoDS_Shape& Shape, TColor Color, int Group) {
+    QV_ASSERT(Group >= 0 && Group < static_cast<int>(FParents.size()));
+    FParts.push_back({Shape.Create_Copy(), Color, Group});
+}
+
+namespace {
+// The kernel's extended document for the time of one write.
+class TDocument {
+public:
+    TDocument() {
+        FApp = TXCAFApp_Application::GetApplication_Create();
+        const auto format = TTCollection_ExtendedString::Create(std::string("MDTV-XCAF"), false);
+        FDoc = &FApp->Application().NewDocument_Create(*format);
+        const auto main = FDoc->Document().Create_Main();
+        Shapes = TXCAFDoc_DocumentTool::ShapeTool_Create(*main);
+        Colors = TXCAFDoc_DocumentTool::ColorTool_Create(*main);
+    }
+    ~TDocument() {
+        Shapes.reset();
+        Colors.reset();
+        // A destructor passes nothing on: a document the kernel refuses to close is logged.
+        try {
+            FApp->Application().Close(*FDoc);
+        } catch (const std::exception& e) {
+            GlobalLogger().Warn("TQvStepAssembly: closing the document", e);
+        }
+    }
+    THandle_TDocStd_Document& Doc() { return *FDoc; }
+    std::unique_ptr<THandle_XCAFDoc_ShapeTool> Shapes;
+    std::unique_ptr<THandle_XCAFDoc_ColorTool> Colors;
+
+private:
+    std::unique_ptr<THandle_XCAFApp_Application> FApp;
+    THandle_TDocStd_Document* FDoc = nullptr;
+};
+} // namespace
+
+void TQvStepAssembly::SaveToFile(const std::string& FileName) const {
+    // Groups from the last to the first: a group's children come after it, so every child
+    // is complete when its parent takes it.
+    const auto builder = TBRep_Builder::Create();
+    std::vector<std::unique_ptr<TTopoDS_Compound>> groups;
+    std::vector<int> filled(FParents.size(), 0);
+    for (std::size_t i = 0; i < FParents.size(); ++i) {
+        groups.push_back(TTopoDS_Compound::Create());
+        builder->MakeCompound(*groups.back());
+    }
+    for (const TPart& p : FParts) {
+        builder->Add(*groups[static_cast<std::size_t>(p.Group)], *p.Shape);
+        ++filled[static_cast<std::size_t>(p.Group)];
+    }
+    for (std::size_t i = FParents.size(); i-- > 1;) {
+        if (filled[i] > 0) {
+            const auto parent = static_cast<std::size_t>(FParents[i]);
+            builder->Add(*groups[parent], *groups[i]);
+            ++filled[parent];
+        }
+    }
+    TDocument doc;
+    doc.Shapes->ShapeTool().Create_AddShape(*groups[0], true, true);
+    float r, g, b;
+    for (const TPart& p : FParts) {
+        ColorToRGBFloats(p.Color, r, g, b);
+        const auto color = TQuantity_Color::Create(r, g, b, Quantity_TOC_RGB);
+        // On the part, not on its placed instance: readers take a part's own colour.
+        const auto part = doc.Shapes->ShapeTool().Create_FindShape(*p.Shape, false);
+        if (part->IsNull()) {
+            throw eSevere("TQvStepAssembly: a part without its label");
+        }
+        doc.Colors->ColorTool().SetColor(*part, *color, XCAFDoc_ColorGen);
+    }
+    if (!CreateColouredStepWriter()->Perform(doc.Doc(), FileName)) {
+        throw eMinor(TranslateFormat("STEP-Datei \"%s\" nicht geschrieben", {FileName}));
+    }
+}

@@ -1,0 +1,172 @@
+// The program's exporter over a small built model: the STEP assembly read back through the
+// kernel (a solid per part in the program's colours, the volumes of the parts' volume items,
+// the workpiece's face file among them, hidden parts left out), and the failures it reports.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <numbers>
+
+#include "BaseModelObjects.h"
+#include "GlobalQv.h"
+#include "ModelQv.h"
+#include "OcdShapeKernel.h"
+#include "QvFixtureExport.h"
+#include "QvTestSupport.h"
+#include "StepReadBack.h"
+#include "occ.utils.maker.h"
+#include "occ.writer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Channels pass through the kernel's floating-point colours: one step either way.
+testing::AssertionResult NearColor(TColor Got, TColor Want) {
+    int r1, g1, b1, r2, g2, b2;
+    ColorToRGBInts(Got, r1, g1, b1);
+    ColorToRGBInts(Want, r2, g2, b2);
+    if (std::abs(r1 - r2) <= 1 && std::abs(g1 - g2) <= 1 && std::abs(b1 - b2) <= 1) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "colour " << r1 << "," << g1 << "," << b1 << ", expected "
+                                       << r2 << "," << g2 << "," << b2;
+}
+
+class FixtureExport : public TOcdDocumentsTest {
+protected:
+    void SetUp() override {
+        OcdShapeTest::SetUp();
+        TGlobalQv::ClassInitialize();
+        M = TGlobalQv::Model();
+        M->Initialize(nullptr, &Base, nullptr);
+        SetCurrentBaseModel(&Base);
+    }
+    void TearDown() override {
+        SetCurrentBaseModel(nullptr);
+        TGlobalQv::ClassFinalize();
+    }
+    static TQvElement* Box(TQvContainer& C, const std::string& Name, const TVector3D& At,
+                           const TVector3D& Size, TColor Color) {
+        auto e = std::make_unique<TQvElement>(Name, apQv25D, true);
+        e->SetLWH(Size[0], Size[1], Size[2]);
+        e->AddLocalBox(0, 0, 0, Size[0], Size[1], Size[2]);
+        e->SetxxIndiColor(Color);
+        e->Move(At);
+        return C.Add(std::move(e));
+    }
+    // A plate 100 x 50 x 10 at z 200, written as STEP, as the design's face file.
+    void AddWorkpiece(bool Enabled = true) {
+        std::unique_ptr<TOccObject> plate;
+        ASSERT_TRUE(TOccMaker::MakeBox({0, 0, 200}, {100, 50, 10}, plate));
+        const std::string file = Tmp / "Platte.stp";
+        TStepWriter::Execute(file, *plate->Shape());
+        auto face = std::make_unique<TFaceProp>();
+        face->Init(file, Tmp.Path());
+        face->SetEnabled(Enabled);
+        face->SetColor(RGBToColor(10, 200, 30));
+        Base.FacePropList.Add(std::move(face));
+    }
+    // The part of that volume; the tests give every part another.
+    const TStepPart* Part(const TStepRead& R, double Volume) {
+        for (const TStepPart& p : R.Parts) {
+            if (std::abs(p.Volume - Volume) < 1e-6 * Volume) {
+                return &p;
+            }
+        }
+        return nullptr;
+    }
+    TTempFolder Tmp;
+    TBaseModel Base;
+    TModelQv* M = nullptr;
+    TQvFixtureExport Export;
+};
+
+} // namespace
+
+TEST_F(FixtureExport, StepHasASolidPerPartInItsColour) {
+    TQvElement* a = Box(M->Rahmen(), "Rahmen A", {0, 0, 0}, {600, 40, 40}, RGBToColor(200, 0, 0));
+    TQvElement* b = Box(M->Rahmen(), "Rahmen B", {0, 360, 0}, {600, 40, 50}, RGBToColor(0, 0, 200));
+    // Two volume items of one part, overlapping by 10 mm: one solid of their union.
+    TQvElement* c =
+        Box(M->GetBuildGroup(4), "Säule", {100, 100, 40}, {20, 20, 100}, RGBToColor(9, 9, 9));
+    c->AddNewVolumeItem()->AddLocalBox(0, 0, 90, 40, 40, 110);
+    Box(M->GetBuildGroup(4), "Versteckt", {0, 0, 0}, {5, 5, 5}, 0)->SetTag(tgUnsichtbar);
+    AddWorkpiece();
+    AddWorkpiece(false);
+    const std::string file = Tmp / "Vorrichtung.stp";
+    Export.ExportStep(file, false);
+
+    const TStepRead r = ReadStepParts(file);
+    ASSERT_TRUE(r.Read);
+    ASSERT_EQ(r.Parts.size(), 4u) << "three parts and the enabled face file, no hidden part\n"
+                                  << r.Describe();
+    EXPECT_EQ(r.Solids(), 4);
+    EXPECT_GE(r.Assemblies, 3) << "root, the containers and the workpiece's group";
+    struct TRow {
+        const char* Why;
+        TColor Color;
+        double Volume;
+    };
+    const TRow rows[] = {
+        {"a frame rail", a->FaceWinColor(), 600 * 40 * 40},
+        {"the other rail in its own colour", b->FaceWinColor(), 600 * 40 * 50},
+        {"the union of two boxes", c->FaceWinColor(), 20 * 20 * 100 + 40 * 40 * 20 - 20 * 20 * 10},
+        {"the workpiece's face file", RGBToColor(10, 200, 30), 100 * 50 * 10},
+    };
+    EXPECT_NE(a->FaceWinColor(), b->FaceWinColor());
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        const TStepPart* p = Part(r, row.Volume);
+        ASSERT_NE(p, nullptr) << row.Volume;
+        EXPECT_EQ(p->Solids, 1);
+        EXPECT_TRUE(p->HasColor);
+        EXPECT_TRUE(NearColor(p->Color, row.Color));
+    }
+}
+
+TEST_F(FixtureExport, CylinderItemsBecomeCylinders) {
+    auto e = std::make_unique<TQvElement>("Bolzen", apQv25D, true);
+    e->AddNewVolumeItem()->InitCyl({0, 0, 0}, {0, 0, 30}, 5);
+    TQvElement* bolt = M->GetBuildGroup(4).Add(std::move(e));
+    bolt->Move(TVector3D{10, 20, 30});
+
+    const std::string file = Tmp / "Bolzen.stp";
+    Export.ExportStep(file, false);
+    const TStepRead r = ReadStepParts(file);
+    ASSERT_EQ(r.Parts.size(), 1u) << r.Describe();
+    EXPECT_NEAR(r.Parts[0].Volume, std::numbers::pi * 25 * 30, 1e-6);
+}
+
+// A face file the kernel cannot read stops the export with its name: a fixture without its
+// workpiece would look complete.
+TEST_F(FixtureExport, UnreadableWorkpieceIsReported) {
+    Box(M->Rahmen(), "Rahmen", {0, 0, 0}, {10, 10, 10}, 0);
+    auto face = std::make_unique<TFaceProp>();
+    face->Init(Tmp / "fehlt.stp", Tmp.Path());
+    face->SetEnabled(true);
+    Base.FacePropList.Add(std::move(face));
+    try {
+        Export.ExportStep(Tmp / "x.stp", false);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find("fehlt.stp"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(fs::exists(Tmp / "x.stp"));
+}
+
+TEST_F(FixtureExport, AFileThatCannotBeWrittenRaisesNamingIt) {
+    Box(M->Rahmen(), "Rahmen", {0, 0, 0}, {10, 10, 10}, 0);
+    const std::string file = Tmp / "kein Ordner/x.stp";
+    try {
+        Export.ExportStep(file, false);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_NE(std::string(e.what()).find(file), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(Export.SaveSTL(file, false), Exception);
+}
+
+TEST_F(FixtureExport, TheExportLibraryInstallsTheExporter) {
+    EXPECT_NE(dynamic_cast<TQvFixtureExport*>(TQvViewExporter::Program()), nullptr);
+}

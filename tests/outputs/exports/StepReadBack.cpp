@@ -1,0 +1,91 @@
+// The exported STEP read back through the kernel.
+#include "StepReadBack.h"
+
+#include <cmath>
+
+#include "GeoBridge5.h"
+#include "OcdShapeKernel.h"
+#include "ocd.Quantity.h"
+#include "ocd.StepCAFControl.h"
+#include "ocd.TCollection.h"
+#include "ocd.TDF.h"
+#include "ocd.TDocStd.h"
+#include "ocd.XCAFApp.h"
+#include "ocd.XCAFDoc.h"
+
+double TStepRead::Volume() const {
+    double v = 0;
+    for (const TStepPart& p : Parts) {
+        v += p.Volume;
+    }
+    return v;
+}
+
+int TStepRead::Solids() const {
+    int n = 0;
+    for (const TStepPart& p : Parts) {
+        n += p.Solids;
+    }
+    return n;
+}
+
+std::string TStepRead::Describe() const {
+    std::string r = std::to_string(Assemblies) + " assemblies\n";
+    for (const TStepPart& p : Parts) {
+        r += std::to_string(p.Solids) + " solids, volume " + std::to_string(p.Volume) +
+             ", colour " + (p.HasColor ? std::to_string(p.Color) : std::string("none")) + "\n";
+    }
+    return r;
+}
+
+namespace {
+int Channel(double V) {
+    return static_cast<int>(std::lround(V * 255));
+}
+} // namespace
+
+TStepRead ReadStepParts(const std::string& FileName) {
+    TStepRead res;
+    auto reader = TSTEPCAFControl_Reader::Create();
+    reader->SetColorMode(true);
+    reader->SetNameMode(true);
+    if (reader->ReadFile(FileName) != IFSelect_RetDone) {
+        return res;
+    }
+    auto app = TXCAFApp_Application::GetApplication_Create();
+    const auto format = TTCollection_ExtendedString::Create(std::string("MDTV-XCAF"), false);
+    THandle_TDocStd_Document& doc = app->Application().NewDocument_Create(*format);
+    // The reader's transfer into a document of the caller's is no member of the wrapper.
+    TOcdEntry<STEPCAFControl_Reader_07_Transfer_fn> transfer;
+    TOcdBinder(5, "TSTEPCAFControl_Reader").Bind(transfer, "07_Transfer");
+    res.Read = transfer(*reader, doc) != 0;
+    auto main = doc.Document().Create_Main();
+    auto colors = TXCAFDoc_DocumentTool::ColorTool_Create(*main);
+    auto shapes = TXCAFDoc_DocumentTool::Create_ShapesLabel(*main);
+    for (int tag = 1; tag <= shapes->NbChildren(); ++tag) {
+        auto label = shapes->Create_FindChild(tag, false);
+        if (label->IsNull() || TXCAFDoc_ShapeTool::IsAssembly(*label)) {
+            res.Assemblies += label->IsNull() ? 0 : 1;
+            continue;
+        }
+        if (!TXCAFDoc_ShapeTool::IsSimpleShape(*label)) {
+            continue;
+        }
+        TStepPart p;
+        const auto shape = TXCAFDoc_ShapeTool::Create_GetShape(*label);
+        auto color = TQuantity_Color::Create();
+        for (auto type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf}) {
+            if (!p.HasColor && (colors->ColorTool().GetColor(*label, type, *color) ||
+                                colors->ColorTool().GetColor(*shape, type, *color))) {
+                p.HasColor = true;
+                p.Color = RGBToColor(Channel(color->Red()), Channel(color->Green()),
+                                     Channel(color->Blue()));
+            }
+        }
+        p.Solids = OcdShapeKernel::Count(*shape, TopAbs_SOLID);
+        p.Volume = OcdShapeKernel::Volume(*shape);
+        res.Parts.push_back(p);
+    }
+    app->Application().Close(doc);
+    return res;
+}

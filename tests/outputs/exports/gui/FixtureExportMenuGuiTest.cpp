@@ -1,0 +1,134 @@
+// The output menu's six exports on the offscreen platform, as a designer reaches them: the main
+// window's entries send their ticket, the shown standard builder's view takes it, the program's
+// exporter writes beside the project file (STL through the mesh converter), and the kernel's
+// readers or the program's VRML reader take every file back.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "BaseModelObjects.h"
+#include "ui/builders/BuildersTestSupport.h"
+#include "ui/builders/gui/QBTestPort.h"
+#include "FQBMain.Gui.h"
+#include "FTrivexBuilderMain.h"
+#include "GestalterMain.Gui.h"
+#include "GlobalQv.h"
+#include "ModelModules.h"
+#include "ModelQv.h"
+#include "RtlClasses.h"
+#include "outputs/exports/StepReadBack.h"
+#include "SysJobScheduler.h"
+#include "SysUiHook.h"
+#include "SysVRMLReader.h"
+#include "TestAppFolders.h"
+#include "occ.reader.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExportMenu : public TOcdDocumentsTest {
+protected:
+    static void SetUpTestSuite() {
+        TOcdDocumentsTest::SetUpTestSuite();
+        InitializeModelModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeModelModules();
+        TOcdDocumentsTest::TearDownTestSuite();
+    }
+    ExportMenu() {
+        // the STEP export's builder log hides itself by a job of the program's scheduler
+        BuildersTest::RunProgramScheduler();
+        TGlobalQv::ClassInitialize();
+        TGlobalQv::Model()->Initialize(nullptr, &Base, nullptr);
+        SetCurrentBaseModel(&Base);
+        for (double x : {0.0, 200.0}) {
+            auto e =
+                TQvElement::CreateLWH(TQvElement::StaticClass(), "Quader", apNone, 100, 40, 20);
+            e->Move(x, 0, 0);
+            TGlobalQv::Model()->Rahmen().Add(std::move(e));
+        }
+        // The converter the STL entries run, where the program looks for it.
+        fs::create_directories(Folders.Tmp / "Netzwandel");
+        fs::create_symlink(QV_NETZWANDEL, Folders.Tmp / "Netzwandel/Netzwandel");
+        QB = std::make_unique<TQBMFGui>(
+            *Sched, [] { return std::make_unique<TShownModelPort>(*TGlobalQv::Model()); });
+        QB->QB().ViewExport().ProjectFileName = [this] { return Project; };
+        QB->show();
+        Companions.Projects = &NoProjects;
+        Window = std::make_unique<TGestalterMFWindow>(Companions);
+        Window->KeyboardModifiers = [] { return Qt::NoModifier; };
+    }
+    ~ExportMenu() override {
+        Window.reset();
+        QB.reset();
+        SetCurrentBaseModel(nullptr);
+        TGlobalQv::ClassFinalize();
+    }
+    fs::path File(const char* Ext) const { return fs::path(Project).replace_extension(Ext); }
+
+    TRecordingUiHook Hook;
+    TUiHookScope Scope{Hook};
+    TTestAppFolders Folders{"ExportMenu"};
+    TPrivateRegistry Registry{Folders.Tmp / "config"};
+    std::string Project = Folders.Tmp / "Vorrichtung.qvx";
+    std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
+    TBaseModel Base;
+    std::unique_ptr<TQBMFGui> QB;
+    TGestalterProjects NoProjects;
+    TGestalterCompanions Companions;
+    std::unique_ptr<TGestalterMFWindow> Window;
+};
+
+} // namespace
+
+TEST_F(ExportMenu, EveryEntryWritesAFileThatReadsBack) {
+    struct TCase {
+        TGestalterControl Entry;
+        const char* Ext;
+        const char* Marker; // a text the file holds
+    };
+    const TCase cases[] = {
+        {miVrmlExpanded, ".wrl", "AL.SaveToVRMLDirect.begin"},
+        {miVrmlProto, ".wrl", "PROTO Cuboid"},
+        {miStlBinary, ".stl", nullptr},
+        {miStlText, ".stl", "facet normal"},
+        {miStepVolume, ".stp", "ISO-10303-21"},
+        {miStepLibrary, ".stp", "ISO-10303-21"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(TEnum<TGestalterControl>::Name(c.Entry));
+        fs::remove(File(c.Ext));
+        Window->Action(c.Entry)->trigger();
+        ASSERT_TRUE(fs::exists(File(c.Ext)));
+        EXPECT_TRUE(Hook.Shown.empty()) << Hook.Shown.front().Text;
+        const std::string text = LoadFileBytes(File(c.Ext));
+        if (c.Marker) {
+            EXPECT_NE(text.find(c.Marker), std::string::npos);
+        }
+        if (std::string(c.Ext) == ".wrl") {
+            TVRMLSyntaxScanner reader;
+            reader.SetText(text);
+            EXPECT_TRUE(reader.Execute());
+            continue;
+        }
+        std::unique_ptr<TTopoDS_Shape> shape;
+        ASSERT_TRUE(TCommonReader::TrySmartExecute(File(c.Ext), shape))
+            << TCommonReader::LastError();
+        EXPECT_NE(shape, nullptr);
+    }
+}
+
+// A file that cannot be written is reported with its reason, and no other file appears.
+TEST_F(ExportMenu, AFailureIsShown) {
+    Project = Folders.Tmp / "kein Ordner/Vorrichtung.qvx";
+    Window->Action(miStepVolume)->trigger();
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_TRUE(Hook.Shown[0].Text.starts_with("Beim Exportieren ist der Fehler"))
+        << Hook.Shown[0].Text;
+    EXPECT_FALSE(fs::exists(File(".stp")));
+}
