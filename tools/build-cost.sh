@@ -19,20 +19,22 @@ git clone -q --no-hardlinks "$here" "$work/src"
 cd "$work/src"
 export CI=true
 TIMEFORMAT='%R %U %S'
+failed=0
 step() { # <name> <command...>: runs it and appends "name wall user sys" to the figures
     local name=$1 t
     shift
-    { t=$( { time "${pin[@]}" "$@" >"$work/$name.log" 2>&1; } 2>&1 ); } || {
+    t=$( { time "${pin[@]}" "$@" >"$work/$name.log" 2>&1; } 2>&1 ) || {
         echo "build-cost: $name failed, see $work/$name.log" >&2
         tail -20 "$work/$name.log" >&2
-        exit 1
+        failed=1
     }
-    figures+=("$name $t")
+    figures+=("$name $(tail -1 <<<"$t")")
 }
 figures=()
 step configure cmake --preset default
-step build cmake --build --preset default -j "$cores"
-step test ctest --test-dir build --timeout 600 -j "$cores"
+[ $failed -eq 0 ] && step build cmake --build --preset default -j "$cores"
+# A failing test still leaves a measure of the run.
+[ $failed -eq 0 ] && step test ctest --test-dir build --timeout 600 -j "$cores"
 printf '%-10s %10s %12s\n' step wall_s processor_s
 total_wall=0
 total_cpu=0
@@ -45,4 +47,5 @@ for f in "${figures[@]}"; do
 done
 printf '%-10s %10.0f %12s\n' total "$total_wall" "$total_cpu"
 echo "on $cores cores ($(nproc --all) present), $(git -C "$work/src" log -1 --format=%h), logs in $work"
-grep -E '^[0-9]+% tests passed' "$work/test.log" || true
+grep -E '^[0-9]+% tests passed' "$work/test.log" 2>/dev/null || true
+exit $failed

@@ -125,9 +125,10 @@ def main():
     shutil.copy(os.path.join(m.group(1), "Beispiel.qvx"), base)
     # its workpiece beside it, as beside the sample; a copy in a folder of its own lacks it
     sample_folder = os.path.dirname(m.group(1))
-    for name in os.listdir(sample_folder):
-        if name.lower().endswith((".stp", ".step")):
-            shutil.copy(os.path.join(sample_folder, name), WORK)
+    workpieces = [name for name in os.listdir(sample_folder)
+                  if name.lower().endswith((".stp", ".step"))]
+    for name in workpieces:
+        shutil.copy(os.path.join(sample_folder, name), WORK)
     os.makedirs(os.path.join(WORK, "alone"))
     faceless = shutil.copy(base, os.path.join(WORK, "alone"))
     with zipfile.ZipFile(base) as z:
@@ -157,7 +158,7 @@ def main():
     rows = [
         ("read-only output folder", base, ["/Out=" + readonly], 10, 6, "Qv.txt", 20),
         ("a quote in the path", quoted, [], 60, 4, "nicht vorhanden", 20),
-        ("a missing enabled face", faceless, [], 60, 5, "Werkstueck.stp", 20),
+        ("a missing enabled face", faceless, [], 60, 5, workpieces[0], 20),
         ("an empty file", os.path.join(WORK, "empty.qvx"), [], 60, 4,
          "Datei konnte nicht gelesen werden", 20),
         ("a text file", os.path.join(WORK, "text.qvx"), [], 60, 4,
