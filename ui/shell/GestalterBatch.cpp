@@ -16,6 +16,7 @@
 #include "SysLogger.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
+#include "SysWin.Scan.h"
 
 namespace fs = std::filesystem;
 

@@ -537,7 +537,7 @@ TEST(GestalterOptions, ExportFormatsAndTheirErrors) {
         SCOPED_TRACE(c.Why);
         TBatchOptions B;
         std::string Error;
-        EXPECT_EQ(ReadBatchOptions(ParseOptions(c.Params), B, Error), c.Ok) << Error;
+        EXPECT_EQ(ReadBatchOptions(c.Params, B, Error), c.Ok) << Error;
         if (c.Ok) {
             std::string exts;
             for (const TExportFormat& f : B.Export) {
