@@ -33,12 +33,19 @@ grep -q '^Status=statGo' "$out/Beispiel.report.txt" || fail "sample: status is n
 python3 - "$out/Beispiel.report.txt" <<'PY' || fail "sample: the report lists warnings or errors"
 import sys
 text = open(sys.argv[1], encoding="utf-8").read()
-for section in ("Information", "Builder", "Fehler"):
+for section in ("Builder", "Fehler"):
     lines = text.split("[" + section + "]\n", 1)[1].split("\n")
     body = lines[: lines.index("")] if "" in lines else lines
     if body:
         print(section + ": " + " | ".join(body))
         sys.exit(1)
+# the information list holds the design's status groups and nothing a build warned about
+info = text.split("[Information]\n", 1)[1].split("\n[Builder]\n", 1)[0]
+groups = [l for l in info.split("\n") if l.startswith("[")]
+other = [g for g in groups if not g.startswith("[STATUS ")]
+if other or not groups:
+    print("Information: " + " | ".join(other or ["no status groups"]))
+    sys.exit(1)
 PY
 grep -q '^\[Qv-' "$out/Qv.txt" || fail "sample: no element in the part list"
 sample=$(dirname "$out")/Beispiel.qvx

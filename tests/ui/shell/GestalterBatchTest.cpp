@@ -295,7 +295,10 @@ TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsName
     const std::string report = FileText(fs::path(qvx).parent_path() / "K-batch" / "K.report.txt");
     for (const std::string& F : Builder.Faults) {
         EXPECT_TRUE(Printed(F)) << F << " on standard error";
-        EXPECT_NE(report.find("BERECHNUNG BUILDER: " + F), std::string::npos) << report;
+        // the builder's group of the information list names it
+        const size_t group = report.find("[BERECHNUNG BUILDER]\n");
+        ASSERT_NE(group, std::string::npos) << report;
+        EXPECT_NE(report.find("\n" + F + "\n", group), std::string::npos) << report;
         EXPECT_NE(report.find("lcError " + F), std::string::npos) << report;
     }
     EXPECT_NE(report.find("Status=statBuilderError"), std::string::npos) << report;
