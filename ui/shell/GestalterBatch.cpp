@@ -104,9 +104,37 @@ bool IsBatch(const TOptions& Options) {
     return Options.AsBoolean("Batch", false);
 }
 
+namespace {
+// The value of the last "/<Key>=" argument as it stands: the option text would start a new
+// option at every "/" of a path.
+std::string PathOption(const std::vector<std::string>& Params, const std::string& Key) {
+    const std::string prefix = "/" + Key + "=";
+    std::string value;
+    for (size_t i = HeaderOf(Params).empty() ? 0 : 1; i < Params.size(); ++i) {
+        if (Params[i].size() >= prefix.size() &&
+            SameText(Params[i].substr(0, prefix.size()), prefix)) {
+            value = Params[i].substr(prefix.size());
+        }
+    }
+    return value;
+}
+
+std::vector<std::string> WithoutOption(std::vector<std::string> Params, const std::string& Key) {
+    const std::string prefix = "/" + Key + "=";
+    const size_t first = HeaderOf(Params).empty() ? 0 : 1;
+    Params.erase(std::remove_if(Params.begin() + static_cast<std::ptrdiff_t>(first), Params.end(),
+                                [&](const std::string& P) {
+                                    return P.size() >= prefix.size() &&
+                                           SameText(P.substr(0, prefix.size()), prefix);
+                                }),
+                 Params.end());
+    return Params;
+}
+} // namespace
+
 bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Batch,
                       std::string& Error) {
-    const TOptions Options = ParseOptions(Params);
+    const TOptions Options = ParseOptions(WithoutOption(Params, "Out"));
     Batch = {};
     Batch.Design = HeaderOf(Params);
     const std::string build = Options.AsString("Build", "normal");
@@ -116,7 +144,7 @@ bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Bat
         Error = "/Build=" + build + ": erlaubt sind quick und normal";
         return false;
     }
-    Batch.OutDir = Options.AsString("Out", "");
+    Batch.OutDir = PathOption(Params, "Out");
     return ReadExportOption(Options, Batch.Export, Error);
 }
 

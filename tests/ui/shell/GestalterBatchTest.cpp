@@ -83,6 +83,11 @@ TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
     ASSERT_TRUE(ReadBatchOptions({"/w/a.qvx", "/Batch", "/Build=Quick", "/Out=/o"}, B, Error));
     EXPECT_TRUE(B.Quick);
     EXPECT_EQ(B.OutFolder(), "/o");
+    // a path's folders are no options, whatever they are called
+    ASSERT_TRUE(ReadBatchOptions({"/w/a.qvx", "/Batch", "/Out=/home/u/build/out"}, B, Error))
+        << Error;
+    EXPECT_FALSE(B.Quick);
+    EXPECT_EQ(B.OutFolder(), "/home/u/build/out");
     EXPECT_FALSE(ReadBatchOptions({"/w/a.qvx", "/Batch", "/Build=fast"}, B, Error));
     EXPECT_NE(Error.find("fast"), std::string::npos);
     ASSERT_TRUE(ReadBatchOptions({"/Batch"}, B, Error));
