@@ -105,28 +105,28 @@ bool IsBatch(const TOptions& Options) {
 }
 
 namespace {
+// Whether the argument is the option "/<Key>=...".
+bool IsOptionArgument(const std::string& P, const std::string& Key) {
+    const std::string prefix = "/" + Key + "=";
+    return P.size() >= prefix.size() && SameText(P.substr(0, prefix.size()), prefix);
+}
+
 // The value of the last "/<Key>=" argument as it stands: the option text would start a new
 // option at every "/" of a path.
 std::string PathOption(const std::vector<std::string>& Params, const std::string& Key) {
-    const std::string prefix = "/" + Key + "=";
     std::string value;
     for (size_t i = HeaderOf(Params).empty() ? 0 : 1; i < Params.size(); ++i) {
-        if (Params[i].size() >= prefix.size() &&
-            SameText(Params[i].substr(0, prefix.size()), prefix)) {
-            value = Params[i].substr(prefix.size());
+        if (IsOptionArgument(Params[i], Key)) {
+            value = Params[i].substr(Key.size() + 2);
         }
     }
     return value;
 }
 
 std::vector<std::string> WithoutOption(std::vector<std::string> Params, const std::string& Key) {
-    const std::string prefix = "/" + Key + "=";
     const size_t first = HeaderOf(Params).empty() ? 0 : 1;
     Params.erase(std::remove_if(Params.begin() + static_cast<std::ptrdiff_t>(first), Params.end(),
-                                [&](const std::string& P) {
-                                    return P.size() >= prefix.size() &&
-                                           SameText(P.substr(0, prefix.size()), prefix);
-                                }),
+                                [&](const std::string& P) { return IsOptionArgument(P, Key); }),
                  Params.end());
     return Params;
 }
