@@ -7,6 +7,7 @@
 #include "ocd.Quantity.h"
 #include "ocd.Resource.h"
 #include "ocd.StepCAFControl.h"
+#include "ocd.TDataStd.h"
 #include "ocd.TDF.h"
 #include "ocd.TDocStd.h"
 #include "ocd.XCAFApp.h"
@@ -23,6 +24,7 @@ const TModuleStep OcdDocSteps[] = {
     {"ocd.Quantity", OcdQuantityInitialize, OcdQuantityFinalize},
     {"ocd.XCAFDoc", OcdXCAFDocInitialize, OcdXCAFDocFinalize},
     {"ocd.StepCAFControl", OcdStepCAFControlInitialize, OcdStepCAFControlFinalize},
+    {"ocd.TDataStd", OcdTDataStdInitialize, OcdTDataStdFinalize},
 };
 TModuleSequence& OcdDocSequence() {
     static TModuleSequence seq(OcdDocSteps,

@@ -108,7 +108,7 @@ public:
         if (!TExportStep::HasExportableElement(C)) {
             return;
         }
-        const int group = FA.AddAssembly(Parent);
+        const int group = FA.AddAssembly(Parent, C.Name());
         for (int i = 0; i < C.ChildCount(); ++i) {
             TQvElement* c = C.Child(i);
             if (!c) {
@@ -138,7 +138,10 @@ private:
             GlobalLogger().Info("STEP-Export: %s ohne Volumen", {TExportStep::ElementIdName(E)});
             return;
         }
-        FA.AddPart(*solid->Shape(), E.FaceWinColor(), Group);
+        // The part list's name; a part without one is told by its class, as in FreeCAD's
+        // export.
+        const std::string name = Trim(E.Name());
+        FA.AddPart(*solid->Shape(), E.FaceWinColor(), name.empty() ? E.ClassName() : name, Group);
     }
 
     TQvStepAssembly& FA;
@@ -162,7 +165,7 @@ void AddWorkpiece(TQvStepAssembly& A) {
         if (group < 0) {
             group = A.AddAssembly();
         }
-        A.AddPart(*shape, f.Color(), group);
+        A.AddPart(*shape, f.Color(), ExtractFileName(f.FileName()), group);
     }
 }
 

@@ -1,5 +1,5 @@
 // A STEP assembly through the kernel's extended documents: the groups as nested compounds,
-// which the shape tool turns into assemblies and parts, and a colour on every part.
+// which the shape tool turns into assemblies and parts, and a name and a colour on every part.
 #include "QvStepAssembly.h"
 
 #include "SysLogger.h"
@@ -9,6 +9,7 @@
 #include "ocd.Quantity.h"
 #include "ocd.StepCAFControl.h"
 #include "ocd.TCollection.h"
+#include "ocd.TDataStd.h"
 #include "ocd.TDF.h"
 #include "ocd.TDocStd.h"
 #include "ocd.TopoDS.h"
@@ -17,19 +18,20 @@
 
 QV_RTTI_CLASS(QvStepAssembly, TQvStepAssembly) {}
 
-TQvStepAssembly::TQvStepAssembly() : FParents{-1} {}
+TQvStepAssembly::TQvStepAssembly() : FGroups{{-1, ""}} {}
 
 TQvStepAssembly::~TQvStepAssembly() = default;
 
-int TQvStepAssembly::AddAssembly(int Parent) {
-    QV_ASSERT(Parent >= 0 && Parent < static_cast<int>(FParents.size()));
-    FParents.push_back(Parent);
-    return static_cast<int>(FParents.size()) - 1;
+int TQvStepAssembly::AddAssembly(int Parent, const std::string& Name) {
+    QV_ASSERT(Parent >= 0 && Parent < static_cast<int>(FGroups.size()));
+    FGroups.push_back({Parent, Name});
+    return static_cast<int>(FGroups.size()) - 1;
 }
 
-void TQvStepAssembly::AddPart(const TTopoDS_Shape& Shape, TColor Color, int Group) {
-    QV_ASSERT(Group >= 0 && Group < static_cast<int>(FParents.size()));
-    FParts.push_back({Shape.Create_Copy(), Color, Group});
+void TQvStepAssembly::AddPart(const TTopoDS_Shape& Shape, TColor Color, const std::string& Name,
+                              int Group) {
+    QV_ASSERT(Group >= 0 && Group < static_cast<int>(FGroups.size()));
+    FParts.push_back({Shape.Create_Copy(), Color, Name, Group});
 }
 
 namespace {
@@ -64,13 +66,31 @@ private:
 };
 } // namespace
 
-void TQvStepAssembly::SaveToFile(const std::string& FileName) const {
+namespace {
+// The label of a shape the shape tool holds; every shape added is found again.
+std::unique_ptr<TTDF_Label> LabelOf(TDocument& Doc, const TTopoDS_Shape& Shape) {
+    auto label = Doc.Shapes->ShapeTool().Create_FindShape(Shape, false);
+    if (label->IsNull()) {
+        throw TQvStepAssembly::eSevere("TQvStepAssembly: a shape without its label");
+    }
+    return label;
+}
+
+// The writer takes a label's name as the product's name.
+void SetName(TTDF_Label& Label, const std::string& Name) {
+    if (!Name.empty()) {
+        TTDataStd_Name::Set__Create(Label, *TTCollection_ExtendedString::Create(Name, true));
+    }
+}
+} // namespace
+
+std::vector<std::unique_ptr<TTopoDS_Compound>> TQvStepAssembly::GroupCompounds() const {
     // Groups from the last to the first: a group's children come after it, so every child
     // is complete when its parent takes it.
     const auto builder = TBRep_Builder::Create();
     std::vector<std::unique_ptr<TTopoDS_Compound>> groups;
-    std::vector<int> filled(FParents.size(), 0);
-    for (std::size_t i = 0; i < FParents.size(); ++i) {
+    std::vector<int> filled(FGroups.size(), 0);
+    for (std::size_t i = 0; i < FGroups.size(); ++i) {
         groups.push_back(TTopoDS_Compound::Create());
         builder->MakeCompound(*groups.back());
     }
@@ -78,27 +98,40 @@ void TQvStepAssembly::SaveToFile(const std::string& FileName) const {
         builder->Add(*groups[static_cast<std::size_t>(p.Group)], *p.Shape);
         ++filled[static_cast<std::size_t>(p.Group)];
     }
-    for (std::size_t i = FParents.size(); i-- > 1;) {
+    for (std::size_t i = FGroups.size(); i-- > 1;) {
         if (filled[i] > 0) {
-            const auto parent = static_cast<std::size_t>(FParents[i]);
+            const auto parent = static_cast<std::size_t>(FGroups[i].Parent);
             builder->Add(*groups[parent], *groups[i]);
             ++filled[parent];
+        } else {
+            groups[i].reset();
         }
     }
+    return groups;
+}
+
+void TQvStepAssembly::SaveToFile(const std::string& FileName) const {
+    const auto groups = GroupCompounds();
     TDocument doc;
     doc.Shapes->ShapeTool().Create_AddShape(*groups[0], true, true);
+    for (std::size_t i = 1; i < groups.size(); ++i) {
+        if (groups[i] && !FGroups[i].Name.empty()) {
+            SetName(*LabelOf(doc, *groups[i]), FGroups[i].Name);
+        }
+    }
     float r, g, b;
     for (const TPart& p : FParts) {
         ColorToRGBFloats(p.Color, r, g, b);
         const auto color = TQuantity_Color::Create(r, g, b, Quantity_TOC_RGB);
-        // On the part, not on its placed instance: readers take a part's own colour.
-        const auto part = doc.Shapes->ShapeTool().Create_FindShape(*p.Shape, false);
-        if (part->IsNull()) {
-            throw eSevere("TQvStepAssembly: a part without its label");
-        }
+        // On the part, not on its placed instance: readers take a part's own name and colour.
+        const auto part = LabelOf(doc, *p.Shape);
         doc.Colors->ColorTool().SetColor(*part, *color, XCAFDoc_ColorGen);
+        SetName(*part, p.Name);
     }
-    if (!CreateColouredStepWriter()->Perform(doc.Doc(), FileName)) {
+    // The coloured object's writer leaves names out; an assembly's parts are told by theirs.
+    const auto writer = CreateColouredStepWriter();
+    writer->SetNameMode(true);
+    if (!writer->Perform(doc.Doc(), FileName)) {
         throw eMinor(TranslateFormat("STEP-Datei \"%s\" nicht geschrieben", {FileName}));
     }
 }

@@ -1,5 +1,5 @@
-// A STEP file with assembly structure and colours through the kernel's extended documents:
-// nested groups become sub-assemblies, each shape one part in one colour.
+// A STEP file with assembly structure, names and colours through the kernel's extended
+// documents: nested groups become sub-assemblies, each shape one named part in one colour.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "SysColors.h"
 #include "SysRtti.Base.h"
 
+class TTopoDS_Compound;
 class TTopoDS_Shape;
 
 class TQvStepAssembly : public TObject {
@@ -17,10 +18,13 @@ class TQvStepAssembly : public TObject {
 public:
     QV_EXCEPTIONS(TQvStepAssembly);
 
-    // A group of the root, or of Parent; groups without parts are left out of the file.
-    int AddAssembly(int Parent = kRoot);
-    // A copy of Shape, placed as it stands, as a part of the group.
-    void AddPart(const TTopoDS_Shape& Shape, TColor Color, int Group = kRoot);
+    // A group of the root, or of Parent; groups without parts are left out of the file. An
+    // empty name leaves the one the kernel makes up.
+    int AddAssembly(int Parent = kRoot, const std::string& Name = "");
+    // A copy of Shape, placed as it stands, as a part of the group; Name is the product's name
+    // in the file.
+    void AddPart(const TTopoDS_Shape& Shape, TColor Color, const std::string& Name,
+                 int Group = kRoot);
     int PartCount() const { return static_cast<int>(FParts.size()); }
     // Raises eMinor naming the file when the kernel cannot transfer or write it.
     void SaveToFile(const std::string& FileName) const;
@@ -34,8 +38,16 @@ private:
     struct TPart {
         std::unique_ptr<TTopoDS_Shape> Shape;
         TColor Color;
+        std::string Name;
         int Group;
     };
-    std::vector<int> FParents;
+    struct TGroup {
+        int Parent;
+        std::string Name;
+    };
+    // The groups as nested compounds, the root first; null for a group without parts.
+    std::vector<std::unique_ptr<TTopoDS_Compound>> GroupCompounds() const;
+
+    std::vector<TGroup> FGroups;
     std::vector<TPart> FParts;
 };

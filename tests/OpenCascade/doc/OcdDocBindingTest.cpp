@@ -24,10 +24,10 @@ struct TEntry {
 };
 
 // The accessor of a handle class is named after its kernel class without the package prefix;
-// a reserved name carries a trailing "_" ("Reference_").
+// a reserved name carries a trailing "_" ("Reference_", "Name_").
 std::string Accessor(const std::string& kernel) {
     const std::string name = kernel.substr(kernel.find('_') + 1);
-    return name == "Reference" ? name + "_" : name;
+    return name == "Reference" || name == "Name" ? name + "_" : name;
 }
 
 // The entries the table of a unit asks for and the exports it leaves without a method.
@@ -74,8 +74,9 @@ class OcdDocBinding : public OcdDocFixture {};
 
 TEST_F(OcdDocBinding, EveryTableEntryResolvesAndNoOmittedMemberIsBound) {
     std::set<TEntry> bound, omitted;
-    for (const char* unit : {"ocd.TDF", "ocd.Resource", "ocd.CDM", "ocd.CDF", "ocd.TDocStd",
-                             "ocd.XCAFApp", "ocd.Quantity", "ocd.XCAFDoc", "ocd.StepCAFControl"}) {
+    for (const char* unit :
+         {"ocd.TDF", "ocd.Resource", "ocd.CDM", "ocd.CDF", "ocd.TDocStd", "ocd.XCAFApp",
+          "ocd.Quantity", "ocd.XCAFDoc", "ocd.StepCAFControl", "ocd.TDataStd"}) {
         ReadTable(unit, bound, omitted);
     }
     // The names the family's rule gives, among them the mended release of document cells.
@@ -85,7 +86,8 @@ TEST_F(OcdDocBinding, EveryTableEntryResolvesAndNoOmittedMemberIsBound) {
                              {5, "THandle_CDM_Document", "_Handle_CDM_Document_00_FreeHandle"},
                              {5, "THandle_CDM_Reference", "_Handle_CDM_Reference_00_Reference_"},
                              {6, "TQuantity_Color", "_Quantity_Color_37_Test"},
-                             {5, "TCDM_Document", "_CDM_Document_33_Presentation"}}) {
+                             {5, "TCDM_Document", "_CDM_Document_33_Presentation"},
+                             {6, "THandle_TDataStd_Name", "_Handle_TDataStd_Name_00_Name_"}}) {
         EXPECT_TRUE(bound.count({lib, wrapper, name})) << name;
     }
     EXPECT_TRUE(omitted.count({4, "TTDF_Label", "_TDF_Label_20_FindAttribute"}));

@@ -1,6 +1,7 @@
 // The program's exporter over a small built model: the STEP assembly read back through the
-// kernel (a solid per part in the program's colours, the volumes of the parts' volume items,
-// the workpiece's face file among them, hidden parts left out), and the failures it reports.
+// kernel (a solid per part with the program's name and in its colours, the volumes of the parts'
+// volume items, the workpiece's face file among them, hidden parts left out), and the failures it
+// reports.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,18 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// Channels pass through the kernel's floating-point colours: one step either way.
-testing::AssertionResult NearColor(TColor Got, TColor Want) {
-    int r1, g1, b1, r2, g2, b2;
-    ColorToRGBInts(Got, r1, g1, b1);
-    ColorToRGBInts(Want, r2, g2, b2);
-    if (std::abs(r1 - r2) <= 1 && std::abs(g1 - g2) <= 1 && std::abs(b1 - b2) <= 1) {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure() << "colour " << r1 << "," << g1 << "," << b1 << ", expected "
-                                       << r2 << "," << g2 << "," << b2;
-}
 
 class FixtureExport : public TOcdDocumentsTest {
 protected:
@@ -84,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(FixtureExport, StepHasASolidPerPartInItsColour) {
+TEST_F(FixtureExport, StepHasASolidPerPartWithItsNameAndColour) {
     TQvElement* a = Box(M->Rahmen(), "Rahmen A", {0, 0, 0}, {600, 40, 40}, RGBToColor(200, 0, 0));
     TQvElement* b = Box(M->Rahmen(), "Rahmen B", {0, 360, 0}, {600, 40, 50}, RGBToColor(0, 0, 200));
     // Two volume items of one part, overlapping by 10 mm: one solid of their union.
@@ -105,14 +94,17 @@ TEST_F(FixtureExport, StepHasASolidPerPartInItsColour) {
     EXPECT_GE(r.Assemblies, 3) << "root, the containers and the workpiece's group";
     struct TRow {
         const char* Why;
+        std::string Name;
         TColor Color;
         double Volume;
     };
     const TRow rows[] = {
-        {"a frame rail", a->FaceWinColor(), 600 * 40 * 40},
-        {"the other rail in its own colour", b->FaceWinColor(), 600 * 40 * 50},
-        {"the union of two boxes", c->FaceWinColor(), 20 * 20 * 100 + 40 * 40 * 20 - 20 * 20 * 10},
-        {"the workpiece's face file", RGBToColor(10, 200, 30), 100 * 50 * 10},
+        {"a frame rail", "Rahmen A", a->FaceWinColor(), 600 * 40 * 40},
+        {"the other rail in its own colour", "Rahmen B", b->FaceWinColor(), 600 * 40 * 50},
+        {"the union of two boxes, a name beyond ASCII", "Säule", c->FaceWinColor(),
+         20 * 20 * 100 + 40 * 40 * 20 - 20 * 20 * 10},
+        {"the workpiece's face file by its file name", "Platte.stp", RGBToColor(10, 200, 30),
+         100 * 50 * 10},
     };
     EXPECT_NE(a->FaceWinColor(), b->FaceWinColor());
     for (const TRow& row : rows) {
@@ -120,13 +112,15 @@ TEST_F(FixtureExport, StepHasASolidPerPartInItsColour) {
         const TStepPart* p = Part(r, row.Volume);
         ASSERT_NE(p, nullptr) << row.Volume;
         EXPECT_EQ(p->Solids, 1);
+        EXPECT_EQ(p->Name, row.Name);
         EXPECT_TRUE(p->HasColor);
         EXPECT_TRUE(NearColor(p->Color, row.Color));
     }
 }
 
+// An unnamed part is named by its class.
 TEST_F(FixtureExport, CylinderItemsBecomeCylinders) {
-    auto e = std::make_unique<TQvElement>("Bolzen", apQv25D, true);
+    auto e = std::make_unique<TQvElement>("", apQv25D, true);
     e->AddNewVolumeItem()->InitCyl({0, 0, 0}, {0, 0, 30}, 5);
     TQvElement* bolt = M->GetBuildGroup(4).Add(std::move(e));
     bolt->Move(TVector3D{10, 20, 30});
@@ -136,6 +130,7 @@ TEST_F(FixtureExport, CylinderItemsBecomeCylinders) {
     const TStepRead r = ReadStepParts(file);
     ASSERT_EQ(r.Parts.size(), 1u) << r.Describe();
     EXPECT_NEAR(r.Parts[0].Volume, std::numbers::pi * 25 * 30, 1e-6);
+    EXPECT_EQ(r.Parts[0].Name, "TQvElement");
 }
 
 // A face file the kernel cannot read stops the export with its name: a fixture without its

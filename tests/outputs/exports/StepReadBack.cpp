@@ -7,7 +7,9 @@
 #include "OcdShapeKernel.h"
 #include "ocd.Quantity.h"
 #include "ocd.StepCAFControl.h"
+#include "RtlStrings.h"
 #include "ocd.TCollection.h"
+#include "ocd.TDataStd.h"
 #include "ocd.TDF.h"
 #include "ocd.TDocStd.h"
 #include "ocd.XCAFApp.h"
@@ -32,8 +34,9 @@ int TStepRead::Solids() const {
 std::string TStepRead::Describe() const {
     std::string r = std::to_string(Assemblies) + " assemblies\n";
     for (const TStepPart& p : Parts) {
-        r += std::to_string(p.Solids) + " solids, volume " + std::to_string(p.Volume) +
-             ", colour " + (p.HasColor ? std::to_string(p.Color) : std::string("none")) + "\n";
+        r += "\"" + p.Name + "\": " + std::to_string(p.Solids) + " solids, volume " +
+             std::to_string(p.Volume) + ", colour " +
+             (p.HasColor ? std::to_string(p.Color) : std::string("none")) + "\n";
     }
     return r;
 }
@@ -41,6 +44,16 @@ std::string TStepRead::Describe() const {
 namespace {
 int Channel(double V) {
     return static_cast<int>(std::lround(V * 255));
+}
+
+std::string NameOf(TTDF_Label& Label) {
+    bool found = false;
+    THandle_TDF_Attribute& attr = Label.FindAttribute_Create(TTDataStd_Name::GetID(), found);
+    if (!found) {
+        return "";
+    }
+    const auto name = THandle_TDataStd_Name::CreateAsClass(attr);
+    return Utf16ToUtf8(name->Name_().Get().ToExtString());
 }
 } // namespace
 
@@ -72,6 +85,7 @@ TStepRead ReadStepParts(const std::string& FileName) {
             continue;
         }
         TStepPart p;
+        p.Name = NameOf(*label);
         const auto shape = TXCAFDoc_ShapeTool::Create_GetShape(*label);
         auto color = TQuantity_Color::Create();
         for (auto type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf}) {
@@ -88,4 +102,15 @@ TStepRead ReadStepParts(const std::string& FileName) {
     }
     app->Application().Close(doc);
     return res;
+}
+
+testing::AssertionResult NearColor(TColor Got, TColor Want) {
+    int r1, g1, b1, r2, g2, b2;
+    ColorToRGBInts(Got, r1, g1, b1);
+    ColorToRGBInts(Want, r2, g2, b2);
+    if (std::abs(r1 - r2) <= 1 && std::abs(g1 - g2) <= 1 && std::abs(b1 - b2) <= 1) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure() << "colour " << r1 << "," << g1 << "," << b1 << ", expected "
+                                       << r2 << "," << g2 << "," << b2;
 }

@@ -1,10 +1,12 @@
 // A STEP file of the exports read back through the kernel's reader of extended documents: every
-// part (a label that holds a shape, no assembly) with its colour, solids and volume; and the
+// part (a label that holds a shape, no assembly) with its name, colour, solids and volume; and the
 // test base that starts the kernel's wrappers for it.
 #pragma once
 
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "OcdDocModules.h"
 #include "OcdShapeKernel.h"
@@ -24,6 +26,7 @@ protected:
 };
 
 struct TStepPart {
+    std::string Name;
     bool HasColor = false;
     TColor Color = 0;
     int Solids = 0;
@@ -41,3 +44,7 @@ struct TStepRead {
 };
 
 TStepRead ReadStepParts(const std::string& FileName);
+
+// A colour read back against the one written: channels pass through the kernel's
+// floating-point colours, one step either way.
+testing::AssertionResult NearColor(TColor Got, TColor Want);
