@@ -165,6 +165,9 @@ void BaseColorToWinColors(const TBaseColor& Color, TColor StandardWinColor, TCol
     float r, g, b;
     if (Color.FIndex == StandardColor().FIndex) {
         ColorToRGBFloats(StandardWinColor, r, g, b);
+    } else if (Color.IsWinColor()) {
+        // The free colours' shared entry holds the one drawn last, not necessarily this one.
+        ColorToRGBFloats(Color.FWinColor, r, g, b);
     } else {
         glxReadColorTable(Color.FIndex, r, g, b);
     }

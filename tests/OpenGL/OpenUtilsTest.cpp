@@ -71,6 +71,22 @@ TEST_F(TBaseColors, WinColorsOfABaseColour) {
     EXPECT_EQ(text, 0xFFFFFFu);
 }
 
+// A free colour is shown through the one shared table entry, which holds the free colour drawn
+// last: its face colour is its own, whatever was drawn before (the exports colour parts by it).
+TEST_F(TBaseColors, FreeColourFacesAreTheirOwnWhateverWasDrawnLast) {
+    TBaseColor yellow, pink;
+    yellow.FromWinColor(0x00FFFF);
+    pink.FromWinColor(0xFF80FF);
+    glxSetBaseColor(pink, 0);
+    TColor face, grey, text;
+    BaseColorToWinColors(yellow, 0, face, grey, text);
+    EXPECT_EQ(face, 0x00FFFFu);
+    EXPECT_EQ(text, 0u);
+    yellow.FVariator = -8;
+    BaseColorToWinColors(yellow, 0, face, grey, text);
+    EXPECT_EQ(face, 0x00ECECu) << "darkened as the shown colour is";
+}
+
 TEST_F(TBaseColors, Passes) {
     K.SetDrawEdges(ecBlackWhite);
     K.SetDetails(dcLight);
