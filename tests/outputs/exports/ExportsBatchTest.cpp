@@ -1,8 +1,9 @@
 // The batch build's exports of the shipped sample, run as a user runs them: every format
 // written and read back (STEP through the kernel's reader of extended documents, IGES through
 // the tool layer's reader, STL and VRML through the program's readers), the STEP's parts
-// against the part list, FreeCAD's reading of the same file where it is installed, and an
-// unknown format refused before anything is built.
+// against the part list by name, volume and shown colour, FreeCAD's reading of the sample's and
+// the design corpus' files where it is installed, and an unknown format refused before
+// anything is built.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +11,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "OcdShapeKernel.h"
 #include "RtlClasses.h"
+#include "RtlStrings.h"
+#include "SysColors.h"
 #include "StepReadBack.h"
 #include "SysExecute.h"
 #include "SysSTL.h"
@@ -42,7 +46,8 @@ std::uint32_t RunProgram(const std::vector<std::string>& Params, const fs::path&
 
 // A physical part of the part list: a row with dimensions (reference points have none).
 struct TBomPart {
-    std::string Name, Farbe;
+    std::string Name;
+    int Farbe = 0, Layer = 0;
     double Volume = 0;
 };
 
@@ -52,7 +57,8 @@ std::vector<TBomPart> PhysicalParts(const fs::path& PartList) {
     const auto close = [&] {
         const auto lbh = row.find("LBH");
         if (lbh != row.end()) {
-            TBomPart p{row["Name"], row["Farbe"], 1};
+            TBomPart p{row["Name"], std::stoi(row["Farbe"]),
+                       row.contains("LayerIdx") ? std::stoi(row["LayerIdx"]) : 0, 1};
             std::stringstream dims(lbh->second);
             for (std::string d; std::getline(dims, d, '-');) {
                 p.Volume *= std::stod(d);
@@ -61,8 +67,12 @@ std::vector<TBomPart> PhysicalParts(const fs::path& PartList) {
         }
         row.clear();
     };
-    std::stringstream in(LoadFileBytes(PartList));
+    // an ini file of the program's: Windows-1252, lines ending in CR LF
+    std::stringstream in(DecodeText(LoadFileBytes(PartList)));
     for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
         if (line.starts_with("[Qv-")) {
             close();
         } else if (const size_t eq = line.find('='); eq != std::string::npos) {
@@ -72,6 +82,26 @@ std::vector<TBomPart> PhysicalParts(const fs::path& PartList) {
     }
     close();
     return parts;
+}
+
+// The colour a part of the kit shows by the exchange index of the part list: the kit's colour
+// of that index, darkened 8 % for each layer. Indices that several colours carry (0 for the
+// default and the free colours, 255 for those without an index) tell none.
+std::optional<TColor> ShownColour(const TBomPart& Part) {
+    static const std::map<int, TColor> kit = {
+        {1, RGBToColor(255, 255, 255)}, {2, RGBToColor(255, 0, 0)},
+        {3, RGBToColor(0, 208, 0)},     {4, RGBToColor(65, 105, 225)},
+        {5, RGBToColor(255, 255, 0)},   {14, RGBToColor(128, 128, 128)},
+        {15, RGBToColor(144, 192, 224)}};
+    const auto it = kit.find(Part.Farbe);
+    if (it == kit.end()) {
+        return std::nullopt;
+    }
+    int r, g, b;
+    ColorToRGBInts(it->second, r, g, b);
+    const double h = 1 - 0.08 * Part.Layer;
+    const auto dark = [h](int c) { return static_cast<int>(std::lround(c * h)); };
+    return RGBToColor(dark(r), dark(g), dark(b));
 }
 
 class BatchExport : public TOcdDocumentsTest {
@@ -84,10 +114,9 @@ protected:
     }
     fs::path File(const std::string& Ext) const { return Out / ("Beispiel" + Ext); }
 
-    // Every physical part of the part list is one solid of its volume, all of them together the
-    // part list's volume; parts of one colour in the list share theirs in the file. What is
-    // left over is the workpiece.
-    void CheckAgainstPartList(const TStepRead& Step, bool Colours = true) {
+    // Every physical part of the part list is one solid of its name and volume, all of them
+    // together the part list's volume. What is left over is the workpiece.
+    void CheckAgainstPartList(const TStepRead& Step) {
         const std::vector<TBomPart> bom = PhysicalParts(Out / "Qv.txt");
         ASSERT_FALSE(bom.empty());
         std::vector<const TStepPart*> left;
@@ -98,26 +127,25 @@ protected:
         for (const TBomPart& b : bom) {
             SCOPED_TRACE(b.Name);
             const auto it = std::find_if(left.begin(), left.end(), [&](const TStepPart* p) {
-                return std::abs(p->Volume - b.Volume) <= 1e-3 * b.Volume;
+                return p->Name == b.Name && std::abs(p->Volume - b.Volume) <= 1e-3 * b.Volume;
             });
-            ASSERT_NE(it, left.end()) << "no solid of volume " << b.Volume;
+            ASSERT_NE(it, left.end()) << "no solid of volume " << b.Volume << "\n"
+                                      << Step.Describe();
             const TStepPart& p = **it;
             left.erase(it);
             EXPECT_EQ(p.Solids, 1);
             bomVolume += b.Volume;
             stepVolume += p.Volume;
-            if (!Colours) {
-                continue;
+            ASSERT_TRUE(p.HasColor);
+            if (const auto shown = ShownColour(b)) {
+                EXPECT_TRUE(NearColor(p.Color, *shown)) << "index " << b.Farbe;
             }
-            // The part list's colour index is not the solid's shown colour on every part of the
-            // sample (two indices share one colour, one index shows in two), so only the
-            // presence of a colour is checked here.
-            EXPECT_TRUE(p.HasColor);
         }
         EXPECT_NEAR(stepVolume, bomVolume, 1e-3 * bomVolume);
         EXPECT_FALSE(left.empty()) << "the workpiece is missing";
         for (const TStepPart* p : left) {
             EXPECT_GT(p->Volume, 0);
+            EXPECT_EQ(p->Solids, 1) << p->Name;
         }
     }
 };
@@ -165,8 +193,85 @@ std::string FreeCadCmd() {
     return "";
 }
 
-// FreeCAD reads the same STEP file into one part object per part of the part list's volume.
-// Its console mode keeps no colours, which the kernel's reading above checks.
+// FreeCAD's import of a STEP file into a document of its console: one part object per part
+// with its label and its faces' colours. Its import with link groups, the default, ends the
+// console in a crash; without them, and with labels that may repeat, every part keeps the
+// name it has in the file.
+const char* const FreeCadImportScript = R"(import FreeCAD, Import
+FreeCAD.ParamGet('User parameter:BaseApp/Preferences/Mod/Import').SetBool('UseLinkGroup', False)
+FreeCAD.ParamGet('User parameter:BaseApp/Preferences/Document').SetBool('DuplicateLabels', True)
+doc = FreeCAD.newDocument('Lesen')
+colours = {}
+for feature, faces in Import.insert(STEP, doc.Name) or []:
+    colours[feature.Name] = set((round(c[0] * 255), round(c[1] * 255), round(c[2] * 255)) for c in faces)
+with open(RESULT, 'w', encoding='utf-8') as f:
+    for o in doc.Objects:
+        if o.TypeId != 'Part::Feature':
+            continue
+        c = colours.get(o.Name, set())
+        text = '%d,%d,%d' % c.pop() if len(c) == 1 else '-'
+        f.write('%d|%.6f|%s|%s\n' % (len(o.Shape.Solids), o.Shape.Volume, text, o.Label))
+    f.write('Ende\n')
+)";
+
+// FreeCAD's reading of File as parts; Error says what failed.
+TStepRead FreeCadRead(const std::string& FreeCad, const fs::path& File, const fs::path& Work,
+                      std::string& Error) {
+    const fs::path script = Work / "lesen.py";
+    const fs::path result = Work / "teile.txt";
+    std::ofstream(script) << "STEP = " << File << "\nRESULT = " << result << "\n"
+                          << FreeCadImportScript;
+    // FreeCAD 0.20's console may crash on its way out after the script: the closing line
+    // tells a complete reading.
+    TSysExecute exec;
+    exec.SetWaitUntilTerminated(true);
+    exec.Execute({FreeCad, script.string()});
+    const std::string text = LoadFileBytes(result.string());
+    TStepRead read;
+    if (!text.ends_with("Ende\n")) {
+        Error = "exit code " + std::to_string(exec.ExitCode()) + "\n" + text;
+        return read;
+    }
+    read.Read = true;
+    std::stringstream lines(text.substr(0, text.size() - 5));
+    for (std::string line; std::getline(lines, line);) {
+        TStepPart p;
+        std::stringstream fields(line);
+        std::string solids, volume, colour;
+        std::getline(fields, solids, '|');
+        std::getline(fields, volume, '|');
+        std::getline(fields, colour, '|');
+        std::getline(fields, p.Name);
+        p.Solids = std::stoi(solids);
+        p.Volume = std::stod(volume);
+        int r, g, b;
+        char c1, c2;
+        if (std::stringstream(colour) >> r >> c1 >> g >> c2 >> b) {
+            p.HasColor = true;
+            p.Color = RGBToColor(r, g, b);
+        }
+        read.Parts.push_back(p);
+    }
+    return read;
+}
+
+// The designs of the corpus, where it has been written.
+std::vector<fs::path> CorpusDesigns() {
+    std::vector<fs::path> designs;
+    const fs::path root = QV_DESIGNS_DIR;
+    if (std::error_code ec; fs::is_directory(root, ec)) {
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (e.is_regular_file() && e.path().extension() == ".qvx") {
+                designs.push_back(e.path());
+            }
+        }
+    }
+    std::sort(designs.begin(), designs.end());
+    return designs;
+}
+
+// FreeCAD reads the exported STEP file of the sample and of every design of the corpus into
+// one part object per physical part of the part list, with its volume, name and colour.
 TEST_F(BatchExport, FreeCadReadsTheStepFile) {
     if (!std::getenv("QV_REAL_FREECAD")) {
         GTEST_SKIP() << "runs under the CTest label freecad (exports.batch_freecad)";
@@ -175,44 +280,35 @@ TEST_F(BatchExport, FreeCadReadsTheStepFile) {
     if (freecad.empty()) {
         GTEST_SKIP() << "freecadcmd is not installed";
     }
-    ASSERT_EQ(Run("step"), 0u);
-    const fs::path script = Tmp / "lesen.py";
-    const fs::path result = Tmp / "teile.txt";
-    // FreeCAD's own STEP reading of the shape; its document import keeps no colours in the
-    // console either.
-    std::ofstream(script) << "import Part\n"
-                             "shape = Part.read("
-                          << File(".stp")
-                          << ")\n"
-                             "with open("
-                          << result
-                          << ", 'w', encoding='utf-8') as f:\n"
-                             "    for s in shape.Solids:\n"
-                             "        f.write('1|%.6f\\n' % s.Volume)\n"
-                             "    f.write('Ende\\n')\n";
-    // FreeCAD 0.20's console may crash on its way out after the script: the closing line
-    // tells a complete reading.
-    TSysExecute exec;
-    exec.SetWaitUntilTerminated(true);
-    exec.Execute({freecad, script.string()});
-    const std::string text = LoadFileBytes(result);
-    ASSERT_TRUE(text.ends_with("Ende\n")) << "exit code " << exec.ExitCode() << "\n" << text;
-    TStepRead read;
-    std::stringstream lines(text.substr(0, text.size() - 5));
-    for (std::string line; std::getline(lines, line);) {
-        TStepPart p;
-        std::stringstream fields(line);
-        std::string solids, volume;
-        std::getline(fields, solids, '|');
-        std::getline(fields, volume, '|');
-        p.Solids = std::stoi(solids);
-        p.Volume = std::stod(volume);
-        // the kernel's reading has checked the colours
-        p.HasColor = true;
-        read.Parts.push_back(p);
+    std::vector<fs::path> designs = {""};
+    for (const fs::path& d : CorpusDesigns()) {
+        designs.push_back(d);
     }
-    ASSERT_FALSE(read.Parts.empty()) << LoadFileBytes(result);
-    CheckAgainstPartList(read, false);
+    for (const fs::path& design : designs) {
+        const std::string name = design.empty() ? "Beispiel" : design.stem().string();
+        SCOPED_TRACE(design.empty() ? "the sample" : design.string());
+        Out = Tmp / ("aus-" + name);
+        std::vector<std::string> params = {"/Batch", "/Export=step",
+                                           "/Out=" + Out.filename().string()};
+        if (!design.empty()) {
+            params.insert(params.begin(), design.string());
+        }
+        const std::uint32_t code = RunProgram(params, Tmp.Path());
+        if (code == 5 && !design.empty()) {
+            // a design made to fail has no fixture to export
+            continue;
+        }
+        ASSERT_EQ(code, 0u);
+        std::string error;
+        const fs::path step = Out / (name + ".stp");
+        const TStepRead read = FreeCadRead(freecad, step, Out, error);
+        ASSERT_TRUE(read.Read) << error;
+        CheckAgainstPartList(read);
+        // the whole model as the program wrote it, the parts out of the list among them
+        const TStepRead kernel = ReadStepParts(step);
+        EXPECT_EQ(read.Parts.size(), kernel.Parts.size()) << read.Describe();
+        EXPECT_NEAR(read.Volume(), kernel.Volume(), 1e-3 * kernel.Volume());
+    }
 }
 
 TEST_F(BatchExport, AnUnknownFormatIsRefusedBeforeTheBuild) {
