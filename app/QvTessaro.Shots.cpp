@@ -11,9 +11,13 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "FQBMain.Gui.h"
+#include "FViewer.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterStartup.Gui.h"
+#include "SysGeom3D.h"
 #include "SysKernel.h"
+#include "SysWin.h"
 #include "SysWin.Files.h"
 
 namespace {
@@ -133,4 +137,35 @@ void TakeWindowPictures(TMainWindowParts& Main, const std::string& Shot, const s
             }
             Windows();
         });
+}
+
+void ReportBuilderView(TMainWindowParts& Main) {
+    TQBMFGui& builder = Main.StandardBuilder();
+    // the depth each model axis takes in the view: the direction the viewer looks from
+    const TMatrix& m = builder.Core().ViewMatrix();
+    TVector3D from;
+    for (int i = 0; i < 3; ++i) {
+        TVector3D axis = ZeroVector3D;
+        axis[i] = 1;
+        from[i] = TransformDirectionNormalized3D(axis, m)[2];
+    }
+    from = Normalized3D(from);
+    std::cout << "View from: " << FloatToStrDec3(from[0]) << " " << FloatToStrDec3(from[1]) << " "
+              << FloatToStrDec3(from[2]) << std::endl;
+    QWidget* view = builder.GLPanel();
+    std::string over;
+    if (view && view->isVisible()) {
+        const QRect area(view->mapToGlobal(QPoint(0, 0)), view->size());
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w != view->window() && !w->isAncestorOf(view) &&
+                w->frameGeometry().intersects(area)) {
+                const QString name =
+                    w->windowTitle().isEmpty() ? w->objectName() : w->windowTitle();
+                over += (over.empty() ? "" : ", ") + name.toStdString();
+            }
+        }
+    } else {
+        over = "the view is hidden";
+    }
+    std::cout << "Over the view: " << (over.empty() ? "none" : over) << std::endl;
 }

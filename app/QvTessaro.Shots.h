@@ -12,3 +12,7 @@ class TMainWindowParts;
 // the CAD output window after a run without connectors; Done follows.
 void TakeWindowPictures(TMainWindowParts& Main, const std::string& Shot, const std::string& Folder,
                         std::function<void()> Done);
+
+// The view of the standard builder for unattended runs: the direction it looks from, in model
+// coordinates, and the visible windows that lie over it ("none").
+void ReportBuilderView(TMainWindowParts& Main);

@@ -15,6 +15,7 @@
 #include "ElementModules.h"
 #include "ExportModules.h"
 #include "FPVLathe.Gui.h"
+#include "FQBMain.Gui.h"
 #include "FViewer.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
@@ -36,6 +37,7 @@
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "OpenTmx.h"
+#include "OpenUtils.h"
 #include "Pathes.h"
 #include "QvTessaro.Batch.h"
 #include "QvTessaro.Keys.h"
@@ -185,14 +187,28 @@ void ReportStart() {
     std::cout << bridges << "\n";
 }
 
+// The sample of a first start shown whole and isometric, from above its front left corner.
+void ShowSampleIsometric(TMainWindowParts& Main) {
+    if (GetShownProjectFileName() != GestalterSample::FileName()) {
+        return;
+    }
+    TViewerForm& view = Main.StandardBuilder().Core();
+    view.ResetView();
+    view.SetViewMatrix(MatrixWithRotationText(view.ViewMatrix(), "RZ-45 RY54.7356"));
+    // the fit takes the built parts; the workpiece on top of them needs some room more
+    view.IncViewScale(0.8);
+}
+
 // What the delayed show ends with: the ready line, and for unattended runs the pictures of the
 // windows ("/Screenshot=<file>", "/WindowShots=<folder>") and the end ("/Quit").
 void AfterMainWindowReady(TMainWindowParts& Main) {
+    ShowSampleIsometric(Main);
     // what the window opened on, for unattended runs
     std::cout << "Project: " << GetShownProjectFileName()
               << ", consoles: " << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
               << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
     std::cout << "Main window ready" << std::endl;
+    ReportBuilderView(Main);
     const bool quit = AppOptions().AsBoolean("Quit", false);
     TakeWindowPictures(Main, AppOptions().AsString("Screenshot"),
                        AppOptions().AsString("WindowShots"), [quit] {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The first start of a new user on a screen: the sample design opened and built (a console for
-# each of its nine adaptations, status green), and the picture's view area not a plain
+# each of its nine adaptations, status green), the builder's view isometric (looking along a
+# diagonal of the model's axes) with no window over it, and the picture's view area not a plain
 # background; the start menu offering the sample.
 # Usage: first-start-check.sh <png file> -- <command> [args...]
 set -u
@@ -8,7 +9,8 @@ png=$1
 shift 2
 here=$(dirname "$0")
 out=$(bash "$here/start-check.sh" "^Project: .*/System/Beispiel.qvx, consoles: 9, status: statGo$" \
-    "^Main window ready$" "^Screenshot: " -- "$@" "/Screenshot=$png" /Quit)
+    "^Main window ready$" "^View from: -?0\.577 -?0\.577 -?0\.577$" "^Over the view: none$" \
+    "^Screenshot: " -- "$@" "/Screenshot=$png" /Quit)
 rc=$?
 printf '%s\n' "$out"
 [ $rc -eq 0 ] || exit 1

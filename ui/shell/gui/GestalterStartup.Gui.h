@@ -55,6 +55,8 @@ public:
     TGestalterMF& Core();
     TGestalterMFWindow& Window() { return *FWindow; }
     TQvBuilderMF& BuilderHost() { return *FHost; }
+    // The standard builder, whose view shows the built fixture in the main window.
+    TQBMFGui& StandardBuilder() { return *FStandardBuilder; }
     TToolboxWindow& Toolbox() { return *FToolbox; }
     TICMFGui& IndividualBuilder() { return *FIndividualBuilder; }
     // The adaptation table's panel, for the toolbox page "Positionstabelle".
