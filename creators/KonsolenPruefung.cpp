@@ -12,6 +12,7 @@
 #include "IAComm.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
+#include "QvUtils.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -157,7 +158,7 @@ private:
                 }
             }
         }
-        const TCollisionChecker::TEpsScope eps;
+        const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
         for (const TSolid& s : Own) {
             for (const TSolid& o : others) {
                 if (BoxesOverlap(s, o) && s.E->Collision(o.E)) {

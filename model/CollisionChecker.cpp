@@ -12,12 +12,6 @@
 QV_RTTI_CLASS(CollisionChecker, TCollisionChecker) {}
 QV_RTTI_NESTED_CLASS(CollisionChecker, TCollisionChecker::TPair, "TCollisionChecker.TPair") {}
 
-TCollisionChecker::TEpsScope::TEpsScope() : FSaved(TQvUtils::SetEpsOrientation(CheckEps)) {}
-
-TCollisionChecker::TEpsScope::~TEpsScope() {
-    TQvUtils::SetEpsOrientation(FSaved);
-}
-
 TQvVolumeItem::TQuadList TCollisionChecker::CollectQuads(TQvElement& E) {
     E.MakeValid();
     TQvVolumeItem::TQuadList quads;
@@ -104,7 +98,7 @@ std::vector<TQvElement*> TCollisionChecker::CreateCheckList() {
 }
 
 void TCollisionChecker::ExecutePairs() {
-    const TEpsScope eps;
+    const TEpsOrientationScope eps(CheckEps);
     const std::vector<TQvElement*> list = CreateCheckList();
     FPairList.clear();
     const std::size_t n = list.size();
@@ -134,7 +128,7 @@ void TCollisionChecker::ExecutePairs() {
 }
 
 void TCollisionChecker::ExecuteFaceData(const TFaceData& FaceData) {
-    const TEpsScope eps;
+    const TEpsOrientationScope eps(CheckEps);
     for (TQvElement* e : CreateCheckList()) {
         CheckFaceDataCollision(FaceData, *e);
     }

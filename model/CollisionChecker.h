@@ -56,18 +56,8 @@ public:
         std::vector<TQvElement*> FItems;
     };
 
-    // The tolerance of the interval relations for one check, restored on every path: parts
-    // that only touch do not collide.
-    class TEpsScope {
-    public:
-        TEpsScope();
-        ~TEpsScope();
-        TEpsScope(const TEpsScope&) = delete;
-        TEpsScope& operator=(const TEpsScope&) = delete;
-
-    private:
-        double FSaved;
-    };
+    // The tolerance of the interval relations during a check: parts that only touch do not
+    // collide.
     static constexpr double CheckEps = 0.01;
 
     TCollisionChecker();

@@ -165,13 +165,41 @@ std::string FileState(const std::string& FileName) {
     const auto time = std::filesystem::last_write_time(FileName, ec);
     return std::to_string(size) + " " + std::to_string(time.time_since_epoch().count());
 }
+
+std::string& TreeRoot() {
+    static std::string root;
+    return root;
+}
+
+bool IsInsideTree(const std::string& FileName, const std::string& Root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path file = fs::absolute(FileName, ec).lexically_normal();
+    fs::path root = fs::absolute(Root, ec).lexically_normal();
+    if (!root.has_filename()) {
+        root = root.parent_path();
+    }
+    const fs::path rel = file.lexically_relative(root);
+    return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
+}
 } // namespace
+
+void TFaceDataList::SetTreeRoot(const std::string& Folder) {
+    TreeRoot() = Folder;
+}
 
 TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
     QV_ASSERT(Props->Enabled());
     const std::string key = UpperCase(Props->FileName());
     const std::string state = FileState(Props->FileName());
     if (const auto failed = FFailed.find(key); failed != FFailed.end() && failed->second == state) {
+        return nullptr;
+    }
+    if (!TreeRoot().empty() && !IsInsideTree(Props->FileName(), TreeRoot())) {
+        FFailed[key] = state;
+        ShowError(TranslateFormat(
+            "Datei \"%s\"\rliegt außerhalb des Projektordners \"%s\" und wird nicht geladen.",
+            {Props->FileName(), TreeRoot()}));
         return nullptr;
     }
     auto fd = std::make_unique<TFaceData>(Props);

@@ -81,6 +81,9 @@ public:
     void SetTM(const TMatrix& Value) { FTM = Value; }
     void SetTMSeq(const std::string& Value);
 
+    // For every list of the program: files outside this folder's tree are refused unread, since
+    // loading one writes marker and cache files beside it. Empty (the default): files anywhere.
+    static void SetTreeRoot(const std::string& Folder);
     // Nil for a disabled entry; reuses the face data of the same source name (any case).
     TFaceData* FindOrCreate(TFaceProp* Props);
     void MarkFilesAsUnused();

@@ -11,18 +11,6 @@
 
 namespace {
 
-// The interval tolerance of the connection search, restored on every way out.
-class TEpsScope {
-public:
-    explicit TEpsScope(double Value) : FOld(TQvUtils::SetEpsOrientation(Value)) {}
-    ~TEpsScope() { TQvUtils::SetEpsOrientation(FOld); }
-    TEpsScope(const TEpsScope&) = delete;
-    TEpsScope& operator=(const TEpsScope&) = delete;
-
-private:
-    double FOld;
-};
-
 bool TakesPart(TQvElement& E) {
     if (E.Tagged(tgNoVerbinder) || E.ShowMode() != TQvElement::smaShow || E.IdQVX() == 0) {
         return false;
@@ -167,7 +155,7 @@ std::string RelationCode(TQvElement& X, TQvElement& Y, bool AllowX) {
 }
 
 void WriteConnections(std::vector<TQvElement*>& Elements, TSysIniFile& IniFile, int& Count) {
-    TEpsScope eps(0.1);
+    const TEpsOrientationScope eps(0.1);
     std::erase_if(Elements, [](TQvElement* E) { return !E || !TakesPart(*E); });
     const std::vector<std::vector<std::size_t>> near = LaterNeighbours(Elements);
     for (std::size_t i = 0; i < Elements.size(); ++i) {

@@ -51,59 +51,22 @@ TVector3D PointItem(const std::string& Key, const std::string& Text) {
 // ---- the written line in one pass ----
 //
 // The scanner looks for each of the 19 items anew, taking its first occurrence anywhere in the
-// line (not behind a letter). In the line GetText writes, every item stands at its own place,
-// so reading the places in order gives the scanner's values as long as no item name occurs
-// inside an earlier value; a line in any other form, or with such a name in a text, is left to
-// the scanner.
+// line (not behind a letter), and has no escape for a double quote. So a line GetText writes is
+// read by the places of its items in order: a text holding an item name or a quote reads back
+// as it was written. A line in any other form is left to the scanner.
 
 const std::string_view ItemNames[] = {"VD",     "VR",  "VAR", "TOP", "MT",  "LT",  "LP",
                                       "FR1",    "FR2", "FR3", "FP1", "FP2", "FP3", "TRUEVAL",
                                       "OUTVAL", "OFF", "PS",  "SS",  "TS"};
 
-char UpperAscii(char C) {
-    return C >= 'a' && C <= 'z' ? static_cast<char>(C - 32) : C;
+// White space as the scanner sees it: up to the blank, and the no-break space.
+bool IsScannerWhite(char32_t C) {
+    return C <= U' ' || C == 0xA0;
 }
 
-bool IsAsciiLetter(char C) {
-    const char u = UpperAscii(C);
-    return u >= 'A' && u <= 'Z';
-}
-
-// The first letters of the item names: most letters of a value start none.
-bool StartsItemName(char U) {
-    switch (U) {
-    case 'F':
-    case 'L':
-    case 'M':
-    case 'O':
-    case 'P':
-    case 'S':
-    case 'T':
-    case 'V':
-        return true;
-    default:
-        return false;
-    }
-}
-
-// True when the scanner would find an item name inside the value (which follows "=" or a
-// quote, so its first character may start a name).
-bool HoldsItemName(std::string_view Value) {
-    for (size_t i = 0; i < Value.size(); ++i) {
-        if (!StartsItemName(UpperAscii(Value[i])) || (i > 0 && IsAsciiLetter(Value[i - 1]))) {
-            continue;
-        }
-        for (std::string_view name : ItemNames) {
-            size_t k = 0;
-            while (k < name.size() && i + k < Value.size() && UpperAscii(Value[i + k]) == name[k]) {
-                ++k;
-            }
-            if (k == name.size()) {
-                return true;
-            }
-        }
-    }
-    return false;
+// A text in double quotes, an inner quote doubled.
+std::string QuotedText(const std::string& S) {
+    return QuotedStr(S, '"');
 }
 
 // The end of the run of number characters from Pos: sign, "±", digits and, for a float, ".",
@@ -145,30 +108,37 @@ public:
         FPos = NumberEnd(FText, FPos, Float);
         return FText.substr(from, FPos - from);
     }
-    // A value in quotes, or a plain one up to white space.
-    bool Text(std::string_view& Value, bool MayBePlain) {
+    // A value in quotes (an inner quote doubled), or a plain one up to white space.
+    bool Text(std::string& Value, bool MayBePlain) {
+        Value.clear();
         if (FPos < FText.size() && FText[FPos] == '"') {
-            const size_t close = FText.find('"', FPos + 1);
-            if (close == std::string_view::npos) {
-                return false;
-            }
-            Value = FText.substr(FPos + 1, close - FPos - 1);
-            FPos = close + 1;
-        } else {
-            if (!MayBePlain) {
-                return false;
-            }
-            const size_t from = FPos;
-            while (FPos < FText.size() && static_cast<unsigned char>(FText[FPos]) > ' ') {
-                // A byte beyond ASCII may be a no-break space, which ends a plain value.
-                if (static_cast<unsigned char>(FText[FPos]) >= 0x80) {
+            for (size_t i = FPos + 1;; ++i) {
+                const size_t close = FText.find('"', i);
+                if (close == std::string_view::npos) {
                     return false;
                 }
-                ++FPos;
+                Value.append(FText.substr(i, close - i));
+                if (close + 1 >= FText.size() || FText[close + 1] != '"') {
+                    FPos = close + 1;
+                    return true;
+                }
+                Value += '"';
+                i = close + 1;
             }
-            Value = FText.substr(from, FPos - from);
         }
-        return !HoldsItemName(Value);
+        if (!MayBePlain) {
+            return false;
+        }
+        const size_t from = FPos;
+        while (FPos < FText.size()) {
+            size_t next = FPos;
+            if (IsScannerWhite(NextCodePoint(FText, next))) {
+                break;
+            }
+            FPos = next;
+        }
+        Value = FText.substr(from, FPos - from);
+        return true;
     }
     bool AtEnd() const { return FPos == FText.size(); }
 
@@ -220,11 +190,12 @@ int IntOf(std::string_view S) {
     return TryDigits(S, v) || TryStrToInt(S, v) ? v : 0;
 }
 
-// A name holding white space goes in double quotes, which the scanner reads as one value.
+// A name holding white space or a quote goes in double quotes, so that it reads as one value.
 std::string RefNameText(const std::string& Name) {
-    for (char c : Name) {
-        if (static_cast<unsigned char>(c) <= ' ') {
-            return "\"" + Name + "\"";
+    for (size_t pos = 0; pos < Name.size();) {
+        const char32_t c = NextCodePoint(Name, pos);
+        if (IsScannerWhite(c) || c == U'"') {
+            return QuotedText(Name);
         }
     }
     return Name;
@@ -293,21 +264,21 @@ std::string TAdaMeasureItem::GetText() const {
                                   FloatToStrDec3(MTrueValue),
                                   FloatToStrDec3(MOutValue),
                                   FloatToStrDec3(Off),
-                                  PreStr,
-                                  SufStr,
-                                  TolStr};
+                                  QuotedText(PreStr),
+                                  QuotedText(SufStr),
+                                  QuotedText(TolStr)};
     static_assert(std::extent_v<decltype(values)> == std::size(ItemNames));
     std::string s;
     s.reserve(160);
     for (size_t i = 0; i < std::size(ItemNames); ++i) {
-        const bool quoted = (i >= 10 && i < 13) || i >= 16;
+        const bool point = i >= 10 && i < 13;
         if (i > 0) {
             s += ' ';
         }
         s += ItemNames[i];
-        s += quoted ? "=\"" : "=";
+        s += point ? "=\"" : "=";
         s += values[i];
-        if (quoted) {
+        if (point) {
             s += '"';
         }
     }
@@ -329,7 +300,7 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
         }
         ints[i] = IntOf(line.Number(false));
     }
-    std::string_view texts[6];
+    std::string texts[6];
     for (int i = 0; i < 6; ++i) {
         if (!line.Key(ItemNames[7 + i]) || !line.Text(texts[i], i < 3)) {
             return false;
@@ -342,7 +313,7 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
         }
         floats[i] = StrToFloatDotDef(line.Number(true), false, 0);
     }
-    std::string_view strs[3];
+    std::string strs[3];
     for (int i = 0; i < 3; ++i) {
         if (!line.Key(ItemNames[16 + i]) || !line.Text(strs[i], false)) {
             return false;

@@ -99,64 +99,69 @@ long long Distance(const QRect& a, const QRect& b) {
     const long long dy = std::max({0, b.top() - a.bottom(), a.top() - b.bottom()});
     return dx * dx + dy * dy;
 }
-} // namespace
 
-void EnsureFormOnMonitor(QWidget* form, int margin) {
-    const QRect bounds = form->frameGeometry();
-    const QRect r = bounds.adjusted(margin, margin, -margin, -margin);
+// The whole or the available rectangle of the screen nearest to Probe; the first of equals.
+bool TryNearestScreen(const QRect& probe, bool available, QRect& screen) {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) {
-        return;
-    }
-    QRect m = screens.front()->geometry();
-    for (QScreen* s : screens) {
-        if (Distance(r, s->geometry()) < Distance(r, m)) {
-            m = s->geometry();
+    for (int i = 0; i < screens.size(); ++i) {
+        const QRect r = available ? screens[i]->availableGeometry() : screens[i]->geometry();
+        if (i == 0 || Distance(probe, r) < Distance(probe, screen)) {
+            screen = r;
         }
     }
-    if (r.intersects(m)) {
-        return;
-    }
-    QPoint p = bounds.topLeft();
-    if (r.right() < m.left()) {
-        p.setX(m.left() + margin);
-    } else if (r.left() > m.right()) {
-        p.setX(m.left() + m.width() - margin);
-    }
-    if (r.bottom() < m.top()) {
-        p.setY(m.top() + margin);
-    } else if (r.top() > m.bottom()) {
-        p.setY(m.top() + m.height() - margin);
-    }
-    form->move(p);
+    return !screens.isEmpty();
 }
 
-QRect InsideAvailableArea(const QRect& frame) {
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    if (screens.isEmpty()) {
+// The left (top) edge that keeps a frame of Size at Pos inside Start..Start+Length.
+int Inside(int pos, int size, int start, int length) {
+    return std::max(start, std::min(pos, start + length - size));
+}
+
+// A frame off its monitor comes back with its left (top) edge Margin inside the monitor's
+// near edge, or Margin before its far edge.
+QPoint BroughtBack(const QRect& frame, const QRect& probe, const QRect& m, int margin) {
+    QPoint p = frame.topLeft();
+    if (probe.right() < m.left()) {
+        p.setX(m.left() + margin);
+    } else if (probe.left() > m.right()) {
+        p.setX(m.left() + m.width() - margin);
+    }
+    if (probe.bottom() < m.top()) {
+        p.setY(m.top() + margin);
+    } else if (probe.top() > m.bottom()) {
+        p.setY(m.top() + m.height() - margin);
+    }
+    return p;
+}
+} // namespace
+
+QRect PlaceOnScreen(const QRect& frame, TScreenKeep keep, int margin) {
+    const bool whole = keep == TScreenKeep::Whole;
+    const QRect probe = whole ? frame : frame.adjusted(margin, margin, -margin, -margin);
+    QRect screen;
+    if (!TryNearestScreen(probe, whole, screen)) {
         return frame;
     }
-    QRect area = screens.front()->availableGeometry();
-    for (QScreen* s : screens) {
-        if (Distance(frame, s->availableGeometry()) < Distance(frame, area)) {
-            area = s->availableGeometry();
-        }
-    }
-    const auto inside = [](int pos, int size, int start, int length) {
-        return std::max(start, std::min(pos, start + length - size));
-    };
     QRect r = frame;
-    r.moveTo(inside(frame.left(), frame.width(), area.left(), area.width()),
-             inside(frame.top(), frame.height(), area.top(), area.height()));
+    if (whole) {
+        r.moveTo(Inside(frame.left(), frame.width(), screen.left(), screen.width()),
+                 Inside(frame.top(), frame.height(), screen.top(), screen.height()));
+    } else if (!probe.intersects(screen)) {
+        r.moveTo(BroughtBack(frame, probe, screen, margin));
+    }
     return r;
 }
 
-void MoveInsideAvailableArea(QWidget* form) {
+void MoveOnScreen(QWidget* form, TScreenKeep keep, int margin) {
     const QRect frame = form->frameGeometry();
-    const QRect inside = InsideAvailableArea(frame);
-    if (inside.topLeft() != frame.topLeft()) {
-        form->move(inside.topLeft());
+    const QRect placed = PlaceOnScreen(frame, keep, margin);
+    if (placed.topLeft() != frame.topLeft()) {
+        form->move(placed.topLeft());
     }
+}
+
+void EnsureFormOnMonitor(QWidget* form, int margin) {
+    MoveOnScreen(form, TScreenKeep::Margin, margin);
 }
 
 QWidget* ParentFormOf(QWidget* control) {

@@ -107,8 +107,8 @@ using TQvDestVector = std::array<double, 6>;
 
 // ---- Interval relations -----------------------------------------------------------------------
 
-// Tolerance of the interval relations; callers that need another one set it with
-// TQvUtils::SetEpsOrientation and restore the returned value.
+// Tolerance of the interval relations; callers that need another one hold a
+// TEpsOrientationScope.
 extern double EpsOrientation;
 
 class TQvUtils : public TObject {
@@ -128,6 +128,18 @@ public:
     // The offset from DVal of whichever raster position next to CVal (raster RM through DVal)
     // lies nearer to DVal; a tie gives the lower one.
     static double NearestRoundRaster(double CVal, double DVal, double RM);
+};
+
+// EpsOrientation set for one scope and restored on every way out.
+class TEpsOrientationScope {
+public:
+    explicit TEpsOrientationScope(double Value) : FSaved(TQvUtils::SetEpsOrientation(Value)) {}
+    ~TEpsOrientationScope() { TQvUtils::SetEpsOrientation(FSaved); }
+    TEpsOrientationScope(const TEpsOrientationScope&) = delete;
+    TEpsOrientationScope& operator=(const TEpsOrientationScope&) = delete;
+
+private:
+    double FSaved;
 };
 
 struct TOrientationHelper {

@@ -8,7 +8,6 @@
 #include "AdaptationObjects.h"
 #include "FaceDataObjects.h"
 #include "FuzzSupport.h"
-#include "SysWin.Scan.h"
 
 namespace {
 void Fail(const char* Kind, const std::string& Text) {
@@ -17,24 +16,6 @@ void Fail(const char* Kind, const std::string& Text) {
 
 bool HasQuote(const std::string& S) {
     return S.find('"') != std::string::npos;
-}
-
-// The text forms carry no escapes: a value holding a quote or the name of a key that follows
-// it cannot come back, so such values are not checked.
-bool CarriesItems(const std::string& Value) {
-    static const char* const Keys[] = {"VD",     "VR",  "VAR", "TOP", "MT",  "LT",  "LP",
-                                       "FR1",    "FR2", "FR3", "FP1", "FP2", "FP3", "TRUEVAL",
-                                       "OUTVAL", "OFF", "PS",  "SS",  "TS"};
-    if (HasQuote(Value)) {
-        return true;
-    }
-    std::string found;
-    for (const char* key : Keys) {
-        if (TScan::TryScanString(key, Value, TScan::TextChars(), found)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 bool Finite(const TVector3D& P) {
@@ -47,11 +28,6 @@ void CheckMeasureItem(const std::string& Text) {
     // Whatever a file holds, the drawing is built without breaking an invariant.
     a.MakeComplete(0, 0, 1, true);
     a.MakeComplete(0, 5, 1, false);
-    for (const std::string* s : {&a.R1, &a.R2, &a.R3, &a.PreStr, &a.SufStr, &a.TolStr}) {
-        if (CarriesItems(*s)) {
-            return;
-        }
-    }
     for (double v : {a.MTrueValue, a.MOutValue, a.Off}) {
         if (!std::isfinite(v)) {
             return;
@@ -67,8 +43,10 @@ void CheckMeasureItem(const std::string& Text) {
     b.SetText(first);
     TAdaMeasureItem c;
     c.SetText(b.GetText());
-    if (b.GetText() != first || !b.SameFields(c) || b.R1 != a.R1 || b.PreStr != a.PreStr ||
-        b.View != a.View || b.Varia != a.Varia) {
+    // Texts carry quotes and item names through.
+    if (b.GetText() != first || !b.SameFields(c) || b.R1 != a.R1 || b.R2 != a.R2 || b.R3 != a.R3 ||
+        b.PreStr != a.PreStr || b.SufStr != a.SufStr || b.TolStr != a.TolStr || b.View != a.View ||
+        b.Varia != a.Varia) {
         Fail("dimension item", Text);
     }
 }

@@ -115,3 +115,33 @@ TEST_F(TGoldenDesign, AFailedSaveKeepsThePreviousFile) {
     }
     EXPECT_EQ(ReadTextFile(m->ProjectItem()->WorkName()), before);
 }
+
+// Dimension texts holding quotes, blanks and "=" once grew by a quote at every save.
+TEST_F(TGoldenDesign, DimensionTextsKeepTheirBytesOverSaves) {
+    auto* item = NewProject("Masse");
+    ASSERT_NE(item, nullptr);
+    TBaseModel model;
+    auto view = std::make_unique<TAdaViewItem>();
+    view->Init(0, vdirZP, 0, nullptr);
+    model.Measure.ViewItems().SetItems(0, std::move(view));
+    auto dim = std::make_unique<TAdaMeasureItem>();
+    dim->R1 = "Kante \"A\"";
+    dim->R2 = "\"K2\"";
+    dim->P1 = {1, 2, 3};
+    dim->PreStr = "\"L\" = ";
+    dim->SufStr = "\"";
+    dim->TolStr = "";
+    const TAdaMeasureItem& written = model.Measure.MeasureItems().Add(std::move(dim));
+    model.WriteAllToFile(item->WorkName());
+    const std::string first = ReadTextFile(item->WorkName());
+    for (int i = 0; i < 3; ++i) {
+        TBaseModel back;
+        back.Initialize(item);
+        ASSERT_EQ(back.Measure.MeasureItems().Count(), 1) << i;
+        EXPECT_TRUE(back.Measure.MeasureItems().Items(0).SameFields(written))
+            << back.Measure.MeasureItems().Items(0).GetText();
+        back.WriteAllToFile(item->WorkName());
+        EXPECT_EQ(ReadTextFile(item->WorkName()), first) << "save " << i + 2;
+    }
+    EXPECT_TRUE(Hook.Shown.empty()) << ShownText();
+}

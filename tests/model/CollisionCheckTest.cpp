@@ -3,6 +3,8 @@
 // parallel and while edges are collected, and the drawing of the faces and their window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <stdexcept>
 
 #include "CollisionChecker.h"
@@ -91,6 +93,29 @@ TEST_F(CollisionCheck, AFailedFaceFileIsNamedOnceUntilItChanges) {
     WriteBox("fehlt.stp", 0, 0, 0, 10, 10, 10);
     EXPECT_NE(list.FindOrCreate(p.get()), nullptr) << "the file is there now";
     EXPECT_EQ(Hook.Shown.size(), 1u);
+}
+
+// Below a tree root a face file outside it is refused unread, so that loading writes no marker
+// or cache beside somebody else's file; one inside loads.
+TEST_F(CollisionCheck, AFaceFileOutsideTheTreeRootIsRefusedUnread) {
+    TTempFolder elsewhere;
+    const std::string outside = elsewhere / "draussen.stp";
+    WriteTextFile(outside, "kein STEP");
+    struct TRootScope {
+        explicit TRootScope(const std::string& Root) { TFaceDataList::SetTreeRoot(Root); }
+        ~TRootScope() { TFaceDataList::SetTreeRoot(""); }
+    } root(Tmp.Path() + "/");
+    TFaceDataList list(true);
+    auto away = Prop(outside);
+    EXPECT_EQ(list.FindOrCreate(away.get()), nullptr);
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_NE(Hook.Shown[0].Text.find("außerhalb des Projektordners"), std::string::npos)
+        << Hook.Shown[0].Text;
+    EXPECT_NE(Hook.Shown[0].Text.find(outside), std::string::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.Path()), {}), 1)
+        << "nothing written beside the file";
+    auto own = Prop(FaceFile);
+    EXPECT_NE(list.FindOrCreate(own.get()), nullptr) << "inside the tree";
 }
 
 TEST_F(CollisionCheck, FaceDataLoadsReusesAndFrees) {

@@ -49,10 +49,11 @@ TEST_F(QvPartList, RelationCodes) {
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
         TQvElement& b = *Strut("b", c.At, c.Len, c.Align);
-        const double old = TQvUtils::SetEpsOrientation(0.1);
-        EXPECT_EQ(RelationCode(a, b, c.AllowX), c.Code);
-        EXPECT_EQ(RelationCode(b, a, c.AllowX), c.Back);
-        TQvUtils::SetEpsOrientation(old);
+        {
+            const TEpsOrientationScope eps(0.1);
+            EXPECT_EQ(RelationCode(a, b, c.AllowX), c.Code);
+            EXPECT_EQ(RelationCode(b, a, c.AllowX), c.Back);
+        }
         Root.Delete(Root.IndexOf(&b));
     }
 }

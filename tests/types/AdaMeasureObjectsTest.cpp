@@ -64,8 +64,54 @@ TEST(TAdaMeasureItem, TextBothWays) {
     EXPECT_EQ(back->GetText(), line);
 }
 
-// SetText reads the written form in one pass; every line, written or not, must give what the
-// scanner gives, also where an item name hides inside a value or the form is slightly off.
+// A text of any field reads back as it was written, and writing it again gives the same line:
+// the scanner alone has no escape for a quote and takes an item name from inside a value.
+TEST(TAdaMeasureItem, EveryTextReadsBackAsWritten) {
+    struct TCase {
+        const char* Why;
+        std::string TAdaMeasureItem::*Field;
+        std::string Text;
+    };
+    using I = TAdaMeasureItem;
+    const TCase cases[] = {
+        {"a quote inside a prefix", &I::PreStr, "a\"b"},
+        {"a quote at the end of a suffix", &I::SufStr, "Zoll\""},
+        {"only a quote", &I::TolStr, "\""},
+        {"two quotes", &I::TolStr, "\"\""},
+        {"a quote at the start of a name", &I::R1, "\"Kante"},
+        {"a quote and a blank in a name", &I::R2, "Kante \"A\" 2"},
+        {"a quoted name without a blank", &I::R3, "\"K1\""},
+        {"blanks around a text", &I::PreStr, "  "},
+        {"an equals sign", &I::SufStr, "L=5"},
+        {"an equals sign in a name", &I::R1, "a=b"},
+        {"item names inside a text", &I::PreStr, "TS=5 OFF=2"},
+        {"a name beginning with an item name", &I::R2, "Offset"},
+        {"a name holding a no-break space", &I::R1,
+         "A\xC2\xA0"
+         "B"},
+        {"a name beyond ASCII", &I::R3,
+         "Fl\xC3\xA4"
+         "che"},
+        {"an empty name", &I::R1, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TAdaMeasureItem item;
+        item.View = vdirXP;
+        item.P1 = {1, 2, 3};
+        item.SufStr = "mm";
+        item.*c.Field = c.Text;
+        const std::string line = item.GetText();
+        auto back = ItemFromText(line);
+        EXPECT_EQ((*back).*c.Field, c.Text) << line;
+        EXPECT_TRUE(back->SameFields(item)) << line << "\n" << back->GetText();
+        EXPECT_EQ(back->GetText(), line);
+    }
+}
+
+// SetText reads the written form in one pass; every line that is not in that form must give
+// what the scanner gives, also where an item name hides inside a value or the form is slightly
+// off.
 TEST(TAdaMeasureItem, SetTextReadsEveryLineAsTheScanner) {
     TAdaMeasureItem item;
     item.View = vdirYM;
@@ -89,7 +135,6 @@ TEST(TAdaMeasureItem, SetTextReadsEveryLineAsTheScanner) {
     const std::string lines[] = {
         written,
         TAdaMeasureItem().GetText(),
-        with("PS=\"\xC3\x98 \"", "PS=\"TS=5 OFF=2\""), // names inside a text come first
         with("FR1=A1", "FR1=x-vd7"),
         with("FR1=A1", "FR1=\"LP=3\""),
         with("FR1=A1", "FR1=A\xC2\xA0"

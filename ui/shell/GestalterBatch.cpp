@@ -8,6 +8,7 @@
 
 #include "FBuilderLog.h"
 #include "FFaceData.h"
+#include "FaceData.h"
 #include "FQvViewer.Export.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
@@ -217,6 +218,12 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
         Fail(SafeFormat("Projektdatei \"%s\" nicht vorhanden", {Options.Design}));
         return ExitDesignMissing;
     }
+    // a design's face files are its own: a reference elsewhere would have markers and caches
+    // written beside somebody else's file
+    struct TTreeRootScope {
+        explicit TTreeRootScope(const std::string& Root) { TFaceDataList::SetTreeRoot(Root); }
+        ~TTreeRootScope() { TFaceDataList::SetTreeRoot(""); }
+    } treeRoot(fs::absolute(Options.Design).parent_path().string());
     bool loaded = false;
     try {
         loaded = FMain.LadenProjektIntern(Options.Design);

@@ -251,11 +251,13 @@ bool TGestalterMF::TryConnectDatabase() {
 }
 
 // The dictionary is checked by the start-up; without one (tests, a broken installation) the
-// program runs untranslated.
+// program runs untranslated. A first start runs in German: the shipped dictionary holds English
+// for a few messages only, so in English the windows stayed German while the bill of materials
+// and the catalogue took their article names from the English column.
 void TGestalterMF::StartLanguageManager() {
     if (!FileExists(DictionaryFileName()))
         return;
-    TLanguageManager::Initialize(Settings().ReadString(SettingsSection, "Language", "lmEnglish"),
+    TLanguageManager::Initialize(Settings().ReadString(SettingsSection, "Language", "lmGerman"),
                                  Settings().ReadBool(SettingsSection, "LanguageMaster", false),
                                  [this](TLanguageManager&) { LanguageChanged(); });
 }

@@ -2,6 +2,11 @@
 // the size key, the dimension layout, the weight estimate and the special-part rule.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+
+#include "DbUtils.h"
 #include "IAComm.h"
 #include "StepNames.h"
 #include "StklTestSupport.h"
@@ -202,6 +207,53 @@ TEST_F(StklElements, SpecialPartRule) {
     EXPECT_EQ(Form.FSummarySL[0].substr(0, 69),
               "11100000;999R-1;Passstück : Ada-03;25;100x50x30;    405;;Qv=25 M=EN-");
     EXPECT_EQ(Form.FSummarySL[1], "22100000;4712-1;Glocke : Ada-03;25;D40x H60;       ;; ");
+}
+
+// The sample fixture's element list as its batch build writes it, over the shipped catalogue.
+class StklSample : public TStklTest {
+protected:
+    void SetUp() override {
+        TStklTest::SetUp();
+        ASSERT_EQ(ImportArticleList(std::string(std::getenv("QV_SOURCE_DIR")) +
+                                    "/articles/Resources-Intern/ArtTabDE.csv")
+                      .FailedLines,
+                  0);
+        std::filesystem::copy_file(TestDataDir() + "/documents/sample/Qv.txt", QvFile,
+                                   std::filesystem::copy_options::overwrite_existing);
+        for (const auto& row : PlainRows(File, "select EBezeichnung from Artikel "
+                                               "where EBezeichnung <> DBezeichnung")) {
+            English.insert(row[0]);
+        }
+    }
+    // The names of the rows that come from the catalogue's English column.
+    std::vector<std::string> EnglishNames() {
+        Form.StklClear();
+        Form.StklBuild(vbmSchraub, true);
+        std::vector<std::string> found;
+        for (size_t i = 1; i < Form.Rows.size(); ++i) {
+            if (English.count(Form.Rows[i][3]) > 0) {
+                found.push_back(Form.Rows[i][2] + " " + Form.Rows[i][3]);
+            }
+        }
+        return found;
+    }
+    std::set<std::string> English;
+};
+
+// A first start runs in German: the sample's bill of materials names every part in German, the
+// catalogue's articles beside the special parts of the kind table.
+TEST_F(StklSample, NamesEveryPartInGerman) {
+    EXPECT_EQ(EnglishNames(), std::vector<std::string>{});
+    std::set<std::string> names;
+    for (size_t i = 1; i < Form.Rows.size(); ++i) {
+        names.insert(Form.Rows[i][3]);
+    }
+    for (const char* name : {"Quader Light", "WAAGERECHTSPANNER 50930 MITTEL"}) {
+        EXPECT_EQ(names.count(name), 1u) << name;
+    }
+    // in English the catalogue's articles take its English names, as the Parts give them
+    Lang = lmEnglish;
+    EXPECT_NE(EnglishNames(), std::vector<std::string>{});
 }
 
 } // namespace

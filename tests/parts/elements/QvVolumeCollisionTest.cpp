@@ -19,16 +19,6 @@ std::string ResultName(TItem::TCollResult R) {
     return TEnum<TItem::TCollResult>::Name(R);
 }
 
-// Sets EpsOrientation for one scope and restores the previous value.
-class TEpsScope {
-public:
-    explicit TEpsScope(double Eps) : FOld(TQvUtils::SetEpsOrientation(Eps)) {}
-    ~TEpsScope() { TQvUtils::SetEpsOrientation(FOld); }
-
-private:
-    double FOld;
-};
-
 // The deep-check callbacks for one scope, recording what they receive.
 class TDeepScope {
 public:
@@ -90,7 +80,7 @@ TEST(QvVolumeCollision, TriangleOverlapAgainstTheTolerance) {
     const double before = EpsOrientation;
     EXPECT_TRUE(TItem::TTriaMoeller::CheckColl(v0, v1, v2, W0, W1, W2));
     {
-        TEpsScope eps(0.01);
+        TEpsOrientationScope eps(0.01);
         EXPECT_FALSE(TItem::TTriaMoeller::CheckColl(v0, v1, v2, W0, W1, W2));
     }
     EXPECT_EQ(EpsOrientation, before);
@@ -168,7 +158,7 @@ TEST(QvVolumeCollision, StagesBoxesAxisParallelAndTurned) {
     const TItem near = Box({0, 0, 0}, {10, 10, 10}, TCreateMatrix::TX(10 - 2e-6), false);
     EXPECT_EQ(ResultName(TItem::CheckCollision(a, near)), "collOrthoBox");
     {
-        TEpsScope eps(0.01);
+        TEpsOrientationScope eps(0.01);
         EXPECT_EQ(ResultName(TItem::CheckCollision(a, near)), "collNone");
     }
     EXPECT_EQ(ResultName(TItem::CheckCollision(a, near)), "collOrthoBox") << "restored";

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "DbUtils.h"
+#include "FLanguageManager.h"
 #include "GestalterTestRig.h"
 #include "IAComm.h"
+#include "SysWin.Messages.h"
 #include "SysWinDirs.h"
 
 using namespace GestalterTest;
@@ -78,6 +82,28 @@ TEST_F(ShellCommands, FirstStartWithoutSettings) {
                  Rig.View.Visible[miSysRobot]);
     EXPECT_FALSE(Rig.View.Enabled[miParameter]) << "a window not landed: its command is disabled";
     EXPECT_EQ(Rig.View.Rect, (TFormRect{10, 0, 1100, 800})) << "no stored place: top 0";
+}
+
+// With the shipped dictionary a first start runs in German, so the bill of materials takes the
+// catalogue's German article names beside its own German texts.
+TEST_F(ShellCommands, FirstStartWithTheDictionaryRunsInGerman) {
+    // the language manager starts once in a process; the next test finds the module as it was
+    struct TDictionaryScope {
+        TDictionaryScope() {
+            SetDictionaryFileName(std::string(std::getenv("QV_SOURCE_DIR")) +
+                                  "/app/Resources/Qv-Tessaro.csv");
+        }
+        ~TDictionaryScope() {
+            FLanguageManagerFinalize();
+            FLanguageManagerInitialize();
+        }
+    } dictionary;
+    Start();
+    EXPECT_EQ(CurrentLanguage(), lmGerman);
+    std::string bez, dims;
+    ArticleTextFields(lmNative, bez, dims);
+    EXPECT_EQ(bez, "DBezeichnung");
+    EXPECT_EQ(dims, "DDims");
 }
 
 TEST_F(ShellCommands, StoredSettingsComeBack) {
