@@ -156,7 +156,7 @@ std::vector<TEntry> Corpus() {
     // the tallest and the shortest consoles under the same sheet
     c.push_back({"blech-hoch",
                  On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(500, 125), At(300, -125)}),
-                    frO, 50)});
+                    frO, 150)});
     c.push_back({"blech-flach",
                  On("Blech.stp", Rests(anFlach, Face, {At(100, 125), At(500, 125), At(300, -125)}),
                     frO, 375)});

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 #include "OcdShapeKernel.h"
@@ -40,40 +39,6 @@ std::uint32_t RunProgram(const std::vector<std::string>& Params, const fs::path&
     return code;
 }
 
-// A physical part of the part list: a row with dimensions (reference points have none).
-struct TBomPart {
-    std::string Name, Farbe;
-    double Volume = 0;
-};
-
-std::vector<TBomPart> PhysicalParts(const fs::path& PartList) {
-    std::vector<TBomPart> parts;
-    std::map<std::string, std::string> row;
-    const auto close = [&] {
-        const auto lbh = row.find("LBH");
-        if (lbh != row.end()) {
-            TBomPart p{row["Name"], row["Farbe"], 1};
-            std::stringstream dims(lbh->second);
-            for (std::string d; std::getline(dims, d, '-');) {
-                p.Volume *= std::stod(d);
-            }
-            parts.push_back(p);
-        }
-        row.clear();
-    };
-    std::stringstream in(LoadFileBytes(PartList));
-    for (std::string line; std::getline(in, line);) {
-        if (line.starts_with("[Qv-")) {
-            close();
-        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
-            const size_t start = line.find_first_not_of(" \t");
-            row[line.substr(start, eq - start)] = line.substr(eq + 1);
-        }
-    }
-    close();
-    return parts;
-}
-
 class BatchExport : public TOcdDocumentsTest {
 protected:
     TTempFolder Tmp;
@@ -88,7 +53,7 @@ protected:
     // part list's volume; parts of one colour in the list share theirs in the file. What is
     // left over is the workpiece.
     void CheckAgainstPartList(const TStepRead& Step, bool Colours = true) {
-        const std::vector<TBomPart> bom = PhysicalParts(Out / "Qv.txt");
+        const std::vector<TBomPart> bom = PhysicalParts((Out / "Qv.txt").string());
         ASSERT_FALSE(bom.empty());
         std::vector<const TStepPart*> left;
         for (const TStepPart& p : Step.Parts) {

@@ -2,9 +2,12 @@
 #include "StepReadBack.h"
 
 #include <cmath>
+#include <map>
+#include <sstream>
 
 #include "GeoBridge5.h"
 #include "OcdShapeKernel.h"
+#include "RtlClasses.h"
 #include "ocd.Quantity.h"
 #include "ocd.StepCAFControl.h"
 #include "ocd.TCollection.h"
@@ -88,4 +91,32 @@ TStepRead ReadStepParts(const std::string& FileName) {
     }
     app->Application().Close(doc);
     return res;
+}
+
+std::vector<TBomPart> PhysicalParts(const std::string& PartList) {
+    std::vector<TBomPart> parts;
+    std::map<std::string, std::string> row;
+    const auto close = [&] {
+        const auto lbh = row.find("LBH");
+        if (lbh != row.end()) {
+            TBomPart p{row["Name"], row["Farbe"], 1};
+            std::stringstream dims(lbh->second);
+            for (std::string d; std::getline(dims, d, '-');) {
+                p.Volume *= std::stod(d);
+            }
+            parts.push_back(p);
+        }
+        row.clear();
+    };
+    std::stringstream in(LoadFileBytes(PartList));
+    for (std::string line; std::getline(in, line);) {
+        if (line.starts_with("[Qv-")) {
+            close();
+        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+            const size_t start = line.find_first_not_of(" \t");
+            row[line.substr(start, eq - start)] = line.substr(eq + 1);
+        }
+    }
+    close();
+    return parts;
 }

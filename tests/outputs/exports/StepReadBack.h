@@ -41,3 +41,11 @@ struct TStepRead {
 };
 
 TStepRead ReadStepParts(const std::string& FileName);
+
+// A physical part of the part list "Qv.txt": a row with dimensions (reference points have
+// none), its volume the product of the dimensions.
+struct TBomPart {
+    std::string Name, Farbe;
+    double Volume = 0;
+};
+std::vector<TBomPart> PhysicalParts(const std::string& PartList);
