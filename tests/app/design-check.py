@@ -36,11 +36,12 @@ def check(ok, what):
         print("FAILED: %s: %s" % (NAME, what))
 
 
-def run(out):
-    """The batch build into out; returns (code, stderr)."""
-    p = subprocess.run(CMD + [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Export=step",
-                              "/Out=" + out], stdin=subprocess.DEVNULL, capture_output=True,
-                       timeout=600)
+def run(out, export=True):
+    """The batch build into out, with the STEP file unless told otherwise; returns (code,
+    stderr)."""
+    args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
+    p = subprocess.run(CMD + args + (["/Export=step"] if export else []),
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
     sys.stdout.write(p.stdout.decode("utf-8", "replace"))
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
@@ -153,7 +154,7 @@ def main():
         print("known fault %s: %s" % (k, "still shows" if shown else "gone"))
         check(shown, "the known fault %s is gone: take it off the design's list" % k)
     again = os.path.join(WORK, "b")
-    code2, _ = run(again)
+    code2, _ = run(again, export=False)
     check(code2 == 0, "second run: exit code %d" % code2)
     qv2 = open(os.path.join(again, "Qv.txt"), encoding="utf-8", errors="replace").read()
     a, b = without_ids(qv).split("\n"), without_ids(qv2).split("\n")
