@@ -160,6 +160,15 @@ std::vector<TEntry> Corpus() {
     c.push_back({"blech-flach",
                  On("Blech.stp", Rests(anFlach, Face, {At(100, 125), At(500, 125), At(300, -125)}),
                     frO, 375)});
+    // points half a raster step off the frame's raster, each over a cross slide
+    {
+        std::vector<TDesignAda> adas =
+            Rests(anPkt, Point, {At(112.5, 87.5), At(487.5, 137.5), At(312.5, -62.5)});
+        for (TDesignAda& a : adas) {
+            a.VerstellXY = vxyFSXY;
+        }
+        c.push_back({"blech-ausser-raster", On("Blech.stp", adas)});
+    }
     c.push_back({"blech-anschlag",
                  On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(300, -125)}) +
                                      std::vector<TDesignAda>{{"Anschlag Flansch", anStop, Stop,

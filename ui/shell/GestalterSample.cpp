@@ -117,7 +117,7 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.Dir = S.Dir;
     A.Pass = psNone;
     A.Abst = abstNone;
-    A.VerstellXY = vxyNone;
+    A.VerstellXY = S.VerstellXY;
     A.VerstellZ = vzNone;
     A.DrehSchwenk = vrNone;
     A.CP = cplNone;

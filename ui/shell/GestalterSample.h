@@ -37,6 +37,8 @@ struct TDesignAda {
     TSpConn SpConn;
     // A contact normal of its own (an oblique face); the direction's axis when unset.
     std::optional<TVector3D> Normal;
+    // The adjusting element between console and contact, none unless set.
+    TVerstellXY VerstellXY = vxyNone;
 };
 
 // A design as the generator writes it: the base system with its frame, the workpiece's STEP
