@@ -2,9 +2,11 @@
 // its part lists from the standard generator, each workpiece made by the kernel's makers and
 // written as STEP beside the designs. Run with the build's resources (XDG_DATA_DIRS) and a
 // private home; the target folder is the only argument.
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "SysModules.h"
 #include "SysProject.h"
 #include "SysRegistry.h"
+#include "SysWin.h"
 #include "SysWinDirs.h"
 #include "occ.classes.h"
 #include "occ.utils.maker.h"
@@ -75,6 +78,18 @@ bool MakeBox(std::unique_ptr<TOccObject>& Res) {
            Drill(Res, {{100, 0, Bottom + 75}}, {{1, 0, 0}}, 20, 400);
 }
 
+// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 on z 450:
+// along its underside every 50 mm in x rise 25 mm in z, so points there lie on the raster.
+const double Slope = std::atan(0.5);
+bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
+    if (!TOccMaker::MakeBox({{0, -150, 0}}, {{500, 300, 10}}, Res)) {
+        return false;
+    }
+    Res->Move("RY-" + FloatToStrDec3(Slope * 180 / std::numbers::pi));
+    Res->Move("Z" + FloatToStrDec3(Bottom));
+    return true;
+}
+
 struct TWorkpiece {
     const char* File;
     bool (*Make)(std::unique_ptr<TOccObject>&);
@@ -83,6 +98,7 @@ const TWorkpiece Workpieces[] = {
     {"Blech.stp", MakeSampleSheet},
     {"Platte.stp", MakePlate},
     {"Kasten.stp", MakeBox},
+    {"Schraeg.stp", MakeInclined},
 };
 
 // ---- the designs -----------------------------------------------------------------------------
@@ -205,6 +221,14 @@ std::vector<TEntry> Corpus() {
                                       std::vector<TDesignAda>{
                                           {"Bolzen Bohrung", anBmB, Pin, dirZP, BoxHole},
                                           {"Bolzen Bohrung 2", anBmB, Pin, dirZP, BoxHole2}})});
+    {
+        // rests across the inclined plate's underside
+        std::vector<TDesignAda> adas;
+        for (const auto& [x, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
+            adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, Bottom + x / 2)});
+        }
+        c.push_back({"schraeg", On("Schraeg.stp", adas)});
+    }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back({"fehler-unerreichbar",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
