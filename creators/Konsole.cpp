@@ -8,6 +8,7 @@
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Plates.h"
 #include "QvProperties.h"
+#include "SysDatabase.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 #include "SysTicket.h"
@@ -55,6 +56,14 @@ double Round4(double V) {
 
 std::string Dec3(double V) {
     return FloatToStrDec3(V);
+}
+
+// Whether the catalogue has no cuboid as long as L: with the article database connected, a
+// cuboid of the line gets the article of the shortest stock length that covers it, cut down to
+// a special length where needed, and none only beyond the longest.
+bool LongerThanCatalogue(const TQvQuader& Q, double L) {
+    return L > 0 && dynamic_cast<const TQvQuaderQv*>(&Q) && Q.BaseArtNr().empty() &&
+           GetSysDatabase().Connected();
 }
 } // namespace
 
@@ -620,6 +629,11 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
         }
         std::unique_ptr<TQvQuader> q =
             TQvQuader::CreateQuaderFromProfile(name, FIstProfil, l, g, qcmVarLength);
+        if (LongerThanCatalogue(*q, l)) {
+            SetError(SafeFormat("{L=%s} > Katalog", {Dec3(l)}));
+            ++FLenStufe;
+            return;
+        }
         if (l == 0) {
             q->SetTag(tgFreigeben);
         }

@@ -89,6 +89,12 @@ private:
     }
 
     void CheckAdaptation(TQvAdaptation& A) {
+        // The console creator left it short and said so; the build's status follows it.
+        if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
+            FFaults.push_back(
+                {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
+            return;
+        }
         const std::vector<TQvElement*> groups = ConsoleGroups(A);
         TSolids own;
         for (TQvElement* g : groups) {

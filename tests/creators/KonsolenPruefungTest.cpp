@@ -160,3 +160,13 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
     }
 }
 } // namespace
+
+// A console the creator could not connect stands there with its parts; the creator has named it,
+// the check passes it on for the build's status without saying it twice.
+TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
+    TQvAdaptation& a = Ada("Ada-01");
+    Console(a, 100, 150);
+    a.AdaObj()->SetStatus(astErrorExternal);
+    EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
+    EXPECT_TRUE(ErrorLines().empty());
+}

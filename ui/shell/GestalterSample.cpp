@@ -2,7 +2,6 @@
 // design-file code.
 #include "GestalterSample.h"
 
-#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +11,7 @@
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
+#include "SysWin.h"
 #include "SysWinDirs.h"
 #include "RerovazoStandardGenerieren.h"
 #include "occ.utils.boolops.h"
@@ -21,6 +21,28 @@
 namespace fs = std::filesystem;
 
 namespace GestalterSample {
+
+bool Combine(bool Fuse, std::unique_ptr<TOccObject>& Res, const TOccObject& Other) {
+    std::unique_ptr<TOccObject> r;
+    if (!(Fuse ? TOccBoolOps::Fuse(*Res, Other, r) : TOccBoolOps::Cut(*Res, Other, r)) || !r) {
+        return false;
+    }
+    Res = std::move(r);
+    return true;
+}
+
+bool WriteWorkpiece(const std::string& FileName, const TOccObject* Shape, std::string& Error) {
+    if (!Shape || !Shape->Shape()) {
+        Error = "Werkstück nicht erzeugt";
+        return false;
+    }
+    if (TStepWriter::Execute(FileName, *Shape->Shape()) != IFSelect_RetDone ||
+        !FileExists(FileName)) {
+        Error = "Werkstück \"" + FileName + "\" nicht geschrieben";
+        return false;
+    }
+    return true;
+}
 
 namespace {
 // The workpiece: a bent sheet, a plate whose bottom face most adaptations touch and a flange
@@ -34,46 +56,30 @@ const TVector3D SlotAt{{500, -125, SheetBottom}};
 // A name of its own: a system folder holding the earlier sample gets this one.
 const char* const WorkpieceFile = "Blech.stp";
 
-struct TSampleAda {
-    const char* Bez;
-    TAnlage Anlage;
-    const char* DimAn;
-    TDir Dir;
-    TVector3D At;
-    // A clamp pressing the sheet onto the rest, or none.
-    AdaptationObjects::TSpann Spanner = AdaptationObjects::clNone;
-    const char* DimSp = "";
-};
 // The clamp of the clamped rests: a horizontal toggle clamp of the catalogue.
 constexpr AdaptationObjects::TSpann Clamp = AdaptationObjects::clKnieh;
 const char* const ClampArt = "50930";
 constexpr double Z = SheetBottom;
 // Positions and rest heights keep every frame connector on the frame's 25 mm raster, where the
 // consoles' legs end; off it a console stands beside its connector, not under it.
-const TSampleAda Adaptations[] = {
-    {"Bolzen Bohrung", anBmB, "DA20 DB10 L20 H25", dirZP, HoleAt},
-    {"Bolzen Langloch", anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", dirZP, SlotAt},
-    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, 125, Z}}, Clamp, ClampArt},
-    {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, 125, Z}}, Clamp, ClampArt},
-    {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, 125, Z}}, Clamp, ClampArt},
-    {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{300, -125, Z}}},
-    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{200, 0, Z}}},
-    {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{400, 0, Z}}},
-    // on the flange's outer face, from beyond its end
-    {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 0, Z - 25}}},
-};
-
-// The kernel's makers: Res becomes Res with Other fused or cut out.
-bool Combine(bool Fuse, std::unique_ptr<TOccObject>& Res, const TOccObject& Other) {
-    std::unique_ptr<TOccObject> r;
-    if (!(Fuse ? TOccBoolOps::Fuse(*Res, Other, r) : TOccBoolOps::Cut(*Res, Other, r)) || !r) {
-        return false;
-    }
-    Res = std::move(r);
-    return true;
+std::vector<TDesignAda> SampleAdaptations() {
+    return {
+        {"Bolzen Bohrung", anBmB, "DA20 DB10 L20 H25", dirZP, HoleAt},
+        {"Bolzen Langloch", anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", dirZP, SlotAt},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, 125, Z}}, Clamp, ClampArt},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, 125, Z}}, Clamp, ClampArt},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, 125, Z}}, Clamp, ClampArt},
+        {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{300, -125, Z}}},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{200, 0, Z}}},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{400, 0, Z}}},
+        // on the flange's outer face, from beyond its end
+        {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 0, Z - 25}}},
+    };
 }
 
-bool MakeSheet(std::unique_ptr<TOccObject>& Res) {
+} // namespace
+
+bool MakeSampleSheet(std::unique_ptr<TOccObject>& Res) {
     std::unique_ptr<TOccObject> flange, hole, slot1, slot2, slotMid;
     const TVector3D up{{0, 0, 1}};
     const double r = HoleD / 2;
@@ -92,50 +98,41 @@ bool MakeSheet(std::unique_ptr<TOccObject>& Res) {
            Combine(false, Res, *slotMid);
 }
 
-bool WriteWorkpiece(const std::string& FileName, std::string& Error) {
+namespace {
+bool WriteSheet(const std::string& FileName, std::string& Error) {
     std::unique_ptr<TOccObject> sheet;
-    if (!MakeSheet(sheet) || !sheet || !sheet->Shape()) {
-        Error = "Werkstück nicht erzeugt";
-        return false;
+    if (!MakeSampleSheet(sheet)) {
+        sheet.reset();
     }
-    if (TStepWriter::Execute(FileName, *sheet->Shape()) != IFSelect_RetDone ||
-        !FileExists(FileName)) {
-        Error = "Werkstück \"" + FileName + "\" nicht geschrieben";
-        return false;
-    }
-    return true;
+    return WriteWorkpiece(FileName, sheet.get(), Error);
 }
 
-std::string Number(double V) {
-    return std::to_string(static_cast<int>(std::lround(V)));
-}
-
-void FillAdaptation(TBaseModel::TAdaptation& A, const TSampleAda& S) {
+void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.Bez = S.Bez;
     A.Anlage = S.Anlage;
     A.DimAn = S.DimAn;
     A.Spanner = S.Spanner;
     A.DimSp = S.DimSp;
-    A.SpConn = S.Spanner == AdaptationObjects::clNone ? cnNone : cnStnd;
+    A.SpConn = S.Spanner == AdaptationObjects::clNone ? cnNone : S.SpConn;
     A.Dir = S.Dir;
     A.Pass = psNone;
     A.Abst = abstNone;
-    A.VerstellXY = vxyNone;
+    A.VerstellXY = S.VerstellXY;
     A.VerstellZ = vzNone;
     A.DrehSchwenk = vrNone;
     A.CP = cplNone;
     A.SetAktiv(true);
     A.SetVisible(true);
-    A.X = Number(S.At[0]);
-    A.Y = Number(S.At[1]);
-    A.Z = Number(S.At[2]);
+    A.X = FloatToStrDec3(S.At[0]);
+    A.Y = FloatToStrDec3(S.At[1]);
+    A.Z = FloatToStrDec3(S.At[2]);
     // The direction the contact faces, as the adaptation table writes it.
     static const TVector3D ByDir[] = {{{0, 0, 0}},  {{1, 0, 0}},  {{0, 1, 0}}, {{0, 0, 1}},
                                       {{-1, 0, 0}}, {{0, -1, 0}}, {{0, 0, -1}}};
-    const TVector3D& d = ByDir[S.Dir];
-    A.U = Number(d[0]);
-    A.V = Number(d[1]);
-    A.W = Number(d[2]);
+    const TVector3D d = S.Normal.value_or(ByDir[S.Dir]);
+    A.U = FloatToStrDec3(d[0]);
+    A.V = FloatToStrDec3(d[1]);
+    A.W = FloatToStrDec3(d[2]);
     // The standard part list as the adaptation table makes it, whose box "Spanner aktiv" is
     // ticked from the start.
     const bool clamps = SpannerAktiv;
@@ -150,29 +147,40 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TSampleAda& S) {
     A.SetStatus(astOk);
 }
 
-void FillDesign(TBaseModel& B, const std::string& FaceDir) {
-    B.System = sysStdBase;
-    B.SetFrame(frO);
-    B.Profile = pfQv25D;
-    B.SideMode = sm_LeftPlus;
-    B.Len = static_cast<int>(SheetX + 200);
-    B.Wid = static_cast<int>(SheetY + 100);
-    B.Hei = 300;
+void FillDesign(TBaseModel& B, const TDesign& D, const std::string& FaceDir) {
+    B.System = D.System;
+    B.SetFrame(D.Frame);
+    B.Profile = D.Profile;
+    B.SideMode = D.SideMode;
+    B.Len = D.Len;
+    B.Wid = D.Wid;
+    B.Hei = D.Hei;
     auto face = std::make_unique<TFaceProp>();
-    face->Init(JoinPath(FaceDir, WorkpieceFile), FaceDir);
+    face->Init(JoinPath(FaceDir, D.Workpiece), FaceDir);
     B.FacePropList.Add(std::move(face));
-    for (const TSampleAda& s : Adaptations) {
-        FillAdaptation(B.Adaptations().CreateNew(), s);
+    for (const TDesignAda& a : D.Adaptations) {
+        FillAdaptation(B.Adaptations().CreateNew(), a);
     }
 }
+
 } // namespace
+
+TDesign SampleDesign() {
+    TDesign d;
+    d.Len = static_cast<int>(SheetX + 200);
+    d.Wid = static_cast<int>(SheetY + 100);
+    d.Hei = 300;
+    d.Workpiece = WorkpieceFile;
+    d.Adaptations = SampleAdaptations();
+    return d;
+}
 
 std::string FileName() {
     const std::string folder = PathSettings().SystemPath;
     return folder.empty() ? std::string() : JoinPath(folder, "Beispiel.qvx");
 }
 
-bool Write(const std::string& Qvx, std::string& Error) {
+bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Error) {
     try {
         const std::string root = JoinPath(AppTempDir(), "Sample");
         TSysProjectManager manager(root, "qvx-main.ini");
@@ -186,13 +194,10 @@ bool Write(const std::string& Qvx, std::string& Error) {
         // Face files are found beside the design file, not inside it.
         const std::string folder = ExtractFileDir(Qvx);
         ForceFolderPath(folder);
-        if (!WriteWorkpiece(JoinPath(folder, WorkpieceFile), Error)) {
-            return false;
-        }
         {
             TBaseModel design;
             design.Initialize(item);
-            FillDesign(design, folder);
+            FillDesign(design, Design, folder);
             design.WriteAllToFile(item->WorkName());
         }
         item->Save();
@@ -203,6 +208,13 @@ bool Write(const std::string& Qvx, std::string& Error) {
         Error = e.what();
         return false;
     }
+}
+
+bool Write(const std::string& Qvx, std::string& Error) {
+    const std::string folder = ExtractFileDir(Qvx);
+    ForceFolderPath(folder);
+    return WriteSheet(JoinPath(folder, WorkpieceFile), Error) &&
+           WriteDesign(Qvx, SampleDesign(), Error);
 }
 
 bool Install() {

@@ -6,9 +6,64 @@
 // database.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "BaseModelObjects.h"
+
+class TOccObject;
 
 namespace GestalterSample {
+
+// One adaptation of a written design: its contact, the direction it faces, its point and a
+// clamp with its connection, or none.
+struct TDesignAda {
+    TDesignAda(std::string ABez, TAnlage AAnlage, std::string ADimAn, TDir ADir, TVector3D AAt,
+               AdaptationObjects::TSpann ASpanner = AdaptationObjects::clNone,
+               std::string ADimSp = "", TSpConn ASpConn = cnStnd,
+               std::optional<TVector3D> ANormal = std::nullopt)
+        : Bez(std::move(ABez)), Anlage(AAnlage), DimAn(std::move(ADimAn)), Dir(ADir), At(AAt),
+          Spanner(ASpanner), DimSp(std::move(ADimSp)), SpConn(ASpConn), Normal(ANormal) {}
+    std::string Bez;
+    TAnlage Anlage;
+    std::string DimAn;
+    TDir Dir;
+    TVector3D At;
+    AdaptationObjects::TSpann Spanner;
+    std::string DimSp;
+    TSpConn SpConn;
+    // A contact normal of its own (an oblique face); the direction's axis when unset.
+    std::optional<TVector3D> Normal;
+    // The adjusting element between console and contact, none unless set.
+    TVerstellXY VerstellXY = vxyNone;
+};
+
+// A design as the generator writes it: the base system with its frame, the workpiece's STEP
+// file beside the design and the adaptations, whose part lists the standard generator makes.
+struct TDesign {
+    TSystem System = sysStdBase;
+    TBauart Frame = frO;
+    TProfil Profile = pfQv25D;
+    TFrameSideMode SideMode = sm_LeftPlus;
+    int Len = 400, Wid = 400, Hei = 300;
+    std::string Workpiece;
+    std::vector<TDesignAda> Adaptations;
+};
+
+// Writes Design into Qvx (its workpiece file is the caller's) through a project manager item
+// of its own, which is dropped again. False, with Error set, when it could not be written.
+bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Error);
+// The sample: the bent sheet "Blech.stp" on an O-frame of the 25 mm double profile.
+TDesign SampleDesign();
+// The sample's bent sheet, 600 x 400 x 3 at z 450 with a 60 mm flange, a hole and a slot.
+bool MakeSampleSheet(std::unique_ptr<TOccObject>& Res);
+// The workpiece makers' step: Res becomes Res with Other fused, or with Other cut out.
+bool Combine(bool Fuse, std::unique_ptr<TOccObject>& Res, const TOccObject& Other);
+// Writes the made workpiece as STEP; false with Error when there is none or it was not written.
+bool WriteWorkpiece(const std::string& FileName, const TOccObject* Shape, std::string& Error);
 
 // "Beispiel.qvx" in the system folder; empty while no system folder is set.
 std::string FileName();

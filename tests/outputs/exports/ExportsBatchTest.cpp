@@ -44,46 +44,6 @@ std::uint32_t RunProgram(const std::vector<std::string>& Params, const fs::path&
     return code;
 }
 
-// A physical part of the part list: a row with dimensions (reference points have none).
-struct TBomPart {
-    std::string Name;
-    int Farbe = 0, Layer = 0;
-    double Volume = 0;
-};
-
-std::vector<TBomPart> PhysicalParts(const fs::path& PartList) {
-    std::vector<TBomPart> parts;
-    std::map<std::string, std::string> row;
-    const auto close = [&] {
-        const auto lbh = row.find("LBH");
-        if (lbh != row.end()) {
-            TBomPart p{row["Name"], std::stoi(row["Farbe"]),
-                       row.contains("LayerIdx") ? std::stoi(row["LayerIdx"]) : 0, 1};
-            std::stringstream dims(lbh->second);
-            for (std::string d; std::getline(dims, d, '-');) {
-                p.Volume *= std::stod(d);
-            }
-            parts.push_back(p);
-        }
-        row.clear();
-    };
-    // an ini file of the program's: Windows-1252, lines ending in CR LF
-    std::stringstream in(DecodeText(LoadFileBytes(PartList)));
-    for (std::string line; std::getline(in, line);) {
-        if (line.ends_with('\r')) {
-            line.pop_back();
-        }
-        if (line.starts_with("[Qv-")) {
-            close();
-        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
-            const size_t start = line.find_first_not_of(" \t");
-            row[line.substr(start, eq - start)] = line.substr(eq + 1);
-        }
-    }
-    close();
-    return parts;
-}
-
 // The colour a part of the kit shows by the exchange index of the part list: the kit's colour
 // of that index, darkened 8 % for each layer. Indices that several colours carry (0 for the
 // default and the free colours, 255 for those without an index) tell none.

@@ -2,9 +2,12 @@
 #include "StepReadBack.h"
 
 #include <cmath>
+#include <map>
+#include <sstream>
 
 #include "GeoBridge5.h"
 #include "OcdShapeKernel.h"
+#include "RtlClasses.h"
 #include "ocd.Quantity.h"
 #include "ocd.StepCAFControl.h"
 #include "RtlStrings.h"
@@ -113,4 +116,37 @@ testing::AssertionResult NearColor(TColor Got, TColor Want) {
     }
     return testing::AssertionFailure() << "colour " << r1 << "," << g1 << "," << b1 << ", expected "
                                        << r2 << "," << g2 << "," << b2;
+}
+
+std::vector<TBomPart> PhysicalParts(const std::filesystem::path& PartList) {
+    std::vector<TBomPart> parts;
+    std::map<std::string, std::string> row;
+    const auto close = [&] {
+        const auto lbh = row.find("LBH");
+        if (lbh != row.end()) {
+            TBomPart p{row["Name"], std::stoi(row["Farbe"]),
+                       row.contains("LayerIdx") ? std::stoi(row["LayerIdx"]) : 0, 1};
+            std::stringstream dims(lbh->second);
+            for (std::string d; std::getline(dims, d, '-');) {
+                p.Volume *= std::stod(d);
+            }
+            parts.push_back(p);
+        }
+        row.clear();
+    };
+    // an ini file of the program's: Windows-1252, lines ending in CR LF
+    std::stringstream in(DecodeText(LoadFileBytes(PartList)));
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with('\r')) {
+            line.pop_back();
+        }
+        if (line.starts_with("[Qv-")) {
+            close();
+        } else if (const size_t eq = line.find('='); eq != std::string::npos) {
+            const size_t start = line.find_first_not_of(" \t");
+            row[line.substr(start, eq - start)] = line.substr(eq + 1);
+        }
+    }
+    close();
+    return parts;
 }

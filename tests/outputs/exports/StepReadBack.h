@@ -3,6 +3,7 @@
 // test base that starts the kernel's wrappers for it.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -48,3 +49,12 @@ TStepRead ReadStepParts(const std::string& FileName);
 // A colour read back against the one written: channels pass through the kernel's
 // floating-point colours, one step either way.
 testing::AssertionResult NearColor(TColor Got, TColor Want);
+
+// A physical part of the part list "Qv.txt": a row with dimensions (reference points have
+// none), its volume the product of the dimensions.
+struct TBomPart {
+    std::string Name;
+    int Farbe = 0, Layer = 0;
+    double Volume = 0;
+};
+std::vector<TBomPart> PhysicalParts(const std::filesystem::path& PartList);

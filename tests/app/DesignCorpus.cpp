@@ -1,0 +1,295 @@
+// The corpus of designs the batch tests build: each design written by the design-file code with
+// its part lists from the standard generator, each workpiece made by the kernel's makers and
+// written as STEP beside the designs. Run with the build's resources (XDG_DATA_DIRS) and a
+// private home; the target folder is the only argument.
+#include <cmath>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "ArticleModules.h"
+#include "CatalogueModules.h"
+#include "DbConnect.h"
+#include "DisplayModules.h"
+#include "ElementModules.h"
+#include "GestalterSample.h"
+#include "KitModules.h"
+#include "ModelModules.h"
+#include "ModelTypesModules.h"
+#include "OcdGeomModules.h"
+#include "OcdModules.h"
+#include "OcdTopoModules.h"
+#include "OpenGLModules.h"
+#include "SolidModules.h"
+#include "StdGenModules.h"
+#include "SysModules.h"
+#include "SysProject.h"
+#include "SysRegistry.h"
+#include "SysWin.h"
+#include "SysWinDirs.h"
+#include "occ.classes.h"
+#include "occ.utils.maker.h"
+
+namespace fs = std::filesystem;
+using namespace GestalterSample;
+
+namespace {
+
+// ---- the workpieces --------------------------------------------------------------------------
+
+// Every workpiece lies in x 0..600, y -200..200 with its lowest face at z 450, over the frame
+// the designs share unless they say otherwise.
+constexpr double Bottom = 450;
+
+bool Drill(std::unique_ptr<TOccObject>& Res, const TVector3D& At, const TVector3D& Dir, double D,
+           double Depth) {
+    std::unique_ptr<TOccObject> hole;
+    return TOccMaker::MakeCylinder(At, Dir, D / 2, Depth, hole) && Combine(false, Res, *hole);
+}
+
+// A slot of width D and length L along x, centred on At, through a plate of thickness T.
+bool Slot(std::unique_ptr<TOccObject>& Res, const TVector3D& At, double D, double L, double T) {
+    const double r = D / 2;
+    std::unique_ptr<TOccObject> mid;
+    return Drill(Res, {{At[0] - L / 2 + r, At[1], At[2]}}, {{0, 0, 1}}, D, T) &&
+           Drill(Res, {{At[0] + L / 2 - r, At[1], At[2]}}, {{0, 0, 1}}, D, T) &&
+           TOccMaker::MakeBox({{At[0] - L / 2 + r, At[1] - r, At[2]}}, {{L - D, D, T}}, mid) &&
+           Combine(false, Res, *mid);
+}
+
+// A flat plate 500 x 300 x 10 with a hole and a slot for fitting pins.
+const TVector3D PlateHole{{100, -100, Bottom}};
+const TVector3D PlateSlot{{400, -100, Bottom}};
+bool MakePlate(std::unique_ptr<TOccObject>& Res) {
+    return TOccMaker::MakeBox({{0, -150, Bottom}}, {{500, 300, 10}}, Res) &&
+           Drill(Res, PlateHole, {{0, 0, 1}}, 10, 10) && Slot(Res, PlateSlot, 10, 20, 10);
+}
+
+// A block 400 x 300 x 150 at x 100..500 with two vertical holes and one across.
+const TVector3D BoxHole{{150, -100, Bottom}};
+const TVector3D BoxHole2{{450, 100, Bottom}};
+bool MakeBox(std::unique_ptr<TOccObject>& Res) {
+    return TOccMaker::MakeBox({{100, -150, Bottom}}, {{400, 300, 150}}, Res) &&
+           Drill(Res, BoxHole, {{0, 0, 1}}, 10, 150) &&
+           Drill(Res, BoxHole2, {{0, 0, 1}}, 10, 150) &&
+           Drill(Res, {{100, 0, Bottom + 75}}, {{1, 0, 0}}, 20, 400);
+}
+
+// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 on z 450:
+// along its underside every 50 mm in x rise 25 mm in z, so points there lie on the raster.
+const double Slope = std::atan(0.5);
+bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
+    if (!TOccMaker::MakeBox({{0, -150, 0}}, {{500, 300, 10}}, Res)) {
+        return false;
+    }
+    Res->Move("RY-" + FloatToStrDec3(Slope * 180 / std::numbers::pi));
+    Res->Move("Z" + FloatToStrDec3(Bottom));
+    return true;
+}
+
+struct TWorkpiece {
+    const char* File;
+    bool (*Make)(std::unique_ptr<TOccObject>&);
+};
+const TWorkpiece Workpieces[] = {
+    {"Blech.stp", MakeSampleSheet},
+    {"Platte.stp", MakePlate},
+    {"Kasten.stp", MakeBox},
+    {"Schraeg.stp", MakeInclined},
+};
+
+// ---- the designs -----------------------------------------------------------------------------
+
+const char* const Toggle = "50930";
+const char* const ToggleBig = "51623";
+const char* const ToggleSmall = "88188";
+const char* const Point = "K12 DA10 DB24 L50";
+const char* const Face = "L40 B40 H50 D0";
+const char* const Line = "L50 B30 H50 D5";
+const char* const Pin = "DA20 DB10 L20 H25";
+const char* const Diamond = "DA12 DB10 L20 H25 C8 E2 G4 F2 W45";
+const char* const Stop = "DA20 L50";
+
+TVector3D At(double X, double Y, double Z = Bottom) {
+    return {{X, Y, Z}};
+}
+
+// Rests under a flat bottom at z 450, on the 25 mm raster unless the caller moves them.
+std::vector<TDesignAda> Rests(TAnlage Kind, const char* Dim, const std::vector<TVector3D>& Points,
+                              AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
+                              const char* Art = "") {
+    std::vector<TDesignAda> res;
+    for (const TVector3D& p : Points) {
+        res.push_back({"Auflage", Kind, Dim, dirZP, p, Clamp, Art});
+    }
+    return res;
+}
+
+std::vector<TDesignAda> operator+(std::vector<TDesignAda> A, const std::vector<TDesignAda>& B) {
+    A.insert(A.end(), B.begin(), B.end());
+    return A;
+}
+
+TDesign On(const char* Workpiece, std::vector<TDesignAda> Adas, TBauart Frame = frO,
+           int Hei = 300) {
+    TDesign d;
+    d.Frame = Frame;
+    d.Len = 800;
+    d.Wid = 500;
+    d.Hei = Hei;
+    d.Workpiece = Workpiece;
+    d.Adaptations = std::move(Adas);
+    return d;
+}
+
+// The plate's four corners' rests, which most designs of the plate stand on.
+std::vector<TDesignAda> PlateRests(AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
+                                   const char* Art = "") {
+    return Rests(anPkt, Point, {At(50, 100), At(450, 100), At(250, 0)}, Clamp, Art);
+}
+std::vector<TDesignAda> PlatePins() {
+    return {{"Bolzen Bohrung", anBmB, Pin, dirZP, PlateHole},
+            {"Bolzen Langloch", anRhomb, Diamond, dirZP, PlateSlot}};
+}
+
+struct TEntry {
+    const char* Name;
+    TDesign Design;
+};
+
+std::vector<TEntry> Corpus() {
+    std::vector<TEntry> c;
+    c.push_back({"blech-beispiel", SampleDesign()});
+    // every clamp size of the toggle clamps on the three contact kinds that take one
+    c.push_back({"blech-spanner",
+                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125)}, clKnieh, ToggleSmall) +
+                                     Rests(anFlach, Face, {At(300, 125)}, clKnieh, Toggle) +
+                                     Rests(anLin, Line, {At(500, 125)}, clKnieh, ToggleBig) +
+                                     Rests(anPkt, Point, {At(300, -125)}))});
+    // the tallest and the shortest consoles under the same sheet
+    c.push_back({"blech-hoch",
+                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(500, 125), At(300, -125)}),
+                    frO, 150)});
+    c.push_back({"blech-flach",
+                 On("Blech.stp", Rests(anFlach, Face, {At(100, 125), At(500, 125), At(300, -125)}),
+                    frO, 375)});
+    // points half a raster step off the frame's raster, each over a cross slide
+    {
+        std::vector<TDesignAda> adas =
+            Rests(anPkt, Point, {At(112.5, 87.5), At(487.5, 137.5), At(312.5, -62.5)});
+        for (TDesignAda& a : adas) {
+            a.VerstellXY = vxyFSXY;
+        }
+        c.push_back({"blech-ausser-raster", On("Blech.stp", adas)});
+    }
+    c.push_back({"blech-anschlag",
+                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(300, -125)}) +
+                                     std::vector<TDesignAda>{{"Anschlag Flansch", anStop, Stop,
+                                                              dirXM, At(600, 0, Bottom - 25)}})});
+    c.push_back({"platte-punkt", On("Platte.stp", PlateRests())});
+    c.push_back(
+        {"platte-flaeche",
+         On("Platte.stp", Rests(anFlach, Face, {At(50, 100), At(450, 100), At(250, -50)}))});
+    c.push_back({"platte-linie",
+                 On("Platte.stp", Rests(anLin, Line, {At(50, 100), At(450, 100), At(250, -50)}))});
+    c.push_back({"platte-bolzen", On("Platte.stp", PlateRests() + PlatePins())});
+    c.push_back({"platte-spanner", On("Platte.stp", PlateRests(clKnieh, Toggle) + PlatePins())});
+    for (const auto& [name, frame] :
+         std::vector<std::pair<const char*, TBauart>>{{"platte-rahmen-i", frI},
+                                                      {"platte-rahmen-l", frL},
+                                                      {"platte-rahmen-ll", frLL},
+                                                      {"platte-rahmen-u", frU},
+                                                      {"platte-rahmen-c", frC},
+                                                      {"platte-rahmen-f", frF},
+                                                      {"platte-rahmen-t", frT}}) {
+        c.push_back({name, On("Platte.stp", PlateRests(), frame)});
+    }
+    // stops at the block's four sides, each from outside
+    c.push_back({"kasten-seiten",
+                 On("Kasten.stp",
+                    Rests(anPkt, Point, {At(150, 100), At(450, -100), At(300, 0)}) +
+                        std::vector<TDesignAda>{
+                            {"Anschlag X+", anStop, Stop, dirXP, At(100, 100, Bottom + 50)},
+                            {"Anschlag X-", anStop, Stop, dirXM, At(500, -100, Bottom + 50)},
+                            {"Anschlag Y+", anStop, Stop, dirYP, At(300, -150, Bottom + 50)},
+                            {"Anschlag Y-", anStop, Stop, dirYM, At(300, 150, Bottom + 50)}})});
+    c.push_back({"kasten-bolzen",
+                 On("Kasten.stp", Rests(anPkt, Point, {At(150, 100), At(450, -100)}) +
+                                      std::vector<TDesignAda>{
+                                          {"Bolzen Bohrung", anBmB, Pin, dirZP, BoxHole},
+                                          {"Bolzen Bohrung 2", anBmB, Pin, dirZP, BoxHole2}})});
+    {
+        // rests across the inclined plate's underside
+        std::vector<TDesignAda> adas;
+        for (const auto& [x, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
+            adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, Bottom + x / 2)});
+        }
+        c.push_back({"schraeg", On("Schraeg.stp", adas)});
+    }
+    // designs that cannot be built: a point out of every console's reach and one in the frame
+    c.push_back({"fehler-unerreichbar",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
+    c.push_back({"fehler-im-rahmen",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
+    return c;
+}
+
+// The libraries up to the standard generator in the program's order, the kernel's first.
+void StartModules() {
+    InitializeSysModules();
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+    ChooseRegistryMode(AppRunMode());
+    for (void (*start)() :
+         {InitializeOpenGLModules, InitializeOcdModules, InitializeOcdWrapperModules,
+          InitializeOcdGeomModules, InitializeOcdTopoModules, InitializeDisplayModules,
+          InitializeArticleModules, InitializeModelTypesModules, InitializeElementModules,
+          InitializeSolidModules, InitializeCatalogueModules, InitializeKitModules,
+          InitializeModelModules, InitializeStdGenModules}) {
+        start();
+    }
+    CreateProjectManager("qvx-main.ini");
+    TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
+}
+
+bool WriteCorpus(const fs::path& Folder) {
+    fs::create_directories(Folder);
+    std::string error;
+    for (const TWorkpiece& w : Workpieces) {
+        std::unique_ptr<TOccObject> shape;
+        if (!w.Make(shape)) {
+            shape.reset();
+        }
+        if (!WriteWorkpiece((Folder / w.File).string(), shape.get(), error)) {
+            std::cerr << w.File << ": " << error << "\n";
+            return false;
+        }
+    }
+    for (const TEntry& e : Corpus()) {
+        const fs::path qvx = Folder / (std::string(e.Name) + ".qvx");
+        if (!WriteDesign(qvx.string(), e.Design, error)) {
+            std::cerr << qvx.string() << ": " << error << "\n";
+            return false;
+        }
+        std::cout << e.Name << "\n";
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: design_corpus <folder>\n";
+        return 2;
+    }
+    try {
+        StartModules();
+        return WriteCorpus(fs::absolute(argv[1])) ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}

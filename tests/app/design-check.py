@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""One design of the corpus built as a user builds it: the batch build with its STEP export in
+a fresh folder, then what the build must give. A design whose name starts with "fehler-" cannot
+be built: it ends with exit 5 naming its last adaptation. Every other one ends with exit 0 and
+status statGo, its report without warnings, its part list with article number, dimensions and
+weight on every part and the same at a second run bar the creation ids; the STEP checks (solids
+against the part list, no solid meeting the workpiece or another group, every adaptation's
+point on the fixture) run in the kernel checker.
+
+A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
+test names or "SecondRun"): each of them must still fail, so that a mend is noticed, and the
+others must pass.
+
+Usage: design-check.py <design.qvx> <step checker> [--known=checks] <command> [args...]
+"""
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+DESIGN, CHECKER, CMD = sys.argv[1], sys.argv[2], sys.argv[3:]
+KNOWN = []
+if CMD and CMD[0].startswith("--known="):
+    KNOWN = CMD.pop(0)[len("--known="):].split(",")
+NAME = os.path.splitext(os.path.basename(DESIGN))[0]
+WORK = tempfile.mkdtemp(prefix="qv-design-")
+FAILED = []
+
+
+def check(ok, what):
+    if not ok:
+        FAILED.append(what)
+        print("FAILED: %s: %s" % (NAME, what))
+
+
+def run(out, export=True):
+    """The batch build into out, with the STEP file unless told otherwise; returns (code,
+    stderr)."""
+    args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
+    p = subprocess.run(CMD + args + (["/Export=step"] if export else []),
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
+    sys.stdout.write(p.stdout.decode("utf-8", "replace"))
+    return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def design_ini():
+    """The design file inside the project as {section: {key: value}}; its keys are indented."""
+    with zipfile.ZipFile(DESIGN) as z:
+        name = next(n for n in z.namelist() if n.lower().endswith("qvx-main.ini"))
+        text = z.read(name).decode("utf-8-sig", "replace")
+    ini, cur = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith("[") and line.endswith("]"):
+            cur = ini.setdefault(line[1:-1], {})
+        elif cur is not None and "=" in line:
+            k, v = line.split("=", 1)
+            cur[k] = v
+    return ini
+
+
+def adaptations(ini):
+    """The active adaptations as (name, point), in the file's order."""
+    res = []
+    for name in ini.get("Ada", {}).get("Sequence", "").split(","):
+        sec = ini.get("Ada-%02d" % int(name), {}) if name.strip().isdigit() else {}
+        if sec.get("Active") == "True" and sec.get("OnlyAda") != "True":
+            res.append(("Ada-%02d" % int(name), tuple(float(sec.get(k, "0")) for k in "XYZ")))
+    return res
+
+
+def workpiece(ini):
+    """The design's first face file."""
+    m = re.search(r'Source="([^"]*)"', ini.get("Faces", {}).get("0", ""))
+    return m.group(1) if m else ""
+
+
+def section(report, title):
+    """The lines of a section of the report, up to the empty line that ends it."""
+    lines = report.split("[" + title + "]\n", 1)[1].split("\n")
+    return lines[:lines.index("")] if "" in lines else lines
+
+
+def parts(text):
+    """The part list's sections as dicts, the creation ids left out."""
+    res, cur = [], None
+    for line in text.split("\n"):
+        if line.startswith("[Qv-"):
+            cur = {}
+            res.append(cur)
+        elif cur is not None and "=" in line:
+            k, v = line.split("=", 1)
+            cur[k.strip()] = v
+    return res
+
+
+def without_ids(text):
+    return re.sub(r"\[Qv-[0-9A-Fa-f-]+\]", "[Qv-]", text)
+
+
+def check_parts(qv):
+    """Every cuboid has its article number, a special length one with its dimensions in it and
+    never a bare "Sonder", and its dimensions."""
+    rows = [p for p in parts(qv) if "LBH" in p]
+    check(rows, "no cuboid in the part list")
+    for p in rows:
+        art = p.get("ArtNr", "").strip()
+        what = "%s (%s)" % (p.get("Name", "?"), p.get("Class", "?"))
+        check(art not in ("", "-1") and art.lower() != "sonder", what + ": article number %r" % art)
+        check(all(float(d) > 0 for d in p["LBH"].split("-")), what + ": dimensions " + p["LBH"])
+
+
+def main():
+    folder = os.path.dirname(os.path.abspath(DESIGN))
+    for f in os.listdir(folder):
+        if f == NAME + ".qvx" or f.lower().endswith(".stp"):
+            shutil.copy(os.path.join(folder, f), WORK)
+    ini = design_ini()
+    adas = adaptations(ini)
+    out = os.path.join(WORK, "a")
+    code, err = run(out)
+    report_file = os.path.join(out, NAME + ".report.txt")
+    report = open(report_file, encoding="utf-8").read() if os.path.exists(report_file) else ""
+    if NAME.startswith("fehler-"):
+        last = adas[-1][0]
+        check(code == 5, "exit code %d, expected 5" % code)
+        check(last in err, "standard error does not name %s:\n%s" % (last, err))
+        check(last in report, "the report does not name " + last)
+        check("Status=statGo" not in report, "status statGo")
+        return
+    sys.stderr.write(err)
+    check(code == 0, "exit code %d, expected 0" % code)
+    if code != 0:
+        return
+    check("Status=statGo" in report, "status is not statGo")
+    for title in ("Builder", "Fehler"):
+        check(not section(report, title), "[%s] %s" % (title, " | ".join(section(report, title))))
+    qv = open(os.path.join(out, "Qv.txt"), encoding="utf-8", errors="replace").read()
+    check_parts(qv)
+    env = dict(os.environ, QV_DESIGN_STEP=os.path.join(out, NAME + ".stp"),
+               QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
+               QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
+               QV_DESIGN_POINTS="\n".join("%g %g %g" % p for _, p in adas))
+    known = [k for k in KNOWN if k != "SecondRun"]
+    flt = "--gtest_filter=DesignStep.*" + ("-" + ":".join("DesignStep." + k for k in known)
+                                           if known else "")
+    check(subprocess.run([CHECKER, flt], env=env).returncode == 0, "the STEP checks failed")
+    for k in known:
+        shown = subprocess.run([CHECKER, "--gtest_filter=DesignStep." + k], env=env,
+                               capture_output=True).returncode != 0
+        print("known fault %s: %s" % (k, "still shows" if shown else "gone"))
+        check(shown, "the known fault %s is gone: take it off the design's list" % k)
+    again = os.path.join(WORK, "b")
+    code2, _ = run(again, export=False)
+    check(code2 == 0, "second run: exit code %d" % code2)
+    qv2 = open(os.path.join(again, "Qv.txt"), encoding="utf-8", errors="replace").read()
+    a, b = without_ids(qv).split("\n"), without_ids(qv2).split("\n")
+    differs = " | ".join("%s / %s" % (x, y) for x, y in zip(a, b) if x != y)[:600]
+    if "SecondRun" in KNOWN:
+        print("known fault SecondRun: " + (differs or "gone"))
+        check(a != b, "the known fault SecondRun is gone: take it off the design's list")
+    else:
+        check(a == b, "the part list differs at a second run: " + differs)
+
+
+try:
+    main()
+finally:
+    shutil.rmtree(WORK, ignore_errors=True)
+if FAILED:
+    sys.exit(1)
+print("%s: built as expected" % NAME)
