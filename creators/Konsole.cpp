@@ -284,8 +284,15 @@ void TKonsole::EndVariante() {
     }
 }
 
-void TKonsoleLeer::BuildVariante() {
+void TKonsole::DrawId() {
     FId = ++KonsoleIdCounter;
+    if (FFirstId != 0) {
+        FId = FFirstId + FDirVariante * (FMaxLenVariante + 1) + FLenVariante;
+    }
+}
+
+void TKonsoleLeer::BuildVariante() {
+    DrawId();
     if (FDirVariante > FMaxDirVariante) {
         FNoMore = true;
         return;
@@ -309,7 +316,7 @@ void TKonsoleLeer::BuildVariante() {
 }
 
 void TKonsole::BuildLegs(int Legs, bool Auflager) {
-    FId = ++KonsoleIdCounter;
+    DrawId();
     TQvAlign l1, l2, l3;
     if (!DirLegs(Legs, FDirVariante, l1, l2, l3)) {
         FNoMore = true;

@@ -79,6 +79,11 @@ public:
     const TQAdaHeightParams& QAdaHeightParams() const { return *FQAdaHeightParams; }
     double Toleranz() const { return FToleranz; }
     int Id() const { return FId; }
+    // Draws each variant's id from its place in the enumeration, Id being that of the first, so
+    // that the ids do not depend on the order in which a search builds its docks; 0 draws them
+    // from the counter. The counter is raised either way.
+    void SetFirstId(int Id) { FFirstId = Id; }
+    int VariantCount() const { return (FMaxDirVariante + 1) * (FMaxLenVariante + 1); }
     void DebugKLTemp(TQvElement* Qv1, TQvElement* Qv2, TQvElement* Qv3, const std::string& S);
 
     // The legs of a direction variant (alNone past the kind's legs); false beyond the table.
@@ -132,6 +137,7 @@ protected:
     // The legs' sequences of the kinds, each step only while no error is set.
     void BuildLegs(int Legs, bool Auflager);
     void EndVariante();
+    void DrawId();
 
     TKonsolenBauart FBauart = kbaNone;
     TIndex FDirVariante = 0, FMaxDirVariante = 0;
@@ -148,6 +154,7 @@ protected:
     TQvDock* FSecSource = nullptr;
     std::unique_ptr<TQvDock> FCurrDock;
     int FId = 0;
+    int FFirstId = 0;
     std::string FName;
     std::string FDestName;
     TQvProfile FIstProfil = apNone;

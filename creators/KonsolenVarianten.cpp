@@ -484,7 +484,8 @@ void TKResList::CreateFrameDestList() {
     for (TQvDock* d : *FFDList) {
         const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;
         keyed.emplace_back(SortNumber(dist) + " " + SortNumber(d->NMinus(alX)) + " " +
-                               SortNumber(d->NMinus(alZ)) + " " + IntToStr(d->IdCreate()),
+                               SortNumber(d->NMinus(alZ)) + " " +
+                               SafeFormat("%.10d", {d->IdCreate()}),
                            d);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
@@ -677,6 +678,7 @@ void TKResList::CommonBuildSequential() {
                           {"CommonBuildSequential", BoolText(H::Contains(FKModus, kmCheckLimit))}));
     ListingAdd("---");
     const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    PlanPass();
     TPassGuard guard;
     for (int i = 0; i < n; ++i) {
         if (BuildBreakRequested()) {
@@ -713,6 +715,7 @@ void TKResList::CommonBuildParallel() {
         }
     }
     ValidateTree(FModel->Adaptionen());
+    PlanPass();
     if (KonsoleCollisionList) {
         for (TQvElement* e : *KonsoleCollisionList) {
             e->MakeValid();
@@ -732,8 +735,7 @@ void TKResList::CommonBuildParallel() {
     });
 }
 
-void TKResList::BuildForFrameDest(int Index) {
-    TQvDock* d = (*FFDList)[static_cast<std::size_t>(Index)];
+std::vector<TKonsolenBauart> TKResList::Bauarten() const {
     TQvCustomAdaptation* ada = Ada();
     std::vector<TKonsolenBauart> kinds;
     auto has = [this](TKonsolenModus M) { return H::Contains(FKModus, M); };
@@ -764,13 +766,40 @@ void TKResList::BuildForFrameDest(int Index) {
             kinds.push_back(kbaLLStumpf);
         }
     }
-    const int before = Count();
-    for (TKonsolenBauart k : kinds) {
+    return kinds;
+}
+
+void TKResList::PlanPass() {
+    FBauarten = Bauarten();
+    FBauartFirst.clear();
+    FPerDock = 0;
+    TQvDock* first = FFDList->empty() ? nullptr : FFDList->front();
+    for (TKonsolenBauart k : FBauarten) {
+        FBauartFirst.push_back(FPerDock);
+        FPerDock +=
+            TKonsole::Create(k, first, nullptr, FKonsolenFC.get(), Ada()->KProfile(), FKModus)
+                ->VariantCount();
+    }
+    FKResIdBase = KResIdCounter.load();
+    FKonsoleIdBase = KonsoleIdCounter.load();
+}
+
+int TKResList::FirstOrdinal(TKonsolenBauart Bauart, int SourceIndex) const {
+    for (std::size_t j = 0; j < FBauarten.size(); ++j) {
+        if (FBauarten[j] == Bauart) {
+            return SourceIndex * FPerDock + FBauartFirst[j];
+        }
+    }
+    return -1;
+}
+
+void TKResList::BuildForFrameDest(int Index) {
+    TQvDock* d = (*FFDList)[static_cast<std::size_t>(Index)];
+    for (TKonsolenBauart k : FBauarten) {
         BuildBauart(k, d, Index, -1);
     }
-    // Counts a dock as "not better" only when it added nothing while results existed; as the
-    // list starts empty this never counts, and every dock is searched.
-    (void)before;
+    // FNPosNichtBesser stays 0: a dock would count as "not better" only when it added nothing
+    // while results existed before the pass, and every search starts with an empty list.
 }
 
 void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceIndex,
@@ -785,20 +814,31 @@ void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceI
     if (k->NoMore()) {
         return;
     }
+    const int first = FirstOrdinal(Bauart, SourceIndex);
+    if (first >= 0) {
+        k->SetFirstId(FKonsoleIdBase + first + 1);
+    }
+    auto next = [&] {
+        const int o = first < 0
+                          ? -1
+                          : first + k->DirVariante() * (k->MaxLenVariante() + 1) + k->LenVariante();
+        AddNextVariante(*k, Source, SourceIndex, o);
+    };
     if (Variante < 0) {
         while (!k->NoMore()) {
-            AddNextVariante(*k, Source, SourceIndex);
+            next();
         }
     } else {
         k->SetVariante(Variante);
         if (!k->NoMore()) {
-            AddNextVariante(*k, Source, SourceIndex);
+            next();
         }
     }
 }
 
-void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
-    const int id = ++KResIdCounter;
+void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, int Ordinal) {
+    const int drawn = ++KResIdCounter;
+    const int id = Ordinal >= 0 ? FKResIdBase + Ordinal + 1 : drawn;
     const int v = K.Variante();
     // Most variants fail: the name is only made for a result or a listed line.
     auto kname = [&] {

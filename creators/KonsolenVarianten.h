@@ -132,7 +132,13 @@ public:
     static std::string ListingFileName(const std::string& BlockName);
 
 private:
-    void AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex);
+    // The kinds a dock is built with in this search, in build order.
+    std::vector<TKonsolenBauart> Bauarten() const;
+    // Where each dock's and kind's variants stand in the enumeration of the sequential pass.
+    void PlanPass();
+    // The place of the first variant of Bauart from dock SourceIndex, or -1 outside a pass.
+    int FirstOrdinal(TKonsolenBauart Bauart, int SourceIndex) const;
+    void AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, int Ordinal);
     void ListingAdd(const std::string& Line);
     void SaveListing();
     TQvCustomAdaptation* Ada() const;
@@ -156,6 +162,11 @@ private:
     TQvElement::TListX* FFullCollisionList = nullptr;
     TQvElement::TListX FNearCollisionList;
     TQvElement::TListX FNearAdaptations;
+    std::vector<TKonsolenBauart> FBauarten;
+    std::vector<int> FBauartFirst;
+    int FPerDock = 0;
+    int FKResIdBase = 0;
+    int FKonsoleIdBase = 0;
     std::unique_ptr<TStringList> FListing;
     std::string FListingFile;
     std::mutex FListingLock;
