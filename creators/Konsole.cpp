@@ -184,6 +184,8 @@ void TKonsole::BeginVariante() {
     FErrorText.clear();
     FIsConnected = false;
     FDirVarText.clear();
+    FCutOff = false;
+    FMaxLB = FFloorLB;
 }
 
 void TKonsole::GetNextVariante() {
@@ -257,6 +259,65 @@ bool TKonsole::DirLegs(int Legs, int DirVar, TQvAlign& L1, TQvAlign& L2, TQvAlig
     }
 }
 
+int TKonsole::LegsOf(TKonsolenBauart B) {
+    switch (B) {
+    case kbaIStumpf:
+        return 1;
+    case kbaLStumpf:
+    case kbaLAuflager:
+        return 2;
+    case kbaLLStumpf:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+double TKonsole::LegStep(TQvProfile Ist, TQvProfile Prim, bool Forced, bool Long) {
+    const double r = TQvProfileHelper::Rastermass(Ist);
+    double s;
+    if (IsClassicLineProfile(Prim)) {
+        s = r;
+    } else if (!Forced) {
+        s = TQvProfileHelper::HoleRaster(Ist);
+    } else {
+        s = Long ? r : TQvProfileHelper::HoleRaster(Ist);
+    }
+    if (s <= 0) {
+        s = r > 0 ? r : 1;
+    }
+    return s;
+}
+
+void TKonsole::AddScore(double& Sum, std::size_t Index, TQvElement& E) {
+    const double g = WeightOf(E);
+    Sum += g + g * static_cast<double>(Index) * 0.01;
+    if (g != 0) {
+        Sum += TQvProfileHelper::ConnectionCost(E.Profil());
+    }
+}
+
+// Every term of the score is at least 0, so the exact cost of the list so far, this leg and
+// the least cost of the legs still to come bound the score from below; the margin covers the
+// rounding of a sum taken in another order.
+bool TKonsole::CutByBound(TQvElement& Leg) {
+    double sum = 0;
+    std::size_t i = 0;
+    for (TQvElement* e : FKLTemp) {
+        AddScore(sum, i++, *e);
+    }
+    AddScore(sum, i, Leg);
+    const int rest = LegsOf(FBauart) - FLenStufe - 1;
+    const double lb = (sum + std::max(rest, 0) * FLegLB) * (1 - 1e-9);
+    FMaxLB = std::max(FMaxLB, lb);
+    if (!FCut->Cuts(lb)) {
+        return false;
+    }
+    FCutOff = true;
+    SetError(SafeFormat("{LB=%s} kann nicht gewinnen", {Dec3(lb)}));
+    return true;
+}
+
 double TKonsole::WeightOf(TQvElement& E) {
     const double g = E.Gewicht();
     if (dynamic_cast<TQvFrameDestinator*>(&E) && g <= 1e-6) {
@@ -316,6 +377,7 @@ void TKonsoleLeer::BuildVariante() {
 }
 
 void TKonsole::BuildLegs(int Legs, bool Auflager) {
+    QV_ASSERT_MSG(Legs == LegsOf(FBauart), "TKonsole.BuildLegs: Legs");
     DrawId();
     TQvAlign l1, l2, l3;
     if (!DirLegs(Legs, FDirVariante, l1, l2, l3)) {
@@ -568,17 +630,7 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
         }
     }
     const bool forced = H::HasForcedGrid(FModus);
-    double s;
-    if (IsClassicLineProfile(FPrimSource->Profil())) {
-        s = r;
-    } else if (!forced) {
-        s = TQvProfileHelper::HoleRaster(FIstProfil);
-    } else {
-        s = l >= r - 0.001 ? r : TQvProfileHelper::HoleRaster(FIstProfil);
-    }
-    if (s <= 0) {
-        s = r > 0 ? r : 1;
-    }
+    const double s = LegStep(FIstProfil, FPrimSource->Profil(), forced, l >= r - 0.001);
     l = std::max(l, s);
     const bool last = ANext == alNone;
     const TQvAlign destAlign = FDest->Align();
@@ -645,6 +697,10 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
         q->Connect(d, d.Wohin(), cnStumpf);
         if (!(KonsoleModel && KonsoleModel->ApplyProperties(*q))) {
             q->ClrTag(tgPropertiesApplied);
+        }
+        if (FCut && CutByBound(*q)) {
+            ++FLenStufe;
+            return;
         }
         if (IsKitProfile(FIstProfil)) {
             bool first = true;
