@@ -308,7 +308,7 @@ bool TKonsole::CutByBound(TQvElement& Leg) {
     }
     AddScore(sum, i, Leg);
     const int rest = LegsOf(FBauart) - FLenStufe - 1;
-    const double lb = (sum + std::max(rest, 0) * FLegLB) * (1 - 1e-9);
+    const double lb = (sum + std::max(rest, 0) * FLegLB + AdapterLB(FLenStufe + 1)) * (1 - 1e-9);
     FMaxLB = std::max(FMaxLB, lb);
     if (!FCut->Cuts(lb)) {
         return false;
@@ -316,6 +316,62 @@ bool TKonsole::CutByBound(TQvElement& Leg) {
     FCutOff = true;
     SetError(SafeFormat("{LB=%s} kann nicht gewinnen", {Dec3(lb)}));
     return true;
+}
+
+S::TStufe TKonsole::NextStufe(S::TStufe Ist, TQvAlign A1, TQvAlign A2) {
+    if (A1 == alNone) {
+        return S::kpAbAdaption;
+    }
+    if (A2 == alNone) {
+        return S::kpZurAdaption;
+    }
+    if (Ist == S::kpRahmen) {
+        return S::kpAbRahmen;
+    }
+    if (Ist == S::kpAbRahmen) {
+        return S::kpZwischen;
+    }
+    return Ist;
+}
+
+void TKonsole::PlanAdapterLB(const TAdapterCost& Cost) {
+    FAdapterLB.clear();
+    const int legs = LegsOf(FBauart);
+    TQvElement* master = FPrimSource ? FPrimSource->MasterQv() : nullptr;
+    TQvProfile p = FPrimSource ? FPrimSource->Profil() : apNone;
+    S::TStufe st = master ? std::min(master->KStufe(), S::kpZwischen) : S::kpRahmen;
+    const TQAdaHeightParams& h = *FQAdaHeightParams;
+    // The steps as the kinds take them: between legs, before the last leg, at the adaptation.
+    std::vector<std::pair<int, double>> steps;
+    if (legs >= 2) {
+        steps.emplace_back(2, h.H1());
+    }
+    if (legs == 3) {
+        steps.emplace_back(2, h.H2());
+    }
+    if (legs >= 1) {
+        steps.emplace_back(1, legs == 1 ? h.H1() : h.H3());
+    }
+    steps.emplace_back(0, legs == 0 ? 0 : h.H4());
+    for (const auto& [axes, height] : steps) {
+        st = NextStufe(st, axes >= 1 ? alX : alNone, axes >= 2 ? alX : alNone);
+        const TQvProfile n = FProfile.GetByStufe(st);
+        double c = 0;
+        if (n != apNone && !FitsWithoutAdapter(p, n) && (!IsKitProfile(n) || height >= 0)) {
+            c = Cost(p, n, IsKitProfile(n) ? height : -1);
+        }
+        FAdapterLB.push_back(c);
+        p = n != apNone ? n : p;
+    }
+}
+
+double TKonsole::AdapterLB(int FromStep) const {
+    double sum = 0;
+    for (std::size_t j = static_cast<std::size_t>(std::max(FromStep, 0)); j < FAdapterLB.size();
+         ++j) {
+        sum += FAdapterLB[j];
+    }
+    return sum;
 }
 
 double TKonsole::WeightOf(TQvElement& E) {
@@ -544,18 +600,7 @@ void TKonsole::CheckKroepfA(TQvAlign Ax) {
 // ---- Adapters ------------------------------------------------------------------------------
 
 void TKonsole::AddAdapter(TQvAlign A1, TQvAlign A2, double Height) {
-    TKonsolenProfile::TStufe stage;
-    if (A1 == alNone) {
-        stage = S::kpAbAdaption;
-    } else if (A2 == alNone) {
-        stage = S::kpZurAdaption;
-    } else if (FIstStufe == S::kpRahmen) {
-        stage = S::kpAbRahmen;
-    } else if (FIstStufe == S::kpAbRahmen) {
-        stage = S::kpZwischen;
-    } else {
-        stage = FIstStufe;
-    }
+    const TKonsolenProfile::TStufe stage = NextStufe(FIstStufe, A1, A2);
     FIstStufe = stage;
     const TQvProfile n = FProfile.GetByStufe(stage);
     TQvDock& d = *FCurrDock;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -104,6 +105,15 @@ public:
     // The largest lower bound the last variant met; its score is never below it.
     double MaxLB() const { return FMaxLB; }
     static int LegsOf(TKonsolenBauart B);
+    // The adapters every kept variant holds, by the stage rules from the source dock: the least
+    // cost of each adapter step, before the first leg, between the legs and after the last.
+    using TAdapterCost = std::function<double(TQvProfile From, TQvProfile To, double Height)>;
+    void PlanAdapterLB(const TAdapterCost& Cost);
+    double AdapterLB(int FromStep) const;
+    // The stage an adapter step leads to: towards the adaptation (A1 none), before the last
+    // leg (A2 none), or the next stage between legs.
+    static TKonsolenProfile::TStufe NextStufe(TKonsolenProfile::TStufe Ist, TQvAlign A1,
+                                              TQvAlign A2);
     // The grid a leg's length is rounded to and its least length; with a forced grid a leg of
     // a raster or more (Long) keeps the raster.
     static double LegStep(TQvProfile Ist, TQvProfile Prim, bool Forced, bool Long);
@@ -183,6 +193,7 @@ protected:
     int FFirstId = 0;
     const TKonsoleCut* FCut = nullptr;
     double FLegLB = 0, FFloorLB = 0, FMaxLB = 0;
+    std::vector<double> FAdapterLB;
     bool FCutOff = false;
     std::string FName;
     std::string FDestName;

@@ -8,6 +8,7 @@
 #include "FrameDock.h"
 #include "IAComm.h"
 #include "KBCreator.h"
+#include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
 #include "QvOccElement.h"
 #include "QvQuader.h"
@@ -880,6 +881,28 @@ double TKResList::LegCost(TQvProfile P, double Length) {
     return c;
 }
 
+// Asked from every thread of the parallel pass.
+double TKResList::AdapterCost(TQvProfile From, TQvProfile To, double Height) {
+    const auto key = std::make_tuple(static_cast<int>(From), static_cast<int>(To), Height);
+    {
+        std::lock_guard<std::mutex> lock(FAdapterCostLock);
+        if (auto it = FAdapterCost.find(key); it != FAdapterCost.end()) {
+            return it->second;
+        }
+    }
+    double c = 0;
+    try {
+        TQvQAdapter ad("", From, To, Height, alZ);
+        TKonsole::AddScore(c, 0, ad);
+    } catch (const std::exception&) {
+        c = 0;
+    }
+    c = std::isfinite(c) && c > 0 ? c : 0;
+    std::lock_guard<std::mutex> lock(FAdapterCostLock);
+    FAdapterCost[key] = c;
+    return c;
+}
+
 void TKResList::SkipBauart(int Count) {
     KResIdCounter += Count;
     KonsoleIdCounter += Count;
@@ -924,7 +947,10 @@ void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceI
     }
     if (first >= 0 && SourceIndex < static_cast<int>(FLegLB.size())) {
         const double legLB = FLegLB[static_cast<std::size_t>(SourceIndex)];
-        const double floor = TKonsole::LegsOf(Bauart) * legLB * (1 - 1e-9);
+        k->PlanAdapterLB([this](TQvProfile From, TQvProfile To, double Height) {
+            return AdapterCost(From, To, Height);
+        });
+        const double floor = (TKonsole::LegsOf(Bauart) * legLB + k->AdapterLB(0)) * (1 - 1e-9);
         if (FThresholds.Cuts(floor)) {
             SkipBauart(Variante < 0 ? k->VariantCount() : 1);
             return;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Konsole.h"
@@ -175,6 +176,7 @@ private:
     // records may fix a leg's length.
     void PlanBounds(int N);
     double LegCost(TQvProfile P, double Length);
+    double AdapterCost(TQvProfile From, TQvProfile To, double Height);
     void SkipBauart(int Count);
     void ListingAdd(const std::string& Line);
     void SaveListing();
@@ -207,6 +209,8 @@ private:
     TKResThresholds FThresholds;
     std::vector<double> FLegLB;
     std::map<std::pair<int, double>, double> FLegCost;
+    std::map<std::tuple<int, int, double>, double> FAdapterCost;
+    std::mutex FAdapterCostLock;
     std::atomic<int> FNVarBuilt{0};
     long long FTotalVarChecked = 0, FTotalVarBuilt = 0;
     std::vector<int> FApplied;
