@@ -80,7 +80,7 @@ struct TDesign {
             a->TQvElement::Init("A" + std::to_string(i), apNone, true);
             auto fc = std::make_unique<TQvFrameConnector>();
             fc->Init("FC", apQv25D);
-            fc->Move(TVector3D{(Count - 1 - i) * Pitch + 120, 1200 + (i % 3) * 100, top + 50});
+            fc->Move(TVector3D{(Count - 1 - i) * Pitch + 120, 1200.0 + (i % 3) * 100, top + 50});
             TQvFrameConnector& c = *a->Add(std::move(fc));
             TQvAdaptation& ada = *Model.AdaOrig().Add(std::move(a));
             auto b = std::make_unique<TFreeStyleAdaptationBlock>(ada.Name(), 0);

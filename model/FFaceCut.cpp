@@ -417,7 +417,7 @@ void TFaceCutForm::ClickBoolObj(int I) {
 
 TJobItem* TFaceCutForm::PeriodicJob(TJobItem*& Job, std::function<void()> Run) {
     if (!Job) {
-        Job = JobScheduler().AddJob([this, &Job, Run](TJobItem*) {
+        Job = JobScheduler().AddJob([&Job, Run](TJobItem*) {
             // Once per restart; every error of the run stays here.
             Job->Disable();
             try {

@@ -27,7 +27,7 @@ public:
     // into the connector's parent container.
     void AddGewindeeinsatz(const std::string& Rotation);
     // Docks of the wanted profile on all six faces: X+, X-, Y+, Y-, Z+, Z-.
-    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
     // The chamfered cube in the element colour, its bevel scaled with the raster.
     void DoDraw() override;

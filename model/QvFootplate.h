@@ -24,7 +24,7 @@ public:
     void InitStructure();
     // The docks of profile SollProfil (or the profile that may stand for it) that the grid
     // offers, placed with the plate.
-    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
 
     // The raster file of a visual name; empty for a name that could leave the folder.

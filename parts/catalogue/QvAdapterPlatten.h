@@ -60,7 +60,7 @@ class TQvRPAdapterPlatte100 : public TQvRPAdapterPlatte {
 public:
     void InitHT(const std::string& Name, TClass HebelTyp) override;
     // The nine positions of the cross, for the 25 profiles only.
-    virtual void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
 
 protected:

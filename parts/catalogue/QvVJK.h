@@ -166,7 +166,7 @@ public:
     TClass HebelTyp() const { return FHebelTyp; }
     // The three levers that can stand on the lever holes; the caller owns list and levers.
     std::unique_ptr<TStringList> CreateHebelschutz();
-    virtual void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) = 0;
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override = 0;
     std::string DBDimensionen() const override;
 
     struct TBore {

@@ -569,7 +569,7 @@ public:
     TQvFrameDestinator(const std::string& Name, TQvProfile Profil, TQvAlign A);
     void Init(const std::string& Name, TQvProfile Profil, TQvAlign A);
     using TQvAndock::Init;
-    void MakeFrameDests(TQvDockList& List, TQvProfile Target);
+    void MakeFrameDests(TQvDockList& List, TQvProfile Target) override;
 
 protected:
     void OnCreateByParam() override;

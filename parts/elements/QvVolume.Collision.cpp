@@ -351,7 +351,7 @@ bool TQvVolumeItem::TTriaMoeller::CheckColl(const TVector3D& V0, const TVector3D
     const TVector3D v[3] = {V0, V1, V2};
     const TVector3D w[3] = {W0, W1, W2};
     const bool res = TriaColl(v, w);
-    if constexpr (IsDeveloperMode()) {
+    if (IsDeveloperMode()) {
         const TVector3D all[6] = {V0, V1, V2, W0, W1, W2};
         if (AllInPlaneY0(all)) {
             WriteDump(AppTempFileFmt(

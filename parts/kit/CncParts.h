@@ -57,7 +57,7 @@ class TCncAdapter : public TQvElement {
 public:
     using TQvElement::TQvElement;
     void DoDraw() override;
-    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
 };
 
 // The fixed and the moving body of the stroke module.

@@ -105,7 +105,7 @@ public:
     TQvVariatorTranslateZ* VarHub() const;
     TDeaSaeule* Saeule() const;
 
-    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
     std::string StatusInfo() override;
     std::string DBDimensionen() const override;
     TMatrix QvxToCatiaTM() override;

@@ -184,7 +184,7 @@ TIndiconsPairs MakePairs(TQvContainer* Tree, TQvElement* Element, TQvElement* De
     return p;
 }
 
-QV_ENUM(TSearchMode, smLinear, smSingle, smPair)
+enum TSearchMode : uint8_t { smLinear, smSingle, smPair };
 
 class TSearch;
 } // namespace

@@ -23,7 +23,7 @@ public:
     // Height and article by the profile line; a profile outside the table keeps both.
     void InitStructure();
     // One frame destination on the top face, in world coordinates.
-    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
     double cHei = 0;
 

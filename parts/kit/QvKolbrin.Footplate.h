@@ -18,7 +18,7 @@ public:
     const TList& List() const { return FList; }
 
     // 15 docks on a raster of the requested profile over the top face, sort keys "i.j".
-    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& List, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
     // An attached adaptor lies beside or overlaps the plate along its X axis.
     bool CheckOverlap();

@@ -38,7 +38,7 @@ public:
     void AddBezeichnung(double X0, double Y0, const std::string& T0, double H0, double W0);
     std::unique_ptr<TStringList> CreateOutlineStrings() { return FFace->CreateOutlineStrings(); }
     // Frame-destination docks on the groups of raster bores of the target profile.
-    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;

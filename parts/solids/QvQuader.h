@@ -33,7 +33,7 @@ public:
     virtual double RRastermass(TQvAlign A);
     void Connect(TQvElement& E, TQvAlign A, TConnect Mode) override;
     // Every concrete raster element has its own.
-    virtual void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil);
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
     using TQvElement::MakeFrameDests;
     void MakeStrebdocks(TObjectListX& List) override;
     void MakeECPoints(TStringList& SL) override;

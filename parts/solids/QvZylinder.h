@@ -88,7 +88,7 @@ public:
     double ThreadLen() const { return FThreadLen; }
     // The dictionary key the screw was looked up under.
     const std::string& Key() const { return FKey; }
-    std::string DBDimensionen() const;
+    std::string DBDimensionen() const override;
 
     static std::string ShortName(TKind K);
     static std::string KindCaption(TKind K);

@@ -245,8 +245,8 @@ TEST_F(XmlObjects, BadFieldValuesAreErrorsAndKeepThePartObject) {
         "<Obj Class=\"XmlTest.TItemBase\" FCount=\"x\" FName=\"\" FKind=\"grLow\"/>",
         "<Obj Class=\"XmlTest.TItemBase\" FCount=\"1\" FName=\"\" FKind=\"grBogus\"/>",
         "<Obj Class=\"XmlTest.TItemBase\" FCount=\"1\" FKind=\"grLow\"/>",
-        "<Obj Class=\"XmlTest.TItemPlus\" FScale=\"1\" FRef=\"XmlTest.TNone\" FOn=\"True\" "
-        "FCount=\"1\" FName=\"\" FKind=\"grLow\"/>",
+        ("<Obj Class=\"XmlTest.TItemPlus\" FScale=\"1\" FRef=\"XmlTest.TNone\" FOn=\"True\" "
+         "FCount=\"1\" FName=\"\" FKind=\"grLow\"/>"),
     };
     for (const char* text : texts) {
         SCOPED_TRACE(text);

@@ -330,7 +330,7 @@ TEST(XmlReader, BrokenInputIsAnErrorNotAnAssertion) {
             EXPECT_STREQ(e.what(), "B: doppeltes Attribut i1");
         }
     }
-    EXPECT_THROW(TSysXMLDocFast(TDoc::mReadWrite), TSysXMLDocFast::eSevere);
+    EXPECT_THROW(TSysXMLDocFast{TDoc::mReadWrite}, TSysXMLDocFast::eSevere);
 }
 
 TEST(XmlReader, ItemParsing) {

@@ -338,7 +338,7 @@ TEST_F(StandardGeneratorLower, ShimBlocksAndAnglesForThePin) {
 }
 
 TEST_F(StandardGeneratorLower, ShimsForBallAndMeasuringContacts) {
-    auto made = [this](auto Add) {
+    auto made = [](auto Add) {
         TIndiData* parent = nullptr;
         Add(parent);
         return parent ? parent->ArtNr() + "|" + parent->Dim() + "|" + parent->Para() : "none";

@@ -15,7 +15,6 @@
 #include "SysWinDirs.h"
 
 namespace {
-constexpr TColor KindsInputEnabledColor = clWindow;
 
 bool IsBlank(const std::string& S) {
     return Trim(S).empty();

@@ -255,6 +255,8 @@ public:
 
     // Data exchange; tabNone as in the window's calls.
     void BaseModelToCtrls(TPage TS);
+    // The companion's call (a remote import): the system's base page chosen again and shown.
+    void BaseModelToCtrls() override { BaseModelToCtrls(tabNone); }
     void CtrlsToBaseModel(TPage TS);
     void FrameParamsToControlsAndBaseModel(const std::string& S);
     static TFrameSideMode SideModeOfButtons(bool LeftPlus, bool RightMinus, bool RightPlus,

@@ -78,7 +78,7 @@ TEST(PdfDocument, LandscapeA4FileHasTheRightPageSize) {
     TTempFolder tmp;
     TSysPdfDocument doc(tmp / "pdf", 300, DMPAPER_A4);
     doc.NextPage(DMPAPER_DEFAULT, true);
-    doc.DrawText(10, 10, "Seite %d", {1});
+    doc.DrawText(10, 10, "Seite %d", TVarRecs{1});
     ASSERT_TRUE(doc.Execute("Quer"));
     const std::string info = RunTool("pdfinfo", {QStr(tmp / "pdf/Quer.pdf")});
     EXPECT_NE(info.find("Pages:           1\n"), std::string::npos) << info;

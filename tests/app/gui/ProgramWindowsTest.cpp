@@ -147,7 +147,8 @@ TEST_F(ProgramWindows, CadOutputTakesTheSystemOfItsCommand) {
     auto Main = MakeMain(true);
     for (const auto& [Command, Extension] :
          {std::pair{miCatiaV5, ".ct5"}, std::pair{miUnigraphics, ".ugs"}}) {
-        ASSERT_NE(Opened([&] { Main->Core().Click(Command); }), nullptr);
+        // Copied into the lambda: clang before 16 cannot capture a structured binding.
+        ASSERT_NE(Opened([&, Command = Command] { Main->Core().Click(Command); }), nullptr);
         EXPECT_EQ(Windows.CadOutput()->Form().Env().Extension, Extension);
     }
 }

@@ -2,6 +2,8 @@
 // library look-up, name caches, body groups and the deferred solids.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CadOutTestSupport.h"
 #include "SysWin.Files.h"
 

@@ -213,6 +213,18 @@ TEST_F(ToolboxTest, GeneralPageRoundTripKeepsTheModel) {
     EXPECT_EQ(copy.AddOnList.Text(), Model.AddOnList.Text());
 }
 
+// The remote import puts the design into the controls through the companion's call, which the
+// window once left to the companion's empty default.
+TEST_F(ToolboxTest, TheCompanionCallShowsTheBasePageWithTheModel) {
+    Model.System = sysStdBase;
+    Model.CalcMode = BaseModelObjects::cNone;
+    Model.XPos = 12.5;
+    TGestalterToolbox& companion = Box;
+    companion.BaseModelToCtrls();
+    EXPECT_EQ(Box.CurrPage(), tabCommon);
+    EXPECT_EQ(Box.State.Common.Dim[3], "12.5");
+}
+
 // A typo in a size edit used to give a zero-size frame.
 TEST_F(ToolboxTest, ATextThatIsNoNumberKeepsTheValueAndMarksTheEdit) {
     Model.Len = 400;

@@ -2,6 +2,7 @@
 // model, clicks and drags reaching the builder, the selection tree's raster buttons,
 // favourites and templates shown at once, and the preview page.
 #include <QAction>
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QMenu>
 #include <QMimeData>

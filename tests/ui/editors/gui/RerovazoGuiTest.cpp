@@ -1,6 +1,7 @@
 // The console editor's panel on the offscreen platform: drags over the console tree reach the
 // console builder as one command and move nothing themselves, a translation builds the
 // selection tree anew; the adaptation editor's face-cut lamp shows the status picture.
+#include <QCoreApplication>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
