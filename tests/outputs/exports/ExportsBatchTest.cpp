@@ -215,12 +215,13 @@ TStepRead FreeCadRead(const std::string& FreeCad, const fs::path& File, const fs
     return read;
 }
 
-// The designs of the corpus, where it has been written.
-std::vector<fs::path> CorpusDesigns() {
+// The designs of the corpus, where it has been written, copied into Folder: loading a
+// workpiece writes the kernel's cache beside its file, which must not land in the sources.
+std::vector<fs::path> CorpusDesigns(const fs::path& Folder) {
     std::vector<fs::path> designs;
-    const fs::path root = QV_DESIGNS_DIR;
-    if (std::error_code ec; fs::is_directory(root, ec)) {
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
+    if (std::error_code ec; fs::is_directory(QV_DESIGNS_DIR, ec)) {
+        fs::copy(QV_DESIGNS_DIR, Folder, fs::copy_options::recursive);
+        for (const auto& e : fs::recursive_directory_iterator(Folder)) {
             if (e.is_regular_file() && e.path().extension() == ".qvx") {
                 designs.push_back(e.path());
             }
@@ -241,7 +242,7 @@ TEST_F(BatchExport, FreeCadReadsTheStepFile) {
         GTEST_SKIP() << "freecadcmd is not installed";
     }
     std::vector<fs::path> designs = {""};
-    for (const fs::path& d : CorpusDesigns()) {
+    for (const fs::path& d : CorpusDesigns(Tmp / "designs")) {
         designs.push_back(d);
     }
     for (const fs::path& design : designs) {
