@@ -468,12 +468,24 @@ bool TRerovazoStandardGenerieren::Execute() {
     bool res = false;
     StartRun();
     if (FCurrAda->Anlage != anUndefined) {
-        Dispatch();
+        try {
+            Dispatch();
+        } catch (...) {
+            FAppendJobs.DeleteSources();
+            throw;
+        }
+        // Taken out first, so that neither a later run nor a throwing AddItem sees them again.
+        std::vector<TAppendJob> jobs;
         for (int i = 0; i < FAppendJobs.Count(); ++i) {
-            const TAppendJob& job = FAppendJobs.Items(i);
-            std::unique_ptr<TIndiData> source(job.Source);
-            TIndiData* dest = job.Dest;
-            AddItem(dest, source, TIndiData::imDirect, job.ImageIndex, false);
+            jobs.push_back(FAppendJobs.Items(i));
+        }
+        FAppendJobs.Clear();
+        std::vector<std::unique_ptr<TIndiData>> sources;
+        for (const TAppendJob& job : jobs) {
+            sources.emplace_back(job.Source);
+        }
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            AddItem(jobs[i].Dest, sources[i], TIndiData::imDirect, jobs[i].ImageIndex, false);
         }
         FResList.ValidateParents();
         FResList.AssignTo(FCurrAda->StndSL);

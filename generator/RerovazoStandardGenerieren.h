@@ -39,6 +39,14 @@ public:
             int Count() const { return static_cast<int>(FItems.size()); }
             const TAppendJob& Items(int I) const { return FItems.at(static_cast<size_t>(I)); }
             void Clear() { FItems.clear(); }
+            // The sources not yet handed on, dropped with the list: a run that stops with an
+            // exception has not taken them over.
+            void DeleteSources() {
+                for (TAppendJob& job : FItems) {
+                    delete job.Source;
+                }
+                FItems.clear();
+            }
 
         private:
             std::vector<TAppendJob> FItems;
