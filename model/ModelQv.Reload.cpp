@@ -81,7 +81,13 @@ void TModelQv::ReadListSection(TSysIniFile& Ini, const std::string& Section, TSt
                                 {ClassName(), Section, n, keys.Count() - 1, FileName}));
     }
     for (int i = 0; i < n; ++i) {
-        L.Add(TrimBlanks(Ini.ReadString(Section, IntToStr(i))));
+        // An empty line would become a placeholder that is saved as an element of its own.
+        std::string line = TrimBlanks(Ini.ReadString(Section, IntToStr(i)));
+        if (line.empty()) {
+            throw eMinor(SafeFormat("%s: Abschnitt \"%s\" hat keine Zeile %d (\"%s\")",
+                                    {ClassName(), Section, i, FileName}));
+        }
+        L.Add(std::move(line));
     }
 }
 

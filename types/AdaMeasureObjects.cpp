@@ -219,6 +219,17 @@ constexpr TPrintPlace PrintPlaces[AdaViewSlots] = {{2, 2}, {3, 2}, {4, 2}, {2, 1
 bool IsSlot(int Slot) {
     return Slot >= 0 && Slot < AdaViewSlots;
 }
+
+bool FillsASlot(const TStringList& Views) {
+    for (int i = 0; i < Views.Count(); ++i) {
+        TAdaViewItem view;
+        view.SetText(Views[i]);
+        if (IsSlot(view.Id)) {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 TVector3D ViewDirVector(TViewDir D) {
@@ -507,7 +518,9 @@ void TAdaMeasure::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section, 
                   "TAdaMeasure.ReadFromIniFile: " + FViewItems.WorkDir());
     TStringList views;
     Ini.ReadStringList(Section, "ViewItems", views);
-    if (views.Empty()) {
+    // A view line that fills no slot is not written back: without any other the section reads
+    // as empty, the same as once saved.
+    if (!FillsASlot(views)) {
         return;
     }
     Description = DequotedStr(Ini.ReadString(Section, "DC"));

@@ -253,6 +253,10 @@ TEST_F(ModelQvReload, BrokenResultsFilesAreRefused) {
         {"a count beyond the entries",
          "[Collection]\nN=1\n0=p\n[Collection-0-model-assembly-frame]\nN=900\n0=1;apQv25D;Box\n"},
         {"children nested deeper than 64 levels", deep},
+        {"a line the count names that has no key",
+         "[Collection]\nN=1\n0=p\n[Collection-0-model-assembly-frame]\nN=1\n0&1;apQv25D;Box\n"},
+        {"an empty line", "[Collection]\nN=1\n0=p\n[Collection-0-model-assembly-frame]\nN=2\n"
+                          "0=1;apQv25D;Box\n1=\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);

@@ -335,16 +335,24 @@ TEST_F(TAdaMeasureIni, WithoutViewsTheSectionReadsAsEmpty) {
     const std::string name = Tmp / "qvx-main.ini";
     {
         TSysIniFile ini(name, TSysIniFile::iReadWrite);
+        M.WriteToIniFile(ini, "Ada-01", 1);
+        // View lines that fill no slot are dropped on reading, so they count as no view.
+        ini.WriteInteger("Ada-01", "ViewItems", 2);
+        ini.WriteString("Ada-01", "ViewItems0", "ID=18 VD=1 VR=90");
+        ini.WriteString("Ada-01", "ViewItems1", "ID=-1 VD=1 VR=0");
         M.ViewItems().Clear();
         M.WriteToIniFile(ini, "Rahmen", 0);
         EXPECT_EQ(ini.ReadInteger("Rahmen", "ViewItems"), 0);
         EXPECT_EQ(ini.ReadInteger("Rahmen", "MeasureItems"), 2);
     }
     TSysIniFile ini(name, TSysIniFile::iReadOnly);
-    TAdaMeasure back;
-    back.ReadFromIniFile(ini, "Rahmen", 0);
-    EXPECT_EQ(back.MeasureItems().Count(), 0);
-    EXPECT_EQ(back.Description, "");
+    for (const char* section : {"Rahmen", "Ada-01"}) {
+        TAdaMeasure back;
+        back.ReadFromIniFile(ini, section, 0);
+        EXPECT_EQ(back.ViewItems().Count(), 0) << section;
+        EXPECT_EQ(back.MeasureItems().Count(), 0) << section;
+        EXPECT_EQ(back.Description, "") << section;
+    }
 }
 
 TEST_F(TAdaMeasureIni, AWorkFolderThatDoesNotExistIsABrokenInvariant) {
