@@ -314,7 +314,7 @@ TEST_F(TBaseModelTest, AFileThatIsNoDesignIsRefused) {
     const Case Cases[] = {
         {"leer.qvx", ""},
         {"text.qvx", "Dies ist kein Entwurf.\n"},
-        {"zufall.qvx", std::string("\x8f\x01\xfe\x00\x13PK\x03\x04\xff", 12)},
+        {"zufall.qvx", std::string("\x8f\x01\xfe\x00\x13PK\x03\x04\xff", 10)},
         {"fremd.step", "ISO-10303-21;\n"},
     };
     for (const Case& c : Cases) {
