@@ -92,7 +92,8 @@ TEST(QvProperties, SectionsBothWaysAndDefaults) {
     r->SetProfileOverride(P::poYRX);
     list.Add(std::make_unique<P>("eins"));
     EXPECT_TRUE(list.TryFindOrCreate("zwei", r));
-    EXPECT_FALSE(list.TryFind("Zwei", r)) << "names are case-sensitive";
+    TQvProperties* none = nullptr;
+    EXPECT_FALSE(list.TryFind("Zwei", none)) << "names are case-sensitive";
     EXPECT_THROW(list.Add(std::make_unique<P>("eins")), TQvPropList::eMinor);
     EXPECT_THROW(r->SetProfileShape(99), EAssertionFailed);
 
