@@ -288,9 +288,10 @@ TEST_F(QvKinRobot, AdapterFromParameters) {
 }
 
 namespace {
-// A segment's drawing start, which refreshes its marker.
+// A segment's drawing start, which refreshes its marker; the segment is a real one, reached
+// through the member only.
 struct TSegmentProbe : TQvKinRobotBase::TQvSegment {
-    using TQvKinRobotBase::TQvSegment::BeginDraw;
+    static void BeginDrawOf(TQvKinRobotBase::TQvSegment& S) { (S.*&TSegmentProbe::BeginDraw)(); }
 };
 
 bool Contains(const std::vector<std::string>& Lines, const std::string& Line) {
@@ -301,18 +302,18 @@ bool Contains(const std::vector<std::string>& Lines, const std::string& Line) {
 TEST_F(QvKinRobot, SegmentMarkerShowsItsVariator) {
     TQvKinRobotFanuc6Axis r;
     r.Init("R", 25);
-    auto* seg = static_cast<TSegmentProbe*>(
-        static_cast<TQvKinRobotBase::TQvSegment*>(NamedKid(r, "S-Oben")));
+    auto* seg = dynamic_cast<TQvKinRobotBase::TQvSegment*>(NamedKid(r, "S-Oben"));
+    ASSERT_TRUE(seg);
     auto* v = seg->Variator();
     ASSERT_TRUE(v);
     EXPECT_EQ("G-Oben", v->Name());
     v->SetValue(120); // 96 percent of -125..125
-    seg->BeginDraw();
+    TSegmentProbe::BeginDrawOf(*seg);
     EXPECT_EQ("G-Oben 120.0 Grad", seg->Marker()->LabelText());
     EXPECT_TRUE(seg->Marker()->Color().IsWinColor());
     EXPECT_EQ(0x00A5FF, seg->Marker()->Color().FWinColor);
     v->SetValue(0);
-    seg->BeginDraw();
+    TSegmentProbe::BeginDrawOf(*seg);
     EXPECT_EQ("G-Oben 0.0 Grad", seg->Marker()->LabelText());
     EXPECT_EQ(0xFFFFFF, seg->Marker()->Color().FWinColor);
 }
