@@ -501,8 +501,10 @@ TEST_F(KResChoice, ApplyDropsReleasedCuboidsAndOptimisesTheJointToALegAlongY) {
 
     r->SetVAResult(varStructError);
     EXPECT_FALSE(L.ApplyRes(*r));
+    TQvElement* fd = r->KL()->back();
     r->KL()->pop_back();
     EXPECT_THROW(L.ApplyRes(*r), std::exception) << "the last element is no destinator";
+    r->KL()->push_back(fd);
     for (TQvElement* e : *r->KL()) {
         delete e;
     }
