@@ -475,11 +475,7 @@ bool TRerovazoStandardGenerieren::Execute() {
             throw;
         }
         // Taken out first, so that neither a later run nor a throwing AddItem sees them again.
-        std::vector<TAppendJob> jobs;
-        for (int i = 0; i < FAppendJobs.Count(); ++i) {
-            jobs.push_back(FAppendJobs.Items(i));
-        }
-        FAppendJobs.Clear();
+        std::vector<TAppendJob> jobs = FAppendJobs.Take();
         std::vector<std::unique_ptr<TIndiData>> sources;
         for (const TAppendJob& job : jobs) {
             sources.emplace_back(job.Source);

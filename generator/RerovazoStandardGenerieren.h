@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AdaptationObjects.h"
@@ -39,6 +40,8 @@ public:
             int Count() const { return static_cast<int>(FItems.size()); }
             const TAppendJob& Items(int I) const { return FItems.at(static_cast<size_t>(I)); }
             void Clear() { FItems.clear(); }
+            // The jobs handed over, the list left empty.
+            std::vector<TAppendJob> Take() { return std::exchange(FItems, {}); }
             // The sources not yet handed on, dropped with the list: a run that stops with an
             // exception has not taken them over.
             void DeleteSources() {
