@@ -43,6 +43,9 @@ struct TBuilder {
         QB.reset();
         TBuilderLogForm::FreeInstance();
         Host.reset();
+        // Stopped here, while the hook that runs its timer still exists: left to the exit
+        // handlers, the scheduler would stop a timer of a hook already destroyed.
+        JobScheduler().Finalize();
     }
     TSysProjectManager::TItem* Item;
     TBaseModel Base;
