@@ -229,6 +229,22 @@ std::vector<TEntry> Corpus() {
         }
         c.push_back({"schraeg", On("Schraeg.stp", adas)});
     }
+    // the machine bases: a CNC table with a slider for each rest, and a measuring machine
+    // with a column for each, the machine set so low that every console needs a cuboid
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysCNC;
+        d.CncSliders = {"150\t100\t100\t100\tX+", "150\t400\t100\t100\tX+",
+                        "150\t700\t100\t100\tX+"};
+        c.push_back({"cnc-platte", d});
+    }
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysDEA;
+        d.DeaColumns = {3, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.Position = {{0, 0, -150}};
+        c.push_back({"messmaschine-platte", d});
+    }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back({"fehler-unerreichbar",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
