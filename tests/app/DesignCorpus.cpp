@@ -229,13 +229,14 @@ std::vector<TEntry> Corpus() {
         }
         c.push_back({"schraeg", On("Schraeg.stp", adas)});
     }
-    // the machine bases: a CNC table with a slider for each rest, and a measuring machine
-    // with a column for each, the machine set so low that every console needs a cuboid
+    // the machine bases: a CNC table with a slider for each rest, whose stroke is too short
+    // to do without spacers, and a measuring machine with a column for each, the machine set
+    // so low that every console needs a cuboid
     {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysCNC;
-        d.CncSliders = {"150\t100\t100\t100\tX+", "150\t400\t100\t100\tX+",
-                        "150\t700\t100\t100\tX+"};
+        d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+",
+                        "150\t700\t100\t25\tX+"};
         c.push_back({"cnc-platte", d});
     }
     {
