@@ -246,6 +246,13 @@ std::vector<TEntry> Corpus() {
         d.Position = {{0, 0, -150}};
         c.push_back({"messmaschine-platte", d});
     }
+    // a lever-plate system, not built right yet: its consoles stand on the base plate, and
+    // the adapter plates laid under them afterwards run into them
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysVJQ;
+        c.push_back({"hebelplatte-platte", d});
+    }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back({"fehler-unerreichbar",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
