@@ -53,6 +53,14 @@ void RunVB(TVBCreator::TMode Mode, TModelQv& M, const std::string& Options = "")
     }
 }
 
+// Moves the lines of From with their objects to the end of To.
+void MoveEntries(TStringList& From, TStringList& To) {
+    for (int i = 0; i < From.Count(); ++i) {
+        To.AddObject(From[i], From.ExtractObject(i));
+    }
+    From.Clear();
+}
+
 // The docking list of the frame correction: every adaptation with a frame connector among
 // its direct children, in container order.
 void AddDockingBlocks(TModelQv& M, TStringList& Blocks) {
@@ -99,8 +107,13 @@ void MkAufbauIntern(TModelQv& Model, TModelQv::TReloadMode Mode) {
     // The model's reset empties the sub-model list, which would leave a multi-frame design
     // with nothing to build and its sub-models' stored results unread.
     TModelQv::TSubModelItem::TObjectList subs = std::move(Model.MehrfachListe());
+    // Likewise the CNC entries, which only the load reads: without them a CNC table is built
+    // without its sliders, and no console finds a place.
+    TStringList cnc(true);
+    MoveEntries(Model.CncListe(), cnc);
     Model.Reset(true);
     Model.MehrfachListe() = std::move(subs);
+    MoveEntries(cnc, Model.CncListe());
     Model.Reload(Mode);
     TBaseModel* b = Model.BaseModel();
     if (!b || b->System != sysMultiFr) {

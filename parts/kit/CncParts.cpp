@@ -146,7 +146,10 @@ void TCncAdapter::MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) {
     if (SollProfil != Profil()) {
         return;
     }
-    auto d = std::make_unique<TQvDock>(Name(), Profil(), alZ, this, false, false);
+    // Made without a master, which would dock it on the adapter already: the move and the
+    // transform below would then place it a second time, twice as far from the origin.
+    auto d = std::make_unique<TQvDock>(Name(), Profil(), alZ, nullptr, false, false);
+    d->SetMasterQv(this);
     d->Move(-Len() / 2, -Wid() / 2, Hei());
     d->Transform(TM());
     SL.Add(std::move(d));

@@ -229,6 +229,30 @@ std::vector<TEntry> Corpus() {
         }
         c.push_back({"schraeg", On("Schraeg.stp", adas)});
     }
+    // the machine bases: a CNC table with a slider for each rest, whose stroke is too short
+    // to do without spacers, and a measuring machine with a column for each, the machine set
+    // so low that every console needs a cuboid
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysCNC;
+        d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+",
+                        "150\t700\t100\t25\tX+"};
+        c.push_back({"cnc-platte", d});
+    }
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysDEA;
+        d.DeaColumns = {3, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.Position = {{0, 0, -150}};
+        c.push_back({"messmaschine-platte", d});
+    }
+    // a lever-plate system, not built right yet: its consoles stand on the base plate, and
+    // the adapter plates laid under them afterwards run into them
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysVJQ;
+        c.push_back({"hebelplatte-platte", d});
+    }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back({"fehler-unerreichbar",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "Aufbau.h"
+#include "CncParts.h"
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
 #include "QvFreeStyleUtils.h"
@@ -306,6 +307,24 @@ TEST_F(Pipeline, MultiFrameDesigns) {
 } // namespace
 
 namespace {
+// The CNC entries come with the design's base values, which no reload reads again: the reset
+// at the start of a build must leave them, or the table is built without its sliders.
+TEST_F(Pipeline, TheCncTableKeepsItsSliders) {
+    Base.System = sysCNC;
+    M.SetPlattenprofil(apCnc25);
+    M.CncListe().AddObject("CNC1", new TCncEntry(150, 100, 100, 100, alX, 1));
+    M.CncListe().AddObject("CNC2", new TCncEntry(150, 400, 100, 100, alX, 2));
+    Aufbau::MkAufbauIntern(M, TModelQv::rmNone);
+    std::vector<std::string> sliders;
+    for (int i = 0; i < M.Rahmen().Count(); ++i) {
+        if (auto* b = dynamic_cast<TCncBasis*>(M.Rahmen().GetElement(i))) {
+            sliders.push_back(b->Name());
+        }
+    }
+    EXPECT_EQ(sliders, (std::vector<std::string>{"CNC1", "CNC2"}));
+    EXPECT_EQ(M.CncListe().Count(), 2) << "the next build finds them again";
+}
+
 // A frame-only run places nothing: frame and feet go from the origin by the model's Trans.
 TEST_F(Pipeline, FrameOnlyMovesFrameAndFeetByTrans) {
     AufbauSwitches().FrameOnly = true;

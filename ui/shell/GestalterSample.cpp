@@ -155,6 +155,15 @@ void FillDesign(TBaseModel& B, const TDesign& D, const std::string& FaceDir) {
     B.Len = D.Len;
     B.Wid = D.Wid;
     B.Hei = D.Hei;
+    B.XPos = D.Position[0];
+    B.YPos = D.Position[1];
+    B.ZPos = D.Position[2];
+    for (const std::string& s : D.CncSliders) {
+        B.CNCSL.Add(s);
+    }
+    for (int n : D.DeaColumns) {
+        B.DeaSL.Add(IntToStr(n));
+    }
     auto face = std::make_unique<TFaceProp>();
     face->Init(JoinPath(FaceDir, D.Workpiece), FaceDir);
     B.FacePropList.Add(std::move(face));

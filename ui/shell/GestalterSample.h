@@ -49,6 +49,12 @@ struct TDesign {
     TProfil Profile = pfQv25D;
     TFrameSideMode SideMode = sm_LeftPlus;
     int Len = 400, Wid = 400, Hei = 300;
+    // Where the frame stands, moved from the origin.
+    TVector3D Position{};
+    // The sliders of a CNC table, each "size<Tab>home X<Tab>home Y<Tab>stroke<Tab>cable axis".
+    std::vector<std::string> CncSliders;
+    // The columns of a measuring machine: how many of each column type, in the types' order.
+    std::vector<int> DeaColumns;
     std::string Workpiece;
     std::vector<TDesignAda> Adaptations;
 };

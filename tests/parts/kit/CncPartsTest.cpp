@@ -125,6 +125,14 @@ TEST_F(CncParts, PlateAndAdapterDestinations) {
     ASSERT_EQ(1u, a.size());
     EXPECT_EQ(b->Adapter(), a[0]->MasterQv());
     EXPECT_EQ(alZ, a[0]->Wohin()) << "on the adapter's top face";
+    // wherever the base stands: its console stands on the adapter, not twice as far out
+    b->Move(TVector3D{300, 200, 50});
+    TQvDockList moved;
+    b->Adapter()->MakeFrameDests(moved, apCnc25);
+    ASSERT_EQ(1u, moved.size());
+    EXPECT_NEAR(b->Adapter()->NMinus(alX), moved[0]->NMinus(alX), 1e-6);
+    EXPECT_NEAR(b->Adapter()->NMinus(alY), moved[0]->NMinus(alY), 1e-6);
+    EXPECT_NEAR(b->Adapter()->NPlus(alZ), moved[0]->NMinus(alZ), 1e-6);
 }
 
 TEST_F(CncParts, DimensionTextsRebuildThePart) {
