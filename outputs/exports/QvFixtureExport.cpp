@@ -1,7 +1,9 @@
 // The program's exporter of the built fixture.
 #include "QvFixtureExport.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <type_traits>
 
 #include "BaseModelObjects.h"
@@ -10,13 +12,16 @@
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvBase.h"
+#include "QvOccElement.h"
 #include "QvStepAssembly.h"
 #include "QvVRMLExport.h"
+#include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysLogger.h"
 #include "SysProject.h"
 #include "SysStream.h"
+#include "SysTubeSeq.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Files.h"
 #include "occ.classes.h"
@@ -202,23 +207,167 @@ void TakeSingleSolid(TOccObject& Obj) {
         Obj.AssignShape(*single);
     }
 }
+
+bool HasSolid(const TOccObject* Obj) {
+    if (!Obj || !Obj->Shape() || Obj->Shape()->IsNull()) {
+        return false;
+    }
+    return TTopExp_Explorer::Create(*Obj->Shape(), TopAbs_SOLID, TopAbs_SHAPE)->More();
+}
+
+// Into R, the union so far.
+bool FuseInto(std::unique_ptr<TOccObject>& R, std::unique_ptr<TOccObject> S) {
+    if (!R) {
+        R = std::move(S);
+        return true;
+    }
+    std::unique_ptr<TOccObject> fused;
+    if (!TOccBoolOps::Fuse(*R, *S, fused) || !fused) {
+        return false;
+    }
+    R = std::move(fused);
+    TakeSingleSolid(*R);
+    return true;
+}
+
+// A body turned about Z from Z0 to Z0 + H, radius R0 below and R1 above.
+std::unique_ptr<TOccObject> Frustum(double Z0, double H, double R0, double R1) {
+    std::unique_ptr<TOccObject> r;
+    const TVector3D at{0, 0, Z0}, up{0, 0, 1};
+    const bool ok = std::abs(R0 - R1) < 1e-9 ? TOccMaker::MakeCylinder(at, up, R0, H, r)
+                                             : TOccMaker::MakeCone(at, up, R0, R1, H, r);
+    return ok ? std::move(r) : nullptr;
+}
+
+// Steps of a turned profile thinner than this are drawing marks (the 0.01 mm edge breaks), not
+// material the kernel should cut into slivers.
+constexpr double ThinnestStep = 0.05;
+
+// The solid that a turned profile ("r z" points about the element's Z) sweeps: closed over the
+// axis from its first height to its last, as it is drawn. Each band between two heights of
+// the profile is a set of nested rings, whose edges the band crosses; a point lies inside when
+// an odd number of them lies farther out.
+std::unique_ptr<TOccObject> TurnedSolid(const std::string& Def) {
+    TSysTubeSeqParams seq;
+    seq.Init(Def);
+    std::vector<TVector2D> pts = seq.Points();
+    if (pts.size() < 2) {
+        return nullptr;
+    }
+    pts.insert(pts.begin(), TVector2D{0, pts.front()[1]});
+    pts.push_back({0, pts.back()[1]});
+    std::vector<double> heights;
+    for (const TVector2D& p : pts) {
+        heights.push_back(p[1]);
+    }
+    std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end(),
+                              [](double A, double B) { return std::abs(A - B) < 1e-9; }),
+                  heights.end());
+    std::unique_ptr<TOccObject> res;
+    for (std::size_t k = 0; k + 1 < heights.size(); ++k) {
+        const double z0 = heights[k], z1 = heights[k + 1];
+        if (z1 - z0 < ThinnestStep) {
+            continue;
+        }
+        // The radii at both heights of every edge across the band, the farthest out first.
+        std::vector<std::pair<double, double>> rings;
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const TVector2D& a = pts[i];
+            const TVector2D& b = pts[(i + 1) % pts.size()];
+            if (std::min(a[1], b[1]) > z0 + 1e-9 || std::max(a[1], b[1]) < z1 - 1e-9) {
+                continue;
+            }
+            const auto at = [&](double Z) {
+                return a[0] + (b[0] - a[0]) * (Z - a[1]) / (b[1] - a[1]);
+            };
+            const double r0 = std::abs(at(z0)), r1 = std::abs(at(z1));
+            if (r0 > 1e-9 || r1 > 1e-9) {
+                rings.push_back({r0, r1});
+            }
+        }
+        std::sort(rings.begin(), rings.end(), [](const auto& A, const auto& B) {
+            return A.first + A.second > B.first + B.second;
+        });
+        for (std::size_t i = 0; i < rings.size(); i += 2) {
+            auto band = Frustum(z0, z1 - z0, rings[i].first, rings[i].second);
+            if (!band) {
+                return nullptr;
+            }
+            if (i + 1 < rings.size()) {
+                const auto& in = rings[i + 1];
+                auto hole = Frustum(z0, z1 - z0, in.first, in.second);
+                std::unique_ptr<TOccObject> ring;
+                if (!hole || !TOccBoolOps::Cut(*band, *hole, ring) || !ring) {
+                    return nullptr;
+                }
+                band = std::move(ring);
+            }
+            if (!FuseInto(res, std::move(band))) {
+                return nullptr;
+            }
+        }
+    }
+    return res;
+}
+
+// The element's real shape where it has one: the kernel shape of a kernel-shape element, the
+// turned profile of a turned part or screw. Their volume items are envelopes (a pin's collar
+// diameter over its whole length, a screw's on the side away from its thread).
+std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
+    std::unique_ptr<TOccObject> r;
+    if (auto* occ = dynamic_cast<TQvOccElement*>(&E)) {
+        TOccObject* own = occ->OccObject();
+        if (HasSolid(own)) {
+            r = std::make_unique<TOccObject>(E.Name());
+            r->Assign(own);
+        }
+    } else if (auto* turned = dynamic_cast<TQvCylindricBase*>(&E)) {
+        r = TurnedSolid(turned->Def());
+    }
+    if (!HasSolid(r.get())) {
+        return nullptr;
+    }
+    TakeSingleSolid(*r);
+    r->Move(E.TM());
+    return r;
+}
 } // namespace
 
 std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
-    std::unique_ptr<TOccObject> r;
-    for (TQvVolumeItem* v : TExportStep::CollectVolumeItems(E)) {
-        auto s = SolidOf(*v);
-        if (!s) {
-            continue;
+    // A molecule is one part of its leaves, each of them by its real shape where it has one.
+    std::vector<TQvElement*> leaves;
+    std::function<void(TQvElement&)> walk = [&](TQvElement& C) {
+        for (int i = 0; i < C.ChildCount(); ++i) {
+            if (TQvElement* c = C.Child(i)) {
+                if (c->IsContainer()) {
+                    walk(*c);
+                } else {
+                    leaves.push_back(c);
+                }
+            }
         }
-        if (!r) {
-            r = std::move(s);
-        } else if (std::unique_ptr<TOccObject> fused; TOccBoolOps::Fuse(*r, *s, fused)) {
-            r = std::move(fused);
-            TakeSingleSolid(*r);
-        } else {
+    };
+    if (dynamic_cast<TQvMolecule*>(&E)) {
+        walk(E);
+    } else {
+        leaves.push_back(&E);
+    }
+    std::unique_ptr<TOccObject> r;
+    const auto add = [&](std::unique_ptr<TOccObject> S) {
+        if (S && !FuseInto(r, std::move(S))) {
             throw eMinor(
                 TranslateFormat("Volumen von %s nicht vereinigt", {TExportStep::ElementIdName(E)}));
+        }
+    };
+    for (TQvElement* leaf : leaves) {
+        leaf->MakeValid(); // places the volumes at the element
+        if (auto real = RealSolid(*leaf)) {
+            add(std::move(real));
+            continue;
+        }
+        for (const auto& v : leaf->VolumeList()) {
+            add(SolidOf(*v));
         }
     }
     return r;

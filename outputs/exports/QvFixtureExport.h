@@ -28,8 +28,9 @@ public:
     void SaveSTL(const std::string& FileName, bool Ascii) override;
     void SaveIGES(const std::string& FileName) override;
 
-    // The part's volume items made by the kernel and fused into one shape; null for an
-    // element without volume.
+    // The part's solid: the kernel shape of a kernel-shape element, the turned profile of a turned
+    // part or screw, else its volume items made by the kernel, a molecule's leaves fused into one
+    // shape; null for an element without volume.
     static std::unique_ptr<TOccObject> PartSolid(TQvElement& E);
 };
 

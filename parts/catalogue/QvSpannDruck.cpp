@@ -234,40 +234,66 @@ void TQvSpannerBase::OnAfterCreateByParam() {
     InitItemTranslateX(l + h, b, 30, ParValue(*this, "SubDX"), ParValue(*this, "MaxDX"));
 }
 
-void TQvSpannerBase::InitFixedBody(std::initializer_list<std::pair<TVector3D, TVector3D>> Boxes,
-                                   double A, double C, double D) {
+void TQvSpannerBase::InitFixedBody(const TFixedBody& Body) {
     TQvElement::Init(GetParamStr("Bez="), apNone, true);
     Item()->InitVolume();
     Item()->SetBaseArtNr(BaseArtNr());
-    for (const auto& [lo, hi] : Boxes) {
+    for (const auto& [lo, hi] : Body.Boxes) {
         Item()->AddBox(lo, hi);
     }
-    InitItemTranslateX(A, C, D, GetParamFloat("SubDX", 0), GetParamFloat("MaxDX", 0));
+    InitItemTranslateX(Body.A, Body.C, Body.D, GetParamFloat("SubDX", 0),
+                       GetParamFloat("MaxDX", 0));
 }
 
+namespace {
+// The three horizontal toggle-clamp models.
+const TQvSpannerBase::TFixedBody Waagerecht1{{{{-18.5, -5, -6.7}, {18.5, 5, 32}},
+                                              {{-71.7, -5, 32}, {18.5, 5, 44.5}},
+                                              {{18.5, -5, 24}, {89, 5, 42}}},
+                                             34,
+                                             32,
+                                             34};
+const TQvSpannerBase::TFixedBody Waagerecht2{{{{-20, -6, -8}, {20, 6, 39.3}},
+                                              {{-80.2, -7.2, 39.3}, {20, 7.2, 54.3}},
+                                              {{20, -6, 45}, {133, 6, 65}}},
+                                             34,
+                                             39.3,
+                                             34};
+const TQvSpannerBase::TFixedBody Waagerecht3{{{{-20, -22.25, 0}, {30, 22.25, 3}},
+                                              {{-20, -3, 3}, {30, 3, 43}},
+                                              {{-85, -7, 33}, {-20, 7, 48}},
+                                              {{30, -13, 19}, {120, 13, 53}}},
+                                             30,
+                                             33,
+                                             48};
+} // namespace
+
 void TQvKniehebelWaagerecht1::OnAfterCreateByParam() {
-    InitFixedBody({{{-18.5, -5, -6.7}, {18.5, 5, 32}},
-                   {{-71.7, -5, 32}, {18.5, 5, 44.5}},
-                   {{18.5, -5, 24}, {89, 5, 42}}},
-                  34, 32, 34);
+    InitFixedBody(Waagerecht1);
 }
 
 void TQvKniehebelWaagerecht2::OnAfterCreateByParam() {
-    InitFixedBody({{{-20, -6, -8}, {20, 6, 39.3}},
-                   {{-80.2, -7.2, 39.3}, {20, 7.2, 54.3}},
-                   {{20, -6, 45}, {133, 6, 65}}},
-                  34, 39.3, 34);
+    InitFixedBody(Waagerecht2);
 }
 
 void TQvKniehebelWaagerecht3::OnAfterCreateByParam() {
     // B and H are read as the lookup writes them; the body is fixed.
     (void)GetParamFloat("B", 0);
     (void)GetParamFloat("H", 0);
-    InitFixedBody({{{-20, -22.25, 0}, {30, 22.25, 3}},
-                   {{-20, -3, 3}, {30, 3, 43}},
-                   {{-85, -7, 33}, {-20, 7, 48}},
-                   {{30, -13, 19}, {120, 13, 53}}},
-                  30, 33, 48);
+    InitFixedBody(Waagerecht3);
+}
+
+// The catalogue gives its small, medium and large horizontal toggle clamp the three models.
+void TQvKniehebel88188::OnAfterCreateByParam() {
+    InitFixedBody(Waagerecht1);
+}
+
+void TQvKniehebel50930::OnAfterCreateByParam() {
+    InitFixedBody(Waagerecht2);
+}
+
+void TQvKniehebel51623::OnAfterCreateByParam() {
+    InitFixedBody(Waagerecht3);
 }
 
 // ---- Raster clamp ----

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "QvDocks.h"
 #include "QvIndicons.h"
@@ -108,13 +110,19 @@ protected:
 // A clamp body as a box from its dimensions, adjustable back along X.
 class TQvSpannerBase : public TQvReverseStack<TQvMultiVolume> {
     QV_CLASS(TQvSpannerBase, TQvReverseStack<TQvMultiVolume>)
+public:
+    // A clamp body of fixed boxes, with a, c and d of its adjustment.
+    struct TFixedBody {
+        std::vector<std::pair<TVector3D, TVector3D>> Boxes;
+        double A, C, D;
+    };
+
 protected:
     // Clamps skip the container's re-initialisation.
     void OnCreateByParam() override {}
     void OnAfterCreateByParam() override;
     // A fixed body of boxes, then the adjustment with SubDX and MaxDX of the creation text.
-    void InitFixedBody(std::initializer_list<std::pair<TVector3D, TVector3D>> Boxes, double A,
-                       double C, double D);
+    void InitFixedBody(const TFixedBody& Body);
 };
 
 class TQvKniehebelWaagerecht1 : public TQvSpannerBase {
@@ -141,17 +149,25 @@ class TQvSpannerUnknown : public TQvSpannerBase {
     QV_CLASS(TQvSpannerUnknown, TQvSpannerBase)
 };
 
-// Toggle clamps named after their articles; no model of their own yet.
+// Toggle clamps named after their articles, each built as the horizontal model the catalogue
+// gives it: the small one as the first, the medium one as the second, the large one as the
+// third.
 class TQvKniehebel88188 : public TQvSpannerUnknown {
     QV_CLASS(TQvKniehebel88188, TQvSpannerUnknown)
+protected:
+    void OnAfterCreateByParam() override;
 };
 
 class TQvKniehebel50930 : public TQvSpannerUnknown {
     QV_CLASS(TQvKniehebel50930, TQvSpannerUnknown)
+protected:
+    void OnAfterCreateByParam() override;
 };
 
 class TQvKniehebel51623 : public TQvSpannerUnknown {
     QV_CLASS(TQvKniehebel51623, TQvSpannerUnknown)
+protected:
+    void OnAfterCreateByParam() override;
 };
 
 // ---- Raster clamp and clamp sheet ----

@@ -43,6 +43,7 @@ namespace {
 // Every workpiece lies in x 0..600, y -200..200 with its lowest face at z 450, over the frame
 // the designs share unless they say otherwise.
 constexpr double Bottom = 450;
+constexpr double SheetT = SampleSheetThickness, PlateT = 10;
 
 bool Drill(std::unique_ptr<TOccObject>& Res, const TVector3D& At, const TVector3D& Dir, double D,
            double Depth) {
@@ -64,8 +65,8 @@ bool Slot(std::unique_ptr<TOccObject>& Res, const TVector3D& At, double D, doubl
 const TVector3D PlateHole{{100, -100, Bottom}};
 const TVector3D PlateSlot{{400, -100, Bottom}};
 bool MakePlate(std::unique_ptr<TOccObject>& Res) {
-    return TOccMaker::MakeBox({{0, -150, Bottom}}, {{500, 300, 10}}, Res) &&
-           Drill(Res, PlateHole, {{0, 0, 1}}, 10, 10) && Slot(Res, PlateSlot, 10, 20, 10);
+    return TOccMaker::MakeBox({{0, -150, Bottom}}, {{500, 300, PlateT}}, Res) &&
+           Drill(Res, PlateHole, {{0, 0, 1}}, 10, PlateT) && Slot(Res, PlateSlot, 10, 20, PlateT);
 }
 
 // A block 400 x 300 x 150 at x 100..500 with two vertical holes and one across.
@@ -106,6 +107,7 @@ const TWorkpiece Workpieces[] = {
 const char* const Toggle = "50930";
 const char* const ToggleBig = "51623";
 const char* const ToggleSmall = "88188";
+
 const char* const Point = "K12 DA10 DB24 L50";
 const char* const Face = "L40 B40 H50 D0";
 const char* const Line = "L50 B30 H50 D5";
@@ -120,12 +122,20 @@ TVector3D At(double X, double Y, double Z = Bottom) {
 // Rests under a flat bottom at z 450, on the 25 mm raster unless the caller moves them.
 std::vector<TDesignAda> Rests(TAnlage Kind, const char* Dim, const std::vector<TVector3D>& Points,
                               AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
-                              const char* Art = "") {
+                              const std::string& Art = "") {
     std::vector<TDesignAda> res;
     for (const TVector3D& p : Points) {
         res.push_back({"Auflage", Kind, Dim, dirZP, p, Clamp, Art});
     }
     return res;
+}
+
+// The adaptations with their clamps turned about Z by Rot degrees.
+std::vector<TDesignAda> Turned(std::vector<TDesignAda> Adas, int Rot) {
+    for (TDesignAda& a : Adas) {
+        a.RotSpanner = Rot;
+    }
+    return Adas;
 }
 
 std::vector<TDesignAda> operator+(std::vector<TDesignAda> A, const std::vector<TDesignAda>& B) {
@@ -147,7 +157,7 @@ TDesign On(const char* Workpiece, std::vector<TDesignAda> Adas, TBauart Frame = 
 
 // The plate's four corners' rests, which most designs of the plate stand on.
 std::vector<TDesignAda> PlateRests(AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
-                                   const char* Art = "") {
+                                   const std::string& Art = "") {
     return Rests(anPkt, Point, {At(50, 100), At(450, 100), At(250, 0)}, Clamp, Art);
 }
 std::vector<TDesignAda> PlatePins() {
@@ -163,12 +173,17 @@ struct TEntry {
 std::vector<TEntry> Corpus() {
     std::vector<TEntry> c;
     c.push_back({"blech-beispiel", SampleDesign()});
-    // every clamp size of the toggle clamps on the three contact kinds that take one
-    c.push_back({"blech-spanner",
-                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125)}, clKnieh, ToggleSmall) +
-                                     Rests(anFlach, Face, {At(300, 125)}, clKnieh, Toggle) +
-                                     Rests(anLin, Line, {At(500, 125)}, clKnieh, ToggleBig) +
-                                     Rests(anPkt, Point, {At(300, -125)}))});
+    // every clamp size of the toggle clamps on the three contact kinds that take one, near the
+    // sheet's edge with the clamps turned to stand beyond it
+    c.push_back(
+        {"blech-spanner",
+         On("Blech.stp",
+            Turned(
+                Rests(anPkt, Point, {At(100, 175)}, clKnieh, ToggleClampOver(ToggleSmall, SheetT)) +
+                    Rests(anFlach, Face, {At(300, 175)}, clKnieh, ToggleClampOver(Toggle, SheetT)) +
+                    Rests(anLin, Line, {At(500, 175)}, clKnieh, ToggleClampOver(ToggleBig, SheetT)),
+                90) +
+                Rests(anPkt, Point, {At(300, -125)}))});
     // the tallest and the shortest consoles under the same sheet
     c.push_back({"blech-hoch",
                  On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(500, 125), At(300, -125)}),
@@ -196,7 +211,16 @@ std::vector<TEntry> Corpus() {
     c.push_back({"platte-linie",
                  On("Platte.stp", Rests(anLin, Line, {At(50, 100), At(450, 100), At(250, -50)}))});
     c.push_back({"platte-bolzen", On("Platte.stp", PlateRests() + PlatePins())});
-    c.push_back({"platte-spanner", On("Platte.stp", PlateRests(clKnieh, Toggle) + PlatePins())});
+    {
+        // the plate's rests moved to its edges, each clamp turned to stand beyond its edge
+        const std::string clamp = ToggleClampOver(Toggle, PlateT);
+        c.push_back(
+            {"platte-spanner",
+             On("Platte.stp",
+                Turned(Rests(anPkt, Point, {At(50, 125), At(450, 125)}, clKnieh, clamp), 90) +
+                    Turned(Rests(anPkt, Point, {At(250, -125)}, clKnieh, clamp), -90) +
+                    PlatePins())});
+    }
     for (const auto& [name, frame] :
          std::vector<std::pair<const char*, TBauart>>{{"platte-rahmen-i", frI},
                                                       {"platte-rahmen-l", frL},

@@ -47,7 +47,7 @@ bool WriteWorkpiece(const std::string& FileName, const TOccObject* Shape, std::s
 namespace {
 // The workpiece: a bent sheet, a plate whose bottom face most adaptations touch and a flange
 // bent down at its far end, with a round hole and a slot for the two fitting pins.
-constexpr double SheetX = 600, SheetY = 400, Sheet = 3;
+constexpr double SheetX = 600, SheetY = 400, Sheet = SampleSheetThickness;
 constexpr double SheetBottom = 450;
 constexpr double Flange = 60;
 constexpr double HoleD = 10, SlotL = 20;
@@ -59,25 +59,39 @@ const char* const WorkpieceFile = "Blech.stp";
 // The clamp of the clamped rests: a horizontal toggle clamp of the catalogue.
 constexpr AdaptationObjects::TSpann Clamp = AdaptationObjects::clKnieh;
 const char* const ClampArt = "50930";
+// The clamped rests lie near the sheet's edge at y 200, their clamps turned to reach across it:
+// a toggle clamp stands beside the workpiece, not on it.
+constexpr double ClampY = 175;
 constexpr double Z = SheetBottom;
 // Positions and rest heights keep every frame connector on the frame's 25 mm raster, where the
 // consoles' legs end; off it a console stands beside its connector, not under it.
 std::vector<TDesignAda> SampleAdaptations() {
-    return {
+    const std::string clamp = ToggleClampOver(ClampArt, Sheet);
+    std::vector<TDesignAda> res = {
         {"Bolzen Bohrung", anBmB, "DA20 DB10 L20 H25", dirZP, HoleAt},
         {"Bolzen Langloch", anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", dirZP, SlotAt},
-        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, 125, Z}}, Clamp, ClampArt},
-        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, 125, Z}}, Clamp, ClampArt},
-        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, 125, Z}}, Clamp, ClampArt},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, ClampY, Z}}, Clamp, clamp},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, ClampY, Z}}, Clamp, clamp},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, ClampY, Z}}, Clamp, clamp},
         {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{300, -125, Z}}},
         {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{200, 0, Z}}},
         {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{400, 0, Z}}},
         // on the flange's outer face, from beyond its end
         {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 0, Z - 25}}},
     };
+    for (TDesignAda& a : res) {
+        if (a.Spanner == Clamp) {
+            a.RotSpanner = 90;
+        }
+    }
+    return res;
 }
 
 } // namespace
+
+std::string ToggleClampOver(const std::string& ClampArt, double T) {
+    return ClampArt + " Z" + FloatToStrDec3(T - 2);
+}
 
 bool MakeSampleSheet(std::unique_ptr<TOccObject>& Res) {
     std::unique_ptr<TOccObject> flange, hole, slot1, slot2, slotMid;
@@ -118,6 +132,7 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.Pass = psNone;
     A.Abst = abstNone;
     A.VerstellXY = S.VerstellXY;
+    A.RotSpanner = S.RotSpanner;
     A.VerstellZ = vzNone;
     A.DrehSchwenk = vrNone;
     A.CP = cplNone;

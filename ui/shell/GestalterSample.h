@@ -39,6 +39,8 @@ struct TDesignAda {
     std::optional<TVector3D> Normal;
     // The adjusting element between console and contact, none unless set.
     TVerstellXY VerstellXY = vxyNone;
+    // The clamp's turn about Z, degrees: a toggle clamp reaches along X from its point unturned.
+    int RotSpanner = 0;
 };
 
 // A design as the generator writes it: the base system with its frame, the workpiece's STEP
@@ -65,9 +67,13 @@ bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Err
 // The sample: the bent sheet "Blech.stp" on an O-frame of the 25 mm double profile.
 TDesign SampleDesign();
 // The sample's bent sheet, 600 x 400 x 3 at z 450 with a 60 mm flange, a hole and a slot.
+constexpr double SampleSheetThickness = 3;
 bool MakeSampleSheet(std::unique_ptr<TOccObject>& Res);
 // The workpiece makers' step: Res becomes Res with Other fused, or with Other cut out.
 bool Combine(bool Fuse, std::unique_ptr<TOccObject>& Res, const TOccObject& Other);
+// The clamp text of a catalogue toggle clamp whose pressure piece lies on a workpiece of
+// thickness T over the rest: unlifted it sits 2 mm over the rest's point, its "Z" lifts it.
+std::string ToggleClampOver(const std::string& ClampArt, double T);
 // Writes the made workpiece as STEP; false with Error when there is none or it was not written.
 bool WriteWorkpiece(const std::string& FileName, const TOccObject* Shape, std::string& Error);
 

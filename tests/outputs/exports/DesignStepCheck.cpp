@@ -17,6 +17,7 @@
 #include "OcdShapeKernel.h"
 #include "RtlClasses.h"
 #include "StepReadBack.h"
+#include "SysMath.h"
 #include "occ.classes.h"
 #include "occ.helper.h"
 #include "occ.reader.h"
@@ -56,20 +57,12 @@ void Collect(const TTopoDS_Shape& S, std::vector<int>& Path, std::vector<TSolid>
     }
 }
 
-std::unique_ptr<TOccObject> ObjectOf(const std::vector<const TSolid*>& Solids) {
-    std::vector<const TTopoDS_Shape*> shapes;
-    for (const TSolid* s : Solids) {
-        shapes.push_back(s->Shape.get());
-    }
-    auto obj = std::make_unique<TOccObject>();
-    obj->AssignShape(*OcdShapeKernel::Compound(shapes));
-    return obj;
-}
-
+// A common the kernel refuses is no proof that the two are apart: it counts as a collision.
+constexpr double Refused = 1e12;
 double CommonVolume(const TOccObject& A, const TOccObject& B) {
     std::unique_ptr<TOccObject> common;
     if (!TOccBoolOps::Common(A, B, common) || !common || !common->Shape()) {
-        return 0;
+        return Refused;
     }
     return OcdShapeKernel::Volume(*common->Shape());
 }
@@ -176,24 +169,35 @@ TEST_F(DesignStep, NoSolidMeetsTheWorkpiece) {
     }
 }
 
+// Solid by solid: the kernel's common of two groups' compounds misses a solid that touches
+// another of its own group (a screw in its pin's bore).
 TEST_F(DesignStep, NoGroupMeetsAnother) {
-    std::vector<std::vector<int>> keys;
+    std::vector<std::unique_ptr<TOccObject>> objects;
+    std::vector<TSysPointStatRec> boxes;
     for (const TSolid* s : Fixture) {
-        if (std::find(keys.begin(), keys.end(), GroupOf(*s)) == keys.end()) {
-            keys.push_back(GroupOf(*s));
+        objects.push_back(std::make_unique<TOccObject>());
+        objects.back()->AssignShape(*s->Shape);
+        boxes.push_back(objects.back()->GetTessBox());
+    }
+    const auto apart = [&](std::size_t I, std::size_t J) {
+        const TVector3D a0 = boxes[I].MinVector(), a1 = boxes[I].MaxVector();
+        const TVector3D b0 = boxes[J].MinVector(), b1 = boxes[J].MaxVector();
+        for (int k = 0; k < 3; ++k) {
+            if (a1[k] < b0[k] - 1 || b1[k] < a0[k] - 1) {
+                return true;
+            }
         }
-    }
-    std::vector<std::unique_ptr<TOccObject>> groups;
-    for (const auto& k : keys) {
-        std::vector<const TSolid*> members;
-        std::copy_if(Fixture.begin(), Fixture.end(), std::back_inserter(members),
-                     [&](const TSolid* s) { return GroupOf(*s) == k; });
-        groups.push_back(ObjectOf(members));
-    }
-    for (size_t i = 0; i < groups.size(); ++i) {
-        for (size_t j = i + 1; j < groups.size(); ++j) {
-            EXPECT_LE(CommonVolume(*groups[i], *groups[j]), SharedVolume)
-                << "the groups " << PathText(keys[i]) << " and " << PathText(keys[j]) << " meet";
+        return false;
+    };
+    for (std::size_t i = 0; i < Fixture.size(); ++i) {
+        for (std::size_t j = i + 1; j < Fixture.size(); ++j) {
+            if (GroupOf(*Fixture[i]) == GroupOf(*Fixture[j]) || apart(i, j)) {
+                continue;
+            }
+            EXPECT_LE(CommonVolume(*objects[i], *objects[j]), SharedVolume)
+                << "the solids " << PathText(Fixture[i]->Path) << " and "
+                << PathText(Fixture[j]->Path) << " of the groups " << PathText(GroupOf(*Fixture[i]))
+                << " and " << PathText(GroupOf(*Fixture[j])) << " meet";
         }
     }
 }

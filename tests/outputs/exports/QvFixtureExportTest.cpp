@@ -4,6 +4,7 @@
 // reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -13,7 +14,9 @@
 #include "ModelQv.h"
 #include "OcdShapeKernel.h"
 #include "QvFixtureExport.h"
+#include "QvOccElement.h"
 #include "QvTestSupport.h"
+#include "QvZylinder.h"
 #include "StepReadBack.h"
 #include "occ.utils.maker.h"
 #include "occ.writer.h"
@@ -131,6 +134,59 @@ TEST_F(FixtureExport, CylinderItemsBecomeCylinders) {
     ASSERT_EQ(r.Parts.size(), 1u) << r.Describe();
     EXPECT_NEAR(r.Parts[0].Volume, std::numbers::pi * 25 * 30, 1e-6);
     EXPECT_EQ(r.Parts[0].Name, "TQvElement");
+}
+
+// Parts with a shape of their own are exported as it, not as their collision envelope: a
+// screw's envelope stands on the side away from its thread, a pin's spans its collar's diameter
+// over its whole length, and a kernel-shape element's is its box.
+TEST_F(FixtureExport, TurnedPartsAndKernelShapesKeepTheirRealShape) {
+    const double pi = std::numbers::pi;
+    TQvContainer& g = M->GetBuildGroup(4);
+    // Thread 8 x 20 below the seat, head 13.6 x 8 above it with a socket 6.4 x 4.
+    TQvElement* screw = g.Add(TQvSchraube::CreateInit("ZS.M8x20"));
+    screw->Move(TVector3D{100, 0, 50});
+    // A stepped pin: collar 20 x 25, pin 10 x 20 above, a drawn 0.01 mm edge break at its
+    // top, and a foot ring 8 / 6 x 6 below.
+    auto pin = std::make_unique<TQvZylinder>();
+    pin->Init("Bolzen", "M20H45;D9.98;H45.01;D10;H45;H25;D20;H0;D8;H-6;D6;H0;D0", 20, 45);
+    TQvElement* bolt = g.Add(std::move(pin));
+    bolt->Move(TVector3D{0, 100, 0});
+    auto cone = std::make_unique<TQvOccCylinderCirc>();
+    cone->Init("Kegel", "", false);
+    cone->Initialize(20, 10, 30);
+    cone->SetViewMode(TQvOccElement::vmWorkPiece);
+    TQvElement* kegel = g.Add(std::move(cone));
+    kegel->Move(TVector3D{0, 0, 200});
+
+    const std::string file = Tmp / "Teile.stp";
+    Export.ExportStep(file, false);
+    const TStepRead r = ReadStepParts(file);
+    ASSERT_EQ(r.Parts.size(), 3u) << r.Describe();
+    struct TRow {
+        const char* Why;
+        std::string Name;
+        double Volume;
+    };
+    const TRow rows[] = {
+        {"the screw's thread, head and socket", screw->Name(),
+         pi * (16 * 20 + 6.8 * 6.8 * 8 - 3.2 * 3.2 * 4)},
+        {"the pin's collar, pin and foot ring", "Bolzen", pi * (100 * 25 + 25 * 20 + (16 - 9) * 6)},
+        {"the cone of the kernel-shape element", "Kegel", pi * 30 / 3 * (100 + 50 + 25)},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        const auto it = std::find_if(r.Parts.begin(), r.Parts.end(),
+                                     [&](const TStepPart& p) { return p.Name == row.Name; });
+        ASSERT_NE(it, r.Parts.end()) << r.Describe();
+        EXPECT_EQ(it->Solids, 1);
+        EXPECT_NEAR(it->Volume, row.Volume, 2e-3 * row.Volume);
+    }
+    // The screw's thread points down from its seat at z 50.
+    const auto solid = TQvFixtureExport::PartSolid(*screw);
+    ASSERT_TRUE(solid);
+    const TSysPointStatRec box = solid->GetTessBox();
+    EXPECT_NEAR(box.MinVector()[2], 30, 1e-3);
+    EXPECT_NEAR(box.MaxVector()[2], 58, 1e-3);
 }
 
 // A face file the kernel cannot read stops the export with its name: a fixture without its

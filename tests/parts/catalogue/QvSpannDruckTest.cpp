@@ -342,6 +342,31 @@ TEST_F(QvSpannDruck, EveryReverseStackFromItsCreationText) {
     }
 }
 
+// The catalogue's small, medium and large horizontal toggle clamp are built as the three
+// models, their adjustment included; the generic box of their dimensions is no clamp.
+TEST_F(QvSpannDruck, TheCatalogueToggleClampsAreTheHorizontalModels) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"TQvKniehebel88188", "TQvKniehebelWaagerecht1"},
+        {"TQvKniehebel50930", "TQvKniehebelWaagerecht2"},
+        {"TQvKniehebel51623", "TQvKniehebelWaagerecht3"}};
+    for (const auto& [clamp, model] : pairs) {
+        SCOPED_TRACE(clamp);
+        const auto a = Built(clamp, "N1 SubDX16");
+        const auto m = Built(model, "N1 SubDX16");
+        ASSERT_TRUE(a && m);
+        TQvElement* ia = ItemOf(dynamic_cast<TQvContainer&>(*a));
+        TQvElement* im = ItemOf(dynamic_cast<TQvContainer&>(*m));
+        const std::vector<TBox> va = VolumesOf(*ia), vm = VolumesOf(*im);
+        ASSERT_EQ(va.size(), vm.size());
+        ASSERT_GE(va.size(), 3u);
+        for (std::size_t i = 0; i < va.size(); ++i) {
+            EXPECT_TRUE(NearVec(va[i].first, vm[i].first)) << i;
+            EXPECT_TRUE(NearVec(va[i].second, vm[i].second)) << i;
+        }
+        EXPECT_TRUE(NearVec(ia->StackPlus(), im->StackPlus()));
+    }
+}
+
 TEST_F(QvSpannDruck, ArticlesNamesAndTagsOfTheParts) {
     auto set = Built("TQvDruckstueckVerbindungssatz", "N4711 Par=\"D6 L30\" DSOben");
     EXPECT_EQ(ItemOf(dynamic_cast<TQvContainer&>(*set))->BaseArtNr(), "4711#");
