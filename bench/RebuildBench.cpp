@@ -5,7 +5,9 @@
 // BM_Rebuild runs the passes in the order of a rebuild (load, adaptation groups, frame and its
 // de-collision, placement, block connectors, consoles, merging, block connectors once more, saving
 // the results) and the collision checker's pair check; BM_Reload reopens the same fixture from its
-// saved results. Each pass's share of the rebuild is printed as a counter.
+// saved results. Each pass's share of the rebuild is printed as a counter, and the console
+// variants enumerated beside those built to their end; BM_Rebuild50Exhaustive builds every
+// variant, as the search did before variants were left out by their lower bound.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -55,7 +57,8 @@ struct TShares {
 
 // One rebuild in the order of the pipeline, then the pair check of the collision checker.
 struct TCounts {
-    int Consoles = 0, Docks = 0, Variants = 0;
+    int Consoles = 0, Docks = 0;
+    long long Enumerated = 0, Built = 0;
 };
 
 TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
@@ -90,7 +93,8 @@ TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
         ks.Init(m);
         ks.Execute();
         c.Docks = ks.KResList().NPos();
-        c.Variants = ks.KResList().NVarChecked();
+        c.Enumerated = ks.KResList().TotalVarChecked();
+        c.Built = ks.KResList().TotalVarBuilt();
     }
     S.Add("consoles", t);
     MergeCuboids(m, TGetQvContainerSet{gacRahmen, gacKonsolen});
@@ -107,14 +111,16 @@ TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
     return c;
 }
 
-void BM_Rebuild(benchmark::State& State, int N, bool Parallel) {
+void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive = false) {
     TSysProjectManager::TItem* item = Project(N);
     TShares shares;
     TCounts counts;
     UseMultithreading = Parallel;
+    KonsolenExhaustive = Exhaustive;
     for (auto _ : State) {
         counts = Rebuild(item, shares);
     }
+    KonsolenExhaustive = false;
     UseMultithreading = false;
     double total = 0;
     for (const auto& [k, v] : shares.Seconds) {
@@ -126,7 +132,9 @@ void BM_Rebuild(benchmark::State& State, int N, bool Parallel) {
     State.counters["consoles"] = counts.Consoles;
     // Of the last adaptation's search.
     State.counters["docks"] = counts.Docks;
-    State.counters["variants"] = counts.Variants;
+    // Of all searches of the rebuild.
+    State.counters["enumerated"] = static_cast<double>(counts.Enumerated);
+    State.counters["built"] = static_cast<double>(counts.Built);
 }
 
 void BM_Reload(benchmark::State& State, int N) {
@@ -156,6 +164,9 @@ void BM_Rebuild200(benchmark::State& S) {
 void BM_Rebuild50Multithreading(benchmark::State& S) {
     BM_Rebuild(S, 50, true);
 }
+void BM_Rebuild50Exhaustive(benchmark::State& S) {
+    BM_Rebuild(S, 50, false, true);
+}
 void BM_Reload50(benchmark::State& S) {
     BM_Reload(S, 50);
 }
@@ -166,7 +177,11 @@ BENCHMARK(BM_Rebuild10)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(3);
-// A rebuild of 50 takes seconds: every console searches every candidate dock.
+BENCHMARK(BM_Rebuild50Exhaustive)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 BENCHMARK(BM_Rebuild50)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
@@ -185,5 +200,7 @@ BENCHMARK(BM_Rebuild200)
 BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
+// At least 7 times faster than building every variant.
+QV_BENCH_RATIO(BM_Rebuild50, BM_Rebuild50Exhaustive, 0.143);
 QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 5.0);
 QV_BENCH_RATIO(BM_Rebuild50Multithreading, BM_Rebuild50, 0.75);

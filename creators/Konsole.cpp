@@ -193,6 +193,8 @@ void TKonsole::BeginVariante() {
     FErrorText.clear();
     FIsConnected = false;
     FDirVarText.clear();
+    FCutOff = false;
+    FMaxLB = FFloorLB;
 }
 
 void TKonsole::GetNextVariante() {
@@ -266,6 +268,121 @@ bool TKonsole::DirLegs(int Legs, int DirVar, TQvAlign& L1, TQvAlign& L2, TQvAlig
     }
 }
 
+int TKonsole::LegsOf(TKonsolenBauart B) {
+    switch (B) {
+    case kbaIStumpf:
+        return 1;
+    case kbaLStumpf:
+    case kbaLAuflager:
+        return 2;
+    case kbaLLStumpf:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+double TKonsole::LegStep(TQvProfile Ist, TQvProfile Prim, bool Forced, bool Long) {
+    const double r = TQvProfileHelper::Rastermass(Ist);
+    double s;
+    if (IsClassicLineProfile(Prim)) {
+        s = r;
+    } else if (!Forced) {
+        s = TQvProfileHelper::HoleRaster(Ist);
+    } else {
+        s = Long ? r : TQvProfileHelper::HoleRaster(Ist);
+    }
+    if (s <= 0) {
+        s = r > 0 ? r : 1;
+    }
+    return s;
+}
+
+void TKonsole::AddScore(double& Sum, std::size_t Index, TQvElement& E) {
+    const double g = WeightOf(E);
+    Sum += g + g * static_cast<double>(Index) * 0.01;
+    if (g != 0) {
+        Sum += TQvProfileHelper::ConnectionCost(E.Profil());
+    }
+}
+
+// Every term of the score is at least 0, so the exact cost of the list so far, this leg and
+// the least cost of the legs still to come bound the score from below; the margin covers the
+// rounding of a sum taken in another order.
+bool TKonsole::CutByBound(TQvElement& Leg) {
+    double sum = 0;
+    std::size_t i = 0;
+    for (TQvElement* e : FKLTemp) {
+        AddScore(sum, i++, *e);
+    }
+    AddScore(sum, i, Leg);
+    const int rest = LegsOf(FBauart) - FLenStufe - 1;
+    const double lb = (sum + std::max(rest, 0) * FLegLB + AdapterLB(FLenStufe + 1)) * (1 - 1e-9);
+    FMaxLB = std::max(FMaxLB, lb);
+    if (!FCut->Cuts(lb)) {
+        return false;
+    }
+    FCutOff = true;
+    SetError(SafeFormat("{LB=%s} kann nicht gewinnen", {Dec3(lb)}));
+    return true;
+}
+
+S::TStufe TKonsole::NextStufe(S::TStufe Ist, TQvAlign A1, TQvAlign A2) {
+    if (A1 == alNone) {
+        return S::kpAbAdaption;
+    }
+    if (A2 == alNone) {
+        return S::kpZurAdaption;
+    }
+    if (Ist == S::kpRahmen) {
+        return S::kpAbRahmen;
+    }
+    if (Ist == S::kpAbRahmen) {
+        return S::kpZwischen;
+    }
+    return Ist;
+}
+
+void TKonsole::PlanAdapterLB(const TAdapterCost& Cost) {
+    FAdapterLB.clear();
+    const int legs = LegsOf(FBauart);
+    TQvElement* master = FPrimSource ? FPrimSource->MasterQv() : nullptr;
+    TQvProfile p = FPrimSource ? FPrimSource->Profil() : apNone;
+    S::TStufe st = master ? std::min(master->KStufe(), S::kpZwischen) : S::kpRahmen;
+    const TQAdaHeightParams& h = *FQAdaHeightParams;
+    // The steps as the kinds take them: between legs, before the last leg, at the adaptation.
+    std::vector<std::pair<int, double>> steps;
+    if (legs >= 2) {
+        steps.emplace_back(2, h.H1());
+    }
+    if (legs == 3) {
+        steps.emplace_back(2, h.H2());
+    }
+    if (legs >= 1) {
+        steps.emplace_back(1, legs == 1 ? h.H1() : h.H3());
+    }
+    steps.emplace_back(0, legs == 0 ? 0 : h.H4());
+    for (const auto& [axes, height] : steps) {
+        st = NextStufe(st, axes >= 1 ? alX : alNone, axes >= 2 ? alX : alNone);
+        const TQvProfile n = FProfile.GetByStufe(st);
+        double c = 0;
+        if (n != apNone && !FitsWithoutAdapter(p, n) && (!IsKitProfile(n) || height >= 0)) {
+            c = Cost(p, n, IsKitProfile(n) ? height : -1);
+        }
+        FAdapterLB.push_back(c);
+        p = n != apNone ? n : p;
+    }
+}
+
+double TKonsole::AdapterLB(int FromStep) const {
+    double sum = 0;
+    for (std::size_t j = static_cast<std::size_t>(std::max(FromStep, 0)); j < FAdapterLB.size();
+         ++j) {
+        sum += FAdapterLB[j];
+    }
+    return sum;
+}
+
 double TKonsole::WeightOf(TQvElement& E) {
     const double g = E.Gewicht();
     if (dynamic_cast<TQvFrameDestinator*>(&E) && g <= 1e-6) {
@@ -293,8 +410,15 @@ void TKonsole::EndVariante() {
     }
 }
 
-void TKonsoleLeer::BuildVariante() {
+void TKonsole::DrawId() {
     FId = ++KonsoleIdCounter;
+    if (FFirstId != 0) {
+        FId = FFirstId + FDirVariante * (FMaxLenVariante + 1) + FLenVariante;
+    }
+}
+
+void TKonsoleLeer::BuildVariante() {
+    DrawId();
     if (FDirVariante > FMaxDirVariante) {
         FNoMore = true;
         return;
@@ -318,7 +442,8 @@ void TKonsoleLeer::BuildVariante() {
 }
 
 void TKonsole::BuildLegs(int Legs, bool Auflager) {
-    FId = ++KonsoleIdCounter;
+    QV_ASSERT_MSG(Legs == LegsOf(FBauart), "TKonsole.BuildLegs: Legs");
+    DrawId();
     TQvAlign l1, l2, l3;
     if (!DirLegs(Legs, FDirVariante, l1, l2, l3)) {
         FNoMore = true;
@@ -484,18 +609,7 @@ void TKonsole::CheckKroepfA(TQvAlign Ax) {
 // ---- Adapters ------------------------------------------------------------------------------
 
 void TKonsole::AddAdapter(TQvAlign A1, TQvAlign A2, double Height) {
-    TKonsolenProfile::TStufe stage;
-    if (A1 == alNone) {
-        stage = S::kpAbAdaption;
-    } else if (A2 == alNone) {
-        stage = S::kpZurAdaption;
-    } else if (FIstStufe == S::kpRahmen) {
-        stage = S::kpAbRahmen;
-    } else if (FIstStufe == S::kpAbRahmen) {
-        stage = S::kpZwischen;
-    } else {
-        stage = FIstStufe;
-    }
+    const TKonsolenProfile::TStufe stage = NextStufe(FIstStufe, A1, A2);
     FIstStufe = stage;
     const TQvProfile n = FProfile.GetByStufe(stage);
     TQvDock& d = *FCurrDock;
@@ -570,17 +684,7 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
         }
     }
     const bool forced = H::HasForcedGrid(FModus);
-    double s;
-    if (IsClassicLineProfile(FPrimSource->Profil())) {
-        s = r;
-    } else if (!forced) {
-        s = TQvProfileHelper::HoleRaster(FIstProfil);
-    } else {
-        s = l >= r - 0.001 ? r : TQvProfileHelper::HoleRaster(FIstProfil);
-    }
-    if (s <= 0) {
-        s = r > 0 ? r : 1;
-    }
+    const double s = LegStep(FIstProfil, FPrimSource->Profil(), forced, l >= r - 0.001);
     l = std::max(l, s);
     const bool last = ANext == alNone;
     const TQvAlign destAlign = FDest->Align();
@@ -652,6 +756,10 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
         q->Connect(d, d.Wohin(), cnStumpf);
         if (!(KonsoleModel && KonsoleModel->ApplyProperties(*q))) {
             q->ClrTag(tgPropertiesApplied);
+        }
+        if (FCut && CutByBound(*q)) {
+            ++FLenStufe;
+            return;
         }
         if (IsKitProfile(FIstProfil)) {
             bool first = true;

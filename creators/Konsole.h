@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,14 @@ extern TQvElement::TListX* KonsoleAdaptationList;
 // Trace flag and watched console id of the console creator's trace filter.
 extern bool KonsoleTrace;
 extern int KonsoleWatchId;
+
+// What a search tells its consoles so that a variant that cannot matter is left unbuilt: whether
+// a variant costing at least LB can be left out, asked from any thread.
+class TKonsoleCut {
+public:
+    virtual ~TKonsoleCut() = default;
+    virtual bool Cuts(double LB) const = 0;
+};
 
 class TKonsole : public TObject {
     QV_CLASS(TKonsole, TObject)
@@ -79,6 +88,37 @@ public:
     const TQAdaHeightParams& QAdaHeightParams() const { return *FQAdaHeightParams; }
     double Toleranz() const { return FToleranz; }
     int Id() const { return FId; }
+    // Draws each variant's id from its place in the enumeration, Id being that of the first, so
+    // that the ids do not depend on the order in which a search builds its docks; 0 draws them
+    // from the counter. The counter is raised either way.
+    void SetFirstId(int Id) { FFirstId = Id; }
+    int VariantCount() const { return (FMaxDirVariante + 1) * (FMaxLenVariante + 1); }
+    // With a cut, a variant stops at a leg once its cost so far, that leg and LegLB for each
+    // leg still to come reach the cut; FloorLB is what the search knew before building.
+    void SetCut(const TKonsoleCut* Cut, double LegLB, double FloorLB) {
+        FCut = Cut;
+        FLegLB = LegLB;
+        FFloorLB = FloorLB;
+    }
+    // The last variant was stopped by the cut.
+    bool CutOff() const { return FCutOff; }
+    // The largest lower bound the last variant met; its score is never below it.
+    double MaxLB() const { return FMaxLB; }
+    static int LegsOf(TKonsolenBauart B);
+    // The adapters every kept variant holds, by the stage rules from the source dock: the least
+    // cost of each adapter step, before the first leg, between the legs and after the last.
+    using TAdapterCost = std::function<double(TQvProfile From, TQvProfile To, double Height)>;
+    void PlanAdapterLB(const TAdapterCost& Cost);
+    double AdapterLB(int FromStep) const;
+    // The stage an adapter step leads to: towards the adaptation (A1 none), before the last
+    // leg (A2 none), or the next stage between legs.
+    static TKonsolenProfile::TStufe NextStufe(TKonsolenProfile::TStufe Ist, TQvAlign A1,
+                                              TQvAlign A2);
+    // The grid a leg's length is rounded to and its least length; with a forced grid a leg of
+    // a raster or more (Long) keeps the raster.
+    static double LegStep(TQvProfile Ist, TQvProfile Prim, bool Forced, bool Long);
+    // The score's term of the element at Index of a variant's list.
+    static void AddScore(double& Sum, std::size_t Index, TQvElement& E);
     void DebugKLTemp(TQvElement* Qv1, TQvElement* Qv2, TQvElement* Qv3, const std::string& S);
 
     // The legs of a direction variant (alNone past the kind's legs); false beyond the table.
@@ -132,6 +172,8 @@ protected:
     // The legs' sequences of the kinds, each step only while no error is set.
     void BuildLegs(int Legs, bool Auflager);
     void EndVariante();
+    void DrawId();
+    bool CutByBound(TQvElement& Leg);
 
     TKonsolenBauart FBauart = kbaNone;
     TIndex FDirVariante = 0, FMaxDirVariante = 0;
@@ -148,6 +190,11 @@ protected:
     TQvDock* FSecSource = nullptr;
     std::unique_ptr<TQvDock> FCurrDock;
     int FId = 0;
+    int FFirstId = 0;
+    const TKonsoleCut* FCut = nullptr;
+    double FLegLB = 0, FFloorLB = 0, FMaxLB = 0;
+    std::vector<double> FAdapterLB;
+    bool FCutOff = false;
     std::string FName;
     std::string FDestName;
     TQvProfile FIstProfil = apNone;

@@ -8,6 +8,7 @@
 #include "FrameDock.h"
 #include "IAComm.h"
 #include "KBCreator.h"
+#include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
 #include "QvOccElement.h"
 #include "QvQuader.h"
@@ -24,6 +25,8 @@ QV_RTTI_CLASS(KonsolenVarianten, TKResList) {}
 
 bool UseMultithreading = false;
 std::atomic<int> KResIdCounter{900000};
+bool KonsolenExhaustive = false;
+bool KonsolenBoundCheck = false;
 std::function<void(const std::string&)> KonsoleStatusInfo;
 
 namespace {
@@ -127,12 +130,7 @@ void TKRes::Initialize(int Id, TQvDock* Source, TQvElement::TObjectListX& KL,
     KL.clear();
     double sum = 0;
     for (std::size_t i = 0; i < FKL->size(); ++i) {
-        TQvElement& e = *(*FKL)[i];
-        const double g = TKonsole::WeightOf(e);
-        sum += g + g * static_cast<double>(i) * 0.01;
-        if (g != 0) {
-            sum += TQvProfileHelper::ConnectionCost(e.Profil());
-        }
+        TKonsole::AddScore(sum, i, *(*FKL)[i]);
     }
     FConnectionWeight = sum;
 }
@@ -169,6 +167,36 @@ int TKResComparer::Compare(const TKRes& Left, const TKRes& Right) {
     return 0;
 }
 
+// ---- The thresholds of a search -------------------------------------------------------------
+
+void TKResThresholds::Reset() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FHasBest = FHasConnected = false;
+}
+
+void TKResThresholds::Note(double Value, bool Connected) {
+    if (std::isnan(Value)) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(FLock);
+    if (!FHasBest || Value < FBest) {
+        FBest = Value;
+        FHasBest = true;
+    }
+    if (Connected && (!FHasConnected || Value < FBestConnected)) {
+        FBestConnected = Value;
+        FHasConnected = true;
+    }
+}
+
+bool TKResThresholds::Cuts(double LB) const {
+    if (KonsolenExhaustive) {
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(FLock);
+    return (FHasConnected && LB > FBestConnected) || (FHasBest && LB >= 1.5 * FBest && LB > FBest);
+}
+
 // ---- The list ------------------------------------------------------------------------------
 
 TKResList::TKResList() = default;
@@ -176,6 +204,7 @@ TKResList::~TKResList() = default;
 
 void TKResList::Clear() {
     FItems.clear();
+    FApplied.clear();
 }
 
 void TKResList::Add(std::unique_ptr<TKRes> R) {
@@ -299,6 +328,7 @@ void TKResList::PrepareAndBuild() {
     FNPos = 0;
     FNPosNichtBesser = 0;
     FNVarChecked = 0;
+    FNVarBuilt = 0;
     KResIdCounter = 900000;
     TQvCustomAdaptation* ada = Ada();
     QV_ASSERT_MSG(ada, "TKResList.PrepareAndBuild: no adaptation");
@@ -483,9 +513,7 @@ void TKResList::CreateFrameDestList() {
     std::vector<std::pair<std::string, TQvDock*>> keyed;
     for (TQvDock* d : *FFDList) {
         const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;
-        keyed.emplace_back(SortNumber(dist) + " " + SortNumber(d->NMinus(alX)) + " " +
-                               SortNumber(d->NMinus(alZ)) + " " + IntToStr(d->IdCreate()),
-                           d);
+        keyed.emplace_back(DockSortKey(dist, d->NMinus(alX), d->NMinus(alZ), d->IdCreate()), d);
     }
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& L, const auto& R) { return L.first < R.first; });
@@ -493,6 +521,11 @@ void TKResList::CreateFrameDestList() {
         keyed[i].second->SetSortKey(keyed[i].first);
         (*FFDList)[i] = keyed[i].second;
     }
+}
+
+std::string TKResList::DockSortKey(double Distance, double X, double Z, int IdCreate) {
+    return SortNumber(Distance) + " " + SortNumber(X) + " " + SortNumber(Z) + " " +
+           SafeFormat("%.10d", {IdCreate});
 }
 
 void TKResList::CreateFixedFrameDestList() {
@@ -561,6 +594,8 @@ void TKResList::BuildKonsole() {
     } else {
         CommonBuildSequential();
     }
+    FTotalVarChecked += FNVarChecked;
+    FTotalVarBuilt += FNVarBuilt;
     KonsoleCollisionList = FFullCollisionList;
     KonsoleAdaptationList = nullptr;
     TKRes* res = nullptr;
@@ -677,6 +712,7 @@ void TKResList::CommonBuildSequential() {
                           {"CommonBuildSequential", BoolText(H::Contains(FKModus, kmCheckLimit))}));
     ListingAdd("---");
     const int n = std::min(MaxFrameDests, static_cast<int>(FFDList->size()));
+    PlanPass();
     TPassGuard guard;
     for (int i = 0; i < n; ++i) {
         if (BuildBreakRequested()) {
@@ -713,6 +749,7 @@ void TKResList::CommonBuildParallel() {
         }
     }
     ValidateTree(FModel->Adaptionen());
+    PlanPass();
     if (KonsoleCollisionList) {
         for (TQvElement* e : *KonsoleCollisionList) {
             e->MakeValid();
@@ -721,19 +758,27 @@ void TKResList::CommonBuildParallel() {
     }
     FBreakCount = 0;
     TPassGuard guard;
-    SysParallel::ParallelFor(n, [this](int I) {
+    // The thresholds start from the first dock's cheap kinds, so that the pool cuts at once.
+    const bool seeded = n > 0;
+    if (seeded) {
+        for (TKonsolenBauart k : FBauarten) {
+            if (k == kbaLeer || k == kbaIStumpf) {
+                BuildBauart(k, (*FFDList)[0], 0, -1);
+            }
+        }
+    }
+    SysParallel::ParallelFor(n, [this, seeded](int I) {
         if (FBreakCount > 0) {
             return;
         }
-        BuildForFrameDest(I);
+        BuildForFrameDest(I, seeded && I == 0);
         if (FNPosNichtBesser >= MaxNPosNichtBesser) {
             ++FBreakCount;
         }
     });
 }
 
-void TKResList::BuildForFrameDest(int Index) {
-    TQvDock* d = (*FFDList)[static_cast<std::size_t>(Index)];
+std::vector<TKonsolenBauart> TKResList::Bauarten() const {
     TQvCustomAdaptation* ada = Ada();
     std::vector<TKonsolenBauart> kinds;
     auto has = [this](TKonsolenModus M) { return H::Contains(FKModus, M); };
@@ -764,13 +809,124 @@ void TKResList::BuildForFrameDest(int Index) {
             kinds.push_back(kbaLLStumpf);
         }
     }
-    const int before = Count();
-    for (TKonsolenBauart k : kinds) {
-        BuildBauart(k, d, Index, -1);
+    return kinds;
+}
+
+void TKResList::PlanPass() {
+    FBauarten = Bauarten();
+    FBauartFirst.clear();
+    FPerDock = 0;
+    TQvDock* first = FFDList->empty() ? nullptr : FFDList->front();
+    for (TKonsolenBauart k : FBauarten) {
+        FBauartFirst.push_back(FPerDock);
+        FPerDock +=
+            TKonsole::Create(k, first, nullptr, FKonsolenFC.get(), Ada()->KProfile(), FKModus)
+                ->VariantCount();
     }
-    // Counts a dock as "not better" only when it added nothing while results existed; as the
-    // list starts empty this never counts, and every dock is searched.
-    (void)before;
+    FKResIdBase = KResIdCounter.load();
+    FKonsoleIdBase = KonsoleIdCounter.load();
+    PlanBounds(std::min(MaxFrameDests, static_cast<int>(FFDList->size())));
+}
+
+void TKResList::PlanBounds(int N) {
+    FThresholds.Reset();
+    FLegLB.clear();
+    TQvCustomAdaptation* ada = Ada();
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    const std::string name =
+        FKonsolenFC && FKonsolenFC->Parent() ? FKonsolenFC->Parent()->Name() : std::string();
+    for (int s = TKonsolenProfile::kpRahmen; mq && s <= TKonsolenProfile::kpAbAdaption; ++s) {
+        TQvProperties* p = nullptr;
+        if (mq->TryFindProperties(SafeFormat("%s-Q%d", {name, s}), p)) {
+            return;
+        }
+    }
+    const bool forced = H::HasForcedGrid(FKModus);
+    for (int i = 0; i < N; ++i) {
+        const TQvProfile prim = (*FFDList)[static_cast<std::size_t>(i)]->Profil();
+        double lb = std::numeric_limits<double>::infinity();
+        auto take = [&](TQvProfile P) {
+            if (P == apNone) {
+                return;
+            }
+            const double s = std::min(TKonsole::LegStep(P, prim, forced, true),
+                                      TKonsole::LegStep(P, prim, forced, false));
+            lb = std::min(lb, LegCost(P, s));
+        };
+        take(prim);
+        for (int s = TKonsolenProfile::kpRahmen; s <= TKonsolenProfile::kpAbAdaption; ++s) {
+            take(ada->KProfile().GetByStufe(static_cast<TKonsolenProfile::TStufe>(s)));
+        }
+        FLegLB.push_back(std::isfinite(lb) ? lb : 0);
+    }
+}
+
+// A leg of a profile costs at least what a cuboid of its least length costs: the weight grows
+// with the length, and only a leg with weight pays for its connection.
+double TKResList::LegCost(TQvProfile P, double Length) {
+    const auto key = std::make_pair(static_cast<int>(P), Length);
+    if (auto it = FLegCost.find(key); it != FLegCost.end()) {
+        return it->second;
+    }
+    double c = 0;
+    try {
+        std::unique_ptr<TQvQuader> q =
+            TQvQuader::CreateQuaderFromProfile("", P, Length, alX, qcmVarLength);
+        TKonsole::AddScore(c, 0, *q);
+    } catch (const std::exception&) {
+        c = 0;
+    }
+    c = std::isfinite(c) && c > 0 ? c : 0;
+    FLegCost[key] = c;
+    return c;
+}
+
+// Asked from every thread of the parallel pass.
+double TKResList::AdapterCost(TQvProfile From, TQvProfile To, double Height) {
+    const auto key = std::make_tuple(static_cast<int>(From), static_cast<int>(To), Height);
+    {
+        std::lock_guard<std::mutex> lock(FAdapterCostLock);
+        if (auto it = FAdapterCost.find(key); it != FAdapterCost.end()) {
+            return it->second;
+        }
+    }
+    double c = 0;
+    try {
+        TQvQAdapter ad("", From, To, Height, alZ);
+        TKonsole::AddScore(c, 0, ad);
+    } catch (const std::exception&) {
+        c = 0;
+    }
+    c = std::isfinite(c) && c > 0 ? c : 0;
+    std::lock_guard<std::mutex> lock(FAdapterCostLock);
+    FAdapterCost[key] = c;
+    return c;
+}
+
+void TKResList::SkipBauart(int Count) {
+    KResIdCounter += Count;
+    KonsoleIdCounter += Count;
+    FNVarChecked += Count;
+}
+
+int TKResList::FirstOrdinal(TKonsolenBauart Bauart, int SourceIndex) const {
+    for (std::size_t j = 0; j < FBauarten.size(); ++j) {
+        if (FBauarten[j] == Bauart) {
+            return SourceIndex * FPerDock + FBauartFirst[j];
+        }
+    }
+    return -1;
+}
+
+void TKResList::BuildForFrameDest(int Index, bool Seeded) {
+    TQvDock* d = (*FFDList)[static_cast<std::size_t>(Index)];
+    for (TKonsolenBauart k : FBauarten) {
+        if (!(Seeded && (k == kbaLeer || k == kbaIStumpf))) {
+            BuildBauart(k, d, Index, -1);
+        }
+    }
+    // FNPosNichtBesser stays 0: a dock would count as "not better" only when it added nothing
+    // while results existed before the pass, and every search starts with an empty list.
 }
 
 void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceIndex,
@@ -785,20 +941,43 @@ void TKResList::BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceI
     if (k->NoMore()) {
         return;
     }
+    const int first = FirstOrdinal(Bauart, SourceIndex);
+    if (first >= 0) {
+        k->SetFirstId(FKonsoleIdBase + first + 1);
+    }
+    if (first >= 0 && SourceIndex < static_cast<int>(FLegLB.size())) {
+        const double legLB = FLegLB[static_cast<std::size_t>(SourceIndex)];
+        k->PlanAdapterLB([this](TQvProfile From, TQvProfile To, double Height) {
+            return AdapterCost(From, To, Height);
+        });
+        const double floor = (TKonsole::LegsOf(Bauart) * legLB + k->AdapterLB(0)) * (1 - 1e-9);
+        if (FThresholds.Cuts(floor)) {
+            SkipBauart(Variante < 0 ? k->VariantCount() : 1);
+            return;
+        }
+        k->SetCut(&FThresholds, legLB, floor);
+    }
+    auto next = [&] {
+        const int o = first < 0
+                          ? -1
+                          : first + k->DirVariante() * (k->MaxLenVariante() + 1) + k->LenVariante();
+        AddNextVariante(*k, Source, SourceIndex, o);
+    };
     if (Variante < 0) {
         while (!k->NoMore()) {
-            AddNextVariante(*k, Source, SourceIndex);
+            next();
         }
     } else {
         k->SetVariante(Variante);
         if (!k->NoMore()) {
-            AddNextVariante(*k, Source, SourceIndex);
+            next();
         }
     }
 }
 
-void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
-    const int id = ++KResIdCounter;
+void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, int Ordinal) {
+    const int drawn = ++KResIdCounter;
+    const int id = Ordinal >= 0 ? FKResIdBase + Ordinal + 1 : drawn;
     const int v = K.Variante();
     // Most variants fail: the name is only made for a result or a listed line.
     auto kname = [&] {
@@ -809,6 +988,9 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
     };
     K.GetNext();
     ++FNVarChecked;
+    if (!K.CutOff()) {
+        ++FNVarBuilt;
+    }
     if (K.Error()) {
         if (FListing) {
             ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",
@@ -825,6 +1007,11 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
     res->SetSourceIndex(SourceIndex);
     res->SetVAResult(connected || IsKitProfile(FKonsolenFC->Profil()) ? varOk
                                                                       : varOkButNotConnected);
+    QV_ASSERT_MSG(
+        !KonsolenBoundCheck || !(K.MaxLB() > res->SortValue()),
+        SafeFormat("TKResList.AddNextVariante: LB <= score fails for %s (%s > %s)",
+                   {res->KName(), FloatToStrDec3(K.MaxLB()), FloatToStrDec3(res->SortValue())}));
+    FThresholds.Note(res->SortValue(), res->VAResult() == varOk);
     if (FListing) {
         ListingAdd(SafeFormat("%s%s Variante=%s IsConnected=%s",
                               {"  ", res->KName(), K.DirVarText(), BoolText(connected)}));
@@ -851,6 +1038,7 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex) {
 // ---- The choice ----------------------------------------------------------------------------
 
 bool TKResList::ApplyRes(TKRes& Res) {
+    FApplied.push_back(Res.Id());
     TQvElement::TObjectListX& l = *Res.KL();
     for (int i = static_cast<int>(l.size()) - 1; i >= 0; --i) {
         if (l[static_cast<std::size_t>(i)]->Tagged(tgFreigeben)) {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Konsole.h"
@@ -23,6 +25,10 @@ constexpr int MaxFrameDests = 100;
 constexpr int MaxNPosNichtBesser = 40;
 // Set to 900000 at the start of every search, raised once per variant from any thread.
 extern std::atomic<int> KResIdCounter;
+// For tests and the benchmark: every variant is built, none is left out by its lower bound.
+extern bool KonsolenExhaustive;
+// For tests: every variant built asserts that no lower bound met on its way exceeds its score.
+extern bool KonsolenBoundCheck;
 // Shows a status text; logs it unless the builder window puts it into its status bar.
 extern std::function<void(const std::string&)> KonsoleStatusInfo;
 
@@ -71,6 +77,22 @@ public:
     bool operator()(const TKRes* L, const TKRes* R) const { return Compare(*L, *R) < 0; }
 };
 
+// The best value and the best connected value of a search so far. A variant costing LB > the
+// best connected value, or LB >= 1.5 times and above the best value, can be neither the first
+// result of the sorted list, nor its first connected one, nor one applied on the way, so it
+// can be left unbuilt; as the comparisons are strict, older values only cut less.
+class TKResThresholds : public TKonsoleCut {
+public:
+    void Reset();
+    void Note(double Value, bool Connected);
+    bool Cuts(double LB) const override;
+
+private:
+    mutable std::mutex FLock;
+    double FBest = 0, FBestConnected = 0;
+    bool FHasBest = false, FHasConnected = false;
+};
+
 class TKResList : public TObject {
     QV_CLASS(TKResList, TObject)
 public:
@@ -101,7 +123,8 @@ public:
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
     void CommonBuildParallel();
-    void BuildForFrameDest(int Index);
+    // Seeded: the dock's empty and I kinds were built before the parallel pass began.
+    void BuildForFrameDest(int Index, bool Seeded = false);
     void BuildBauart(TKonsolenBauart Bauart, TQvDock* Source, int SourceIndex, int Variante);
     void SetAdaStatus(TAdaStatus Status, const std::string& Text);
     // Only what a console of this search can reach is tested for collisions: the build-up
@@ -122,6 +145,13 @@ public:
     void SetFDList(std::unique_ptr<TQvDockList> L) { FFDList = std::move(L); }
     int NPos() const { return FNPos; }
     int NVarChecked() const { return FNVarChecked; }
+    // The variants built to their end, neither left out nor stopped by their lower bound.
+    int NVarBuilt() const { return FNVarBuilt; }
+    // Both over every search of this list.
+    long long TotalVarChecked() const { return FTotalVarChecked; }
+    long long TotalVarBuilt() const { return FTotalVarBuilt; }
+    // The ids of the results applied by the last choice, in order.
+    const std::vector<int>& Applied() const { return FApplied; }
     bool ParamHasFrameDest() const { return FParamHasFrameDest; }
     const std::string& ParamFrameDestTMS() const { return FParamFrameDestTMS; }
     const TVector3D& ParamFrameDestCenter() const { return FParamFrameDestCenter; }
@@ -130,9 +160,24 @@ public:
     TStringList* Listing() const { return FListing.get(); }
     // The listing's file for a block name, with the name made safe for a file name.
     static std::string ListingFileName(const std::string& BlockName);
+    // The key docks are searched in: distance, then left, then low, then creation id; every
+    // part has a fixed width, so that the text order is the order of the numbers.
+    static std::string DockSortKey(double Distance, double X, double Z, int IdCreate);
 
 private:
-    void AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex);
+    // The kinds a dock is built with in this search, in build order.
+    std::vector<TKonsolenBauart> Bauarten() const;
+    // Where each dock's and kind's variants stand in the enumeration of the sequential pass.
+    void PlanPass();
+    // The place of the first variant of Bauart from dock SourceIndex, or -1 outside a pass.
+    int FirstOrdinal(TKonsolenBauart Bauart, int SourceIndex) const;
+    void AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, int Ordinal);
+    // The least cost of any leg a console from each dock can have, or none where property
+    // records may fix a leg's length.
+    void PlanBounds(int N);
+    double LegCost(TQvProfile P, double Length);
+    double AdapterCost(TQvProfile From, TQvProfile To, double Height);
+    void SkipBauart(int Count);
     void ListingAdd(const std::string& Line);
     void SaveListing();
     TQvCustomAdaptation* Ada() const;
@@ -156,6 +201,19 @@ private:
     TQvElement::TListX* FFullCollisionList = nullptr;
     TQvElement::TListX FNearCollisionList;
     TQvElement::TListX FNearAdaptations;
+    std::vector<TKonsolenBauart> FBauarten;
+    std::vector<int> FBauartFirst;
+    int FPerDock = 0;
+    int FKResIdBase = 0;
+    int FKonsoleIdBase = 0;
+    TKResThresholds FThresholds;
+    std::vector<double> FLegLB;
+    std::map<std::pair<int, double>, double> FLegCost;
+    std::map<std::tuple<int, int, double>, double> FAdapterCost;
+    std::mutex FAdapterCostLock;
+    std::atomic<int> FNVarBuilt{0};
+    long long FTotalVarChecked = 0, FTotalVarBuilt = 0;
+    std::vector<int> FApplied;
     std::unique_ptr<TStringList> FListing;
     std::string FListingFile;
     std::mutex FListingLock;

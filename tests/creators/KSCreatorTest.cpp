@@ -115,6 +115,15 @@ TEST_F(KSCreatorTest, ResultsInATotalOrderWithNaNLastAndTiesByDockThenVariant) {
     }
 }
 
+TEST_F(KSCreatorTest, DocksAtTheSamePlaceAreSearchedInTheOrderOfTheirIds) {
+    // As decimal text "1000" sorted before "999".
+    EXPECT_LT(TKResList::DockSortKey(10, 0, 0, 999), TKResList::DockSortKey(10, 0, 0, 1000));
+    EXPECT_LT(TKResList::DockSortKey(10, 0, 0, 99999), TKResList::DockSortKey(10, 0, 0, 100000));
+    EXPECT_LT(TKResList::DockSortKey(9, 0, 0, 100000), TKResList::DockSortKey(10, 0, 0, 999))
+        << "the distance comes first";
+    EXPECT_LT(TKResList::DockSortKey(10, -5, 0, 7), TKResList::DockSortKey(10, 5, 0, 7));
+}
+
 class KResChoice : public KSCreatorTest {
 protected:
     void SetUp() override {

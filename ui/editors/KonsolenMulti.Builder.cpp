@@ -30,6 +30,9 @@ void TKonsolenMultiForm::ICBuilderLoad(bool Edit) {
 
 void TKonsolenMultiForm::ICBuilderUnload() {
     SetDialogOkCheckMode(docPaused, "ICBuilderUnload");
+    // A check still pending would save nothing now and only load the console builder back
+    // over the module the main window docks in its place, whenever its wait ran out.
+    FOkCheckJob->Disable();
     TGestalterUtils::UnloadICBuilder();
 }
 

@@ -510,6 +510,22 @@ TEST_F(KonsolenMultiForm, CheckModes) {
     EXPECT_FALSE(Form->CheckAndSaveCurrAda());
 }
 
+// The main window docks the standard builder in place of the console builder (a build of the
+// design): the check armed by the activation must not load the console builder back later.
+TEST_F(KonsolenMultiForm, UnloadingTheBuilderDropsThePendingCheck) {
+    TAda& a = NewAda();
+    Form->DoActivate(&a, false);
+    ASSERT_TRUE(Form->OkCheckJob()->Enabled());
+    Spy.Seen.clear();
+    Form->ICBuilderUnload();
+    Advance(3000);
+    EXPECT_EQ(Spy.Of("cmd.ExecICLoadAda"), (TTexts{"Mode=iclUnload"}));
+    Form->UserSetText("meX", "5");
+    Advance(1000);
+    EXPECT_EQ(a.X, "5") << "the next edit checks again";
+    EXPECT_EQ(Spy.Of("cmd.ExecICLoadAda").back(), "Mode=iclNormal NoCheck=False");
+}
+
 TEST_F(KonsolenMultiForm, FullCheckReportsEveryFailure) {
     TAda& a = NewAda();
     a.X = "";
