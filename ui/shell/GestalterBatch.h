@@ -111,6 +111,8 @@ private:
     void CheckFaces();
     bool WriteExports(const TBatchOptions& Options);
     bool WritePartList(const std::string& FileName);
+    // The bill of materials of the part list with its screw connectors, every column.
+    bool WriteBillOfMaterials(const std::string& PartList, const std::string& FileName);
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;
     void Fail(const std::string& Text);

@@ -185,6 +185,7 @@ TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
     EXPECT_EQ(Builder.Calls, (std::vector<std::string>{"qvbBuildNormal", "PrepareExport VB"}));
     const fs::path out = fs::path(qvx).parent_path() / "Halter-batch";
     EXPECT_TRUE(fs::exists(out / "Qv.txt"));
+    EXPECT_TRUE(fs::exists(out / "Halter.stkl.csv"));
     EXPECT_TRUE(fs::exists(out / "Halter.qvx"));
     const std::string report = FileText(out / "Halter.report.txt");
     EXPECT_NE(report.find("ExitCode=0"), std::string::npos) << report;
