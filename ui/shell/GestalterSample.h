@@ -39,6 +39,9 @@ struct TDesignAda {
     std::optional<TVector3D> Normal;
     // The adjusting element between console and contact, none unless set.
     TVerstellXY VerstellXY = vxyNone;
+    // An upright console whose ball meets an oblique Normal where it touches ("Kugelanlage
+    // orthonormal"); without it the console leans along the normal.
+    bool OrthoBall = false;
 };
 
 // A design as the generator writes it: the base system with its frame, the workpiece's STEP
