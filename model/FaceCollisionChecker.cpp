@@ -63,7 +63,8 @@ TVector3D NearestOnTriangle(const TVector3D& P, const TVector3D& A, const TVecto
     }
     const double va = d3 * d6 - d5 * d4;
     if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) {
-        return AddVector3D(B, ScaleVector3D(SubtractVector3D(C, B), (d4 - d3) / (d4 - d3 + d5 - d6)));
+        return AddVector3D(B,
+                           ScaleVector3D(SubtractVector3D(C, B), (d4 - d3) / (d4 - d3 + d5 - d6)));
     }
     const double sum = va + vb + vc;
     if (!(sum > 0)) {

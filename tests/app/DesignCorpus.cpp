@@ -85,8 +85,7 @@ bool MakeBox(std::unique_ptr<TOccObject>& Res) {
 // rests' feet stand on the raster.
 const double Slope = std::atan(0.5);
 constexpr double BallRadius = 6; // the point rest's K12
-const double InclinedBottom =
-    Bottom + BallRadius * (std::sin(Slope) / 2 + std::cos(Slope) - 1);
+const double InclinedBottom = Bottom + BallRadius * (std::sin(Slope) / 2 + std::cos(Slope) - 1);
 bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
     if (!TOccMaker::MakeBox({{0, -150, 0}}, {{500, 300, 10}}, Res)) {
         return false;
@@ -234,9 +233,8 @@ std::vector<TEntry> Corpus() {
         std::vector<TDesignAda> adas;
         for (const auto& [foot, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
             const double x = foot - BallRadius * std::sin(Slope);
-            adas.push_back({"Auflage schräg", anPkt, Point, dirZP,
-                            At(x, y, InclinedBottom + x / 2), AdaptationObjects::clNone, "", cnStnd,
-                            normal});
+            adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, InclinedBottom + x / 2),
+                            AdaptationObjects::clNone, "", cnStnd, normal});
             adas.back().OrthoBall = true;
         }
         c.push_back({"schraeg", On("Schraeg.stp", adas)});

@@ -14,10 +14,8 @@
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
 #include "RtlStrings.h"
-#include "Stueckliste.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"
-#include "SysVersion.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
@@ -321,8 +319,13 @@ bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {
         return false;
     }
     const std::string bom = (out / (Options.Name() + ".stkl.csv")).string();
-    if (!WriteBillOfMaterials((out / "Qv.txt").string(), bom)) {
-        Fail("Stückliste \"" + bom + "\" nicht geschrieben");
+    try {
+        if (BillOfMaterials && !BillOfMaterials((out / "Qv.txt").string(), bom)) {
+            Fail("Stückliste \"" + bom + "\" nicht geschrieben");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
         return false;
     }
     FDialogs.SaveName = target.string();
@@ -378,21 +381,6 @@ void NameSubFilesInProject(const std::string& PartList) {
     }
 }
 } // namespace
-
-bool TGestalterBatch::WriteBillOfMaterials(const std::string& PartList,
-                                           const std::string& FileName) {
-    try {
-        TStklForm form;
-        form.ElementListFile = PartList;
-        const TBaseModel* model = CurrentBaseModel();
-        form.StklBuild(vbmSchraub, model && model->Black);
-        return form.SaveCsv(FileName, true, GetAppVersionInfo().FileVersion(-1)) &&
-               FileExists(FileName);
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return false;
-    }
-}
 
 bool TGestalterBatch::WritePartList(const std::string& FileName) {
     std::error_code ec;

@@ -100,6 +100,8 @@ public:
     int Run(const TBatchOptions& Options);
     // Writes the part list when the builder does not: the builder model's own writer.
     std::function<bool(const std::string& FileName)> PartListFallback;
+    // Writes the bill of materials of the part list into FileName; none unless set.
+    std::function<bool(const std::string& PartList, const std::string& FileName)> BillOfMaterials;
     // The texts the run showed, for the report; none unless set.
     TBatchUiHook* Hook = nullptr;
     // The workpiece faces the builder loads, as the window's; not looked at unless set.
@@ -111,8 +113,6 @@ private:
     void CheckFaces();
     bool WriteExports(const TBatchOptions& Options);
     bool WritePartList(const std::string& FileName);
-    // The bill of materials of the part list with its screw connectors, every column.
-    bool WriteBillOfMaterials(const std::string& PartList, const std::string& FileName);
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;
     void Fail(const std::string& Text);
