@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "BaseModelObjects.h"
 #include "DrawKernelDummy.h"
 #include "FBuilderLog.h"
 #include "FFaceData.h"
@@ -13,6 +14,9 @@
 #include "GestalterMain.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "Stueckliste.h"
+#include "SysVersion.h"
+#include "SysKernel.h"
 #include "SysJobScheduler.h"
 
 int RunBatchBuild(const std::vector<std::string>& Params,
@@ -41,6 +45,14 @@ int RunBatchBuild(const std::vector<std::string>& Params,
         TGestalterBatch batch(main, host, dialogs, info);
         batch.Hook = &Hook;
         batch.Faces = &faces;
+        // as the bill of materials window saves it with the screw connectors, every column
+        batch.BillOfMaterials = [](const std::string& PartList, const std::string& FileName) {
+            TStklForm form;
+            form.ElementListFile = PartList;
+            form.StklBuild(vbmSchraub, HasCurrentBaseModel() && CurrentBaseModel()->Black);
+            return form.SaveCsv(FileName, true, GetAppVersionInfo().FileVersion(-1)) &&
+                   FileExists(FileName);
+        };
         code = batch.Run(Options);
         main.BeforeDestruction();
     }

@@ -12,10 +12,14 @@
 #include "IAComm.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
+#include "QvParts2.h"
 #include "QvUtils.h"
 #include "SysWin.Messages.h"
 
 namespace {
+// How far a rest's ball may sit in the workpiece: the tolerance of a contact point.
+constexpr double BallAllowance = 0.1;
+
 struct TSolid {
     TQvElement* E = nullptr;
     TVector3D Lo{}, Hi{};
@@ -107,9 +111,15 @@ private:
             }
             return;
         }
-        if (TQvElement* hit = WorkpieceHit(own)) {
+        TQvElement* hit = WorkpieceHit(own);
+        if (!hit) {
+            hit = BallHit(A);
+        }
+        if (hit) {
+            // a rest made from its parameters has no name of its own
+            const std::string name = hit->Name().empty() ? hit->ArtNrOrDimStr() : hit->Name();
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), hit->Name()}));
+                                     {A.Name(), name}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
@@ -136,6 +146,23 @@ private:
             }
             if (s.E->Tagged(tgHasCollision)) {
                 return s.E;
+            }
+        }
+        return nullptr;
+    }
+
+    // The rest touches the workpiece by design and is not among the console's solids; a ball
+    // tip's ball must still not run into it (an upright tip under an oblique face does).
+    TQvElement* BallHit(TQvAdaptation& A) const {
+        TQvList<TQvKugelspitze> tips;
+        tips.AddFrom(A, true);
+        for (TQvKugelspitze* t : tips) {
+            const TQvAnlageKugel k = t->AnlageKugel();
+            for (TFaceData* fd : FFaces) {
+                if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance)) {
+                    t->SetTag(tgHasCollision);
+                    return t;
+                }
             }
         }
         return nullptr;

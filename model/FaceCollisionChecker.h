@@ -19,6 +19,10 @@ public:
     void Execute(bool UseMultiThreading);
     void CheckElement(TQvElement& E);
     void Check(TQvElement& E, const TFaceData& FaceData);
+    // Whether the faces run more than Allowance into a ball: a ball that only touches them
+    // passes. A rest's ball lies at the workpiece's surface, never wholly inside it.
+    static bool BallMeets(const TVector3D& Centre, double Radius, const TFaceData& FaceData,
+                          double Allowance);
 
 private:
     TFaceDataList FFaceDataList{false};

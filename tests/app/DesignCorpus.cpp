@@ -79,15 +79,20 @@ bool MakeBox(std::unique_ptr<TOccObject>& Res) {
            Drill(Res, {{100, 0, Bottom + 75}}, {{1, 0, 0}}, 20, 400);
 }
 
-// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 on z 450:
-// along its underside every 50 mm in x rise 25 mm in z, so points there lie on the raster.
+// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 just above
+// z 450: along its underside every 50 mm in x rise 25 mm in z. An upright ball rest meets it a
+// ball radius from the ball's centre along the face's normal, which stands the rest's foot
+// R (sin / 2 + cos - 1) lower and R sin aside; the plate is raised by that much, so that the
+// rests' feet stand on the raster.
 const double Slope = std::atan(0.5);
+constexpr double BallRadius = 6; // the point rest's K12
+const double InclinedBottom = Bottom + BallRadius * (std::sin(Slope) / 2 + std::cos(Slope) - 1);
 bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
     if (!TOccMaker::MakeBox({{0, -150, 0}}, {{500, 300, 10}}, Res)) {
         return false;
     }
     Res->Move("RY-" + FloatToStrDec3(Slope * 180 / std::numbers::pi));
-    Res->Move("Z" + FloatToStrDec3(Bottom));
+    Res->Move("Z" + FloatToStrDec3(InclinedBottom));
     return true;
 }
 
@@ -246,10 +251,15 @@ std::vector<TEntry> Corpus() {
                                           {"Bolzen Bohrung", anBmB, Pin, dirZP, BoxHole},
                                           {"Bolzen Bohrung 2", anBmB, Pin, dirZP, BoxHole2}})});
     {
-        // rests across the inclined plate's underside
+        // upright ball rests across the inclined plate's underside, each ball meeting the face
+        // along its normal, their feet at x 100, 250 and 400
+        const TVector3D normal{{-std::sin(Slope), 0, std::cos(Slope)}};
         std::vector<TDesignAda> adas;
-        for (const auto& [x, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
-            adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, Bottom + x / 2)});
+        for (const auto& [foot, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
+            const double x = foot - BallRadius * std::sin(Slope);
+            adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, InclinedBottom + x / 2),
+                            AdaptationObjects::clNone, "", cnStnd, normal});
+            adas.back().OrthoBall = true;
         }
         c.push_back({"schraeg", On("Schraeg.stp", adas)});
     }

@@ -24,7 +24,7 @@ cmd=("$@")
 run sample 0 /Batch
 out=$(sed -n 's/^Batch: built, results in //p' "$work/sample.out")
 [ -n "$out" ] || fail "sample: no results folder named"
-for f in Qv.txt Beispiel.qvx Beispiel.report.txt; do
+for f in Qv.txt Beispiel.stkl.csv Beispiel.qvx Beispiel.report.txt; do
     [ -s "$out/$f" ] || fail "sample: $out/$f missing"
 done
 grep -q '^ExitCode=0' "$out/Beispiel.report.txt" || fail "sample: report without ExitCode=0"

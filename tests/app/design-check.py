@@ -2,10 +2,10 @@
 """One design of the corpus built as a user builds it: the batch build with its STEP export in
 a fresh folder, then what the build must give. A design whose name starts with "fehler-" cannot
 be built: it ends with exit 5 naming its last adaptation. Every other one ends with exit 0 and
-status statGo, its report without warnings, its part list with article number, dimensions and
-weight on every part and the same at a second run bar the creation ids; the STEP checks (solids
-against the part list, no solid meeting the workpiece or another group, every adaptation's
-point on the fixture) run in the kernel checker.
+status statGo, its report without warnings, its part list and bill of materials with article
+number, dimensions and weight on every part and both the same at a second run bar the creation
+ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
+group, every adaptation's point on the fixture) run in the kernel checker.
 
 A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
 test names or "SecondRun"): each of them must still fail, so that a mend is noticed, and the
@@ -113,6 +113,32 @@ def check_parts(qv):
         check(all(float(d) > 0 for d in p["LBH"].split("-")), what + ": dimensions " + p["LBH"])
 
 
+def bill_rows(out):
+    """The positions of the bill of materials the batch wrote: [position, count, article,
+    description, raster, dimensions, weight, ...]."""
+    path = os.path.join(out, NAME + ".stkl.csv")
+    if not os.path.exists(path):
+        return None
+    text = open(path, encoding="cp1252").read()
+    rows = [line.split(";") for line in text.splitlines()[1:]]
+    return [r for r in rows if len(r) > 6 and r[0].strip().isdigit()]
+
+
+def check_bill(out):
+    """Every position of the bill of materials has its article number; a part of the catalogue
+    and a cuboid (of a special length too) have their dimensions and weight. Parts made for the
+    design alone ("Sonder") have no weight the catalogue could give."""
+    rows = bill_rows(out)
+    check(rows, "no bill of materials")
+    for r in rows or []:
+        art, desc, dims, weight = r[2].strip(), r[3].strip(), r[5].strip(), r[6].strip()
+        what = "bill of materials: %s %s (%s)" % (art, desc, dims)
+        check(art, what + ": no article number")
+        if re.match(r"\d{5,6}[A-Za-z]?(\W|$)", art) or desc.lower().startswith("quader"):
+            check(dims, what + ": no dimensions")
+            check(weight.isdigit() and int(weight) > 0, what + ": weight %r" % weight)
+
+
 def main():
     folder = os.path.dirname(os.path.abspath(DESIGN))
     for f in os.listdir(folder):
@@ -140,6 +166,7 @@ def main():
         check(not section(report, title), "[%s] %s" % (title, " | ".join(section(report, title))))
     qv = open(os.path.join(out, "Qv.txt"), encoding="utf-8", errors="replace").read()
     check_parts(qv)
+    check_bill(out)
     env = dict(os.environ, QV_DESIGN_STEP=os.path.join(out, NAME + ".stp"),
                QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
                QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
@@ -157,7 +184,8 @@ def main():
     code2, _ = run(again, export=False)
     check(code2 == 0, "second run: exit code %d" % code2)
     qv2 = open(os.path.join(again, "Qv.txt"), encoding="utf-8", errors="replace").read()
-    a, b = without_ids(qv).split("\n"), without_ids(qv2).split("\n")
+    a = without_ids(qv).split("\n") + [";".join(r) for r in bill_rows(out) or []]
+    b = without_ids(qv2).split("\n") + [";".join(r) for r in bill_rows(again) or []]
     differs = " | ".join("%s / %s" % (x, y) for x, y in zip(a, b) if x != y)[:600]
     if "SecondRun" in KNOWN:
         print("known fault SecondRun: " + (differs or "gone"))

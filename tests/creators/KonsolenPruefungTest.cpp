@@ -1,7 +1,10 @@
 // The check that closes a build: an active adaptation without its console, or with one that
 // runs into the workpiece or into another part, is named, gets an external error and an error
 // line in the builder log; consoles that only touch what they stand on pass.
+#include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <numbers>
 
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
@@ -10,6 +13,7 @@
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
 #include "QvAdaptation.h"
+#include "QvParts2.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
 #include "SysWin.Scan.h"
@@ -60,10 +64,15 @@ public:
         TQvAdaReferenceGroup& group = *M.Konsolen().Add(std::move(g));
         return Cuboid(group, A.Name() + "-Q1", Height, alZ, {X, 0, Z});
     }
-    // A plate of the workpiece as a STEP file of the design.
-    void Workpiece(const TVector3D& Lo, const TVector3D& Size) {
+    // A plate of the workpiece as a STEP file of the design, moved by the transformation texts
+    // in their order.
+    void Workpiece(const TVector3D& Lo, const TVector3D& Size,
+                   std::initializer_list<std::string> Moves = {}) {
         std::unique_ptr<TOccObject> box;
         ASSERT_TRUE(TOccMaker::MakeBox(Lo, Size, box));
+        for (const std::string& m : Moves) {
+            box->Move(m);
+        }
         const std::string file = Folders.Tmp / "Platte.stp";
         ASSERT_EQ(TStepWriter::Execute(file, *box->Shape()), IFSelect_RetDone);
         auto face = std::make_unique<TFaceProp>();
@@ -79,6 +88,14 @@ public:
         return res;
     }
     std::vector<std::string> ErrorLines() const { return FHandler.Errors; }
+    // Consoles, adaptations, workpiece and error lines gone, for the next case.
+    void Clear() {
+        M.Konsolen().Clear();
+        M.Adaptionen().Clear();
+        Base.Adaptations().Clear();
+        Base.FacePropList.Clear();
+        FHandler.Errors.clear();
+    }
 
     struct THandler : TObject {
         std::vector<std::string> Errors;
@@ -142,11 +159,7 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
-        M.Konsolen().Clear();
-        M.Adaptionen().Clear();
-        Base.Adaptations().Clear();
-        Base.FacePropList.Clear();
-        FHandler.Errors.clear();
+        Clear();
         TOpenBuilderLogs logs;
         TQvAdaptation& a = Ada("Ada-01");
         c.Make(*this, a);
@@ -169,4 +182,41 @@ TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
     a.AdaObj()->SetStatus(astErrorExternal);
     EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
     EXPECT_TRUE(ErrorLines().empty());
+}
+
+// The rest of a console touches the workpiece: an upright ball tip under a face that rises 1 in
+// 2 runs its ball 0.6 mm into it where its top meets the point, and touches it only where its
+// ball's centre lies a radius from the point along the face's normal.
+TEST_F(KonsolenPruefungTest, ABallTipMustMeetAnObliqueFaceAlongItsNormal) {
+    const double slope = std::atan(0.5), r = 6;
+    const TVector3D point{{100, 0, 250}};
+    struct TCase {
+        const char* Why;
+        double X, Z; // the tip's top
+        bool Fault;
+    } cases[] = {
+        {"upright, its top at the point", point[0], point[2], true},
+        {"its ball along the normal", point[0] + r * std::sin(slope),
+         point[2] - r * std::cos(slope) + r, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        // the plate's underside is z = 200 + x / 2
+        Workpiece({0, -150, 0}, {500, 300, 10},
+                  {"RY-" + FloatToStrDec3(slope * 180 / std::numbers::pi), "Z200"});
+        TQvAdaptation& a = Ada("Ada-01");
+        Console(a, 100, 150);
+        auto tip = std::make_unique<TQvKugelspitze>();
+        tip->Init("K12", 2 * r, 10, 24, 50, 0);
+        tip->Move(c.X, 0, c.Z - 50);
+        a.Add(std::move(tip));
+        const std::vector<std::string> faults = Check();
+        if (c.Fault) {
+            EXPECT_EQ(faults, std::vector<std::string>{
+                                  "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (K12)"});
+        } else {
+            EXPECT_EQ(faults, std::vector<std::string>{});
+        }
+    }
 }

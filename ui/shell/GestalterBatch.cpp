@@ -14,7 +14,9 @@
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
 #include "RtlStrings.h"
+#include "SysIniFile.h"
 #include "SysLogger.h"
+#include "SysProject.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
@@ -316,6 +318,16 @@ bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {
         Fail("Stückliste \"" + (out / "Qv.txt").string() + "\" nicht geschrieben");
         return false;
     }
+    const std::string bom = (out / (Options.Name() + ".stkl.csv")).string();
+    try {
+        if (BillOfMaterials && !BillOfMaterials((out / "Qv.txt").string(), bom)) {
+            Fail("Stückliste \"" + bom + "\" nicht geschrieben");
+            return false;
+        }
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
     FDialogs.SaveName = target.string();
     if (!FMain.SpeichernProjektUnter(false) || !FileExists(target.string())) {
         Fail("Projekt \"" + target.string() + "\" nicht gespeichert");
@@ -348,6 +360,28 @@ bool TGestalterBatch::WriteExports(const TBatchOptions& Options) {
     return false;
 }
 
+namespace {
+// The project's work folder lives as long as this run: the results name a sub-file by its place
+// in the project, which the saved project keeps.
+void NameSubFilesInProject(const std::string& PartList) {
+    const TBaseModel* model = CurrentBaseModel();
+    const TSysProjectManager::TItem* item = model ? model->ProjectItem() : nullptr;
+    if (!item || item->WorkDir().empty()) {
+        return;
+    }
+    const std::string root = IncludeTrailingPathDelimiter(NormalizePathDelimiters(item->WorkDir()));
+    TSysIniFile ini(PartList, TSysIniFile::iReadWrite);
+    const int n = ini.ReadIntegerDef("Qv", "N", 0);
+    for (int i = 1; i <= n; ++i) {
+        const std::string s = SafeFormat("Qv-%0.4d", {i});
+        const std::string f = NormalizePathDelimiters(ini.ReadString(s, "FileName"));
+        if (f.size() > root.size() && f.starts_with(root)) {
+            ini.WriteString(s, "FileName", f.substr(root.size()));
+        }
+    }
+}
+} // namespace
+
 bool TGestalterBatch::WritePartList(const std::string& FileName) {
     std::error_code ec;
     fs::remove(FileName, ec);
@@ -355,6 +389,9 @@ bool TGestalterBatch::WritePartList(const std::string& FileName) {
         if (!FHost.PrepareExport(FileName, true) && PartListFallback &&
             !PartListFallback(FileName)) {
             return false;
+        }
+        if (FileExists(FileName)) {
+            NameSubFilesInProject(FileName);
         }
     } catch (const std::exception& e) {
         Fail(e.what());

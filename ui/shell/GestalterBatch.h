@@ -100,6 +100,8 @@ public:
     int Run(const TBatchOptions& Options);
     // Writes the part list when the builder does not: the builder model's own writer.
     std::function<bool(const std::string& FileName)> PartListFallback;
+    // Writes the bill of materials of the part list into FileName; none unless set.
+    std::function<bool(const std::string& PartList, const std::string& FileName)> BillOfMaterials;
     // The texts the run showed, for the report; none unless set.
     TBatchUiHook* Hook = nullptr;
     // The workpiece faces the builder loads, as the window's; not looked at unless set.

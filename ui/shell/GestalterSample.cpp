@@ -148,6 +148,7 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.U = FloatToStrDec3(d[0]);
     A.V = FloatToStrDec3(d[1]);
     A.W = FloatToStrDec3(d[2]);
+    A.ForceOrthoBallPt = S.OrthoBall;
     // The standard part list as the adaptation table makes it, whose box "Spanner aktiv" is
     // ticked from the start.
     const bool clamps = SpannerAktiv;

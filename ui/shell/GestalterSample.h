@@ -41,6 +41,9 @@ struct TDesignAda {
     TVerstellXY VerstellXY = vxyNone;
     // The clamp's turn about Z, degrees: a toggle clamp reaches along X from its point unturned.
     int RotSpanner = 0;
+    // An upright console whose ball meets an oblique Normal where it touches ("Kugelanlage
+    // orthonormal"); without it the console leans along the normal.
+    bool OrthoBall = false;
 };
 
 // A design as the generator writes it: the base system with its frame, the workpiece's STEP

@@ -155,6 +155,7 @@ protected:
         TGestalterBatch Batch(*Main, Host, Dialogs, Info);
         Batch.Hook = &Hook;
         Batch.PartListFallback = Fallback;
+        Batch.BillOfMaterials = Bill;
         return Batch.Run(O);
     }
     bool Printed(const std::string& Text) const {
@@ -175,13 +176,21 @@ protected:
     TBatchDialogs Dialogs;
     TBatchInfoList Info;
     std::function<bool(const std::string&)> Fallback;
+    std::function<bool(const std::string&, const std::string&)> Bill;
     std::unique_ptr<TGestalterMF> Main;
 };
 
 TEST_F(GestalterBatchRun, BuildsInFullAndWritesEveryResultBesideTheDesign) {
     const std::string qvx = MakeDesign("Halter", "[Rahmen]\nSystem=sysStdBase\n");
     const std::string before = FileText(qvx);
+    std::vector<std::string> bill;
+    Bill = [&](const std::string& PartList, const std::string& FileName) {
+        bill = {fs::path(PartList).filename().string(), fs::path(FileName).filename().string()};
+        return fs::exists(PartList);
+    };
     ASSERT_EQ(Run(qvx), 0) << ::testing::PrintToString(Stderr);
+    EXPECT_EQ(bill, (std::vector<std::string>{"Qv.txt", "Halter.stkl.csv"}))
+        << "the bill of materials of the part list written";
     EXPECT_EQ(Builder.Calls, (std::vector<std::string>{"qvbBuildNormal", "PrepareExport VB"}));
     const fs::path out = fs::path(qvx).parent_path() / "Halter-batch";
     EXPECT_TRUE(fs::exists(out / "Qv.txt"));
