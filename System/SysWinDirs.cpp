@@ -254,9 +254,15 @@ void TSysWinDirs::DumpToList(TStringList& list) {
     list.Add(std::string("AppDataDir=") + G.AppDataDir);
     list.Add(std::string("AppTempDir=") + G.AppTempDir);
     list.Add(std::string("AppUserDir=") + G.AppUserDir);
-    // the file the settings really go to: the settings store's, not the per-program ini file
-    list.Add(std::string("AppSettingsName=") +
-             (RegistryMode() == rkRegistry ? RegistryStoreFileName() : RegistryIniFileName()));
+    // the file the settings really go to: the settings store's, not the per-program ini file;
+    // before the folders are set (a tool that never starts the program's folders) there is none
+    std::string settings;
+    if (RegistryMode() == rkRegistry) {
+        settings = RegistryStoreFileName();
+    } else if (!G.AppDataDir.empty()) {
+        settings = RegistryIniFileName();
+    }
+    list.Add(std::string("AppSettingsName=") + settings);
     list.Add(std::string("AppVolumeId=") + IntToStr(G.AppVolumeId));
 }
 

@@ -172,6 +172,14 @@ TEST_F(SysWinDirsTest, FoldersBeforeInitAndTempCleanup) {
     }
     EXPECT_THROW(AppDataDir(), EAssertionFailed);
     EXPECT_EQ(AppRunMode(), TSysWinDirs::rmNone);
+    // The dump reads the folders as they stand: the shaders' lookup uses it in tools that
+    // never set them.
+    const int kind = RegistryMode();
+    SetRegistryMode(rkIniFile);
+    TStringList dump;
+    EXPECT_NO_THROW(TSysWinDirs::DumpToList(dump));
+    EXPECT_EQ(dump.Values("AppSettingsName"), "");
+    SetRegistryMode(kind);
 
     const std::string bin = Tmp / "Tool/Binaries";
     WriteTextFile(Tmp / "Tool/Temp/old.txt", "x");
