@@ -54,6 +54,12 @@ TVector3D TDrawKernelLocalViewDirStack::Value() {
 // ---- Internal memory objects ----
 
 TDrawKernel::TInternalMemoryObject::~TInternalMemoryObject() {
+    for (TInternalMemoryObject* d : FDependents) {
+        d->FSibbling = nullptr;
+    }
+    if (FSibbling) {
+        std::erase(FSibbling->FDependents, this);
+    }
     if (FDrawKernel && GInternalMemoryObjects) {
         GInternalMemoryObjects->Unregister(this);
     }
@@ -64,6 +70,9 @@ void TDrawKernel::TInternalMemoryObject::Initialize(TDrawKernel* _DrawKernel,
     FDrawKernel = _DrawKernel;
     InternalMemoryObjects().Register(this);
     FSibbling = _Sibbling;
+    if (_Sibbling) {
+        _Sibbling->FDependents.push_back(this);
+    }
     DoInitialize();
     SetInitStateInitialized(FState);
 }

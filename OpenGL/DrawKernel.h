@@ -68,6 +68,9 @@ public:
         TInitState FState = sCreated;
         TDrawKernel* FDrawKernel = nullptr;         // not owned
         TInternalMemoryObject* FSibbling = nullptr; // not owned
+        // Those that took this one as their sibling: they forget it when it goes, so that
+        // their own release never reaches it.
+        std::vector<TInternalMemoryObject*> FDependents; // not owned
     };
 
     // Not owning; one list for all kernels.

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "SysGuiApp.Gui.h"
 #include "SysHelper.Gui.h"
@@ -81,7 +82,8 @@ QWidget* TCollisionCheckFormGui::BuildBottomPanel() {
         w->setText(QStr(b.Caption));
         row->addWidget(w);
         FControls[b.Name] = w;
-        connect(w, &QAbstractButton::clicked, this, [this, Click = b.Click] { (FCore.*Click)(); });
+        connect(w, &QAbstractButton::clicked, this,
+                [this, Click = b.Click] { std::invoke(Click, FCore); });
     }
     FHideNoCollision = new QCheckBox(QStr("cbHideNoCollision"), bottom);
     FHideNoCollision->setObjectName("cbHideNoCollision");

@@ -11,6 +11,7 @@
 #include <QSlider>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include "SpeedButtonGroup.Gui.h"
 #include "SysGuiApp.Gui.h"
@@ -212,7 +213,7 @@ QSlider* TFaceVisuSettingsFormGui::TrackBar(QWidget* Box, const char* Name,
     bar->setPageStep(10);
     connect(bar, &QSlider::valueChanged, this, [this, Change](int Position) {
         if (!FUpdating) {
-            (FCore.*Change)(Position);
+            std::invoke(Change, FCore, Position);
             UpdateControls();
         }
     });

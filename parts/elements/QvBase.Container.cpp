@@ -95,7 +95,7 @@ void TQvContainer::ReleaseAll(bool Free) {
 }
 
 void TQvContainer::LetGo(TQvElement* E) {
-    if (E && E->Parent() == this) {
+    if (!FListOnly && E && E->Parent() == this) {
         ReleasedChildren()[E] = this;
     }
 }
@@ -854,7 +854,7 @@ void TQvDiverseMol::Init(const std::string& Name, double RM) {
 TQvListe::TQvListe() : TQvListe("", apNone) {}
 
 TQvListe::TQvListe(const std::string& Name, TQvProfile Profil) : TQvContainer(Name, Profil, false) {
-    SetOwnsObjects(false);
+    ListOnly();
 }
 
 void TQvListe::Insert(int I, TQvElement* E) {

@@ -1180,6 +1180,12 @@ protected:
         Elemente();
         FOwnsObjects = Value;
     }
+    // Neither owns nor adopts: its entries may be freed by their owner before the list goes, so
+    // it never reads them when it lets them go.
+    void ListOnly() {
+        SetOwnsObjects(false);
+        FListOnly = true;
+    }
     bool IsMolecule() const { return Tagged(tgMolecule); }
     // A child's stack reference was taken away.
     virtual void StackRefsChanged() {}
@@ -1197,6 +1203,7 @@ private:
     template <class Fn> void ForEachMoleculePart(Fn&& Fn_);
     std::unique_ptr<std::vector<TQvElement*>> FList;
     bool FOwnsObjects = true;
+    bool FListOnly = false;
 };
 
 class TQvGroup : public TQvContainer {

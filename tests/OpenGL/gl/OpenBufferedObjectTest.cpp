@@ -232,6 +232,27 @@ TEST_F(OpenBufferedObject, SiblingsShareVerticesAndTheirVao) {
     EXPECT_GE(blue, 4);
 }
 
+// The part objects free their faces before the edges that borrow the faces' vertices: the
+// edges' release must not reach the freed faces (the address sanitizer shows a read).
+TEST_F(OpenBufferedObject, TheSiblingMayGoFirst) {
+    auto faces = std::make_unique<TObj>();
+    auto edges = std::make_unique<TObj>();
+    AddBox(*faces, -1, -1);
+    edges->SetSibbling(faces.get());
+    edges->UpdateVertexBaseIdxFromSibbling();
+    edges->AddLine(0, 2);
+    DrawScene([&] {
+        faces->Draw(TSysCompilableGraphicObject::cgoFaces, Settings.get(), 0);
+        edges->Draw(TSysCompilableGraphicObject::cgoEdges, Settings.get(), 0);
+    });
+    ASSERT_EQ(edges->Buffer().Sibbling(), &faces->Buffer());
+    Kernel->GLContext()->Open(TOpenGLContext::rmOther);
+    faces.reset();
+    EXPECT_EQ(edges->Buffer().Sibbling(), nullptr);
+    edges.reset();
+    Kernel->GLContext()->Close();
+}
+
 TEST(DrawTransformTracker, InverseFollowsTheCurrentMatrix) {
     TDrawTransformTracker t = TDrawTransformTracker::Create(TCreateMatrix::TX(10));
     EXPECT_NEAR(t.InverseTransform({10, 0, 0})[0], 0, 1e-9);

@@ -322,6 +322,14 @@ TEST_F(TQvContainers, ListsNeitherOwnNorAdopt) {
     }
     EXPECT_EQ(Names(g), "ABC") << "the list freed nothing";
     EXPECT_EQ(g[0]->Parent(), &g);
+
+    // The owner may free the entries first: the list goes without reading them (under the
+    // address sanitizer a read shows).
+    auto owner = std::make_unique<TQvGroup>("Owner", apNone);
+    AddABC(*owner);
+    TQvListe outliving("L", apNone);
+    outliving.Add((*owner)[1]);
+    owner.reset();
 }
 
 TEST_F(TQvContainers, MoleculesCompileIntoOneEntryAndWriteOneSection) {

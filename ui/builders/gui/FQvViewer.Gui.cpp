@@ -186,6 +186,10 @@ TQvViewerFormGui::TQvViewerFormGui(const std::string& SectionViewName, const TCo
     });
 }
 
+TQvViewerFormGui::~TQvViewerFormGui() {
+    SetNoApplication();
+}
+
 QWidget* TQvViewerFormGui::MakeAnsichtPage() {
     auto* page = new QWidget(pcCommonOptions);
     page->setObjectName("tsAnsicht");

@@ -60,6 +60,8 @@ public:
     // Factory: the builder's view, a TQvViewerForm.
     TQvViewerFormGui(const std::string& SectionViewName, const TCoreFactory& Factory,
                      QWidget* Parent = nullptr);
+    // Undocks while the whole window is there: the core's hide handlers call back into it.
+    ~TQvViewerFormGui() override;
 
     // The view's options.
     TQvViewerOptions& Options() { return *FOptions; }

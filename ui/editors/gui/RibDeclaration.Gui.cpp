@@ -436,17 +436,19 @@ void TRibForm::EditRow(int Row) {
 }
 
 bool TRibForm::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == FRibs->viewport()) {
+    const QEvent::Type type = Event->type();
+    if (Watched == FRibs->viewport() &&
+        (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         auto* mouse = static_cast<QMouseEvent*>(Event);
-        if (Event->type() == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton &&
+        if (type == QEvent::MouseMove && mouse->buttons() == Qt::LeftButton &&
             FModel.DragRow() == 0) {
             TakeTables();
             FModel.StartDrag(FRibs->currentRow());
-        } else if (Event->type() == QEvent::MouseMove && mouse->buttons() == Qt::RightButton) {
+        } else if (type == QEvent::MouseMove && mouse->buttons() == Qt::RightButton) {
             if (!FRibMenu->isVisible()) {
                 FRibMenu->popup(mouse->globalPosition().toPoint());
             }
-        } else if (Event->type() == QEvent::MouseButtonRelease && FModel.DragRow() > 0) {
+        } else if (type == QEvent::MouseButtonRelease && FModel.DragRow() > 0) {
             const int row = FRibs->rowAt(mouse->position().toPoint().y());
             if (FModel.AcceptDrop(row)) {
                 FModel.Drop(row);
