@@ -21,6 +21,13 @@ WORK = tempfile.mkdtemp(prefix="qv-batch-bad-")
 FAILED = []
 
 
+# A sanitizer build (its test preset sets ASAN_OPTIONS) runs several times slower and keeps
+# shadow memory beside every allocation; the bounds stay those of a plain build otherwise.
+SANITIZED = "ASAN_OPTIONS" in os.environ
+TIME_FACTOR = 6 if SANITIZED else 1
+MAX_MIB = 1024 if SANITIZED else 200
+
+
 def run(name, args, seconds):
     """Runs the program in a home of its own; returns (code, stdout, stderr, seconds, MiB)."""
     home = os.path.join(WORK, "home-" + name)
@@ -37,7 +44,7 @@ def run(name, args, seconds):
     p = subprocess.Popen(CMD + args, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env,
                          start_new_session=True)
     # the whole process group goes at the limit; wait4 gives the run's own peak memory
-    timer = threading.Timer(seconds, lambda: os.killpg(p.pid, signal.SIGKILL))
+    timer = threading.Timer(seconds * TIME_FACTOR, lambda: os.killpg(p.pid, signal.SIGKILL))
     timer.start()
     _, status, usage = os.wait4(p.pid, 0)
     timer.cancel()
@@ -193,7 +200,7 @@ def main():
         check(why, names in err, "standard error does not name %r:\n%s" % (names, err[-2000:]))
         check(why, len(err.splitlines()) <= lines, "%d lines on standard error" %
               len(err.splitlines()))
-        check(why, mib < 200, "%d MiB of memory" % mib)
+        check(why, mib < MAX_MIB, "%d MiB of memory" % mib)
         if expected == 4:
             check(why, not os.path.exists(outdir), "the output folder was written")
         elif expected == 5:
