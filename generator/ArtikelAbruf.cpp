@@ -365,8 +365,13 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreatePa
     }
     e->AfterCreateByParam();
     if (choice.ClassName == "TQvMerovin") {
-        QV_ASSERT_MSG(choice.SubClassName != "TQvDummy",
-                      "TArtikelAbruf.CreateFromParamBlock: TQvMerovin ohne Unterklasse");
+        // The article and its description come from files: a carrier no rule gave a sub-part
+        // is the data's fault, not the program's.
+        if (choice.SubClassName == "TQvDummy") {
+            throw eMinor(SafeFormat(
+                "TArtikelAbruf.CreateFromParamBlock: TQvMerovin ohne Unterklasse (%s \"%s\")",
+                {Block.ArtNr(), Block.Bez()}));
+        }
         dynamic_cast<TQvMerovin&>(*e).AddSubType(ClassByName(choice.SubClassName), params);
     }
     return e;

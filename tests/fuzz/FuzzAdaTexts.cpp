@@ -3,6 +3,7 @@
 // read is written, read again, and must give the same fields.
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 #include "AdaMeasureObjects.h"
 #include "AdaptationObjects.h"
@@ -132,9 +133,13 @@ void CheckFixText(const std::string& Text) {
     }
     TFixBuild b;
     b.SetAsString(FixText(a));
-    const bool sameCoords = std::fabs(b.Coords()[0] - a.Coords()[0]) <= 5e-4 &&
-                            std::fabs(b.Coords()[1] - a.Coords()[1]) <= 5e-4 &&
-                            std::fabs(b.Coords()[2] - a.Coords()[2]) <= 5e-4;
+    // Written to three decimals: half the last decimal, and the value's own rounding step at
+    // large coordinates.
+    const auto close = [&](int i) {
+        return std::fabs(b.Coords()[i] - a.Coords()[i]) <=
+               5e-4 + 4 * std::numeric_limits<double>::epsilon() * std::fabs(a.Coords()[i]);
+    };
+    const bool sameCoords = close(0) && close(1) && close(2);
     if (b.Mode() != a.Mode() || b.PropertyName() != a.PropertyName() || !sameCoords ||
         b.RelDir1() != a.RelDir1() || b.RelDir2() != a.RelDir2() ||
         (a.Mode() == TFixBuild::fixCoord && (b.Dir() != a.Dir() || b.Profil() != a.Profil()))) {

@@ -198,6 +198,9 @@ TEST_F(ArtikelAbruf_, WithoutAConnectionTheQueryFailsItsAssertion) {
 TEST_F(ArtikelAbruf_, AKindCodeOfAProjectFileThatNamesNothingIsTheUsersError) {
     EXPECT_THROW(TArtikelAbruf::CreateQv("", "992", "", apNone, "", ""), TArtikelAbruf::eMinor);
     EXPECT_THROW(TArtikelAbruf::CreateQv("", "9921", "", apNone, "", ""), TArtikelAbruf::eMinor);
+    // a carrier named without a description that gives its sub-part
+    EXPECT_THROW(TArtikelAbruf::CreateQv("TQvMerovin", "EZ-M->", "", apNone, "", ""),
+                 TArtikelAbruf::eMinor);
 }
 
 TEST_F(ArtikelAbruf_, EveryArticleOfTheSyntheticCatalogueBecomesAnElement) {
