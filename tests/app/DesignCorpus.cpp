@@ -269,8 +269,7 @@ std::vector<TEntry> Corpus() {
     {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysCNC;
-        d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+",
-                        "150\t700\t100\t25\tX+"};
+        d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+", "150\t700\t100\t25\tX+"};
         c.push_back({"cnc-platte", d});
     }
     {
