@@ -105,5 +105,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      Exception("a file was written outside the folders: " + p.string()));
         }
     }
+    // No design outlives its run: left to the exit handlers, its adaptations would send their
+    // tickets to a controller already freed.
+    BaseModelList().Clear();
     return 0;
 }
