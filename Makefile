@@ -59,9 +59,11 @@ bench: deps
 	done
 
 FUZZ_SECONDS ?= 25
+# Fuzzers that run at once (each takes one core and up to 2 GiB).
+FUZZ_JOBS ?= $(JOBS)
 fuzz: deps
-	cmake --preset fuzz -DQV_FUZZ_SECONDS=$(FUZZ_SECONDS)
-	cmake --build --preset fuzz -j $(JOBS) --target fuzz
+	cmake --preset fuzz -DQV_FUZZ_SECONDS=$(FUZZ_SECONDS) -DQV_FUZZ_JOBS=$(FUZZ_JOBS)
+	cmake --build --preset fuzz -j $(JOBS) --target fuzz -- -k 0
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz
