@@ -201,6 +201,9 @@ TEST_F(ArtikelAbruf_, AKindCodeOfAProjectFileThatNamesNothingIsTheUsersError) {
     // a carrier named without a description that gives its sub-part
     EXPECT_THROW(TArtikelAbruf::CreateQv("TQvMerovin", "EZ-M->", "", apNone, "", ""),
                  TArtikelAbruf::eMinor);
+    // a kind that has no parts of its own
+    EXPECT_THROW(TArtikelAbruf::CreateQv("TQvQUADeR", "", "", apNone, "", ""),
+                 TArtikelAbruf::eMinor);
 }
 
 TEST_F(ArtikelAbruf_, EveryArticleOfTheSyntheticCatalogueBecomesAnElement) {
