@@ -186,8 +186,9 @@ bool GridFromText(TGridAccess& Grid, const std::string& Text) {
     const std::vector<std::string> f = SplitTabs(Text);
     const int rows = StrToIntDef(f[0], 0);
     const int cols = f.size() > 1 ? StrToIntDef(f[1], 0) : 0;
-    // The counts come from outside: a text never makes a grid bigger than it has cells for.
-    if (rows <= 0 || cols <= 0 || static_cast<int64_t>(rows) * cols > 1000000) {
+    // The counts come from outside, and missing fields still make cells: a short text must not
+    // build a grid far beyond any a window shows.
+    if (rows <= 0 || cols <= 0 || static_cast<int64_t>(rows) * cols > MaxGridTextCells) {
         return false;
     }
     Grid.SetRowCount(rows);

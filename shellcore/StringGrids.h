@@ -73,6 +73,8 @@ void SaveGridLayout(const TGridAccess& Grid);
 // Windows-1252, CR LF; nothing is written when the file cannot be created.
 void SaveGridToFile(const TGridAccess& Grid, const std::string& FileName);
 std::string GridToText(const TGridAccess& Grid);
+// A text whose counts give more cells than this is refused.
+constexpr int MaxGridTextCells = 100000;
 bool GridFromText(TGridAccess& Grid, const std::string& Text);
 void SortGridRows(TGridAccess& Grid, int Col, bool Numeric);
 void DeleteGridRow(TGridAccess& Grid, int Row);

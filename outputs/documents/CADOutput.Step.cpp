@@ -175,7 +175,9 @@ std::string RenameStepProduct(const std::string& Text, const std::string& Name) 
         std::string l = Text.substr(p, e == std::string::npos ? std::string::npos : e - p);
         const bool lastHasEnd = e != std::string::npos;
         p = e == std::string::npos ? Text.size() : e + 1;
-        if (!l.empty() && l.back() == '\r') {
+        // A carriage return belongs to the line end only before a line feed; one at the very
+        // end of the file is text and stays.
+        if (lastHasEnd && !l.empty() && l.back() == '\r') {
             l.pop_back();
         }
         const std::string eol = lastHasEnd ? (crlf ? "\r\n" : "\n") : "";

@@ -132,7 +132,7 @@ void TQvYBQAdapter::Init(const std::string& AName, double G, double L) {
 }
 
 void TQvYBQAdapter::OnCreateByParam() {
-    Init(GetParamStr("N"), GetParamRastermass(), GetParamFloat("B", 0));
+    Init(GetParamStr("N"), GetParamRastermass(), GetParamGridSize(*this, "B"));
 }
 
 // ---- TQvYBQPassstueck ----

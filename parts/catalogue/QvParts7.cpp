@@ -62,6 +62,16 @@ int RasterCount(double Value) {
     return static_cast<int>(RoundHalfAway(std::min(Value, MaxCount)));
 }
 
+double GetParamGridSize(const TQvElement& E, const std::string& Key) {
+    constexpr double MaxSize = 1000;
+    const double v = E.GetParamFloat(Key, 0);
+    if (!(std::fabs(v) <= MaxSize)) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: unplausibles Maß %s%s", {E.ClassName(), Key, FloatToStrDec3(v)}));
+    }
+    return v;
+}
+
 int RoundedParam(double V) {
     return std::isfinite(V) && std::abs(V) < 1e6 ? static_cast<int>(RoundHalfAway(V)) : 0;
 }
@@ -161,8 +171,9 @@ void TQvDeltablockClassic::Init(const std::string& AName, double RM, double H, d
 }
 
 void TQvDeltablockClassic::OnCreateByParam() {
-    Init(GetParamStr("N"), GetParamRastermass(), GetParamFloat("H", 0), GetParamFloat("B", 0),
-         GetParamFloat("L", 0), GetParamFloat("W", 0));
+    const double h = GetParamGridSize(*this, "H"), b = GetParamGridSize(*this, "B"),
+                 l = GetParamGridSize(*this, "L");
+    Init(GetParamStr("N"), GetParamRastermass(), h, b, l, GetParamFloat("W", 0));
 }
 
 // ---- TQvKleinprisma ----

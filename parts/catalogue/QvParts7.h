@@ -37,6 +37,9 @@ void EngraveName(TQvFlaeche* F, const std::string& Name, double RM);
 int RasterCount(double Value);
 // A type or count read as a number, rounded half away from zero; 0 beyond any count.
 int RoundedParam(double V);
+// The size under Key (default 0) of a part whose bore grid follows its sizes; one beyond a
+// metre, four times the catalogue's largest, is the element's minor error naming it.
+double GetParamGridSize(const TQvElement& E, const std::string& Key);
 // A local cylinder (outer and inner diameter at the bottom, at the top, length) moved up by Z;
 // labelled with Label unless it is empty.
 std::unique_ptr<TQvZylinderLocal> CreateLocalTube(const std::string& Name, double DA1, double DI1,

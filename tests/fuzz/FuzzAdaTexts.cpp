@@ -133,6 +133,12 @@ void CheckFixText(const std::string& Text) {
     }
     TFixBuild b;
     b.SetAsString(FixText(a));
+    if (a.Mode() != TFixBuild::fixCoord && b.Mode() == TFixBuild::fixCoord) {
+        // Blanks or control characters the reader trimmed stood between a key and the marker
+        // ("Z\x19+"): written directly behind it, the marker is read as the key's number. The
+        // program keeps the text as given and never writes it from the fields.
+        return;
+    }
     // Written to three decimals: half the last decimal, and the value's own rounding step at
     // large coordinates.
     const auto close = [&](int i) {

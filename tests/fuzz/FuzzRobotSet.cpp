@@ -1,6 +1,7 @@
 // Fuzz harness of the robot set file of the robot base: the input is the file; reading it
 // ends in a set or in the XML reader's error, and a set read writes itself back and reads the
-// same places again.
+// same places again (the lengths to the 15 significant digits a number is written with).
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -19,7 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size
         SaveXmlFile([&](TSysXMLDocument& d) { set.SaveToXML(d); }, file);
         TRahmenRobotSet again;
         LoadXmlFile([&](TSysXMLDocument& d) { again.LoadFromXML(d); }, file);
-        if (again.FItemList.size() != set.FItemList.size() || again.FXLen != set.FXLen ||
+        const bool sameLength = again.FXLen == set.FXLen ||
+                                std::fabs(again.FXLen - set.FXLen) <= 1e-14 * std::fabs(set.FXLen);
+        if (again.FItemList.size() != set.FItemList.size() || !sameLength ||
             again.FProfil != set.FProfil) {
             __builtin_trap();
         }

@@ -63,15 +63,24 @@ TEST(StringGrids, TextFormBothWays) {
         const char* Text;
     };
     const TCase refused[] = {
-        {"no rows", "0\t3"},     {"negative columns", "2\t-1\ta"},
-        {"no integers", "a\tb"}, {"empty text", ""},
-        {"one field", "2"},      {"too many cells", "100000\t100000"},
+        {"no rows", "0\t3"},
+        {"negative columns", "2\t-1\ta"},
+        {"no integers", "a\tb"},
+        {"empty text", ""},
+        {"one field", "2"},
+        {"too many cells", "100000\t100000"},
+        {"a short text asking for 733,326 cells", "22222\t33\t1"},
     };
     for (const TCase& c : refused) {
         SCOPED_TRACE(c.Why);
         EXPECT_FALSE(GridFromText(h, c.Text));
-        EXPECT_EQ(Cells(h), "p|q|/||") << "the grid is left as it was";
+        // A grid taken by mistake may be huge: only its start is shown.
+        EXPECT_TRUE(Cells(h) == "p|q|/||")
+            << "the grid is left as it was: " << Cells(h).substr(0, 40);
     }
+    TStringGridModel big("F", "B", 1, 1, 0);
+    EXPECT_TRUE(GridFromText(big, "1000\t100\tz"));
+    EXPECT_EQ(big.RowCount() * big.ColCount(), MaxGridTextCells);
 }
 
 TEST(StringGrids, LayoutInTheSettingsStore) {

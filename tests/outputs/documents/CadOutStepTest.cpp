@@ -31,6 +31,8 @@ TEST(CadOutStepRename, ProductEntityIsReplacedUpToItsEnd) {
          "#7 = product('x',\n'x',\n'',(#8));\nZ\n", "O'Neil",
          "#7 = PRODUCT('O''Neil', 'O''Neil', '', (#8));\nZ\n"},
         {"no product: unchanged", "#1 = A;\n#2 = B;", "N", "#1 = A;\n#2 = B;"},
+        {"a carriage return after the last line feed is kept", "#1 = A;\r\nEND;\r", "N",
+         "#1 = A;\r\nEND;\r"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);

@@ -899,10 +899,31 @@ TEST_F(QvParts7, CylindersDrawTubesAndLabelsWhileNamesAreDrawn) {
     }
 }
 
-// A reloaded line with an absurd size must not stall the program with millions of bores.
+// A reloaded line with an absurd size must not stall the program with millions of bores: a
+// row stops at 200 cells, and a part with a grid of bores refuses a size beyond a metre.
 TEST_F(QvParts7, RasterCountsOfAbsurdSizesAreBounded) {
-    auto d = Make("TQvDeltablockClassic", "N5 H50 B100000 L60 W90 Profil=apQv25D");
-    EXPECT_EQ(Features(Body(*d, 0).GetFlaeche(1)).size(), 200u);
+    struct TCase {
+        const char *Class, *Text, *Named;
+    };
+    const TCase refused[] = {
+        {"TQvDeltablockClassic", "N5 H50 B100000 L60 W90 Profil=apQv25D",
+         "unplausibles Maß B100000"},
+        {"TQvDeltablockClassic", "N5 H50 B50 L1000.5 W90 Profil=apQv25D",
+         "unplausibles Maß L1000.5"},
+        {"TQvDeltablockClassic", "N5 H-2000 B50 L60 W90 Profil=apQv25D", "unplausibles Maß H-2000"},
+        {"TQvYBQAdapter", "N5 Profil=apQv50D B10000", "TQvYBQAdapter: unplausibles Maß B10000"},
+    };
+    for (const TCase& c : refused) {
+        SCOPED_TRACE(c.Text);
+        try {
+            CreatePart(c.Class, c.Text);
+            ADD_FAILURE() << "built";
+        } catch (const TQvElement::eMinor& e) {
+            EXPECT_NE(std::string(e.what()).find(c.Named), std::string::npos) << e.what();
+        }
+    }
+    auto d = Make("TQvDeltablockClassic", "N5 H50 B1000 L60 W90 Profil=apQv25D");
+    EXPECT_EQ(Features(Body(*d, 0).GetFlaeche(1)).size(), 40u) << "a metre is still built";
     auto v = Make("TQvSchraubstock", "N8 L160 H1000000000 B50 Profil=apQv25D");
     EXPECT_EQ(Features(LastPlateWall(Body(*v, 0))).size(), 201u) << "the bores and the name";
     EXPECT_EQ(RasterCount(2.5), 3) << "half away from zero";
