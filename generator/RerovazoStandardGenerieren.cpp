@@ -615,7 +615,12 @@ void TRerovazoStandardGenerieren::Dispatch() {
         if (!IsKBProfile()) {
             AddSwivelPlate(S.R);
         }
-        if (!FStackOnEdge && S.Cur) {
+        // Without an adjuster to take it, the frame link takes the half-raster offset: the
+        // contact's axis then stands over a bore of the console's top cuboid, not its corner.
+        const bool linkStacks = !FStackOnEdge && S.Cur && !IsKBProfile() &&
+                                a.HasQF() != TBaseModel::qfPrim &&
+                                (a.CP == cplUndefined || a.CP == cplNone);
+        if (!FStackOnEdge && S.Cur && !linkStacks) {
             FStackOnEdge = true;
         }
         if (a.HasQF() == TBaseModel::qfPrim) {
@@ -628,6 +633,9 @@ void TRerovazoStandardGenerieren::Dispatch() {
         const bool linkAux = a.Anlage == anHilf && a.SpConn != cnNone;
         if (linkAux) {
             LinkAuxCuboids();
+        }
+        if (linkStacks) {
+            SetStackOnEdge(FPara, -S.R);
         }
         AddFrameLink(S.R, S.R2, FPara);
         if (IsKBProfile()) {

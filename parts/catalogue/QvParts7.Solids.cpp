@@ -71,6 +71,18 @@ template <class Fn> POccObject Build(Fn&& Make) {
     }
 }
 
+// The dimension text of a part made from its creation text: the article list hands the
+// dimensions over in "Par=", its own items (N) beside it; a text without "Par=" is the dimension
+// text itself.
+std::string DimsOf(const TQvElement& E) {
+    const std::string par = E.GetParamStr("Par=");
+    if (par.empty()) {
+        return E.CParam();
+    }
+    const std::string n = ItemText(E.CParam(), "N");
+    return n.empty() || !ItemText(par, "N").empty() ? par : "N" + n + " " + par;
+}
+
 void AddPinScrew(TQvContainer& Mol, const std::string& Params, TBolzenZapfen K) {
     std::unique_ptr<TQvSchraube> s;
     if (CreatePinScrew(TGlobalUtils::GetDZapfenStd(Item(Params, "DB")), K, s) && s) {
@@ -128,7 +140,7 @@ void TQvSchwertstift::Init(const std::string& AName, const std::string& Params) 
 }
 
 void TQvSchwertstift::OnCreateByParam() {
-    Init("Schwertstift", CParam());
+    Init("Schwertstift", DimsOf(*this));
     SetTag(tgShouldHaveLayer);
 }
 
@@ -154,7 +166,7 @@ void TQvKreuz::Init(const std::string& AName, const std::string& Params) {
 }
 
 void TQvKreuz::OnCreateByParam() {
-    Init("Kreuz", CParam());
+    Init("Kreuz", DimsOf(*this));
     SetTag(tgShouldHaveLayer);
 }
 
@@ -182,6 +194,6 @@ void TQvSpannGlocke::Init(const std::string& AName, const std::string& Params) {
 
 void TQvSpannGlocke::OnCreateByParam() {
     TQvContainer::OnCreateByParam();
-    Init("Glocke", CParam());
+    Init("Glocke", DimsOf(*this));
     SetTag(tgShouldHaveLayer);
 }

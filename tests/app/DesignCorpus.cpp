@@ -62,16 +62,16 @@ bool Slot(std::unique_ptr<TOccObject>& Res, const TVector3D& At, double D, doubl
 }
 
 // A flat plate 500 x 300 x 10 with a hole and a slot for fitting pins.
-const TVector3D PlateHole{{100, -100, Bottom}};
-const TVector3D PlateSlot{{400, -100, Bottom}};
+const TVector3D PlateHole{{112.5, -112.5, Bottom}};
+const TVector3D PlateSlot{{412.5, -112.5, Bottom}};
 bool MakePlate(std::unique_ptr<TOccObject>& Res) {
     return TOccMaker::MakeBox({{0, -150, Bottom}}, {{500, 300, PlateT}}, Res) &&
            Drill(Res, PlateHole, {{0, 0, 1}}, 10, PlateT) && Slot(Res, PlateSlot, 10, 20, PlateT);
 }
 
 // A block 400 x 300 x 150 at x 100..500 with two vertical holes and one across.
-const TVector3D BoxHole{{150, -100, Bottom}};
-const TVector3D BoxHole2{{450, 100, Bottom}};
+const TVector3D BoxHole{{162.5, -112.5, Bottom}};
+const TVector3D BoxHole2{{462.5, 112.5, Bottom}};
 bool MakeBox(std::unique_ptr<TOccObject>& Res) {
     return TOccMaker::MakeBox({{100, -150, Bottom}}, {{400, 300, 150}}, Res) &&
            Drill(Res, BoxHole, {{0, 0, 1}}, 10, 150) &&
@@ -79,14 +79,15 @@ bool MakeBox(std::unique_ptr<TOccObject>& Res) {
            Drill(Res, {{100, 0, Bottom + 75}}, {{1, 0, 0}}, 20, 400);
 }
 
-// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 just above
+// A plate 500 x 300 x 10 inclined at a slope of 1 in 2 about y, its lower edge at x 0 near
 // z 450: along its underside every 50 mm in x rise 25 mm in z. An upright ball rest meets it a
 // ball radius from the ball's centre along the face's normal, which stands the rest's foot
-// R (sin / 2 + cos - 1) lower and R sin aside; the plate is raised by that much, so that the
-// rests' feet stand on the raster.
+// R (sin / 2 + cos - 1) lower and R sin aside; the plate is raised by that much and lowered by
+// 6.25, so that the rests' feet over the raster's bores (x 112.5 + 150 k) stand on its lines.
 const double Slope = std::atan(0.5);
 constexpr double BallRadius = 6; // the point rest's K12
-const double InclinedBottom = Bottom + BallRadius * (std::sin(Slope) / 2 + std::cos(Slope) - 1);
+const double InclinedBottom =
+    Bottom - 6.25 + BallRadius * (std::sin(Slope) / 2 + std::cos(Slope) - 1);
 bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
     if (!TOccMaker::MakeBox({{0, -150, 0}}, {{500, 300, 10}}, Res)) {
         return false;
@@ -124,7 +125,8 @@ TVector3D At(double X, double Y, double Z = Bottom) {
     return {{X, Y, Z}};
 }
 
-// Rests under a flat bottom at z 450, on the 25 mm raster unless the caller moves them.
+// Rests under a flat bottom at z 450. Contacts stand over the bores of the 25 mm raster, half a
+// step off its lines, unless the caller moves them.
 std::vector<TDesignAda> Rests(TAnlage Kind, const char* Dim, const std::vector<TVector3D>& Points,
                               AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
                               const std::string& Art = "") {
@@ -163,7 +165,7 @@ TDesign On(const char* Workpiece, std::vector<TDesignAda> Adas, TBauart Frame = 
 // The plate's four corners' rests, which most designs of the plate stand on.
 std::vector<TDesignAda> PlateRests(AdaptationObjects::TSpann Clamp = AdaptationObjects::clNone,
                                    const std::string& Art = "") {
-    return Rests(anPkt, Point, {At(50, 100), At(450, 100), At(250, 0)}, Clamp, Art);
+    return Rests(anPkt, Point, {At(62.5, 112.5), At(462.5, 112.5), At(262.5, 12.5)}, Clamp, Art);
 }
 std::vector<TDesignAda> PlatePins() {
     return {{"Bolzen Bohrung", anBmB, Pin, dirZP, PlateHole},
@@ -180,21 +182,23 @@ std::vector<TEntry> Corpus() {
     c.push_back({"blech-beispiel", SampleDesign()});
     // every clamp size of the toggle clamps on the three contact kinds that take one, near the
     // sheet's edge with the clamps turned to stand beyond it
-    c.push_back(
-        {"blech-spanner",
-         On("Blech.stp",
-            Turned(
-                Rests(anPkt, Point, {At(100, 175)}, clKnieh, ToggleClampOver(ToggleSmall, SheetT)) +
-                    Rests(anFlach, Face, {At(300, 175)}, clKnieh, ToggleClampOver(Toggle, SheetT)) +
-                    Rests(anLin, Line, {At(500, 175)}, clKnieh, ToggleClampOver(ToggleBig, SheetT)),
-                90) +
-                Rests(anPkt, Point, {At(300, -125)}))});
+    c.push_back({"blech-spanner",
+                 On("Blech.stp", Turned(Rests(anPkt, Point, {At(112.5, 187.5)}, clKnieh,
+                                              ToggleClampOver(ToggleSmall, SheetT)) +
+                                            Rests(anFlach, Face, {At(312.5, 187.5)}, clKnieh,
+                                                  ToggleClampOver(Toggle, SheetT)) +
+                                            Rests(anLin, Line, {At(512.5, 187.5)}, clKnieh,
+                                                  ToggleClampOver(ToggleBig, SheetT)),
+                                        90) +
+                                     Rests(anPkt, Point, {At(312.5, -112.5)}))});
     // the tallest and the shortest consoles under the same sheet
     c.push_back({"blech-hoch",
-                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(500, 125), At(300, -125)}),
+                 On("Blech.stp",
+                    Rests(anPkt, Point, {At(112.5, 137.5), At(512.5, 137.5), At(312.5, -112.5)}),
                     frO, 150)});
     c.push_back({"blech-flach",
-                 On("Blech.stp", Rests(anFlach, Face, {At(100, 125), At(500, 125), At(300, -125)}),
+                 On("Blech.stp",
+                    Rests(anFlach, Face, {At(112.5, 137.5), At(512.5, 137.5), At(312.5, -112.5)}),
                     frO, 375)});
     // points half a raster step off the frame's raster, each over a cross slide
     {
@@ -205,16 +209,18 @@ std::vector<TEntry> Corpus() {
         }
         c.push_back({"blech-ausser-raster", On("Blech.stp", adas)});
     }
-    c.push_back({"blech-anschlag",
-                 On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(300, -125)}) +
-                                     std::vector<TDesignAda>{{"Anschlag Flansch", anStop, Stop,
-                                                              dirXM, At(600, 0, Bottom - 25)}})});
-    c.push_back({"platte-punkt", On("Platte.stp", PlateRests())});
     c.push_back(
-        {"platte-flaeche",
-         On("Platte.stp", Rests(anFlach, Face, {At(50, 100), At(450, 100), At(250, -50)}))});
+        {"blech-anschlag",
+         On("Blech.stp", Rests(anPkt, Point, {At(112.5, 137.5), At(312.5, -112.5)}) +
+                             std::vector<TDesignAda>{{"Anschlag Flansch", anStop, Stop, dirXM,
+                                                      At(600, 12.5, Bottom - 37.5)}})});
+    c.push_back({"platte-punkt", On("Platte.stp", PlateRests())});
+    c.push_back({"platte-flaeche",
+                 On("Platte.stp",
+                    Rests(anFlach, Face, {At(62.5, 112.5), At(462.5, 112.5), At(262.5, -37.5)}))});
     c.push_back({"platte-linie",
-                 On("Platte.stp", Rests(anLin, Line, {At(50, 100), At(450, 100), At(250, -50)}))});
+                 On("Platte.stp",
+                    Rests(anLin, Line, {At(62.5, 112.5), At(462.5, 112.5), At(262.5, -37.5)}))});
     c.push_back({"platte-bolzen", On("Platte.stp", PlateRests() + PlatePins())});
     {
         // the plate's rests moved to its edges, each clamp turned to stand beyond its edge
@@ -222,8 +228,9 @@ std::vector<TEntry> Corpus() {
         c.push_back(
             {"platte-spanner",
              On("Platte.stp",
-                Turned(Rests(anPkt, Point, {At(50, 125), At(450, 125)}, clKnieh, clamp), 90) +
-                    Turned(Rests(anPkt, Point, {At(250, -125)}, clKnieh, clamp), -90) +
+                Turned(Rests(anPkt, Point, {At(62.5, 137.5), At(462.5, 137.5)}, clKnieh, clamp),
+                       90) +
+                    Turned(Rests(anPkt, Point, {At(262.5, -137.5)}, clKnieh, clamp), -90) +
                     PlatePins())});
     }
     for (const auto& [name, frame] :
@@ -239,23 +246,23 @@ std::vector<TEntry> Corpus() {
     // stops at the block's four sides, each from outside
     c.push_back({"kasten-seiten",
                  On("Kasten.stp",
-                    Rests(anPkt, Point, {At(150, 100), At(450, -100), At(300, 0)}) +
+                    Rests(anPkt, Point, {At(162.5, 112.5), At(462.5, -87.5), At(312.5, 12.5)}) +
                         std::vector<TDesignAda>{
-                            {"Anschlag X+", anStop, Stop, dirXP, At(100, 100, Bottom + 50)},
-                            {"Anschlag X-", anStop, Stop, dirXM, At(500, -100, Bottom + 50)},
-                            {"Anschlag Y+", anStop, Stop, dirYP, At(300, -150, Bottom + 50)},
-                            {"Anschlag Y-", anStop, Stop, dirYM, At(300, 150, Bottom + 50)}})});
+                            {"Anschlag X+", anStop, Stop, dirXP, At(100, 112.5, Bottom + 62.5)},
+                            {"Anschlag X-", anStop, Stop, dirXM, At(500, -87.5, Bottom + 62.5)},
+                            {"Anschlag Y+", anStop, Stop, dirYP, At(312.5, -150, Bottom + 62.5)},
+                            {"Anschlag Y-", anStop, Stop, dirYM, At(312.5, 150, Bottom + 62.5)}})});
     c.push_back({"kasten-bolzen",
-                 On("Kasten.stp", Rests(anPkt, Point, {At(150, 100), At(450, -100)}) +
+                 On("Kasten.stp", Rests(anPkt, Point, {At(162.5, 112.5), At(462.5, -87.5)}) +
                                       std::vector<TDesignAda>{
                                           {"Bolzen Bohrung", anBmB, Pin, dirZP, BoxHole},
                                           {"Bolzen Bohrung 2", anBmB, Pin, dirZP, BoxHole2}})});
     {
         // upright ball rests across the inclined plate's underside, each ball meeting the face
-        // along its normal, their feet at x 100, 250 and 400
+        // along its normal, their feet at x 112.5, 262.5 and 412.5
         const TVector3D normal{{-std::sin(Slope), 0, std::cos(Slope)}};
         std::vector<TDesignAda> adas;
-        for (const auto& [foot, y] : {std::pair{100.0, 100.0}, {250.0, -100.0}, {400.0, 100.0}}) {
+        for (const auto& [foot, y] : {std::pair{112.5, 112.5}, {262.5, -87.5}, {412.5, 112.5}}) {
             const double x = foot - BallRadius * std::sin(Slope);
             adas.push_back({"Auflage schräg", anPkt, Point, dirZP, At(x, y, InclinedBottom + x / 2),
                             AdaptationObjects::clNone, "", cnStnd, normal});
@@ -287,8 +294,9 @@ std::vector<TEntry> Corpus() {
         c.push_back({"hebelplatte-platte", d});
     }
     // designs that cannot be built: a point out of every console's reach and one in the frame
-    c.push_back({"fehler-unerreichbar",
-                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
+    c.push_back(
+        {"fehler-unerreichbar",
+         On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(262.5, 7012.5, Bottom)}))});
     c.push_back({"fehler-im-rahmen",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
     return c;

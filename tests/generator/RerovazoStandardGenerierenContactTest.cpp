@@ -458,7 +458,7 @@ TEST_F(StandardGeneratorClamps, HookClampInARun) {
     Ada->DimSp = "DA20 L30";
     Ada->DimAn = "L12 R45";
     EXPECT_EQ(Run(), (TLines{";;997;;| X Y Z;;;-1;23;;;", ";;205;DA65 DB20 L30 H13;RZ-45;;;0;34;;;",
-                             ";;22;L12 R45;;;;1;34;;;", ";pfQv25D;999;;;;;2;23;;;"}))
+                             ";;22;L12 R45;;;;1;34;;;", ";pfQv25D;999;;X-12.5 Y-12.5;;;2;23;;;"}))
         << "no standard contact; the hook takes the rest's reverse rotation";
     EXPECT_EQ(CutsText(*Ada), "bcSubTop psbHookCl");
 }

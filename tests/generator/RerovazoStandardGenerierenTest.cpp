@@ -2,6 +2,8 @@
 // run, and whole runs as the lines of the standard list, against articles each test inserts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "BaseModelObjects.h"
 #include "QvGlobalUtils.h"
 #include "RerovazoStandardGenerieren.h"
@@ -70,8 +72,8 @@ TEST_F(StandardGenerator, ReferencePointIsTheRoot) {
 }
 
 TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
-    EXPECT_EQ(Run(),
-              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;;;;1;23;;;"}))
+    EXPECT_EQ(Run(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;",
+                                               ";pfQv25D;999;;X-12.5 Y-12.5;;;1;23;;;"}))
         << "the clamp section takes the contact's pending transformation";
     Insert("100200", "BOLZEN D20", "D20 L30", 25);
     Ada->DimAn = "100200 X1";
@@ -79,6 +81,47 @@ TEST_F(StandardGenerator, RestWithoutArticleAndWithDatabaseArticle) {
     ASSERT_EQ(l.size(), 3u);
     EXPECT_EQ(l[1], "100200;25;;D20 L30;;;;0;1;;;");
     EXPECT_EQ(Ada->DirCorrMode(), dcRefOrtho);
+}
+
+// With nothing under the contact to take the half-raster offset, the frame link takes it: the
+// contact's axis stands over a bore of the console's top cuboid, not over its corner (a pin's
+// screw ran into the cuboid). A kit console keeps its own raster.
+TEST_F(StandardGenerator, FrameLinkTakesTheHalfRasterOffsetNothingElseTook) {
+    struct TCase {
+        TAnlage Anlage;
+        const char* Dim;
+        bool Kit;
+        const char* Link;
+    } cases[] = {
+        {anBmB, "DA20 DB10 L20 H25", false, ";pfQv25D;999;;X-12.5 Y-12.5;;;1;23;;;"},
+        {anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", false,
+         ";pfQv25D;999;;X-12.5 Y-12.5;;;1;23;;;"},
+        {anPkt, "D20", false, "X-12.5 Y-12.5"},
+        {anBmB, "DA20 DB10 L20 H25", true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Dim);
+        Ada->Anlage = c.Anlage;
+        Ada->DimAn = c.Dim;
+        Ada->KPF1 = c.Kit ? pfKB25D : pfUndefined;
+        const std::vector<std::string> l = Run();
+        const auto link = std::find_if(l.begin(), l.end(), [](const std::string& s) {
+            return s.find(";999;") != std::string::npos;
+        });
+        ASSERT_NE(link, l.end());
+        if (c.Link[0] == ';') {
+            EXPECT_EQ(*link, c.Link);
+        } else if (c.Link[0]) {
+            EXPECT_NE(link->find(c.Link), std::string::npos) << *link;
+        } else {
+            EXPECT_EQ(link->find("X-"), std::string::npos) << *link;
+        }
+        int offsets = 0;
+        for (const std::string& s : l) {
+            offsets += s.find("X-12.5 Y-12.5") != std::string::npos;
+        }
+        EXPECT_EQ(offsets, c.Link[0] ? 1 : 0) << "once, on the frame link";
+    }
 }
 
 TEST_F(StandardGenerator, KitBaseKeepsItsMarkersWhenNoShimApplies) {
@@ -102,7 +145,7 @@ TEST_F(StandardGenerator, RestRotationRevertedWithTheReverseRotationOnTheFirstIt
                          ";;5;D20 R45;;;;1;1;;;",
                          ";;970;RZ-30;Var=True RZ-45;;;2;23;;;",
                          ";;970;RZ90 TXY25;Var=False;;;3;23;;;",
-                         ";pfQv25D;999;;;;;4;23;;;",
+                         ";pfQv25D;999;;X-12.5 Y-12.5;;;4;23;;;",
                          ";;970;RZ-90;Var=True;;;5;23;;;",
                      }));
 }
@@ -113,9 +156,9 @@ TEST_F(StandardGenerator, AppendJobsHangUnderTheirParentAfterTheDispatch) {
     auto* extra = new TIndiData("500", "", "Extra", "", "", "");
     g.AppendJobs().Add(extra, nullptr, 7);
     ASSERT_TRUE(g.Execute());
-    EXPECT_EQ(Lines(),
-              (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;", ";pfQv25D;999;;;;;1;23;;;",
-                                        "500;;Extra;;;;;-1;7;;;"}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{RefPoint, ";;5;D20;;;;0;1;;;",
+                                                 ";pfQv25D;999;;X-12.5 Y-12.5;;;1;23;;;",
+                                                 "500;;Extra;;;;;-1;7;;;"}));
 }
 
 TEST_F(StandardGenerator, ReadOnlyRunKeepsTheListByteForByte) {
@@ -721,10 +764,10 @@ TEST_F(StandardGenerator, StandardBoltAppendsItsScrew) {
     q->ExecSQL();
     Ada->Anlage = anBoB;
     Ada->DimAn = "100200";
-    EXPECT_EQ(Run(),
-              (std::vector<std::string>{
-                  ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
-                  ";pfQv25D;999;;;;;1;23;;;", "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
+    EXPECT_EQ(Run(), (std::vector<std::string>{
+                         ";;997;;| X Y Z;;;-1;23;;;", "100200;25;BOLZEN D20;D20 L30;;;;0;1;;;",
+                         ";pfQv25D;999;;X-12.5 Y-12.5;;;1;23;;;",
+                         "TQvSchraube;;40557;ZS.M6x20;RX180 Z-20;;;1;65;;;"}));
     EXPECT_EQ(CutsText(*Ada), "bcSubTop psbD12S");
 }
 

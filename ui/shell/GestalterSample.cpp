@@ -51,8 +51,8 @@ constexpr double SheetX = 600, SheetY = 400, Sheet = SampleSheetThickness;
 constexpr double SheetBottom = 450;
 constexpr double Flange = 60;
 constexpr double HoleD = 10, SlotL = 20;
-const TVector3D HoleAt{{100, -125, SheetBottom}};
-const TVector3D SlotAt{{500, -125, SheetBottom}};
+const TVector3D HoleAt{{112.5, -112.5, SheetBottom}};
+const TVector3D SlotAt{{512.5, -112.5, SheetBottom}};
 // A name of its own: a system folder holding the earlier sample gets this one.
 const char* const WorkpieceFile = "Blech.stp";
 
@@ -61,23 +61,24 @@ constexpr AdaptationObjects::TSpann Clamp = AdaptationObjects::clKnieh;
 const char* const ClampArt = "50930";
 // The clamped rests lie near the sheet's edge at y 200, their clamps turned to reach across it:
 // a toggle clamp stands beside the workpiece, not on it.
-constexpr double ClampY = 175;
+constexpr double ClampY = 187.5;
 constexpr double Z = SheetBottom;
-// Positions and rest heights keep every frame connector on the frame's 25 mm raster, where the
-// consoles' legs end; off it a console stands beside its connector, not under it.
+// Every contact stands over a bore of the 25 mm raster, half a step off its lines, and the rest
+// heights keep its frame connector on the raster, where the consoles' legs end; off it a console
+// stands beside its connector, not under it.
 std::vector<TDesignAda> SampleAdaptations() {
     const std::string clamp = ToggleClampOver(ClampArt, Sheet);
     std::vector<TDesignAda> res = {
         {"Bolzen Bohrung", anBmB, "DA20 DB10 L20 H25", dirZP, HoleAt},
         {"Bolzen Langloch", anRhomb, "DA12 DB10 L20 H25 C8 E2 G4 F2 W45", dirZP, SlotAt},
-        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{100, ClampY, Z}}, Clamp, clamp},
-        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{300, ClampY, Z}}, Clamp, clamp},
-        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{500, ClampY, Z}}, Clamp, clamp},
-        {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{300, -125, Z}}},
-        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{200, 0, Z}}},
-        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{400, 0, Z}}},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{112.5, ClampY, Z}}, Clamp, clamp},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{312.5, ClampY, Z}}, Clamp, clamp},
+        {"Auflage Fläche", anFlach, "L40 B40 H50 D0", dirZP, {{512.5, ClampY, Z}}, Clamp, clamp},
+        {"Auflage Linie", anLin, "L50 B30 H50 D5", dirZP, {{312.5, -112.5, Z}}},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{212.5, 12.5, Z}}},
+        {"Auflage Punkt", anPkt, "K12 DA10 DB24 L50", dirZP, {{412.5, 12.5, Z}}},
         // on the flange's outer face, from beyond its end
-        {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 0, Z - 25}}},
+        {"Anschlag Flansch", anStop, "DA20 L50", dirXM, {{SheetX, 12.5, Z - 37.5}}},
     };
     for (TDesignAda& a : res) {
         if (a.Spanner == Clamp) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
@@ -22,6 +24,7 @@
 #include "occ.helper.h"
 #include "occ.reader.h"
 #include "occ.utils.boolops.h"
+#include "occ.utils.maker.h"
 #include "ocd.BRepExtrema.h"
 
 namespace {
@@ -82,6 +85,114 @@ std::vector<TVector3D> Points(const std::string& Text) {
         TVector3D p{};
         if (l >> p[0] >> p[1] >> p[2]) {
             res.push_back(p);
+        }
+    }
+    return res;
+}
+
+// A cuboid of the kit is bored through along its three axes at the middle of each raster cell,
+// the bore half a raster wide; the file holds it as its plain box. Its rows in the part list:
+// the raster and the centre, by which its solid is found.
+struct TCuboidRow {
+    double Raster = 0;
+    double Volume = 1;
+    TVector3D Center{};
+};
+
+std::vector<TCuboidRow> CuboidRows(const std::string& PartList) {
+    std::vector<TCuboidRow> res;
+    std::ifstream in(PartList);
+    TCuboidRow row;
+    bool cuboid = false, lbh = false;
+    const auto close = [&] {
+        if (cuboid && lbh && row.Raster > 0) {
+            res.push_back(row);
+        }
+        row = {};
+        cuboid = lbh = false;
+    };
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) {
+            line.pop_back();
+        }
+        if (line.starts_with("[")) {
+            close();
+            continue;
+        }
+        const auto eq = line.find('=');
+        if (eq == std::string::npos) {
+            continue;
+        }
+        const std::string key = line.substr(0, eq), value = line.substr(eq + 1);
+        std::stringstream v(value);
+        if (key == "Class") {
+            cuboid = value.starts_with("TQvQuader");
+        } else if (key == "Raster") {
+            v >> row.Raster;
+        } else if (key == "Center") {
+            v >> row.Center[0] >> row.Center[1] >> row.Center[2];
+        } else if (key == "LBH") {
+            lbh = true;
+            for (std::string d; std::getline(v, d, '-');) {
+                row.Volume *= std::atof(d.c_str());
+            }
+        }
+    }
+    close();
+    return res;
+}
+
+// The raster of a solid that is a kit cuboid's box, lying along the axes; 0 for any other.
+double CuboidRaster(const TSolid& S, const TSysPointStatRec& Box,
+                    const std::vector<TCuboidRow>& Rows) {
+    const TVector3D lo = Box.MinVector(), hi = Box.MaxVector();
+    const double boxVolume = (hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
+    if (std::abs(boxVolume - S.Volume) > 1e-3 * S.Volume) {
+        return 0;
+    }
+    for (const TCuboidRow& r : Rows) {
+        bool at = std::abs(r.Volume - S.Volume) <= 1e-3 * S.Volume;
+        for (int k = 0; k < 3; ++k) {
+            at = at && std::abs((lo[k] + hi[k]) / 2 - r.Center[k]) < 0.01;
+        }
+        if (at) {
+            return r.Raster;
+        }
+    }
+    return 0;
+}
+
+// The cuboid with those of its bores cut out that pass through the box Near; null when none does
+// or the kernel refuses a cut.
+std::unique_ptr<TOccObject> Bored(const TOccObject& Cuboid, const TSysPointStatRec& Own,
+                                  double Raster, const TSysPointStatRec& Near) {
+    const TVector3D lo = Own.MinVector(), hi = Own.MaxVector();
+    const TVector3D nlo = Near.MinVector(), nhi = Near.MaxVector();
+    const double r = Raster / 4;
+    std::unique_ptr<TOccObject> res;
+    for (int k = 0; k < 3; ++k) {
+        const int a = (k + 1) % 3, b = (k + 2) % 3;
+        const int na = static_cast<int>(std::lround((hi[a] - lo[a]) / Raster));
+        const int nb = static_cast<int>(std::lround((hi[b] - lo[b]) / Raster));
+        for (int i = 0; i < na; ++i) {
+            for (int j = 0; j < nb; ++j) {
+                TVector3D at{}, dir{};
+                at[a] = lo[a] + Raster * (i + 0.5);
+                at[b] = lo[b] + Raster * (j + 0.5);
+                at[k] = lo[k] - 1;
+                dir[k] = 1;
+                if (at[a] + r < nlo[a] || at[a] - r > nhi[a] || at[b] + r < nlo[b] ||
+                    at[b] - r > nhi[b]) {
+                    continue;
+                }
+                std::unique_ptr<TOccObject> bore, cut;
+                if (!TOccMaker::MakeCylinder(at, dir, r, hi[k] - lo[k] + 2, bore) ||
+                    !TOccBoolOps::Cut(res ? *res : Cuboid, *bore, cut) || !cut) {
+                    return nullptr;
+                }
+                res = std::move(cut);
+            }
         }
     }
     return res;
@@ -170,15 +281,30 @@ TEST_F(DesignStep, NoSolidMeetsTheWorkpiece) {
 }
 
 // Solid by solid: the kernel's common of two groups' compounds misses a solid that touches
-// another of its own group (a screw in its pin's bore).
+// another of its own group (a screw in its pin's bore). A part that reaches into a cuboid meets
+// it only outside the cuboid's bores (a pin's screw and foot stand in one).
 TEST_F(DesignStep, NoGroupMeetsAnother) {
+    const std::vector<TCuboidRow> rows = CuboidRows(Env("QV_DESIGN_PARTS"));
     std::vector<std::unique_ptr<TOccObject>> objects;
     std::vector<TSysPointStatRec> boxes;
+    std::vector<double> rasters;
     for (const TSolid* s : Fixture) {
         objects.push_back(std::make_unique<TOccObject>());
         objects.back()->AssignShape(*s->Shape);
         boxes.push_back(objects.back()->GetTessBox());
+        rasters.push_back(CuboidRaster(*s, boxes.back(), rows));
     }
+    const auto common = [&](std::size_t I, std::size_t J) {
+        double v = CommonVolume(*objects[I], *objects[J]);
+        for (const auto& [c, o] : {std::pair{I, J}, std::pair{J, I}}) {
+            if (v > SharedVolume && rasters[c] > 0) {
+                if (auto bored = Bored(*objects[c], boxes[c], rasters[c], boxes[o])) {
+                    v = CommonVolume(*bored, *objects[o]);
+                }
+            }
+        }
+        return v;
+    };
     const auto apart = [&](std::size_t I, std::size_t J) {
         const TVector3D a0 = boxes[I].MinVector(), a1 = boxes[I].MaxVector();
         const TVector3D b0 = boxes[J].MinVector(), b1 = boxes[J].MaxVector();
@@ -194,7 +320,7 @@ TEST_F(DesignStep, NoGroupMeetsAnother) {
             if (GroupOf(*Fixture[i]) == GroupOf(*Fixture[j]) || apart(i, j)) {
                 continue;
             }
-            EXPECT_LE(CommonVolume(*objects[i], *objects[j]), SharedVolume)
+            EXPECT_LE(common(i, j), SharedVolume)
                 << "the solids " << PathText(Fixture[i]->Path) << " and "
                 << PathText(Fixture[j]->Path) << " of the groups " << PathText(GroupOf(*Fixture[i]))
                 << " and " << PathText(GroupOf(*Fixture[j])) << " meet";

@@ -136,6 +136,34 @@ TEST_F(QvKernelSolids, ClampingBellWithItsScrewOnTop) {
     EXPECT_EQ(ScrewText((*m5)[1]), "M5x0");
 }
 
+// The article list hands the dimensions over inside "Par=", beside its own items: the solid is
+// the one the bare dimension text gives (it was the empty placeholder, DA read from `Par="DA12`).
+TEST_F(QvKernelSolids, PartsFromTheArticleListTakeTheirDimensionsFromPar) {
+    struct TCase {
+        const char* Class;
+        const char* Dims;
+        const char* Text;
+    } cases[] = {
+        {"TQvSchwertstift", "DA12 DB10 L20 H25 C8 E2 G4 F2 W45",
+         "Par=\"DA12 DB10 L20 H25 C8 E2 G4 F2 W45\" Profil=apNone Bez=\"17\""},
+        {"TQvKreuz", "N4 DB20 L30 C6 H10 X0", "N4 Par=\"DB20 L30 C6 H10 X0\" Bez=\"18\""},
+        {"TQvSpannGlocke", "N9 DA30 DB20 L30 T10 M8 H30",
+         "Par=\"DA30 DB20 L30 T10 M8 H30\" N9 Profil=apNone"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        auto plain = Make(c.Class, c.Dims);
+        auto listed = Make(c.Class, c.Text);
+        ASSERT_EQ(listed->Count(), plain->Count());
+        auto& solid = dynamic_cast<TQvOccElement&>(*(*listed)[0]);
+        EXPECT_EQ(solid.BaseArtNr(), dynamic_cast<TQvOccElement&>(*(*plain)[0]).BaseArtNr());
+        const double want = Volume(Shape(*(*plain)[0]));
+        ASSERT_GT(want, 0);
+        EXPECT_NEAR(Volume(Shape(solid)), want, 1e-6 * want);
+        EXPECT_TRUE(NearVec(listed->StackPlus(), plain->StackPlus()));
+    }
+}
+
 TEST_F(QvKernelSolids, BuildersComplaintsReachTheShapeRequest) {
     struct TCase {
         const char* Class;
