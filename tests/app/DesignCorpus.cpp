@@ -143,6 +143,14 @@ std::vector<TDesignAda> Turned(std::vector<TDesignAda> Adas, int Rot) {
     return Adas;
 }
 
+// The adaptations with their clamps joined to the profile by Conn.
+std::vector<TDesignAda> Joined(std::vector<TDesignAda> Adas, TSpConn Conn) {
+    for (TDesignAda& a : Adas) {
+        a.SpConn = Conn;
+    }
+    return Adas;
+}
+
 std::vector<TDesignAda> operator+(std::vector<TDesignAda> A, const std::vector<TDesignAda>& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
@@ -189,6 +197,17 @@ std::vector<TEntry> Corpus() {
                     Rests(anLin, Line, {At(500, 175)}, clKnieh, ToggleClampOver(ToggleBig, SheetT)),
                 90) +
                 Rests(anPkt, Point, {At(300, -125)}))});
+    // the two toggle clamps that take a clamp sheet, one joined by the sheet alone, the other
+    // by a raster clamp with its sheet
+    c.push_back({"blech-spannerblech",
+                 On("Blech.stp", Turned(Joined(Rests(anPkt, Point, {At(100, 175)}, clKnieh,
+                                                     ToggleClampOver(Toggle, SheetT)),
+                                               cnSpannerblech) +
+                                            Joined(Rests(anPkt, Point, {At(500, 175)}, clKnieh,
+                                                         ToggleClampOver(ToggleBig, SheetT)),
+                                                   cnRasterschelle),
+                                        90) +
+                                     Rests(anPkt, Point, {At(300, -125)}))});
     // the tallest and the shortest consoles under the same sheet
     c.push_back({"blech-hoch",
                  On("Blech.stp", Rests(anPkt, Point, {At(100, 125), At(500, 125), At(300, -125)}),
