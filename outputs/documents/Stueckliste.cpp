@@ -2,6 +2,7 @@
 #include "Stueckliste.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "DbUtils.h"
 #include "IAComm.h"
+#include "QvDrawParts.h"
 #include "QvUtils.h"
 #include "RtlStrings.h"
 #include "StepNames.h"
@@ -239,6 +241,57 @@ std::string NormalizeDims(const std::string& Dims) {
            PadLeftChar(rest.substr(x2 + 1), 4, U' ');
 }
 
+namespace {
+// The number right after Key in the text, -1 without Key.
+double NumberAfter(const std::string& Text, const std::string& Key) {
+    const size_t p = Text.find(Key);
+    if (p == std::string::npos) {
+        return -1;
+    }
+    size_t e = p + Key.size();
+    while (e < Text.size() &&
+           (std::isdigit(static_cast<unsigned char>(Text[e])) || Text[e] == '.')) {
+        ++e;
+    }
+    return ParseNumberDef(Text.substr(p + Key.size(), e - p - Key.size()), true, false, -1);
+}
+
+// The factor of the turned parts' weight per millimetre of length and square millimetre of
+// diameter.
+constexpr double TurnedFactor = 0.0039;
+
+double TurnedBand(double D0, double D1, double H) {
+    return H > 0 ? TurnedFactor * H * (D0 * D0 + D0 * D1 + D1 * D1) / 3 : 0;
+}
+
+// A custom turned part's row names its sizes by letter, which the numbers read by "x" miss: a
+// cylinder or pin "D20/D10xL50" or "20xL50", a ball tip "K=12DA=10DB=24L=50" (its drawn body, the
+// upper half of its ball on top). 0 when the text is not of that form.
+double TurnedWeight(const std::string& Typ, const std::string& D) {
+    if (Typ == "ZY" || Typ == "RB" || Typ == "Schwert") {
+        const double l = NumberAfter(D, "xL");
+        const bool letters = !D.empty() && D[0] == 'D';
+        const double d1 = letters ? NumberAfter(D, "D")
+                                  : ParseNumberDef(D.substr(0, D.find('x')), true, false, -1);
+        const double d2 = letters && D.find("/D") != std::string::npos ? NumberAfter(D, "/D") : d1;
+        return l > 0 && d1 >= 0 && d2 >= 0 ? TurnedBand(d1, d2, l) : 0;
+    }
+    if (Typ == "KU") {
+        const double k = NumberAfter(D, "K="), da = NumberAfter(D, "DA="),
+                     db = NumberAfter(D, "DB="), l = NumberAfter(D, "L=");
+        if (k <= 0 || da <= 0 || db <= 0 || l <= 0) {
+            return 0;
+        }
+        double w = TurnedFactor * k * k * k / 3;
+        for (const TBallTipShape::TBand& b : BallTipShape(k, da, db, l, 0).Bands) {
+            w += TurnedBand(b.D0, b.D1, b.H);
+        }
+        return w;
+    }
+    return 0;
+}
+} // namespace
+
 std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
                            const std::string& Dims) {
     if (Raster <= std::string(7, ' ')) {
@@ -251,6 +304,9 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         }
     }
     d = d.substr(0, d.find('('));
+    if (const double turned = TurnedWeight(Typ, d); turned > 0) {
+        return IntToStr(static_cast<std::int64_t>(std::round(turned)));
+    }
     double v[3] = {0, 0, 0};
     for (double& x : v) {
         const size_t p = d.find('x');
@@ -268,7 +324,9 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         return std::any_of(l.begin(), l.end(), [&](const char* c) { return Typ == c; });
     };
     double w = 0;
-    if (is({"GP", "RP", "AD"})) {
+    // The machine bases' plates ("DEAGP") weigh as the base plates, the rests made for the
+    // design ("DB", a kernel-shape "OccCylinderRect") as the contact blocks.
+    if (is({"GP", "RP", "AD", "DEAGP"})) {
         w = v[0] * v[1] * v[2] * 0.0024;
     } else if (is({"BA", "BB", "BF", "BG", "XLBA", "XLBB", "XLBF", "XLBG"})) {
         w = v[0] * v[1] * v[1] * 0.003;
@@ -276,7 +334,7 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         w = v[0] * v[1] * v[2] * 0.002;
     } else if (is({"QXL"})) {
         w = v[0] * v[1] * v[2] * 0.0008;
-    } else if (is({"PS", "PB", "VS", "LB", "MR"})) {
+    } else if (is({"PS", "PB", "VS", "LB", "MR", "DB", "OccCylinderRect"})) {
         w = v[0] * v[1] * v[2] * 0.0027;
     } else if (is({"ZY", "RB", "Schwert"})) {
         w = v[0] * v[1] * v[1] * 0.0039;

@@ -12,7 +12,9 @@
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvBase.h"
+#include "QvDrawParts.h"
 #include "QvOccElement.h"
+#include "QvParts2.h"
 #include "QvStepAssembly.h"
 #include "QvVRMLExport.h"
 #include "QvZylinder.h"
@@ -311,9 +313,35 @@ std::unique_ptr<TOccObject> TurnedSolid(const std::string& Def) {
     return res;
 }
 
+// A ball tip as it is drawn: its turned bands from the foot up and the ball on top. Its volume
+// item is the box around it, which an oblique face that only the ball touches runs into.
+std::unique_ptr<TOccObject> BallTipSolid(const TQvKugelspitze& T) {
+    const TBallTipShape s = BallTipShape(T.KK, T.DD1, T.DD2, T.LL, T.TTyp);
+    std::unique_ptr<TOccObject> res;
+    const auto add = [&](std::unique_ptr<TOccObject> Part) {
+        return Part && FuseInto(res, std::move(Part));
+    };
+    double z = 0;
+    for (const TBallTipShape::TBand& b : s.Bands) {
+        if (b.H >= ThinnestStep && !add(Frustum(z, b.H, b.D0 / 2, b.D1 / 2))) {
+            return nullptr;
+        }
+        z += b.H;
+    }
+    std::unique_ptr<TOccObject> ball;
+    if (!TOccMaker::IsPositiveDim(s.BallD) ||
+        !TOccMaker::MakeSphere({0, 0, z}, {0, 0, 1}, s.BallD / 2, ball) || !add(std::move(ball))) {
+        return nullptr;
+    }
+    if (s.StemD > 0 && !add(Frustum(z - s.StemDrop, s.StemH, s.StemD / 2, s.StemD / 2))) {
+        return nullptr;
+    }
+    return res;
+}
+
 // The element's real shape where it has one: the kernel shape of a kernel-shape element, the
-// turned profile of a turned part or screw. Their volume items are envelopes (a pin's collar
-// diameter over its whole length, a screw's on the side away from its thread).
+// turned profile of a turned part or screw, a ball tip's body. Their volume items are envelopes (a
+// pin's collar diameter over its whole length, a screw's on the side away from its thread).
 std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
     std::unique_ptr<TOccObject> r;
     if (auto* occ = dynamic_cast<TQvOccElement*>(&E)) {
@@ -324,6 +352,8 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
         }
     } else if (auto* turned = dynamic_cast<TQvCylindricBase*>(&E)) {
         r = TurnedSolid(turned->Def());
+    } else if (auto* tip = dynamic_cast<TQvKugelspitze*>(&E)) {
+        r = BallTipSolid(*tip);
     }
     if (!HasSolid(r.get())) {
         return nullptr;

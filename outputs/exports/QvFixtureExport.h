@@ -29,8 +29,8 @@ public:
     void SaveIGES(const std::string& FileName) override;
 
     // The part's solid: the kernel shape of a kernel-shape element, the turned profile of a turned
-    // part or screw, else its volume items made by the kernel, a molecule's leaves fused into one
-    // shape; null for an element without volume.
+    // part or screw, a ball tip's drawn body, else its volume items made by the kernel, a
+    // molecule's leaves fused into one shape; null for an element without volume.
     static std::unique_ptr<TOccObject> PartSolid(TQvElement& E);
 };
 

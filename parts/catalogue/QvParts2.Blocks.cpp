@@ -129,7 +129,17 @@ void TQvZylinderAnlage::OnCreateByParam() {
 }
 
 void TQvZylinderAnlage::DoWrite(TSysIniFile& File) {
-    File.WriteString(QvWriteSection(*this), "-ClassName-", ClassName());
+    const std::string s = QvWriteSection(*this);
+    File.WriteString(s, "-ClassName-", ClassName());
+    // Written as one section, the rest carries its turned piece's type and sizes: the bill of
+    // materials and the CAD output know it by them, and had neither type nor size otherwise.
+    for (int i = 0; i < ChildCount(); ++i) {
+        if (const auto* z = dynamic_cast<const TQvZylinderLocal*>(Child(i))) {
+            WriteTyp(File, "ZY");
+            z->WriteSizes(File, s);
+            break;
+        }
+    }
     if (dynamic_cast<TQvMolecule*>(Parent()) || dynamic_cast<TQvMoleculeWriteExplode*>(Parent())) {
         WriteLocalPlacement(File);
     }

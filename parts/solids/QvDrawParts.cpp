@@ -156,23 +156,38 @@ void DrawGrooveBox(double L, double B, double H, double R) {
 
 // ---- Rests, tips and turned catalogue parts ----
 
+TBallTipShape BallTipShape(double KK, double DD1, double DD2, double LL, int TTyp) {
+    const double g = TTyp == 2 || TTyp == 3 ? 1 : std::min(4.0, (DD2 - DD1) / 2);
+    const double h = TTyp == 3 ? 2 : 8;
+    const double neck = 8;
+    TBallTipShape s;
+    s.Bands = {{DD2, DD2, h},
+               {std::min(DD1 + 2 * g, DD2), DD1, g},
+               {DD1, DD1, LL - (h + g + KK / 2 + neck)},
+               {DD1, KK, neck}};
+    s.BallD = KK;
+    if (TTyp == 2) {
+        s.StemD = DD1;
+    }
+    return s;
+}
+
 void DrawBallTip(double KK, double DD1, double DD2, double LL, int TTyp) {
+    const TBallTipShape s = BallTipShape(KK, DD1, DD2, LL, TTyp);
     Solid([&] {
-        const double g = TTyp == 2 || TTyp == 3 ? 1 : std::min(4.0, (DD2 - DD1) / 2);
-        const double h = TTyp == 3 ? 2 : 8;
-        const double shaft = LL - (h + g + KK / 2 + 8);
-        Cyl(DD2, h);
-        Up(h);
-        DrawConeD(std::min(DD1 + 2 * g, DD2), DD1, g);
-        Up(g);
-        DrawConeD(DD1, DD1, shaft);
-        Up(shaft);
-        DrawConeD(DD1, KK, 8);
-        Up(8);
-        DrawSphereD(KK);
-        if (TTyp == 2) {
-            Up(-50);
-            Cyl(DD1, 25);
+        for (std::size_t i = 0; i < s.Bands.size(); ++i) {
+            const TBallTipShape::TBand& b = s.Bands[i];
+            if (i == 0) {
+                Cyl(b.D0, b.H);
+            } else {
+                DrawConeD(b.D0, b.D1, b.H);
+            }
+            Up(b.H);
+        }
+        DrawSphereD(s.BallD);
+        if (s.StemD > 0) {
+            Up(-s.StemDrop);
+            Cyl(s.StemD, s.StemH);
         }
     });
 }

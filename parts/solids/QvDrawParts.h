@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // ---- Building blocks ----
 // Outer and inner diameter at the bottom and at the top; a negative height hangs below z = 0.
@@ -15,6 +16,18 @@ void DrawRidgeBox(double L, double B, double H, double R);
 void DrawGrooveBox(double L, double B, double H, double R);
 
 // ---- Rests, tips and turned catalogue parts ----
+// The ball tip's turned body as it is drawn, also the solid that is exported: bands of a
+// bottom and top diameter stacked from the foot up, the first a plain cylinder, the ball
+// centred on the top of the last; TTyp 2 has a stem StemDrop below the ball's centre.
+struct TBallTipShape {
+    struct TBand {
+        double D0, D1, H;
+    };
+    std::vector<TBand> Bands;
+    double BallD = 0;
+    double StemD = 0, StemDrop = 50, StemH = 25;
+};
+TBallTipShape BallTipShape(double KK, double DD1, double DD2, double LL, int TTyp);
 void DrawBallTip(double KK, double DD1, double DD2, double LL, int TTyp);
 void DrawTipFE(double DD1, double DD2, double LL);
 void DrawTipF1(double DD1, double DD2, double LL);

@@ -76,9 +76,13 @@ void TQvZylinderLocal::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     WriteTyp(File, "ZY");
     File.WriteString(s, "ArtNr", Name());
-    File.WriteString(s, "DA1", FloatToStrDec3(DA1));
-    File.WriteString(s, "DA2", FloatToStrDec3(DA2));
-    File.WriteString(s, "Hoehe", FloatToStrDec3(LL));
+    WriteSizes(File, s);
+}
+
+void TQvZylinderLocal::WriteSizes(TSysIniFile& File, const std::string& Section) const {
+    File.WriteString(Section, "DA1", FloatToStrDec3(DA1));
+    File.WriteString(Section, "DA2", FloatToStrDec3(DA2));
+    File.WriteString(Section, "Hoehe", FloatToStrDec3(LL));
 }
 
 // ---- TQvKugelLocal ----

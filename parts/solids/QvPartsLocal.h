@@ -26,6 +26,8 @@ public:
     void SetLabelPosition(double Value) { FLabelPosition = Value; }
     // The label's size: the length's fifth rounded, at most 5.
     double LabelSize() const;
+    // "DA1", "DA2" and "Hoehe" into the section, also for a part that is written for it.
+    void WriteSizes(TSysIniFile& File, const std::string& Section) const;
 
     void DoDraw() override;
     void MakeCorners(TLocalPickCorner::TList& SL) override;

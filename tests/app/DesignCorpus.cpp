@@ -145,6 +145,14 @@ std::vector<TDesignAda> Turned(std::vector<TDesignAda> Adas, int Rot) {
     return Adas;
 }
 
+// The adaptations with their clamps joined to the profile by Conn.
+std::vector<TDesignAda> Joined(std::vector<TDesignAda> Adas, TSpConn Conn) {
+    for (TDesignAda& a : Adas) {
+        a.SpConn = Conn;
+    }
+    return Adas;
+}
+
 std::vector<TDesignAda> operator+(std::vector<TDesignAda> A, const std::vector<TDesignAda>& B) {
     A.insert(A.end(), B.begin(), B.end());
     return A;
@@ -189,6 +197,17 @@ std::vector<TEntry> Corpus() {
                                                   ToggleClampOver(Toggle, SheetT)) +
                                             Rests(anLin, Line, {At(512.5, 187.5)}, clKnieh,
                                                   ToggleClampOver(ToggleBig, SheetT)),
+                                        90) +
+                                     Rests(anPkt, Point, {At(312.5, -112.5)}))});
+    // the two toggle clamps that take a clamp sheet, one joined by the sheet alone, the other
+    // by a raster clamp with its sheet
+    c.push_back({"blech-spannerblech",
+                 On("Blech.stp", Turned(Joined(Rests(anPkt, Point, {At(112.5, 187.5)}, clKnieh,
+                                                     ToggleClampOver(Toggle, SheetT)),
+                                               cnSpannerblech) +
+                                            Joined(Rests(anPkt, Point, {At(512.5, 187.5)}, clKnieh,
+                                                         ToggleClampOver(ToggleBig, SheetT)),
+                                                   cnRasterschelle),
                                         90) +
                                      Rests(anPkt, Point, {At(312.5, -112.5)}))});
     // the tallest and the shortest consoles under the same sheet

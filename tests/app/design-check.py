@@ -8,8 +8,8 @@ ids; the STEP checks (solids against the part list, no solid meeting the workpie
 group, every adaptation's point on the fixture) run in the kernel checker.
 
 A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
-test names or "SecondRun"): each of them must still fail, so that a mend is noticed, and the
-others must pass.
+test names, "BillComplete" or "SecondRun"): each of them must still fail, so that a mend is
+noticed, and the others must pass.
 
 Usage: design-check.py <design.qvx> <step checker> [--known=checks] <command> [args...]
 """
@@ -124,19 +124,33 @@ def bill_rows(out):
     return [r for r in rows if len(r) > 6 and r[0].strip().isdigit()]
 
 
-def check_bill(out):
-    """Every position of the bill of materials has its article number; a part of the catalogue
-    and a cuboid (of a special length too) have their dimensions and weight. Parts made for the
-    design alone ("Sonder") have no weight the catalogue could give."""
+def bill_faults(out):
+    """What the bill of materials lacks: every position needs its article number ("Sonder" for
+    a part made for the design), its dimensions and a weight above 0."""
     rows = bill_rows(out)
-    check(rows, "no bill of materials")
-    for r in rows or []:
+    if not rows:
+        return ["no bill of materials"]
+    faults = []
+    for r in rows:
         art, desc, dims, weight = r[2].strip(), r[3].strip(), r[5].strip(), r[6].strip()
         what = "bill of materials: %s %s (%s)" % (art, desc, dims)
-        check(art, what + ": no article number")
-        if re.match(r"\d{5,6}[A-Za-z]?(\W|$)", art) or desc.lower().startswith("quader"):
-            check(dims, what + ": no dimensions")
-            check(weight.isdigit() and int(weight) > 0, what + ": weight %r" % weight)
+        if not art:
+            faults.append(what + ": no article number")
+        if not dims:
+            faults.append(what + ": no dimensions")
+        if not (weight.isdigit() and int(weight) > 0):
+            faults.append(what + ": weight %r" % weight)
+    return faults
+
+
+def check_bill(out):
+    faults = bill_faults(out)
+    if "BillComplete" in KNOWN:
+        print("known fault BillComplete: " + (" | ".join(faults) or "gone"))
+        check(faults, "the known fault BillComplete is gone: take it off the design's list")
+        return
+    for f in faults:
+        check(False, f)
 
 
 def main():
@@ -171,7 +185,7 @@ def main():
                QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
                QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
                QV_DESIGN_POINTS="\n".join("%g %g %g" % p for _, p in adas))
-    known = [k for k in KNOWN if k != "SecondRun"]
+    known = [k for k in KNOWN if k not in ("SecondRun", "BillComplete")]
     flt = "--gtest_filter=DesignStep.*" + ("-" + ":".join("DesignStep." + k for k in known)
                                            if known else "")
     check(subprocess.run([CHECKER, flt], env=env).returncode == 0, "the STEP checks failed")

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <span>
 
 #include "DbUtils.h"
 #include "IAComm.h"
@@ -81,10 +82,24 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
          {"", "", "", ""}},
         {"cylinder with two diameters",
          {"Class=TQvZylinder", "Name=Z", "Typ=ZY", "Raster=25", "DA1=30", "DA2=20", "Hoehe=50"},
-         {"12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
-          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
-          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; ",
-          "12100000;Sonder;Zylinder;25;D30/D20x L50;      0;; "}},
+         {"12100000;Sonder;Zylinder;25;D30/D20x L50;    123;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;    123;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;    123;; ",
+          "12100000;Sonder;Zylinder;25;D30/D20x L50;    123;; "}},
+        {"a cylinder rest (a stop) by its cylinder's type and sizes",
+         {"Class=TQvZylinderAnlage", "Name=5", "Typ=ZY", "Raster=0", "ArtNr=-1", "DA1=20", "DA2=0",
+          "Hoehe=60"},
+         {"12100000;Sonder;Zylinder; 0;D20/D0x L60;     31;; ",
+          "12100000;Sonder;Zylinder; 0;D20/D0x L60;     31;; ",
+          "12100000;Sonder;Zylinder; 0;D20/D0x L60;     31;; ",
+          "12100000;Sonder;Zylinder; 0;D20/D0x L60;     31;; "}},
+        {"a ball tip made for the design",
+         {"Class=TQvKugelspitze", "Typ=KU", "Raster=0", "ArtNr=-1", "Laenge=24", "Breite=24",
+          "Hoehe=50", "Durchm=24", "ParamK=12", "ParamDA=10", "ParamDB=24", "ParamL=50"},
+         {"12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; "}},
         {"screw",
          {"Class=TQvSchraube", "Name=S", "Typ=DIV", "Raster=25", "ArtNr=40557"},
          {"", screw, screw, screw}},
@@ -156,8 +171,22 @@ TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
         {"PS", "25", "10x20x30 (123)", "16"}, {"XLGP", "25", "1000x500x20", "15000"},
         {"Foo", "25", "40x40x200", "0"},
     };
-    for (const W& w : weights) {
-        EXPECT_EQ(EstimateWeight(w.Typ, w.Raster, w.Dims), w.Weight) << w.Typ << " " << w.Dims;
+    // Parts made for the design, their sizes named by letter.
+    const W made[] = {
+        {"ZY", " 0", "D20x L60", "94"},
+        {"ZY", " 0", "20x L60", "94"},
+        {"ZY", " 0", "D20", "0"},
+        {"RB", " 0", "D20/D10x L45", "41"},
+        {"KU", " 0", "K=12DA=10DB=24L=50", "37"},
+        {"KU", " 0", "K=12DA=10", "0"},
+        {"DB", " 0", "50x30x50", "203"},
+        {"OccCylinderRect", " 0", "40x40x50", "216"},
+        {"DEAGP", "25", "800x500x25", "24000"},
+    };
+    for (const auto& table : {std::span<const W>(weights), std::span<const W>(made)}) {
+        for (const W& w : table) {
+            EXPECT_EQ(EstimateWeight(w.Typ, w.Raster, w.Dims), w.Weight) << w.Typ << " " << w.Dims;
+        }
     }
 }
 

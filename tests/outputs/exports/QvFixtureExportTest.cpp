@@ -13,11 +13,15 @@
 #include "GlobalQv.h"
 #include "ModelQv.h"
 #include "OcdShapeKernel.h"
+#include "QvParts2.h"
 #include "QvFixtureExport.h"
 #include "QvOccElement.h"
 #include "QvTestSupport.h"
 #include "QvZylinder.h"
 #include "StepReadBack.h"
+#include "occ.helper.h"
+#include "occ.utils.boolops.h"
+#include "ocd.BRepExtrema.h"
 #include "occ.utils.maker.h"
 #include "occ.writer.h"
 
@@ -187,6 +191,41 @@ TEST_F(FixtureExport, TurnedPartsAndKernelShapesKeepTheirRealShape) {
     const TSysPointStatRec box = solid->GetTessBox();
     EXPECT_NEAR(box.MinVector()[2], 30, 1e-3);
     EXPECT_NEAR(box.MaxVector()[2], 58, 1e-3);
+}
+
+// A ball tip under an oblique face meets it with its ball alone; its volume item, the box
+// around the tip, runs into the face. The exported solid is the drawn body: tilted and moved
+// with the tip, its ball's top at the contact ball's place, nothing of it beyond the face.
+TEST_F(FixtureExport, ABallTipIsItsBallOnItsShank) {
+    TQvElement* e =
+        M->GetBuildGroup(4).Add(TQvElement::CreateByParamOf<TQvKugelspitze>("K12 DA10 DB24 L50"));
+    auto& tip = dynamic_cast<TQvKugelspitze&>(*e);
+    tip.RY(20);
+    tip.Move(100, 50, 400);
+    const auto solid = TQvFixtureExport::PartSolid(tip);
+    ASSERT_TRUE(solid);
+    const TQvAnlageKugel ball = tip.AnlageKugel();
+    const TVector3D axis = TransformDirection3D(UnitZ3D, tip.TM());
+    const TVector3D top = AddVector3D(ball.Center, ScaleVector3D(axis, ball.Radius));
+    const auto dist = TBRepExtrema_DistShapeShape::Create(*MakeVertex(top), *solid->Shape(),
+                                                          TExtrema_ExtFlag::Extrema_ExtFlag_MIN,
+                                                          TExtrema_ExtAlgo::Extrema_ExtAlgo_Grad);
+    ASSERT_TRUE(dist->IsDone());
+    EXPECT_LT(dist->Value(), 1e-6);
+
+    // A thick plate whose face touches the ball 30 degrees off the tip's axis.
+    const TVector3D n = TransformDirection3D(DirectionFromAnglesDeg(0, 30, 0), tip.TM());
+    const TVector3D touch = AddVector3D(ball.Center, ScaleVector3D(n, ball.Radius));
+    std::unique_ptr<TOccObject> plate;
+    ASSERT_TRUE(TOccMaker::MakeCylinder(touch, n, 200, 50, plate));
+    std::unique_ptr<TOccObject> common;
+    ASSERT_TRUE(TOccBoolOps::Common(*solid, *plate, common));
+    EXPECT_LT(OcdShapeKernel::Volume(*common->Shape()), 0.01);
+    std::unique_ptr<TOccObject> box;
+    ASSERT_TRUE(TOccMaker::MakeBox({-12, -12, 0}, {24, 24, 50}, box));
+    box->Move(tip.TM());
+    ASSERT_TRUE(TOccBoolOps::Common(*box, *plate, common));
+    EXPECT_GT(OcdShapeKernel::Volume(*common->Shape()), 100) << "the envelope would collide";
 }
 
 // A face file the kernel cannot read stops the export with its name: a fixture without its
