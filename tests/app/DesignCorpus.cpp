@@ -279,10 +279,11 @@ std::vector<TEntry> Corpus() {
         d.Position = {{0, 0, -150}};
         c.push_back({"messmaschine-platte", d});
     }
-    // a lever-plate system, not built right yet: its consoles stand on the base plate, and
-    // the adapter plates laid under them afterwards run into them
+    // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a
+    // raster step off the base plate's cells
     {
-        TDesign d = On("Platte.stp", PlateRests());
+        TDesign d = On("Platte.stp",
+                       Rests(anPkt, Point, {At(62.5, 87.5), At(437.5, 87.5), At(262.5, -37.5)}));
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
     }
