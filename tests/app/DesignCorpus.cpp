@@ -4,6 +4,7 @@
 // private home; the target folder is the only argument.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <numbers>
@@ -106,6 +107,36 @@ const TWorkpiece Workpieces[] = {
     {"Kasten.stp", MakeBox},
     {"Schraeg.stp", MakeInclined},
 };
+
+// ---- the part lists of external frames --------------------------------------------------------
+
+// A part of a part list: its article number, then the rows of its placement matrix, the last
+// one the translation.
+std::string ListedPart(const char* ArtNr, const TVector3D& X, const TVector3D& Y,
+                       const TVector3D& Z, const TVector3D& At) {
+    std::string res = std::string(ArtNr) + "\n";
+    for (const TVector3D* row : {&X, &Y, &Z, &At}) {
+        for (double v : *row) {
+            res += FloatToStrDec3(v) + "\n";
+        }
+    }
+    return res;
+}
+
+// Two cuboids of 1000 mm, 50 x 50, lying along X 300 mm high and 150 mm apart.
+std::string TwoRails() {
+    std::string res;
+    for (double y : {0.0, 150.0}) {
+        res += ListedPart("112211", {{0, 1, 0}}, {{0, 0, 1}}, {{1, 0, 0}}, {{0, y, 250}});
+    }
+    return res;
+}
+
+struct TPartList {
+    const char* File;
+    std::string (*Text)();
+};
+const TPartList PartLists[] = {{"Schienen.txt", TwoRails}};
 
 // ---- the designs -----------------------------------------------------------------------------
 
@@ -287,6 +318,13 @@ std::vector<TEntry> Corpus() {
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
     }
+    // an external frame read from its part list
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysExtFr;
+        d.ExternFrame = "Schienen.txt";
+        c.push_back({"extern-platte", d});
+    }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back({"fehler-unerreichbar",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 7000, Bottom)}))});
@@ -322,6 +360,14 @@ bool WriteCorpus(const fs::path& Folder) {
         }
         if (!WriteWorkpiece((Folder / w.File).string(), shape.get(), error)) {
             std::cerr << w.File << ": " << error << "\n";
+            return false;
+        }
+    }
+    for (const TPartList& p : PartLists) {
+        std::ofstream f(Folder / p.File, std::ios::binary);
+        f << p.Text();
+        if (!f) {
+            std::cerr << p.File << ": not written\n";
             return false;
         }
     }
