@@ -319,6 +319,10 @@ std::vector<TEntry> Corpus() {
         c.push_back({"hebelplatte-platte", d});
     }
     // an external frame read from its part list
+    // (The other bases have no design here: an individual base is built by the freestyle
+    // builder, which the batch does not run; a multi-frame design's builder model takes no
+    // sub-designs from its list of frame files; a robot console needs a robot in its
+    // adaptation's part list, which the standard generator does not write.)
     {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysExtFr;
