@@ -2,6 +2,8 @@
 #include "Aufbau.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "BVCreator.h"
@@ -19,6 +21,8 @@
 #include "VBCreator.h"
 
 namespace {
+using Aufbau::RebuildAdaptationUnlessFixed;
+
 Aufbau::TConsoleCreator& ConsoleCreator() {
     static Aufbau::TConsoleCreator creator = Aufbau::StandardConsoleCreator();
     return creator;
@@ -60,6 +64,57 @@ void MoveEntries(TStringList& From, TStringList& To) {
     }
     From.Clear();
 }
+
+// A console pass whose consoles go again: the builder logs record nothing of it, no builder
+// log line is sent, and afterwards no console is left and every adaptation stands as before.
+class TProbePass {
+public:
+    explicit TProbePass(TModelQv& M) : FModel(M) {
+        for (TBuilderMessages* b : Logs()) {
+            b->Suspend();
+        }
+        FMuted.emplace();
+        if (TBaseModel* bm = M.BaseModel()) {
+            for (int i = 0; i < bm->Adaptations().Count(); ++i) {
+                TBaseModel::TAdaptation& a = bm->Adaptations().Items(i);
+                FStatus.emplace_back(&a, a.Status());
+            }
+        }
+    }
+    ~TProbePass() { EndQuiet(); }
+    TProbePass(const TProbePass&) = delete;
+    TProbePass& operator=(const TProbePass&) = delete;
+    // What follows the pass is reported again.
+    void EndQuiet() {
+        if (!FMuted) {
+            return;
+        }
+        FMuted.reset();
+        for (TBuilderMessages* b : Logs()) {
+            b->Continue();
+        }
+    }
+    // Called once the pass has shown what it was run for.
+    void Undo() {
+        FModel.Konsolen().Clear();
+        for (auto& [a, status] : FStatus) {
+            a->SetStatus(status);
+        }
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(FModel.Adaptionen(), true);
+        for (TQvAdaptation* a : adas) {
+            RebuildAdaptationUnlessFixed(*a);
+        }
+    }
+
+private:
+    static std::vector<TBuilderMessages*> Logs() {
+        return {&BuilderMessages(), &BuilderMessages2(), &BuilderMessages3()};
+    }
+    TModelQv& FModel;
+    std::optional<TBuilderLogTicket::TMuted> FMuted;
+    std::vector<std::pair<TBaseModel::TAdaptation*, TAdaStatus>> FStatus;
+};
 
 // The docking list of the frame correction: every adaptation with a frame connector among
 // its direct children, in container order.
@@ -208,11 +263,19 @@ void TSteps::DoIt2(TModelQv& Model) {
         AddDockingBlocks(Model, blocks);
         Model.xRahmenKorrekturVorKonsolen(Model, blocks);
     }
+    if (Model.xAdapterGenerierung) {
+        // The adapter generation lays its plates where the consoles stand, into their feet:
+        // a first pass only shows where, and the consoles are then built on the plates' docks.
+        TProbePass probe(Model);
+        if (ConsoleCreator()) {
+            ConsoleCreator()(Model);
+        }
+        probe.EndQuiet();
+        Model.xAdapterGenerierung(Model);
+        probe.Undo();
+    }
     if (ConsoleCreator()) {
         ConsoleCreator()(Model);
-    }
-    if (Model.xAdapterGenerierung) {
-        Model.xAdapterGenerierung(Model);
     }
     if (Model.xRahmenKorrekturNachKonsolen) {
         std::vector<TQvElement*> frame;

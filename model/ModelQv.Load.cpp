@@ -219,6 +219,9 @@ void TModelQv::InitProfilKenngroessen() {
         break;
     case sysDEA:
     case sysMultiFr:
+    // An external frame's parts bring their own rasters; with the message its design would
+    // never load for a build.
+    case sysExtFr:
         break;
     default:
         LogMessage("unbekanntes System %s", {sysName});

@@ -68,13 +68,24 @@ TGlobalMeasureTicket::CreateGetViewAsBitmap(TObject* Sender, TObject* /*Ignored*
     return std::make_unique<TGlobalMeasureTicket>(Sender, gmGetViewAsBitmap, Bitmap);
 }
 
+int& TBuilderLogTicket::TMuted::Depth() {
+    static int depth = 0;
+    return depth;
+}
+
 void TBuilderLogTicket::CreateAndSend(TLogCategory Cat, const std::string& Msg) {
+    if (TMuted::Active()) {
+        return;
+    }
     TSysTicket::SendAndFree(std::make_unique<TBuilderLogTicket>(
         Cat, SafeFormat("Message=\"%s\"", {Msg}), static_cast<TObject*>(nullptr)));
 }
 
 void TBuilderLogTicket::CreateAndSendSectionMessage(TLogCategory Cat, const std::string& Section,
                                                     const std::string& Msg) {
+    if (TMuted::Active()) {
+        return;
+    }
     TSysTicket::SendAndFree(std::make_unique<TBuilderLogTicket>(
         Cat, SafeFormat("Section=\"%s\" Message=\"%s\"", {Section, Msg}),
         static_cast<TObject*>(nullptr)));

@@ -90,6 +90,18 @@ public:
     static void CreateAndSend(TLogCategory Cat, const std::string& Msg);
     static void CreateAndSendSectionMessage(TLogCategory Cat, const std::string& Section,
                                             const std::string& Msg);
+    // Nothing is sent while one lives: a build step whose results are thrown away.
+    class TMuted {
+    public:
+        TMuted() { ++Depth(); }
+        ~TMuted() { --Depth(); }
+        TMuted(const TMuted&) = delete;
+        TMuted& operator=(const TMuted&) = delete;
+        static bool Active() { return Depth() > 0; }
+
+    private:
+        static int& Depth();
+    };
 };
 
 // Data of the string ticket "cmd.GetFaceVertex".

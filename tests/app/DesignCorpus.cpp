@@ -4,6 +4,7 @@
 // private home; the target folder is the only argument.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <numbers>
@@ -107,6 +108,36 @@ const TWorkpiece Workpieces[] = {
     {"Kasten.stp", MakeBox},
     {"Schraeg.stp", MakeInclined},
 };
+
+// ---- the part lists of external frames --------------------------------------------------------
+
+// A part of a part list: its article number, then the rows of its placement matrix, the last
+// one the translation.
+std::string ListedPart(const char* ArtNr, const TVector3D& X, const TVector3D& Y,
+                       const TVector3D& Z, const TVector3D& At) {
+    std::string res = std::string(ArtNr) + "\n";
+    for (const TVector3D* row : {&X, &Y, &Z, &At}) {
+        for (double v : *row) {
+            res += FloatToStrDec3(v) + "\n";
+        }
+    }
+    return res;
+}
+
+// Two cuboids of 1000 mm, 50 x 50, lying along X 300 mm high and 150 mm apart.
+std::string TwoRails() {
+    std::string res;
+    for (double y : {0.0, 150.0}) {
+        res += ListedPart("112211", {{0, 1, 0}}, {{0, 0, 1}}, {{1, 0, 0}}, {{0, y, 250}});
+    }
+    return res;
+}
+
+struct TPartList {
+    const char* File;
+    std::string (*Text)();
+};
+const TPartList PartLists[] = {{"Schienen.txt", TwoRails}};
 
 // ---- the designs -----------------------------------------------------------------------------
 
@@ -305,12 +336,24 @@ std::vector<TEntry> Corpus() {
         d.Position = {{0, 0, -150}};
         c.push_back({"messmaschine-platte", d});
     }
-    // a lever-plate system, not built right yet: its consoles stand on the base plate, and
-    // the adapter plates laid under them afterwards run into them
+    // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a
+    // raster step off the base plate's cells
     {
-        TDesign d = On("Platte.stp", PlateRests());
+        TDesign d = On("Platte.stp",
+                       Rests(anPkt, Point, {At(50, 75), At(450, 75), At(250, -50)}));
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
+    }
+    // an external frame read from its part list
+    // (The other bases have no design here: an individual base is built by the freestyle
+    // builder, which the batch does not run; a multi-frame design's builder model takes no
+    // sub-designs from its list of frame files; a robot console needs a robot in its
+    // adaptation's part list, which the standard generator does not write.)
+    {
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysExtFr;
+        d.ExternFrame = "Schienen.txt";
+        c.push_back({"extern-platte", d});
     }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back(
@@ -348,6 +391,14 @@ bool WriteCorpus(const fs::path& Folder) {
         }
         if (!WriteWorkpiece((Folder / w.File).string(), shape.get(), error)) {
             std::cerr << w.File << ": " << error << "\n";
+            return false;
+        }
+    }
+    for (const TPartList& p : PartLists) {
+        std::ofstream f(Folder / p.File, std::ios::binary);
+        f << p.Text();
+        if (!f) {
+            std::cerr << p.File << ": not written\n";
             return false;
         }
     }

@@ -156,7 +156,7 @@ def check_bill(out):
 def main():
     folder = os.path.dirname(os.path.abspath(DESIGN))
     for f in os.listdir(folder):
-        if f == NAME + ".qvx" or f.lower().endswith(".stp"):
+        if f == NAME + ".qvx" or f.lower().endswith((".stp", ".txt")):
             shutil.copy(os.path.join(folder, f), WORK)
     ini = design_ini()
     adas = adaptations(ini)

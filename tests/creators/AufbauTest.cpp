@@ -187,9 +187,50 @@ TEST_F(Pipeline, MachineBaseHooks) {
         }
     };
     Aufbau::TSteps::DoIt2(M);
-    EXPECT_EQ(Calls,
-              (std::vector<std::string>{"VK A1/A1 A3/A3", "Konsolen", "Adapter", "NK X1", "NK X2"}))
+    EXPECT_EQ(Calls, (std::vector<std::string>{"VK A1/A1 A3/A3", "Konsolen", "Adapter", "Konsolen",
+                                               "NK X1", "NK X2"}))
         << "the frame list is taken before the first call";
+}
+
+// With an adapter generation the consoles are built twice: the first pass only shows the
+// generation where consoles stand; it reports nothing, and its consoles and the statuses it
+// set are gone before the consoles are built on the new frame.
+TEST_F(Pipeline, TheFirstPassBeforeTheAdapterPlatesLeavesNothing) {
+    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+    rec.SetStatus(astReady);
+    auto a = std::make_unique<TQvAdaptation>();
+    a->TQvElement::Init("A1", apNone, true);
+    a->InitAdaObj(&rec, false, sm_Undefined);
+    M.AdaOrig().Add(std::move(a));
+    TOpenBuilderLogs logs;
+    int pass = 0;
+    std::vector<std::string> seen;
+    Aufbau::SetConsoleCreator([&](TModelQv& Model) {
+        ++pass;
+        seen.push_back(SafeFormat("pass %d: %d consoles, %s",
+                                  {pass, Model.Konsolen().Count(),
+                                   TEnum<TAdaStatus>::Name(rec.Status())}));
+        Cuboid(Model.Konsolen(), "K" + std::to_string(pass), 100, alZ, {0, 0, 0});
+        rec.SetStatus(pass == 1 ? astErrorExternal : astOk);
+        BuilderMessages().Add("pass " + std::to_string(pass));
+        TBuilderLogTicket::CreateAndSend(lcError, "ticket " + std::to_string(pass));
+    });
+    M.xAdapterGenerierung = [&](TObject& Model) {
+        seen.push_back(SafeFormat("adapters under %s",
+                                  {Names(dynamic_cast<TModelQv&>(Model).Konsolen())}));
+        BuilderMessages().Add("adapters");
+    };
+    Aufbau::TSteps::DoIt2(M);
+    EXPECT_EQ(seen, (std::vector<std::string>{"pass 1: 0 consoles, astReady", "adapters under K1",
+                                              "pass 2: 0 consoles, astReady"}));
+    EXPECT_EQ(Names(M.Konsolen()), "K2");
+    EXPECT_EQ(rec.Status(), astOk);
+    const std::string log = logs.Log();
+    EXPECT_EQ(log.find("pass 1"), std::string::npos) << log;
+    EXPECT_NE(log.find("adapters"), std::string::npos) << log;
+    EXPECT_NE(log.find("pass 2"), std::string::npos) << log;
+    EXPECT_EQ(Joined(FHandler.Captions).find("ticket 1"), std::string::npos);
+    EXPECT_NE(Joined(FHandler.Captions).find("ticket 2"), std::string::npos);
 }
 
 // A fixed adaptation keeps its elements and says so; the others are rebuilt from their lines.

@@ -73,8 +73,9 @@ TEST_F(LeverPlate, WithoutABasePlate) {
     EXPECT_EQ(Log(), "VJQ-Grundplatte nicht gefunden\n");
 }
 
-// A lone cuboid standing on top gets one adapter plate of its raster; its guards are added
-// once, at most two of them.
+// A lone cuboid standing on top gets one adapter plate of its raster, on the base plate, which
+// offers the cuboid's profile on its top, clear of the frame, so that the console can be built
+// again there; the plate's guards are added once, at most two of them.
 TEST_F(LeverPlate, ALoneStandingCuboidGetsAnAdapterPlate) {
     Base.System = sysVJQ;
     MkRahmenVjk(800, 600, 0, M);
@@ -86,6 +87,19 @@ TEST_F(LeverPlate, ALoneStandingCuboidGetsAnAdapterPlate) {
     ASSERT_EQ(plates.size(), 1U) << Log();
     const std::string name = plates[0]->Name();
     EXPECT_EQ(name.rfind("AP25 ", 0), 0U) << name;
+    EXPECT_NEAR(plates[0]->NMinus(alZ), top, 1e-6);
+    TQvDockList docks;
+    plates[0]->MakeFrameDests(docks, apQv25D);
+    EXPECT_FALSE(docks.empty());
+    for (TQvDock* d : docks) {
+        EXPECT_NEAR(d->Center()[2], top + 25, 1e-6) << d->Name();
+        for (int i = 0; i < M.Rahmen().Count(); ++i) {
+            EXPECT_FALSE(d->Collision(M.Rahmen()[i])) << M.Rahmen()[i]->Name();
+        }
+    }
+    TQvDockList base;
+    M.Rahmen()[0]->MakeFrameDests(base, apQv25D);
+    EXPECT_TRUE(base.empty()) << "the base plate offers no docks once it has its plates";
     const int before = M.Rahmen().Count();
     VjkRahmenKorrekturNK(M, plates[0]);
     const int guards = M.Rahmen().Count() - before;

@@ -72,6 +72,7 @@ TEST_F(ModelQvLoad, ProfileCharacteristicsBySystem) {
         {"individual base", sysIndiBase, frI, gpsQvBase, gpr50, pfQv25D, apQv50S, 0, 0, 0, apQv25S,
          1},
         {"multi-frame", sysMultiFr, frI, gpsQvBase, gpr16, pfQv25D, apQv16S, 0, 0, 0, apQv25S, 0},
+        {"external frame", sysExtFr, frI, gpsQvBase, gpr25, pfQv25D, apQv25S, 0, 0, 0, apQv25S, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);

@@ -415,8 +415,14 @@ bool TQBMF::ModellRebuildKernel(TModellRebuildMode Mode, TBaseModel* BaseModel) 
     GlobalLogger().Info("ModellRebuildKernel " + TEnum<TModellRebuildMode>::Name(Mode));
     FPort->ResetCounters();
     FPort->Initialize(BaseModel);
-    if (!FPort->LoadFromQvxMainIni())
+    if (!FPort->LoadFromQvxMainIni()) {
+        // The load's messages are why nothing is built; no window shows that log otherwise.
+        const TStringList& Messages = BuilderMessages().List();
+        for (int I = 0; I < Messages.Count(); ++I)
+            TGestalterUtils::SetSignal(statBuilderError, StatusCaptions().BerechnungBuilder,
+                                       Messages[I]);
         return false;
+    }
     LoadTFD();
     FOptions.Multithreading = Params().Multithreading;
     TransferBuilderOptions(FOptions);

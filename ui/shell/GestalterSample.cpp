@@ -181,6 +181,7 @@ void FillDesign(TBaseModel& B, const TDesign& D, const std::string& FaceDir) {
     for (int n : D.DeaColumns) {
         B.DeaSL.Add(IntToStr(n));
     }
+    B.ExtRahmenName = D.ExternFrame;
     auto face = std::make_unique<TFaceProp>();
     face->Init(JoinPath(FaceDir, D.Workpiece), FaceDir);
     B.FacePropList.Add(std::move(face));

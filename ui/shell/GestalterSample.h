@@ -60,6 +60,8 @@ struct TDesign {
     std::vector<std::string> CncSliders;
     // The columns of a measuring machine: how many of each column type, in the types' order.
     std::vector<int> DeaColumns;
+    // The part list file of an external frame, beside the design.
+    std::string ExternFrame;
     std::string Workpiece;
     std::vector<TDesignAda> Adaptations;
 };

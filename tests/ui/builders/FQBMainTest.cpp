@@ -34,6 +34,11 @@ public:
     void Initialize(TBaseModel*) override { Calls.push_back("Initialize"); }
     bool LoadFromQvxMainIni() override {
         Calls.push_back("Load");
+        if (!LoadOk) {
+            BuilderMessages().Open();
+            BuilderMessages().Add("Laden der QVX-Datei");
+            BuilderMessages().Add("unbekanntes System sysIndiBase");
+        }
         return LoadOk;
     }
     void LoadTFD() override { Calls.push_back("LoadTFD"); }
@@ -73,6 +78,17 @@ public:
     std::function<void()> DuringBuild;
     bool LoadOk = true, Raise = false, Cancel = false;
     int FootPlates = 3, AddedByBuild = 0, RemovedByReload = 0;
+};
+
+// The status signals sent to the main window while it lives, as "status message".
+struct TSignals : TObject {
+    TSignals() { TicketController().RegisterTicketHandler(this, &TSignals::Handle); }
+    ~TSignals() override { TicketController().UnregisterTicketHandler(this, &TSignals::Handle); }
+    void Handle(TSysTicket* T) {
+        if (auto* S = dynamic_cast<TSysEnumTicketBase<TStatus>*>(T))
+            Seen.push_back(StatusName(S->Cmd()) + " " + ScanString("Message", T->Params()));
+    }
+    std::vector<std::string> Seen;
 };
 
 std::string Join(const std::vector<std::string>& L) {
@@ -138,9 +154,14 @@ TEST_F(StandardBuilder, StepOrderPerMode) {
     }
 }
 
+// A failed load signals each of its messages, as the main window shows a build left short.
 TEST_F(StandardBuilder, FailedLoadStillRefreshesAndAnExceptionRestores) {
+    TSignals Signals;
     Spy->LoadOk = false;
     EXPECT_FALSE(QB->ModellRebuildKernel(mrRebuildNormal, nullptr));
+    EXPECT_EQ(Signals.Seen, (std::vector<std::string>{"statBuilderError Laden der QVX-Datei",
+                                                      "statBuilderError unbekanntes System "
+                                                      "sysIndiBase"}));
     Spy->Calls.clear();
     QB->ModellRebuild(mrRebuildNormal, nullptr);
     EXPECT_EQ(Kernel(), "ClearTree Reset Initialize Load FaceCuts Tree");
@@ -232,14 +253,7 @@ TEST_F(StandardBuilder, TheLogHidesOnlyAfterAnInfoOnlyRebuild) {
 }
 
 TEST_F(StandardBuilder, ARebuildLeftShortSignalsEachFaultToTheMainWindow) {
-    struct TSignals : TObject {
-        std::vector<std::string> Seen;
-        void Handle(TSysTicket* T) {
-            if (auto* S = dynamic_cast<TSysEnumTicketBase<TStatus>*>(T))
-                Seen.push_back(StatusName(S->Cmd()) + " " + ScanString("Message", T->Params()));
-        }
-    } Signals;
-    TicketController().RegisterTicketHandler(&Signals, &TSignals::Handle);
+    TSignals Signals;
     Spy->Faults = {"Adaption Ada-02: keine Konsole",
                    "Adaption Ada-03: Konsole kollidiert mit dem Werkstück (Q1)"};
     QB->ModellRebuild(mrReload, nullptr);
@@ -253,7 +267,6 @@ TEST_F(StandardBuilder, ARebuildLeftShortSignalsEachFaultToTheMainWindow) {
     Spy->Faults.clear();
     QB->ModellRebuild(mrRebuildQuick, nullptr);
     EXPECT_TRUE(Signals.Seen.empty()) << "a complete build leaves the status alone";
-    TicketController().UnregisterTicketHandler(&Signals, &TSignals::Handle);
 }
 
 TEST_F(StandardBuilder, ExecuteDocksOnceAndCountsNewFootPlates) {
