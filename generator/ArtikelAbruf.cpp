@@ -360,8 +360,8 @@ std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreatePa
     const TClass cls = choice.Class ? choice.Class : ClassByName(choice.ClassName);
     if (!cls->CanCreate()) {
         // An article or description may name a base kind that has no parts of its own.
-        throw eMinor(SafeFormat(
-            "TArtikelAbruf.CreateFromParamBlock: Klasse \"%s\" nicht erzeugbar", {cls->Name()}));
+        throw eMinor(SafeFormat("TArtikelAbruf.CreateFromParamBlock: Klasse \"%s\" nicht erzeugbar",
+                                {cls->Name()}));
     }
     const std::string& params = choice.Params;
     std::unique_ptr<TQvElement> e = TQvElement::CreateByParam(cls, params);

@@ -339,8 +339,7 @@ std::vector<TEntry> Corpus() {
     // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a
     // raster step off the base plate's cells
     {
-        TDesign d = On("Platte.stp",
-                       Rests(anPkt, Point, {At(50, 75), At(450, 75), At(250, -50)}));
+        TDesign d = On("Platte.stp", Rests(anPkt, Point, {At(50, 75), At(450, 75), At(250, -50)}));
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
     }

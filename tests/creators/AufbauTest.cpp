@@ -207,17 +207,17 @@ TEST_F(Pipeline, TheFirstPassBeforeTheAdapterPlatesLeavesNothing) {
     std::vector<std::string> seen;
     Aufbau::SetConsoleCreator([&](TModelQv& Model) {
         ++pass;
-        seen.push_back(SafeFormat("pass %d: %d consoles, %s",
-                                  {pass, Model.Konsolen().Count(),
-                                   TEnum<TAdaStatus>::Name(rec.Status())}));
+        seen.push_back(
+            SafeFormat("pass %d: %d consoles, %s",
+                       {pass, Model.Konsolen().Count(), TEnum<TAdaStatus>::Name(rec.Status())}));
         Cuboid(Model.Konsolen(), "K" + std::to_string(pass), 100, alZ, {0, 0, 0});
         rec.SetStatus(pass == 1 ? astErrorExternal : astOk);
         BuilderMessages().Add("pass " + std::to_string(pass));
         TBuilderLogTicket::CreateAndSend(lcError, "ticket " + std::to_string(pass));
     });
     M.xAdapterGenerierung = [&](TObject& Model) {
-        seen.push_back(SafeFormat("adapters under %s",
-                                  {Names(dynamic_cast<TModelQv&>(Model).Konsolen())}));
+        seen.push_back(
+            SafeFormat("adapters under %s", {Names(dynamic_cast<TModelQv&>(Model).Konsolen())}));
         BuilderMessages().Add("adapters");
     };
     Aufbau::TSteps::DoIt2(M);
