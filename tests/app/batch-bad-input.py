@@ -22,10 +22,11 @@ FAILED = []
 
 
 # A sanitizer build (its test preset sets ASAN_OPTIONS) runs several times slower and keeps
-# shadow memory beside every allocation; the bounds stay those of a plain build otherwise.
+# shadow memory beside every allocation and a quarantine of freed blocks (a plain start there
+# takes about 650 MiB, a build about 1,050); the bounds stay those of a plain build otherwise.
 SANITIZED = "ASAN_OPTIONS" in os.environ
 TIME_FACTOR = 6 if SANITIZED else 1
-MAX_MIB = 1024 if SANITIZED else 200
+MAX_MIB = 1536 if SANITIZED else 200
 
 
 def run(name, args, seconds):
