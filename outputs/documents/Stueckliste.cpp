@@ -338,6 +338,12 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         w = v[0] * v[1] * v[2] * 0.0027;
     } else if (is({"ZY", "RB", "Schwert"})) {
         w = v[0] * v[1] * v[1] * 0.0039;
+    } else if (is({"Schwertstift", "Kreuz", "Glocke"})) {
+        // Their rows give the turned envelope: diameter, diameter, height.
+        w = v[0] * v[1] * v[2] * TurnedFactor;
+    } else if (is({"CNC"})) {
+        // A CNC base by its outer box, as one aluminium body.
+        w = v[0] * v[1] * v[2] * 0.0027;
     } else if (is({"SWGP"})) {
         w = v[0] * v[1] * v[2] * 0.001;
     } else if (is({"SWZK"})) {
@@ -467,11 +473,12 @@ void TStklForm::StklBuild(TVBMode Mode, bool Black) {
             CompleteElement();
             AddSummaryLine();
             if (DEA) {
+                // The column weighs as a turned cylinder of its diameter and length.
+                W.Weight = EstimateWeight("ZY", W.Raster, LDEA);
                 W.ArtShown = "DEA5";
                 W.Bez = QvName;
                 W.Dims = LDEA;
                 W.Raster.clear();
-                W.Weight = "0";
                 W.Pf = false;
                 AddSummaryLine();
             }
@@ -508,7 +515,7 @@ void TStklForm::CompleteElement() {
         if (QvName == "K") {
             W.ArtShown = TranslateText("Kugel");
         }
-        W.Weight = EstimateWeight(W.Typ, W.Raster, W.Dims);
+        W.Weight = EstimateWeight(W.WeightTyp.empty() ? W.Typ : W.WeightTyp, W.Raster, W.Dims);
     }
 }
 
@@ -603,7 +610,16 @@ bool TStklForm::SpecialPart(const std::string& S, std::string& Dims, const std::
             FLowerDims = false;
         }
     } else {
-        Dims = L + "x" + B + "x" + H;
+        // A kernel solid's section gives its diameter and height only: across it is that
+        // diameter both ways.
+        std::string l = L;
+        if (l.empty()) {
+            l = InF->ReadString(S, "Durchm");
+            if (l.empty()) {
+                l = InF->ReadString(S, "DA1");
+            }
+        }
+        Dims = l + "x" + (B.empty() ? l : B) + "x" + H;
         std::string fn = fileName;
         std::replace(fn.begin(), fn.end(), '\\', '/');
         const size_t fs = fn.rfind('/');
@@ -688,6 +704,16 @@ bool TStklForm::ReadElement(int N) {
         diam = !da2.empty() && da2 != da1 ? SafeFormat("D%s/D%s", {da1, da2})
                                           : SafeFormat("D%s", {da1});
     }
+    // A CNC base writes no sizes of its own, only its outer size for the CNC window.
+    if (cls == "TCncBasis" && len.empty() && wid.empty() && hei.empty()) {
+        const std::vector<std::string> size = SplitFields(Trim(InF->ReadString(S, "Size")), ' ');
+        if (size.size() == 3) {
+            len = size[0];
+            wid = size[1];
+            hei = size[2];
+            W.WeightTyp = "CNC";
+        }
+    }
     const std::string thk = InF->ReadString(S, "Dicke");
     const std::string rodLen = len;
     if (!thk.empty() && wid.empty() && hei.empty()) {
@@ -726,7 +752,9 @@ bool TStklForm::ReadElement(int N) {
             std::string dummy;
             if (W.Typ == "DEA5+Adapter") {
                 text = "07;" + W.Typ;
-                LDEA = len;
+                // With its column's diameter the line reads as a cylinder's.
+                const std::string d = InF->ReadString(S, "Durchm");
+                LDEA = d.empty() ? len : NormalizeDims("D" + d + " x L" + len);
                 DEA = true;
             } else if (W.Typ == "KTRX") {
                 text = SafeFormat(W.ArtNr.empty() ? "02;Kolbrin %s" : "01;Kolbrin %s", {cls});

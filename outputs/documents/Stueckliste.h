@@ -121,6 +121,7 @@ private:
     // The working values of the element or part being listed.
     struct TWork {
         std::string Typ, ArtNr, ArtShown, Bez, Raster, Dims, Weight, Group = "99", PassText;
+        std::string WeightTyp; // weighed as this kind instead of Typ
         bool Pf = false;
     };
     TWork W;

@@ -598,6 +598,8 @@ void TDeaBasis::DoWrite(TSysIniFile& File) {
     File.WriteValue(s, "Hoehe", FGrundHoehe - 220);
     File.WriteValue(s, "Hub", hub);
     if (TDeaSaeule* col = Saeule()) {
+        // the bill of materials weighs the column by it
+        File.WriteValue(s, "Durchm", col->Len());
         File.WriteString(s, "CTraH",
                          MatrixToText(MultiplyMatrix(
                              TCreateMatrix::TXYZ(TVector3D{0, 0, FGrundHoehe - 220}), col->TM())));

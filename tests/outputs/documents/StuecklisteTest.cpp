@@ -48,6 +48,10 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
     // FSummarySL is sorted by the grid step.
     const std::string dea = "07100000;DEA5;DEA-A;  ;120;      0;; |"
                             "07100000;Sonder;DEA5+Adapter;25;120x    x    ;      0;; ";
+    const std::string column = "07100000;DEA5;KSA1-1;  ;D180xL350;  44226;; |"
+                               "07100000;Sonder;DEA5+Adapter;25;350x    x    ;      0;; ";
+    const std::string pin = "82100000;Sonder;Schwertstift : Ada-05a; 0;12x  12x  48;     27;; ";
+    const std::string cnc = "82100000;Sonder;CNC1;25;205x 205x 300;  34040;; ";
     const std::vector<TElementCase> cases = {
         {"cuboid",
          {"Class=TQvQuader", "Name=Q1", "Typ=Q", "Raster=25", "Laenge=200", "Dicke=40"},
@@ -69,6 +73,18 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
         {"DEA5 adapter",
          {"Class=TQvDea", "Name=DEA-A", "Typ=DEA5+Adapter", "Raster=25", "Laenge=120"},
          {dea, dea, dea, dea}},
+        {"measuring column with its diameter",
+         {"Class=TDeaBasis", "Name=KSA1-1", "Typ=DEA5+Adapter", "Raster=25", "Laenge=350",
+          "Durchm=180"},
+         {column, column, column, column}},
+        {"a diamond pin's kernel solid, its diameter and height only",
+         {"Class=TQvSchwertstift.TSolid", "Name=Schwertstift", "Typ=Solid", "Raster=0", "ArtNr=-1",
+          "Durchm=12", "Hoehe=48", "Group=Ada-05a",
+          "FileName=/p/Ada-05/TQvOccElement-01-Workpiece.stp"},
+         {pin, pin, pin, pin}},
+        {"CNC base by its outer size",
+         {"Class=TCncBasis", "Name=CNC1", "Raster=25", "ArtNr=CNC-150-1", "Size=205 205 300"},
+         {cnc, cnc, cnc, cnc}},
         {"sub-article first",
          {"Class=TQvGP", "Name=G", "Typ=GP", "Raster=25", "ArtNr=560101_P1",
           "SubArtNrState=subFirst", "RootArtNr=560101"},
@@ -182,6 +198,9 @@ TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
         {"DB", " 0", "50x30x50", "203"},
         {"OccCylinderRect", " 0", "40x40x50", "216"},
         {"DEAGP", "25", "800x500x25", "24000"},
+        {"Schwertstift", " 0", "12x12x48", "27"},
+        {"Kreuz", " 0", "16x16x40", "40"},
+        {"CNC", "25", "205x205x300", "34040"},
     };
     for (const auto& table : {std::span<const W>(weights), std::span<const W>(made)}) {
         for (const W& w : table) {
@@ -211,7 +230,7 @@ TEST_F(StklElements, SpecialPartRule) {
     ASSERT_EQ(Form.FSummarySL.size(), 2u);
     EXPECT_EQ(Form.FSummarySL[0], "11100000;Ada-3PS;Passstück : Ada-03;25;100x  50x  30;    405;;"
                                   "Qv=25 M=EN-AW5083 C-0 L=100 B=50 H=30 A=105x55x41 ");
-    EXPECT_EQ(Form.FSummarySL[1], "22100000;Sonder;Glocke : Ada-03;25;x    x  60;      0;; ");
+    EXPECT_EQ(Form.FSummarySL[1], "22100000;Sonder;Glocke : Ada-03;25;40x  40x  60;    374;; ");
     // The part without "Ada-xx" folder is reported and left out.
     ASSERT_EQ(Ui.Shown.size(), 1u);
     EXPECT_NE(Ui.Shown[0].Text.find("GetStepName"), std::string::npos);

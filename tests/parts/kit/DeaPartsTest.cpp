@@ -155,6 +155,7 @@ TEST_F(DeaParts, ModelFileKeysAndStatus) {
     EXPECT_EQ("DEA5+Adapter", ini.ReadString(s, "Typ"));
     EXPECT_EQ("90682", ini.ReadString(s, "ArtNr"));
     EXPECT_EQ(100, ini.ReadValue(s, "Hoehe"));
+    EXPECT_EQ(160, ini.ReadValue(s, "Durchm")) << "the column's diameter, which the bill weighs";
     EXPECT_NE("", ini.ReadString(s, "CTraA"));
     EXPECT_NE(std::string::npos,
               b->StatusInfo().find("TDeaBasis.S1-1 Raster=25 Grundhöhe=320 Hub=" +
