@@ -1,12 +1,13 @@
 // Loading the builder model from the design file: the base values of the bound design, the
-// profile characteristics of the frame, comments and property records.
+// profile characteristics of the frame, comments and property records, and the frame designs
+// of a multi-frame design.
 #include "ModelQv.h"
 
 #include "QvComment.h"
-#include "SysProject.h"
-#include "SysWin.Files.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
+#include "SysProject.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -264,7 +265,7 @@ void TModelQv::ReadMehrfachliste(TSysIniFile&) {
 }
 
 void TModelQv::LoadSubDesigns() {
-    // A design that fails to load frees its adaptations here.
+    // A frame design that fails to load is freed here, its adaptations with it.
     const bool dropping = FDroppingSubModels;
     FDroppingSubModels = true;
     // A frame that cannot be loaded leaves the list: every walker over the models needs one.
@@ -327,4 +328,8 @@ bool TModelQv::LoadSubDesign(TSubModelItem& Item) {
     Item.BaseModel = std::move(base);
     Item.Model = std::move(model);
     return true;
+}
+
+bool TModelQv::LoadMehrfach(TSysProjectManager::TItem*, TStringList&) {
+    return false;
 }

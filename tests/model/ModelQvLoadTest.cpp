@@ -256,6 +256,15 @@ TEST_F(ModelQvLoadFrames, TickedFramesBecomeSubModels) {
         std::ofstream(M.BuildFileName(), std::ios::binary) << "[Aufbau|Rahmen]\r\nN=1\r\n";
     }
     EXPECT_NE(ReadTextFile(M.BuildFileName()).find("[Aufbau|Rahmen]"), std::string::npos);
+    // A rebuild takes up the frames' adaptations, which are the design's.
+    TBaseModel::TAdaptation& kept = M.MehrfachListe()[1]->BaseModel->Adaptations().CreateNew();
+    kept.SetStatus(astOk);
+    M.ActivateAdaptationsForRebuild(true);
+    EXPECT_TRUE(kept.TempFixed);
+    M.ReleaseTempFixedAdaptations();
+    EXPECT_FALSE(kept.TempFixed);
+    M.ActivateAdaptationsForRebuild(false);
+    EXPECT_EQ(kept.Status(), astReady);
     // An external frame keeps its file in the same list, unticked, and loads no sub-model.
     Base.System = sysExtFr;
     List({{true, "links.qvx"}});
