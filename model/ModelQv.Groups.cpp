@@ -302,26 +302,31 @@ void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,
 
 void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     QV_ASSERT(FBaseModel != nullptr);
-    TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
-    for (int i = 0; i < list.Count(); ++i) {
-        TBaseModel::TAdaptation& a = list.Items(i);
-        if (a.Fixed() || a.Status() == astErrorInternal) {
-            continue;
-        }
-        if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
-            a.TempFixed = true;
-        } else {
-            a.SetStatus(astReady);
+    // A multi-frame design's adaptations are its frames' designs'.
+    for (TModelQv* m : CreateModelList()) {
+        TBaseModel::TAdaptationList& list = m->FBaseModel->Adaptations();
+        for (int i = 0; i < list.Count(); ++i) {
+            TBaseModel::TAdaptation& a = list.Items(i);
+            if (a.Fixed() || a.Status() == astErrorInternal) {
+                continue;
+            }
+            if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
+                a.TempFixed = true;
+            } else {
+                a.SetStatus(astReady);
+            }
         }
     }
 }
 
 void TModelQv::ReleaseTempFixedAdaptations() {
-    if (!FBaseModel) {
-        return;
-    }
-    TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
-    for (int i = 0; i < list.Count(); ++i) {
-        list.Items(i).TempFixed = false;
+    for (TModelQv* m : CreateModelList()) {
+        if (!m->FBaseModel) {
+            continue;
+        }
+        TBaseModel::TAdaptationList& list = m->FBaseModel->Adaptations();
+        for (int i = 0; i < list.Count(); ++i) {
+            list.Items(i).TempFixed = false;
+        }
     }
 }

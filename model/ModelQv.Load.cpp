@@ -1,10 +1,13 @@
 // Loading the builder model from the design file: the base values of the bound design, the
-// profile characteristics of the frame, comments and property records.
+// profile characteristics of the frame, comments and property records, and the frame designs
+// of a multi-frame design.
 #include "ModelQv.h"
 
 #include "QvComment.h"
 #include "SysIniFile.h"
 #include "SysKernel.h"
+#include "SysProject.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -55,6 +58,9 @@ bool TModelQv::xxLoadFromQvxMainIni() {
         ReadProperties(ini, file);
     }
     LoadStrutManagerParams();
+    if (System() == sysMultiFr) {
+        LoadSubDesigns();
+    }
     if (BuilderMessages().Count() > before) {
         BuilderMessages().Insert(before, TranslateFormat("Laden der QVX-Datei \"%s\" aus \"%s\"",
                                                          {OrigFileName(), file}));
@@ -95,6 +101,7 @@ bool TModelQv::TryReadBaseValues(TSysIniFile& Ini) {
     FRahmenNRaster = TQvProfileHelper::NRaster(FBasisprofil);
     FRahmenCalc = b.CalcMode;
     FTransformSeq = b.TMSeq();
+    ReadMehrfachliste(Ini);
     ExternName = b.ExtRahmenName;
     xRahmenKorrekturVorKonsolen = nullptr;
     xRahmenKorrekturNachKonsolen = nullptr;
@@ -241,7 +248,86 @@ void TModelQv::InitProfilKenngroessen() {
 }
 
 void TModelQv::ReadMehrfachliste(TSysIniFile&) {
-    // The design file holds no sub-design list: the list stays as Reset left it.
+    // The frame list as the base model read it; the toolbox keeps an external frame's file
+    // there too, and an unticked frame stays out of the build.
+    if (System() != sysMultiFr) {
+        return;
+    }
+    for (int i = 0; i < FBaseModel->MultiFrSL.Count(); ++i) {
+        bool marked = false;
+        std::string name;
+        if (FBaseModel->MultiFrGetData(i, marked, name) && marked && !name.empty()) {
+            auto item = std::make_unique<TSubModelItem>();
+            item->FileName = name;
+            FMehrfachListe.push_back(std::move(item));
+        }
+    }
+}
+
+void TModelQv::LoadSubDesigns() {
+    // A frame design that fails to load is freed here, its adaptations with it.
+    const bool dropping = FDroppingSubModels;
+    FDroppingSubModels = true;
+    // A frame that cannot be loaded leaves the list: every walker over the models needs one.
+    std::erase_if(FMehrfachListe, [this](const std::unique_ptr<TSubModelItem>& item) {
+        return !LoadSubDesign(*item);
+    });
+    FDroppingSubModels = dropping;
+}
+
+bool TModelQv::IsLoaded(const TSysProjectManager::TItem* Item) {
+    for (TModelCustom* m = this; m; m = m->Master()) {
+        if (m->Source() == Item) {
+            return true;
+        }
+        if (!m->Master()) {
+            if (auto* top = dynamic_cast<TModelQv*>(m)) {
+                for (TModelQv* sub : top->CreateModelList()) {
+                    if (sub->Source() == Item) {
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
+bool TModelQv::LoadSubDesign(TSubModelItem& Item) {
+    const std::string file =
+        ExpandPathFrom(StringReplace(Item.FileName, "\\", "/"), OrigFilePath());
+    if (!FileExists(file)) {
+        LogMessage("Datei \"%s\" nicht vorhanden", {file});
+        return false;
+    }
+    TSysProjectManager& manager = *FSource->Owner();
+    TSysProjectManager::TItem* source = nullptr;
+    if (!manager.TryFind(file, source) && !manager.Load(file, source)) {
+        source = nullptr;
+    }
+    if (!source) {
+        LogMessage("Datei \"%s\"\rkonnte nicht geladen werden", {file});
+        return false;
+    }
+    // A frame listed twice, or a design among its own frames, would be built (and loaded)
+    // again and again.
+    if (IsLoaded(source)) {
+        LogMessage("Datei \"%s\" ist bereits in der Liste!", {file});
+        return false;
+    }
+    auto base = std::make_unique<TBaseModel>();
+    try {
+        base->Initialize(source);
+    } catch (const std::exception&) {
+        LogMessage("Datei \"%s\"\rkonnte nicht geladen werden", {file});
+        return false;
+    }
+    auto model = std::make_unique<TModelQv>();
+    model->Initialize(source, base.get(), this);
+    model->xxLoadFromQvxMainIni();
+    Item.BaseModel = std::move(base);
+    Item.Model = std::move(model);
+    return true;
 }
 
 bool TModelQv::LoadMehrfach(TSysProjectManager::TItem*, TStringList&) {

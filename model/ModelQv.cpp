@@ -214,6 +214,22 @@ TModelQv::TModelQv() : TModelCustom(true) {
 
 TModelQv::~TModelQv() {
     TicketController().UnregisterTicketHandler(this, &TModelQv::TicketHandler);
+    DropSubModels();
+}
+
+void TModelQv::DropSubModels() {
+    TSubModelItem::TObjectList items = std::move(FMehrfachListe);
+    FMehrfachListe.clear();
+    const bool dropping = FDroppingSubModels;
+    FDroppingSubModels = true;
+    // Every frame's model goes before any frame's design, whose adaptations it would answer.
+    for (const auto& item : items) {
+        if (item) {
+            item->Model.reset();
+        }
+    }
+    items.clear();
+    FDroppingSubModels = dropping;
 }
 
 void TModelQv::Reset(bool KeepProperties) {
@@ -222,7 +238,7 @@ void TModelQv::Reset(bool KeepProperties) {
     for (TQvContainer* c : {&Konsolen(), &StrebenStd(), &StrebenUni(), &Verbinder(), &Extern()}) {
         c->SetTag(tgNoTransform);
     }
-    FMehrfachListe.clear();
+    DropSubModels();
     FCncListe.Clear();
     if (!KeepProperties) {
         FPListe.Clear();
@@ -245,7 +261,9 @@ void TModelQv::TicketHandler(TSysTicket* Ticket) {
         return;
     }
     auto* ada = dynamic_cast<TBaseModel::TAdaptation*>(Ticket->Data());
-    if (!ada) {
+    // A frame's adaptations freed with its design are none of this model's: saving its
+    // results now would write them half reset.
+    if (!ada || FDroppingSubModels) {
         return;
     }
     ReleaseAdaReferences(ada);

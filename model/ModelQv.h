@@ -340,6 +340,7 @@ protected:
     double FRastermassRahmen = 0;
     double FRahmenabstand = 0;
     TSubModelItem::TObjectList FMehrfachListe;
+    bool FDroppingSubModels = false;
     TQvPropList FPListe;
     TStringList FCncListe{true};
     TQvProfile FBasisprofil = apNone;
@@ -390,6 +391,11 @@ private:
     void ReadCnc(TSysIniFile& Ini);
     void ReadAnmerkungen(TSysIniFile& Ini);
     void ReadProperties(TSysIniFile& Ini, const std::string& FileName);
+    // Frees the sub-models, then their designs.
+    void DropSubModels();
+    void LoadSubDesigns();
+    bool LoadSubDesign(TSubModelItem& Item);
+    bool IsLoaded(const TSysProjectManager::TItem* Item);
 };
 
 // The freestyle builder's model: sorts an element tree it borrows into the standard

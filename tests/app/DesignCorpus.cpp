@@ -212,7 +212,7 @@ std::vector<TDesignAda> PlatePins() {
 }
 
 struct TEntry {
-    const char* Name;
+    std::string Name;
     TDesign Design;
 };
 
@@ -343,10 +343,27 @@ std::vector<TEntry> Corpus() {
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
     }
+    // the plate on two frames side by side, each its own design with two of the rests, listed
+    // by a multi-frame design
+    {
+        const std::pair<double, std::vector<TVector3D>> frames[] = {
+            {-100, {At(62.5, 112.5), At(62.5, -87.5)}},
+            {300, {At(462.5, 112.5), At(462.5, -87.5)}}};
+        TDesign d = On("Platte.stp", {});
+        d.System = sysMultiFr;
+        for (size_t i = 0; i < std::size(frames); ++i) {
+            const std::string name = "mehrfach-platte-" + std::to_string(i + 1);
+            TDesign f = On("Platte.stp", Rests(anPkt, Point, frames[i].second));
+            f.Len = 300;
+            f.Position = {{frames[i].first, 0, 0}};
+            c.push_back({name, f});
+            d.Frames.push_back(name + ".qvx");
+        }
+        c.push_back({"mehrfach-platte", d});
+    }
     // an external frame read from its part list
     // (The other bases have no design here: an individual base is built by the freestyle
-    // builder, which the batch does not run; a multi-frame design's builder model takes no
-    // sub-designs from its list of frame files; a robot console needs a robot in its
+    // builder, which the batch does not run; a robot console needs a robot in its
     // adaptation's part list, which the standard generator does not write.)
     {
         TDesign d = On("Platte.stp", PlateRests());

@@ -5,7 +5,8 @@ be built: it ends with exit 5 naming its last adaptation. Every other one ends w
 status statGo, its report without warnings, its part list and bill of materials with article
 number, dimensions and weight on every part and both the same at a second run bar the creation
 ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
-group, every adaptation's point on the fixture) run in the kernel checker.
+group, every adaptation's point on the fixture) run in the kernel checker. A multi-frame design is copied with its frame designs, whose
+adaptations are its own.
 
 A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
 test names, "BillComplete" or "SecondRun"): each of them must still fail, so that a mend is
@@ -46,9 +47,9 @@ def run(out, export=True):
     return p.returncode, p.stderr.decode("utf-8", "replace")
 
 
-def design_ini():
+def design_ini(design=DESIGN):
     """The design file inside the project as {section: {key: value}}; its keys are indented."""
-    with zipfile.ZipFile(DESIGN) as z:
+    with zipfile.ZipFile(design) as z:
         name = next(n for n in z.namelist() if n.lower().endswith("qvx-main.ini"))
         text = z.read(name).decode("utf-8-sig", "replace")
     ini, cur = {}, None
@@ -69,6 +70,17 @@ def adaptations(ini):
         sec = ini.get("Ada-%02d" % int(name), {}) if name.strip().isdigit() else {}
         if sec.get("Active") == "True" and sec.get("OnlyAda") != "True":
             res.append(("Ada-%02d" % int(name), tuple(float(sec.get(k, "0")) for k in "XYZ")))
+    return res
+
+
+def frames(ini):
+    """The ticked frame designs of a multi-frame design, relative to its folder."""
+    sec = ini.get("Mehrfach", {})
+    res = []
+    for i in range(int(sec.get("N", "0") or "0")):
+        mark, _, name = sec.get(str(i), "").partition("\t")
+        if mark == "#" and name:
+            res.append(name)
     return res
 
 
@@ -160,6 +172,11 @@ def main():
             shutil.copy(os.path.join(folder, f), WORK)
     ini = design_ini()
     adas = adaptations(ini)
+    # a multi-frame design's adaptations stand in its frame designs
+    for f in frames(ini):
+        os.makedirs(os.path.dirname(os.path.join(WORK, f)), exist_ok=True)
+        shutil.copy(os.path.join(folder, f), os.path.join(WORK, f))
+        adas += adaptations(design_ini(os.path.join(folder, f)))
     out = os.path.join(WORK, "a")
     code, err = run(out)
     report_file = os.path.join(out, NAME + ".report.txt")

@@ -2,12 +2,15 @@
 // the measuring-machine and CNC sections, comments and property records, and the messages.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "BaseModelTestSupport.h"
 #include "BuilderTestSupport.h"
 #include "ModelQv.h"
 #include "QvComment.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 class ModelQvLoad : public TBuilderTest {
@@ -188,5 +191,119 @@ TEST_F(ModelQvLoad, NoDesignFileAndAnUndefinedSystem) {
 
     TModelQv unbound;
     EXPECT_THROW(unbound.xxLoadFromQvxMainIni(), EAssertionFailed);
+}
+// A multi-frame design's frame list: every ticked frame file (relative to the design's folder)
+// is loaded as a sub-model of the main model, which is its master.
+class ModelQvLoadFrames : public ModelQvLoad {
+protected:
+    void SetUp() override {
+        ModelQvLoad::SetUp();
+        Design("[Allgemein]\n");
+        Base.System = sysMultiFr;
+    }
+    // A frame design standing at X, a standard base unless told otherwise.
+    void Frame(const std::string& Name, int X, const std::string& System = "sysStdBase",
+               const std::string& More = "") {
+        fs::create_directories(fs::path(Tmp / Name).parent_path());
+        const std::string qvx = MakeProject(
+            Tmp, fs::path(Name).replace_extension().string(),
+            {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n[Rahmen]\n"
+                                      "System=" +
+                                      System +
+                                      "\nFrame=frO\nProfil=pfQv25D\nL=300\n"
+                                      "X=" +
+                                      std::to_string(X) + "\n" + More)}});
+        ASSERT_EQ(qvx, Tmp / Name);
+    }
+    void List(const std::vector<std::pair<bool, std::string>>& Frames) {
+        Base.MultiFrSL.Clear();
+        for (size_t i = 0; i < Frames.size(); ++i) {
+            Base.MultiFrSetData(static_cast<int>(i), Frames[i].first, Frames[i].second);
+        }
+    }
+    std::string Joined() const {
+        std::string r;
+        for (const std::string& m : Messages()) {
+            r += m + "|";
+        }
+        return r;
+    }
+};
+
+TEST_F(ModelQvLoadFrames, TickedFramesBecomeSubModels) {
+    Frame("links.qvx", 0);
+    Frame("teil/rechts.qvx", 400);
+    List({{true, "links.qvx"}, {false, "fehlt.qvx"}, {true, "teil/rechts.qvx"}});
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        EXPECT_TRUE(M.xxLoadFromQvxMainIni()) << Joined();
+        ASSERT_EQ(M.MehrfachListe().size(), 2u) << "the unticked frame stays out";
+        const std::pair<const char*, double> expected[] = {{"links.qvx", 0},
+                                                           {"teil/rechts.qvx", 400}};
+        for (size_t i = 0; i < 2; ++i) {
+            const TModelQv::TSubModelItem& item = *M.MehrfachListe()[i];
+            EXPECT_EQ(item.FileName, expected[i].first);
+            ASSERT_TRUE(item.BaseModel && item.Model);
+            EXPECT_EQ(item.BaseModel->System, sysStdBase);
+            EXPECT_EQ(item.Model->BaseModel(), item.BaseModel.get());
+            EXPECT_EQ(item.Model->Master(), &M);
+            EXPECT_EQ(item.Model->OrigFileName(), Tmp / expected[i].first);
+            EXPECT_EQ(item.Model->Trans()[0], expected[i].second) << "placed by its own design";
+            EXPECT_EQ(item.Model->Size()[0], 300);
+        }
+        EXPECT_EQ(M.CreateModelList().size(), 3u);
+        // The frames' designs freed by the next load must not save the results half reset.
+        std::ofstream(M.BuildFileName(), std::ios::binary) << "[Aufbau|Rahmen]\r\nN=1\r\n";
+    }
+    EXPECT_NE(ReadTextFile(M.BuildFileName()).find("[Aufbau|Rahmen]"), std::string::npos);
+    // A rebuild takes up the frames' adaptations, which are the design's.
+    TBaseModel::TAdaptation& kept = M.MehrfachListe()[1]->BaseModel->Adaptations().CreateNew();
+    kept.SetStatus(astOk);
+    M.ActivateAdaptationsForRebuild(true);
+    EXPECT_TRUE(kept.TempFixed);
+    M.ReleaseTempFixedAdaptations();
+    EXPECT_FALSE(kept.TempFixed);
+    M.ActivateAdaptationsForRebuild(false);
+    EXPECT_EQ(kept.Status(), astReady);
+    // An external frame keeps its file in the same list, unticked, and loads no sub-model.
+    Base.System = sysExtFr;
+    List({{true, "links.qvx"}});
+    M.xxLoadFromQvxMainIni();
+    EXPECT_TRUE(M.MehrfachListe().empty());
+}
+
+TEST_F(ModelQvLoadFrames, AFrameThatCannotBeLoadedIsTheMainDesignsError) {
+    Frame("links.qvx", 0);
+    std::ofstream(Tmp / "kaputt.qvx", std::ios::binary) << "kein Entwurf";
+    Frame("selbst.qvx", 0, "sysMultiFr", "[Mehrfach]\nN=1\n0=#\tp.qvx\n");
+    struct TCase {
+        const char* Why;
+        std::string File, Message;
+    };
+    const TCase cases[] = {
+        {"missing", "fehlt.qvx", "Datei \"" + Tmp / "fehlt.qvx" + "\" nicht vorhanden"},
+        {"no design", "kaputt.qvx",
+         "Datei \"" + Tmp / "kaputt.qvx" + "\"\rkonnte nicht geladen werden"},
+        {"the design itself", "p.qvx", "Datei \"" + Tmp / "p.qvx" + "\" ist bereits in der Liste!"},
+        {"listed twice", "links.qvx",
+         "Datei \"" + Tmp / "links.qvx" + "\" ist bereits in der Liste!"},
+        {"a frame listing the design", "selbst.qvx",
+         "Datei \"" + Tmp / "p.qvx" + "\" ist bereits in der Liste!"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        BuilderMessages().Open();
+        List({{true, "links.qvx"}, {true, c.File}});
+        EXPECT_FALSE(M.xxLoadFromQvxMainIni());
+        EXPECT_NE(Joined().find(c.Message), std::string::npos) << Joined();
+        EXPECT_EQ(Messages()[0], "Laden der QVX-Datei \"" + M.OrigFileName() + "\" aus \"" +
+                                     M.TempFileName() + "\"")
+            << "the log names the main design";
+        ASSERT_GE(M.MehrfachListe().size(), 1u);
+        EXPECT_EQ(M.MehrfachListe()[0]->FileName, "links.qvx") << "the good frame stays";
+        for (const auto& item : M.MehrfachListe()) {
+            EXPECT_TRUE(item->Model) << "no entry without its model";
+        }
+    }
 }
 } // namespace

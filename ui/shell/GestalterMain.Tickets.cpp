@@ -242,7 +242,7 @@ bool TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
         return false;
     }
     TBaseModel* Model = CurrentBaseModel();
-    if (Model && Model->System == sysMultiFr && Model->MultiFrameList.empty()) {
+    if (Model && Model->System == sysMultiFr && Model->MultiFrSL.Count() == 0) {
         ShowWarning(TranslateText("Keine Datei(en) für Mehrfach-Rahmen gewählt!"));
         return false;
     }

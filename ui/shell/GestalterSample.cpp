@@ -182,6 +182,9 @@ void FillDesign(TBaseModel& B, const TDesign& D, const std::string& FaceDir) {
         B.DeaSL.Add(IntToStr(n));
     }
     B.ExtRahmenName = D.ExternFrame;
+    for (size_t i = 0; i < D.Frames.size(); ++i) {
+        B.MultiFrSetData(static_cast<int>(i), true, D.Frames[i]);
+    }
     auto face = std::make_unique<TFaceProp>();
     face->Init(JoinPath(FaceDir, D.Workpiece), FaceDir);
     B.FacePropList.Add(std::move(face));

@@ -62,6 +62,8 @@ struct TDesign {
     std::vector<int> DeaColumns;
     // The part list file of an external frame, beside the design.
     std::string ExternFrame;
+    // The frame designs of a multi-frame base, beside the design, each ticked.
+    std::vector<std::string> Frames;
     std::string Workpiece;
     std::vector<TDesignAda> Adaptations;
 };
