@@ -302,6 +302,15 @@ std::vector<TEntry> Corpus() {
                             {"Anschlag X-", anStop, Stop, dirXM, At(500, -87.5, Bottom + 62.5)},
                             {"Anschlag Y+", anStop, Stop, dirYP, At(312.5, -150, Bottom + 62.5)},
                             {"Anschlag Y-", anStop, Stop, dirYM, At(312.5, 150, Bottom + 62.5)}})});
+    // a hold-down from above on the block's top face, over one of its rests: a frame tall
+    // enough for its top rail to carry an arm over the block. (The plate will not do: its top
+    // face lies 10 mm off the raster its rests stand on, so no console from above meets it.)
+    c.push_back({"kasten-niederhalter",
+                 On("Kasten.stp",
+                    Rests(anPkt, Point, {At(162.5, 112.5), At(462.5, -87.5), At(312.5, 12.5)}) +
+                        std::vector<TDesignAda>{
+                            {"Niederhalter", anPkt, Point, dirZM, At(462.5, -87.5, Bottom + 150)}},
+                    frO, 750)});
     c.push_back({"kasten-bolzen",
                  On("Kasten.stp", Rests(anPkt, Point, {At(162.5, 112.5), At(462.5, -87.5)}) +
                                       std::vector<TDesignAda>{
