@@ -435,6 +435,12 @@ std::vector<TEntry> Corpus() {
     c.push_back(
         {"fehler-unerreichbar",
          On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(262.5, 7012.5, Bottom)}))});
+    {
+        // an individual base, which only the interactive builder builds
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysIndiBase;
+        c.push_back({"fehler-individuell", d});
+    }
     c.push_back({"fehler-im-rahmen",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
     return c;
