@@ -263,7 +263,7 @@ TDesign RobotPlate() {
         // the individual console: a cuboid between the contact and the robot's hand
         adas[i].Finish = [](TBaseModel::TAdaptation& A) {
             A.IndiSL.Assign(A.StndSL);
-            InsertConsoleLine(A.IndiSL, 2, "102101;25;Quader Light;25x  25x  50;;;;1;6;;;");
+            InsertConsoleLine(A.IndiSL, 2, "102101;25;Quader Light;25x  25x  50|Name=Q1;;;;1;6;;;");
             A.IsRovedid = true;
         };
         const double x = points[i][0] + RobotFoot[0], y = points[i][1] + RobotFoot[1];
