@@ -120,10 +120,22 @@ void TRahmenRobotSet::Execute() {
         const double r = QvProfileRastermass(FProfil);
         auto robot = std::make_unique<TQvKinRobotFlex>(item->FName, apNone, true);
         robot->Init(item->FName, r);
+        // The console line an adaptation's stand-in is replaced by: the robot's class, whose
+        // parameters name its robot file.
+        auto line = std::make_unique<TQvIndiconsElementData>();
+        line->SetProfil(apNone);
+        line->SetBezeichnung(robot->ClassName());
+        line->SetDimensionen("|XmlName=\"" + item->FName + "\"");
+        line->SetXmlName(item->FName);
+        robot->SetDataObj(line.release());
         if (robot->RZBase()) {
             robot->RZBase()->SetValue(item->FRZBase);
         }
-        const TMatrix mt = TMSTextToMatrix(item->FPositionTM);
+        // A place's text reads from the place outwards: "X750 Y750 RZ45" is the place at
+        // (750, 750) turned by 45 degrees there, not the point turned about the plate centre.
+        TTransformSeq place;
+        place.SetReverseText(item->FPositionTM);
+        const TMatrix mt = place.TM();
         robot->StackRebuild();
         TQvElement* ref = nullptr;
         TMatrix diff = IdentityMatrix;
@@ -208,8 +220,6 @@ void TRahmenRobotSet::RahmenKorrekturVK(TObject& Modell, TStringList& AdaList) {
                             robot->Name(), e.Block->Name()});
         std::unique_ptr<TStringList> lines = ContainerToStrings(*e.Ada, 0, false);
         const int k = IndexOfFirstDummy(*e.Ada);
-        // A frame robot made here has no console line of its own; the stand-in's line stays
-        // then, and the stand-in takes the base rotation below.
         if (k >= 0 && k < lines->Count() &&
             dynamic_cast<TQvIndiconsElementData*>(robot->DataObj())) {
             TQvIndiconsElementData line(TQvIndiconsElementData::ValidateICData(*robot, 0)->Text());

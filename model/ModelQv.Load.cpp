@@ -189,8 +189,7 @@ void TModelQv::InitProfilKenngroessen() {
         FPlattenprofil = DeaProfileOf(FRastermassKonsolen);
         break;
     case sysRobot:
-        // A robot design is read from its file: it gets no plate profile, never an assertion.
-        break;
+    // The robot base plate is as thick as its profile's raster: without one it had no height.
     default:
         FPlattenprofil = ClassicProfileOf(FRastermassGrundplatte, 1);
     }

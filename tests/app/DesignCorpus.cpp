@@ -23,6 +23,7 @@
 #include "OcdGeomModules.h"
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
+#include "QvIndicons.h"
 #include "OpenGLModules.h"
 #include "SolidModules.h"
 #include "StdGenModules.h"
@@ -211,6 +212,83 @@ std::vector<TDesignAda> PlatePins() {
             {"Bolzen Langloch", anRhomb, Diamond, dirZP, PlateSlot}};
 }
 
+// ---- the robot base ----------------------------------------------------------------------------
+
+// The rests of the robot design, each carried by the robot its console priority names.
+const TVector3D RobotPoints[] = {At(62.5, 112.5), At(462.5, 112.5), At(262.5, -137.5)};
+// The robot's joints as its designer set them in the individual-console builder (hand, upper
+// arm, elbow, wrist turns and tilts, the base turn fixed): the arm folded upright under the
+// hand, so that its foot stands level and square under the console.
+const char* const RobotJoints = "N=7;V0=0;V1=-45;V2=0;V3=90;V4=-45;V5=0;V6=0";
+// Where the foot of a robot so set stands: its frame connector's centre from the rest's point,
+// and the plate's top. The base plate's centre lies under the workpiece's.
+const TVector3D RobotFoot{{-21.893, -12.5, 0}};
+constexpr double RobotPlateTop = -554.368;
+const TVector3D RobotPlateCentre{{250, 0, 0}};
+constexpr double RobotPlateL = 1000, RobotPlateW = 800, RobotPlateH = 25;
+
+// Line stacked into a console list between the lines Index - 1 and Index: the line that stood
+// on Index - 1 stands on it, and the stack references behind it move along.
+void InsertConsoleLine(TStringList& Lines, int Index, const std::string& Line) {
+    for (int i = Index; i < Lines.Count(); ++i) {
+        TQvIndiconsElementData d(Lines[i]);
+        int parent = -1;
+        if (!TryStrToInt(d.ParentIndex(), parent)) {
+            continue;
+        }
+        if (i == Index && parent == Index - 1) {
+            d.SetParentIndex(IntToStr(Index));
+        } else if (parent >= Index) {
+            d.SetParentIndex(IntToStr(parent + 1));
+        } else {
+            continue;
+        }
+        Lines.SetStrings(i, d.Text());
+    }
+    Lines.Insert(Index, Line);
+}
+
+TDesign RobotPlate() {
+    const std::vector<TVector3D> points(std::begin(RobotPoints), std::end(RobotPoints));
+    std::vector<TDesignAda> adas = Rests(anPkt, Point, points);
+    TDesign d = On("Platte.stp", {});
+    d.System = sysRobot;
+    // the plate's corner from its centre, its top at the feet
+    d.Position = {{RobotPlateCentre[0] - RobotPlateL / 2, RobotPlateCentre[1] - RobotPlateW / 2,
+                   RobotPlateTop - RobotPlateH}};
+    std::string places;
+    for (std::size_t i = 0; i < adas.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        adas[i].Prio = id;
+        // the individual console: a cuboid between the contact and the robot's hand
+        adas[i].Finish = [](TBaseModel::TAdaptation& A) {
+            A.IndiSL.Assign(A.StndSL);
+            InsertConsoleLine(A.IndiSL, 2, "102101;25;Quader Light;25x  25x  50|Name=Q1;;;;1;6;;;");
+            A.IsRovedid = true;
+        };
+        const double x = points[i][0] + RobotFoot[0], y = points[i][1] + RobotFoot[1];
+        places += SafeFormat("<PosItem idx=\"%d\" Class=\"TRahmenRobot.TItem\" Id=\"%d\" "
+                             "Name=\"Fanuc-LRMate200iD\" PositionTM=\"X%s Y%s\" RZBase=\"0\"/>\n",
+                             {id - 1, id, FloatToStrDec3(x - RobotPlateCentre[0]),
+                              FloatToStrDec3(y - RobotPlateCentre[1])});
+        // the console's settings as the builder keeps them: the joints, and the frame
+        // destination it docked on, whose corner lies half its 50 mm square from the foot
+        d.Files.emplace_back(SafeFormat("Ada-%.2d/Config.ini", {id}),
+                             "[Main]\nHasFrameDest=True\nFrameDestTMS=X" + FloatToStrDec3(x - 25) +
+                                 " Y" + FloatToStrDec3(y - 25) + " Z" +
+                                 FloatToStrDec3(RobotPlateTop) +
+                                 "\nVariatorSettings=" + RobotJoints + "\n");
+    }
+    d.Adaptations = std::move(adas);
+    d.Files.emplace_back(
+        "Robot/Fixture-Standard.xml",
+        SafeFormat("<Root><TRahmenRobot XLen=\"%s\" YLen=\"%s\" Profil=\"apQv25D\">"
+                   "<PosList count=\"%d\">\n%s</PosList></TRahmenRobot></Root>\n",
+                   {FloatToStrDec3(RobotPlateL), FloatToStrDec3(RobotPlateW),
+                    static_cast<int>(d.Adaptations.size()), places}));
+    return d;
+}
+
 struct TEntry {
     std::string Name;
     TDesign Design;
@@ -370,10 +448,8 @@ std::vector<TEntry> Corpus() {
         }
         c.push_back({"mehrfach-platte", d});
     }
+    c.push_back({"robot-platte", RobotPlate()});
     // an external frame read from its part list
-    // (The other bases have no design here: an individual base is built by the freestyle
-    // builder, which the batch does not run; a robot console needs a robot in its
-    // adaptation's part list, which the standard generator does not write.)
     {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysExtFr;
@@ -384,6 +460,12 @@ std::vector<TEntry> Corpus() {
     c.push_back(
         {"fehler-unerreichbar",
          On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(262.5, 7012.5, Bottom)}))});
+    {
+        // an individual base, which only the interactive builder builds
+        TDesign d = On("Platte.stp", PlateRests());
+        d.System = sysIndiBase;
+        c.push_back({"fehler-individuell", d});
+    }
     c.push_back({"fehler-im-rahmen",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
     return c;

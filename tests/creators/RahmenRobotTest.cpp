@@ -64,9 +64,6 @@ TEST_F(RobotBase, DefaultsAreWrittenAndBuilt) {
     EXPECT_TRUE(Spans(*plate, alX, 0, 1500));
     EXPECT_TRUE(Spans(*plate, alY, 0, 1500));
     const double top = plate->NPlus(alZ);
-    const double r = QvProfileRastermass(apQv25D);
-    const char* const places[] = {"X750 Y750 RZ45", "X-750 Y750 RZ135", "X-750 Y-750 RZ225",
-                                  "X750 Y-750 RZ315"};
     int robots = 0;
     for (int i = 0; i < M.Fuesse().Count(); ++i) {
         if (auto* k = dynamic_cast<TQvKinRobotBase*>(M.Fuesse()[i])) {
@@ -76,18 +73,16 @@ TEST_F(RobotBase, DefaultsAreWrittenAndBuilt) {
         }
     }
     EXPECT_EQ(robots, 4);
-    // fd-n lies r to the minus side in X and Y before the place's transform, on the plate.
+    // Each place stands at its own corner, (±750, ±750) from the plate's centre and turned
+    // there: fd-n, r to the minus side in X and Y before the turn, is centred on it.
+    const double corners[][2] = {{1500, 1500}, {0, 1500}, {0, 0}, {1500, 0}};
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         auto* fd = dynamic_cast<TQvFrameDestinator*>(Named(M.Fuesse(), "fd-" + std::to_string(n)));
         ASSERT_NE(fd, nullptr);
-        const TMatrix m = TMSTextToMatrix(places[n - 1]);
-        auto at = [&](int C) {
-            return -r * MEntry(m, 0, C) - r * MEntry(m, 1, C) + MEntry(m, 3, C);
-        };
-        const TVector3D expected{750 + at(0), 750 + at(1), top + at(2)};
-        EXPECT_TRUE(Near(fd->Position(), expected))
-            << fd->Position()[0] << " " << fd->Position()[1] << " " << fd->Position()[2];
+        const TVector3D expected{corners[n - 1][0], corners[n - 1][1], top};
+        EXPECT_TRUE(Near(fd->Center(), expected))
+            << fd->Center()[0] << " " << fd->Center()[1] << " " << fd->Center()[2];
     }
 }
 
@@ -211,6 +206,15 @@ TEST_F(RobotCorrection, EachAdaptationTakesTheRobotOfItsPriority) {
         ASSERT_NE(fc, nullptr);
         ASSERT_NE(fc->MasterQv(), nullptr);
         EXPECT_EQ(fc->MasterQv()->Name(), "fd-" + std::to_string(place));
+        // the stand-in gave way to the frame robot, built from its robot file with its arm
+        TQvKinRobotFlex* robot = nullptr;
+        for (int i = 0; i < a->Count(); ++i) {
+            EXPECT_EQ(dynamic_cast<TQvKinRobotDummy*>((*a)[i]), nullptr);
+            robot = robot ? robot : dynamic_cast<TQvKinRobotFlex*>((*a)[i]);
+        }
+        ASSERT_NE(robot, nullptr);
+        EXPECT_EQ(robot->XmlName(), "Fanuc-LRMate200iD");
+        EXPECT_EQ(robot->Count(), 14);
     }
     int hidden = 0;
     for (int i = 0; i < M.Fuesse().Count(); ++i) {

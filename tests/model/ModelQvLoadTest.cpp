@@ -71,7 +71,7 @@ TEST_F(ModelQvLoad, ProfileCharacteristicsBySystem) {
         {"CNC", sysCNC, frI, gpsQvBase, gpr25, pfQv40D, apCnc40, 0, 10, 0, apQv40S, 0},
         {"measuring machine", sysDEA, frI, gpsQvBase, gpr25, pfQv40D, apDea40, 0, 0,
          TQvProfileHelper::Profilweite(apQv40D), apQv40S, 0},
-        {"robot", sysRobot, frI, gpsQvBase, gpr25, pfQv25D, apNone, 0, 10, 0, apQv25S, 0},
+        {"robot", sysRobot, frI, gpsQvBase, gpr25, pfQv25D, apQv25S, 0, 10, 0, apQv25S, 0},
         {"individual base", sysIndiBase, frI, gpsQvBase, gpr50, pfQv25D, apQv50S, 0, 0, 0, apQv25S,
          1},
         {"multi-frame", sysMultiFr, frI, gpsQvBase, gpr16, pfQv25D, apQv16S, 0, 0, 0, apQv25S, 0},

@@ -255,6 +255,25 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
 }
 
 int TGestalterBatch::Build(const TBatchOptions& Options) {
+    // An individual base is built in the interactive individual-console builder only; the
+    // standard build would stop at its frame and name a face that it never got to load.
+    if (const TBaseModel* model = HasCurrentBaseModel() ? CurrentBaseModel() : nullptr;
+        model && model->System == sysIndiBase) {
+        const auto refuse = [this](const std::string& Text) {
+            FMain.SetSignal(statBuilderError, "BERECHNUNG BUILDER", Text);
+            Fail(Text);
+        };
+        refuse(TranslateText(
+            "Individual-Basis: nur im Individual-Aufbau baubar, nicht im Stapellauf"));
+        for (int i = 0; i < model->Adaptations().Count(); ++i) {
+            const TBaseModel::TAdaptation& a = model->Adaptations().Items(i);
+            if (a.Aktiv()) {
+                refuse(SafeFormat(TranslateText("Adaption %s: nicht gebaut (Individual-Basis)"),
+                                  {a.SectionName()}));
+            }
+        }
+        return ExitBuildFailed;
+    }
     try {
         // the checks the loading queued run now, as after a pause of the user
         FMain.OnUserIdle();

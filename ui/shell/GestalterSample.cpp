@@ -3,7 +3,9 @@
 #include "GestalterSample.h"
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <stdexcept>
 
 #include "BaseModelObjects.h"
 #include "IAComm.h"
@@ -150,6 +152,7 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.V = FloatToStrDec3(d[1]);
     A.W = FloatToStrDec3(d[2]);
     A.ForceOrthoBallPt = S.OrthoBall;
+    A.ParentAda = S.Prio;
     // The standard part list as the adaptation table makes it, whose box "Spanner aktiv" is
     // ticked from the start.
     const bool clamps = SpannerAktiv;
@@ -161,6 +164,9 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
         throw;
     }
     SpannerAktiv = clamps;
+    if (S.Finish) {
+        S.Finish(A);
+    }
     A.SetStatus(astOk);
 }
 
@@ -227,8 +233,27 @@ bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Err
         {
             TBaseModel design;
             design.Initialize(item);
-            FillDesign(design, Design, folder);
+            // The generator reads the base system from the current design, as it does in the
+            // adaptation table: a robot console's list gets its robot stand-in only then.
+            TBaseModel* const current = HasCurrentBaseModel() ? CurrentBaseModel() : nullptr;
+            SetCurrentBaseModel(&design);
+            try {
+                FillDesign(design, Design, folder);
+            } catch (...) {
+                SetCurrentBaseModel(current);
+                throw;
+            }
+            SetCurrentBaseModel(current);
             design.WriteAllToFile(item->WorkName());
+        }
+        for (const auto& [path, text] : Design.Files) {
+            const std::string file = JoinPath(item->WorkDir(), path);
+            ForceFolderPath(ExtractFileDir(file));
+            std::ofstream f(file, std::ios::binary);
+            f << text;
+            if (!f) {
+                throw std::runtime_error("Datei \"" + file + "\" nicht geschrieben");
+            }
         }
         item->Save();
         manager.Clear();

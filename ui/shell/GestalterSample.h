@@ -6,6 +6,7 @@
 // database.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,6 +45,11 @@ struct TDesignAda {
     // An upright console whose ball meets an oblique Normal where it touches ("Kugelanlage
     // orthonormal"); without it the console leans along the normal.
     bool OrthoBall = false;
+    // The console priority: on a robot base the robot that carries the console (1-based), none
+    // when 0.
+    int Prio = 0;
+    // What the designer changed on the adaptation after the generator wrote its part list.
+    std::function<void(TBaseModel::TAdaptation&)> Finish;
 };
 
 // A design as the generator writes it: the base system with its frame, the workpiece's STEP
@@ -64,6 +70,9 @@ struct TDesign {
     std::string ExternFrame;
     // The frame designs of a multi-frame base, beside the design, each ticked.
     std::vector<std::string> Frames;
+    // Files of the design's own folder (robot data, console settings), each as its path there
+    // and its text.
+    std::vector<std::pair<std::string, std::string>> Files;
     std::string Workpiece;
     std::vector<TDesignAda> Adaptations;
 };

@@ -301,6 +301,23 @@ TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
     EXPECT_TRUE(Printed("kernel failed"));
 }
 
+// An individual base is built interactively only: the batch refuses it with the cause and
+// every active adaptation it leaves unbuilt, before the builder runs.
+TEST_F(GestalterBatchRun, AnIndividualBaseIsRefusedWithItsCause) {
+    const std::string qvx = MakeDesign("I", "[Rahmen]\nSystem=sysIndiBase\n[Ada]\nSequence=1,2\n"
+                                            "[Ada-01]\nActive=True\n[Ada-02]\nActive=False\n");
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_TRUE(Builder.Calls.empty());
+    EXPECT_TRUE(Printed("Individual-Basis: nur im Individual-Aufbau baubar, nicht im Stapellauf"));
+    EXPECT_TRUE(Printed("Adaption Ada-01: nicht gebaut (Individual-Basis)"));
+    EXPECT_FALSE(Printed("Ada-02")) << "an inactive adaptation is not built anyway";
+    const std::string report = FileText(fs::path(qvx).parent_path() / "I-batch" / "I.report.txt");
+    EXPECT_NE(report.find("Status=statBuilderError"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nAdaption Ada-01: nicht gebaut (Individual-Basis)\n"),
+              std::string::npos)
+        << report;
+}
+
 TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsNamed) {
     const std::string qvx = MakeDesign("K", "[Rahmen]\nSystem=sysStdBase\n");
     Builder.Faults = {"Adaption Ada-02: keine Konsole",
