@@ -132,10 +132,17 @@ bool TRerovazoStandardGenerieren::AddClampSection(const std::string& ClampArtNr,
             AddClampHeadItem(ClampArtNr, Para);
         }
         break;
-    default:
+    default: {
         AddRotSpanner(S.SpannItem.get(), 0);
+        // These clamps stand on the rest's point, the workpiece's underside; the clamp text's Z
+        // lifts them onto the workpiece, as it lifts a hold-down spring or a bell.
+        const std::string z = TIndiData::GetItem("Z", a.DimSp);
+        if (S.SpannItem && !z.empty()) {
+            S.SpannItem->AddPara("Z" + z);
+        }
         AddItem(S.SpannAnchor, S.SpannItem, TIndiData::imSpanner, code, false);
         break;
+    }
     }
     ClearTexts();
     return true;

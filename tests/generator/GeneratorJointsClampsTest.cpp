@@ -599,6 +599,7 @@ TEST_F(ToggleClamps, GroupTextsAndTheSheetConnection) {
 TEST_F(GeneratorSections, ClampKindsWithoutGroup) {
     Article("89272", "KNIEHEBELSPANNER", "H30");
     Article("47001", "KLEMMKOPF", "D8");
+    Article("47002", "SPANNPRATZE", "L100 B40 H25");
     using namespace AdaptationObjects;
     const struct {
         TSpann Kind;
@@ -616,6 +617,9 @@ TEST_F(GeneratorSections, ClampKindsWithoutGroup) {
         {clPratz, "L40", {";;204;L40;RZ15;;;0;20;;;"}, ""},
         {clMagnet, "L40", {";;207;L40;RZ15;;;0;3;;;"}, ""},
         {clSauger, "L40", {";;208;L40;RZ15;;;0;3;;;"}, ""},
+        // lifted by the clamp text's Z onto the workpiece
+        {clPratz, "47002 Z10", {"47002;25;SPANNPRATZE;L100 B40 H25;RZ15 Z10;;;0;20;;;"}, ""},
+        {clSchrb, "Z-3 L40", {";;203;Z-3 L40;RZ15 Z-3;;;0;26;;;"}, ""},
         {clKlemmh, "47001", {"47001;25;KLEMMKOPF;D8;Z60 Z10 RZ15;;;0;22;;;"}, ""},
         {clKlemmh, "L40", {}, ""},
         {clGlocke, "Z12 L40", {"Spannglocke;;24;Z12 L40;Z12;;;0;22;;;"}, ""},
