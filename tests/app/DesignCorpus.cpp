@@ -145,6 +145,13 @@ const TPartList PartLists[] = {{"Schienen.txt", TwoRails}};
 const char* const Toggle = "50930";
 const char* const ToggleBig = "51623";
 const char* const ToggleSmall = "88188";
+const char* const HoldDownSpring = "55152";
+const char* const ScrewClamp = "250144";
+const char* const StrapClamp = "250140";
+constexpr double ScrewClampL = 60;
+// A clamping bell over the fitting pin in the plate's hole: its recess clears the pin's end
+// standing out of the plate, its rim lies on the plate's top.
+const char* const Bell = "DA30 DB16 L30 T15 M8 Z10";
 
 const char* const Point = "K12 DA10 DB24 L50";
 const char* const Face = "L40 B40 H50 D0";
@@ -360,6 +367,28 @@ std::vector<TEntry> Corpus() {
                        90) +
                     Turned(Rests(anPkt, Point, {At(262.5, -137.5)}, clKnieh, clamp), -90) +
                     PlatePins())});
+    }
+    {
+        // the other clamp kinds a designer puts on rests, each with its catalogue article, near
+        // the plate's edges and turned to stand beyond them, and a clamping bell on the pin in
+        // the plate's hole. A clamp's Z lifts it from the rest's point onto the plate's top; the
+        // screw clamp's body hangs its length below its point.
+        auto over = [](const char* Art, double Below = 0) {
+            return std::string(Art) + " Z" + FloatToStrDec3(PlateT + Below);
+        };
+        std::vector<TDesignAda> pins = PlatePins();
+        pins[0].Spanner = clGlocke;
+        pins[0].DimSp = Bell;
+        // the hold-down spring, like a toggle clamp's pressure piece, sits 2 mm over its Z
+        const std::vector<TDesignAda> beyondBack =
+            Rests(anPkt, Point, {At(62.5, 137.5)}, clNiedf,
+                  ToggleClampOver(HoldDownSpring, PlateT)) +
+            Rests(anPkt, Point, {At(462.5, 137.5)}, clSchrb, over(ScrewClamp, ScrewClampL));
+        const std::vector<TDesignAda> beyondFront =
+            Rests(anPkt, Point, {At(262.5, -137.5)}, clPratz, over(StrapClamp));
+        c.push_back({"platte-spannerarten",
+                     On("Platte.stp", Turned(beyondBack, 90) + Turned(beyondFront, -90) +
+                                          Rests(anPkt, Point, {At(262.5, 12.5)}) + pins)});
     }
     for (const auto& [name, frame] :
          std::vector<std::pair<const char*, TBauart>>{{"platte-rahmen-i", frI},
