@@ -324,9 +324,10 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         return std::any_of(l.begin(), l.end(), [&](const char* c) { return Typ == c; });
     };
     double w = 0;
-    // The machine bases' plates ("DEAGP") weigh as the base plates, the rests made for the
+    // The machine bases' and robots' plates ("DEAGP", "RobotGP") weigh as the base plates, the
+    // rests made for the
     // design ("DB", a kernel-shape "OccCylinderRect") as the contact blocks.
-    if (is({"GP", "RP", "AD", "DEAGP"})) {
+    if (is({"GP", "RP", "AD", "DEAGP", "RobotGP"})) {
         w = v[0] * v[1] * v[2] * 0.0024;
     } else if (is({"BA", "BB", "BF", "BG", "XLBA", "XLBB", "XLBF", "XLBG"})) {
         w = v[0] * v[1] * v[1] * 0.003;
@@ -338,7 +339,7 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
         w = v[0] * v[1] * v[2] * 0.0027;
     } else if (is({"ZY", "RB", "Schwert"})) {
         w = v[0] * v[1] * v[1] * 0.0039;
-    } else if (is({"Schwertstift", "Kreuz", "Glocke"})) {
+    } else if (is({"Schwertstift", "Kreuz", "Glocke", "RobotAda"})) {
         // Their rows give the turned envelope: diameter, diameter, height.
         w = v[0] * v[1] * v[2] * TurnedFactor;
     } else if (is({"CNC"})) {
@@ -500,6 +501,7 @@ void TStklForm::CompleteElement() {
     W.Pf = false;
     if (catalogue) {
         W.ArtShown = W.ArtNr;
+        const std::string ownDims = W.Dims;
         TSysQuery* ds = nullptr;
         if (FindArticle(base, ds)) {
             W.Pf = ds->FieldByName("Memo").AsString().rfind("pf", 0) == 0;
@@ -509,6 +511,12 @@ void TStklForm::CompleteElement() {
         }
         if (ArticleQuery().Active()) {
             ArticleQuery().Close();
+        }
+        // The robot adapter is made to the robot's hand: its catalogue row has no weight and no
+        // sizes, so it is listed and weighed by its own body.
+        if (W.Typ == "RobotAda" && ParseNumberDef(Trim(W.Weight), true, false, 0.0) <= 0) {
+            W.Dims = ownDims;
+            W.Weight = EstimateWeight(W.Typ, W.Raster, W.Dims);
         }
     } else {
         W.ArtShown = W.Typ == "PS" ? W.ArtNr : "Sonder";

@@ -2,6 +2,7 @@
 // stacked on the one before, so every rotation turns the segment after it and all below.
 #include "QvKinRobot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QvKinParams.h"
@@ -515,7 +516,19 @@ void TQvKinRobotAdapter::OnCreateByParam() {
 
 void TQvKinRobotAdapter::DoWrite(TSysIniFile& File) {
     TQvMolecule::DoWrite(File);
-    WriteTypLBH(File, "RobotAda");
+    // A molecule keeps no sizes of its own; the bill of materials lists and weighs the adapter
+    // by its body: the widest of its cylinders across, the stack up.
+    double diam = 0;
+    for (int i = 0; i < Count(); ++i) {
+        if (const auto* z = dynamic_cast<const TQvZylinderLocal*>(GetElement(i))) {
+            diam = std::max({diam, z->DA1, z->DA2});
+        }
+    }
+    WriteTyp(File, "RobotAda");
+    const std::string s = QvWriteSection(*this);
+    File.WriteValue(s, "Laenge", diam);
+    File.WriteValue(s, "Breite", diam);
+    File.WriteValue(s, "Hoehe", StackPlus()[2]);
 }
 
 // ---- Base plate ----

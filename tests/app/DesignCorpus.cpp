@@ -221,8 +221,10 @@ std::vector<TDesignAda> PlatePins() {
 
 // ---- the robot base ----------------------------------------------------------------------------
 
-// The rests of the robot design, each carried by the robot its console priority names.
-const TVector3D RobotPoints[] = {At(62.5, 112.5), At(462.5, 112.5), At(262.5, -137.5)};
+// The rests of the robot design, each carried by the robot its console priority names. They lie
+// where each robot's foot stands on the base plate's raster, its locating pins in the plate's
+// bores.
+const TVector3D RobotPoints[] = {At(59.393, 100), At(459.393, 100), At(259.393, -125)};
 // The robot's joints as its designer set them in the individual-console builder (hand, upper
 // arm, elbow, wrist turns and tilts, the base turn fixed): the arm folded upright under the
 // hand, so that its foot stands level and square under the console.

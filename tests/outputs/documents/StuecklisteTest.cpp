@@ -37,6 +37,8 @@ protected:
         AddFullArticle("560101", "Grundplatte 400x300 ", "400x300x20", 25, 5000);
         AddFullArticle("40557", "Zylinderschraube DIN 912", "M 6x30", 25, 12);
         AddFullArticle("102101", "Quader 40", "40x40x100", 25, 320);
+        // the robot adapter's catalogue row: no sizes, no weight
+        AddFullArticle("999999", "ROBOTER ADAPTER", "", -1, 0);
     }
 };
 
@@ -52,6 +54,10 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
                                "07100000;Sonder;DEA5+Adapter;25;350x    x    ;      0;; ";
     const std::string pin = "82100000;Sonder;Schwertstift : Ada-05a; 0;12x  12x  48;     27;; ";
     const std::string cnc = "82100000;Sonder;CNC1;25;205x 205x 300;  34040;; ";
+    const std::string adapter = "72100000;999999;ROBOTER ADAPTER;25;80x  80x  45;   1123;; ";
+    const std::string weighed = "72100000;999998;ROBOTER ADAPTER SCHWER;25;D90x50;   2500;; ";
+    const std::string plate = "82100000;Sonder;RobotGP;25;600x 400x  25;  14400;; ";
+    AddFullArticle("999998", "ROBOTER ADAPTER SCHWER", "D90x50", -1, 2500);
     const std::vector<TElementCase> cases = {
         {"cuboid",
          {"Class=TQvQuader", "Name=Q1", "Typ=Q", "Raster=25", "Laenge=200", "Dicke=40"},
@@ -131,6 +137,18 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
         {"reference point",
          {"Class=TQvRefPunkt", "Name=R", "Typ=Q", "Raster=25", "Dicke=40"},
          {"", "", "", ""}},
+        {"robot adapter, its catalogue row without sizes and weight",
+         {"Class=TQvKinRobotAdapter", "Name=ADA", "Typ=RobotAda", "Raster=25", "ArtNr=999999",
+          "Laenge=80", "Breite=80", "Hoehe=45"},
+         {adapter, adapter, adapter, adapter}},
+        {"robot adapter with a weight in its catalogue row",
+         {"Class=TQvKinRobotAdapter", "Name=ADA", "Typ=RobotAda", "Raster=25", "ArtNr=999998",
+          "Laenge=80", "Breite=80", "Hoehe=45"},
+         {weighed, weighed, weighed, weighed}},
+        {"robot base plate",
+         {"Class=TQvKinRobotGrundplatte", "Name=GP", "Typ=RobotGP", "Raster=25", "Laenge=600",
+          "Breite=400", "Hoehe=25"},
+         {plate, plate, plate, plate}},
     };
     for (const TElementCase& c : cases) {
         WriteQv({c.Section});
@@ -201,6 +219,8 @@ TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
         {"Schwertstift", " 0", "12x12x48", "27"},
         {"Kreuz", " 0", "16x16x40", "40"},
         {"CNC", "25", "205x205x300", "34040"},
+        {"RobotGP", "25", "600x400x25", "14400"},
+        {"RobotAda", "25", "80x80x45", "1123"},
     };
     for (const auto& table : {std::span<const W>(weights), std::span<const W>(made)}) {
         for (const W& w : table) {

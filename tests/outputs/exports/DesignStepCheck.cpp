@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -91,8 +92,9 @@ std::vector<TVector3D> Points(const std::string& Text) {
 }
 
 // A cuboid of the kit is bored through along its three axes at the middle of each raster cell,
-// the bore half a raster wide; the file holds it as its plain box. Its rows in the part list:
-// the raster and the centre, by which its solid is found.
+// the bore half a raster wide; the file holds it as its plain box. The robot base plate is such
+// a raster element of one raster's height, bored like it, and drawn as its box as well. Their
+// rows in the part list: the raster and the centre, by which the solid is found.
 struct TCuboidRow {
     double Raster = 0;
     double Volume = 1;
@@ -103,13 +105,21 @@ std::vector<TCuboidRow> CuboidRows(const std::string& PartList) {
     std::vector<TCuboidRow> res;
     std::ifstream in(PartList);
     TCuboidRow row;
-    bool cuboid = false, lbh = false;
+    bool cuboid = false, plate = false, lbh = false;
+    // the plate names no "LBH", only its three sizes
+    double sizes = 1;
+    int sizeCount = 0;
     const auto close = [&] {
-        if (cuboid && lbh && row.Raster > 0) {
+        if (plate && sizeCount == 3) {
+            row.Volume = sizes;
+        }
+        if (((cuboid && lbh) || (plate && sizeCount == 3)) && row.Raster > 0) {
             res.push_back(row);
         }
         row = {};
-        cuboid = lbh = false;
+        cuboid = plate = lbh = false;
+        sizes = 1;
+        sizeCount = 0;
     };
     for (std::string line; std::getline(in, line);) {
         line.erase(0, line.find_first_not_of(" \t"));
@@ -128,6 +138,7 @@ std::vector<TCuboidRow> CuboidRows(const std::string& PartList) {
         std::stringstream v(value);
         if (key == "Class") {
             cuboid = value.starts_with("TQvQuader");
+            plate = value == "TQvKinRobotGrundplatte";
         } else if (key == "Raster") {
             v >> row.Raster;
         } else if (key == "Center") {
@@ -137,6 +148,9 @@ std::vector<TCuboidRow> CuboidRows(const std::string& PartList) {
             for (std::string d; std::getline(v, d, '-');) {
                 row.Volume *= std::atof(d.c_str());
             }
+        } else if (key == "Laenge" || key == "Breite" || key == "Hoehe") {
+            sizes *= std::atof(value.c_str());
+            ++sizeCount;
         }
     }
     close();
@@ -169,7 +183,9 @@ std::unique_ptr<TOccObject> Bored(const TOccObject& Cuboid, const TSysPointStatR
                                   double Raster, const TSysPointStatRec& Near) {
     const TVector3D lo = Own.MinVector(), hi = Own.MaxVector();
     const TVector3D nlo = Near.MinVector(), nhi = Near.MaxVector();
-    const double r = Raster / 4;
+    // Widened by a hundredth: the kernel's common of a pin's face and a bore's face that lie a
+    // rounding apart is no sliver but hundreds of cubic millimetres.
+    const double r = Raster / 4 + 0.01;
     std::unique_ptr<TOccObject> res;
     for (int k = 0; k < 3; ++k) {
         const int a = (k + 1) % 3, b = (k + 2) % 3;
@@ -198,6 +214,26 @@ std::unique_ptr<TOccObject> Bored(const TOccObject& Cuboid, const TSysPointStatR
     return res;
 }
 
+// A solid with its box and, for a bored raster element, its raster (0 for any other).
+struct TPlaced {
+    const TOccObject* Object;
+    TSysPointStatRec Box;
+    double Raster;
+};
+
+// The common of two solids where a raster element among them counts without its bores.
+double RasterCommon(const TPlaced& A, const TPlaced& B) {
+    double v = CommonVolume(*A.Object, *B.Object);
+    for (const auto& [c, o] : {std::pair{&A, &B}, std::pair{&B, &A}}) {
+        if (v > SharedVolume && c->Raster > 0) {
+            if (auto bored = Bored(*c->Object, c->Box, c->Raster, o->Box)) {
+                v = CommonVolume(*bored, *o->Object);
+            }
+        }
+    }
+    return v;
+}
+
 // The group a solid counts to: the compound two levels below the file's root (the fixture's
 // containers, then their consoles), or as deep as the solid lies.
 std::vector<int> GroupOf(const TSolid& S) {
@@ -210,6 +246,58 @@ std::string PathText(const std::vector<int>& Path) {
         t += (t.empty() ? "" : ".") + std::to_string(i);
     }
     return t;
+}
+
+// The checker's own cases, run without a design.
+class BoredRaster : public TOcdDocumentsTest {};
+
+// The robot base plate counts as a bored raster element by its three sizes; a cuboid needs its
+// "LBH"; any other part, or one without a raster, is none.
+TEST_F(BoredRaster, PartListRowsOfRasterElements) {
+    const std::string file = ::testing::TempDir() + "/bored-raster-parts.txt";
+    std::ofstream(file) << "[Qv-0001]\nClass=TQvKinRobotGrundplatte\nRaster=25\n"
+                           "Center=300 200 12.5\nLaenge=600\nBreite=400\nHoehe=25\n"
+                           "[Qv-0002]\nClass=TQvQuaderQv\nRaster=25\nCenter=1 2 3\n"
+                           "Laenge=100\nBreite=25\nHoehe=25\nLBH=25-25-100\n"
+                           "[Qv-0003]\nClass=TQvKinRobotAdapter\nRaster=25\nCenter=0 0 0\n"
+                           "Laenge=80\nBreite=80\nHoehe=45\n"
+                           "[Qv-0004]\nClass=TQvKinRobotGrundplatte\nRaster=0\nCenter=0 0 0\n"
+                           "Laenge=600\nBreite=400\nHoehe=25\n"
+                           "[Qv-0005]\nClass=TQvKinRobotGrundplatte\nRaster=25\nLaenge=600\n";
+    const std::vector<TCuboidRow> rows = CuboidRows(file);
+    std::remove(file.c_str());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_DOUBLE_EQ(rows[0].Volume, 600.0 * 400 * 25);
+    EXPECT_DOUBLE_EQ(rows[0].Center[2], 12.5);
+    EXPECT_DOUBLE_EQ(rows[1].Volume, 25.0 * 25 * 100);
+}
+
+// A locating pin half a raster wide stands in a bore of a plate drawn as its box: it meets the
+// plate only when it stands beside the bores, or when the plate is not known as bored.
+TEST_F(BoredRaster, APinMeetsThePlateOnlyOutsideItsBores) {
+    std::unique_ptr<TOccObject> plate;
+    ASSERT_TRUE(TOccMaker::MakeBox({0, 0, 0}, {100, 75, 25}, plate));
+    const TPlaced bored{plate.get(), plate->GetTessBox(), 25};
+    const TPlaced plain{plate.get(), bored.Box, 0};
+    struct TCase {
+        const char* What;
+        TVector3D Foot;
+        const TPlaced& Plate;
+        bool Meets;
+    } cases[] = {
+        {"in a bore", {37.5, 62.5, 18.75}, bored, false},
+        {"in a bore, a rounding off its axis", {37.4996, 62.5, 18.75}, bored, false},
+        {"in the first bore at the plate's corner", {12.5, 12.5, 18.75}, bored, false},
+        {"on a raster node between four bores", {50, 50, 18.75}, bored, true},
+        {"half beside a bore", {43.75, 37.5, 18.75}, bored, true},
+        {"in a bore of a plate not known as bored", {37.5, 62.5, 18.75}, plain, true},
+    };
+    for (const TCase& c : cases) {
+        std::unique_ptr<TOccObject> pin;
+        ASSERT_TRUE(TOccMaker::MakeCylinder(c.Foot, {0, 0, 1}, 6.25, 6.25, pin));
+        const double v = RasterCommon(c.Plate, {pin.get(), pin->GetTessBox(), 0});
+        EXPECT_EQ(v > SharedVolume, c.Meets) << c.What << ": common " << v;
+    }
 }
 
 class DesignStep : public TOcdDocumentsTest {
@@ -295,15 +383,8 @@ TEST_F(DesignStep, NoGroupMeetsAnother) {
         rasters.push_back(CuboidRaster(*s, boxes.back(), rows));
     }
     const auto common = [&](std::size_t I, std::size_t J) {
-        double v = CommonVolume(*objects[I], *objects[J]);
-        for (const auto& [c, o] : {std::pair{I, J}, std::pair{J, I}}) {
-            if (v > SharedVolume && rasters[c] > 0) {
-                if (auto bored = Bored(*objects[c], boxes[c], rasters[c], boxes[o])) {
-                    v = CommonVolume(*bored, *objects[o]);
-                }
-            }
-        }
-        return v;
+        return RasterCommon({objects[I].get(), boxes[I], rasters[I]},
+                            {objects[J].get(), boxes[J], rasters[J]});
     };
     const auto apart = [&](std::size_t I, std::size_t J) {
         const TVector3D a0 = boxes[I].MinVector(), a1 = boxes[I].MaxVector();

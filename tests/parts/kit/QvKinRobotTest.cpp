@@ -322,8 +322,19 @@ TEST_F(QvKinRobot, AdapterAndPlateSections) {
     TQvKinRobotAdapter a("ADA", apQv25D, 63, 40);
     const std::vector<std::string> ada = WrittenSection(a);
     EXPECT_TRUE(Contains(ada, "Typ=RobotAda")) << JoinCalls(ada);
+    // its body's sizes, by which the bill of materials lists and weighs it
+    for (const char* size : {"Laenge=63", "Breite=63", "Hoehe=40"}) {
+        EXPECT_TRUE(Contains(ada, size)) << size << ": " << JoinCalls(ada);
+    }
+    auto bare = TQvElement::CreateByParamOf<TQvKinRobotAdapter>("Par=\"KB\" Profil=apQv25D");
+    const std::vector<std::string> hand = WrittenSection(*bare);
+    for (const char* size : {"Laenge=80", "Breite=80", "Hoehe=45"}) {
+        EXPECT_TRUE(Contains(hand, size)) << size << ": " << JoinCalls(hand);
+    }
     TQvKinRobotGrundplatte gp("GP", apQv25D, 1000, 600);
     const std::vector<std::string> plate = WrittenSection(gp);
     EXPECT_TRUE(Contains(plate, "Typ=RobotGP")) << JoinCalls(plate);
-    EXPECT_TRUE(Contains(plate, "Hoehe=25")) << JoinCalls(plate);
+    for (const char* size : {"Laenge=1000", "Breite=600", "Hoehe=25", "Raster=25"}) {
+        EXPECT_TRUE(Contains(plate, size)) << size << ": " << JoinCalls(plate);
+    }
 }
