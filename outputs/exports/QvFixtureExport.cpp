@@ -15,6 +15,7 @@
 #include "QvDrawParts.h"
 #include "QvOccElement.h"
 #include "QvParts2.h"
+#include "QvPartsLocal.h"
 #include "QvStepAssembly.h"
 #include "QvVRMLExport.h"
 #include "QvZylinder.h"
@@ -339,9 +340,29 @@ std::unique_ptr<TOccObject> BallTipSolid(const TQvKugelspitze& T) {
     return res;
 }
 
+// A local cylinder as it is drawn: a tube turned about Z over its length (below its origin for
+// a negative one), its bore cut out where it has one. Its volume item is the square box around it.
+std::unique_ptr<TOccObject> TubeSolid(const TQvZylinderLocal& T) {
+    const double z0 = std::min(0.0, T.LL), h = std::abs(T.LL);
+    if (!TOccMaker::IsPositiveDim(h)) {
+        return nullptr;
+    }
+    auto outer = Frustum(z0, h, T.DA1 / 2, T.DA2 / 2);
+    if (!outer || (T.DI1 <= 0 && T.DI2 <= 0)) {
+        return outer;
+    }
+    auto bore = Frustum(z0, h, T.DI1 / 2, T.DI2 / 2);
+    std::unique_ptr<TOccObject> tube;
+    if (!bore || !TOccBoolOps::Cut(*outer, *bore, tube)) {
+        return nullptr;
+    }
+    return tube;
+}
+
 // The element's real shape where it has one: the kernel shape of a kernel-shape element, the
-// turned profile of a turned part or screw, a ball tip's body. Their volume items are envelopes (a
-// pin's collar diameter over its whole length, a screw's on the side away from its thread).
+// turned profile of a turned part or screw, a ball tip's body, a local cylinder's tube. Their
+// volume items are envelopes (a pin's collar diameter over its whole length, a screw's on the side
+// away from its thread).
 std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
     std::unique_ptr<TOccObject> r;
     if (auto* occ = dynamic_cast<TQvOccElement*>(&E)) {
@@ -354,6 +375,8 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
         r = TurnedSolid(turned->Def());
     } else if (auto* tip = dynamic_cast<TQvKugelspitze*>(&E)) {
         r = BallTipSolid(*tip);
+    } else if (auto* tube = dynamic_cast<TQvZylinderLocal*>(&E)) {
+        r = TubeSolid(*tube);
     }
     if (!HasSolid(r.get())) {
         return nullptr;

@@ -177,10 +177,11 @@ double CuboidRaster(const TSolid& S, const TSysPointStatRec& Box,
     return 0;
 }
 
-// The cuboid with those of its bores cut out that pass through the box Near; null when none does
-// or the kernel refuses a cut.
+// The cuboid with those of its bores cut out that pass through the box Near and, where Through is
+// given, meet that solid; null when none does or the kernel refuses a cut.
 std::unique_ptr<TOccObject> Bored(const TOccObject& Cuboid, const TSysPointStatRec& Own,
-                                  double Raster, const TSysPointStatRec& Near) {
+                                  double Raster, const TSysPointStatRec& Near,
+                                  const TOccObject* Through = nullptr) {
     const TVector3D lo = Own.MinVector(), hi = Own.MaxVector();
     const TVector3D nlo = Near.MinVector(), nhi = Near.MaxVector();
     // Widened by a hundredth: the kernel's common of a pin's face and a bore's face that lie a
@@ -203,8 +204,15 @@ std::unique_ptr<TOccObject> Bored(const TOccObject& Cuboid, const TSysPointStatR
                     continue;
                 }
                 std::unique_ptr<TOccObject> bore, cut;
-                if (!TOccMaker::MakeCylinder(at, dir, r, hi[k] - lo[k] + 2, bore) ||
-                    !TOccBoolOps::Cut(res ? *res : Cuboid, *bore, cut) || !cut) {
+                if (!TOccMaker::MakeCylinder(at, dir, r, hi[k] - lo[k] + 2, bore)) {
+                    return nullptr;
+                }
+                // Each cut costs more the more bores the cuboid has; one that misses the small
+                // solid Through is checked cheaply and left.
+                if (Through && CommonVolume(*bore, *Through) <= 0) {
+                    continue;
+                }
+                if (!TOccBoolOps::Cut(res ? *res : Cuboid, *bore, cut) || !cut) {
                     return nullptr;
                 }
                 res = std::move(cut);
@@ -221,17 +229,38 @@ struct TPlaced {
     double Raster;
 };
 
-// The common of two solids where a raster element among them counts without its bores.
+// A common thinner than this across is two faces a rounding apart (a robot's foot placed to three
+// decimals on its plate), not material, however wide the faces.
+constexpr double Touching = 0.01;
+bool Thin(TOccObject& S) {
+    const TSysPointStatRec box = S.GetTessBox();
+    const TVector3D lo = box.MinVector(), hi = box.MaxVector();
+    return hi[0] - lo[0] < Touching || hi[1] - lo[1] < Touching || hi[2] - lo[2] < Touching;
+}
+
+// The common of two solids where a raster element among them counts without its bores. Only the
+// bores through their common can change it, so only those are cut (a robot's foot over its base
+// plate stands over dozens of bores, its pins in four).
 double RasterCommon(const TPlaced& A, const TPlaced& B) {
-    double v = CommonVolume(*A.Object, *B.Object);
+    std::unique_ptr<TOccObject> common;
+    if (!TOccBoolOps::Common(*A.Object, *B.Object, common) || !common || !common->Shape()) {
+        return Refused;
+    }
+    double v = OcdShapeKernel::Volume(*common->Shape());
     for (const auto& [c, o] : {std::pair{&A, &B}, std::pair{&B, &A}}) {
         if (v > SharedVolume && c->Raster > 0) {
-            if (auto bored = Bored(*c->Object, c->Box, c->Raster, o->Box)) {
-                v = CommonVolume(*bored, *o->Object);
+            if (auto bored =
+                    Bored(*c->Object, c->Box, c->Raster, common->GetTessBox(), common.get())) {
+                std::unique_ptr<TOccObject> met;
+                if (!TOccBoolOps::Common(*bored, *o->Object, met) || !met || !met->Shape()) {
+                    return Refused;
+                }
+                common = std::move(met);
+                v = OcdShapeKernel::Volume(*common->Shape());
             }
         }
     }
-    return v;
+    return v > SharedVolume && Thin(*common) ? 0 : v;
 }
 
 // The group a solid counts to: the compound two levels below the file's root (the fixture's
@@ -273,7 +302,8 @@ TEST_F(BoredRaster, PartListRowsOfRasterElements) {
 }
 
 // A locating pin half a raster wide stands in a bore of a plate drawn as its box: it meets the
-// plate only when it stands beside the bores, or when the plate is not known as bored.
+// plate only when it stands beside the bores, or when the plate is not known as bored. A foot
+// standing on the plate meets it only when it really sinks into it.
 TEST_F(BoredRaster, APinMeetsThePlateOnlyOutsideItsBores) {
     std::unique_ptr<TOccObject> plate;
     ASSERT_TRUE(TOccMaker::MakeBox({0, 0, 0}, {100, 75, 25}, plate));
@@ -297,6 +327,13 @@ TEST_F(BoredRaster, APinMeetsThePlateOnlyOutsideItsBores) {
         ASSERT_TRUE(TOccMaker::MakeCylinder(c.Foot, {0, 0, 1}, 6.25, 6.25, pin));
         const double v = RasterCommon(c.Plate, {pin.get(), pin->GetTessBox(), 0});
         EXPECT_EQ(v > SharedVolume, c.Meets) << c.What << ": common " << v;
+    }
+    // A wide foot on the plate, a rounding or a real tenth of a millimetre into it.
+    for (const auto& [depth, meets] : {std::pair{0.0005, false}, std::pair{0.1, true}}) {
+        std::unique_ptr<TOccObject> foot;
+        ASSERT_TRUE(TOccMaker::MakeCylinder({50, 37.5, 25 - depth}, {0, 0, 1}, 35, 20, foot));
+        const double v = RasterCommon(plain, {foot.get(), foot->GetTessBox(), 0});
+        EXPECT_EQ(v > SharedVolume, meets) << "a foot " << depth << " deep: common " << v;
     }
 }
 

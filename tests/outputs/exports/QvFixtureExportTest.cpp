@@ -14,6 +14,7 @@
 #include "ModelQv.h"
 #include "OcdShapeKernel.h"
 #include "QvParts2.h"
+#include "QvPartsLocal.h"
 #include "QvFixtureExport.h"
 #include "QvOccElement.h"
 #include "QvTestSupport.h"
@@ -259,4 +260,31 @@ TEST_F(FixtureExport, AFileThatCannotBeWrittenRaisesNamingIt) {
 
 TEST_F(FixtureExport, TheExportLibraryInstallsTheExporter) {
     EXPECT_NE(dynamic_cast<TQvFixtureExport*>(TQvViewExporter::Program()), nullptr);
+}
+
+// A local cylinder (a robot's segments and its locating pins are made of them) is exported as
+// the tube it is drawn as, not as the square box of its volume item, whose corners would reach
+// out of a round bore; a negative length stands below its origin.
+TEST_F(FixtureExport, ALocalCylinderIsItsTube) {
+    constexpr double pi = std::numbers::pi;
+    struct TRow {
+        const char* Why;
+        double DA1, DI1, DA2, DI2, L;
+        double Volume, ZMin, ZMax;
+    };
+    const TRow rows[] = {
+        {"solid pin", 12.5, 0, 12.5, 0, 6.25, pi * 6.25 * 6.25 * 6.25, 0, 6.25},
+        {"tube with bore", 40, 20, 40, 20, 10, pi * (400 - 100) * 10, 0, 10},
+        {"cone below", 20, 0, 10, 0, -30, pi * 30 / 3 * (100 + 50 + 25), -30, 0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        TQvZylinderLocal c("Z1", row.DA1, row.DI1, row.DA2, row.DI2, row.L);
+        const auto solid = TQvFixtureExport::PartSolid(c);
+        ASSERT_TRUE(solid);
+        EXPECT_NEAR(OcdShapeKernel::Volume(*solid->Shape()), row.Volume, 1e-6 * row.Volume);
+        const TSysPointStatRec box = solid->GetTessBox();
+        EXPECT_NEAR(box.MinVector()[2], row.ZMin, 1e-3);
+        EXPECT_NEAR(box.MaxVector()[2], row.ZMax, 1e-3);
+    }
 }
