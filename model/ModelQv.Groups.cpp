@@ -300,33 +300,33 @@ void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,
             TQvUtils::NearestRoundRaster(c[2], d[2], r));
 }
 
-void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
-    QV_ASSERT(FBaseModel != nullptr);
+void TModelQv::ForEachAdaptation(const std::function<void(TBaseModel::TAdaptation&)>& F) {
     // A multi-frame design's adaptations are its frames' designs'.
-    for (TModelQv* m : CreateModelList()) {
-        TBaseModel::TAdaptationList& list = m->FBaseModel->Adaptations();
-        for (int i = 0; i < list.Count(); ++i) {
-            TBaseModel::TAdaptation& a = list.Items(i);
-            if (a.Fixed() || a.Status() == astErrorInternal) {
-                continue;
-            }
-            if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
-                a.TempFixed = true;
-            } else {
-                a.SetStatus(astReady);
-            }
-        }
-    }
-}
-
-void TModelQv::ReleaseTempFixedAdaptations() {
     for (TModelQv* m : CreateModelList()) {
         if (!m->FBaseModel) {
             continue;
         }
         TBaseModel::TAdaptationList& list = m->FBaseModel->Adaptations();
         for (int i = 0; i < list.Count(); ++i) {
-            list.Items(i).TempFixed = false;
+            F(list.Items(i));
         }
     }
+}
+
+void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
+    QV_ASSERT(FBaseModel != nullptr);
+    ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
+        if (a.Fixed() || a.Status() == astErrorInternal) {
+            return;
+        }
+        if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
+            a.TempFixed = true;
+        } else {
+            a.SetStatus(astReady);
+        }
+    });
+}
+
+void TModelQv::ReleaseTempFixedAdaptations() {
+    ForEachAdaptation([](TBaseModel::TAdaptation& a) { a.TempFixed = false; });
 }

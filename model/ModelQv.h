@@ -393,6 +393,8 @@ private:
     void ReadProperties(TSysIniFile& Ini, const std::string& FileName);
     // Frees the sub-models, then their designs.
     void DropSubModels();
+    // Every adaptation of this design and of its frame designs.
+    void ForEachAdaptation(const std::function<void(TBaseModel::TAdaptation&)>& F);
     void LoadSubDesigns();
     bool LoadSubDesign(TSubModelItem& Item);
     bool IsLoaded(const TSysProjectManager::TItem* Item);

@@ -213,10 +213,7 @@ std::vector<std::string> TStklForm::StklStruktur(TVBMode Mode,
             std::string l = ini.ReadString(s, "Laenge");
             std::string b = ini.ReadString(s, "Breite");
             if (l.empty()) {
-                l = ini.ReadString(s, "Durchm");
-                if (l.empty()) {
-                    l = ini.ReadString(s, "DA1");
-                }
+                l = DiameterAcross(ini, s);
                 b = l;
             }
             dims = SafeFormat("%sx%s", {l, b});

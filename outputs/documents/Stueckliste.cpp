@@ -220,6 +220,11 @@ std::string SizeKey(const std::string& Dims) {
     return IntToStr(key);
 }
 
+std::string DiameterAcross(TSysIniFile& File, const std::string& Section) {
+    const std::string d = File.ReadString(Section, "Durchm");
+    return d.empty() ? File.ReadString(Section, "DA1") : d;
+}
+
 std::string NormalizeDims(const std::string& Dims) {
     std::string s;
     for (char c : Dims) {
@@ -325,8 +330,7 @@ std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
     };
     double w = 0;
     // The machine bases' and robots' plates ("DEAGP", "RobotGP") weigh as the base plates, the
-    // rests made for the
-    // design ("DB", a kernel-shape "OccCylinderRect") as the contact blocks.
+    // rests made for the design ("DB", a kernel-shape "OccCylinderRect") as the contact blocks.
     if (is({"GP", "RP", "AD", "DEAGP", "RobotGP"})) {
         w = v[0] * v[1] * v[2] * 0.0024;
     } else if (is({"BA", "BB", "BF", "BG", "XLBA", "XLBB", "XLBF", "XLBG"})) {
@@ -620,13 +624,7 @@ bool TStklForm::SpecialPart(const std::string& S, std::string& Dims, const std::
     } else {
         // A kernel solid's section gives its diameter and height only: across it is that
         // diameter both ways.
-        std::string l = L;
-        if (l.empty()) {
-            l = InF->ReadString(S, "Durchm");
-            if (l.empty()) {
-                l = InF->ReadString(S, "DA1");
-            }
-        }
+        const std::string l = L.empty() ? DiameterAcross(*InF, S) : L;
         Dims = l + "x" + (B.empty() ? l : B) + "x" + H;
         std::string fn = fileName;
         std::replace(fn.begin(), fn.end(), '\\', '/');

@@ -40,6 +40,9 @@ struct TDListeEntry {
 };
 
 std::string SizeKey(const std::string& Dims);
+// The diameter a turned part's section gives across where it names no length: "Durchm", else
+// "DA1".
+std::string DiameterAcross(TSysIniFile& File, const std::string& Section);
 std::string NormalizeDims(const std::string& Dims);
 std::string EstimateWeight(const std::string& Typ, const std::string& Raster,
                            const std::string& Dims);
