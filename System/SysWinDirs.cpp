@@ -2,6 +2,7 @@
 // a lock file.
 #include "SysWinDirs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -66,8 +67,23 @@ int TryLockInstance(const std::string& folder, const std::string& name) {
     return fd;
 }
 
-void TryTakeInstanceNumber(const std::string& group, const std::string& name, int maxInstance) {
+// The numbers a headless run may take lie above the windows' limit.
+constexpr int MaxHeadlessInstance = 999;
+
+void TryTakeInstanceNumber(const std::string& group, const std::string& name, int maxInstance,
+                           bool headless) {
     const std::string folder = TSysWinDirs::LockFolder();
+    if (headless) {
+        for (int i = std::max(maxInstance, 0) + 1; i <= MaxHeadlessInstance; ++i) {
+            int fd = TryLockInstance(folder, Format("%s-%s-%.2d", {group, name, i}));
+            if (fd >= 0) {
+                G.InstanceNumber = i;
+                G.LockHandle = fd;
+                return;
+            }
+        }
+        return;
+    }
     for (int i = 1;; ++i) {
         std::string mutexName = Format("%s-%s-%.2d", {group, name, i});
         int fd = TryLockInstance(folder, mutexName);
@@ -151,7 +167,7 @@ std::string TSysWinDirs::LockFolder() {
 }
 
 void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
-                       const std::string& prjName, int maxInstance) {
+                       const std::string& prjName, int maxInstance, bool headless) {
     // A repeated Init (tests) starts from a clean state with the same executable folder.
     Release();
     if (G.AppBinDir.empty()) {
@@ -220,15 +236,16 @@ void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
     // Under a debugger every start shares number 0 and the temporary folder.
     if (!DebuggerAttached()) {
         try {
-            TryTakeInstanceNumber(appGroup, appName, maxInstance);
+            TryTakeInstanceNumber(appGroup, appName, maxInstance, headless);
         } catch (const eSysWinDirs& e) {
             ShowTopMostMessage(e.what(), "TSysWinDirs.Init", MB_OK | MB_ICONERROR);
             throw;
         }
         if (G.InstanceNumber == 0) {
-            std::string text = maxInstance < 2
-                                   ? std::string("Bereits eine weitere Instanz geöffnet")
-                                   : Format("Bereits %d weitere Instanzen geöffnet", {maxInstance});
+            std::string text =
+                headless          ? Format("Bereits %d Instanzen geöffnet", {MaxHeadlessInstance})
+                : maxInstance < 2 ? std::string("Bereits eine weitere Instanz geöffnet")
+                                  : Format("Bereits %d weitere Instanzen geöffnet", {maxInstance});
             ShowTopMostMessage(text, "TSysWinDirs.Init", MB_OK | MB_ICONERROR);
             throw eRefused(text);
         }

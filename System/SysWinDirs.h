@@ -29,9 +29,10 @@ public:
     };
 
     // Decides the run mode and sets the folders and the instance number; raises eSysWinDirs
-    // when a lock file cannot be opened.
+    // when a lock file cannot be opened. A headless run (a batch) takes a number above the
+    // windows' maxInstance, any number of them at once, each with a temporary folder of its own.
     static void Init(const std::string& appGroup, const std::string& appName,
-                     const std::string& prjName, int maxInstance);
+                     const std::string& prjName, int maxInstance, bool headless = false);
     // Identifier of the file system that holds Path, 0 when it cannot be asked.
     static uint32_t GetVolumeSerialNumber(const std::string& rootName);
     static uint32_t GetExecuteVolumeId();

@@ -147,8 +147,9 @@ std::string ParamString(int argc, char** argv) {
 }
 
 // Steps up to the bridges: folders, settings store, log, temporary folder, kernel probe.
-void StartFolderAndLog(const std::string& Params) {
-    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+// A batch takes an instance of its own beside the windows' two, so that scripts run any number.
+void StartFolderAndLog(const std::string& Params, bool Batch) {
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2, Batch);
     // chosen before the log header, whose parameters are masked by a setting
     ChooseRegistryMode(AppRunMode());
     const std::string masked = TGestalterStartup::MaskedParams(
@@ -169,6 +170,7 @@ void StartServices(const std::string& Params) {
     TryGetAppResDir(res);
     TInstallUpdate update(AppSettings(), GetAppVersionInfo(), res, AppDataDir());
     TGestalterStartup::UpdateInstallFiles(update, AppName(), AppDataDir());
+    TGestalterStartup::CheckResources(res);
     InternalMode = TGestalterStartup::HasInternalModeSwitch(
         Params, TGestalterStartup::InternalModeSwitch(AppSettings()));
 }
@@ -301,7 +303,7 @@ int main(int argc, char** argv) {
     try {
         std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
         const std::string paramText = ParamString(argc, argv);
-        StartFolderAndLog(paramText);
+        StartFolderAndLog(paramText, batch);
         kernel.Initialize();
         StartServices(paramText);
         libraries.Initialize();

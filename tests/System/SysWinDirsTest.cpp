@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "QvTestSupport.h"
 #include "RtlClasses.h"
@@ -45,7 +47,7 @@ struct TChildStart {
     int ToChild = -1;
     std::string Report;
 
-    TChildStart(const std::string& bin, const std::string& lockDir) {
+    TChildStart(const std::string& bin, const std::string& lockDir, bool headless = false) {
         int up[2], down[2];
         if (pipe(up) != 0 || pipe(down) != 0) {
             throw std::runtime_error("pipe");
@@ -63,7 +65,7 @@ struct TChildStart {
                 setenv("XDG_RUNTIME_DIR", lockDir.c_str(), 1);
                 SysWinDirsInitialize();
                 TSysWinDirs::SetBinDir(bin);
-                TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+                TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2, headless);
                 report = std::to_string(AppInstanceNumber()) + " " + AppTempDir();
             } catch (const TSysWinDirs::eRefused& e) {
                 report = std::string("refused ") + e.what();
@@ -212,6 +214,41 @@ TEST_F(SysWinDirsTest, ConcurrentStartsTakeNumbersAndThirdIsRefused) {
     EXPECT_EQ(again.Report, "1 " + Tmp / "Tool/Temp");
     EXPECT_EQ(again.Finish(), 0);
     EXPECT_EQ(second.Finish(), 0);
+}
+
+TEST_F(SysWinDirsTest, HeadlessRunsTakeNumbersOfTheirOwnBesideTwoWindows) {
+    const std::string bin = Tmp / "Tool/Binaries";
+    const std::string locks = Tmp / "run";
+    ForceFolderPath(bin);
+    TChildStart window1(bin, locks);
+    TChildStart window2(bin, locks);
+    std::vector<std::unique_ptr<TChildStart>> batches;
+    for (int i = 0; i < 5; ++i) {
+        batches.push_back(std::make_unique<TChildStart>(bin, locks, true));
+    }
+    TChildStart window3(bin, locks);
+    EXPECT_EQ(window1.Report, "1 " + Tmp / "Tool/Temp");
+    EXPECT_EQ(window2.Report, "2 " + Tmp / "Tool/Temp-2");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(batches[i]->Report,
+                  std::to_string(3 + i) + " " + Tmp / "Tool/Temp-" + std::to_string(3 + i));
+    }
+    // the windows' limit stays as it was
+    EXPECT_EQ(window3.Report, "refused Bereits 2 weitere Instanzen geöffnet");
+    EXPECT_EQ(window3.Finish(), TSysWinDirs::eRefused::ExitCode);
+    // a batch's number is free again when it ended; a window never takes it
+    EXPECT_EQ(batches[1]->Finish(), 0);
+    batches[1].reset();
+    TChildStart again(bin, locks, true);
+    EXPECT_EQ(again.Report, "4 " + Tmp / "Tool/Temp-4");
+    EXPECT_EQ(again.Finish(), 0);
+    for (auto& b : batches) {
+        if (b) {
+            EXPECT_EQ(b->Finish(), 0);
+        }
+    }
+    EXPECT_EQ(window1.Finish(), 0);
+    EXPECT_EQ(window2.Finish(), 0);
 }
 
 TEST_F(SysWinDirsTest, RefusalMessageForOneInstanceAndMissingNames) {
