@@ -439,6 +439,31 @@ bool IsFileLockedByOther(const std::string& name, bool forWriting) {
     return locked;
 }
 
+TExclusiveFileLock::TExclusiveFileLock(const std::string& FileName, int WaitMs) {
+    ForceFileFolderPath(FileName);
+    FFd = ::open(FileName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (FFd < 0) {
+        throw Exception("Sperrdatei \"" + FileName +
+                        "\" nicht zu öffnen: " + SystemErrorText(errno));
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
+    while (::flock(FFd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) {
+            ::close(FFd);
+            throw Exception("Sperrdatei \"" + FileName + "\" nicht zu sperren: " +
+                            (err == EWOULDBLOCK ? std::string("von einem anderen Prozess gehalten")
+                                                : SystemErrorText(err)));
+        }
+        // the other process makes a file meanwhile, which takes its time
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+TExclusiveFileLock::~TExclusiveFileLock() {
+    ::close(FFd);
+}
+
 // ---- application folders ---------------------------------------------------------------------
 
 std::string AppRootFile(const std::string& name) {

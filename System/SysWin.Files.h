@@ -204,5 +204,20 @@ std::string SaveToFileSilent(const TStringList& list, const std::string& name,
 // A file another process holds an exclusive lock on (flock) is not written over.
 bool IsFileLockedByOther(const std::string& name, bool forWriting);
 
+// An exclusive lock on a lock file (made when missing), held until destroyed, so that one
+// process at a time does what several starting at once would do together. Waits up to WaitMs
+// for another process that holds it; then, or when the file cannot be opened, raises Exception
+// naming the file.
+class TExclusiveFileLock {
+public:
+    TExclusiveFileLock(const std::string& FileName, int WaitMs);
+    ~TExclusiveFileLock();
+    TExclusiveFileLock(const TExclusiveFileLock&) = delete;
+    TExclusiveFileLock& operator=(const TExclusiveFileLock&) = delete;
+
+private:
+    int FFd = -1;
+};
+
 void SysWinFilesInitialize();
 void SysWinFilesFinalize();

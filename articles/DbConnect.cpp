@@ -3,7 +3,14 @@
 // carried over.
 #include "DbConnect.h"
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <memory>
+#include <unistd.h>
 
 #include "SysKernel.h"
 #include "SysLogger.h"
@@ -33,6 +40,64 @@ std::string Lines(std::initializer_list<std::string> Parts) {
     }
     return r;
 }
+
+// Why a data copy cannot be worked with, empty when it can. A copy another program holds
+// locked is no damage: it raises, naming the file and the cause.
+std::string DamageOf(const std::string& File, int BusyMs) {
+    struct stat st {};
+    if (::stat(File.c_str(), &st) != 0) {
+        return SystemErrorText(errno);
+    }
+    if (st.st_size == 0) {
+        return "leere Datei";
+    }
+    char head[16] = {};
+    const int fd = ::open(File.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool read = fd >= 0 && ::read(fd, head, sizeof head) == sizeof head;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!read || std::memcmp(head, "SQLite format 3", 16) != 0) {
+        return "keine SQLite-Datenbank";
+    }
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    std::string damage;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyMs);
+        sqlite3_stmt* stmt = nullptr;
+        rc = sqlite3_prepare_v2(db, "select count(*) from Artikel", -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                rc = SQLITE_OK;
+                if (sqlite3_column_int64(stmt, 0) == 0) {
+                    damage = "keine Artikel";
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close_v2(db);
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+        throw TDbConnect::eSevere(SafeFormat(
+            "Datenbank \"%s\" ist von einem anderen Programm gesperrt: %s", {File, message}));
+    }
+    if (rc != SQLITE_OK) {
+        return message;
+    }
+    return damage;
+}
+
+// A name beside File, free, that says the copy is broken.
+std::string BrokenName(const std::string& File) {
+    std::string name = File + ".defekt";
+    for (int i = 2; FileExists(name) || FolderExists(name); ++i) {
+        name = File + ".defekt-" + IntToStr(i);
+    }
+    return name;
+}
 } // namespace
 
 TDbConnect::TDbConnect(std::string DbName)
@@ -60,8 +125,19 @@ std::string TDbConnect::ListFile() const {
 }
 
 bool TDbConnect::UpdateAndConnect() {
+    // a second start waits, so that it never opens a half-made copy nor creates the tables
+    // beside the first one
+    std::unique_ptr<TExclusiveFileLock> lock;
+    try {
+        lock = std::make_unique<TExclusiveFileLock>(DataFile() + ".lock", LockWaitMs);
+    } catch (const Exception& e) {
+        throw eSevere(e.what());
+    }
     const std::string data = DataFile();
     const std::string installed = InstalledFile();
+    if (FileExists(data)) {
+        SetBrokenCopyAside();
+    }
     const bool hasData = FileExists(data);
     const bool hasInstalled = !installed.empty() && FileExists(installed);
     const bool hasList = FileExists(ListFile());
@@ -97,6 +173,25 @@ bool TDbConnect::UpdateAndConnect() {
     return current;
 }
 
+void TDbConnect::SetBrokenCopyAside() {
+    const std::string data = DataFile();
+    const std::string damage = DamageOf(data, GetSysDatabase().BusyTimeout());
+    if (damage.empty()) {
+        return;
+    }
+    const std::string broken = BrokenName(data);
+    if (!MoveFileTo(data, broken)) {
+        throw eSevere(SafeFormat("Datenbank \"%s\" ist unbrauchbar (%s) und konnte nicht nach "
+                                 "\"%s\" gesichert werden",
+                                 {data, damage, broken}));
+    }
+    DeleteFileQuiet(data + "-journal");
+    const std::string text =
+        SafeFormat("Datenbank \"%s\" ist unbrauchbar (%s): neu angelegt, die alte liegt in \"%s\"",
+                   {data, damage, broken});
+    GlobalLogger().Add(lcWarn, "%s", {text});
+}
+
 void TDbConnect::ConnectAndCreateTables(const std::string& File) {
     TSysDatabase& db = GetSysDatabase();
     db.Open("", File, "");
@@ -124,6 +219,9 @@ void TDbConnect::Disconnect() {
 
 void TDbConnect::ImportList() {
     const TArticleImport r = ImportArticleList(ListFile());
+    if (r.Committed && r.Articles == 0) {
+        throw eSevere(SafeFormat("Artikelliste \"%s\" enthält keine Artikel", {ListFile()}));
+    }
     if (!r.Committed) {
         throw eSevere(TranslateFormat("%s\r%d doppelte oder fehlerhafte Artikel:\r%s",
                                       {r.CountMessage, r.FailedLines, r.FailedList}));
@@ -133,16 +231,26 @@ void TDbConnect::ImportList() {
 
 void TDbConnect::FirstStartFromList() {
     const std::string data = DataFile();
+    // made under a name of its own and put in place whole: a start killed on the way leaves
+    // nothing that the next one takes for a working copy
+    const std::string temp = data + ".~" + IntToStr(::getpid()) + ".tmp";
     ForceFileFolderPath(data);
+    DeleteFileQuiet(temp);
     try {
-        ConnectAndCreateTables(data);
+        ConnectAndCreateTables(temp);
         ImportList();
+        Disconnect();
+        if (!MoveFileTo(temp, data)) {
+            throw eSevere(SafeFormat("Datenbank \"%s\" konnte nicht nach \"%s\" umbenannt werden",
+                                     {temp, data}));
+        }
     } catch (...) {
-        // an empty copy left behind would be taken for a working one at the next start
         CloseSysDatabase(&GetSysDatabase());
-        DeleteFileQuiet(data);
+        DeleteFileQuiet(temp);
+        DeleteFileQuiet(temp + "-journal");
         throw;
     }
+    ConnectAndCreateTables(data);
 }
 
 void TDbConnect::ReplaceFromInstalled() {

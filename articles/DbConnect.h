@@ -38,8 +38,12 @@ public:
     std::string BackupFile() const;
     std::string ListFile() const;
     const TList& Dict() const { return FDict; }
+    // How long a start waits for another one that makes or updates the data copy.
+    int LockWaitMs = 120000;
 
 private:
+    // An empty or unreadable data copy is moved to a name that says so, to be made again.
+    void SetBrokenCopyAside();
     void ConnectAndCreateTables(const std::string& File);
     int SaveQuantitiesAndPrices();
     void RestoreQuantitiesAndPrices();

@@ -1,6 +1,10 @@
 // Installation and update of the working copy, with the test's own settings store, version and
 // folders: the shipped file's four cases, first start from the shipped list, and failed updates.
 #include <cstdlib>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "ArticleTestSupport.h"
 #include "DbConnect.h"
@@ -105,9 +109,7 @@ TEST_F(DbConnectTest, FirstStartCopiesTheShippedFile) {
 }
 
 TEST_F(DbConnectTest, OnlyTheDataCopyIsConnectedAndGetsMissingTables) {
-    ForceFileFolderPath(Data());
-    GetSysDatabase().Open("", Data(), "");
-    GetSysDatabase().Close();
+    MakeDatabase(Data(), {{"A1"}});
     EXPECT_TRUE(Connector().UpdateAndConnect());
     EXPECT_TRUE(GetSysDatabase().TableExists("Artikel"));
     EXPECT_TRUE(GetSysDatabase().TableExists("Mengen"));
@@ -199,6 +201,109 @@ TEST_F(DbConnectTest, FailedReimportPutsTheOldCopyBack) {
     ASSERT_EQ(Ui.Shown.size(), 1u);
     EXPECT_NE(Ui.Shown[0].Text.find("1 doppelte oder fehlerhafte Artikel"), std::string::npos);
     EXPECT_TRUE(Paused());
+}
+
+TEST_F(DbConnectTest, AnUnusableCopyIsKeptAsideAndMadeAgainFromTheList) {
+    struct Case {
+        std::string Why;
+        std::function<void(const std::string&)> Spoil;
+    };
+    const std::vector<Case> cases = {
+        {"an empty file", [](const std::string& F) { WriteTextFile(F, ""); }},
+        {"no database", [](const std::string& F) { WriteTextFile(F, "kein SQLite\n"); }},
+        {"a cut header",
+         [](const std::string& F) { WriteTextFile(F, std::string("SQLite format 3\0", 16)); }},
+        {"tables without articles", [this](const std::string& F) { MakeDatabase(F, {}); }},
+    };
+    WriteList({"201001;Qv;A;25;Quader;25;Stk;Cuboid;;25;50;1;9;;;;"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        GetSysDatabase().Close();
+        DeleteFileQuiet(Data() + ".defekt");
+        DeleteFileQuiet(Data());
+        ForceFileFolderPath(Data());
+        c.Spoil(Data());
+        std::string spoilt;
+        ASSERT_TRUE(TryLoadFileBytes(Data(), spoilt));
+        EXPECT_TRUE(Connector().UpdateAndConnect());
+        EXPECT_EQ(Numbers(Data()), (TRows{{"201001"}}));
+        std::string kept;
+        EXPECT_TRUE(TryLoadFileBytes(Data() + ".defekt", kept));
+        EXPECT_EQ(kept, spoilt);
+    }
+    // an earlier broken copy stays too
+    GetSysDatabase().Close();
+    WriteTextFile(Data(), "");
+    EXPECT_TRUE(Connector().UpdateAndConnect());
+    EXPECT_TRUE(FileExists(Data() + ".defekt"));
+    EXPECT_TRUE(FileExists(Data() + ".defekt-2"));
+}
+
+TEST_F(DbConnectTest, AnEmptyListStopsTheStartNamingIt) {
+    WriteList({});
+    try {
+        Connector().UpdateAndConnect();
+        ADD_FAILURE() << "no error";
+    } catch (const TDbConnect::eSevere& e) {
+        EXPECT_NE(std::string(e.what()).find(List()), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(FileExists(Data()));
+}
+
+TEST_F(DbConnectTest, ACopyAnotherProgramHoldsLockedIsNamedWithTheCause) {
+    MakeDatabase(Data(), {{"A1"}});
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Data().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "begin exclusive", nullptr, nullptr, nullptr), SQLITE_OK);
+    GetSysDatabase().SetBusyTimeout(50);
+    try {
+        Connector().UpdateAndConnect();
+        ADD_FAILURE() << "no error";
+    } catch (const TDbConnect::eSevere& e) {
+        const std::string text = e.what();
+        EXPECT_NE(text.find(Data()), std::string::npos) << text;
+        EXPECT_NE(text.find("gesperrt"), std::string::npos) << text;
+    }
+    GetSysDatabase().SetBusyTimeout(5000);
+    sqlite3_close(other);
+    // nothing was set aside: the copy is whole
+    EXPECT_FALSE(FileExists(Data() + ".defekt"));
+    EXPECT_EQ(Numbers(Data()), (TRows{{"A1"}}));
+}
+
+// Starts that make the data copy at once from the shipped list: each waits for the other and
+// finds every article, round after round in a fresh folder.
+TEST_F(DbConnectTest, TwoFirstStartsAtOnceBothFindEveryArticle) {
+    const char* src = std::getenv("QV_SOURCE_DIR");
+    ASSERT_NE(src, nullptr);
+    Folders.RootDir = std::string(src) + "/articles";
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        Folders.DataDir = Tmp / ("data-" + IntToStr(round));
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                int code = 1;
+                try {
+                    TUiHookScope quiet(Ui);
+                    Connector().UpdateAndConnect();
+                    code =
+                        GetSysDatabase().CountRecords("select ArtNr from Artikel") > 1000 ? 0 : 2;
+                    GetSysDatabase().Close();
+                } catch (const std::exception&) {
+                    code = 3;
+                }
+                _exit(code);
+            }
+        }
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        EXPECT_FALSE(FileExists(Data() + ".defekt"));
+    }
 }
 
 TEST_F(DbConnectTest, ShippedCatalogueAtFirstStartFindsEveryArticle) {

@@ -274,8 +274,20 @@ bool Write(const std::string& Qvx, std::string& Error) {
 
 bool Install() {
     const std::string qvx = FileName();
-    if (qvx.empty() ||
-        (FileExists(qvx) && FileExists(JoinPath(ExtractFileDir(qvx), WorkpieceFile)))) {
+    if (qvx.empty()) {
+        return true;
+    }
+    // starts at once write it once: the others wait and find it whole
+    std::unique_ptr<TExclusiveFileLock> lock;
+    try {
+        lock = std::make_unique<TExclusiveFileLock>(
+            JoinPath(TSysWinDirs::LockFolder(), AppGroup() + "-" + AppName() + "-sample.lock"),
+            120000);
+    } catch (const Exception& e) {
+        GlobalLogger().Error("GestalterSample.Install: %s", {std::string(e.what())});
+        return false;
+    }
+    if (FileExists(qvx) && FileExists(JoinPath(ExtractFileDir(qvx), WorkpieceFile))) {
         return true;
     }
     std::string error;
