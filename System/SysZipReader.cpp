@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -159,40 +160,107 @@ void TSysZipReader::CheckExpandedSize(int64_t index, int64_t& total) const {
     total += static_cast<int64_t>(st.size);
 }
 
-std::string TSysZipReader::ReadEntry(int64_t index) const {
+void TSysZipReader::CopyEntry(int64_t index, int64_t& total,
+                              const std::function<void(const char*, size_t)>& Sink) const {
     auto i = static_cast<zip_uint64_t>(index);
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(FZip, i, 0, &st) != 0) {
         throw eSysZipReader(zip_strerror(FZip));
     }
-    const char* name = st.name ? st.name : "?";
+    const std::string name = st.name ? st.name : "?";
+    const double packed = (st.valid & ZIP_STAT_COMP_SIZE)
+                              ? static_cast<double>(std::max<zip_uint64_t>(st.comp_size, 1))
+                              : 0;
     // A method libzip cannot unpack fails here, as an error of this entry.
     zip_file_t* f = zip_fopen_index(FZip, i, 0);
     if (!f) {
-        throw eSysZipReader(std::string(name) + ": " + zip_strerror(FZip));
+        throw eSysZipReader(name + ": " + zip_strerror(FZip));
     }
-    std::string data;
-    char buf[65536];
-    for (;;) {
-        zip_int64_t n = zip_fread(f, buf, sizeof buf);
-        if (n < 0) {
-            std::string err = zip_file_strerror(f);
-            zip_fclose(f);
-            throw eSysZipReader(std::string(name) + ": " + err);
+    // the headers' sizes are a claim: what counts is what comes out
+    int64_t expanded = 0;
+    std::vector<char> buf(65536);
+    try {
+        for (;;) {
+            zip_int64_t n = zip_fread(f, buf.data(), buf.size());
+            if (n < 0) {
+                throw eSysZipReader(name + ": " + zip_file_strerror(f));
+            }
+            if (n == 0) {
+                break;
+            }
+            expanded += n;
+            total += n;
+            const bool bomb = packed > 0 && expanded > (int64_t(1) << 20) &&
+                              static_cast<double>(expanded) > MaxRatio * packed;
+            if (expanded > MaxExpandedSize || total > MaxExpandedSize || bomb) {
+                throw eSysZipReader(SafeFormat("%s: Datei zu groß (mehr als %s Bytes)",
+                                               {name, std::to_string(expanded - n)}));
+            }
+            Sink(buf.data(), static_cast<size_t>(n));
         }
-        if (n == 0) {
-            break;
-        }
-        data.append(buf, static_cast<size_t>(n));
-        // a header that understates the size gains nothing
-        if (static_cast<int64_t>(data.size()) > MaxExpandedSize) {
-            zip_fclose(f);
-            throw eSysZipReader(name + std::string(": Datei zu groß"));
-        }
+    } catch (...) {
+        zip_fclose(f);
+        throw;
     }
     zip_fclose(f);
-    return data;
+}
+
+namespace {
+// An entry's file written under a name of its own and put in place when complete.
+class TEntryFile {
+public:
+    explicit TEntryFile(std::string Target) : FTarget(std::move(Target)) {
+        static std::atomic<unsigned> counter{0};
+        FTemp = FTarget + ".~" + IntToStr(getpid()) + "-" + IntToStr(++counter) + ".tmp";
+        FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (FFd < 0) {
+            throw eSysZipReader(FTarget + ": " + SystemErrorText(errno));
+        }
+    }
+    ~TEntryFile() {
+        if (FFd >= 0) {
+            ::close(FFd);
+        }
+        if (!FTemp.empty()) {
+            ::unlink(FTemp.c_str());
+        }
+    }
+    TEntryFile(const TEntryFile&) = delete;
+    TEntryFile& operator=(const TEntryFile&) = delete;
+    void Write(const char* P, size_t N) {
+        while (N > 0) {
+            const ssize_t w = ::write(FFd, P, N);
+            if (w < 0 && errno == EINTR) {
+                continue;
+            }
+            if (w <= 0) {
+                throw eSysZipReader(FTarget + ": " + SystemErrorText(w < 0 ? errno : ENOSPC));
+            }
+            P += w;
+            N -= static_cast<size_t>(w);
+        }
+    }
+    void Commit() {
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0 || ::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
+            throw eSysZipReader(FTarget + ": " + SystemErrorText(errno));
+        }
+        FTemp.clear();
+    }
+
+private:
+    std::string FTarget, FTemp;
+    int FFd = -1;
+};
+} // namespace
+
+void TSysZipReader::ExtractEntryToFile(int64_t index, const std::string& target,
+                                       int64_t& total) const {
+    TEntryFile file(target);
+    CopyEntry(index, total, [&file](const char* P, size_t N) { file.Write(P, N); });
+    file.Commit();
 }
 
 void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
@@ -212,25 +280,36 @@ void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
         CheckExpandedSize(i, expanded);
     }
     ForceFolders(rootDir);
-    for (zip_int64_t i = 0; i < n; ++i) {
-        const std::string& name = names[static_cast<size_t>(i)];
-        if (PassesLink(rootDir, name)) {
-            throw eSysZipReader("unsafe entry (" + name + ")");
+    // what an entry that expands beyond its claim left is taken back, so a refused archive
+    // leaves only folders
+    std::vector<std::string> written;
+    int64_t total = 0;
+    try {
+        for (zip_int64_t i = 0; i < n; ++i) {
+            const std::string& name = names[static_cast<size_t>(i)];
+            if (PassesLink(rootDir, name)) {
+                throw eSysZipReader("unsafe entry (" + name + ")");
+            }
+            std::string target = JoinPath(rootDir, name);
+            if (name.back() == '/') {
+                ForceFolders(target);
+                continue;
+            }
+            ForceFileFolder(target);
+            ExtractEntryToFile(i, target, total);
+            written.push_back(target);
+            zip_stat_t st;
+            if (zip_stat_index(FZip, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
+                (st.valid & ZIP_STAT_MTIME)) {
+                struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
+                ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+            }
         }
-        std::string target = JoinPath(rootDir, name);
-        if (name.back() == '/') {
-            ForceFolders(target);
-            continue;
+    } catch (...) {
+        for (const std::string& f : written) {
+            ::unlink(f.c_str());
         }
-        std::string data = ReadEntry(i);
-        ForceFileFolder(target);
-        SaveFileBytesAtomic(target, data);
-        zip_stat_t st;
-        if (zip_stat_index(FZip, static_cast<zip_uint64_t>(i), 0, &st) == 0 &&
-            (st.valid & ZIP_STAT_MTIME)) {
-            struct timespec times[2] = {{st.mtime, 0}, {st.mtime, 0}};
-            ::utimensat(AT_FDCWD, target.c_str(), times, 0);
-        }
+        throw;
     }
 }
 
@@ -253,7 +332,8 @@ bool TSysZipReader::ExtractToFile(const std::string& sourceFn, const std::string
             ::unlink(destFn.c_str());
             throw eSysZipReader("file not found (" + sourceFn + ")");
         }
-        SaveFileBytesAtomic(destFn, ReadEntry(i));
+        int64_t total = 0;
+        ExtractEntryToFile(i, destFn, total);
         return true;
     } catch (const Exception& e) {
         SetError(e);
@@ -270,7 +350,10 @@ bool TSysZipReader::ExtractToStream(const std::string& sourceFn, TStream& dest) 
             FErrorText = "file not found (" + sourceFn + ")";
             return false;
         }
-        dest.WriteString(ReadEntry(i));
+        int64_t total = 0;
+        CopyEntry(i, total, [&dest](const char* P, size_t N) {
+            dest.WriteBuffer(P, static_cast<int64_t>(N));
+        });
         return true;
     } catch (const Exception& e) {
         SetError(e);

@@ -2,6 +2,7 @@
 // Failed operations are results with an error text "%s: %s", not exceptions.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -84,7 +85,11 @@ public:
 private:
     int64_t FindEntry(const std::string& name) const;
     void CheckOpen() const;
-    std::string ReadEntry(int64_t index) const;
+    // Hands the entry's bytes to Sink as they expand, counting them into Total; raises at the
+    // limits, before the bytes beyond them reach Sink.
+    void CopyEntry(int64_t index, int64_t& total,
+                   const std::function<void(const char*, size_t)>& Sink) const;
+    void ExtractEntryToFile(int64_t index, const std::string& target, int64_t& total) const;
     // Raises for an entry that would expand beyond the limits.
     void CheckExpandedSize(int64_t index, int64_t& total) const;
     TStringList* CreateList(bool files, bool dirs) const;

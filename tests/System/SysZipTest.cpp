@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include "QvTestSupport.h"
@@ -114,6 +117,104 @@ TEST(TSysZip, EntriesThatExpandBeyondTheLimitAreRefusedBeforeExpanding) {
     ASSERT_TRUE(reader.Open(tmp / "fits.zip"));
     reader.ExtractAllFiles(tmp / "fits");
     EXPECT_EQ(ReadTextFile(tmp / "fits/a.stp").size(), 1000u) << "the limit itself is allowed";
+}
+
+// The archive with every entry's headers set to claim Size bytes expanded.
+void ClaimSizes(const std::string& fileName, uint32_t Size) {
+    std::string data = ReadTextFile(fileName);
+    for (const auto& [sig, offset] : {std::pair<std::string, size_t>{"PK\x01\x02", 24},
+                                      std::pair<std::string, size_t>{"PK\x03\x04", 22}}) {
+        for (size_t at = data.find(sig); at != std::string::npos; at = data.find(sig, at + 4)) {
+            for (int b = 0; b < 4; ++b) {
+                data[at + offset + b] = static_cast<char>((Size >> (8 * b)) & 0xFF);
+            }
+        }
+    }
+    WriteTextFile(fileName, data);
+}
+
+TEST(TSysZip, WhatEntriesReallyExpandToCountsAgainstTheLimits) {
+    TTempFolder tmp;
+    struct Case {
+        const char* Why;
+        std::vector<TCraftedEntry> Entries;
+        int64_t Limit;
+    };
+    const std::string half(400 << 10, 'a');
+    const std::string twice(3 << 20, 'b');
+    const Case cases[] = {
+        {"four entries that understate, too much together",
+         {{"1.stp", half}, {"2.stp", half}, {"3.stp", half}, {"4.stp", half}},
+         1 << 20},
+        {"one entry that understates beyond the limit", {{"big.stp", twice}}, 1 << 20},
+        {"one entry that understates packed beyond 1 to 1000",
+         {{"big.stp", std::string(8 << 20, 0)}},
+         int64_t(64) << 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const std::string archive = tmp / "claims.zip";
+        WriteCraftedZip(archive, c.Entries);
+        ClaimSizes(archive, 1000);
+        const std::string root = tmp / c.Why;
+        TSysZipReader reader;
+        reader.MaxExpandedSize = c.Limit;
+        ASSERT_TRUE(reader.Open(archive)) << reader.LastError();
+        std::string error;
+        try {
+            reader.ExtractAllFiles(root);
+        } catch (const eSysZipReader& e) {
+            error = e.what();
+        }
+        EXPECT_NE(error.find("Datei zu groß"), std::string::npos) << error;
+        std::error_code ec;
+        int64_t left = 0;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(root, ec)) {
+            left += f.is_regular_file() ? static_cast<int64_t>(f.file_size()) : 0;
+        }
+        EXPECT_EQ(left, 0) << "a refused archive leaves no file";
+        TSysZipReader single;
+        single.MaxExpandedSize = c.Limit;
+        ASSERT_TRUE(single.Open(archive));
+        TMemoryStream mem;
+        const bool read = single.ExtractToStream(c.Entries.back().Name, mem);
+        if (c.Entries.size() == 1) {
+            EXPECT_FALSE(read) << "a single entry too";
+            EXPECT_LE(mem.Size(), c.Limit) << "nothing beyond the limit is held";
+        }
+    }
+}
+
+TEST(TSysZip, ASaveRemovesWhatKilledSavesOfTheSameFileLeft) {
+    TTempFolder tmp;
+    WriteTextFile(tmp / "w/qvx-main.ini", "[a]\r\n");
+    const pid_t gone = fork();
+    if (gone == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone);
+    const std::string alive = std::to_string(getppid());
+    struct Case {
+        std::string Name;
+        bool Removed;
+    };
+    const Case cases[] = {
+        {"p.qvx.~" + dead + "-1.zip.tmp", true},
+        {"p.qvx.~" + dead + "-2.zip.tmp.Xy12ab", true}, // libzip's own while it closed
+        {"p.qvx.~" + alive + "-1.zip.tmp", false},      // a save that is still running
+        {"q.qvx.~" + dead + "-1.zip.tmp", false},       // another design's
+        {"p.qvx.~notes.txt", false},
+        {"p.qvx.~-1.zip.tmp", false},
+    };
+    for (const Case& c : cases) {
+        WriteTextFile(tmp / c.Name, std::string(1000, 'x'));
+    }
+    TSysZipWriter::SaveToFile(tmp / "p.qvx", tmp / "w");
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(tmp / c.Name), !c.Removed) << c.Name;
+    }
+    EXPECT_TRUE(TSysZipReader::IsZipFile(tmp / "p.qvx"));
 }
 
 TEST(TSysZip, PackAndReadBackAFolder) {
