@@ -3,6 +3,10 @@
 #include "SysZipWriter.h"
 
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <vector>
 #include <unistd.h>
 #include <zip.h>
 
@@ -121,10 +125,45 @@ void TSysZipWriter::Close() {
     }
 }
 
+void TSysZipWriter::RemoveStaleTemporaries(const std::string& fileName) {
+    const std::string folder = ExtractFileDir(fileName);
+    const std::string prefix = ExtractFileName(fileName) + ".~";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) {
+        return;
+    }
+    std::vector<std::string> stale;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // "<name>.~<pid>-<n>.zip.tmp", and libzip's own "<that>.XXXXXX" while it closes
+        if (name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        const size_t dash = name.find('-', prefix.size());
+        const size_t tmp = name.find(".zip.tmp", prefix.size());
+        int pid = 0;
+        if (dash == std::string::npos || tmp == std::string::npos || dash > tmp ||
+            !TryStrToInt(name.substr(prefix.size(), dash - prefix.size()), pid) || pid <= 0) {
+            continue;
+        }
+        // a save of a process still running is its own; one of ours is never left over
+        // while the next one starts
+        if (pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM)) {
+            continue;
+        }
+        stale.push_back(JoinPath(folder, name));
+    }
+    ::closedir(dir);
+    for (const std::string& f : stale) {
+        ::unlink(f.c_str());
+    }
+}
+
 void TSysZipWriter::SaveToFile(const std::string& fileName, const std::string& workDir) {
     if (!FolderExists(workDir) || workDir.empty()) {
         throw eSysZipWriter("no dir \"" + workDir + "\"");
     }
+    RemoveStaleTemporaries(fileName);
     static std::atomic<unsigned> counter{0};
     // A name of our own beside the target, never one of the user's files.
     std::string temp =

@@ -29,6 +29,9 @@ public:
     // replaces FileName only when complete; a failure raises eSysZipWriter and leaves
     // FileName untouched.
     static void SaveToFile(const std::string& fileName, const std::string& workDir);
+    // Removes what saves of FileName left that were killed on the way: temporary archives of
+    // processes that no longer run.
+    static void RemoveStaleTemporaries(const std::string& fileName);
 
 private:
     void AddTree(const std::string& rootDir, const std::string& dir);
