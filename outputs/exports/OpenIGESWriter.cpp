@@ -27,11 +27,20 @@ TIGESHandler::TIGESHandler(TStream& _Stream, const std::string& _SourceFileName,
 }
 
 TIGESHandler::~TIGESHandler() {
+    if (FFinished) {
+        return;
+    }
     try {
         FModell->SaveToStream(FStream);
     } catch (const std::exception& E) {
         GlobalLogger().Error("TIGESHandler.Destroy: the file is incomplete", E);
     }
+}
+
+void TIGESHandler::Finish() {
+    // one try only: a failed stream gets no second write from the destructor
+    FFinished = true;
+    FModell->SaveToStream(FStream);
 }
 
 void TIGESHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntry) {

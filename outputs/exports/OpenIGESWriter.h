@@ -25,8 +25,8 @@ public:
     void glxCallMacro(std::int32_t) override {}
 };
 
-// Collects entities in memory; the whole file is written when the handler is destroyed. The
-// stream stays the caller's.
+// Collects entities in memory; the whole file is written by Finish, which raises when the
+// stream fails, or else when the handler is destroyed. The stream stays the caller's.
 class TIGESHandler : public TObject, public TQvExportItemHandler {
     QV_CLASS(TIGESHandler, TObject)
 public:
@@ -46,9 +46,11 @@ public:
 
     // Triangles (P0, Pi, Pi+1) of the transformed points; fewer than three points add none.
     void WriteFan(const std::vector<TVector3D>& Points);
+    void Finish();
 
 private:
     TStream& FStream;
+    bool FFinished = false;
     std::unique_ptr<TIGESModell> FModell;
     TMatrix FTM = IdentityMatrix;
     TIGESTriangle FTriangle;

@@ -83,10 +83,37 @@ TSTLHandler::TSTLHandler(TStream& _Stream, bool _SaveToText) : FSaveToText(_Save
 }
 
 TSTLHandler::~TSTLHandler() {
+    // a stream that failed once gets no further write; callers that report call Finish
+    if (FFinished || FFailed) {
+        return;
+    }
     try {
         BeforeDestruction();
     } catch (...) {
         // A stream failing at the end leaves the count at 0; a destructor cannot report it.
+    }
+}
+
+void TSTLHandler::Finish() {
+    if (FFinished) {
+        return;
+    }
+    if (FFailed) {
+        throw EWriteError("Stream write error");
+    }
+    FFinished = true;
+    BeforeDestruction();
+}
+
+template <class F> void TSTLHandler::Guarded(F Write) {
+    if (FFailed) {
+        throw EWriteError("Stream write error");
+    }
+    try {
+        Write();
+    } catch (...) {
+        FFailed = true;
+        throw;
     }
 }
 
@@ -98,10 +125,12 @@ void TSTLHandler::AfterConstruction() {
     char head[kHeadSize] = {};
     const std::string text = kHead;
     std::copy(text.begin(), text.end(), head);
-    FStream->WriteBuffer(head, kHeadSize);
-    FCountPosition = static_cast<std::int32_t>(FStream->Position());
-    const std::uint8_t zero[4] = {};
-    FStream->WriteBuffer(zero, 4);
+    Guarded([&] {
+        FStream->WriteBuffer(head, kHeadSize);
+        FCountPosition = static_cast<std::int32_t>(FStream->Position());
+        const std::uint8_t zero[4] = {};
+        FStream->WriteBuffer(zero, 4);
+    });
     FBatch.resize(kBatchSize);
     FPending.resize(kPendingSize);
 }
@@ -112,11 +141,13 @@ void TSTLHandler::BeforeDestruction() {
         return;
     }
     Flush();
-    FStream->SetPosition(FCountPosition);
     const std::uint8_t count[4] = {
         static_cast<std::uint8_t>(FCount), static_cast<std::uint8_t>(FCount >> 8),
         static_cast<std::uint8_t>(FCount >> 16), static_cast<std::uint8_t>(FCount >> 24)};
-    FStream->WriteBuffer(count, 4);
+    Guarded([&] {
+        FStream->SetPosition(FCountPosition);
+        FStream->WriteBuffer(count, 4);
+    });
 }
 
 void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntry) {
@@ -156,7 +187,7 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
         // The list's own hook; no object kind of the program writes facets through it.
         if (FStream) {
             Flush();
-            list->SaveAsSTL(*FStream);
+            Guarded([&] { list->SaveAsSTL(*FStream); });
         }
     }
     Flush();
@@ -174,8 +205,10 @@ void TSTLHandler::Flush() {
 
 void TSTLHandler::WritePending() {
     if (FPendingBytes > 0) {
-        FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(FPendingBytes));
+        // taken out first: a failed write leaves no records to write a second time
+        const std::size_t n = FPendingBytes;
         FPendingBytes = 0;
+        Guarded([&] { FStream->WriteBuffer(FPending.data(), static_cast<std::int64_t>(n)); });
     }
 }
 
@@ -227,6 +260,10 @@ void TSTLHandler::AddFan(const std::vector<TVector3D>& Points) {
 // The normals of a whole batch first: one facet's square root and divisions need not wait for
 // the previous facet's record to be stored.
 void TSTLHandler::WriteBatch() {
+    if (FFailed) {
+        FBatchCount = 0;
+        throw EWriteError("Stream write error");
+    }
     std::array<TVector3D, kBatchSize> normals;
     for (std::size_t i = 0; i < FBatchCount; ++i) {
         const auto& t = FBatch[i];
@@ -237,7 +274,12 @@ void TSTLHandler::WriteBatch() {
         StoreRecord(FPending.data() + FPendingBytes, normals[i], t[0], t[1], t[2], FBatchUnbounded);
         FPendingBytes += kRecord;
         if (FPendingBytes == kPendingSize) {
-            WritePending();
+            try {
+                WritePending();
+            } catch (...) {
+                FBatchCount = 0;
+                throw;
+            }
         }
     }
     FBatchCount = 0;

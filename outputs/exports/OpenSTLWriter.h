@@ -126,8 +126,13 @@ public:
 
     // A fan around the first point, n - 2 facets; fewer than three points write none.
     void WriteFan(const std::vector<TVector3D>& Points);
+    // Writes the end and the facet count; raises when a write failed, now or before. After the
+    // first failed write nothing more reaches the stream, not even from the destructor.
+    void Finish();
 
 private:
+    // Runs a write on the stream; its failure marks the handler failed and is raised.
+    template <class F> void Guarded(F Write);
     void AfterConstruction();
     void BeforeDestruction();
     // Binary facets gather in FBatch, then as records in FPending, which reaches the stream
@@ -152,6 +157,8 @@ private:
     bool FSaveToText;
     std::uint32_t FCount = 0;
     std::int32_t FCountPosition = 0;
+    bool FFinished = false;
+    bool FFailed = false;
     TMatrix FTM = IdentityMatrix;
     // FTM, or none for the identity.
     const TMatrix* FPlacement = nullptr;

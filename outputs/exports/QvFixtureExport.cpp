@@ -439,6 +439,7 @@ void TQvFixtureExport::SaveVRML(TDrawKernel& Kernel, const std::string& FileName
     } else {
         SaveViewToVRMLDirect(Kernel, list.get(), stream);
     }
+    stream.Flush();
 }
 
 void TQvFixtureExport::SaveSTL(const std::string& FileName, bool Ascii) {
@@ -454,12 +455,17 @@ void TQvFixtureExport::SaveSTL(const std::string& FileName, bool Ascii) {
     TFileStream stream(FileName, fmCreate | fmShareExclusive);
     TSTLHandler handler(stream, false);
     WriteItems(handler);
+    // the end written and on the disk here, where a failure reaches the caller
+    handler.Finish();
+    stream.Flush();
 }
 
 void TQvFixtureExport::SaveIGES(const std::string& FileName) {
     TFileStream stream(FileName, fmCreate | fmShareExclusive);
     TIGESHandler handler(stream, GetMainProjectFileName(), "Qv-Tessaro IGES-Export");
     WriteItems(handler);
+    handler.Finish();
+    stream.Flush();
 }
 
 void TQvFixtureExport::ExportStep(const std::string& FileName, bool) {

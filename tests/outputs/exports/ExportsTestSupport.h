@@ -27,3 +27,26 @@ void DrawUnitSquare();
 std::filesystem::path TestFolder();
 // The whole file as bytes.
 std::string FileBytes(const std::filesystem::path& File);
+
+// A stream on a disk that is full after Room bytes: the write that does not fit fails, as do
+// all after it; Writes counts every write tried after the first failure.
+class TFullDiskStream : public TMemoryStream {
+public:
+    explicit TFullDiskStream(int64_t Room) : FRoom(Room) {}
+    int64_t Write(const void* Buffer, int64_t Count) override {
+        if (FFull) {
+            ++WritesAfterFailure;
+            return 0;
+        }
+        if (Position() + Count > FRoom) {
+            FFull = true;
+            return 0;
+        }
+        return TMemoryStream::Write(Buffer, Count);
+    }
+    int WritesAfterFailure = 0;
+
+private:
+    int64_t FRoom;
+    bool FFull = false;
+};

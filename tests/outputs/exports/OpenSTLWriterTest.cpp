@@ -181,6 +181,50 @@ TEST_F(StlWriter, WhatAddsNoFacet) {
     EXPECT_EQ(bin.Size(), size);
 }
 
+// A disk that fills during the export: the failure reaches the caller at the first write that
+// does not fit, and nothing writes again, neither the rest of the facets nor the destructor.
+TEST_F(StlWriter, AFullDiskStopsAtTheFirstFailedWrite) {
+    struct Case {
+        const char* Why;
+        int64_t Room;
+        int Fans;
+    };
+    const Case cases[] = {
+        {"the head does not fit", 40, 1},
+        {"full among the facets", 84 + 50 * 3000, 4000},
+        {"full at the last facets", 84 + 50 * 1500 + 10, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        TFullDiskStream disk(c.Room);
+        bool failed = false;
+        try {
+            TSTLHandler h(disk, false);
+            for (int i = 0; i < c.Fans; ++i) {
+                h.WriteFan(
+                    {{0, 0, double(i)}, {1, 0, double(i)}, {1, 1, double(i)}, {0, 1, double(i)}});
+            }
+            h.Finish();
+        } catch (const EWriteError&) {
+            failed = true;
+        }
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(disk.WritesAfterFailure, 0);
+        EXPECT_LE(disk.Size(), c.Room);
+    }
+    // room enough: the end and the count are written by Finish, once
+    TFullDiskStream disk(84 + 50 * 2);
+    {
+        TSTLHandler h(disk, false);
+        h.WriteFan(kQuad);
+        h.Finish();
+        h.Finish();
+    }
+    EXPECT_EQ(disk.Size(), 84 + 50 * 2);
+    EXPECT_EQ(CountAt(disk, 80), 2u);
+    EXPECT_EQ(disk.WritesAfterFailure, 0);
+}
+
 TEST_F(StlWriter, HeadAtAnOffsetKeepsItsCountThere) {
     TMemoryStream bin;
     bin.WriteString("0123456789");

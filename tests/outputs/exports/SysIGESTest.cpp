@@ -114,6 +114,24 @@ TEST_F(IgesWriter, TriangleGivesCurveAndBoundedPlaneColumnExact) {
     EXPECT_EQ(Section(lines, 'T').at(0).substr(0, 32), "S0000002G0000003D0000004P0000002");
 }
 
+TEST_F(IgesWriter, AFullDiskIsReportedAndNotWrittenAgain) {
+    TFullDiskStream disk(400);
+    bool failed = false;
+    {
+        TIGESHandler h(disk, "/nowhere/model.qvx", "Test");
+        for (int i = 0; i < 50; ++i) {
+            h.WriteFan({{0, 0, double(i)}, {1, 0, double(i)}, {0, 1, double(i)}});
+        }
+        try {
+            h.Finish();
+        } catch (const EWriteError&) {
+            failed = true;
+        }
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(disk.WritesAfterFailure, 0);
+}
+
 TEST_F(IgesWriter, LongParameterRecordsContinueOnTheNextLine) {
     const auto lines = Write([](TIGESHandler& h) {
         h.SetTM(TCreateMatrix::TXYZ(1000, 0, 0));
