@@ -11,6 +11,7 @@
 
 #include "FLanguageManager.h"
 #include "RtlStrings.h"
+#include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
@@ -216,6 +217,26 @@ std::string TGestalterStartup::DictionaryName(const std::string& AppName) {
     return AppName + ".csv";
 }
 
+namespace {
+[[noreturn]] void StopDamaged(const std::string& FileName, const std::string& Cause) {
+    Stop("damaged file \"%s\" (%s)\rreinstallation required", {FileName, Cause});
+}
+
+// A dictionary begins with its column titles, the first of them "State".
+void CheckDictionary(const std::string& FileName) {
+    std::string bytes;
+    if (!TryLoadFileBytes(FileName, bytes)) {
+        StopDamaged(FileName, "nicht lesbar");
+    }
+    const std::string_view text =
+        std::string_view(bytes).substr(bytes.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    if (!(text.starts_with("\"State\";") || text.starts_with("State;")) ||
+        text.find('\n') == std::string_view::npos) {
+        StopDamaged(FileName, text.empty() ? "leer" : "keine Spaltentitel");
+    }
+}
+} // namespace
+
 bool TGestalterStartup::UpdateInstallFiles(TInstallUpdate& Update, const std::string& AppName,
                                            const std::string& DataDir) {
     const std::string dictionary = DictionaryName(AppName);
@@ -231,6 +252,7 @@ bool TGestalterStartup::UpdateInstallFiles(TInstallUpdate& Update, const std::st
     }
     const std::string installed = JoinPath(DataDir, dictionary);
     CheckInstalledFile(installed);
+    CheckDictionary(installed);
     SetDictionaryFileName(installed);
     return refreshed && failures.empty();
 }
@@ -240,6 +262,63 @@ bool TGestalterStartup::CheckInstalledFile(const std::string& FileName) {
         Stop("missing file \"%s\"\rreinstallation required", {FileName});
     }
     return true;
+}
+
+const std::vector<std::string>& TGestalterStartup::KitTableSections() {
+    static const std::vector<std::string> sections = {
+        "ScrewArticles",
+        "KitCuboidPrefixes",
+        "DefaultArticles",
+        "ThreadedInserts",
+        "BlockConnectors",
+        "Fuss",
+        "Abstimmblock",
+        "QAdapter",
+        "HakenFlacharm",
+        "RingDruck",
+        "GabelKlein",
+        "GabelVersetzt",
+        "KnieVerl",
+        "MRFlansch",
+        "MRFuss",
+        "MRAdaQv",
+        "VJK",
+        "RP",
+        "StrebeStd",
+        "Strebenwinkel",
+        "StrebeUni",
+        "LeverPlateExpansion",
+        "ArticleGroups",
+        "KeywordArticles",
+        "AdaTemplateArticles",
+        "EditorArticles",
+        "CadOutput",
+        "StklArticleTable",
+        "RasterExchange",
+        "ProfileExchange",
+    };
+    return sections;
+}
+
+void TGestalterStartup::CheckResources(const std::string& ResDir) {
+    const std::string kit = JoinPath(ResDir, "kit-tables.ini");
+    CheckInstalledFile(kit);
+    std::string bytes;
+    if (!TryLoadFileBytes(kit, bytes)) {
+        StopDamaged(kit, "nicht lesbar");
+    }
+    TSysIniFile ini(kit, TSysIniFile::iReadOnly);
+    std::vector<std::string> missing;
+    for (const std::string& section : KitTableSections()) {
+        TStringList values;
+        ini.ReadSectionValues(section, values);
+        if (values.Count() == 0) {
+            missing.push_back("[" + section + "]");
+        }
+    }
+    if (!missing.empty()) {
+        StopDamaged(kit, "ohne " + JoinLines(missing, ", "));
+    }
 }
 
 // ---- forms -----------------------------------------------------------------------------------

@@ -85,6 +85,12 @@ public:
                                    const std::string& DataDir);
     // True when the file exists; otherwise shows the message and stops the start.
     static bool CheckInstalledFile(const std::string& FileName);
+    // The sections of "kit-tables.ini" the program reads its articles by role from.
+    static const std::vector<std::string>& KitTableSections();
+    // The resources the program cannot do without: "kit-tables.ini" in ResDir must be there,
+    // readable and hold every one of those sections with entries; else the start stops naming
+    // the file.
+    static void CheckResources(const std::string& ResDir);
 
     // ---- forms -------------------------------------------------------------------------------
     // The forms in the order they are made at start; the first is the main window.

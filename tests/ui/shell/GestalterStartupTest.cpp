@@ -258,6 +258,60 @@ TEST_F(InstallFilesTest, AnIncompleteRefreshWarnsOnceAndIsRepeated) {
     EXPECT_EQ(Settings.ReadInteger("Install", "Revision", 0), 3215);
 }
 
+TEST_F(InstallFilesTest, ADamagedDictionaryStopsTheStartNamingIt) {
+    for (const std::string& text : {std::string(), std::string("1;\"Hallo\";\"Hallo\"\r\n")}) {
+        SCOPED_TRACE(text);
+        WriteTextFile(Res + "/Qv-Tessaro.csv", text);
+        Settings.DeleteKey("Install", "Revision");
+        std::string stopped;
+        ASSERT_TRUE(Stops(
+            [&] { TGestalterStartup::UpdateInstallFiles(Update, "Qv-Tessaro", Data); }, stopped));
+        EXPECT_EQ(stopped.rfind("damaged file \"" + Data + "/Qv-Tessaro.csv\"", 0), 0u) << stopped;
+        EXPECT_NE(stopped.find("reinstallation required"), std::string::npos);
+    }
+}
+
+// The article numbers by role: a start without them would build part lists that lack them.
+TEST_F(StartupTest, AMissingOrDamagedKitTableStopsTheStartNamingIt) {
+    const std::string shipped = ReadTextFile(std::string(std::getenv("QV_SOURCE_DIR")) +
+                                             "/articles/Resources/kit-tables.ini");
+    const std::string res = Tmp / "res";
+    const std::string kit = res + "/kit-tables.ini";
+    const std::string screwsOut = shipped.substr(0, shipped.find("[ScrewArticles]")) +
+                                  "[ScrewArticles]\r\n" +
+                                  shipped.substr(shipped.find("[KitCuboidPrefixes]"));
+    struct Case {
+        const char* Why;
+        std::string Text; // none: no file
+        std::string Stop; // empty: the start goes on
+    };
+    const Case cases[] = {
+        {"the shipped file", shipped, ""},
+        {"no file", "", "missing file \"" + kit + "\"\rreinstallation required"},
+        {"an empty file", "\n",
+         "damaged file \"" + kit + "\" (ohne [ScrewArticles], [KitCuboidPrefixes]"},
+        {"cut off before its last section", shipped.substr(0, shipped.find("[ProfileExchange]")),
+         "damaged file \"" + kit + "\" (ohne [ProfileExchange])"},
+        {"the screws' section empty", screwsOut,
+         "damaged file \"" + kit + "\" (ohne [ScrewArticles])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        fs::remove_all(res);
+        fs::create_directories(res);
+        if (std::string(c.Why) != "no file") {
+            WriteTextFile(kit, c.Text);
+        }
+        std::string stopped;
+        if (c.Stop.empty()) {
+            EXPECT_NO_THROW(TGestalterStartup::CheckResources(res));
+            continue;
+        }
+        ASSERT_TRUE(Stops([&] { TGestalterStartup::CheckResources(res); }, stopped));
+        EXPECT_EQ(stopped.rfind(c.Stop, 0), 0u) << stopped;
+    }
+}
+
 TEST(ShippedDictionary, HasItsLanguageHeaderAndTranslatesTheStartMessages) {
     TLanguageDictionary dict;
     dict.Initialize(std::string(std::getenv("QV_SOURCE_DIR")) + "/app/Resources/Qv-Tessaro.csv",
