@@ -127,8 +127,10 @@ void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bo
 void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     const std::string& s = Section;
     DimAn = ReadCheckedText(Ini, s, "DimAn");
+    BaseModelObjects::CheckMeasureWords(s, "DimAn", DimAn);
     Spanner = Ini.ReadEnum(s, "Spanner", AdaptationObjects::clUndefined);
     DimSp = ReadCheckedText(Ini, s, "DimSp");
+    BaseModelObjects::CheckMeasureWords(s, "DimSp", DimSp);
     KPF1 = StrToProfil(Ini.ReadString(s, "QRProfil1"), pfUndefined);
     KPF2 = StrToProfil(Ini.ReadString(s, "QRProfil2"), pfUndefined);
     KPF3 = StrToProfil(Ini.ReadString(s, "QRProfil3"), pfUndefined);

@@ -23,6 +23,12 @@ std::string ReadCheckedText(TSysIniFile& Ini, const std::string& Section, const 
 // MaxMeasure; any other text is left to the typed read and its default.
 void CheckMeasure(const std::string& Section, const std::string& Key, const std::string& Value);
 void CheckMeasure(TSysIniFile& Ini, const std::string& Section, const std::string& Key);
+// The measures inside a text of words such as "DA12 L=50": each number a word carries must be
+// finite.
+void CheckMeasureWords(const std::string& Section, const std::string& Key,
+                       const std::string& Value);
+// No section name longer than the text limit.
+void CheckSectionNames(TSysIniFile& Ini);
 
 // The longest text a design may hold: setting "MaxTextKB" of section "DesignFile" (64 KiB),
 // read by ReadAll.

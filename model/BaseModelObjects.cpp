@@ -2,8 +2,12 @@
 // data files, the model list and the current design.
 #include "BaseModelObjects.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <memory>
+#include <string_view>
 
 #include "BaseModelObjects.Read.h"
 #include "SysIniFile.h"
@@ -163,6 +167,39 @@ void BaseModelObjects::CheckMeasure(const std::string& Section, const std::strin
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc() && ptr == end && !(std::fabs(v) <= MaxMeasure))) {
         Refuse(Section, Key, Value, "no measure within 100000 mm");
+    }
+}
+
+void BaseModelObjects::CheckMeasureWords(const std::string& Section, const std::string& Key,
+                                         const std::string& Value) {
+    size_t at = 0;
+    while (at < Value.size()) {
+        const size_t end = std::min(Value.find(' ', at), Value.size());
+        std::string_view word = std::string_view(Value).substr(at, end - at);
+        at = end + 1;
+        while (!word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) != 0)) {
+            word.remove_prefix(1);
+        }
+        if (!word.empty() && word[0] == '=') {
+            word.remove_prefix(1);
+        }
+        // article numbers share the form, so only what is no finite number is refused here
+        double v = 0;
+        const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+        if (ec == std::errc::result_out_of_range || (ec == std::errc() && !std::isfinite(v))) {
+            Refuse(Section, Key, Value, "no finite measure");
+        }
+    }
+}
+
+void BaseModelObjects::CheckSectionNames(TSysIniFile& Ini) {
+    std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
+    for (int i = 0; i < sections->Count(); ++i) {
+        const std::string& name = (*sections)[i];
+        if (name.size() > GMaxTextLength) {
+            throw TBaseModel::eUnreadable(SafeFormat("[%s… (%d Bytes)]: section name too long",
+                                                     {name.substr(0, 40), int(name.size())}));
+        }
     }
 }
 
@@ -398,6 +435,7 @@ bool TBaseModel::ReadAll(TSysIniFile& Ini) {
 }
 
 void TBaseModel::ReadDesign(TSysIniFile& Ini) {
+    BaseModelObjects::CheckSectionNames(Ini);
     Defs.Read(Ini);
     ReadFrame(Ini);
     ReadFaces(Ini);
