@@ -16,6 +16,8 @@ import tempfile
 import threading
 import zipfile
 
+from fresh_home import fresh_home_env
+
 CMD = sys.argv[1:]
 WORK = tempfile.mkdtemp(prefix="qv-batch-bad-")
 FAILED = []
@@ -29,20 +31,14 @@ TIME_FACTOR = 6 if SANITIZED else 1
 MAX_MIB = 1536 if SANITIZED else 200
 
 
-def run(name, args, seconds):
-    """Runs the program in a home of its own; returns (code, stdout, stderr, seconds, MiB)."""
-    home = os.path.join(WORK, "home-" + name)
-    env = dict(os.environ)
-    for key in [k for k in env if k.startswith("XDG_") and k != "XDG_DATA_DIRS"]:
-        del env[key]
-    env["HOME"] = home
-    for sub in ("config", "data", "cache", "state"):
-        env["XDG_%s_HOME" % sub.upper()] = os.path.join(home, sub)
-    env["XDG_RUNTIME_DIR"] = os.path.join(home, "runtime")
-    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+def run(name, args, seconds, resources=None):
+    """Runs the program in a home of its own, on other resources when given; returns (code,
+    stdout, stderr, seconds, MiB)."""
+    env = fresh_home_env(os.path.join(WORK, "home-" + name))
     out, err = (open(os.path.join(WORK, "%s.%s" % (name, s)), "w+b") for s in ("out", "err"))
     start = os.times().elapsed
-    p = subprocess.Popen(CMD + args, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env,
+    cmd = CMD if not resources else CMD[:-1] + ["XDG_DATA_DIRS=" + resources] + CMD[-1:]
+    p = subprocess.Popen(cmd + args, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env,
                          start_new_session=True)
     # the whole process group goes at the limit; wait4 gives the run's own peak memory
     timer = threading.Timer(seconds * TIME_FACTOR, lambda: os.killpg(p.pid, signal.SIGKILL))
@@ -187,6 +183,11 @@ def main():
          "Bemerkung=", 20),
         ("an entry that claims 3 GiB", claims_size(stored, "big.stp", 3 << 30), [], 5, 4,
          "Datei zu groß", 20),
+        ("a measure inside DimAn that is no number",
+         adaptation("DimAn", "DA1e400 L=nan", "diman"), [], 60, 4, "DimAn=DA1e400 L=nan", 20),
+        ("a section name of 2 MB",
+         design_with(base, "section", lambda t: t + "\r\n[" + "s" * (2 << 20) + "]\r\nA=1\r\n"),
+         [], 60, 4, "section name too long", 20),
         ("an entry packed beyond 1 to 1000",
          design_with(base, "packed", extra=[zeros("big.stp", 64)]), [], 5, 4, "Datei zu groß",
          20),
@@ -209,6 +210,26 @@ def main():
                                   ".report.txt")
             text = open(report, encoding="utf-8").read() if os.path.exists(report) else ""
             check(why, names in text, "the report does not name %r" % names)
+    # resources the program cannot do without, missing or damaged: the start stops naming them
+    resources = os.path.join(os.path.dirname(os.path.realpath(CMD[-1])), "Resources")
+    for why, text, names in (("no kit-tables.ini", None, "missing file"),
+                             ("an empty kit-tables.ini", "", "damaged file"),
+                             ("a kit-tables.ini without its screws",
+                              open(os.path.join(resources, "kit-tables.ini"), encoding="utf-8")
+                              .read().replace("[ScrewArticles]", "[Schrauben]"), "damaged file")):
+        share = os.path.join(WORK, "share-" + why.replace(" ", "-"))
+        folder = os.path.join(share, "Halvor", "Qv-Tessaro")
+        shutil.copytree(resources, folder)
+        os.remove(os.path.join(folder, "kit-tables.ini"))
+        if text is not None:
+            open(os.path.join(folder, "kit-tables.ini"), "w", encoding="utf-8").write(text)
+        code, out, err, elapsed, _ = run("res-" + why.replace(" ", "-"), ["/Batch"], 60, share)
+        print("%-36s exit %d in %.1f s" % (why, code, elapsed))
+        check(why, code == 1, "exit code %d, expected 1" % code)
+        kit = os.path.join(folder, "kit-tables.ini")
+        check(why, '%s "%s"' % (names, kit) in err, "standard error does not name %r:\n%s" %
+              (kit, err[-2000:]))
+        check(why, "Batch: built" not in out, "built without it")
     check("a quote in the path", not os.path.exists(os.path.join(WORK, "other")),
           "another folder was written")
     os.chmod(os.path.join(WORK, "readonly"), 0o755)

@@ -55,7 +55,8 @@ bool ReadExportOption(const TOptions& Options, std::vector<TExportFormat>& Forma
 }
 
 std::string WriteExportFiles(TQvViewExporter& Exporter, const std::vector<TExportFormat>& Formats,
-                             const std::string& Folder, const std::string& Name) {
+                             const std::string& Folder, const std::string& Name,
+                             const std::string& Shown) {
     for (const TExportFormat& f : Formats) {
         const std::string file = (std::filesystem::path(Folder) / (Name + f.Ext)).string();
         try {
@@ -69,7 +70,9 @@ std::string WriteExportFiles(TQvViewExporter& Exporter, const std::vector<TExpor
                 Exporter.SaveIGES(file);
             }
         } catch (const std::exception& e) {
-            return "Export \"" + file + "\" nicht geschrieben: " + e.what();
+            const std::string named =
+                Shown.empty() ? file : (std::filesystem::path(Shown) / (Name + f.Ext)).string();
+            return "Export \"" + named + "\" nicht geschrieben: " + e.what();
         }
         GlobalLogger().Info("Batch: Export %s", {file});
     }

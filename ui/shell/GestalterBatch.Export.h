@@ -23,8 +23,10 @@ const std::vector<TExportFormat>& ExportFormats();
 bool ReadExportOption(const TOptions& Options, std::vector<TExportFormat>& Formats,
                       std::string& Error);
 // Writes "<Folder>/<Name><ext>" for each format (STL binary, VRML expanded); the message of
-// the first failure, empty when all were written.
+// the first failure, naming the file as it will stand in Shown (Folder unless given), empty
+// when all were written.
 std::string WriteExportFiles(TQvViewExporter& Exporter, const std::vector<TExportFormat>& Formats,
-                             const std::string& Folder, const std::string& Name);
+                             const std::string& Folder, const std::string& Name,
+                             const std::string& Shown = "");
 
 } // namespace GestalterBatch

@@ -2,9 +2,12 @@
 #include "GestalterBatch.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <unistd.h>
 
 #include "FBuilderLog.h"
 #include "FFaceData.h"
@@ -220,6 +223,12 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
         Fail(SafeFormat("Projektdatei \"%s\" nicht vorhanden", {Options.Design}));
         return ExitDesignMissing;
     }
+    // known before the build: the built project would go over the design
+    if (std::error_code ec; fs::equivalent(
+            fs::path(Options.OutFolder()) / (Options.Name() + ".qvx"), Options.Design, ec)) {
+        Fail("Die Projektdatei \"" + Options.Design + "\" wird nicht überschrieben");
+        return ExitNotWritten;
+    }
     // a design's face files are its own: a reference elsewhere would have markers and caches
     // written beside somebody else's file
     struct TTreeRootScope {
@@ -238,20 +247,98 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
         return ExitDesignMissing;
     }
     const int built = Build(Options);
+    // From here the folder changes: the old report goes first, the new one comes last, so a
+    // folder with a report holds one whole result and a run stopped on the way leaves none.
+    const fs::path report = fs::path(Options.OutFolder()) / (Options.Name() + ".report.txt");
+    std::error_code ec;
+    fs::remove(report, ec);
     if (built != 0) {
         // what the build left is worth reading, the results are not
-        std::error_code ec;
         fs::create_directories(Options.OutFolder(), ec);
-        WriteReport((fs::path(Options.OutFolder()) / (Options.Name() + ".report.txt")).string(),
-                    built);
+        WriteReport(report.string(), built);
         return built;
     }
+    TStage stage(Options);
     // before the results: saving the built project moves its face files' names to the
     // results' folder
-    if (!WriteExports(Options)) {
+    if (!stage.Make() || !WriteExports(Options, stage)) {
+        if (!stage.Made()) {
+            Fail("Ausgabeordner \"" + Options.OutFolder() +
+                 "\" nicht anlegbar oder nicht beschreibbar: \"" +
+                 (fs::path(Options.OutFolder()) / "Qv.txt").string() + "\" nicht geschrieben");
+        }
+        WriteReport(report.string(), ExitNotWritten);
         return ExitNotWritten;
     }
-    return WriteResults(Options) ? 0 : ExitNotWritten;
+    if (!WriteResults(Options, stage)) {
+        WriteReport(report.string(), ExitNotWritten);
+        return ExitNotWritten;
+    }
+    if (!WriteReport(report.string(), 0)) {
+        Fail("Bericht \"" + report.string() + "\" nicht geschrieben");
+        return ExitNotWritten;
+    }
+    return 0;
+}
+
+TGestalterBatch::TStage::TStage(const TBatchOptions& Options)
+    : FOut(Options.OutFolder()),
+      FDir((fs::path(FOut) / (".~" + Options.Name() + "-" + std::to_string(::getpid()) + ".tmp"))
+               .string()) {
+    // what runs killed before left behind is theirs no more
+    std::error_code ec;
+    const std::string prefix = ".~" + Options.Name() + "-";
+    for (const auto& e : fs::directory_iterator(FOut, ec)) {
+        const std::string n = e.path().filename().string();
+        int pid = 0;
+        if (n.rfind(prefix, 0) == 0 && n.size() > prefix.size() + 4 && n.ends_with(".tmp") &&
+            TryStrToInt(n.substr(prefix.size(), n.size() - prefix.size() - 4), pid) && pid > 0 &&
+            pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH) {
+            fs::remove_all(e.path(), ec);
+        }
+    }
+}
+
+TGestalterBatch::TStage::~TStage() {
+    std::error_code ec;
+    fs::remove_all(FDir, ec);
+}
+
+bool TGestalterBatch::TStage::Make() {
+    std::error_code ec;
+    fs::create_directories(FOut, ec);
+    fs::create_directories(FDir, ec);
+    FMade = !ec && fs::is_directory(FDir);
+    return FMade;
+}
+
+std::string TGestalterBatch::TStage::File(const std::string& Name) const {
+    return (fs::path(FDir) / Name).string();
+}
+
+bool TGestalterBatch::TStage::PutInPlace(const std::string& Name, std::string& Error) const {
+    std::error_code ec;
+    fs::rename(File(Name), fs::path(FOut) / Name, ec);
+    if (ec) {
+        Error = "\"" + (fs::path(FOut) / Name).string() + "\" nicht geschrieben: " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+bool TGestalterBatch::TStage::PutAllInPlace(std::string& Error) const {
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(FDir, ec)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    for (const std::string& n : names) {
+        if (!PutInPlace(n, Error)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int TGestalterBatch::Build(const TBatchOptions& Options) {
@@ -320,62 +407,50 @@ void TGestalterBatch::CheckFaces() {
     }
 }
 
-bool TGestalterBatch::WriteResults(const TBatchOptions& Options) {
+bool TGestalterBatch::WriteResults(const TBatchOptions& Options, const TStage& Stage) {
     const fs::path out = Options.OutFolder();
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    if (ec || !fs::is_directory(out)) {
-        Fail("Ausgabeordner \"" + out.string() + "\" nicht anlegbar");
-        return false;
-    }
-    const fs::path target = out / (Options.Name() + ".qvx");
-    if (fs::equivalent(target, Options.Design, ec)) {
-        Fail("Die Projektdatei \"" + Options.Design + "\" wird nicht überschrieben");
-        return false;
-    }
-    if (!WritePartList((out / "Qv.txt").string())) {
+    const std::string partList = Stage.File("Qv.txt");
+    if (!WritePartList(partList)) {
         Fail("Stückliste \"" + (out / "Qv.txt").string() + "\" nicht geschrieben");
         return false;
     }
-    const std::string bom = (out / (Options.Name() + ".stkl.csv")).string();
+    const std::string bomName = Options.Name() + ".stkl.csv";
     try {
-        if (BillOfMaterials && !BillOfMaterials((out / "Qv.txt").string(), bom)) {
-            Fail("Stückliste \"" + bom + "\" nicht geschrieben");
+        if (BillOfMaterials && !BillOfMaterials(partList, Stage.File(bomName))) {
+            Fail("Stückliste \"" + (out / bomName).string() + "\" nicht geschrieben");
             return false;
         }
     } catch (const std::exception& e) {
         Fail(e.what());
         return false;
     }
+    std::string error;
+    if (!Stage.PutAllInPlace(error)) {
+        Fail(error);
+        return false;
+    }
+    // the project's own save goes through a temporary file beside it
+    const fs::path target = out / (Options.Name() + ".qvx");
     FDialogs.SaveName = target.string();
     if (!FMain.SpeichernProjektUnter(false) || !FileExists(target.string())) {
         Fail("Projekt \"" + target.string() + "\" nicht gespeichert");
         return false;
     }
-    const std::string report = (out / (Options.Name() + ".report.txt")).string();
-    if (!WriteReport(report, 0)) {
-        Fail("Bericht \"" + report + "\" nicht geschrieben");
-        return false;
-    }
     return true;
 }
 
-bool TGestalterBatch::WriteExports(const TBatchOptions& Options) {
+bool TGestalterBatch::WriteExports(const TBatchOptions& Options, const TStage& Stage) {
     if (Options.Export.empty()) {
         return true;
     }
     TQvViewExporter* exporter = TQvViewExporter::Program();
-    std::error_code ec;
-    fs::create_directories(Options.OutFolder(), ec);
-    const std::string error =
-        exporter ? WriteExportFiles(*exporter, Options.Export, Options.OutFolder(), Options.Name())
-                 : std::string("Export: kein Exporter geladen");
-    if (error.empty()) {
+    std::string error = exporter ? WriteExportFiles(*exporter, Options.Export, Stage.Dir(),
+                                                    Options.Name(), Options.OutFolder())
+                                 : std::string("Export: kein Exporter geladen");
+    if (error.empty() && Stage.PutAllInPlace(error)) {
         return true;
     }
     Fail(error);
-    WriteReport((fs::path(Options.OutFolder()) / (Options.Name() + ".report.txt")).string(),
-                ExitNotWritten);
     return false;
 }
 
@@ -447,7 +522,12 @@ bool TGestalterBatch::WriteReport(const std::string& FileName, int Code) const {
             f << "\n";
         };
         f << "Qv-Tessaro Batch\n";
-        f << "Status=" << StatusName(FMain.StartStatus()) << "\n";
+        // a build that failed on its adaptations or faces is no go, whatever the lamp says
+        TStatus status = FMain.StartStatus();
+        if (Code == ExitBuildFailed && status < statStopR) {
+            status = statBuilderError;
+        }
+        f << "Status=" << StatusName(status) << "\n";
         f << "ExitCode=" << Code << "\n\n";
         section("Information", FInfo.Lines());
         section("Builder", BuildLogLines());

@@ -108,10 +108,29 @@ public:
     TFaceDataForm* Faces = nullptr;
 
 private:
+    // A folder of this run inside the results' folder: files are written there whole and then
+    // renamed into place; removed with what is left in it at the end.
+    class TStage {
+    public:
+        explicit TStage(const TBatchOptions& Options);
+        ~TStage();
+        TStage(const TStage&) = delete;
+        TStage& operator=(const TStage&) = delete;
+        bool Make();
+        bool Made() const { return FMade; }
+        const std::string& Dir() const { return FDir; }
+        std::string File(const std::string& Name) const;
+        bool PutInPlace(const std::string& Name, std::string& Error) const;
+        bool PutAllInPlace(std::string& Error) const;
+
+    private:
+        std::string FOut, FDir;
+        bool FMade = false;
+    };
     int Build(const TBatchOptions& Options);
-    bool WriteResults(const TBatchOptions& Options);
+    bool WriteResults(const TBatchOptions& Options, const TStage& Stage);
     void CheckFaces();
-    bool WriteExports(const TBatchOptions& Options);
+    bool WriteExports(const TBatchOptions& Options, const TStage& Stage);
     bool WritePartList(const std::string& FileName);
     bool WriteReport(const std::string& FileName, int Code) const;
     std::vector<std::string> BuildLogLines() const;

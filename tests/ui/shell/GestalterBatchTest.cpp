@@ -244,6 +244,9 @@ TEST_F(GestalterBatchRun, AnEnabledFaceThatDidNotLoadEndsWithFive) {
     EXPECT_FALSE(Printed("aus.stp"));
     const std::string report = FileText(Folders.Tmp / "aus/Flaeche.report.txt");
     EXPECT_NE(report.find("fehlt.stp"), std::string::npos) << report;
+    EXPECT_NE(report.find("Status=statBuilderError\nExitCode=5\n"), std::string::npos)
+        << "no go above a failure\n"
+        << report;
 }
 
 TEST_F(GestalterBatchRun, QuickBuildAndOwnFolder) {
@@ -264,17 +267,22 @@ TEST_F(GestalterBatchRun, ExitCodesOfTheFailures) {
     std::ofstream(Folders.Tmp / "datei") << "x";
     EXPECT_EQ(Run(qvx, Folders.Tmp / "datei/out"), ExitNotWritten);
 
+    // over an earlier good result: its report goes before anything else changes
+    EXPECT_EQ(Run(qvx, Folders.Tmp / "o1"), 0);
     Builder.Calls.clear();
     Builder.WritesPartList = false;
     EXPECT_EQ(Run(qvx, Folders.Tmp / "o1"), ExitNotWritten) << "no part list";
+    EXPECT_NE(FileText(Folders.Tmp / "o1/F.report.txt").find("ExitCode=6"), std::string::npos);
     Fallback = [](const std::string& FN) {
         std::ofstream(FN) << "[Qv-0001]\n";
         return true;
     };
     EXPECT_EQ(Run(qvx, Folders.Tmp / "o2"), 0) << "the model's own writer";
 
+    Builder.Calls.clear();
     EXPECT_EQ(Run(qvx, fs::path(qvx).parent_path().string()), ExitNotWritten)
         << "the results would overwrite the design";
+    EXPECT_TRUE(Builder.Calls.empty()) << "refused before the build";
 }
 
 TEST_F(GestalterBatchRun, RefusedOrFailedBuildsEndWithFive) {
@@ -597,11 +605,13 @@ public:
         Add((Ascii ? "ascii " : "stl ") + FileName);
     }
     void SaveIGES(const std::string& FileName) override { Add("igs " + FileName); }
+    // the file written whole, under the name asked for
     void Add(const std::string& Call) {
         Calls.push_back(Call);
         if (!FailOn.empty() && Call.starts_with(FailOn)) {
             throw Exception("Platte voll");
         }
+        std::ofstream(Call.substr(Call.find(' ') + 1)) << Call.substr(0, Call.find(' '));
     }
     std::vector<std::string> Calls;
     std::string FailOn;
@@ -623,11 +633,26 @@ TEST_F(GestalterBatchRun, ExportsGoIntoTheResultsFolder) {
         return Batch.Run(O);
     };
     EXPECT_EQ(run(), 0) << ::testing::PrintToString(Stderr);
-    const std::string o = out.string() + "/Halter";
-    EXPECT_EQ(Exporter.Calls, (std::vector<std::string>{"vrml " + o + ".wrl", "step " + o + ".stp",
-                                                        "stl " + o + ".stl", "igs " + o + ".igs"}))
+    std::vector<std::string> calls;
+    for (const std::string& c : Exporter.Calls) {
+        // written under a folder of the run's own inside the results' folder, then moved
+        EXPECT_EQ(fs::path(c.substr(c.find(' ') + 1)).parent_path().parent_path(), out) << c;
+        calls.push_back(c.substr(0, c.find(' ')) + " " + fs::path(c).filename().string());
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"vrml Halter.wrl", "step Halter.stp",
+                                               "stl Halter.stl", "igs Halter.igs"}))
         << "binary STL, expanded VRML";
+    for (const auto& [name, text] : {std::pair{"Halter.wrl", "vrml"},
+                                     {"Halter.stp", "step"},
+                                     {"Halter.stl", "stl"},
+                                     {"Halter.igs", "igs"}}) {
+        EXPECT_EQ(FileText(out / name), text);
+    }
     EXPECT_TRUE(fs::exists(out / "Halter.report.txt"));
+    // nothing of the run's own folder is left
+    for (const auto& e : fs::directory_iterator(out)) {
+        EXPECT_FALSE(e.path().filename().string().starts_with(".~")) << e.path();
+    }
 
     Exporter.Calls.clear();
     Exporter.FailOn = "step";
@@ -635,7 +660,8 @@ TEST_F(GestalterBatchRun, ExportsGoIntoTheResultsFolder) {
     EXPECT_EQ(run(), ExitNotWritten);
     EXPECT_EQ(Exporter.Calls.size(), 2u) << "nothing after the failure";
     EXPECT_FALSE(fs::exists(out / "Halter.qvx")) << "no results after a failed export";
-    EXPECT_TRUE(Printed("Halter.stp")) << "the file is named on standard error";
+    EXPECT_TRUE(Printed("\"" + (out / "Halter.stp").string() + "\""))
+        << "the file is named on standard error as it would stand";
     EXPECT_TRUE(Printed("Platte voll"));
     const std::string report = FileText(out / "Halter.report.txt");
     EXPECT_NE(report.find("ExitCode=6"), std::string::npos) << report;
