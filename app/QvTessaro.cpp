@@ -1,6 +1,7 @@
 // The program's main block: the start-up steps in their order, the forms, the message loop and
 // the end in reverse.
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <memory>
 
@@ -267,6 +268,9 @@ std::unique_ptr<TUiHook> MakeUiHook() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // a file-size limit makes the write fail, which the writer reports, instead of ending the
+    // program
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> params(argv + 1, argv + argc);
     // The batch build runs without a display and without Qt; its options are checked first.
     const TOptions options = GestalterBatch::ParseOptions(params);

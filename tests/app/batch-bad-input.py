@@ -8,6 +8,7 @@ Usage: batch-bad-input.py <command> [args...]
 """
 import os
 import re
+import resource
 import shutil
 import signal
 import subprocess
@@ -31,15 +32,18 @@ TIME_FACTOR = 6 if SANITIZED else 1
 MAX_MIB = 1536 if SANITIZED else 200
 
 
-def run(name, args, seconds, resources=None):
-    """Runs the program in a home of its own, on other resources when given; returns (code,
-    stdout, stderr, seconds, MiB)."""
-    env = fresh_home_env(os.path.join(WORK, "home-" + name))
+def run(name, args, seconds, resources=None, home=None, file_limit=None):
+    """Runs the program in a home of its own (or the named run's), on other resources or with a
+    limit of the size of the files it writes when given; returns (code, stdout, stderr, seconds,
+    MiB)."""
+    env = fresh_home_env(os.path.join(WORK, "home-" + (home or name)))
+    limit = (lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (file_limit, file_limit))) \
+        if file_limit else None
     out, err = (open(os.path.join(WORK, "%s.%s" % (name, s)), "w+b") for s in ("out", "err"))
     start = os.times().elapsed
     cmd = CMD if not resources else CMD[:-1] + ["XDG_DATA_DIRS=" + resources] + CMD[-1:]
     p = subprocess.Popen(cmd + args, stdin=subprocess.DEVNULL, stdout=out, stderr=err, env=env,
-                         start_new_session=True)
+                         start_new_session=True, preexec_fn=limit)
     # the whole process group goes at the limit; wait4 gives the run's own peak memory
     timer = threading.Timer(seconds * TIME_FACTOR, lambda: os.killpg(p.pid, signal.SIGKILL))
     timer.start()
@@ -210,6 +214,23 @@ def main():
                                   ".report.txt")
             text = open(report, encoding="utf-8").read() if os.path.exists(report) else ""
             check(why, names in text, "the report does not name %r" % names)
+    # a disk that fills during the export, as a file-size limit gives it in the sample's home
+    for fmt, ext, limit in (("stl", ".stl", 2 << 20), ("igs", ".igs", 1 << 20)):
+        why = "a full disk at the %s export" % fmt
+        outdir = os.path.join(WORK, "full-" + fmt)
+        code, out, err, elapsed, _ = run("full-" + fmt, [base, "/Batch", "/Export=" + fmt,
+                                                         "/Out=" + outdir], 60, home="sample",
+                                         file_limit=limit)
+        print("%-36s exit %d in %.1f s" % (why, code, elapsed))
+        check(why, code == 6, "exit code %d, expected 6:\n%s" % (code, err[-2000:]))
+        named = '"%s"' % os.path.join(outdir, "base" + ext)
+        check(why, named in err, "standard error does not name %s:\n%s" % (named, err[-2000:]))
+        left = sorted(os.listdir(outdir)) if os.path.isdir(outdir) else []
+        check(why, left in ([], ["base.report.txt"]), "the folder holds %s" % left)
+        report = os.path.join(outdir, "base.report.txt")
+        check(why, not os.path.exists(report) or "ExitCode=6" in open(report).read(),
+              "a report that is not of exit code 6")
+
     # resources the program cannot do without, missing or damaged: the start stops naming them
     resources = os.path.join(os.path.dirname(os.path.realpath(CMD[-1])), "Resources")
     for why, text, names in (("no kit-tables.ini", None, "missing file"),
