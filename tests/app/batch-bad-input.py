@@ -207,6 +207,8 @@ def main():
         check(why, len(err.splitlines()) <= lines, "%d lines on standard error" %
               len(err.splitlines()))
         check(why, mib < MAX_MIB, "%d MiB of memory" % mib)
+        said = [l for l in err.splitlines() if l.startswith("Fehler: ")]
+        check(why, len(said) == len(set(said)), "a message said twice:\n" + "\n".join(said))
         if expected == 4:
             check(why, not os.path.exists(outdir), "the output folder was written")
         elif expected == 5:

@@ -164,6 +164,11 @@ int TBatchUiHook::ShowMessage(const std::string& Text, const std::string& Captio
         }
     }
     const std::string shown = Caption.empty() ? line : Caption + ": " + line;
+    // a load tried again says the same once more: one line tells it
+    if (std::find(Shown.begin(), Shown.end(), shown) != Shown.end()) {
+        GlobalLogger().Add(lcInfo, "Batch: again: " + shown);
+        return DefaultButtonOf(Flags);
+    }
     Shown.push_back(shown);
     GlobalLogger().Add((Flags & 0xF0) == MB_ICONERROR ? lcError : lcWarn, "Batch: " + shown);
     if (Output) {

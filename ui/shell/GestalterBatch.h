@@ -53,7 +53,8 @@ bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Bat
                       std::string& Error);
 
 // The questions of a batch run: nobody answers them, so each takes its default button, and
-// every text goes to standard error and the log and is kept for the report.
+// every text goes to standard error and the log and is kept for the report, once however often
+// it is shown.
 class TBatchUiHook : public TUiHook {
 public:
     int ShowMessage(const std::string& Text, const std::string& Caption, unsigned Flags) override;

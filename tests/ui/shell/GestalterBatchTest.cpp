@@ -249,6 +249,21 @@ TEST_F(GestalterBatchRun, AnEnabledFaceThatDidNotLoadEndsWithFive) {
         << report;
 }
 
+TEST(GestalterBatchHook, EveryTextOnceWithItsDefaultAnswer) {
+    TBatchUiHook hook;
+    std::vector<std::string> lines;
+    hook.Output = [&](const std::string& L) { lines.push_back(L); };
+    EXPECT_EQ(hook.ShowMessage("Datei \"a.stp\"\rnicht geladen", "Fehler", MB_ICONERROR), IDOK);
+    EXPECT_EQ(hook.ShowMessage("Datei \"a.stp\"\rnicht geladen", "Fehler", MB_ICONERROR), IDOK);
+    EXPECT_EQ(hook.ShowMessage("Nochmal?", "Frage", MB_RETRYCANCEL | MB_DEFBUTTON2), IDCANCEL);
+    EXPECT_EQ(hook.ShowMessage("Datei \"b.stp\"\rnicht geladen", "Fehler", MB_ICONERROR), IDOK);
+    const std::vector<std::string> once = {"Fehler: Datei \"a.stp\"\nnicht geladen",
+                                           "Frage: Nochmal?",
+                                           "Fehler: Datei \"b.stp\"\nnicht geladen"};
+    EXPECT_EQ(lines, once);
+    EXPECT_EQ(hook.Shown, once);
+}
+
 TEST_F(GestalterBatchRun, QuickBuildAndOwnFolder) {
     const std::string qvx = MakeDesign("Q", "[Rahmen]\nSystem=sysStdBase\n");
     const fs::path out = Folders.Tmp / "ergebnis";
