@@ -152,7 +152,10 @@ bool TDbConnect::UpdateAndConnect() {
         FirstStartFromList();
     } else if (!hasData) {
         ForceFileFolderPath(data);
-        if (!CopyFileToTarget(installed, data, true)) {
+        // put in place whole, as the copy made from the list
+        const std::string temp = data + ".~" + IntToStr(::getpid()) + ".tmp";
+        if (!CopyFileToTarget(installed, temp, true) || !MoveFileTo(temp, data)) {
+            DeleteFileQuiet(temp);
             throw eSevere(SafeFormat(
                 Lines({TranslateText("neue Datenbank \"%s\""),
                        TranslateText("konnte nicht nach\"%s\""), TranslateText("kopiert werden")}),
