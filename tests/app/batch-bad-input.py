@@ -233,6 +233,38 @@ def main():
         check(why, not os.path.exists(report) or "ExitCode=6" in open(report).read(),
               "a report that is not of exit code 6")
 
+    # the same on a small disk of its own that fills, where this run may mount one: in a mount
+    # namespace of its own, so the disk goes with it
+    disk = os.path.join(WORK, "disk")
+    os.makedirs(disk)
+    script = ('mount -t tmpfs -o size=2m tmpfs "$0" || exit 97; "$@"; rc=$?; '
+              'echo "== left:"; ls -A "$0/out"; exit $rc')
+    wrap = ["unshare", "--mount", "--propagation", "private", "sh", "-c", script, disk]
+    why = "a full disk of 2 MiB"
+    try:
+        probe = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                                'mount -t tmpfs -o size=2m tmpfs "$0" && echo mounted', disk],
+                               capture_output=True, text=True, timeout=30).stdout
+    except OSError:
+        probe = ""
+    if "mounted" not in probe:
+        print("%-36s skipped: no disk of its own may be mounted here" % why)
+    else:
+        saved = CMD[:]
+        CMD[:] = wrap + saved
+        try:
+            code, out, err, elapsed, _ = run("tmpfs", [base, "/Batch", "/Export=step,stl,wrl,igs",
+                                                       "/Out=" + os.path.join(disk, "out")], 60,
+                                             home="sample")
+        finally:
+            CMD[:] = saved
+        print("%-36s exit %d in %.1f s" % (why, code, elapsed))
+        check(why, code == 6, "exit code %d, expected 6:\n%s" % (code, err[-2000:]))
+        check(why, "nicht geschrieben" in err and os.path.join(disk, "out") in err,
+              "standard error does not name the file:\n" + err[-2000:])
+        left = out.split("== left:\n", 1)[-1].split()
+        check(why, left in ([], ["base.report.txt"]), "the disk holds %s" % left)
+
     # resources the program cannot do without, missing or damaged: the start stops naming them
     resources = os.path.join(os.path.dirname(os.path.realpath(CMD[-1])), "Resources")
     for why, text, names in (("no kit-tables.ini", None, "missing file"),

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <sstream>
 #include <unistd.h>
 
 #include "FBuilderLog.h"
@@ -16,6 +17,7 @@
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
+#include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"
@@ -513,40 +515,31 @@ std::vector<std::string> TGestalterBatch::BuildLogLines() const {
 }
 
 bool TGestalterBatch::WriteReport(const std::string& FileName, int Code) const {
-    const fs::path temp = FileName + ".tmp";
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (!f) {
-            return false;
+    std::ostringstream f;
+    const auto section = [&f](const std::string& Title, const std::vector<std::string>& L) {
+        f << "[" << Title << "]\n";
+        for (const std::string& line : L) {
+            f << line << "\n";
         }
-        const auto section = [&f](const std::string& Title, const std::vector<std::string>& L) {
-            f << "[" << Title << "]\n";
-            for (const std::string& line : L) {
-                f << line << "\n";
-            }
-            f << "\n";
-        };
-        f << "Qv-Tessaro Batch\n";
-        // a build that failed on its adaptations or faces is no go, whatever the lamp says
-        TStatus status = FMain.StartStatus();
-        if (Code == ExitBuildFailed && status < statStopR) {
-            status = statBuilderError;
-        }
-        f << "Status=" << StatusName(status) << "\n";
-        f << "ExitCode=" << Code << "\n\n";
-        section("Information", FInfo.Lines());
-        section("Builder", BuildLogLines());
-        section("Meldungen", Hook ? Hook->Shown : std::vector<std::string>());
-        section("Fehler", FErrors);
-        f.flush();
-        if (!f) {
-            return false;
-        }
+        f << "\n";
+    };
+    f << "Qv-Tessaro Batch\n";
+    // a build that failed on its adaptations or faces is no go, whatever the lamp says
+    TStatus status = FMain.StartStatus();
+    if (Code == ExitBuildFailed && status < statStopR) {
+        status = statBuilderError;
     }
-    std::error_code ec;
-    fs::rename(temp, FileName, ec);
-    if (ec) {
-        fs::remove(temp, ec);
+    f << "Status=" << StatusName(status) << "\n";
+    f << "ExitCode=" << Code << "\n\n";
+    section("Information", FInfo.Lines());
+    section("Builder", BuildLogLines());
+    section("Meldungen", Hook ? Hook->Shown : std::vector<std::string>());
+    section("Fehler", FErrors);
+    // whole or not at all, also on a full disk
+    try {
+        SaveFileBytesAtomic(FileName, f.str());
+    } catch (const std::exception& e) {
+        GlobalLogger().Error("Batch: %s", {std::string(e.what())});
         return false;
     }
     return true;
