@@ -3,7 +3,7 @@
 # for FUZZ_SECONDS (25) over its seed corpus in tests/fuzz/corpus.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan bench fuzz clean
+.PHONY: all deps build run test test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -34,6 +34,13 @@ test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
+
+# The suites of test_sys that start threads, under ThreadSanitizer; the first report stops the
+# test (the tsan test preset in CMakePresets.json). Only test_sys is built.
+test-tsan: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS) --target test_sys
+	ctest --preset tsan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 # The viewer benchmarks need a screen: they get an X server of their own with Mesa's software
 # rasteriser, as the screen tests do, and are skipped with a line where xvfb-run is missing.
@@ -66,4 +73,4 @@ fuzz: deps
 	cmake --build --preset fuzz -j $(JOBS) --target fuzz -- -k 0
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-tsan build-bench build-fuzz

@@ -110,7 +110,7 @@ private:
 };
 
 int Nearest(double X) {
-    return static_cast<int>(RoundHalfAway(X));
+    return RoundHalfAwayToInt(X);
 }
 } // namespace
 

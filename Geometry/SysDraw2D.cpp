@@ -364,10 +364,10 @@ void TDrawStructure::DrawText(const TVector2D& PFrom, const TVector2D& PTo, cons
     if (h < 6) {
         return;
     }
-    const int w = static_cast<int>(RoundHalfAway(h * 0.65));
+    const int w = RoundHalfAwayToInt(h * 0.65);
     SetDrawParams(DP);
     FCanvas->SetFontColor(FCanvas->PenColor());
-    const int esc = static_cast<int>(RoundHalfAway(VectorAngle2D(d) * 180 / Pi * 10));
+    const int esc = RoundHalfAwayToInt(VectorAngle2D(d) * 180 / Pi * 10);
     FCanvas->BeginFont({-h, w, esc, FCanvas->PenWidth() * 100 + 200});
     if (FCanvas->BrushStyle() == bsClear) {
         FCanvas->TextOut(f.X, f.Y, S);
@@ -454,7 +454,7 @@ void TDrawStructure::DrawMouseMove(TDrawShiftState Shift, int X, int Y) {
         ClipPixelRect({FOldMX - X, FOldMY - Y, FOldMX + w - X, FOldMY + h - Y});
     } else if (FMouseMode == mmZoom) {
         const double k = std::exp(15.0 * ((FOldMX - X) + (Y - FOldMY)) / (w + h));
-        auto r = [](double v) { return static_cast<int>(RoundHalfAway(v)); };
+        auto r = [](double v) { return RoundHalfAwayToInt(v); };
         ClipPixelRect({r(FOldMX - k * FOldMX), r(FOldMY - k * FOldMY), r(FOldMX + k * (w - FOldMX)),
                        r(FOldMY + k * (h - FOldMY))});
     }

@@ -25,6 +25,20 @@ TVector2D Mid(const TVector2D& A, const TVector2D& B) {
 TVector2D Polar(const TVector2D& M, double R, double Angle) {
     return AddVector2D(M, {R * std::cos(Angle), R * std::sin(Angle)});
 }
+
+// Positions a polygon keeps, written to its stream and read back: beyond this no fixture lies,
+// and the arc rules stay finite. One limit for making and reading, so what is kept loads again.
+constexpr double StreamCoordLimit = 1e9;
+
+bool WithinStreamLimit(const TVector2D& P) {
+    return std::fabs(P[0]) <= StreamCoordLimit && std::fabs(P[1]) <= StreamCoordLimit;
+}
+
+void CheckKept(const TVector2D& P, const char* What) {
+    if (!WithinStreamLimit(P)) {
+        throw TPolygon2D::eMinor(std::string("Polygon: ") + What + " jenseits von 1e9");
+    }
+}
 } // namespace
 
 // ---- TPolyPoint2D ----
@@ -348,6 +362,7 @@ TVector2D TPolygon2D::InputPosition(const TPolyPoint2D& P) const {
 
 TPolyPoint2D* TPolygon2D::NewPoint(const TVector2D& P, bool NoMerge) {
     auto p = std::make_unique<TPolyPoint2D>(P, FCreatePointSize);
+    CheckKept(p->P(), "Punkt");
     p->FNoMerge = NoMerge;
     FDimX.Add(p->X());
     FDimY.Add(p->Y());
@@ -402,11 +417,18 @@ TPolyObject2D* TPolygon2D::AddEdge(double X, double Y) {
 TPolyArc2D* TPolygon2D::AddArcTo(const TVector2D& M, const TVector2D& P, TArcDir Dir) {
     QV_ASSERT(FCurrPoint);
     TPolyPoint2D* old = FCurrPoint;
+    // The kept centre is found from both ends; it is checked before the end point is added.
+    const TVector2D m = ScaleVector2D(M, FCreatePointSize);
+    auto a = std::make_unique<TPolyArc2D>();
+    TPolyPoint2D end(P, FCreatePointSize);
+    a->Init(old, &end, m, Dir);
+    if (a->Valid()) {
+        CheckKept(a->C().M, "Bogenmittelpunkt");
+    }
     if (!AppendPoint(P)) {
         return nullptr;
     }
-    auto a = std::make_unique<TPolyArc2D>();
-    a->Init(old, FCurrPoint, ScaleVector2D(M, FCreatePointSize), Dir);
+    a->Init(old, FCurrPoint, m, Dir);
     if (!a->Valid()) {
         return nullptr;
     }
@@ -552,6 +574,9 @@ TPolyObject2D* TPolygon2D::AddEdgeArc(TPolyPoint2D* P) {
         if (dir != arcNone) {
             auto a = std::make_unique<TPolyArc2D>();
             a->Init(FCurrPoint, P, c.M, dir);
+            if (a->Valid()) {
+                CheckKept(a->C().M, "Bogenmittelpunkt");
+            }
             o = std::move(a);
         } else {
             o = std::make_unique<TPolyEdge2D>();
@@ -1111,16 +1136,11 @@ void TPolygon2D::xSaveToStream(TStream& S) const {
 }
 
 namespace {
-// Positions from a stream: beyond this no fixture lies, and the arc rules stay finite.
-constexpr double StreamCoordLimit = 1e9;
-
 TVector2D ReadStreamPoint(TStream& S) {
     const TVector2D p = ReadVector2D(S);
-    for (double v : p) {
-        if (!(std::fabs(v) <= StreamCoordLimit)) {
-            throw TPolygon2D::eMinor("Polygonstrom: ungültige Koordinate an Position " +
-                                     std::to_string(S.Position() - 16));
-        }
+    if (!WithinStreamLimit(p)) {
+        throw TPolygon2D::eMinor("Polygonstrom: ungültige Koordinate an Position " +
+                                 std::to_string(S.Position() - 16));
     }
     return p;
 }

@@ -206,10 +206,10 @@ TColor TBitmap24::EffectiveTransparentColor() const {
 namespace {
 // Cells of a font of Size points on a 96 dpi screen.
 int CellHeight(const TSysFontParams& Font) {
-    return std::max(1, static_cast<int>(RoundHalfAway(Font.Size * 96.0 / 72.0 * 1.2)));
+    return std::max(1, RoundHalfAwayToInt(Font.Size * 96.0 / 72.0 * 1.2));
 }
 int CellWidth(const TSysFontParams& Font) {
-    return std::max(1, static_cast<int>(RoundHalfAway(Font.Size * 96.0 / 72.0 * 0.6)));
+    return std::max(1, RoundHalfAwayToInt(Font.Size * 96.0 / 72.0 * 0.6));
 }
 int CodePointCount(const std::string& Text) {
     return static_cast<int>(std::count_if(Text.begin(), Text.end(), [](char c) {

@@ -250,10 +250,8 @@ void TOpenGLContextEGL::ReleaseCurrent() {
 
 void TOpenGLContextEGL::SizeFramebuffer() {
     const double s = FPanel ? FPanel->ScaleFactor() : 1.0;
-    const int w =
-        std::max<int>(1, static_cast<int>(RoundHalfAway(s * (FPanel ? FPanel->ClientWidth() : 1))));
-    const int h = std::max<int>(
-        1, static_cast<int>(RoundHalfAway(s * (FPanel ? FPanel->ClientHeight() : 1))));
+    const int w = std::max<int>(1, RoundHalfAwayToInt(s * (FPanel ? FPanel->ClientWidth() : 1)));
+    const int h = std::max<int>(1, RoundHalfAwayToInt(s * (FPanel ? FPanel->ClientHeight() : 1)));
     if (FFramebuffer != 0 && w == FWidth && h == FHeight) {
         return;
     }

@@ -56,26 +56,6 @@ std::string TrimWhiteSpace(std::string_view s) {
     return start == std::string::npos ? std::string() : std::string(s.substr(start, end - start));
 }
 
-// The lines as views into the text, which must outlive them.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '\r' || c == '\n') {
-            lines.push_back(text.substr(start, i - start));
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
-        }
-    }
-    if (start < text.size()) {
-        lines.push_back(text.substr(start));
-    }
-    return lines;
-}
-
 std::vector<std::string> SplitFields(std::string_view line, char separator, char quote) {
     TStringList parts;
     SplitDelimitedText(line, parts, separator, quote, 0, true);
@@ -253,7 +233,7 @@ void TLanguageDictionary::LoadDictionary() {
         std::lock_guard lock(FCSection);
         Clear();
         std::string text = DecodeText(LoadFileBytes(FFileName));
-        std::vector<std::string_view> lines = SplitLines(text);
+        std::vector<std::string_view> lines = SplitDelimitedRecords(text, 0);
         if (!lines.empty()) {
             ParseHeader(std::string(lines[0]));
         }

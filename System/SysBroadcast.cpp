@@ -163,7 +163,7 @@ TDateTime TUserIdle::IdleTime() const {
 }
 
 int TUserIdle::IdleSecs() const {
-    return static_cast<int>(RoundHalfAway(IdleTime() * 86400.0));
+    return RoundHalfAwayToInt(IdleTime() * 86400.0);
 }
 
 void SysBroadcastFinalize() {

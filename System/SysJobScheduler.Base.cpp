@@ -60,11 +60,14 @@ TJobItem* TJobItem::ExecutePeriodical(std::int32_t waitMSec, bool enabled) {
     return this;
 }
 
+// State changes take the owner's lock: a pass of a threaded scheduler queues and frees jobs
+// under it, so a job it may run and free at once is never touched after it was enabled.
 void TJobItem::SetEnabled(bool value) {
     if (value) {
         Schedule(FWaitMSec);
         return;
     }
+    std::lock_guard<TCriticalSection> lock(FOwner->CSection());
     TState state = State();
     if (state == sCreated || state == sEnabled) {
         FState = sDisabled;
@@ -72,13 +75,15 @@ void TJobItem::SetEnabled(bool value) {
 }
 
 void TJobItem::Schedule(std::int32_t waitMSec) {
+    TJobScheduler* owner = FOwner;
+    std::lock_guard<TCriticalSection> lock(owner->CSection());
     TState state = State();
     if (state != sCreated && state != sDisabled) {
         return;
     }
     FNextExecuteTS = NowTS() + waitMSec;
     FState = sEnabled;
-    FOwner->Refresh();
+    owner->Refresh();
 }
 
 void TJobItem::Restart(std::int32_t waitMSec) {
@@ -92,6 +97,7 @@ void TJobItem::Remove() {
 }
 
 void TJobItem::MarkDone() {
+    std::lock_guard<TCriticalSection> lock(FOwner->CSection());
     FState = sDone;
     FNextExecuteTS = 0;
 }

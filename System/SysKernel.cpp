@@ -246,6 +246,29 @@ void SplitDelimitedText(std::string_view text, TStringList& list, char delimiter
     list.EndUpdate();
 }
 
+std::vector<std::string_view> SplitDelimitedRecords(std::string_view text, char quote) {
+    std::vector<std::string_view> records;
+    size_t start = 0;
+    bool inQuotes = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0 && c == quote) {
+            // A doubled quote inside quotes toggles twice and stays inside.
+            inQuotes = !inQuotes;
+        } else if (!inQuotes && (c == '\r' || c == '\n')) {
+            records.push_back(text.substr(start, i - start));
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < text.size()) {
+        records.push_back(text.substr(start));
+    }
+    return records;
+}
+
 bool CutPrefixText(std::string_view prefix, std::string_view text, std::string& rest) {
     if (StartsText(prefix, text)) {
         rest = Trim(text.substr(prefix.size()));

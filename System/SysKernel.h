@@ -70,6 +70,10 @@ bool IsApplicationTerminated();
 // 0 for none; with SkipBlanks, blanks around unquoted tokens are dropped.
 void SplitDelimitedText(std::string_view text, TStringList& list, char delimiter, char quote,
                         char escape, bool skipBlanks);
+// The records of a delimited text, split at CR, LF or CR LF; a line break inside Quote (0 for
+// none) belongs to its record. No record follows a final line break. The records are views into
+// the text, which must outlive them.
+std::vector<std::string_view> SplitDelimitedRecords(std::string_view text, char quote);
 // Escape+"n" is a carriage return, Escape+"t" a tab, Escape+other that character; an Escape
 // at the end is dropped. Returns whether an escape was found.
 bool UnescapeText(std::string_view text, char escape, std::string& result);

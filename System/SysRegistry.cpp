@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "RtlStrings.h"
+#include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysUiHook.h"
 #include "SysWin.h"
@@ -130,6 +131,16 @@ private:
         }
     }
 
+    // A value is written so that the document's reading gives it back: one read trims the
+    // ends of a line and of a value, so a value with blanks at an end, or one that stands in
+    // double quotes itself, is written in a further pair of quotes that reading takes off.
+    static bool NeedsQuotes(const std::string& Value) {
+        return !Value.empty() &&
+               (TrimBlanks(Trim(Value)) != Value ||
+                (Value.size() >= 2 && Value.front() == '"' && Value.back() == '"'));
+    }
+
+    // The file read by the program's ini document; its lines split at the first "=".
     void Reload() {
         FSections.clear();
         FStamp = Stamp();
@@ -139,32 +150,26 @@ private:
         }
         TStringList lines;
         lines.SetText(DecodeText(bytes, TTextEncoding::Utf8));
-        TSection* current = nullptr;
-        for (const auto& raw : lines) {
-            const std::string line = Trim(raw.S);
-            if (line.empty() || line[0] == ';') {
-                continue;
-            }
-            if (line[0] == '[') {
-                const auto close = line.rfind(']');
-                const std::string name = Trim(
-                    line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-                current = Find(name);
-                if (!current) {
-                    FSections.push_back({name, {}});
-                    current = &FSections.back();
+        TSysIniFile doc;
+        doc.LoadFromStrings(lines);
+        const std::unique_ptr<TStringList> names(doc.CreateSectionlist());
+        TStringList values;
+        for (const auto& name : *names) {
+            doc.ReadSectionValues(name.S, values);
+            TSection sec{Trim(name.S), {}};
+            for (const auto& item : values) {
+                const std::string& line = item.S;
+                const auto eq = line.find('=');
+                if (eq == std::string::npos || line[0] == ';') {
+                    continue;
                 }
-                continue;
+                std::string value = Trim(line.substr(eq + 1));
+                if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                    value = value.substr(1, value.size() - 2);
+                }
+                sec.Values.emplace_back(Trim(line.substr(0, eq)), std::move(value));
             }
-            const auto eq = line.find('=');
-            if (!current || eq == std::string::npos) {
-                continue;
-            }
-            std::string value = Trim(line.substr(eq + 1));
-            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-                value = value.substr(1, value.size() - 2);
-            }
-            current->Values.emplace_back(Trim(line.substr(0, eq)), value);
+            FSections.push_back(std::move(sec));
         }
     }
 
@@ -173,7 +178,7 @@ private:
         for (const TSection& sec : FSections) {
             text += "[" + sec.Name + "]\r\n";
             for (const auto& [ident, value] : sec.Values) {
-                text += ident + "=" + value + "\r\n";
+                text += ident + "=" + (NeedsQuotes(value) ? "\"" + value + "\"" : value) + "\r\n";
             }
             text += "\r\n";
         }

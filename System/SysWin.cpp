@@ -130,6 +130,11 @@ TVector2D SnapVector2D(const TVector2D& V, double Eps) {
     return {SnapToZero(V[0], Eps), SnapToZero(V[1], Eps)};
 }
 
+int RoundHalfAwayToInt(double X) {
+    return static_cast<int>(std::clamp<std::int64_t>(
+        RoundHalfAway(X), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 std::int64_t RoundHalfAway(double X) {
     // Values from files may be anything: no number gives 0, the rest saturates.
     if (std::isnan(X)) {
@@ -596,13 +601,16 @@ bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent
     const char decimal = DotIsDecimal ? '.' : ',';
     const char other = DotIsDecimal ? ',' : '.';
     // Collected as a canonical text and converted once: exact, and a huge exponent costs
-    // nothing (it saturates to infinity or zero).
+    // nothing.
     std::string digits;
     long fractionDigits = 0;
     bool haveSeparator = false;
     bool negative = false;
     bool inExponent = false;
     bool expNegative = false;
+    bool expDigits = false;
+    // A sign may lead or trail its number ("-5", "5-"), never stand inside it ("5-5", "5-e4").
+    bool signAfterDigits = false;
     long exponent = 0;
     constexpr long ExponentLimit = 100000;
     for (std::size_t i = 0; i < Text.size(); ++i) {
@@ -616,12 +624,24 @@ bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent
             continue;
         }
         if (c == '-') {
-            (inExponent ? expNegative : negative) = !(inExponent ? expNegative : negative);
+            if (inExponent) {
+                if (expDigits) {
+                    return false;
+                }
+                expNegative = !expNegative;
+            } else {
+                negative = !negative;
+                signAfterDigits = signAfterDigits || !digits.empty() || haveSeparator;
+            }
             continue;
+        }
+        if (signAfterDigits && !inExponent) {
+            return false;
         }
         if (c >= '0' && c <= '9') {
             if (inExponent) {
                 exponent = std::min(ExponentLimit, exponent * 10 + (c - '0'));
+                expDigits = true;
             } else {
                 digits += c;
                 fractionDigits += haveSeparator;
@@ -654,8 +674,14 @@ bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent
         std::string canonical = digits + "e" + Format("%d", {e10});
         auto res = std::from_chars(canonical.data(), canonical.data() + canonical.size(), m);
         if (res.ec == std::errc::result_out_of_range) {
-            bool anyDigit = digits.find_first_not_of('0') != std::string::npos;
-            m = anyDigit && e10 > 0 ? std::numeric_limits<double>::infinity() : 0;
+            // Too small reads as 0; too large is no number a measure can hold.
+            if (digits.find_first_not_of('0') != std::string::npos && e10 > 0) {
+                return false;
+            }
+            m = 0;
+        }
+        if (!std::isfinite(m)) {
+            return false;
         }
     }
     Value = negative ? -m : m;

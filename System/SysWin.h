@@ -103,6 +103,8 @@ int SignEps(double Value, double Eps = DefaultEps);
 TVector2D SnapVector2D(const TVector2D& V, double Eps = DefaultEps);
 
 std::int64_t RoundHalfAway(double X);
+// RoundHalfAway kept within the range of int: a count or index read from a file.
+int RoundHalfAwayToInt(double X);
 // RoundHalfAway(X + 0.5): counts from lengths, 2.0 and 2.4 both give 3.
 std::int64_t RoundUpHalf(double X);
 // Rounded half away from zero to Abs(N) decimals; values within 1e-6 of zero give 0.

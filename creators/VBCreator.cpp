@@ -497,8 +497,8 @@ std::unique_ptr<TQvElement> TVBCreator::TItem::CreateKlemme(TQvElement& Ref, boo
 bool TVBCreator::TItem::InitSituation(int& Idx, bool& Turn) const {
     const double r = QvE1->RasterMass();
     const TVector3D local = TransformPoint3D(QvE2->Center(), InvertMatrix(QvE1->TM()));
-    Idx = r > 0 ? static_cast<int>(RoundHalfAway(local[2] / r)) : 0;
-    const int n = r > 0 ? static_cast<int>(RoundHalfAway(QvE1->Hei() / r)) : 0;
+    Idx = r > 0 ? RoundHalfAwayToInt(local[2] / r) : 0;
+    const int n = r > 0 ? RoundHalfAwayToInt(QvE1->Hei() / r) : 0;
     Turn = Idx >= n - 1;
     return true;
 }

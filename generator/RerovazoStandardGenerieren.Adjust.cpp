@@ -209,7 +209,7 @@ bool TRerovazoStandardGenerieren::AddKBZAdjuster() {
         res = true;
     }
     if (!FIgnoreStirnquaderZVerstell) {
-        const int z = static_cast<int>(RoundHalfAway(ScanFloat("Z", a.QFParams, 0)));
+        const int z = RoundHalfAwayToInt(ScanFloat("Z", a.QFParams, 0));
         S.DBItem = TIndiData::CreateKTRX("StirnquaderZVerstell", S.Profile, "KQZ=%d", {z}, "");
         AddItem(S.Cur, S.DBItem, TIndiData::imKolbrinDirect, 45, false);
         res = true;

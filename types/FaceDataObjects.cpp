@@ -14,14 +14,20 @@ QV_RTTI_CLASS(FaceDataObjects, TFacePropList) {}
 namespace {
 constexpr TColor DefaultColor = 0xA08000;
 constexpr TColor ColorWhenAbsent = 0xFFFFFF;
+
+// The entry's text quotes the name and knows no escape: a name holding a double quote would
+// come back cut at it, so it is refused where it enters.
+void RefuseQuote(const char* Where, const std::string& Name) {
+    if (Name.find('"') != std::string::npos) {
+        throw TFaceProp::eMinor(
+            SafeFormat("%s: Dateiname mit Anführungszeichen \"%s\"", {Where, Name}));
+    }
+}
 } // namespace
 
 void TFaceProp::Init(const std::string& AFileName, const std::string& RootName) {
     QV_ASSERT_MSG(!RootName.empty(), "TFaceProp.Init: root folder");
-    if (AFileName.find('"') != std::string::npos) {
-        throw eMinor(
-            SafeFormat("TFaceProp.Init: Dateiname mit Anführungszeichen \"%s\"", {AFileName}));
-    }
+    RefuseQuote("TFaceProp.Init", AFileName);
     FFileName = AFileName;
     // The root is a folder whether or not it ends in a delimiter.
     FSourceName =
@@ -48,6 +54,7 @@ void TFaceProp::StrToData(const std::string& Text) {
         // is not taken for one.
         rest.erase(static_cast<size_t>(start - 1), static_cast<size_t>(count));
     }
+    RefuseQuote("TFaceProp.StrToData", source);
     FSourceName = StringReplace(source, "\\", "/");
     FEnabled = ScanBool("Enabled", rest, true);
     FColor = static_cast<TColor>(ScanInteger("Color", rest, static_cast<int>(ColorWhenAbsent)));

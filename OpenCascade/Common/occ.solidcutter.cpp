@@ -176,8 +176,7 @@ bool TOccSolidCutter::Execute() {
         if (!prism) {
             continue;
         }
-        SaveDiag(*prism, "%s-d-fuse-%.3d-%.2d.stp",
-                 {cls, item.Id(), static_cast<int>(RoundHalfAway(d))});
+        SaveDiag(*prism, "%s-d-fuse-%.3d-%.2d.stp", {cls, item.Id(), RoundHalfAwayToInt(d)});
         fuseTools.AddShape(*prism->Shape());
     }
     TOccObject fuse("fuse");

@@ -173,12 +173,18 @@ void TCADOutForm::WriteFittingBlock() {
         return;
     }
     const double l = CommaNumber(E.Laenge), b = CommaNumber(E.Breite), h = CommaNumber(E.Hoehe);
-    auto units = [r](double v) { return std::max(1, static_cast<int>(std::ceil(v / r - 1e-9))); };
+    // Raster units of a measure from the element list; a measure no int can count is no block's.
+    constexpr double MaxUnits = 1e6;
+    auto units = [r](double v) { return std::max(1.0, std::ceil(v / r - 1e-9)); };
+    if (!(units(l) <= MaxUnits && units(b) <= MaxUnits && units(h) <= MaxUnits)) {
+        return;
+    }
+    auto count = [&units](double v) { return static_cast<int>(units(v)); };
     std::string name;
     if (E.StepName.empty()) {
         std::string unused;
         FindLibraryPart(E.ArtNr, unused);
-        name = SafeFormat("PS%d-%d-%d-%d", {units(h), units(b), units(l), r});
+        name = SafeFormat("PS%d-%d-%d-%d", {count(h), count(b), count(l), r});
     } else if (!TryPrepareStepName(E.StepName, "PS", name)) {
         return;
     }

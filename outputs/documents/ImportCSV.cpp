@@ -5,6 +5,7 @@
 
 #include "QvUtils.h"
 #include "RtlStrings.h"
+#include "SysKernel.h"
 #include "SysUiHook.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -40,18 +41,19 @@ std::string WithoutLeadingLetters(const std::string& Token) {
     return Token.substr(i);
 }
 
+// Fields at the separator; a field in double quotes may hold the separator and line breaks,
+// and a doubled quote inside stands for one (the program's own CSV writes them so).
 std::vector<std::string> SplitAt(const std::string& Line, char Sep) {
+    TStringList parts;
+    SplitDelimitedText(Line, parts, Sep, '"', 0, false);
     std::vector<std::string> fields;
-    size_t start = 0;
-    for (;;) {
-        size_t pos = Line.find(Sep, start);
-        if (pos == std::string::npos) {
-            fields.push_back(Line.substr(start));
-            return fields;
-        }
-        fields.push_back(Line.substr(start, pos - start));
-        start = pos + 1;
+    for (const auto& p : parts) {
+        fields.push_back(p.S);
     }
+    if (fields.empty()) {
+        fields.emplace_back();
+    }
+    return fields;
 }
 
 double CellNumber(const std::string& Text) {
@@ -139,10 +141,10 @@ void TImportCSV::ReadCsvFile() {
     const TImportMode& mode = ImportModes()[Mode];
     KeineBlechdicke = mode.KeineBlechdicke;
     GegenAnlage = mode.GegenAnlage;
-    TStringList lines;
-    lines.LoadFromFileEncoded(FFileName, TTextEncoding::Ansi);
+    const std::string text = DecodeText(LoadFileBytes(FFileName), TTextEncoding::Ansi);
+    const std::vector<std::string_view> lines = SplitDelimitedRecords(text, '"');
     FGrid.clear();
-    for (int i = FDCMode ? 10 : 0; i < lines.Count(); ++i) {
+    for (size_t i = FDCMode ? 10 : 0; i < lines.size(); ++i) {
         AddCsvLine(UpperText(lines[i]));
     }
     if (FGrid.empty()) {

@@ -389,6 +389,14 @@ void TPflicht::ReadPflichtForm(TSysIniFile& IniFile) {
     }
     Memo1.clear();
     const int lines = IniFile.ReadInteger(Section, "Z");
+    // A count may not promise more lines than the section holds: a design would otherwise
+    // make the sheet look up and build as many lines as the number says.
+    TStringList entries;
+    IniFile.ReadSectionValues(Section, entries);
+    if (lines < 0 || lines > entries.Count()) {
+        throw eMinor(SafeFormat("[%s] Z=%d: count, %d possible",
+                                {std::string(Section), lines, entries.Count()}));
+    }
     for (int k = 0; k < lines; ++k) {
         Memo1.push_back(IniFile.ReadString(Section, "Zeile" + IntToStr(k)));
     }

@@ -1,6 +1,8 @@
 // The price import's core.
 #include "Preiseladen.h"
 
+#include <cmath>
+
 #include "DbUtils.h"
 #include "RtlClasses.h"
 #include "SysDatabase.h"
@@ -85,6 +87,10 @@ bool TPreise::LoadPreise() {
 
 void TPreise::ApplyLine(const std::string& Line) {
     const TPriceLine p = ParsePriceLine(Line);
+    // Digits beyond what a double holds give no price: the line changes nothing.
+    if (!std::isfinite(p.Price)) {
+        return;
+    }
     TSysQuery* ds = nullptr;
     if (FindArticle(p.ArtNr, ds)) {
         for (ds->First(); !ds->Eof(); ds->Next()) {

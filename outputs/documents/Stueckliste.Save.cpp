@@ -18,7 +18,8 @@ namespace {
 
 // A field that would shift its row's columns is quoted; every other field stays as it is.
 std::string CsvField(const std::string& S) {
-    if (S.find_first_of(";\"") == std::string::npos) {
+    // A line break in a cell is quoted as well, so that it cannot end the row.
+    if (S.find_first_of(";\"\r\n") == std::string::npos) {
         return S;
     }
     std::string r = "\"";

@@ -25,8 +25,10 @@ bool IsCuboidLineProfile(TQvProfile P) {
 
 double PlateHeight(TQvProfile P1, TQvProfile P2, double Hei) {
     if (IsKitProfile(P2)) {
-        QV_ASSERT_MSG(Hei >= 0,
-                      "TQvQAdapter: negative Höhe bei Profil " + TQvProfileHelper::ToString(P2));
+        if (Hei < 0) {
+            throw TQvElement::eMinor("TQvQAdapter: negative Höhe bei Profil " +
+                                     TQvProfileHelper::ToString(P2));
+        }
         return Hei;
     }
     if (P1 == P2) {

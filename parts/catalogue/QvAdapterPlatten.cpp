@@ -67,8 +67,10 @@ TQvRPAdapterPlatte::CreateHT(TClass Cls, const std::string& Name, TClass HebelTy
 }
 
 void TQvRPAdapterPlatte::OnCreateByParam() {
-    QV_ASSERT_MSG(GetParamInt("HT=", 0) == 1,
-                  SafeFormat("%s: HT=1 erwartet in \"%s\"", {ClassName(), CParam()}));
+    if (GetParamInt("HT=", 0) != 1) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: HT=1 erwartet in \"%s\"", {ClassName(), CParam()}));
+    }
     InitHT("", TQvRPHebel100::StaticClass());
 }
 

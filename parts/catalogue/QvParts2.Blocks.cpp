@@ -77,8 +77,8 @@ void TQvAbstimmblockShim::AfterConstruction() {
         InitShimHeight(56, 2);
         break;
     default:
-        QV_ASSERT_MSG(false, SafeFormat("%s: Raster 25, 40 oder 50 erwartet, Profil %s",
-                                        {ClassName(), TQvProfileHelper::ToString(Profil())}));
+        throw TQvElement::eMinor(SafeFormat("%s: Raster 25, 40 oder 50 erwartet, Profil %s",
+                                            {ClassName(), TQvProfileHelper::ToString(Profil())}));
     }
 }
 
@@ -112,8 +112,10 @@ void TQvZylinderAnlage::OnCreateByParam() {
     const double da = std::abs(GetParamFloat("DA", 0));
     const double db = std::abs(GetParamFloat("DB", 0));
     const std::string n = GetParamStr("N");
-    QV_ASSERT_MSG(n == BaseArtNr(), SafeFormat("%s: N \"%s\" ist nicht die Artikelnummer \"%s\"",
-                                               {ClassName(), n, BaseArtNr()}));
+    if (n != BaseArtNr()) {
+        throw TQvElement::eMinor(SafeFormat("%s: N \"%s\" ist nicht die Artikelnummer \"%s\"",
+                                            {ClassName(), n, BaseArtNr()}));
+    }
     const std::string name = GetParamStr("Bez=");
     const double len = GetParamFloat("L", 0);
     const double pos = GetParamFloat("LBX", 0);

@@ -19,7 +19,9 @@ QV_RTTI_CLASS(QvParts2, TQvSauger) {}
 // ---- TQvSpannerLegacy ----
 
 void TQvSpannerLegacy::InitSpanner(double Len, double Wid, double Hei, bool Flex) {
-    QV_ASSERT_MSG(!BaseArtNr().empty(), ClassName() + ": keine Artikelnummer");
+    if (BaseArtNr().empty()) {
+        throw TQvElement::eMinor(ClassName() + ": keine Artikelnummer");
+    }
     const std::string name = GetParamStr("Bez=");
     if (Flex) {
         InitFlexDim(name, apNone, TVector3D{-Wid, -Wid, 0}, TVector3D{Len, Wid, Hei});

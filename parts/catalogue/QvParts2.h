@@ -239,7 +239,7 @@ protected:
 class TQvSpannerLegacy : public TQvElement {
     QV_CLASS(TQvSpannerLegacy, TQvElement)
 public:
-    // An element without base article number is an assertion. Flex: the box from
+    // An element without base article number is the element's minor error. Flex: the box from
     // (-Wid, -Wid, 0) to (Len, Wid, Hei), else (0, 0, 0)-(Len, Wid, Hei).
     void InitSpanner(double Len, double Wid, double Hei, bool Flex);
 };
@@ -400,8 +400,8 @@ class TQvAbstimmblockStd : public TQvCustomAbstimmblock {
     QV_CLASS(TQvAbstimmblockStd, TQvCustomAbstimmblock)
 };
 
-// Its height follows the raster of its profile (25, 40 or 50; any other is an assertion), once
-// its construction has finished.
+// Its height follows the raster of its profile (25, 40 or 50; any other is the element's minor
+// error), once its construction has finished.
 class TQvAbstimmblockShim : public TQvCustomAbstimmblock {
     QV_CLASS(TQvAbstimmblockShim, TQvCustomAbstimmblock)
 public:
@@ -425,7 +425,7 @@ public:
     using TQvElement::Init;
 
 protected:
-    // An "N" that differs from the base article number is an assertion.
+    // An "N" that differs from the base article number is the element's minor error.
     void OnCreateByParam() override;
     void DoWrite(TSysIniFile& File) override;
 };

@@ -42,8 +42,7 @@ void TQvUnit::Init(const std::string& AName, double U, double W, double Hu, int 
     } else if (Typ >= 11 && Typ <= 14) {
         InitVariantB(AName, Hu, Typ);
     } else {
-        QV_ASSERT_MSG(false, "Unerlaubter Unit-Typ!");
-        return;
+        throw TQvElement::eMinor("Unerlaubter Unit-Typ!");
     }
     Freeze();
 }

@@ -59,7 +59,7 @@ int RasterCount(double Value) {
     if (!std::isfinite(Value) || Value <= 0) {
         return 0;
     }
-    return static_cast<int>(RoundHalfAway(std::min(Value, MaxCount)));
+    return RoundHalfAwayToInt(std::min(Value, MaxCount));
 }
 
 double GetParamGridSize(const TQvElement& E, const std::string& Key) {
@@ -73,7 +73,7 @@ double GetParamGridSize(const TQvElement& E, const std::string& Key) {
 }
 
 int RoundedParam(double V) {
-    return std::isfinite(V) && std::abs(V) < 1e6 ? static_cast<int>(RoundHalfAway(V)) : 0;
+    return std::isfinite(V) && std::abs(V) < 1e6 ? RoundHalfAwayToInt(V) : 0;
 }
 
 std::unique_ptr<TQvZylinderLocal> CreateLocalTube(const std::string& Name, double DA1, double DI1,

@@ -393,9 +393,10 @@ void TQvQuaderFortsetzung::OnAfterCreateByParam() {
 // on the element, so that the reload of a model survives one mistyped option.
 void TQvQuaderFortsetzung::BuildFromOptions(const std::string& Options) {
     const int n = NRaster();
-    QV_ASSERT_MSG(n >= 1 && n <= 3,
-                  SafeFormat("%s: Profil %s ohne 1, 2 oder 3 Rasterbreiten",
-                             {ClassName(), TQvProfileHelper::ToString(Profil())}));
+    if (n < 1 || n > 3) {
+        throw TQvElement::eMinor(SafeFormat("%s: Profil %s ohne 1, 2 oder 3 Rasterbreiten",
+                                            {ClassName(), TQvProfileHelper::ToString(Profil())}));
+    }
     FList.clear();
     FLog.clear();
     FLog.push_back(SafeFormat("Options=\"%s\"", {Options}));

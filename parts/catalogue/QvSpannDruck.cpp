@@ -117,8 +117,10 @@ void TQvKnieRingDruck::Init(const std::string& Name, double D, double M, bool Ge
         SetTag(tgNoWrite);
     }
     double c = 0;
-    QV_ASSERT_MSG(QvCatalogueConfig().TryRingOffset(BaseArtNr(), D, c),
-                  SafeFormat("%s: kein Druckring-Artikel \"%s\"", {ClassName(), BaseArtNr()}));
+    if (!QvCatalogueConfig().TryRingOffset(BaseArtNr(), D, c)) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: kein Druckring-Artikel \"%s\"", {ClassName(), BaseArtNr()}));
+    }
     TQvElement::Init("", apNone, true);
     Item()->Init(Name);
     Item()->SetBaseArtNr(BaseArtNr());
@@ -218,8 +220,10 @@ void TQvKnieVerl::Init(const std::string& Name, const std::string& Par, bool NoW
 
 void TQvKnieVerl::OnAfterCreateByParam() {
     const int row = QvCatalogueConfig().ExtensionRow(BaseArtNr());
-    QV_ASSERT_MSG(row > 0,
-                  SafeFormat("%s: kein Verlängerungs-Artikel \"%s\"", {ClassName(), BaseArtNr()}));
+    if (row <= 0) {
+        throw TQvElement::eMinor(
+            SafeFormat("%s: kein Verlängerungs-Artikel \"%s\"", {ClassName(), BaseArtNr()}));
+    }
     Init(GetParamStr("N"), RowText(row), GetParamBool("NWR", false));
 }
 

@@ -46,7 +46,8 @@ protected:
     void OnAfterCreateByParam() override;
 };
 
-// M and Gekroepft are taken but shape nothing; an article of no ring group is an assertion.
+// M and Gekroepft are taken but shape nothing; an article of no ring group is the element's minor
+// error.
 class TQvKnieRingDruck : public TQvReverseStack<TQvMultiVolume> {
     QV_CLASS(TQvKnieRingDruck, TQvReverseStack<TQvMultiVolume>)
 public:
@@ -92,7 +93,8 @@ protected:
     void OnAfterCreateByParam() override;
 };
 
-// The clamp extension, one of five sizes by its article; another article is an assertion.
+// The clamp extension, one of five sizes by its article; another article is the element's minor
+// error.
 class TQvKnieVerl : public TQvReverseStack<TQvMultiVolume> {
     QV_CLASS(TQvKnieVerl, TQvReverseStack<TQvMultiVolume>)
 public:

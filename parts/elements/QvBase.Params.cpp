@@ -6,6 +6,14 @@
 #include "SysLogger.h"
 #include "SysWin.Scan.h"
 
+namespace {
+// A lower unit's refusal of a value read from the creation text (a polygon beyond the stream
+// limit, say) is the element's minor error: the part is not built, the design's others are.
+TQvElement::eMinor AsElementError(const TQvElement& Element, const EMinorBase& E) {
+    return TQvElement::eMinor(SafeFormat("%s: %s", {Element.ClassName(), std::string(E.what())}));
+}
+} // namespace
+
 std::unique_ptr<TQvElement> TQvElement::CreateByParam(TClass Cls, const std::string& CParam) {
     QV_ASSERT(Cls && Cls->InheritsFrom(StaticClass()));
     std::unique_ptr<TQvElement> e(static_cast<TQvElement*>(Cls->Create().release()));
@@ -35,6 +43,12 @@ void TQvElement::ReadCParam(const std::string& CParam) {
     FWrlName = GetParamStr("Wrl");
     try {
         OnCreateByParam();
+    } catch (const eMinor&) {
+        OnCreateByParamError();
+        throw;
+    } catch (const EMinorBase& e) {
+        OnCreateByParamError();
+        throw AsElementError(*this, e);
     } catch (...) {
         OnCreateByParamError();
         throw;
@@ -44,6 +58,12 @@ void TQvElement::ReadCParam(const std::string& CParam) {
 void TQvElement::AfterCreateByParam() {
     try {
         OnAfterCreateByParam();
+    } catch (const eMinor&) {
+        OnAfterCreateByParamError();
+        throw;
+    } catch (const EMinorBase& e) {
+        OnAfterCreateByParamError();
+        throw AsElementError(*this, e);
     } catch (...) {
         OnAfterCreateByParamError();
         throw;

@@ -92,7 +92,7 @@ void TQvElementDestinator::Init(const std::string& Name, TQvProfile Profil, int 
 }
 
 void TQvElementDestinator::OnCreateByParam() {
-    const int ref = static_cast<int>(RoundHalfAway(GetParamFloat("REF", -1)));
+    const int ref = RoundHalfAwayToInt(GetParamFloat("REF", -1));
     Init(TranslateText("Bezugspunkt") + " " + IntToStr(ref), apNone, ref);
 }
 
@@ -110,7 +110,7 @@ void TQvElementConnector::Init(const std::string& Name, TQvProfile Profil, int R
 }
 
 void TQvElementConnector::OnCreateByParam() {
-    const int ref = static_cast<int>(RoundHalfAway(GetParamFloat("REF", -1)));
+    const int ref = RoundHalfAwayToInt(GetParamFloat("REF", -1));
     Init(TranslateText("Elementverknüpfer") + "->" + IntToStr(ref), apNone, ref);
 }
 
@@ -201,8 +201,8 @@ bool RasterCells(TQvElement& E, int& N, int& M) {
     if (!(r > 0)) {
         return false;
     }
-    N = static_cast<int>(RoundHalfAway(E.Len() / r));
-    M = static_cast<int>(RoundHalfAway(E.Wid() / r));
+    N = RoundHalfAwayToInt(E.Len() / r);
+    M = RoundHalfAwayToInt(E.Wid() / r);
     return N != 0 && M != 0;
 }
 } // namespace

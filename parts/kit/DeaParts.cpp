@@ -66,9 +66,7 @@ void TDeaGrundplatte::MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) {
     const TQvAlign a = Align();
     TQvAlign u, v;
     TQvAlignHelper::OtherAxes(a, u, v);
-    auto count = [&](TQvAlign x) {
-        return static_cast<int>(RoundHalfAway((Length(x) - 2 * FRand) / r)) + 1;
-    };
+    auto count = [&](TQvAlign x) { return RoundHalfAwayToInt((Length(x) - 2 * FRand) / r) + 1; };
     TQvDock proto(Name(), Profil(), a, this, false, false);
     const TVector3D du = TQvAlignHelper::ScaledVector(u, r),
                     dv = TQvAlignHelper::ScaledVector(v, r);

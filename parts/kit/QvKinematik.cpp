@@ -165,7 +165,7 @@ void TQvGelenk1D::OnCreateByParam() {
     if (!(QvProfileRastermass(p) > 0)) {
         p = apQv25D;
     }
-    Init(n, p, static_cast<int>(RoundHalfAway(GetParamFloat("X", 0))));
+    Init(n, p, RoundHalfAwayToInt(GetParamFloat("X", 0)));
 }
 
 // ---- TQvKugelAdapter ----
@@ -411,7 +411,7 @@ void TQvSchwenkplatte::Init(const std::string& Name, int Raster) {
 void TQvSchwenkplatte::OnCreateByParam() {
     TQvDynMolecule::OnCreateByParam();
     const std::string n = GetParamStr("N");
-    Init(n, static_cast<int>(RoundHalfAway(KinParamRasterRequired(*this))));
+    Init(n, RoundHalfAwayToInt(KinParamRasterRequired(*this)));
 }
 
 // ---- TQvDrehSchwenkkopf ----

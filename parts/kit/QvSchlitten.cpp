@@ -40,7 +40,7 @@ int RasterCount(double Length, double RM) {
         throw TQvElement::eMinor(SafeFormat("%s mm: zu viele Raster von %s mm",
                                             {FloatToStrDec3(Length), FloatToStrDec3(RM)}));
     }
-    return static_cast<int>(RoundHalfAway(n));
+    return RoundHalfAwayToInt(n);
 }
 
 void SetStackPlusZ(TQvElement& E, double Z) {
@@ -56,7 +56,7 @@ struct TSlideParams {
 };
 TSlideParams ReadSlideParams(const TQvElement& E) {
     return {KinParamRasterRequired(E), E.GetParamFloat("L", 0), E.GetParamFloat("B", 0),
-            E.GetParamFloat("H", 0), static_cast<int>(RoundHalfAway(E.GetParamFloat("TYP=", 0)))};
+            E.GetParamFloat("H", 0), RoundHalfAwayToInt(E.GetParamFloat("TYP=", 0))};
 }
 } // namespace
 

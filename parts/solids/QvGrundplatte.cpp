@@ -177,9 +177,8 @@ void TQvGrundplatteGP::MakeEdgesDetailed() {
 void TQvGrundplatteGP::MakeCaption() {
     const double g = RasterMass();
     QV_ASSERT(g > 0);
-    DrawPlateCaption(g, static_cast<int>(RoundHalfAway(Len() / g)),
-                     static_cast<int>(RoundHalfAway(Wid() / g)),
-                     static_cast<int>(RoundHalfAway(Hei() / g)));
+    DrawPlateCaption(g, RoundHalfAwayToInt(Len() / g), RoundHalfAwayToInt(Wid() / g),
+                     RoundHalfAwayToInt(Hei() / g));
 }
 
 void TQvGrundplatteGP::DoWrite(TSysIniFile& File) {
@@ -293,8 +292,8 @@ bool TQvGrundplatteRasterCustom::GetFieldCoords(TQvElement& E, int& I, int& J) {
         return false;
     }
     const TVector3D c = TransformPoint3D(E.Center(), InvertMatrix(TM()));
-    I = static_cast<int>(RoundHalfAway((c[0] - FBXOffs) / FBAbstand));
-    J = static_cast<int>(RoundHalfAway((c[1] - FBYOffs) / FBAbstand));
+    I = RoundHalfAwayToInt((c[0] - FBXOffs) / FBAbstand);
+    J = RoundHalfAwayToInt((c[1] - FBYOffs) / FBAbstand);
     return true;
 }
 
@@ -402,8 +401,8 @@ void TQvGrundplatteRP::InitFlexData() {
 
 void TQvGrundplatteRP::MakeCaption() {
     QV_ASSERT(Hei() > 0);
-    DrawPlateCaption(Hei(), static_cast<int>(RoundHalfAway(Len() / Hei())),
-                     static_cast<int>(RoundHalfAway(Wid() / Hei())), 1);
+    DrawPlateCaption(Hei(), RoundHalfAwayToInt(Len() / Hei()), RoundHalfAwayToInt(Wid() / Hei()),
+                     1);
 }
 
 void TQvGrundplatteRP::DoWrite(TSysIniFile& File) {

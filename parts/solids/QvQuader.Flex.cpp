@@ -70,7 +70,7 @@ void TQvQuaderFlex::InitIntern(const std::string& Name, TQvProfile Profil, doubl
             SetBaseArtNr(provisional);
             throw eSevere(SafeFormat(TranslateText("unbekannte BaseArt %s"), {provisional}));
         }
-        SetBaseArtNr(it->second + SafeFormat("%0.4d", {static_cast<int>(RoundHalfAway(L))}));
+        SetBaseArtNr(it->second + SafeFormat("%0.4d", {RoundHalfAwayToInt(L)}));
     }
     GuardedInitFlexData(*this, [this, L] { InitFlexData(0, L); });
     if (!Color().IsAssigned()) {

@@ -90,9 +90,9 @@ void TQvQuaderQv::TUkPattern::SetCurrent(TQvProfile Profil, double Length) {
     FCurrProfil = Profil;
     FCurrLen = Length;
     const double r = TQvProfileHelper::Rastermass(Profil);
-    FCurrCount = r > 0 ? static_cast<int>(RoundHalfAway(Length / r)) : 0;
-    FCurrKey = SafeFormat(
-        "%s.%0.4d", {TQvProfileHelper::ShortName(Profil), static_cast<int>(RoundHalfAway(Length))});
+    FCurrCount = r > 0 ? RoundHalfAwayToInt(Length / r) : 0;
+    FCurrKey =
+        SafeFormat("%s.%0.4d", {TQvProfileHelper::ShortName(Profil), RoundHalfAwayToInt(Length)});
 }
 
 void TQvQuaderQv::TUkPattern::Reset() {

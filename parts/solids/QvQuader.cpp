@@ -402,9 +402,9 @@ bool TQvQuaderQv::GetFlexParams(TFlexParams& P, bool& PatternFound) const {
 bool TQvQuaderQv::CellCounts(int& NX, int& NY, int& NZ) const {
     const double r = RasterMass();
     QV_ASSERT(r > 0);
-    NX = static_cast<int>(RoundHalfAway(Len() / r));
-    NY = static_cast<int>(RoundHalfAway(Wid() / r));
-    NZ = static_cast<int>(RoundHalfAway(Hei() / r));
+    NX = RoundHalfAwayToInt(Len() / r);
+    NY = RoundHalfAwayToInt(Wid() / r);
+    NZ = RoundHalfAwayToInt(Hei() / r);
     return NX > 0 && NY > 0 && NZ > 0;
 }
 

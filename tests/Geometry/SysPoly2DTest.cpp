@@ -478,6 +478,45 @@ TEST(Poly2D, StreamFromOutside) {
     EXPECT_FALSE(n.Started());
 }
 
+TEST(Poly2D, StreamRoundTripAtTheLimit) {
+    // What a polygon keeps lies within the stream's limit, so every saved polygon loads again.
+    TPolygon2D edge;
+    edge.Start(-1e9, -1e9, 0.001);
+    edge.AddEdge(1e9, 1e9);
+    EXPECT_THROW(edge.AddEdge(1e9, 1.0000001e9), TPolygon2D::eMinor);
+    EXPECT_EQ(edge.Count(), 1) << "the refused point is not added";
+    TMemoryStream e;
+    edge.xSaveToStream(e);
+    e.SetPosition(0);
+    TPolygon2D edgeBack;
+    edgeBack.xLoadFromStream(e);
+    EXPECT_EQ(edgeBack.GetVectors(1), (TVector2D{1e9, 1e9}));
+
+    // Both ends and the given centre lie within; the centre kept from the ends does not.
+    TPolygon2D arc;
+    arc.Start(-1e9, 0, 0.001);
+    EXPECT_THROW(arc.AddArc({-1e9, 1e9}, {1e9, 0}, arcRight, 0), TPolygon2D::eMinor);
+    EXPECT_EQ(arc.Count(), 0);
+    EXPECT_EQ(arc.GetVectors(0), (TVector2D{-1e9, 0})) << "the end point is not added";
+
+    // The same arc from a stream is refused while reading, and what was read saves and loads.
+    TMemoryStream s;
+    WriteInt32(s, 1);
+    WriteVector2D(s, {-1e9, 0});
+    WriteVector2D(s, {1e9, 0});
+    WriteCompactString(s, "A");
+    WriteVector2D(s, {-1e9, 1e9});
+    WriteDouble(s, -1);
+    s.SetPosition(0);
+    TPolygon2D read;
+    EXPECT_THROW(read.xLoadFromStream(s), TPolygon2D::eMinor);
+    TMemoryStream out;
+    read.xSaveToStream(out);
+    out.SetPosition(0);
+    TPolygon2D back;
+    EXPECT_NO_THROW(back.xLoadFromStream(out));
+}
+
 TEST(Poly2D, DXFAndISO) {
     TPolygon2D cw;
     cw.Start(0, 10, 0.001);

@@ -69,6 +69,32 @@ TEST(TSysRegistry, TypedValuesSurviveReopening) {
     EXPECT_EQ(reg.ReadString("Project", "LastFile", ""), "/home/u/a b.qvx");
 }
 
+TEST(TSysRegistry, ValuesReadBackAsWritten) {
+    TTempFolder dir;
+    const std::string file = dir / "Registry.ini";
+    const char* const values[] = {"\"quoted\"",   "  padded  ",   " lead",   "trail\t",   "\"",
+                                  "\"\"",         "\"open",       "close\"", "a \"b\" c", "x = y",
+                                  "\xC2\xA0nbsp", "; no comment", "",        "plain"};
+    {
+        TSysRegistry reg(kMain, rkIniFile, file);
+        int i = 0;
+        for (const char* v : values) {
+            reg.WriteString("Werte", "V" + std::to_string(i++), v);
+        }
+    }
+    TSysRegistry back(kMain, rkIniFile, file);
+    int i = 0;
+    for (const char* v : values) {
+        EXPECT_EQ(back.ReadString("Werte", "V" + std::to_string(i++), "<none>"), v);
+    }
+    EXPECT_NE(ReadTextFile(file).find("\r\nV13=plain\r\n"), std::string::npos)
+        << "a value that needs no quotes is written as it is";
+    // A quoted value of a file written by hand reads without its quotes.
+    WriteTextFile(file, "[Werte]\r\n  Name = \"  a b \"  \r\n");
+    TSysRegistry hand(kMain, rkIniFile, file);
+    EXPECT_EQ(hand.ReadString("Werte", "Name", ""), "  a b ");
+}
+
 TEST(TSysRegistry, StringListsWithCount) {
     TTempFolder dir;
     TSysRegistry reg(kMain, rkIniFile, dir / "Registry.ini");

@@ -1,8 +1,8 @@
 // Fuzz harness of the catalogue part kinds: each text, as a reloaded element line carries it,
 // creates every registered kind of the catalogue. Every text ends in a part that validates,
 // makes its corners and points, writes its section and its line and clones, or in the element's
-// minor error or one of the assertions the kinds name for a creation text they refuse; the
-// clone has as many children as the part and writes as well.
+// minor error; an assertion from a read value is a finding. The clone has as many children as
+// the part and writes as well.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,27 +26,6 @@ void Start() {
                                                "apSW100Qv40=280131\n"
                                                "[HakenFlacharm]\n92395=1\n"));
     }
-}
-
-// The refusals the kinds assert on: an unknown profile, a clamp without article, a cylinder
-// rest whose "N" is not its article, a shim block off its rasters, an adapter onto the
-// positioning kit without height, a ring pressure piece or clamp extension of no configured
-// article, an RP adapter plate without "HT=1", a cuboid continuation on no profile.
-bool IsNamedRefusal(const EAssertionFailed& E) {
-    const std::string m = E.what();
-    // A unit of a type outside its two families.
-    if (m.find("Unerlaubter Unit-Typ!") != std::string::npos) {
-        return true;
-    }
-    for (const char* s :
-         {"unbekanntes Profil", "keine Artikelnummer", "ist nicht die Artikelnummer",
-          "Raster 25, 40 oder 50 erwartet", "negative Höhe", "kein Druckring-Artikel",
-          "kein Verlängerungs-Artikel", "HT=1 erwartet", "ohne 1, 2 oder 3 Rasterbreiten"}) {
-        if (m.find(s) != std::string::npos) {
-            return true;
-        }
-    }
-    return false;
 }
 
 void Exercise(TQvElement& E) {
@@ -79,9 +58,7 @@ void CreateOne(const TRttiClass* Cls, const std::string& Text) {
         Exercise(*e);
     } catch (const TQvElement::eMinor&) {
     } catch (const EAssertionFailed& x) {
-        if (!IsNamedRefusal(x)) {
-            FuzzFail("assertion", x);
-        }
+        FuzzFail("assertion", x);
     } catch (const std::exception& x) {
         FuzzFail("not the element's minor error", x);
     }

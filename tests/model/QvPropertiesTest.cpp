@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "BuilderTestSupport.h"
 #include "GlxTestSupport.h"
@@ -120,6 +121,25 @@ TEST(QvProperties, SectionsBothWaysAndDefaults) {
     auto sl = list.CreateSL();
     ASSERT_EQ(sl->Count(), 2);
     EXPECT_EQ(sl->Objects(1), &list.Items(1));
+}
+
+TEST(QvProperties, OffsetsStayFiniteThroughSaving) {
+    // A text no double can hold reads as the default, so saving cannot turn it into another.
+    for (const char* text : {"2e1111", "-1e400", "24711-e4 711", "1.5"}) {
+        TSysIniFile ini;
+        ini.WriteString("PR1", "Name", "a");
+        ini.WriteString("PR1", "DX", text);
+        auto first = P::CreateFromQVXFile(ini, 1);
+        EXPECT_TRUE(std::isfinite(first->DX())) << text;
+        TQvPropList list;
+        list.Add(std::move(first));
+        TSysIniFile out;
+        int n = 0;
+        list.Write(out, n);
+        const double dx = list.Items(0).DX();
+        EXPECT_EQ(P::CreateFromQVXFile(out, 1)->DX(), dx)
+            << text << " saved as " << out.ReadString("PR1", "DX");
+    }
 }
 
 TEST(QvProperties, ProfileModifier) {

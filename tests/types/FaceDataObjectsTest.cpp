@@ -74,6 +74,12 @@ TEST(TFaceProp, LineTextBothWays) {
         EXPECT_EQ(q.Enabled(), c.Enabled);
         EXPECT_EQ(q.Color(), c.Color);
     }
+    // The text has no escape for a double quote: a name read with one would lose it at the
+    // next save, so it is refused.
+    for (const char* line : {"Source=+\";Enabled=1", "Source=a\"b.stp"}) {
+        TFaceProp q;
+        EXPECT_THROW(q.StrToData(line), TFaceProp::eMinor) << line;
+    }
 }
 
 TEST(TFacePropList, LoadDropsLinesWithoutSourceAndSavesWithSlashes) {

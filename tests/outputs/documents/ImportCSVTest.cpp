@@ -116,6 +116,17 @@ TEST_F(ImportCSVTest, DirectionsAndModes) {
     }
 }
 
+TEST_F(ImportCSVTest, QuotedFieldsKeepSeparatorsAndLineBreaks) {
+    auto lines = Run("PT;\"A;1\r\nB\";1;2;3;0;0;1\n"
+                     "PT;\"C\"\"D\";4;5;6;0;0;1\n",
+                     0);
+    ASSERT_EQ(Import.Grid().size(), 2u) << "the line break inside quotes ends no row";
+    EXPECT_EQ(Import.Grid()[0][TImportCSV::cName], "A;1\r\nB");
+    EXPECT_EQ(Import.Grid()[0][TImportCSV::cX], "1");
+    EXPECT_EQ(Import.Grid()[1][TImportCSV::cName], "C\"D");
+    ASSERT_EQ(lines.size(), 2u);
+}
+
 TEST_F(ImportCSVTest, FDCModeSkipsTenLinesAndAnsiIsRead) {
     std::string text;
     for (int i = 0; i < 10; ++i) {

@@ -93,6 +93,32 @@ TEST(Pflichtenheft, ReadingResetsAndMendsBrokenCombo) {
     EXPECT_EQ(sheet.Lb1[0], "Termin:");
 }
 
+TEST(Pflichtenheft, LineCountBoundedByTheSection) {
+    struct TCase {
+        const char* Z;
+        bool Refused;
+    };
+    for (const TCase& c :
+         {TCase{"2", false}, TCase{"999999999", true}, TCase{"-1", true}, TCase{"7", true}}) {
+        TSysIniFile ini;
+        ini.WriteString("Pflicht", "Z", c.Z);
+        ini.WriteString("Pflicht", "Zeile0", "eins");
+        ini.WriteString("Pflicht", "Zeile1", "zwei");
+        TPflicht sheet;
+        if (!c.Refused) {
+            sheet.ReadPflichtForm(ini);
+            EXPECT_EQ(sheet.Memo1, std::vector<std::string>({"eins", "zwei"}));
+            continue;
+        }
+        try {
+            sheet.ReadPflichtForm(ini);
+            ADD_FAILURE() << "Z=" << c.Z << " was read";
+        } catch (const TPflicht::eMinor& e) {
+            EXPECT_NE(std::string(e.what()).find("[Pflicht]"), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Pflichtenheft, KeyFilters) {
     TPflicht sheet;
     EXPECT_FALSE(TPflicht::AcceptEditKey(U'^'));

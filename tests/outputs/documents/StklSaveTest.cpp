@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "StklTestSupport.h"
+#include "SysKernel.h"
 
 namespace {
 
@@ -39,6 +40,23 @@ TEST_F(StklSave, CsvBytesWithAndWithoutShift) {
               std::string::npos);
     EXPECT_NE(shifted.find("\r\n;;;;;Gesamt-Gewicht kg:;   1.06;;;\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+}
+
+TEST_F(StklSave, ACellWithALineBreakKeepsItsRow) {
+    FillSmall();
+    for (const char* cell : {"zwei\r\nZeilen", "zwei\nZeilen", "nur\rCR"}) {
+        SCOPED_TRACE(cell);
+        Form.Rows[3][3] = cell;
+        const std::string file = Tmp / "Proj_STKL.csv";
+        ASSERT_TRUE(Form.SaveCsv(file, false, "2.1.0.5"));
+        const std::string text = ReadTextFile(file);
+        const std::vector<std::string_view> records = SplitDelimitedRecords(text, '"');
+        ASSERT_EQ(records.size(), 9u) << "one record per row";
+        TStringList fields;
+        SplitDelimitedText(records[4], fields, ';', '"', 0, false);
+        ASSERT_GE(fields.Count(), 3);
+        EXPECT_EQ(fields[2], cell) << "read back whole";
+    }
 }
 
 TEST_F(StklSave, ExistingFileAskedFirst) {

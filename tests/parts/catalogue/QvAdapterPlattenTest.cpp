@@ -55,7 +55,7 @@ TEST_F(QvAdapterPlatten, PlateOfTheCatalogueArticles) {
     }
     for (const char* text : {"", "HT=2", "HT=0"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(CreatePart("TQvRPAdapterPlatte100", text), EAssertionFailed);
+        EXPECT_THROW(CreatePart("TQvRPAdapterPlatte100", text), TQvElement::eMinor);
     }
 }
 

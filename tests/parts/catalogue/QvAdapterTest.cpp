@@ -90,7 +90,7 @@ TEST_F(QvAdapter, PlatesAndDocksOfTheProfilePairs) {
 }
 
 TEST_F(QvAdapter, APositioningKitProfileAboveNeedsAHeight) {
-    EXPECT_THROW(TQvQAdapter("A", apQv40D, apKB25D, -1, alZ), EAssertionFailed);
+    EXPECT_THROW(TQvQAdapter("A", apQv40D, apKB25D, -1, alZ), TQvElement::eMinor);
 }
 
 TEST_F(QvAdapter, TheDimensionTextRebuildsTheSameAdapter) {

@@ -133,7 +133,7 @@ TEST_F(QvParts2Blocks, TheTuningBlocksArticle) {
 TEST_F(QvParts2Blocks, AShimBlockNeedsARasterOf25To50) {
     for (const char* text : {"H10 B10 L10 Profil=apQv16D", "H10 B10 L10 Profil=apNone"}) {
         SCOPED_TRACE(text);
-        EXPECT_THROW(CreatePart("TQvAbstimmblockShim", text), EAssertionFailed);
+        EXPECT_THROW(CreatePart("TQvAbstimmblockShim", text), TQvElement::eMinor);
     }
     TQvAbstimmblockShim s("", apQEM50D, 30, 20);
     EXPECT_EQ(s.Hei(), 56) << "made in code with its profile";
@@ -193,8 +193,8 @@ TEST_F(QvParts2Blocks, TheCylinderRestsChildAndLabel) {
     EXPECT_TRUE(CreatePart("TQvZylinderAnlage", "N1 DA12 L6 NWR1")->Tagged(tgNoWrite));
 }
 
-TEST_F(QvParts2Blocks, ACylinderRestWhoseNIsNotItsArticleIsAnAssertion) {
-    EXPECT_THROW(CreatePart("TQvZylinderAnlage", "N0123 DA12 L6"), EAssertionFailed)
+TEST_F(QvParts2Blocks, ACylinderRestWhoseNIsNotItsArticleIsRefused) {
+    EXPECT_THROW(CreatePart("TQvZylinderAnlage", "N0123 DA12 L6"), TQvElement::eMinor)
         << "the article is 123";
     EXPECT_NO_THROW(CreatePart("TQvZylinderAnlage", "N123 DA12 L6"));
 }

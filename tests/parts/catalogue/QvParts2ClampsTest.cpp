@@ -96,11 +96,11 @@ TEST_F(QvParts2Clamps, TagsAndColours) {
               12.5);
 }
 
-TEST_F(QvParts2Clamps, AClampWithoutArticleIsAnAssertion) {
+TEST_F(QvParts2Clamps, AClampWithoutArticleIsRefused) {
     for (const char* cls :
          {"TQvKniehebel1", "TQvKniehebel4", "TQvKlemmhalter", "TQvNiederhalter", "TQvPratze"}) {
         SCOPED_TRACE(cls);
-        EXPECT_THROW(CreatePart(cls, "LA58 M8 HH46"), EAssertionFailed);
+        EXPECT_THROW(CreatePart(cls, "LA58 M8 HH46"), TQvElement::eMinor);
     }
     EXPECT_NO_THROW(CreatePart("TQvSauger", "DA20 DB40 L30"));
 }

@@ -1119,11 +1119,11 @@ TEST_F(QvParts7, UnitVariants) {
     EXPECT_EQ(WrittenKey(*e, "Typ"), "ExtUnit");
 }
 
-TEST_F(QvParts7, UnitOfAnUnknownTypeAsserts) {
+TEST_F(QvParts7, UnitOfAnUnknownTypeIsRefused) {
     try {
         CreatePart("TQvUnit", "N5 H100 B30 L40 TYP5");
-        FAIL() << "no assertion";
-    } catch (const EAssertionFailed& e) {
+        FAIL() << "no refusal";
+    } catch (const TQvElement::eMinor& e) {
         EXPECT_NE(std::string(e.what()).find("Unerlaubter Unit-Typ!"), std::string::npos)
             << e.what();
     }

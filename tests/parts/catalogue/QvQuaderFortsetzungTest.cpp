@@ -214,7 +214,7 @@ TEST_F(QvQuaderFortsetzung, OptionsKeysOwnerAndLogFile) {
         EXPECT_EQ(file[i], q->Log()[i]);
     }
     EXPECT_EQ(file[0], "Options=\"XP3 YP2\"");
-    EXPECT_THROW(Make("QFParams=\"XP3\""), EAssertionFailed) << "an owner without profile";
+    EXPECT_THROW(Make("QFParams=\"XP3\""), TQvElement::eMinor) << "an owner without profile";
 }
 
 TEST_F(QvQuaderFortsetzung, FlatItemWithoutLowerProfileIsLeftOut) {

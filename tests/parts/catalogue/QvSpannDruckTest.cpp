@@ -410,11 +410,11 @@ TEST_F(QvSpannDruck, NwrOnTheRingAndOnTheExtensionsItem) {
     EXPECT_FALSE(ItemOf(dynamic_cast<TQvContainer&>(*plain))->Tagged(tgNoWrite));
 }
 
-TEST_F(QvSpannDruck, AnUnknownRingOrExtensionArticleIsAnAssertion) {
-    EXPECT_THROW(Built("TQvKnieRingDruck", "N4711 Par=\"D20\""), EAssertionFailed);
-    EXPECT_THROW(Built("TQvKnieVerl", "N4711"), EAssertionFailed);
+TEST_F(QvSpannDruck, AnUnknownRingOrExtensionArticleIsRefused) {
+    EXPECT_THROW(Built("TQvKnieRingDruck", "N4711 Par=\"D20\""), TQvElement::eMinor);
+    EXPECT_THROW(Built("TQvKnieVerl", "N4711"), TQvElement::eMinor);
     UseKitTables("");
-    EXPECT_THROW(Built("TQvKnieVerl", "N899452"), EAssertionFailed) << "no table, no article";
+    EXPECT_THROW(Built("TQvKnieVerl", "N899452"), TQvElement::eMinor) << "no table, no article";
 }
 
 TEST_F(QvSpannDruck, ChangeItemRebuildsTheSheetFromACleanItem) {
