@@ -125,14 +125,24 @@ void SetWorkpieceProgressViewFactory(TWorkpieceProgressViewFactory Factory, int 
 }
 
 std::unique_ptr<TProgressView> MakeStdErrProgressView() {
+    // The progress sets the bar before the caption of each step it shows; a caption set
+    // otherwise (its start) is no step.
     class TView : public TProgressView {
     public:
+        void SetBar(int Position, int Max) override {
+            TProgressView::SetBar(Position, Max);
+            FStep = true;
+        }
         void SetCaption(const std::string& Text) override {
-            if (Text != Caption) {
-                Caption = Text;
+            if (FStep && Text != Caption) {
                 std::cerr << Text << std::endl;
             }
+            Caption = Text;
+            FStep = false;
         }
+
+    private:
+        bool FStep = false;
     };
     return std::make_unique<TView>();
 }
