@@ -348,8 +348,12 @@ TColor RGBToColor(int r, int g, int b) {
 }
 
 int FloatToChannel(float v) {
-    int c = RoundEven(static_cast<double>(v) * 256.0);
-    return c < 0 ? 0 : (c > 255 ? 255 : c);
+    // Clamped before it is rounded: a value from a file may lie beyond int, or be NaN.
+    const double scaled = static_cast<double>(v) * 256.0;
+    if (!(scaled > 0)) {
+        return 0;
+    }
+    return scaled >= 255 ? 255 : RoundEven(scaled);
 }
 
 TColor FloatRGBToColor(float r, float g, float b) {

@@ -9,6 +9,7 @@
 #include "DrawKernelDummy.h"
 #include "FBuilderLog.h"
 #include "FFaceData.h"
+#include "FaceData.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
@@ -26,6 +27,8 @@ int RunBatchBuild(const std::vector<std::string>& Params,
     TQvBuilderMF host;
     // the workpiece faces, loaded by the builder as in the window; they outlive it
     TFaceDataForm faces;
+    // a large workpiece's load shows its phases, at most once a second
+    SetWorkpieceProgressViewFactory(MakeStdErrProgressView);
     TQBMF qb(
         std::make_unique<TDrawKernelDummy>("QB", nullptr, nullptr, nullptr), [] { return 0u; },
         JobScheduler(), std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));

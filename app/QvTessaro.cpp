@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include "FProgress.Gui.h"
+#include "FaceData.h"
 #include "ArticleModules.h"
 #include "CatalogueModules.h"
 #include "DbConnect.h"
@@ -242,6 +244,11 @@ int RunForms(const std::vector<std::string>& Params) {
     TGestalterMF& core = main->Core();
     core.OpenMessageWindow();
     core.OnMainWindowReady = [&] { AfterMainWindowReady(*main); };
+    // a large workpiece's load shows its phases in a progress window
+    SetWorkpieceProgressViewFactory([] {
+        return std::make_unique<TProgressForm>(TranslateText("Werkstück laden"), "", 0, 1000,
+                                               false);
+    });
     ApplicationRunning() = true;
     if (!main->Window().testAttribute(Qt::WA_Resized)) {
         main->Window().resize(1024, 768); // a first start without a size of its own
@@ -249,6 +256,7 @@ int RunForms(const std::vector<std::string>& Params) {
     main->Window().show();
     const int code = QApplication::exec();
     ApplicationRunning() = false;
+    SetWorkpieceProgressViewFactory(nullptr);
     core.TellCatalogueClosing();
     core.CloseMessageWindow();
     forms.FreeAll();

@@ -1,8 +1,13 @@
 #include "FaceData.h"
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
 #include <filesystem>
+#include <iostream>
 
+#include "FProgress.h"
 #include "OpenBinGL.h"
 #include "OpenBufferedObject.h"
 #include "OpenTmx.h"
@@ -11,7 +16,9 @@
 #include "SysWin.h"
 #include "SysVarRec.h"
 #include "SysWin.Messages.h"
+#include "occ.reader.h"
 #include "occ.tess.base.h"
+#include "occ.tess.builder.h"
 
 QV_RTTI_CLASS(FaceData, TFaceData) {}
 
@@ -44,14 +51,130 @@ void TFaceData::Failed(const std::exception& E) {
                               {FProps->FileName(), FLoadErrorText}));
 }
 
+namespace {
+struct TWorkpieceProgressSetting {
+    TWorkpieceProgressViewFactory Factory;
+    std::chrono::milliseconds Delay{1000};
+    int RefreshMs = 1000;
+};
+TWorkpieceProgressSetting& WorkpieceProgressSetting() {
+    static TWorkpieceProgressSetting setting;
+    return setting;
+}
+
+// The phases of one workpiece load, from the readers' and the tessellator's reports, shown
+// once the load has taken its delay (a small workpiece shows nothing).
+class TWorkpieceLoadProgress {
+public:
+    explicit TWorkpieceLoadProgress(const std::string& FileName)
+        : FName(ExtractFileName(FileName)), FStart(std::chrono::steady_clock::now()) {
+        if (!WorkpieceProgressSetting().Factory) {
+            return;
+        }
+        TCommonReader::ProgressEvent() = [this](TCommonReader::TReadPhase Phase, int64_t Done,
+                                                int64_t Total) {
+            if (Phase == TCommonReader::rpRead) {
+                Report(TranslateFormat("%d Entitäten gelesen", {Total}), Done, Total);
+            } else {
+                Report(TranslateFormat("Übertragen: %d %%", {Done}), Done, Total);
+            }
+        };
+        TOccTesselator::ProgressEvent() = [this](int Done, int Total) {
+            Report(TranslateFormat("%d von %d Flächen tesseliert", {Done, Total}), Done, Total);
+        };
+    }
+    ~TWorkpieceLoadProgress() {
+        TCommonReader::ProgressEvent() = nullptr;
+        TOccTesselator::ProgressEvent() = nullptr;
+    }
+    TWorkpieceLoadProgress(const TWorkpieceLoadProgress&) = delete;
+    TWorkpieceLoadProgress& operator=(const TWorkpieceLoadProgress&) = delete;
+
+private:
+    void Report(const std::string& Text, int64_t Done, int64_t Total) {
+        const TWorkpieceProgressSetting& setting = WorkpieceProgressSetting();
+        if (!FProgress) {
+            if (std::chrono::steady_clock::now() - FStart < setting.Delay) {
+                return;
+            }
+            FView = setting.Factory();
+            FProgress = std::make_unique<TProgress>(TranslateFormat("Werkstück %s laden", {FName}) +
+                                                        ": $s2",
+                                                    "", 0, setting.RefreshMs, false, FView.get());
+        }
+        const int total = static_cast<int>(std::min<int64_t>(Total, INT32_MAX));
+        FProgress->SetEstimatedCount(total);
+        FProgress->Step(static_cast<int>(std::min<int64_t>(Done, total)), Text);
+    }
+
+    std::string FName;
+    std::chrono::steady_clock::time_point FStart;
+    std::unique_ptr<TProgressView> FView;
+    std::unique_ptr<TProgress> FProgress;
+};
+
+bool IsFinite(const TVertex3D& V) {
+    return std::isfinite(V.P[0]) && std::isfinite(V.P[1]) && std::isfinite(V.P[2]);
+}
+} // namespace
+
+void SetWorkpieceProgressViewFactory(TWorkpieceProgressViewFactory Factory, int DelayMs,
+                                     int RefreshMs) {
+    WorkpieceProgressSetting() = {std::move(Factory), std::chrono::milliseconds(DelayMs),
+                                  RefreshMs};
+}
+
+std::unique_ptr<TProgressView> MakeStdErrProgressView() {
+    // The progress sets the bar before the caption of each step it shows; a caption set
+    // otherwise (its start) is no step.
+    class TView : public TProgressView {
+    public:
+        void SetBar(int Position, int Max) override {
+            TProgressView::SetBar(Position, Max);
+            FStep = true;
+        }
+        void SetCaption(const std::string& Text) override {
+            if (FStep && Text != Caption) {
+                std::cerr << Text << std::endl;
+            }
+            Caption = Text;
+            FStep = false;
+        }
+
+    private:
+        bool FStep = false;
+    };
+    return std::make_unique<TView>();
+}
+
+// A workpiece the collision checks can test: a face (a file of only points or edges has none)
+// with a point that is a number (a mesh of NaN and infinite points has none).
+void TFaceData::CheckHasFiniteFace(const std::string& FileName) const {
+    const auto& faces = TessFaces();
+    if (faces.empty()) {
+        throw Exception(TranslateFormat("Datei \"%s\" enthält keine Fläche", {FileName}));
+    }
+    for (const auto& face : faces) {
+        const TOccTessPointGroup* pg = face->PointGroup();
+        for (int i = 1; pg && i <= pg->Count(); ++i) {
+            if (IsFinite(pg->GetItems(i))) {
+                return;
+            }
+        }
+    }
+    throw Exception(TranslateFormat("Datei \"%s\" enthält keinen endlichen Punkt", {FileName}));
+}
+
 bool TFaceData::Load() {
     FLoadErrorText.clear();
     try {
         const std::string& fn = FProps->FileName();
+        TWorkpieceLoadProgress progress(fn);
         if (FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
                             TOccObject::GetDefaultTessScale(fn)) == TOccObject::slFail) {
             throw Exception(SafeFormat("\"%s\" not loaded", {fn}));
         }
+        CheckHasFiniteFace(fn);
         std::string seq;
         if (GetTmxDict().TryGetTmsViaSourceFN(fn, seq) && !seq.empty()) {
             SetTMSeq(seq);

@@ -18,6 +18,18 @@ class TOccDrawContext;
 // The visual settings every face file is drawn with ("TFaceData", colour clNone).
 TSysVisuSettings& GlobalFaceVisuSettings();
 
+class TProgressView;
+
+// The view of a workpiece load's progress: made once a load has run for DelayMs, given the
+// phases with their totals (entities read, transfer, faces tessellated) at most every RefreshMs
+// and freed at its end. The window shows its progress window, the batch writes to standard
+// error; without a factory nothing is shown.
+using TWorkpieceProgressViewFactory = std::function<std::unique_ptr<TProgressView>()>;
+void SetWorkpieceProgressViewFactory(TWorkpieceProgressViewFactory Factory, int DelayMs = 1000,
+                                     int RefreshMs = 1000);
+// A view that writes each new caption as a line to standard error, for runs without a window.
+std::unique_ptr<TProgressView> MakeStdErrProgressView();
+
 class TFaceData : public TObject {
     QV_CLASS(TFaceData, TObject)
 public:
@@ -54,6 +66,7 @@ public:
 
 private:
     void Failed(const std::exception& E);
+    void CheckHasFiniteFace(const std::string& FileName) const;
 
     std::unique_ptr<TOccObject> FObj;
     TFaceProp* FProps = nullptr;

@@ -1,6 +1,8 @@
 // Loading through the kernel cache with the load lock, saving with a fresh cache, and making
 // and storing tessellations.
 
+#include <filesystem>
+
 #include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
@@ -10,6 +12,7 @@
 #include "SysWin.Messages.h"
 #include "SysXML.h"
 #include "occ.classes.h"
+#include "occ.reader.h"
 #include "occ.timing.h"
 #include "ocd.BRepBuilderAPI.h"
 
@@ -28,6 +31,46 @@ template <class F> void TryWriteCache(const std::string& Cls, const char* Op, F&
         GlobalLogger().Warn("%s.%s: Cache nicht geschrieben", {Cls, Op}, e);
     }
 }
+// The source's size and time as its load lock keeps them.
+std::string SourceStamp(const std::string& FileName) {
+    std::error_code ec;
+    const auto time = std::filesystem::last_write_time(FileName, ec);
+    return SafeFormat("%d %d", {FileSizeOrMinus(FileName),
+                                ec ? int64_t(0) : int64_t(time.time_since_epoch().count())});
+}
+
+// The load lock of a source: written before its structure is loaded, so that a load that ends
+// the process leaves it as well, and removed when the load succeeded. It keeps the source's
+// size and time; a lock of another state of the source is not that file's.
+class TLoadLock {
+public:
+    explicit TLoadLock(const std::string& Source)
+        : FSource(Source), FName(ChangeFileExt(Source, ".failed")) {}
+    const std::string& Name() const { return FName; }
+    bool Exists() const { return ::FileExists(FName); }
+    bool IsForAnotherSource() const {
+        std::string record;
+        return TryLoadFileBytes(FName, record) && !record.empty() && record != SourceStamp(FSource);
+    }
+    // A folder that takes no files leaves the source unlocked, as it leaves it without cache.
+    void Arm(const std::string& Cls, const char* Op) {
+        FArmed = true;
+        try {
+            SaveFileBytesAtomic(FName, SourceStamp(FSource));
+        } catch (const Exception& e) {
+            GlobalLogger().Warn(SafeFormat("%s.%s", {Cls, Op}), e);
+        }
+    }
+    void Disarm() {
+        FArmed = false;
+        DeleteFileQuiet(FName);
+    }
+    bool Armed() const { return FArmed; }
+
+private:
+    std::string FSource, FName;
+    bool FArmed = false;
+};
 } // namespace
 
 void TOccObject::SaveOwnerToXML(TSysXMLDocument& Doc) {
@@ -74,20 +117,14 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
     const TTess::TScale scale =
         TessScale == TTess::tsNone ? GetDefaultTessScale(FileName) : TessScale;
     std::unique_ptr<TReader> reader = data->Tess().CreateReader(scale, &FTesselation);
-    const std::string lockName = ChangeFileExt(FileName, ".failed");
-    bool lockArmed = false;
+    TLoadLock lock(FileName);
     TOccTimingScope scope(cls, op);
     GlobalLogger().Info("%s.%s.begin %s", {cls, op, FileName});
     auto closing = [&] {
         if (reader->IsOpen()) {
             reader->Close();
         }
-        if (lockArmed && !::FileExists(lockName)) {
-            try {
-                SaveFileBytesAtomic(lockName, "");
-            } catch (const Exception& e) {
-                GlobalLogger().Error(SafeFormat("%s.%s", {cls, op}), e);
-            }
+        if (lock.Armed()) {
             GlobalLogger().Error(
                 "%s.%s: %s",
                 {cls, op,
@@ -143,9 +180,15 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             throw eMinor(
                 SafeFormat("%s.%s: Struktur Laden erforderlich, aber nicht erlaubt", {cls, op}));
         }
-        if (::FileExists(lockName)) {
-            const std::string msg = TranslateFormat(
-                "Datei \"%s\" gefunden - voriges Laden gescheitert", {ExtractFileName(lockName)});
+        if (lock.Exists() && lock.IsForAnotherSource()) {
+            // The user mended the file since: it is tried again without asking.
+            GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lock.Name()});
+            DeleteFileQuiet(lock.Name());
+        }
+        if (lock.Exists()) {
+            const std::string msg =
+                TranslateFormat("Datei \"%s\" gefunden - voriges Laden gescheitert",
+                                {ExtractFileName(lock.Name())});
             GlobalLogger().Warn("%s.%s: %s", {cls, op, msg});
             // No is the default: unattended, a locked source stays locked.
             if (UiHook().ShowMessage(
@@ -154,13 +197,13 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
                 GlobalLogger().Warn("%s.%s: kein erneuter Versuch", {cls, op});
                 throw eMinor(msg);
             }
-            GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lockName});
-            DeleteFileQuiet(lockName);
+            GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lock.Name()});
+            DeleteFileQuiet(lock.Name());
         }
         if (!::FileExists(FileName)) {
             throw eMinor(TranslateFormat("Datei \"%s\" nicht gefunden", {FileName}));
         }
-        lockArmed = true;
+        lock.Arm(cls, op);
         GlobalLogger().Info("%s.%s.LoadFromFile.begin (%s)",
                             {cls, op, TEnum<TStrucLoad>::Name(StrucLoad)});
         std::string status = "ok";
@@ -170,7 +213,10 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
                     ? LoadFromFile(FileName)
                     : LoadAndSewFromFile(FileName, reader->State() == TReader::trsSourceChanged);
             if (!loaded) {
-                throw eMinor(TranslateFormat("Datei \"%s\" nicht geladen", {FileName}));
+                // with the reader's reason: the kernel's fault or the entity it could not make
+                const std::string& why = TCommonReader::LastError();
+                throw eMinor(TranslateFormat("Datei \"%s\" nicht geladen", {FileName}) +
+                             (why.empty() ? "" : " (" + why + ")"));
             }
         } catch (const std::exception& e) {
             status = e.what();
@@ -210,7 +256,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             GlobalLogger().Info("%s.%s.CreateFaceCurvatures.end %s", {cls, op, scope.Elapsed()});
         }
         CheckKernelHandles();
-        lockArmed = false;
+        lock.Disarm();
     } catch (const std::exception& e) {
         GlobalLogger().Error(SafeFormat("%s.%s", {cls, op}), e);
         closing();

@@ -1,6 +1,7 @@
 // Readers of part files into kernel shapes.
 #include "occ.reader.h"
 
+#include "GeoBridge5.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
 #include "SysWin.Files.h"
@@ -10,6 +11,53 @@
 namespace {
 std::string ReaderLastError;
 
+// The program's own exports that run the kernel's readers under its signal handlers.
+struct TReadGuard {
+    TOcdEntry<QvReadGuard_01_ReadFile_fn> ReadFile;
+    TOcdEntry<QvReadGuard_02_TransferRoots_fn> TransferRoots;
+    TOcdEntry<QvReadGuard_03_ReadStl_fn> ReadStl;
+    TReadGuard() {
+        TOcdBinder binder(5, "TQvReadGuard");
+        binder.Bind(ReadFile, "01_ReadFile");
+        binder.Bind(TransferRoots, "02_TransferRoots");
+        binder.Bind(ReadStl, "03_ReadStl");
+    }
+};
+const TReadGuard& ReadGuard() {
+    static const TReadGuard guard;
+    return guard;
+}
+
+// What the kernel reports through the guard's callbacks, which must not throw.
+struct TReadReport {
+    TCommonReader::TProgressEvent* Progress = nullptr;
+    std::string Failure;
+    int Failures = 0;
+    static void OnFailure(void* Context, const char* Text) noexcept {
+        auto& r = *static_cast<TReadReport*>(Context);
+        try {
+            if (r.Failures++ == 0) {
+                r.Failure = TrimBlanks(Text);
+            }
+        } catch (...) {
+        }
+    }
+    static void OnProgress(void* Context, int32_t Phase, double Done, double Total) noexcept {
+        auto& r = *static_cast<TReadReport*>(Context);
+        try {
+            if (r.Progress && *r.Progress) {
+                (*r.Progress)(Phase == 1 ? TCommonReader::rpRead : TCommonReader::rpTransfer,
+                              static_cast<int64_t>(Done), static_cast<int64_t>(Total));
+            }
+        } catch (...) {
+        }
+    }
+    // The reason of a failed read: the first failure, and how many more there were.
+    std::string Text() const {
+        return Failures > 1 ? SafeFormat("%s (+%d)", {Failure, Failures - 1}) : Failure;
+    }
+};
+
 std::string ExceptionText(const std::exception& e) {
     const auto* own = dynamic_cast<const Exception*>(&e);
     return SafeFormat("%s=\"%s\"", {own ? own->ClassName() : std::string("Exception"), e.what()});
@@ -18,6 +66,11 @@ std::string ExceptionText(const std::exception& e) {
 
 std::string TCommonReader::StateAsString() const {
     return TEnum<TIFSelect_ReturnStatus>::Name(FState);
+}
+
+TCommonReader::TProgressEvent& TCommonReader::ProgressEvent() {
+    static TProgressEvent event;
+    return event;
 }
 
 const std::string& TCommonReader::LastError() {
@@ -34,7 +87,9 @@ bool TCommonReader::TryLoad(TCommonReader& Reader, const std::string& FN,
         Res = Reader.Shape()->Create_Copy();
         return true;
     }
-    ReaderLastError = Reader.StateAsString();
+    ReaderLastError = Reader.Failure().empty()
+                          ? Reader.StateAsString()
+                          : SafeFormat("%s: %s", {Reader.StateAsString(), Reader.Failure()});
     return false;
 }
 
@@ -110,16 +165,38 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
             const std::string& Name;
             ~TRemove() { DeleteFileQuiet(Name); }
         } remove{copy};
-        FState = FReader->ReadFile(copy);
+        FState = GuardedRead(copy);
     } else {
-        FState = FReader->ReadFile(FN);
+        FState = GuardedRead(FN);
     }
     if (FState != IFSelect_RetDone) {
         return false;
     }
-    FReader->TransferRoots();
+    TReadReport report{&ProgressEvent()};
+    const int roots = OcdCallNullable(ReadGuard().TransferRoots, *FReader,
+                                      reinterpret_cast<void*>(&TReadReport::OnProgress),
+                                      reinterpret_cast<void*>(&TReadReport::OnFailure), &report);
+    // A reference that names no entity leaves a face out (or faults inside the kernel): the
+    // shape is then not the file's, so nothing is taken.
+    if (roots < 0 || report.Failures > 0) {
+        FState = IFSelect_RetFail;
+        SetFailure(report.Text());
+        return false;
+    }
     SetShape(FReader->Create_OneShape());
     return true;
+}
+
+TIFSelect_ReturnStatus TXSReader::GuardedRead(const std::string& FN) {
+    TReadReport report{&ProgressEvent()};
+    const auto state = static_cast<TIFSelect_ReturnStatus>(
+        OcdCallNullable(ReadGuard().ReadFile, *FReader, FN.c_str(),
+                        reinterpret_cast<void*>(&TReadReport::OnProgress),
+                        reinterpret_cast<void*>(&TReadReport::OnFailure), &report));
+    if (report.Failures > 0) {
+        SetFailure(report.Text());
+    }
+    return state;
 }
 
 TStepReader::TStepReader() : TXSReader(TSTEPControl_Reader::Create(), "TStepReader", ".stp") {}
@@ -147,8 +224,13 @@ TStlReader::TStlReader() : FReader(TStlAPI_Reader::Create()) {}
 TIFSelect_ReturnStatus TStlReader::LoadFromFile(const std::string& FN) {
     auto shape = TTopoDS_Shape::Create();
     try {
+        TReadReport report;
         // The kernel reader reports a failed read as false, which is no success either.
-        FState = FReader->Read_(*shape, FN) ? IFSelect_RetDone : IFSelect_RetError;
+        FState = OcdCallNullable(ReadGuard().ReadStl, *FReader, *shape, FN.c_str(),
+                                 reinterpret_cast<void*>(&TReadReport::OnFailure), &report)
+                     ? IFSelect_RetDone
+                     : IFSelect_RetError;
+        SetFailure(report.Text());
     } catch (const Exception&) {
         FState = IFSelect_RetError;
     }

@@ -5,6 +5,8 @@
 // error, one text for all readers (readers run on the GUI thread). File names are UTF-8.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -28,8 +30,19 @@ public:
     TCommonReader(const TCommonReader&) = delete;
     TCommonReader& operator=(const TCommonReader&) = delete;
 
+    // The phases of a read that report their progress: the file's entities read (reported
+    // once, when all are), the transfer into shapes (in hundredths).
+    enum TReadPhase { rpRead, rpTransfer };
+    using TProgressEvent = std::function<void(TReadPhase Phase, int64_t Done, int64_t Total)>;
+
     TIFSelect_ReturnStatus State() const { return FState; }
     std::string StateAsString() const;
+    // What the kernel reported when the read failed: a fault inside it or the first entity
+    // that could not be transferred; empty otherwise.
+    const std::string& Failure() const { return FFailure; }
+    // Whom every read reports its progress to, while set (one for all readers, as the last
+    // error is).
+    static TProgressEvent& ProgressEvent();
     // The result, owned by the reader; null before a successful read.
     const TTopoDS_Shape* Shape() const { return FShape.get(); }
 
@@ -44,6 +57,7 @@ protected:
     // True when the file was read into Shape.
     virtual bool Load(const std::string& FN) = 0;
     void SetShape(std::unique_ptr<TTopoDS_Shape> _Shape) { FShape = std::move(_Shape); }
+    void SetFailure(std::string Text) { FFailure = std::move(Text); }
     TIFSelect_ReturnStatus FState = IFSelect_RetVoid;
 
     // Shared by the readers' class operations: a reader of class R reads FN; Res is a new
@@ -59,6 +73,7 @@ private:
     static bool TryLoad(TCommonReader& Reader, const std::string& FN,
                         std::unique_ptr<TTopoDS_Shape>& Res);
     std::unique_ptr<TTopoDS_Shape> FShape;
+    std::string FFailure;
 };
 
 // The readers of the kernel's exchange framework.
@@ -74,6 +89,7 @@ protected:
     bool Load(const std::string& FN) override { return LoadFromFile(FN); }
 
 private:
+    TIFSelect_ReturnStatus GuardedRead(const std::string& FN);
     std::unique_ptr<TXSControl_Reader> FReader;
     const char* FClassName;
     const char* FCopyExt;

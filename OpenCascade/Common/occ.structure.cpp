@@ -230,14 +230,10 @@ void TOccMap::InitFromMapAncestor(const TTopoDS_Shape& Shape, TTopAbs_ShapeEnum 
 }
 
 bool TOccMap::FindAncestorIndex(const TTopoDS_Shape& Shape, int& Index) const {
-    for (int i = 1, n = FMapAncestor->Extent(); i <= n; ++i) {
-        if (FMapAncestor->FindKey(i).IsSame(Shape)) {
-            Index = i;
-            return true;
-        }
-    }
-    Index = 0;
-    return false;
+    // The map's hash compares as IsSame (the shape and its place, not its orientation); a walk
+    // over every key made the tessellation of a large part quadratic in its edges.
+    Index = FMapAncestor->FindIndex(Shape);
+    return Index > 0;
 }
 
 void TOccMap::ListAdd(const TTopoDS_Shape& Shape, bool IgnoreSame) {

@@ -58,6 +58,11 @@ TOccTesselator::TOccTesselator(TOccStructure* Structure, TOccTesselation* Tessel
 
 TOccTesselator::~TOccTesselator() = default;
 
+TOccTesselator::TProgressEvent& TOccTesselator::ProgressEvent() {
+    static TProgressEvent event;
+    return event;
+}
+
 bool TOccTesselator::Execute() {
     FTessItemCount = 0;
     FTessErrorCount = 0;
@@ -69,6 +74,11 @@ bool TOccTesselator::Execute() {
         throw eOccTesselator(SafeFormat("deflection %.2f less than %.2f", {deflection, 0.1}));
     }
     QV_ASSERT(!FGlobalMesh);
+    const TProgressEvent& progress = ProgressEvent();
+    const int faceCount = static_cast<int>(FStructure->FaceList().size());
+    if (progress) {
+        progress(0, faceCount);
+    }
     FGlobalMesh = TBRepMesh_IncrementalMesh::Create(FStructure->Root()->Shape(), deflection, false,
                                                     MeshAngleRad, true);
 
@@ -80,6 +90,9 @@ bool TOccTesselator::Execute() {
             FTesselation->GetFaceById(f->ListId())->SetEdgeList(IdsOf(edges));
         } else {
             ++FTessErrorCount;
+        }
+        if (progress) {
+            progress(FTessItemCount, faceCount);
         }
     }
 

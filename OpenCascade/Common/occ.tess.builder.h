@@ -2,6 +2,8 @@
 // triangulation, every edge's polygon and every vertex into the tessellation model.
 #pragma once
 
+#include <functional>
+
 #include <memory>
 #include <unordered_map>
 
@@ -29,6 +31,10 @@ public:
     bool Execute();
     int TessItemCount() const { return FTessItemCount; }
     int TessErrorCount() const { return FTessErrorCount; }
+    // Whom every run reports its faces done and their total to, while set (the kernel meshes
+    // all faces before the first is taken over: 0 of the total until then).
+    using TProgressEvent = std::function<void(int Done, int Total)>;
+    static TProgressEvent& ProgressEvent();
 
 private:
     struct TEdgeNodes {

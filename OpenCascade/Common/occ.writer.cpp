@@ -6,11 +6,11 @@
 #include "ocd.BRepBuilderAPI.h"
 
 void TCustomWriter::CheckFileName(const std::string& FN) {
-    for (unsigned char c : FN) {
-        if (c < 32 || c > 127) {
-            throw eSevere(SafeFormat(
-                "filename \"%s\" contains invalid non ascii characters for occ-files", {FN}));
-        }
+    // The kernel's writers take the UTF-8 bytes of any name as the system does; only a zero
+    // byte would end the name early and so write another file.
+    if (FN.find('\0') != std::string::npos) {
+        throw eSevere(SafeFormat("filename \"%s\" contains invalid characters for occ-files",
+                                 {FN.substr(0, FN.find('\0'))}));
     }
 }
 

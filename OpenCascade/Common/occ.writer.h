@@ -26,7 +26,7 @@ public:
     // True when State is done.
     virtual bool SaveToFile(const std::string& FN) = 0;
 
-    // The kernel's writers take plain characters 32 to 127 only: raises eSevere otherwise.
+    // A name with a zero byte inside cannot reach the kernel whole: raises eSevere.
     static void CheckFileName(const std::string& FN);
 
 protected:

@@ -84,3 +84,148 @@ inline void QvSetSourceCodePage(STEPCAFControl_Reader& theReader, Resource_Forma
 template <class... A> Standard_Boolean QvNothingToWorkOn(A&&...) {
     return Standard_False;
 }
+
+// ---- Readers that a bad file cannot end the program through ----
+// The program's own exports (_QvReadGuard_*): the reader runs with the kernel's signal handlers,
+// so that a fault inside it (a null entity behind a damaged reference) becomes the kernel's
+// failure at the nearest guard, the reader's own guards around each entity included. The
+// handlers that were there before come back after the call.
+#include <Interface_Check.hxx>
+#include <Interface_CheckIterator.hxx>
+#include <Interface_InterfaceModel.hxx>
+#include <Message_ProgressIndicator.hxx>
+#include <OSD.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
+#include <StlAPI_Reader.hxx>
+#include <Transfer_TransientProcess.hxx>
+#include <XSControl_Reader.hxx>
+#include <XSControl_TransferReader.hxx>
+#include <XSControl_WorkSession.hxx>
+
+#include <cfenv>
+#include <csignal>
+
+// theFailure (a QvReadFailure) takes the text of each failure; theProgress (a QvReadProgress)
+// the phase (1 read, 2 transfer), the work done and its total.
+using QvReadFailure = void (*)(void* theContext, const char* theText);
+using QvReadProgress = void (*)(void* theContext, int32_t thePhase, double theDone,
+                                double theTotal);
+
+class QvSignalScope {
+public:
+    QvSignalScope() {
+        fegetenv(&myEnv);
+        for (int aSig = 1; aSig < NSIG; ++aSig) {
+            myKept[aSig] = sigaction(aSig, nullptr, &myOld[aSig]) == 0;
+        }
+        OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+    }
+    ~QvSignalScope() {
+        for (int aSig = 1; aSig < NSIG; ++aSig) {
+            if (myKept[aSig]) {
+                sigaction(aSig, &myOld[aSig], nullptr);
+            }
+        }
+        fesetenv(&myEnv);
+    }
+    QvSignalScope(const QvSignalScope&) = delete;
+    QvSignalScope& operator=(const QvSignalScope&) = delete;
+
+private:
+    struct sigaction myOld[NSIG];
+    bool myKept[NSIG] = {};
+    fenv_t myEnv;
+};
+
+inline void QvReportFailure(void* theFailure, void* theContext, const char* theText) {
+    if (theFailure != nullptr) {
+        reinterpret_cast<QvReadFailure>(theFailure)(theContext, theText ? theText : "");
+    }
+}
+
+// Runs theCall under the signal handlers; a failure that reaches here is reported and false.
+template <class F> bool QvGuarded(F&& theCall, void* theFailure, void* theContext) {
+    QvSignalScope aScope;
+    try {
+        OCC_CATCH_SIGNALS
+        theCall();
+        return true;
+    } catch (const Standard_Failure& theError) {
+        QvReportFailure(theFailure, theContext, theError.GetMessageString());
+    }
+    return false;
+}
+
+inline int32_t QvGuardedReadFile(void* theReader, const char* theFileName, void* theProgress,
+                                 void* theFailure, void* theContext) {
+    XSControl_Reader& aReader = *static_cast<XSControl_Reader*>(theReader);
+    IFSelect_ReturnStatus aStatus = IFSelect_RetFail;
+    if (!QvGuarded([&] { aStatus = aReader.ReadFile(theFileName); }, theFailure, theContext)) {
+        return static_cast<int32_t>(IFSelect_RetFail);
+    }
+    const Handle(Interface_InterfaceModel) aModel = aReader.Model();
+    if (theProgress != nullptr && !aModel.IsNull()) {
+        const double aCount = aModel->NbEntities();
+        reinterpret_cast<QvReadProgress>(theProgress)(theContext, 1, aCount, aCount);
+    }
+    return static_cast<int32_t>(aStatus);
+}
+
+// Hands the transfer's progress to the program, at most a hundred steps.
+class QvTransferProgress : public Message_ProgressIndicator {
+public:
+    QvTransferProgress(void* theProgress, void* theContext)
+        : mySink(reinterpret_cast<QvReadProgress>(theProgress)), myContext(theContext) {}
+
+protected:
+    void Show(const Message_ProgressScope&, const Standard_Boolean theForce) override {
+        const int aStep = static_cast<int>(GetPosition() * 100.0);
+        if (mySink != nullptr && (aStep != myShown || theForce)) {
+            myShown = aStep;
+            mySink(myContext, 2, aStep, 100);
+        }
+    }
+
+private:
+    QvReadProgress mySink;
+    void* myContext;
+    int myShown = -1;
+};
+
+// The number of roots transferred, or -1 when the transfer broke off; each entity that failed
+// to transfer is reported (a face left out of the shape is no whole workpiece).
+inline int32_t QvGuardedTransferRoots(void* theReader, void* theProgress, void* theFailure,
+                                      void* theContext) {
+    XSControl_Reader& aReader = *static_cast<XSControl_Reader*>(theReader);
+    Standard_Integer aRoots = 0;
+    Handle(QvTransferProgress) anIndicator = new QvTransferProgress(theProgress, theContext);
+    if (!QvGuarded([&] { aRoots = aReader.TransferRoots(anIndicator->Start()); }, theFailure,
+                   theContext)) {
+        return -1;
+    }
+    const Handle(Transfer_TransientProcess) aProcess =
+        aReader.WS()->TransferReader()->TransientProcess();
+    if (!aProcess.IsNull()) {
+        Interface_CheckIterator aChecks = aProcess->CheckList(Standard_False);
+        for (aChecks.Start(); aChecks.More(); aChecks.Next()) {
+            const Handle(Interface_Check)& aCheck = aChecks.Value();
+            for (Standard_Integer i = 1; i <= aCheck->NbFails(); ++i) {
+                QvReportFailure(theFailure, theContext, aCheck->CFail(i));
+            }
+        }
+    }
+    return aRoots;
+}
+
+inline uint8_t QvGuardedReadStl(void* theReader, void* theShape, const char* theFileName,
+                                void* theFailure, void* theContext) {
+    StlAPI_Reader& aReader = *static_cast<StlAPI_Reader*>(theReader);
+    TopoDS_Shape& aShape = *static_cast<TopoDS_Shape*>(theShape);
+    bool isRead = false;
+    if (!QvGuarded([&] { isRead = aReader.Read(aShape, theFileName); }, theFailure,
+                   theContext)) {
+        return 0;
+    }
+    return isRead ? 1 : 0;
+}

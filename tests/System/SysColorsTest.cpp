@@ -1,6 +1,8 @@
 // Tests of the colour conversions, the colour text and the colour-name dictionary.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "SysColors.h"
 
 TEST(ColorDict, FirstRowOfAValueNamesIt) {
@@ -29,6 +31,10 @@ TEST(ColorChannels, FloatConversionsAreExactAtTheEnds) {
     EXPECT_EQ(FloatToChannel(1.0f), 255);
     EXPECT_EQ(FloatToChannel(0.5f), 128);
     EXPECT_EQ(FloatToChannel(-0.2f), 0);
+    // beyond int or no number at all, as a file may give them
+    EXPECT_EQ(FloatToChannel(6.7e16f), 255);
+    EXPECT_EQ(FloatToChannel(-6.7e16f), 0);
+    EXPECT_EQ(FloatToChannel(std::numeric_limits<float>::quiet_NaN()), 0);
     EXPECT_EQ(FloatRGBToColor(1.0f, 0.5f, 0.0f), RGBToColor(255, 128, 0));
     EXPECT_EQ(ColorToFloatText(RGBToColor(255, 128, 0)), "1.000 0.500 0.000");
 }

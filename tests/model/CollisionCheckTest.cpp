@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <iterator>
+#include <limits>
 #include <stdexcept>
 
 #include "CollisionChecker.h"
@@ -14,6 +15,7 @@
 #include "SysTicket.h"
 #include "ModelKernelTestSupport.h"
 #include "FFaceVisuSettings.h"
+#include "FProgress.h"
 #include "OpenBinGL.Direct.h"
 #include "OpenBufferedObject.h"
 #include "OpenTmx.h"
@@ -25,6 +27,8 @@
 #include "SysTMS.h"
 #include "TraceDrawKernel.h"
 #include "occ.drawcontext.opengl.h"
+#include "occ.tools.kernel.h"
+#include "occ.writer.h"
 
 namespace {
 std::unique_ptr<TQvElement> Box(double L, double B, double H, const TVector3D& At,
@@ -200,6 +204,130 @@ TEST_F(CollisionCheck, UnloadableFaceFileIsReportedAndNotListed) {
     EXPECT_EQ(Hook.Shown.size(), 2u);
     EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
     EXPECT_EQ(Hook.Shown.size(), 2u);
+}
+
+namespace {
+// A binary STL of one facet at the point given.
+std::string OneFacetStl(float V) {
+    std::string bytes(80, ' ');
+    const uint32_t count = 1;
+    bytes.append(reinterpret_cast<const char*>(&count), 4);
+    const float facet[12] = {0, 0, 1, V, V, V, V, V, V, V, V, V};
+    bytes.append(reinterpret_cast<const char*>(facet), sizeof facet);
+    return bytes.append(2, '\0');
+}
+} // namespace
+
+// A workpiece load that takes its time shows its phases with their real totals; the view is made
+// once the delay has passed and freed with the load.
+TEST_F(CollisionCheck, AWorkpieceLoadShowsItsPhases) {
+    struct TRecordingView : TProgressView {
+        explicit TRecordingView(std::vector<std::string>& Captions) : Seen(Captions) {}
+        void SetCaption(const std::string& Text) override { Seen.push_back(Text); }
+        std::vector<std::string>& Seen;
+    };
+    std::vector<std::string> captions;
+    int views = 0;
+    struct TReset {
+        ~TReset() { SetWorkpieceProgressViewFactory(nullptr); }
+    } reset;
+    SetWorkpieceProgressViewFactory(
+        [&] {
+            ++views;
+            return std::make_unique<TRecordingView>(captions);
+        },
+        0, 1);
+    auto p = Prop(FaceFile);
+    TFaceDataList list(true);
+    ASSERT_NE(list.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(views, 1);
+    std::string all;
+    for (const std::string& c : captions) {
+        all += c + "\n";
+    }
+    // each phase with the file's own totals: its entities, the faces of the box
+    for (const char* phase :
+         {"plate.stp laden: 350 Entitäten gelesen", "Übertragen: ", " von 6 Flächen tesseliert"}) {
+        EXPECT_NE(all.find(phase), std::string::npos) << phase << " in\n" << all;
+    }
+
+    // Loaded again from its cache, before the delay: nothing is shown.
+    SetWorkpieceProgressViewFactory([&] {
+        ++views;
+        return std::make_unique<TRecordingView>(captions);
+    });
+    TFaceDataList again(true);
+    ASSERT_NE(again.FindOrCreate(p.get()), nullptr);
+    EXPECT_EQ(views, 1);
+}
+
+// Workpieces the collision checks could test nothing on are load failures that name the file;
+// a file whose kernel read faults or leaves an entity out as well.
+TEST_F(CollisionCheck, WorkpiecesWithoutATestableFaceAreRefused) {
+    auto circle = TOccTools::CreateCircle({0, 0, 0}, UnitZ3D, 5);
+    const std::string edgeOnly = Tmp / "kante.stp";
+    ASSERT_EQ(IFSelect_RetDone,
+              TStepWriter::Execute(edgeOnly, *THandle_Geom_Curve::Create(*circle)));
+    const std::string nan = Tmp / "nan.stl";
+    WriteTextFile(nan, OneFacetStl(std::numeric_limits<float>::quiet_NaN()));
+    const std::string inf = Tmp / "inf.stl";
+    WriteTextFile(inf, OneFacetStl(std::numeric_limits<float>::infinity()));
+    std::string step = ReadTextFile(FaceFile);
+    const std::string damaged = Tmp / "kaputt.stp";
+    // the first point's number spoilt: every reference to it names nothing
+    const size_t at = step.find("= CARTESIAN_POINT(");
+    ASSERT_NE(std::string::npos, at);
+    WriteTextFile(damaged, step.replace(at, 1, "f"));
+    struct {
+        const char* Why;
+        std::string File, Names;
+    } const cases[] = {
+        {"a STEP of one edge", edgeOnly, "enthält keine Fläche"},
+        {"an STL of NaN points", nan, "enthält keinen endlichen Punkt"},
+        {"an STL of infinite points", inf, "enthält keinen endlichen Punkt"},
+        {"a STEP with a reference to nothing", damaged, "IFSelect_RetFail: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Hook.Shown.clear();
+        auto p = Prop(c.File);
+        TFaceDataList list(true);
+        EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+        ASSERT_EQ(Hook.Shown.size(), 1u);
+        EXPECT_NE(Hook.Shown[0].Text.find(c.File), std::string::npos) << Hook.Shown[0].Text;
+        EXPECT_NE(Hook.Shown[0].Text.find(c.Names), std::string::npos) << Hook.Shown[0].Text;
+    }
+}
+
+// The lock of a failed load is there before the read, so that a load that ends the program
+// leaves it too; later loads of the same file ask before trying again (unattended: no), and a
+// file changed since is tried at once.
+TEST_F(CollisionCheck, TheLockOfAFailedLoadHoldsUntilTheFileChanges) {
+    const std::string good = ReadTextFile(FaceFile);
+    std::string bad = good;
+    bad.replace(bad.find("= CARTESIAN_POINT("), 1, "f");
+    WriteTextFile(FaceFile, bad);
+    const std::string lock = ChangeFileExt(FaceFile, ".failed");
+    auto p = Prop(FaceFile);
+    {
+        TFaceDataList list(true);
+        EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    }
+    EXPECT_TRUE(FileExists(lock));
+    Hook.Shown.clear();
+    {
+        TFaceDataList list(true);
+        EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+    }
+    ASSERT_FALSE(Hook.Shown.empty());
+    EXPECT_NE(Hook.Shown[0].Text.find("voriges Laden gescheitert"), std::string::npos)
+        << Hook.Shown[0].Text;
+    WriteTextFile(FaceFile, good);
+    Hook.Shown.clear();
+    TFaceDataList list(true);
+    EXPECT_NE(list.FindOrCreate(p.get()), nullptr) << "mended";
+    EXPECT_TRUE(Hook.Shown.empty()) << Hook.Shown[0].Text;
+    EXPECT_FALSE(FileExists(lock));
 }
 
 TEST_F(CollisionCheck, PairCheckMarksPairsAndHonoursSiblingsAndLeftOut) {

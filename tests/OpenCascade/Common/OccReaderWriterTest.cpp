@@ -126,21 +126,54 @@ TEST_F(OccFiles, ReadFailuresLeaveTheirReason) {
               TCommonReader::LastError());
 }
 
-TEST_F(OccFiles, WritersRefuseNamesBeyondPlainCharacters) {
-    TTopoDS_Solid& box = Box(1, 1, 1);
-    const std::string umlaut = Dir + "Würfel";
-    try {
-        TStepWriter::Execute(umlaut + ".stp", box);
-        ADD_FAILURE() << "no exception";
-    } catch (const TCustomWriter::eSevere& e) {
-        EXPECT_EQ("filename \"" + umlaut +
-                      ".stp\" contains invalid non ascii characters for occ-files",
-                  e.Message());
+TEST_F(OccFiles, NamesBeyondPlainCharactersAreWrittenAndReadBack) {
+    TTopoDS_Solid& box = Box(1, 2, 3);
+    Mesh(box, 0.1);
+    const std::string folder = Dir + "jürgen/";
+    ForceFolderPath(folder);
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(folder + "Prüfling.stp", box));
+    EXPECT_EQ(IFSelect_RetDone, TStlWriter::Execute(folder + "Prüfling.stl", box));
+    for (const char* name : {"Prüfling.stp", "Prüfling.stl"}) {
+        std::unique_ptr<TTopoDS_Shape> back;
+        EXPECT_TRUE(TCommonReader::TrySmartExecute(folder + name, back))
+            << name << ": " << TCommonReader::LastError();
     }
-    EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(umlaut + ".stl", box));
-    EXPECT_FALSE(FileExists(umlaut + ".stp"));
-    EXPECT_FALSE(FileExists(umlaut + ".stl"));
+    // A zero byte would cut the name short and write another file.
+    const std::string cut = std::string(Dir + "box") + '\0' + ".stp";
+    EXPECT_TRUE(RaisesKind<TCustomWriter::eSevere>([&] { TStepWriter::Execute(cut, box); }));
+    EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(cut, box));
+    EXPECT_FALSE(FileExists(Dir + "box"));
     EXPECT_EQ(IFSelect_RetError, TStlWriter::Execute(Dir + "no/such/folder/box.stl", box));
+}
+
+// A damaged reference leaves the kernel's reader with no entity where it expects one; the read
+// fails with the kernel's reason instead of a shape short of a face (or a fault).
+TEST_F(OccFiles, DamagedStepFailsWithTheKernelsReason) {
+    const std::string good = ReadTextFile(TestDataDir() + "/designs/Blech.stp");
+    const std::string point = "#46 = CARTESIAN_POINT(";
+    ASSERT_NE(std::string::npos, good.find(point));
+    const std::string line =
+        good.substr(good.find(point), good.find('\n', good.find(point)) - good.find(point) + 1);
+    struct {
+        const char* Why;
+        std::string Text;
+    } const cases[] = {
+        {"one wrong byte in an entity's number",
+         std::string(good).replace(good.find(point), point.size(), "#46f= CARTESIAN_POINT(")},
+        {"an entity's line deleted", std::string(good).erase(good.find(line), line.size())},
+    };
+    std::unique_ptr<TTopoDS_Shape> whole;
+    ASSERT_TRUE(TStepReader::TryExecute(TestDataDir() + "/designs/Blech.stp", whole))
+        << TCommonReader::LastError();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        const std::string file = Dir + "damaged.stp";
+        WriteTextFile(file, c.Text);
+        std::unique_ptr<TTopoDS_Shape> res;
+        EXPECT_FALSE(TStepReader::TryExecute(file, res));
+        EXPECT_EQ(nullptr, res);
+        EXPECT_EQ("IFSelect_RetFail: Surface has not been created", TCommonReader::LastError());
+    }
 }
 
 TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
@@ -161,6 +194,5 @@ TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
     EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(faceFile, *surface));
     EXPECT_TRUE(FileExists(faceFile));
     EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "plane2.stp", surface->Surface()));
-    EXPECT_TRUE(RaisesKind<TCustomWriter::eSevere>(
-        [&] { TStepWriter::Execute(Dir + "Fläche.stp", *surface); }));
+    EXPECT_EQ(IFSelect_RetDone, TStepWriter::Execute(Dir + "Fläche.stp", *surface));
 }
