@@ -1,9 +1,13 @@
 // Parser of the geometry of VRML 2.0 text.
 #include "SysVRMLReader.h"
 
+#include <algorithm>
+#include <map>
+
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
 #include "SysHNF3D.h"
+#include "SysPrimitiveMesh.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -798,8 +802,67 @@ void TVRMLSyntaxScanner::ScanGeometry() {
         ScanPointSet();
         break;
     default:
-        ErrorIllegal("ScanGeometry");
+        if (CurrSymbol() != cName || !ScanPrimitive()) {
+            ErrorIllegal("ScanGeometry");
+        }
     }
+}
+
+bool TVRMLSyntaxScanner::ScanPrimitive() {
+    static constexpr const char* kCtx = "ScanPrimitive";
+    const std::string node = CI().StrValue();
+    const bool sphere = node == "Sphere", box = node == "Box", cylinder = node == "Cylinder",
+               cone = node == "Cone";
+    if (!sphere && !box && !cylinder && !cone) {
+        return false;
+    }
+    // The fields the shape takes, with the defaults of the standard.
+    std::map<std::string, std::vector<double>> fields = {
+        {"radius", {1}}, {"bottomRadius", {1}}, {"height", {2}}, {"size", {2, 2, 2}}};
+    ExpectNext(kCtx, cBraceOpen);
+    NextVRMLItem();
+    while (CurrSymbol() != cBraceClose) {
+        if (CurrSymbol() == cNone) {
+            ErrorExpected(kCtx, cBraceClose);
+        }
+        const bool named = CurrSymbol() == cName || CurrSymbol() == cSolid;
+        const std::string field = named ? CI().StrValue() : std::string();
+        NextVRMLItem();
+        std::vector<double> values;
+        while (CurrSymbol() == cNumValue || CurrSymbol() == cIntValue) {
+            values.push_back(CurrNumber(kCtx));
+            NextVRMLItem();
+        }
+        auto it = fields.find(field);
+        if (it != fields.end() && values.size() == it->second.size()) {
+            it->second = values;
+        }
+    }
+    NextVRMLItem();
+    std::unique_ptr<TVRMLIndexedFaceSet> set = CreateNewIndexedFaceSet();
+    const TPolygonSink face = [&](const std::vector<TVector3D>& Corners) {
+        for (const TVector3D& c : Corners) {
+            set->FTriaFans.push_back(static_cast<std::int32_t>(set->FPoints.size()));
+            set->FPoints.push_back(c);
+        }
+        set->FTriaFans.push_back(-1);
+    };
+    // Sizes below zero are errors of the file; they draw nothing.
+    const auto size = [&](const char* Field, std::size_t I = 0) {
+        return std::max(0.0, fields[Field][I]);
+    };
+    if (sphere) {
+        GlobeFaces({0, 0, 0}, size("radius"), face);
+    } else if (box) {
+        BoxFaces({size("size", 0), size("size", 1), size("size", 2)}, face);
+    } else if (cylinder) {
+        FrustumFaces(size("radius"), size("radius"), size("height"), face);
+    } else {
+        FrustumFaces(size("bottomRadius"), 0, size("height"), face);
+    }
+    AccountColorAreas(*set);
+    Deliver(std::move(set));
+    return true;
 }
 
 std::unique_ptr<TVRMLIndexedFaceSet> TVRMLSyntaxScanner::CreateNewIndexedFaceSet() {

@@ -1,6 +1,7 @@
 // Parser of the geometry of VRML 2.0 text: transform hierarchies, groups, switches and shapes
-// with indexed face, line and point sets, their coordinates, normals, colours and material
-// colours. Every face and line set reaches an event with the transform to the file's root;
+// with indexed face, line and point sets and the primitive solids (as face sets), their
+// coordinates, normals, colours and material colours. Every face and line set reaches an event
+// with the transform to the file's root;
 // the area drawn per material tells the caller the dominant colour.
 #pragma once
 
@@ -245,6 +246,8 @@ private:
     void ScanIndexedFaceSet();
     void ScanIndexedLineSet();
     void ScanPointSet();
+    // Sphere, Box, Cylinder and Cone as the faces of their solids; false for another node.
+    bool ScanPrimitive();
     void ScanCoordinate(TVRMLVector3DList& Points);
     void ScanNormals(TVRMLVector3DList& Normals);
     void ScanColorSection(TVRMLColorList& Colors);

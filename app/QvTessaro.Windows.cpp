@@ -10,8 +10,10 @@
 #include "CNCOutput.Gui.h"
 #include "FCncSimulation.h"
 #include "GestalterStartup.Gui.h"
+#include "FLanguageChange.Gui.h"
 #include "ImportCSV.Gui.h"
 #include "Pflichtenheft.Gui.h"
+#include "ProgInfo.Gui.h"
 #include "QvTessaro.Editor.h"
 #include "RPS.Gui.h"
 #include "Stueckliste.Gui.h"
@@ -85,6 +87,17 @@ TProgramWindows::TProgramWindows()
     FCompanions.CncOutput = FCncCommand.get();
     FCompanions.RequirementsSheet = FSheetCommand.get();
     FCompanions.SpecSheet = FSpecSheet.get();
+    // Made at each showing, so that both show the state of that moment.
+    FProgInfoCommand = std::make_unique<TCommandWindow>([this](const std::string&) -> QDialog& {
+        FProgInfo = std::make_unique<TPInfoForm>();
+        return *FProgInfo;
+    });
+    FLanguageCommand = std::make_unique<TCommandWindow>([this](const std::string&) -> QDialog& {
+        FLanguageChange = std::make_unique<TLanguageChange>();
+        return *FLanguageChange;
+    });
+    FCompanions.ProgramInfo = FProgInfoCommand.get();
+    FCompanions.LanguageChange = FLanguageCommand.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
 }

@@ -1,6 +1,7 @@
 // The windows of the layers above the main window that its commands open: the bill of
-// materials, the CAD output, the CNC program's simulation and the requirements sheet, and the
-// CSV import of the adaptation table; the editors on the toolbox's pages.
+// materials, the CAD output, the CNC program's simulation, the requirements sheet, the program
+// information and the language choice, and the CSV import of the adaptation table; the editors
+// on the toolbox's pages.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,8 @@
 
 class TCADOutFormGui;
 class TCNCOutForm;
+class TLanguageChange;
+class TPInfoForm;
 class TMainWindowParts;
 class TPflichtForm;
 class TProgramEditor;
@@ -47,7 +50,10 @@ private:
     std::unique_ptr<TCNCOutForm> FCncOutput;
     // Made for each showing: its environment depends on the extension.
     std::unique_ptr<TCADOutFormGui> FCadOutput;
-    std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand;
+    std::unique_ptr<TPInfoForm> FProgInfo;
+    std::unique_ptr<TLanguageChange> FLanguageChange;
+    std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand, FProgInfoCommand,
+        FLanguageCommand;
     std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
     std::unique_ptr<TProgramEditor> FEditor;

@@ -313,7 +313,8 @@ int main(int argc, char** argv) {
     TModuleSequence gui = Sequence(GuiSteps);
     int exitCode = 0;
     try {
-        std::cout << "Qv-Tessaro " << QV_VERSION_TEXT << " (" << QV_GIT_HASH << ")\n";
+        // The file version, as the bill, the project files and the program information give it.
+        std::cout << "Qv-Tessaro " << QV_FILE_VERSION << " (" << QV_GIT_HASH << ")\n";
         const std::string paramText = ParamString(argc, argv);
         StartFolderAndLog(paramText, batch);
         kernel.Initialize();

@@ -5,6 +5,9 @@
 #include <QBoxLayout>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
 #include <QToolButton>
 
 #include "DrawKernel.Gui.h"
@@ -13,7 +16,11 @@
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
 #include "SysObj.Gui.h"
+#include "SysKernel.h"
 #include "SysPrint.h"
+#include "SysPrintTarget.h"
+#include "SysProject.h"
+#include "SysWinDirs.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Tools.h"
 
@@ -26,6 +33,33 @@ void SaveBitmap24AsJpeg(const TBitmap24& Bitmap, const std::string& FileName) {
 }
 
 namespace {
+
+// The view's picture on one page of the paper, as large as the page takes it, on the printer
+// or into the PDF the user chooses.
+bool PrintViewPicture(QWidget* Parent, const TSysPrintPageParams& Params,
+                      const std::string& FileName) {
+    const QImage picture(QStr(FileName));
+    if (picture.isNull()) {
+        ShowErrorFmt("Das Bild der Ansicht \"%s\" fehlt", {FileName});
+        return false;
+    }
+    TSysPrintTarget target;
+    const std::string project = GetMainProjectFileName();
+    const std::string pdf = project.empty() ? JoinPath(AppUserDir(), Params.Title() + ".pdf")
+                                            : ChangeFileExt(project, "") + "_Ansicht.pdf";
+    if (!target.Choose(Parent, TranslateText("Ansicht drucken"), pdf)) {
+        return false;
+    }
+    target.Printer().setPageSize(
+        QPageSize(Params.PaperSize() == DMPAPER_A3 ? QPageSize::A3 : QPageSize::A4));
+    target.Printer().setPageOrientation(Params.Landscape() ? QPageLayout::Landscape
+                                                           : QPageLayout::Portrait);
+    return target.Print([&](QPainter& P, QPrinter& Printer) {
+        const QRect page = Printer.pageLayout().paintRectPixels(Printer.resolution());
+        const QSize size = picture.size().scaled(page.size(), Qt::KeepAspectRatio);
+        P.drawImage(QRect(QPoint(0, 0), size), picture);
+    });
+}
 
 // The window's state before a printout, put back afterwards.
 struct TSavedWindow {
@@ -44,9 +78,9 @@ void InstallViewerPrinting(TViewerFormGui& Form) {
     TViewerForm& core = Form.Core();
     auto saved = std::make_shared<TSavedWindow>();
     core.PrintShell.SaveJpeg = SaveBitmap24AsJpeg;
-    core.PrintShell.ExecuteSingleBitmap = [](const TSysPrintPageParams& Params,
-                                             const std::string& FileName) {
-        return TSysPdfForOpenGLViews::ExecuteSingleBitmap(Params, FileName);
+    core.PrintShell.ExecuteSingleBitmap = [&Form](const TSysPrintPageParams& Params,
+                                                  const std::string& FileName) {
+        return PrintViewPicture(&Form, Params, FileName);
     };
     core.PrintShell.Delay = DelayWithMessages;
     core.PrintShell.SaveWindow = [&Form, saved] {

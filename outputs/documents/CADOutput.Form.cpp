@@ -119,7 +119,8 @@ void TCADOutFormParams::FormShow() {
     }
     CadOutText = FEnv.CadOutPath;
     CadSys = CadSysFromExtension(FEnv.Extension);
-    const std::string file = FolderToMacroPath(JoinPath(PrjPath, PrjFile + FEnv.Extension));
+    // The file as the user finds it: a folder macro means nothing outside the settings.
+    const std::string file = " " + JoinPath(PrjPath, PrjFile + FEnv.Extension);
     if (CadSys == csCatiaV5) {
         LibraryText = FEnv.CVarmelPath;
         SetLinkCaption();

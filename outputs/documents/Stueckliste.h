@@ -91,6 +91,14 @@ public:
     bool SaveCsv(const std::string& FileName, bool Shift, const std::string& Version);
     // True when the file does not exist or the user allows to overwrite it.
     static bool ConfirmOverwrite(const std::string& FileName);
+    // The name's file type decides (Ctrl: CSV whatever it is): ".xlsx" a workbook, the in-house
+    // template's where there is one, else the grid's own; any other CSV under ".csv". An
+    // existing file is asked for first. The file written; empty when none was.
+    std::string SaveAs(const std::string& FileName, bool Ctrl, bool Shift,
+                       const std::string& Version);
+    // The grid in one worksheet, its columns as the CSV has them, under a version line.
+    bool SaveGridWorkbook(const std::string& FileName, bool Shift,
+                          const std::string& Version) const;
     // The structure list of the element list file ("GrpList.txt" beside it): lines
     // "group;article;name;dimensions" grouped by group; empty with two lines or fewer, or
     // unless Keep. Lookup holds "article|name|dimensions" lines of the spreadsheet.

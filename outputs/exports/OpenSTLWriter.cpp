@@ -9,9 +9,11 @@
 #include "OpenBinGL.Direct.h"
 #include "OpenBinGL.h"
 #include "OpenBinary.h"
+#include "OpenInterpret.h"
 #include "OpenLibrary.h"
 #include "SysGeom3D.h"
 #include "SysHNF3D.h"
+#include "SysPrimitiveMesh.h"
 #include "SysSTL.h"
 #include "SysStream.h"
 #include "SysWin.h"
@@ -183,6 +185,11 @@ void TSTLHandler::CallItem(const std::string& Name, TOpenBinaryLibEntry* LibEntr
         TOpenInterpreterSTL ip;
         PlayIntoInterpreter(*code, ip);
         ForEachIndexedFace(ip.FaceVectors(), fan);
+        for (const auto& p : ip.PList()) {
+            if (auto* s = dynamic_cast<const TOpenInterpreterSphere*>(p.get())) {
+                GlobeFaces(s->Center(), s->Radius(), fan);
+            }
+        }
     } else if (auto* list = dynamic_cast<TOpenBinaryList*>(obj)) {
         // The list's own hook; no object kind of the program writes facets through it.
         if (FStream) {

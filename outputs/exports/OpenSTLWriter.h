@@ -21,7 +21,7 @@ class TOpenBinaryLibEntry;
 class TOpenBinaryObject;
 class TStringStream;
 
-// Collects the faces of recorded byte code; spheres, lines, comments and macros add nothing.
+// Collects the faces and spheres of recorded byte code; lines, comments and macros add nothing.
 class TOpenInterpreterSTL : public TOpenInterpreterKernel {
     QV_CLASS(TOpenInterpreterSTL, TOpenInterpreterKernel)
 public:
@@ -29,7 +29,6 @@ public:
     TOpenInterpreterListClass ListClassForMode() override;
     void NotImplemented(const std::string&, TVarRecs) override {}
     void glxComment(const std::string&) override {}
-    void glxSphere(double, std::int32_t) override {}
     void glxLineBegin(std::uint32_t, double, TLineMode) override {}
     void glxLineEnd() override {}
     void glxCallMacro(std::int32_t) override {}

@@ -13,6 +13,7 @@
 #include "OpenSTLWriter.h"
 #include "QvBase.h"
 #include "QvDrawParts.h"
+#include "QvKoerper.h"
 #include "QvOccElement.h"
 #include "QvParts2.h"
 #include "QvPartsLocal.h"
@@ -388,6 +389,20 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
 } // namespace
 
 std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
+    // A body of plates (an adapter plate) is drawn as faces and has no volume items: its solid
+    // is the box its walls enclose, which its turns by quarters keep parallel to the axes.
+    if (dynamic_cast<TQvKoerper*>(&E)) {
+        E.MakeValid();
+        const TVector3D lo{E.NMinus(alX), E.NMinus(alY), E.NMinus(alZ)};
+        const TVector3D hi{E.NPlus(alX), E.NPlus(alY), E.NPlus(alZ)};
+        std::unique_ptr<TOccObject> r;
+        const TVector3D size = SubtractVector3D(hi, lo);
+        if (TOccMaker::IsPositiveDim(size[0]) && TOccMaker::IsPositiveDim(size[1]) &&
+            TOccMaker::IsPositiveDim(size[2]) && TOccMaker::MakeBox(lo, size, r)) {
+            return r;
+        }
+        return nullptr;
+    }
     // A molecule is one part of its leaves, each of them by its real shape where it has one.
     std::vector<TQvElement*> leaves;
     std::function<void(TQvElement&)> walk = [&](TQvElement& C) {

@@ -2,6 +2,8 @@
 // which the shape tool turns into assemblies and parts, and a name and a colour on every part.
 #include "QvStepAssembly.h"
 
+#include "RtlClasses.h"
+#include "RtlStrings.h"
 #include "SysLogger.h"
 #include "TestStepCAF.h"
 #include "SysWin.Messages.h"
@@ -134,4 +136,42 @@ void TQvStepAssembly::SaveToFile(const std::string& FileName) const {
     if (!writer->Perform(doc.Doc(), FileName)) {
         throw eMinor(TranslateFormat("STEP-Datei \"%s\" nicht geschrieben", {FileName}));
     }
+    const std::string text = LoadFileBytes(FileName);
+    const std::string encoded = EncodeStepText(text);
+    if (encoded != text) {
+        SaveFileBytesAtomic(FileName, encoded);
+    }
+}
+
+std::string TQvStepAssembly::EncodeStepText(std::string_view Text) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string r;
+    r.reserve(Text.size());
+    // The group open: 0 none, 2 or 4 its digits per character.
+    int open = 0;
+    const auto close = [&] {
+        if (open) {
+            r += "\\X0\\";
+            open = 0;
+        }
+    };
+    for (std::size_t pos = 0; pos < Text.size();) {
+        const char32_t cp = NextCodePoint(Text, pos);
+        if (cp < 0x80) {
+            close();
+            r.push_back(static_cast<char>(cp));
+            continue;
+        }
+        const int digits = cp > 0xFFFF ? 8 : 4;
+        if (open != digits / 2) {
+            close();
+            r += digits == 8 ? "\\X4\\" : "\\X2\\";
+            open = digits / 2;
+        }
+        for (int k = digits - 1; k >= 0; --k) {
+            r.push_back(Hex[(cp >> (4 * k)) & 0xF]);
+        }
+    }
+    close();
+    return r;
 }

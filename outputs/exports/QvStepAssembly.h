@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SysBase.h"
@@ -30,6 +31,11 @@ public:
     void SaveToFile(const std::string& FileName) const;
 
     static constexpr int kRoot = 0;
+
+    // The file's text with every character beyond ASCII in the exchange format's own escape:
+    // "Ü" as \X2\00DC\X0\, a run of them in one group, points above the 16-bit plane as
+    // \X4\. The kernel's writer leaves them as UTF-8 bytes, which only some readers accept.
+    static std::string EncodeStepText(std::string_view Text);
 
     TQvStepAssembly();
     ~TQvStepAssembly() override;

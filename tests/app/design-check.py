@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""One design of the corpus built as a user builds it: the batch build with its STEP export in
-a fresh folder, then what the build must give. A design whose name starts with "fehler-" cannot
+"""One design of the corpus built as a user builds it: the batch build with its STEP and STL
+exports in a fresh folder, then what the build must give. A design whose name starts with "fehler-" cannot
 be built: it ends with exit 5 naming its last adaptation. Every other one ends with exit 0 and
 status statGo, its report without warnings, its part list and bill of materials with article
 number, dimensions and weight on every part and both the same at a second run bar the creation
 ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
-group, every adaptation's point on the fixture) run in the kernel checker. A multi-frame design is copied with its frame designs, whose
+group, every adaptation's point on the fixture, the STL drawing every part) run in the kernel
+checker. A multi-frame design is copied with its frame designs, whose
 adaptations are its own.
 
 A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
@@ -38,10 +39,10 @@ def check(ok, what):
 
 
 def run(out, export=True):
-    """The batch build into out, with the STEP file unless told otherwise; returns (code,
-    stderr)."""
+    """The batch build into out, with the STEP and STL files unless told otherwise; returns
+    (code, stderr)."""
     args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
-    p = subprocess.run(CMD + args + (["/Export=step"] if export else []),
+    p = subprocess.run(CMD + args + (["/Export=step,stl"] if export else []),
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
     sys.stdout.write(p.stdout.decode("utf-8", "replace"))
     return p.returncode, p.stderr.decode("utf-8", "replace")
@@ -199,6 +200,7 @@ def main():
     check_parts(qv)
     check_bill(out)
     env = dict(os.environ, QV_DESIGN_STEP=os.path.join(out, NAME + ".stp"),
+               QV_DESIGN_STL=os.path.join(out, NAME + ".stl"),
                QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
                QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
                QV_DESIGN_POINTS="\n".join("%g %g %g" % p for _, p in adas))

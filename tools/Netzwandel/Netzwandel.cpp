@@ -1,6 +1,7 @@
 // The mesh converter the builder's STL export starts: an expanded VRML scene in, binary or
-// ASCII STL out. Exit code 0 on success; 1 for a usage error, 2 when the scene cannot be read,
-// 3 when the STL file cannot be written, 4 when the scene holds no facet.
+// ASCII STL out, the scene's metres as the millimetres of the program's STL files; the
+// primitive solids come as their faces. Exit code 0 on success; 1 for a usage error, 2 when the
+// scene cannot be read, 3 when the STL file cannot be written, 4 when the scene holds no facet.
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -46,6 +47,9 @@ bool ParseArgs(const std::vector<std::string>& A, TArgs& R) {
     return HasFormat && HasOut && !R.Input.empty() && !R.OutputBase.empty();
 }
 
+// VRML measures in metres, the program's STL files in millimetres.
+constexpr double MillimetresPerMetre = 1000;
+
 // The triangles of every face set, placed by the set's transformation.
 bool ReadFacets(const std::string& FileName, std::vector<TSysSTLFacet>& Facets) {
     if (!FileExists(FileName))
@@ -54,7 +58,8 @@ bool ReadFacets(const std::string& FileName, std::vector<TSysSTLFacet>& Facets) 
     TVRMLSyntaxScanner Scanner;
     Scanner.OnIndexedFaceSet = [&](TVRMLIndexedFaceSet& F) {
         const auto Point = [&](std::int32_t I) {
-            return F.TM().Transform(F.FPoints.at(static_cast<std::size_t>(I)));
+            return ScaleVector3D(F.TM().Transform(F.FPoints.at(static_cast<std::size_t>(I))),
+                                 MillimetresPerMetre);
         };
         std::vector<std::int32_t> Fan;
         const auto Flush = [&] {

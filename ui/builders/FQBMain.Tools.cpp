@@ -596,8 +596,36 @@ void TQBMF::ExecFaceCollisionCheck() {
                 Checker.FaceDataList().Add(D);
         }
         Checker.Execute(Params().Multithreading);
+        ReportFaceCollisions(Checker.SourceList(), Checker.FaceDataList().Count());
     }
     RefreshView();
+}
+
+void TQBMF::ReportFaceCollisions(const std::vector<TQvElement*>& Checked, int Faces) {
+    if (Faces == 0) {
+        ShowInfo(TranslateText("Kollisionscheck: keine Werkstückflächen geladen, nichts geprüft"));
+        return;
+    }
+    std::vector<std::string> hits;
+    for (TQvElement* E : Checked) {
+        if (E->Tagged(tgHasCollision))
+            hits.push_back(E->TreeInfo());
+    }
+    if (hits.empty()) {
+        ShowInfo(TranslateFormat("Kollisionscheck: %d Teile gegen %d Werkstückflächen geprüft, "
+                                 "keine Kollision",
+                                 {static_cast<int>(Checked.size()), Faces}));
+        return;
+    }
+    // The first ones name the place; the view marks them all.
+    constexpr std::size_t Named = 12;
+    std::string list;
+    for (std::size_t i = 0; i < std::min(hits.size(), Named); ++i)
+        list += "\r  " + hits[i];
+    if (hits.size() > Named)
+        list += "\r  ...";
+    ShowWarning(TranslateFormat("Kollisionscheck: %d Teile berühren das Werkstück:%s",
+                                {static_cast<int>(hits.size()), list}));
 }
 
 // ---- Item exchange and frame view ----

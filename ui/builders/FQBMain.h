@@ -217,8 +217,9 @@ public:
     void ApplyTransformDiff(const std::string& OldTMS, const std::string& NewTMS);
     void ShowCollision(TQvElement* E1, TQvElement* E2);
     const TQBCollisionSlot& CollisionSlot(int I) const { return FCollision[I]; }
-    // "cmd.ExecCollisionCheck".
+    // "cmd.ExecCollisionCheck"; tells what it found.
     void ExecFaceCollisionCheck();
+    void ReportFaceCollisions(const std::vector<TQvElement*>& Checked, int Faces);
     // "cmd.ExportItems", "cmd.ImportItems", "cmd.cmdFrameOnly".
     void ExportItems();
     void ImportItems();

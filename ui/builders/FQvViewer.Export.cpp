@@ -19,15 +19,19 @@ std::string WithoutExt(const std::string& FN) {
     return ChangeFileExt(FN, "");
 }
 
-// A writer's failure reaches the user, whichever format it was.
-template <class F> void Reported(F&& Export) {
+// A writer's failure reaches the user, whichever format it was; false after one.
+template <class F> bool Reported(F&& Export) {
     try {
         Export();
+        return true;
     } catch (const Exception& E) {
         ShowError(TranslateFormat("Beim Exportieren ist der Fehler\r%s\raufgetreten",
                                   {ExceptionToText(E)}));
+        return false;
     }
 }
+
+std::function<void(const std::string&, bool)> GExportReportHook;
 
 TQvViewExporter* GProgramExporter = nullptr;
 } // namespace
@@ -88,31 +92,67 @@ std::vector<std::string> TQvViewExport::ConverterArguments(const std::string& Co
     return Args;
 }
 
+std::function<void(const std::string&, bool)>& TQvViewExport::ReportHook() {
+    return GExportReportHook;
+}
+
 bool TQvViewExport::ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
     if (!ActiveExporter()) {
         GlobalLogger().Warn("TQvViewExport.ExportData: no exporter for " + Format);
         return false;
     }
+    struct TFormat {
+        const char* Ext;
+        const char* Filter;
+    };
+    static constexpr TFormat Formats[] = {{".wrl", "VRML-Dateien|*.wrl"},
+                                          {".stl", "STL-Dateien|*.stl"},
+                                          {".stp", "STP-Dateien|*.stp;*.step"},
+                                          {".igs", "IGES-Dateien|*.igs;*.iges"}};
+    const TFormat* f = nullptr;
+    for (const TFormat& c : Formats) {
+        if (SameText(Format, c.Ext)) {
+            f = &c;
+        }
+    }
     std::string FN;
-    if (SameText(Format, ".wrl")) {
-        if (!GetExportFileName(".wrl", "VRML-Dateien|*.wrl", AskFN, FN))
-            return false;
-        Reported([&] { ExportVRML(FN, SameText(Mode, "UseProto")); });
-        return true;
+    if (!f || !GetExportFileName(f->Ext, f->Filter, AskFN, FN))
+        return false;
+    bool ok = false;
+    switch (f - Formats) {
+    case 0:
+        ok = Reported([&] { ExportVRML(FN, SameText(Mode, "UseProto")); });
+        break;
+    case 1: {
+        bool converted = false;
+        ok = Reported([&] { converted = ExportSTL(FN, SameText(Mode, "Ascii")); }) && converted;
+        break;
     }
-    if (SameText(Format, ".stl")) {
-        if (!GetExportFileName(".stl", "STL-Dateien|*.stl", AskFN, FN))
-            return false;
-        Reported([&] { ExportSTL(FN, SameText(Mode, "Ascii")); });
-        return true;
+    case 2:
+        ok = ExportSTEP(FN, SameText(Mode, "Library"));
+        break;
+    default:
+        ok = Reported([&] { ActiveExporter()->SaveIGES(FN); });
+        break;
     }
-    if (SameText(Format, ".stp")) {
-        if (!GetExportFileName(".stp", "STP-Dateien|*.stp;*.step", AskFN, FN))
-            return false;
-        ExportSTEP(FN, SameText(Mode, "Library"));
-        return true;
+    Report(FN, ok);
+    return true;
+}
+
+void TQvViewExport::Report(const std::string& FileName, bool Written) {
+    const std::string text = Written ? TranslateFormat("Export geschrieben: %s", {FileName})
+                                     : TranslateFormat("Export nicht geschrieben: %s", {FileName});
+    if (Written) {
+        GlobalLogger().Info(text);
+    } else {
+        GlobalLogger().Warn(text);
     }
-    return false;
+    if (OnReport) {
+        OnReport(text, !Written);
+    }
+    if (GExportReportHook) {
+        GExportReportHook(text, !Written);
+    }
 }
 
 bool TQvViewExport::GetExportFileName(const std::string& Ext, const std::string& Filter, bool AskFN,
@@ -132,7 +172,7 @@ void TQvViewExport::ExportVRML(const std::string& FileName, bool UseProto) {
     ActiveExporter()->SaveVRML(*K, FileName, UseProto, VRMLProlog());
 }
 
-void TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
+bool TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
     const std::string Input = AppTempFile("Export.wrl");
     ExportVRML(Input, false);
     const auto Args = ConverterArguments(ConverterFile(), Input, Ascii, WithoutExt(FileName));
@@ -147,14 +187,18 @@ void TQvViewExport::ExportSTL(const std::string& FileName, bool Ascii) {
         Exec.SetWaitUntilTerminated(true);
         Code = Exec.Execute(Args) ? 0 : Exec.ExitCode();
     }
-    if (Code != 0)
+    if (Code != 0) {
         ShowErrorFmt("Netzwandel gescheitert (Result=$%x)", {Code});
+        return false;
+    }
+    return true;
 }
 
-void TQvViewExport::ExportSTEP(const std::string& FileName, bool Library) {
+bool TQvViewExport::ExportSTEP(const std::string& FileName, bool Library) {
     QV_ASSERT(ActiveExporter());
     TBuilderLogForm& Log = TBuilderLogForm::ResetAndOpen(true);
-    Reported([&] { ActiveExporter()->ExportStep(FileName, Library); });
+    const bool ok = Reported([&] { ActiveExporter()->ExportStep(FileName, Library); });
     if (Log.NonInfoCount() == 0)
         Log.Hide(3000);
+    return ok;
 }

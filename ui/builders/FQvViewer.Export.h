@@ -1,6 +1,7 @@
 // The builder view's exports: VRML through the scene writers, STL by our mesh converter run on
-// an expanded VRML file, STEP through the step exporter. The writers live above this library,
-// so they reach it through TQvViewExporter, which the export library installs when it starts.
+// an expanded VRML file, STEP through the step exporter, IGES through the IGES writer. The writers
+// live above this library, so they reach it through TQvViewExporter, which the export library
+// installs when it starts.
 #pragma once
 
 #include <cstdint>
@@ -52,8 +53,11 @@ public:
     bool GetExportFileName(const std::string& Ext, const std::string& Filter, bool AskFN,
                            std::string& FileName);
     void ExportVRML(const std::string& FileName, bool UseProto);
-    void ExportSTL(const std::string& FileName, bool Ascii);
-    void ExportSTEP(const std::string& FileName, bool Library);
+    // False when the converter or the writer failed (the user was told).
+    bool ExportSTL(const std::string& FileName, bool Ascii);
+    bool ExportSTEP(const std::string& FileName, bool Library);
+    // Names the file written, or the one that was not, to the log, OnReport and the hook.
+    void Report(const std::string& FileName, bool Written);
 
     // The program's exporter unless set.
     TQvViewExporter* Exporter = nullptr;
@@ -69,6 +73,10 @@ public:
         AskFileName;
     // The window shown while the converter runs; headless when null.
     TProgressView* ProgressView = nullptr;
+    // The view's status bar hears every export's outcome (Failed for a file not written).
+    std::function<void(const std::string& Text, bool Failed)> OnReport;
+    // The main window's information list, for the exports of every view.
+    static std::function<void(const std::string& Text, bool Failed)>& ReportHook();
     // Runs the converter and waits; the exit code. The landed process start when unset.
     std::function<std::uint32_t(const std::vector<std::string>& Args)> RunConverter;
 };

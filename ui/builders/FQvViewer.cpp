@@ -405,6 +405,7 @@ TQvViewerForm::TQvViewerForm(std::unique_ptr<TDrawKernel> Kernel, TTickCount Tic
     DrawEventHandler().Add(SysEvent(this, &TQvViewerForm::DrawTFD), seHigh);
     AssignLogo(BigLogo());
     FExport.Kernel = &DrawKernel();
+    FExport.OnReport = [this](const std::string& Text, bool) { ShowStatusInfo("Export", Text); };
     FGuard.OnStatusInfo = [this](const std::string& Caption, const std::string& Text) {
         ShowStatusInfo(Caption, Text);
     };

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "FLanguageManager.h"
+#include "FQvViewer.Export.h"
 #include "FTrivexBuilderMain.h"
 #include "IAComm.h"
 #include "GestalterMain.h"
@@ -46,10 +47,17 @@ struct TExportEntry {
     const char* Mode;
 };
 constexpr TExportEntry ExportEntries[] = {
-    {miVrmlExpanded, ".wrl", "Expanded"}, {miVrmlProto, ".wrl", "UseProto"},
-    {miStlBinary, ".stl", "Binary"},      {miStlText, ".stl", "Ascii"},
-    {miStepVolume, ".stp", "Volume"},     {miStepLibrary, ".stp", "Library"},
+    {miVrmlExpanded, ".wrl", "Expanded"},
+    {miVrmlProto, ".wrl", "UseProto"},
+    {miStlBinary, ".stl", "Binary"},
+    {miStlText, ".stl", "Ascii"},
+    {miStepVolume, ".stp", "Volume"},
+    {miStepLibrary, ".stp", "Library"},
+    {miIges, ".igs", ""},
 };
+
+// The status bar's panel of messages.
+constexpr int ExportStatusPanel = 3;
 
 // The message that tells the catalogue program the main window has ended.
 constexpr std::uint32_t CatalogueEndMessage = 1567;
@@ -199,12 +207,18 @@ void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
     ProjectHooks.StartBuilderAfterOpen = [this] { StartBuilderAfterOpen(); };
     ProjectHooks.StopPseudoModal = [this] { bPseudoModalStop(); };
     ProjectHooks.ProgramTitle = [this] { return FProgramTitle; };
+    // An export writes silently beside the project file: the window names the file.
+    TQvViewExport::ReportHook() = [this](const std::string& Text, bool) {
+        View().SetStatusPanel(ExportStatusPanel, Text);
+        Toolbox().AddInfo("Ausgabe", Text);
+    };
 }
 
 void TGestalterMF::BeforeDestruction() {
     if (FTicketsRegistered)
         TicketController().UnregisterTicketHandler(this, &TGestalterMF::HandleTicket);
     FTicketsRegistered = false;
+    TQvViewExport::ReportHook() = nullptr;
 }
 
 void TGestalterMF::DelayedCreate() {

@@ -82,6 +82,7 @@ std::vector<TGestalterControlInfo> MakeControls() {
         {C::miStlText, C::tbAusgabe, "STL Text"},
         {C::miStepVolume, C::tbAusgabe, "Step Volumen"},
         {C::miStepLibrary, C::tbAusgabe, "Step Library"},
+        {C::miIges, C::tbAusgabe, "IGES"},
         {C::miMehrfachFix, C::tbAusgabe, "Mehrfachrahmen fixieren"},
         {C::miCnc, C::tbAusgabe, "CNC-Programm"},
 

@@ -22,7 +22,7 @@ QV_ENUM(TGestalterControl, gcNone,
         miUndo, miRedo, miQuickBuild, miFullBuild, miRahmenBearbeiten, miInvalidNames,
         // output menu
         miStkl, miCatiaV5, miUnigraphics, miVrmlExpanded, miVrmlProto, miStlBinary, miStlText,
-        miStepVolume, miStepLibrary, miMehrfachFix, miCnc,
+        miStepVolume, miStepLibrary, miIges, miMehrfachFix, miCnc,
         // info, system, help and start menus
         miProgInfo, miSysStdBase, miSysXQJ, miSysVJQ, miSysCNC, miSysDEA, miSysRobot, miSysIndiBase,
         miSysMultiFr, miSysExtFr, miHelpGeneral, miCollisionCheck)

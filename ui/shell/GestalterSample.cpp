@@ -206,6 +206,8 @@ TDesign SampleDesign() {
     d.Len = static_cast<int>(SheetX + 200);
     d.Wid = static_cast<int>(SheetY + 100);
     d.Hei = 300;
+    // The frame centred under the sheet, on the raster: every console stands on it.
+    d.Position = {{-(d.Len - SheetX) / 2, -d.Wid / 2.0, 0}};
     d.Workpiece = WorkpieceFile;
     d.Adaptations = SampleAdaptations();
     return d;

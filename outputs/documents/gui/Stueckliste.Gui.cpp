@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -20,7 +22,9 @@
 #include "GestalterUtils.h"
 #include "IAComm.h"
 #include "RtlStrings.h"
+#include "SysKernel.h"
 #include "SysPrint.h"
+#include "SysPrintTarget.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWinDirs.h"
@@ -201,35 +205,51 @@ void TStklWindow::RunMode(TVBMode Mode) {
 
 std::string TStklWindow::Print(bool Open) {
     bDruck->setEnabled(false);
+    struct TEnable {
+        QPushButton* B;
+        ~TEnable() { B->setEnabled(true); }
+    } enable{bDruck};
     const std::string caption =
         Caption + " " + QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
-    TSysPdfDocument pdf(AppTempDir(), 300, 9);
-    pdf.SetTitle(TranslateText("stkl"));
-    std::string file;
+    const std::string project = GetShownProjectFileName();
+    const std::string pdf = project.empty() ? JoinPath(AppUserDir(), TranslateText("stkl") + ".pdf")
+                                            : ChangeFileExt(project, "") + "_STKL.pdf";
+    TSysPrintTarget target;
+    if (!target.Choose(this, TranslateText("Stückliste"), pdf)) {
+        return "";
+    }
     const auto pages = PrintPages(caption);
-    for (size_t p = 0; p < pages.size(); ++p) {
-        pdf.NextPage(9, false);
-        for (size_t l = 0; l < pages[p].size(); ++l) {
-            pdf.DrawText(15, 12 + 4.4 * static_cast<double>(l), pages[p][l]);
+    const bool printed = target.Print([&](QPainter& P, QPrinter& Printer) {
+        // The columns are padded with blanks: a face of one width keeps them aligned.
+        QFont font("DejaVu Sans Mono");
+        const double dotsPerMM = Printer.resolution() / 25.4;
+        font.setPixelSize(std::max(1, static_cast<int>(3.2 * dotsPerMM)));
+        P.setFont(font);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            if (p > 0) {
+                Printer.newPage();
+            }
+            for (size_t l = 0; l < pages[p].size(); ++l) {
+                const double y = (12 + 4.4 * static_cast<double>(l)) * dotsPerMM;
+                P.drawText(QPointF(15 * dotsPerMM, y), QString::fromStdString(pages[p][l]));
+            }
         }
+    });
+    if (!printed) {
+        return "";
     }
-    if (pdf.Execute(TranslateText("stkl"))) {
-        file = JoinPath(AppTempDir(), TranslateText("stkl") + ".pdf");
-        if (Open) {
-            ShellOpen(file, "");
-        }
+    const std::string file = target.TargetName();
+    StatusBar->setText(QString::fromStdString(TranslateFormat("Gedruckt auf %s", {file})));
+    if (Open && target.Printer().outputFormat() == QPrinter::PdfFormat) {
+        ShellOpen(file, "");
     }
-    bDruck->setEnabled(true);
     return file;
 }
 
 void TStklWindow::Save(const std::string& FileName, bool Ctrl, bool Shift) {
-    if (!ConfirmOverwrite(FileName)) {
-        return;
-    }
-    if (!InternalMode || Ctrl) {
-        SaveCsv(FileName, Shift, Version);
-    } else {
-        SaveWorkbook(FileName);
+    const std::string written = SaveAs(FileName, Ctrl, Shift, Version);
+    if (!written.empty()) {
+        StatusBar->setText(
+            QString::fromStdString(TranslateFormat("Stückliste gespeichert: %s", {written})));
     }
 }

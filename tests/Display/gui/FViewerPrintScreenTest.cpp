@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "FViewer.Gui.h"
+#include "SysPrintTarget.h"
 #include "ViewerScreenSupport.h"
 #include "SysKernel.h"
 #include "SysTicket.h"
@@ -43,7 +44,10 @@ protected:
 
 TEST_F(TViewerPrintScreenTest, TheCurrentViewBecomesAOnePagePdf) {
     const QRect before = Viewer.geometry();
+    const std::string pdf = JoinPath(AppTempDir(), "Ansicht.pdf");
+    TSysPrintTarget::PdfChooser() = [&](const std::string&) { return pdf; };
     Viewer.Core().PrintCurrentView(DMPAPER_A4, "Standard");
+    TSysPrintTarget::PdfChooser() = nullptr;
     // "ScreenShot.bmp" holds JPEG data of the drawn view.
     QFile shot(QString::fromStdString(JoinPath(AppTempDir(), "ScreenShot.bmp")));
     ASSERT_TRUE(shot.open(QIODevice::ReadOnly));
@@ -55,7 +59,6 @@ TEST_F(TViewerPrintScreenTest, TheCurrentViewBecomesAOnePagePdf) {
     ASSERT_FALSE(picture.isNull());
     EXPECT_TRUE(IsRed(picture.pixelColor(picture.width() / 2, picture.height() / 2)));
 
-    const std::string pdf = JoinPath(AppTempDir(), "ScreenShot.pdf");
     ASSERT_TRUE(QFile::exists(QString::fromStdString(pdf)));
     if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
         GTEST_SKIP() << "pdfinfo missing";

@@ -52,7 +52,7 @@ protected:
 TEST_F(CadOutWindow, CaptionsOfBothCadSystems) {
     F.FormShow();
     EXPECT_EQ(Prepared, 1) << "the element list is asked for";
-    EXPECT_EQ(F.Caption, "CAD-Ausgabe Catia V5" + R.Tmp / "out/Halter_A7.ct5");
+    EXPECT_EQ(F.Caption, "CAD-Ausgabe Catia V5 " + R.Tmp / "out/Halter_A7.ct5");
     EXPECT_EQ(F.LinkCaption, "CATIA V5 starten");
     F.PlatformClick(true);
     EXPECT_EQ(F.LinkCaption, "Datei an AIX senden");
@@ -64,7 +64,7 @@ TEST_F(CadOutWindow, CaptionsOfBothCadSystems) {
     EXPECT_FALSE(F.CatiaPanelVisible);
     EXPECT_FALSE(F.CatiaTreeVisible);
     EXPECT_EQ(F.LinkCaption, "Unigraphics V18.0 starten");
-    EXPECT_EQ(F.Caption, "CAD-Ausgabe Unigraphics V18.0" + R.Tmp / "out/Halter_A7.ugs");
+    EXPECT_EQ(F.Caption, "CAD-Ausgabe Unigraphics V18.0 " + R.Tmp / "out/Halter_A7.ugs");
 }
 
 TEST_F(CadOutWindow, NoProjectLeavesTheStartButtonsOff) {

@@ -4,8 +4,11 @@
 
 #include <filesystem>
 
+#include "RtlStrings.h"
 #include "StklTestSupport.h"
 #include "SysKernel.h"
+#include "SysExcel.h"
+#include "SysUiHook.h"
 
 namespace {
 
@@ -68,6 +71,46 @@ TEST_F(StklSave, ExistingFileAskedFirst) {
     EXPECT_TRUE(TStklForm::ConfirmOverwrite(file));
     ASSERT_EQ(Ui.Shown.size(), 2u);
     EXPECT_EQ(Ui.Shown[0].Text, "\"x.csv\" ist bereits vorhanden, überschreiben?");
+}
+
+// The name's file type decides what is written, and the question is about the file that would
+// be replaced: a workbook beside a CSV of the same name replaces nothing.
+TEST_F(StklSave, TheFileTypeDecidesWhatIsWritten) {
+    FillSmall();
+    const std::string csv = Tmp / "Proj_STKL.csv", xlsx = Tmp / "Proj_STKL.xlsx";
+    WriteTextFile(csv, "alt");
+    Ui.Answers = {IDNO, IDNO};
+    struct TRow {
+        const char* Why;
+        std::string Name;
+        bool Ctrl;
+        std::string Written;
+    };
+    const TRow rows[] = {
+        {"a workbook beside the CSV asks nothing", xlsx, false, xlsx},
+        {"the CSV is asked for and kept on no", csv, false, ""},
+        {"Ctrl writes CSV whatever the type: asked about the CSV", xlsx, true, ""},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Why);
+        EXPECT_EQ(Form.SaveAs(r.Name, r.Ctrl, false, "2.1.0.5"), r.Written);
+    }
+    EXPECT_EQ(ReadTextFile(csv), "alt");
+    ASSERT_EQ(Ui.Shown.size(), 2u) << "the workbook asked nothing";
+    EXPECT_EQ(Ui.Shown[1].Text, "\"Proj_STKL.csv\" ist bereits vorhanden, überschreiben?");
+
+    TSysExcelFile xl;
+    ASSERT_TRUE(xl.TryOpen(xlsx));
+    TSysExcelFile::TItem* sheet = nullptr;
+    ASSERT_TRUE(xl.TryOpenWorkSheet("Stückliste", sheet));
+    EXPECT_EQ(sheet->CellAt(1, 1), "#Programmversion:  2.1.0.5");
+    const int cols[] = {0, 1, 3, 5, 2};
+    for (std::size_t r = 0; r < Form.Rows.size(); ++r) {
+        for (int c = 0; c < 5; ++c) {
+            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
+            EXPECT_EQ(sheet->CellAt(static_cast<int>(r) + 2, c + 1), Trim(Form.Rows[r][cols[c]]));
+        }
+    }
 }
 
 TEST_F(StklSave, StructureList) {

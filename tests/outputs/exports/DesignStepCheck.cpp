@@ -3,7 +3,8 @@
 // cuboid of the part list, of its volume; no solid meets the workpiece or a solid of another
 // group; each adaptation's point touches the fixture. The design-check script
 // names the files in QV_DESIGN_STEP, QV_DESIGN_PARTS, QV_DESIGN_WORKPIECE and the points
-// ("x y z" a line) in QV_DESIGN_POINTS.
+// ("x y z" a line) in QV_DESIGN_POINTS; the STL of the same build in QV_DESIGN_STL, whose
+// triangles draw every part of the STEP file.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "OcdShapeKernel.h"
 #include "RtlClasses.h"
 #include "StepReadBack.h"
+#include "SysSTL.h"
 #include "SysMath.h"
 #include "occ.classes.h"
 #include "occ.helper.h"
@@ -456,6 +458,70 @@ TEST_F(DesignStep, EveryAdaptationPointTouchesTheFixture) {
         }
         EXPECT_LE(nearest, PointTolerance)
             << "adaptation point " << p[0] << " " << p[1] << " " << p[2];
+    }
+}
+
+// The STL the same build exported draws every part of the STEP file: inside each part's box
+// lie triangles that reach its sides (a part left out, shrunk or moved has none there), and
+// both files span the same space.
+TEST_F(DesignStep, TheStlHoldsEveryPart) {
+    if (Env("QV_DESIGN_STL").empty()) {
+        GTEST_SKIP() << "no STL exported";
+    }
+    struct TTria {
+        TVector3D Lo, Hi;
+    };
+    std::vector<TTria> trias;
+    TSysPointStatRec stl;
+    TSysSTLReader reader([&](TSysSTLReader& R) {
+        const TSysSTLFacet& f = R.CurrFacet();
+        TSysPointStatRec t;
+        for (const TVector3D& p : {f.A3(), f.B3(), f.C3()}) {
+            t.Add(p);
+            stl.Add(p);
+        }
+        trias.push_back({t.MinVector(), t.MaxVector()});
+    });
+    ASSERT_TRUE(reader.Execute(Env("QV_DESIGN_STL")));
+    ASSERT_FALSE(trias.empty());
+    // Round parts are drawn as polygons whose corners lie on the round: their sides may stay
+    // short of the solid's by the depth of a facet, 2 % of a radius at 16 sides.
+    constexpr double Grown = 0.1, Reach = 1.0, FacetDepth = 0.02;
+    TSysPointStatRec step;
+    for (const TSolid* s : Fixture) {
+        TOccObject part;
+        part.AssignShape(*s->Shape);
+        const TSysPointStatRec box = part.GetTessBox();
+        step.Add(box);
+        const TVector3D lo = box.MinVector(), hi = box.MaxVector();
+        const double reach =
+            Reach + FacetDepth * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / 2;
+        TSysPointStatRec inside;
+        for (const TTria& t : trias) {
+            bool in = true;
+            for (int k = 0; k < 3 && in; ++k) {
+                in = t.Lo[k] >= lo[k] - Grown && t.Hi[k] <= hi[k] + Grown;
+            }
+            if (in) {
+                inside.Add(t.Lo);
+                inside.Add(t.Hi);
+            }
+        }
+        std::ostringstream where;
+        where << "the solid " << PathText(s->Path) << " of the box " << lo[0] << " " << lo[1] << " "
+              << lo[2] << " .. " << hi[0] << " " << hi[1] << " " << hi[2];
+        if (inside.FXStat.FN == 0) {
+            ADD_FAILURE() << where.str() << ": no triangle of the STL";
+            continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_LE(inside.MinVector()[k], lo[k] + reach) << where.str() << ", axis " << k;
+            EXPECT_GE(inside.MaxVector()[k], hi[k] - reach) << where.str() << ", axis " << k;
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(stl.MinVector()[k], step.MinVector()[k], Grown) << "the extents, axis " << k;
+        EXPECT_NEAR(stl.MaxVector()[k], step.MaxVector()[k], Grown) << "the extents, axis " << k;
     }
 }
 

@@ -239,7 +239,7 @@ TEST_F(StlWriter, HeadAtAnOffsetKeepsItsCountThere) {
     EXPECT_EQ(bin.DataString().substr(0, 10), "0123456789");
 }
 
-TEST_F(StlWriter, ByteCodeGivesItsFacesOnly) {
+TEST_F(StlWriter, ByteCodeGivesItsFacesAndSpheres) {
     auto facesOf = [](const std::function<void()>& Draw) {
         auto e = ByteCodeEntry(Draw);
         TMemoryStream bin;
@@ -249,6 +249,9 @@ TEST_F(StlWriter, ByteCodeGivesItsFacesOnly) {
         return h.Count();
     };
     const std::uint32_t square = facesOf(DrawUnitSquare);
+    // A globe of 24 meridians and 12 bands: a triangle a meridian at each pole, two between
+    // the parallels.
+    constexpr std::uint32_t Globe = 2 * 24 + 2 * 24 * 10;
     EXPECT_EQ(square, 2u);
     EXPECT_EQ(facesOf([] {
                   DrawUnitSquare();
@@ -261,8 +264,8 @@ TEST_F(StlWriter, ByteCodeGivesItsFacesOnly) {
                   glxVertex3f(7, 7, 7);
                   glxEnd();
               }),
-              square)
-        << "spheres, lines and points are missing";
+              square + Globe)
+        << "the ball as its globe; lines and points add nothing";
 }
 
 // The element model hands its visible parts to the handler, each placed by its matrix.

@@ -16,9 +16,11 @@
 #include "QvParts2.h"
 #include "QvPartsLocal.h"
 #include "QvFixtureExport.h"
+#include "QvStepAssembly.h"
 #include "QvOccElement.h"
 #include "QvTestSupport.h"
 #include "QvZylinder.h"
+#include "RtlClasses.h"
 #include "StepReadBack.h"
 #include "occ.helper.h"
 #include "occ.utils.boolops.h"
@@ -94,6 +96,9 @@ TEST_F(FixtureExport, StepHasASolidPerPartWithItsNameAndColour) {
     const std::string file = Tmp / "Vorrichtung.stp";
     Export.ExportStep(file, false);
 
+    const std::string bytes = LoadFileBytes(file);
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.end(), [](char C) { return C > 0; }))
+        << "names beyond ASCII are escaped";
     const TStepRead r = ReadStepParts(file);
     ASSERT_TRUE(r.Read);
     ASSERT_EQ(r.Parts.size(), 4u) << "three parts and the enabled face file, no hidden part\n"
@@ -286,5 +291,26 @@ TEST_F(FixtureExport, ALocalCylinderIsItsTube) {
         const TSysPointStatRec box = solid->GetTessBox();
         EXPECT_NEAR(box.MinVector()[2], row.ZMin, 1e-3);
         EXPECT_NEAR(box.MaxVector()[2], row.ZMax, 1e-3);
+    }
+}
+
+TEST(StepText, CharactersBeyondAsciiAreEscaped) {
+    struct TRow {
+        const char* Why;
+        std::string In, Out;
+    };
+    const TRow rows[] = {
+        {"plain text stays", "#1=PRODUCT('Rahmen A');", "#1=PRODUCT('Rahmen A');"},
+        {"one umlaut",
+         "'\xC3\x9C"
+         "berhang'",
+         "'\\X2\\00DC\\X0\\berhang'"},
+        {"a run in one group", "'Ma\xC3\x9F\xC3\xA4'", "'Ma\\X2\\00DF00E4\\X0\\'"},
+        {"beyond 16 bits", "'\xF0\x9F\x94\xA7'", "'\\X4\\0001F527\\X0\\'"},
+        {"a lone Latin-1 byte", "'\xB0'", "'\\X2\\00B0\\X0\\'"},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        EXPECT_EQ(TQvStepAssembly::EncodeStepText(row.In), row.Out);
     }
 }

@@ -1,7 +1,10 @@
 // The mesh converter program of the STL export: a small VRML scene turned into binary and
-// ASCII STL, placed by its transformation, and the exit codes of its failures.
+// ASCII STL, placed by its transformation, its metres as millimetres, the primitive solids as
+// their faces, and the exit codes of its failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 
 #include "SysExecute.h"
@@ -52,10 +55,10 @@ protected:
 
 TEST_F(Converter, BinaryAndAscii) {
     ASSERT_EQ(Run({In, "-c", "stl", "-o", Out}), 0u);
-    EXPECT_TRUE(Facets(Out + ".stl", 3, 11));
+    EXPECT_TRUE(Facets(Out + ".stl", 3, 11000));
     ASSERT_EQ(Run({In, "-c", "stl", "-ascii", "-o", Out + "-a"}), 0u);
     EXPECT_EQ(LoadFileBytes(Out + "-a.stl").rfind("solid", 0), 0u);
-    EXPECT_TRUE(Facets(Out + "-a.stl", 3, 11));
+    EXPECT_TRUE(Facets(Out + "-a.stl", 3, 11000));
 }
 
 TEST_F(Converter, FailuresGiveTheirExitCodes) {
@@ -83,11 +86,64 @@ TEST_F(Converter, TopLevelShapesAndEmptyScenes) {
            "Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 4 0 0, 0 4 0 ] }\n"
            "  coordIndex [ 0 1 2 -1 ] } }\n";
     ASSERT_EQ(Run({In, "-c", "stl", "-o", Out}), 0u);
-    EXPECT_TRUE(Facets(Out + ".stl", 1, 4));
+    EXPECT_TRUE(Facets(Out + ".stl", 1, 4000));
 
     std::ofstream(In, std::ios::trunc) << "#VRML V2.0 utf8\nGroup { children [ ] }\n";
     EXPECT_EQ(Run({In, "-c", "stl", "-o", Out + "-leer"}), 4u);
     EXPECT_FALSE(FileExists(Out + "-leer.stl")) << "no empty STL left behind";
+}
+
+// A scene as the program writes it, millimetres scaled to metres, its primitives between face sets:
+// each primitive comes as its solid's faces, and what follows it is not lost.
+TEST_F(Converter, PrimitivesAreTheirSolidsFaces) {
+    struct TRow {
+        const char* Why;
+        std::string Geometry;
+        TVector3D Min, Max;
+    };
+    const TRow rows[] = {
+        {"a ball", "Sphere { radius 6 }", {94, -6, -6}, {106, 6, 6}},
+        {"a box", "Box { size 20 40 10 }", {90, -20, -5}, {110, 20, 5}},
+        {"a cylinder about Y", "Cylinder { radius 5 height 30 }", {95, -15, -5}, {105, 15, 5}},
+        {"a cone, its tip up", "Cone { bottomRadius 4 height 20 }", {96, -10, -4}, {104, 10, 4}},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.Why);
+        std::ofstream(In, std::ios::trunc)
+            << "#VRML V2.0 utf8\nTransform { scale 0.001 0.001 0.001 children [\n"
+               "  Transform { translation 100 0 0 children [ Shape { appearance Appearance { "
+               "material Material { diffuseColor 1 1 0 } } geometry "
+            << r.Geometry
+            << " } ] }\n"
+               "  Shape { geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 0 1 0 "
+               "] }"
+               " coordIndex [ 0 1 2 -1 ] } }\n"
+               "] }\n";
+        ASSERT_EQ(Run({In, "-c", "stl", "-o", Out}), 0u);
+        TVector3D lo{1e9, 1e9, 1e9}, hi{-1e9, -1e9, -1e9};
+        int n = 0;
+        bool triangle = false;
+        TSysSTLReader R([&](TSysSTLReader& S) {
+            ++n;
+            const TSysSTLFacet& f = S.CurrFacet();
+            // the face set after the primitive
+            triangle =
+                triangle || (std::abs(f.B3()[0] - 1) < 1e-4 && std::abs(f.C3()[1] - 1) < 1e-4);
+            for (const TVector3D& p : {f.A3(), f.B3(), f.C3()}) {
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], p[k]);
+                    hi[k] = std::max(hi[k], p[k]);
+                }
+            }
+        });
+        ASSERT_TRUE(R.Execute(Out + ".stl"));
+        EXPECT_TRUE(triangle) << "the face set after the primitive";
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k], k == 0 ? 0 : r.Min[k], 1e-3) << k;
+            EXPECT_NEAR(hi[k], r.Max[k], 1e-3) << k;
+        }
+        EXPECT_GT(n, 4);
+    }
 }
 
 } // namespace

@@ -164,9 +164,13 @@ TEST_F(ShellCommands, ExportMenuTicketsWithAndWithoutShift) {
         const char* Mode;
     };
     const TCase Cases[] = {
-        {miVrmlExpanded, ".wrl", "Expanded"}, {miVrmlProto, ".wrl", "UseProto"},
-        {miStlBinary, ".stl", "Binary"},      {miStlText, ".stl", "Ascii"},
-        {miStepVolume, ".stp", "Volume"},     {miStepLibrary, ".stp", "Library"},
+        {miVrmlExpanded, ".wrl", "Expanded"},
+        {miVrmlProto, ".wrl", "UseProto"},
+        {miStlBinary, ".stl", "Binary"},
+        {miStlText, ".stl", "Ascii"},
+        {miStepVolume, ".stp", "Volume"},
+        {miStepLibrary, ".stp", "Library"},
+        {miIges, ".igs", ""},
     };
     for (const TCase& C : Cases) {
         for (bool Shift : {false, true}) {

@@ -210,6 +210,12 @@ void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
     FPanels[2]->setText(QStr(Text));
 }
 
+void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
+    if (Panel >= 0 && static_cast<size_t>(Panel) < FPanels.size()) {
+        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
+    }
+}
+
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
     const int Total = FSplitter->width();
     FSplitter->setSizes({std::max(Total - Width, 1), Width});

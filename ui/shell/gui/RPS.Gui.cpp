@@ -32,7 +32,11 @@
 #include "GestalterMain.Projects.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
+#include "RtlStrings.h"
 #include "SysHelper.Gui.h"
+#include "SysKernel.h"
+#include "SysPrintTarget.h"
+#include "SysProject.h"
 #include "SysWin.Messages.h"
 
 using TAdaptation = TBaseModel::TAdaptation;
@@ -158,14 +162,11 @@ private:
     std::function<void()> FOnFixed;
 };
 
-void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPaintDevice& Device) {
-    QPainter p;
-    if (!p.begin(&Device)) {
-        throw TRPSForm::eMinor("Drucker nicht bereit");
-    }
+void PaintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPainter& P,
+                   QPagedPaintDevice& Device) {
     QFont font("DejaVu Sans");
     font.setPixelSize(std::max(1, Device.height() / 60 * 3 / 4));
-    p.setFont(font);
+    P.setFont(font);
     const int lineHeight = Device.height() / 60;
     for (size_t i = 0; i < Pages.size(); ++i) {
         if (i > 0) {
@@ -173,11 +174,19 @@ void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPai
         }
         int y = 0;
         for (const std::string& line : Pages[i]) {
-            p.drawText(QRect(0, y, Device.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop,
+            P.drawText(QRect(0, y, Device.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop,
                        S(line));
             y += lineHeight;
         }
     }
+}
+
+void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPaintDevice& Device) {
+    QPainter p;
+    if (!p.begin(&Device)) {
+        throw TRPSForm::eMinor("Drucker nicht bereit");
+    }
+    PaintRPSPages(Pages, p, Device);
     p.end();
 }
 
@@ -690,6 +699,11 @@ void TRPSPanel::Repaint() {
 }
 
 void TRPSPanel::Drucken() {
-    QPrinter printer(QPrinter::HighResolution);
-    PrintRPSPages(FForm->PrintPages(), printer);
+    TSysPrintTarget target;
+    const std::string title = TranslateText("Positionstabelle");
+    if (!target.Choose(this, title, ChangeFileExt(GetMainProjectFileName(), "_RPS.pdf"))) {
+        return;
+    }
+    const auto pages = FForm->PrintPages();
+    target.Print([&](QPainter& P, QPrinter& Printer) { PaintRPSPages(pages, P, Printer); });
 }

@@ -19,6 +19,10 @@
 #include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "SysKernel.h"
+#include "SysPrintTarget.h"
+#include "SysProject.h"
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -691,36 +695,37 @@ bool TToolboxWindow::ChooseColor(TColor& Color) {
 }
 
 bool TToolboxWindow::PrinterSetup() {
+    FPrintTarget = std::make_unique<TSysPrintTarget>();
     if (!PdfFile.empty()) {
+        FPrintTarget->Printer().setOutputFormat(QPrinter::PdfFormat);
+        FPrintTarget->Printer().setOutputFileName(QStr(PdfFile));
         return true;
     }
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    return dialog.exec() == QDialog::Accepted;
+    return FPrintTarget->Choose(this, TranslateText("Drucken"),
+                                ChangeFileExt(GetMainProjectFileName(), ".pdf"));
 }
 
 void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pages) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (!PdfFile.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QStr(PdfFile));
+    if (!FPrintTarget && !PrinterSetup()) {
+        return;
     }
-    QPainter painter(&printer);
-    // "MS Sans Serif" comes out as a DejaVu face on this platform
-    QFont font("DejaVu Sans");
-    font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
-    painter.setFont(font);
-    const int lineHeight = printer.height() / 60;
-    for (size_t p = 0; p < Pages.size(); ++p) {
-        if (p > 0) {
-            printer.newPage();
+    FPrintTarget->Print([&](QPainter& painter, QPrinter& printer) {
+        // "MS Sans Serif" comes out as a DejaVu face on this platform
+        QFont font("DejaVu Sans");
+        font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
+        painter.setFont(font);
+        const int lineHeight = printer.height() / 60;
+        for (size_t p = 0; p < Pages.size(); ++p) {
+            if (p > 0) {
+                printer.newPage();
+            }
+            int y = lineHeight;
+            for (const auto& line : Pages[p]) {
+                painter.drawText(0, y, QStr(line));
+                y += lineHeight;
+            }
         }
-        int y = lineHeight;
-        for (const auto& line : Pages[p]) {
-            painter.drawText(0, y, QStr(line));
-            y += lineHeight;
-        }
-    }
+    });
 }
 
 std::string TToolboxWindow::PrintDate() const {

@@ -2,6 +2,10 @@
 // printer of its host; every rule lives in TToolboxForm.
 #pragma once
 
+#include <memory>
+
+class TSysPrintTarget;
+
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -68,6 +72,8 @@ public:
     std::string PrintDate() const override;
     // Prints into this PDF file instead of asking for a printer (tests, "nach PDF").
     std::string PdfFile;
+    // The target PrinterSetup chose, for the printout that follows it.
+    std::unique_ptr<TSysPrintTarget> FPrintTarget;
 
     // "Profil-Assistent" and "Parameter" open their windows below the button's screen point.
     std::function<void(int X, int Y)> OnProfileAssistant;

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "PdfPages.Gui.h"
 #include "Stueckliste.Gui.h"
+#include "SysPrintTarget.h"
 #include "StklTestSupport.h"
 #include "SysTicket.h"
 
@@ -51,8 +53,19 @@ TEST_F(StklWindow, ModeButtonFillsTheGridAndPrints) {
     EXPECT_TRUE(w.gStklV->isColumnHidden(8));
 
     w.Caption = "Stückliste für Test.qvp";
+    const std::string named = Tmp / "Druck";
+    std::string offered;
+    TSysPrintTarget::PdfChooser() = [&](const std::string& Default) {
+        offered = Default;
+        return named;
+    };
     const std::string pdf = w.Print(false);
-    ASSERT_FALSE(pdf.empty());
+    TSysPrintTarget::PdfChooser() = nullptr;
+    EXPECT_TRUE(offered.ends_with(".pdf")) << offered;
+    ASSERT_EQ(pdf, named + ".pdf") << "the name the user gave, as a PDF";
+    if (std::system("command -v pdftoppm >/dev/null 2>&1") == 0) {
+        EXPECT_TRUE(PdfPagesHaveInk(pdf));
+    }
     if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) {
         GTEST_SKIP() << "pdftotext is not installed";
     }

@@ -1,10 +1,11 @@
-// The output menu's six exports on the offscreen platform, as a designer reaches them: the main
+// The output menu's seven exports on the offscreen platform, as a designer reaches them: the main
 // window's entries send their ticket, the shown standard builder's view takes it, the program's
-// exporter writes beside the project file (STL through the mesh converter), and the kernel's
-// readers or the program's VRML reader take every file back.
+// exporter writes beside the project file (STL through the mesh converter), the status bar names
+// the file, and the kernel's readers or the program's VRML reader take every file back.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "outputs/exports/StepReadBack.h"
 #include "SysJobScheduler.h"
 #include "SysUiHook.h"
+#include "SysSTL.h"
 #include "SysVRMLReader.h"
 #include "TestAppFolders.h"
 #include "occ.reader.h"
@@ -99,16 +101,36 @@ TEST_F(ExportMenu, EveryEntryWritesAFileThatReadsBack) {
         {miStlText, ".stl", "facet normal"},
         {miStepVolume, ".stp", "ISO-10303-21"},
         {miStepLibrary, ".stp", "ISO-10303-21"},
+        {miIges, ".igs", "Qv-Tessaro IGES-Export"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(TEnum<TGestalterControl>::Name(c.Entry));
         fs::remove(File(c.Ext));
+        Window->StatusPanel(3)->clear();
         Window->Action(c.Entry)->trigger();
         ASSERT_TRUE(fs::exists(File(c.Ext)));
         EXPECT_TRUE(Hook.Shown.empty()) << Hook.Shown.front().Text;
+        EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(),
+                  "Export geschrieben: " + File(c.Ext).string())
+            << "the status bar names the file";
         const std::string text = LoadFileBytes(File(c.Ext));
         if (c.Marker) {
             EXPECT_NE(text.find(c.Marker), std::string::npos);
+        }
+        if (std::string(c.Ext) == ".stl") {
+            // the two cuboids in millimetres, as the STEP file has them
+            TSysPointStatRec box;
+            TSysSTLReader reader([&](TSysSTLReader& R) {
+                for (const TVector3D& p :
+                     {R.CurrFacet().A3(), R.CurrFacet().B3(), R.CurrFacet().C3()}) {
+                    box.Add(p);
+                }
+            });
+            ASSERT_TRUE(reader.Execute(File(c.Ext).string()));
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(box.MinVector()[k], 0, 1e-3) << k;
+                EXPECT_NEAR(box.MaxVector()[k], (TVector3D{300, 40, 20})[k], 1e-3) << k;
+            }
         }
         if (std::string(c.Ext) == ".wrl") {
             TVRMLSyntaxScanner reader;
@@ -131,4 +153,6 @@ TEST_F(ExportMenu, AFailureIsShown) {
     EXPECT_TRUE(Hook.Shown[0].Text.starts_with("Beim Exportieren ist der Fehler"))
         << Hook.Shown[0].Text;
     EXPECT_FALSE(fs::exists(File(".stp")));
+    EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(),
+              "Export nicht geschrieben: " + File(".stp").string());
 }

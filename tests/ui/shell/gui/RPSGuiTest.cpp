@@ -22,7 +22,9 @@
 #include "Info.Gui.h"
 #include "../RPSTestRig.h"
 #include "QvTestSupport.h"
+#include "PdfPages.Gui.h"
 #include "RPS.Gui.h"
+#include "SysPrintTarget.h"
 #include "SysColors.h"
 #include "SysHelper.Gui.h"
 #include "SysUiHook.h"
@@ -210,6 +212,23 @@ TEST_F(RPSPanel, PrintoutPagesInAPdf) {
     const std::string text = Run("pdftotext", {f, "-"});
     EXPECT_NE(text.find("Position 1 Punkt Aktiv=True Fixiert=False"), std::string::npos);
     EXPECT_NE(text.find("Position 60 Punkt"), std::string::npos);
+}
+
+// "Drucken" of the panel: with no printer the PDF the user names is the printout.
+TEST_F(RPSPanel, DruckenPrintsIntoThePdfTheUserNames) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        GTEST_SKIP() << "poppler tools missing";
+    }
+    for (int i = 0; i < 3; ++i) {
+        Add("Punkt");
+    }
+    TRPSPanel panel;
+    TTempFolder tmp;
+    const std::string file = tmp / "Tabelle.pdf";
+    TSysPrintTarget::PdfChooser() = [&](const std::string&) { return file; };
+    panel.Drucken();
+    TSysPrintTarget::PdfChooser() = nullptr;
+    EXPECT_TRUE(PdfPagesHaveInk(file, 1));
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStandardPaths>
+
 #include "BaseModelObjects.h"
 #include "GestalterParams.Gui.h"
 #include "GestalterUtils.h"
@@ -34,6 +36,8 @@
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
 #include "Toolbox.Gui.Controls.h"
+#include "PdfPages.Gui.h"
+#include "SysPrintTarget.h"
 #include "Toolbox.Gui.h"
 #include "QvDelegateTestSupport.Gui.h"
 
@@ -330,6 +334,24 @@ TEST_F(ToolboxGuiTest, PrintsIntoAPdf) {
     EXPECT_TRUE(text.contains("SYSTEM: sysStdBase")) << text.toStdString();
     EXPECT_TRUE(text.contains("I-Rahmen"));
     EXPECT_TRUE(text.contains("Strebenfaktor % X Y Z: 40 40 40"));
+}
+
+// Without a file set in advance the user names the PDF; its pages render with ink.
+TEST_F(ToolboxGuiTest, DruckenAsksForThePdf) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+        GTEST_SKIP() << "poppler tools missing";
+    }
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    const std::string file = Folders.Tmp / "Einstellungen.pdf";
+    std::string offered = "?";
+    TSysPrintTarget::PdfChooser() = [&](const std::string& Default) {
+        offered = Default;
+        return file;
+    };
+    Box.Core().Drucken(1);
+    TSysPrintTarget::PdfChooser() = nullptr;
+    EXPECT_TRUE(offered.empty() || offered.ends_with(".pdf")) << offered;
+    EXPECT_TRUE(PdfPagesHaveInk(file));
 }
 
 TEST_F(ToolboxGuiTest, ParameterWindowBorrowsThePanelsAndAbortPutsTheRecordBack) {
