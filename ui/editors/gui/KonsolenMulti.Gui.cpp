@@ -2,6 +2,8 @@
 // step with it, and the user's input handed to it.
 #include "KonsolenMulti.Gui.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -20,6 +23,7 @@
 #include "FaceCutStatPictures.Gui.h"
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
+#include "SysWin.Messages.h"
 
 namespace {
 using F = TKonsolenMultiForm;
@@ -102,6 +106,106 @@ std::string CaptionOf(const std::string& Name) {
     return it == captions.end() ? "" : it->second;
 }
 
+// The captions beside the value fields.
+std::string FieldCaptionOf(const std::string& Name) {
+    static const std::map<std::string, std::string> captions{
+        {"cbAnlageOrg", "Anlage"},
+        {"cbPassOrg", "Passstück"},
+        {"cbAbstOrg", "Abstimmblock"},
+        {"cbVerstellXYOrg", "Verstell XY "},
+        {"cbVzOrg", "Verstell  Z"},
+        {"spKroeX", "P-Kröpf XYZ"},
+        {"cbDrehSchwenkOrg", "Dreh+Schwenk"},
+        {"cbStirnadapterKolbrin", "Stirnadapter"},
+        {"cbQuickCplOrg", "Kupplung"},
+        {"edBez", "Bez."},
+        {"meX", "X"},
+        {"meY", "Y"},
+        {"meZ", "Z"},
+        {"meU", "U"},
+        {"meV", "V"},
+        {"meW", "W"},
+        {"cbDirOrg", "Richtung"},
+        {"spParentAda", "Parent"},
+        {"edAdaOptions", "Optionen"},
+        {"edQFParams", "Quaderfortsetzung"},
+        {"spCrankplateAngle", "Kröpfplatte"},
+        {"cbkProfil1Org", "ab Rahmen"},
+        {"cbkProfil2Org", "zur Adaption"},
+        {"cbkProfil3Org", "Zwischen-Q"},
+        {"cbkProfil4Org", "ab Adaption"},
+        {"edFix", "Fix an Element"},
+        {"cbSpannOrg", "Spanner"},
+        {"cbSpConnOrg", "Anbindung"},
+        {"spRotSpanner", "Sp.-Rot."},
+    };
+    auto it = captions.find(Name);
+    return it == captions.end() ? "" : it->second;
+}
+
+// The order of the fields in their panels, as a designer reads them; others follow by name.
+int FieldRank(const std::string& Name) {
+    static const std::vector<std::string> order{"cbAnlageOrg",
+                                                "meDimAn",
+                                                "bArtDB",
+                                                "bDimArt",
+                                                "meOff",
+                                                "spRotAnlage",
+                                                "cbPassOrg",
+                                                "cbAbstOrg",
+                                                "cbVerstellXYOrg",
+                                                "spRotVerstellXY",
+                                                "cbAbstecker",
+                                                "cbVzOrg",
+                                                "edVerstellZParams",
+                                                "spKroeX",
+                                                "spKroeY",
+                                                "spKroeZ",
+                                                "cbDrehSchwenkOrg",
+                                                "edDrehSchwenkParams",
+                                                "cbStirnadapterKolbrin",
+                                                "spStirnadapterAngle",
+                                                "cbQuickCplOrg",
+                                                "spDrombelKroepf",
+                                                "spDrombelRot",
+                                                "edBez",
+                                                "meX",
+                                                "meY",
+                                                "meZ",
+                                                "meU",
+                                                "meV",
+                                                "meW",
+                                                "cbDirOrg",
+                                                "spParentAda",
+                                                "cbkMirror",
+                                                "cbkRerovazo",
+                                                "cbAktiv",
+                                                "cbkOnlyAda",
+                                                "cbKugelanlageOrthonormal",
+                                                "edAdaOptions",
+                                                "edQFParams",
+                                                "spCrankplateAngle",
+                                                "spCrankplateLen",
+                                                "cbkProfil1Org",
+                                                "cbkProfil2Org",
+                                                "cbkProfil3Org",
+                                                "cbkProfil4Org",
+                                                "cbkSonder",
+                                                "cbkStumpf",
+                                                "cbkKanR",
+                                                "cbkYNotMerge",
+                                                "edFix",
+                                                "cbSpannOrg",
+                                                "cbSpConnOrg",
+                                                "meDimSp",
+                                                "bDimSpann",
+                                                "bSpannDB",
+                                                "spRotSpanner"};
+    const auto it = std::find(order.begin(), order.end(), Name);
+    return it == order.end() ? static_cast<int>(order.size())
+                             : static_cast<int>(it - order.begin());
+}
+
 bool IsPanelName(const std::string& Name) {
     return Name == "IndiPanel" || Name == "AnSelPanel" || Name == "SpSelPanel" ||
            Name == "AnDimPanel";
@@ -111,14 +215,28 @@ bool IsPanelName(const std::string& Name) {
 TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     : QWidget(Parent), FModel(Model) {
     setObjectName("KonBasePanel");
-    auto* main = new QVBoxLayout(this);
+    // A page lower than the fields scrolls rather than pressing their rows into each other.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("KonBaseScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    auto* main = new QVBoxLayout(inner);
     for (const char* p : {"IndiPanel", "AnSelPanel", "PosPanel", "AnDimPanel", "SpSelPanel"}) {
-        auto* frame = new QFrame(this);
+        auto* frame = new QFrame(inner);
         frame->setObjectName(p);
         FPanels[p] = new QGridLayout(frame);
+        FPanels[p]->setColumnStretch(1, 1);
+        FPanels[p]->setColumnStretch(3, 1);
         FWidgets[p] = frame;
         main->addWidget(frame);
     }
+    main->addStretch(1);
     FIndiTV = new QTreeWidget(FWidgets["IndiPanel"]);
     FIndiTV->setObjectName("IndiTV");
     FIndiTV->setHeaderHidden(true);
@@ -130,16 +248,37 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     // The console tree always stays expanded.
     connect(FIndiTV, &QTreeWidget::itemCollapsed, this,
             [](QTreeWidgetItem* Item) { Item->setExpanded(true); });
+    std::vector<const TKonsolenMultiForm::TControl*> fields;
     for (const auto& [name, c] : FModel.Controls()) {
-        if (IsPanelName(name)) {
-            continue;
+        if (!IsPanelName(name)) {
+            fields.push_back(&c);
         }
-        QWidget* w = CreateWidget(c);
+    }
+    std::stable_sort(fields.begin(), fields.end(), [](const auto* A, const auto* B) {
+        return FieldRank(A->Name) < FieldRank(B->Name);
+    });
+    // Two fields a row, each with its caption before it or spanning the caption's column.
+    std::map<QGridLayout*, int> placed;
+    for (const TKonsolenMultiForm::TControl* c : fields) {
+        const std::string& name = c->Name;
+        QWidget* w = CreateWidget(*c);
         w->setObjectName(QStr(name));
         FWidgets[name] = w;
         QGridLayout* l = PanelLayout(name);
-        l->addWidget(w, l->count() / 2, l->count() % 2);
-        Wire(c, w);
+        const int n = placed[l]++;
+        const int row = n / 2, col = 2 * (n % 2);
+        const std::string caption = FieldCaptionOf(name);
+        if (caption.empty()) {
+            l->addWidget(w, row, col, 1, 2);
+        } else {
+            auto* label = new QLabel(QStr(TranslateText(caption)), this);
+            label->setObjectName(QStr("lb:" + name));
+            label->setBuddy(w);
+            FCaptions[name] = label;
+            l->addWidget(label, row, col);
+            l->addWidget(w, row, col + 1);
+        }
+        Wire(*c, w);
     }
     FModel.OnStateChanged = [this] { Sync(); };
     InstallKonBaseInputs(*this);
@@ -245,6 +384,9 @@ void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W
     const QSignalBlocker block(W);
     W->setEnabled(C.Enabled);
     W->setVisible(C.Visible);
+    if (auto it = FCaptions.find(C.Name); it != FCaptions.end()) {
+        it->second->setVisible(C.Visible);
+    }
     W->setToolTip(QStr(C.Hint));
     if (auto* e = qobject_cast<QLineEdit*>(W)) {
         if (e->text().toStdString() != C.Text) {
