@@ -61,6 +61,10 @@ std::string TFaceProp::ShortName() const {
     return ExtractFileName(FSourceName);
 }
 
+std::string TFaceProp::DisplayName() const {
+    return FSourceName.rfind("../", 0) == 0 && !FFileName.empty() ? FFileName : FSourceName;
+}
+
 bool TFaceProp::IsStepFile() const {
     const std::string ext = ExtractFileExt(FFileName);
     return SameText(ext, ".stp") || SameText(ext, ".step");

@@ -37,6 +37,9 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     std::string ShortName() const;
+    // The name a list shows: the source name, or the whole file name where the source name
+    // climbs out of the design's folder (a design not yet saved lies in a folder of its own).
+    std::string DisplayName() const;
     bool IsStepFile() const;
     std::string Hint() const;
     TCheckState CheckState() const;

@@ -254,7 +254,9 @@ void TGestalterMFWindow::SetCaption(TGestalterControl Control, const std::string
 }
 
 void TGestalterMFWindow::SetHint(TGestalterControl Control, const std::string& Hint) {
-    if (QAction* A = Action(Control))
+    if (Control == SignalPanel && FLamp)
+        FLamp->setToolTip(QStr(Hint));
+    else if (QAction* A = Action(Control))
         A->setToolTip(QStr(Hint));
 }
 
