@@ -103,7 +103,7 @@ void TFacePropList::Delete(int I) {
 std::unique_ptr<TStringList> TFacePropList::CreateSL() const {
     auto sl = std::make_unique<TStringList>();
     for (const auto& item : FItems) {
-        sl->Add(item->SourceName());
+        sl->Add(item->DisplayName());
     }
     return sl;
 }

@@ -61,6 +61,7 @@ public:
     void Delete(int I);
     void Clear() { FItems.clear(); }
 
+    // The names the lists show (DisplayName), one a line.
     std::unique_ptr<TStringList> CreateSL() const;
     // Entries without a source name are dropped.
     void LoadFromStrings(const TStringList& Lines, const std::string& RootPath);

@@ -168,6 +168,10 @@ void TGestalterMF::ResetCheckDisplay() {
         Toolbox().HighlightReportTab(!Toolbox().InfoListEmpty());
     }
     FView.SetStatusPanel(StatusPanel, "");
+    ShowBuildFault();
+}
+
+void TGestalterMF::ShowBuildFault() {
     if (FWorstReasonStatus == statBuilderError && FStartStatus == statBuilderError) {
         FView.SetStatusBarColor(clRed);
         FView.SetStatusPanel(StatusPanel, FWorstReason);

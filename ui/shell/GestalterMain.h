@@ -330,6 +330,8 @@ private:
     void ArmStatusLamp();
     void ShowCheckError(const std::exception& E);
     void ShowStatusReasons();
+    // The worst fault of the last build in the status bar while it holds the lamp.
+    void ShowBuildFault();
     std::unique_ptr<TUserIdle> CreateUserIdle();
     std::uint16_t FCheckJobs = 0;
     TStatus FStartStatus = statGo;

@@ -232,7 +232,6 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
         frame->setObjectName(p);
         FPanels[p] = new QGridLayout(frame);
         FPanels[p]->setColumnStretch(1, 1);
-        FPanels[p]->setColumnStretch(3, 1);
         FWidgets[p] = frame;
         main->addWidget(frame);
     }
@@ -257,26 +256,24 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     std::stable_sort(fields.begin(), fields.end(), [](const auto* A, const auto* B) {
         return FieldRank(A->Name) < FieldRank(B->Name);
     });
-    // Two fields a row, each with its caption before it or spanning the caption's column.
-    std::map<QGridLayout*, int> placed;
+    // One field a row, its caption before it: the page is narrow.
     for (const TKonsolenMultiForm::TControl* c : fields) {
         const std::string& name = c->Name;
         QWidget* w = CreateWidget(*c);
         w->setObjectName(QStr(name));
         FWidgets[name] = w;
         QGridLayout* l = PanelLayout(name);
-        const int n = placed[l]++;
-        const int row = n / 2, col = 2 * (n % 2);
+        const int row = l->rowCount();
         const std::string caption = FieldCaptionOf(name);
         if (caption.empty()) {
-            l->addWidget(w, row, col, 1, 2);
+            l->addWidget(w, row, 0, 1, 2);
         } else {
             auto* label = new QLabel(QStr(TranslateText(caption)), this);
             label->setObjectName(QStr("lb:" + name));
             label->setBuddy(w);
             FCaptions[name] = label;
-            l->addWidget(label, row, col);
-            l->addWidget(w, row, col + 1);
+            l->addWidget(label, row, 0);
+            l->addWidget(w, row, 1);
         }
         Wire(*c, w);
     }
@@ -309,6 +306,9 @@ QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
     }
     case F::ckCombo: {
         auto* b = new QComboBox(this);
+        // long item texts must not widen the narrow page
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(8);
         for (const std::string& i : C.Items) {
             b->addItem(QStr(i));
         }

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "GestalterIcons.Gui.h"
+#include "SysBitmap.h"
+#include "SysColors.h"
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
 #include "SysScreenArea.Gui.h"
@@ -208,6 +210,25 @@ QLabel* TGestalterMFWindow::StatusPanel(int Index) const {
 
 void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
     FPanels[2]->setText(QStr(Text));
+}
+
+void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
+    if (Panel >= 0 && Panel < static_cast<int>(FPanels.size()))
+        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
+}
+
+// The button face is the bar's own look; any other colour fills it.
+void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
+    QStatusBar* Bar = statusBar();
+    if (Color == clBtnFace) {
+        Bar->setAutoFillBackground(false);
+        Bar->setPalette(QPalette());
+        return;
+    }
+    QPalette P = Bar->palette();
+    P.setColor(QPalette::Window, ToQColor(Color));
+    Bar->setPalette(P);
+    Bar->setAutoFillBackground(true);
 }
 
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {

@@ -1,6 +1,8 @@
 // The toolbox window: widgets over the core's page state.
 #include "Toolbox.Gui.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -373,9 +375,13 @@ QWidget* TToolboxWindow::BuildCommonPage() {
             OnParameters(below(paras).x(), below(paras).y());
         }
     });
-    row->addWidget(assi);
-    row->addWidget(paras);
+    // two rows: the captions of the three toggles need the width
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(assi);
+    tools->addWidget(paras);
     v->addLayout(row);
+    v->addLayout(tools);
     v->addStretch();
     return page;
 }
@@ -797,9 +803,11 @@ void TToolboxWindow::showEvent(QShowEvent* Event) {
     TToolboxForm::ReadPosition(Store(), left, top);
     QPoint Place(left, top);
     if (Beside && !Store().ValueExists("Gestalter", "ToolBoxLeft")) {
-        // at its narrowest it hides the least where it cannot stand clear of the window
-        if (width() > minimumWidth()) {
-            resize(minimumWidth(), height());
+        // as narrow as its pages allow: it hides the least where it cannot stand clear
+        const int narrowest =
+            std::clamp(layout()->minimumSize().width(), minimumWidth(), maximumWidth());
+        if (width() != narrowest) {
+            resize(narrowest, height());
         }
         Place = PlaceBeside(Beside->frameGeometry(), frameGeometry().size());
     }
