@@ -4,6 +4,7 @@
 #include <functional>
 
 #include <QDialog>
+#include <QPushButton>
 
 #include "BaseModelObjects.h"
 #include "CADOutput.Gui.h"
@@ -45,6 +46,23 @@ public:
         TCncSimulationForm::Instance().ExecuteCncSimulation(GetMainProjectFileName(), PartList,
                                                             false);
     }
+};
+
+// "Import Adaptionen" and "Export Adaptionen": the adaptation table's own buttons, which the
+// table shows on the toolbox's page "Positionstabelle".
+class TProgramWindows::TTableButton : public TGestalterWindow {
+public:
+    explicit TTableButton(const char* Name) : FName(Name) {}
+    bool Available() const override { return true; }
+    void Show(const std::string&, const TGestalterPlace&) override {
+        if (QPushButton* B = Table ? Table->findChild<QPushButton*>(FName) : nullptr) {
+            B->click();
+        }
+    }
+    TRPSPanel* Table = nullptr;
+
+private:
+    const char* FName;
 };
 
 // What the project file keeps of the requirements sheet.
@@ -98,6 +116,10 @@ TProgramWindows::TProgramWindows()
     });
     FCompanions.ProgramInfo = FProgInfoCommand.get();
     FCompanions.LanguageChange = FLanguageCommand.get();
+    FImportCommand = std::make_unique<TTableButton>("bImport");
+    FExportCommand = std::make_unique<TTableButton>("bExport");
+    FCompanions.AdaptationImport = FImportCommand.get();
+    FCompanions.AdaptationExport = FExportCommand.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
 }
@@ -105,6 +127,7 @@ TProgramWindows::TProgramWindows()
 TProgramWindows::~TProgramWindows() = default;
 
 void TProgramWindows::Attach(TMainWindowParts& Main) {
+    FImportCommand->Table = FExportCommand->Table = &Main.AdaTable();
     // A Mode other than 0 reads a measuring file behind its ten header lines.
     Main.AdaTable().OnCsvImport = [](const std::string& FileName, int Mode, TStringList& Lines) {
         return ExecuteImportCSV(FileName, Mode != 0, Lines);

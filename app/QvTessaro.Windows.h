@@ -45,6 +45,7 @@ private:
     class TCommandWindow;
     class TCncProgramWindow;
     class TSpecSheet;
+    class TTableButton;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
     std::unique_ptr<TPflichtForm> FRequirementsSheet;
     std::unique_ptr<TCNCOutForm> FCncOutput;
@@ -56,6 +57,7 @@ private:
         FLanguageCommand;
     std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
+    std::unique_ptr<TTableButton> FImportCommand, FExportCommand;
     std::unique_ptr<TProgramEditor> FEditor;
     TGestalterCompanions FCompanions;
 };

@@ -68,6 +68,10 @@ std::string TFaceProp::ShortName() const {
     return ExtractFileName(FSourceName);
 }
 
+std::string TFaceProp::DisplayName() const {
+    return FSourceName.rfind("../", 0) == 0 && !FFileName.empty() ? FFileName : FSourceName;
+}
+
 bool TFaceProp::IsStepFile() const {
     const std::string ext = ExtractFileExt(FFileName);
     return SameText(ext, ".stp") || SameText(ext, ".step");
@@ -106,7 +110,7 @@ void TFacePropList::Delete(int I) {
 std::unique_ptr<TStringList> TFacePropList::CreateSL() const {
     auto sl = std::make_unique<TStringList>();
     for (const auto& item : FItems) {
-        sl->Add(item->SourceName());
+        sl->Add(item->DisplayName());
     }
     return sl;
 }

@@ -37,6 +37,9 @@ public:
     TColor Color() const { return FColor; }
     void SetColor(TColor Value) { FColor = Value; }
     std::string ShortName() const;
+    // The name a list shows: the source name, or the whole file name where the source name
+    // climbs out of the design's folder (a design not yet saved lies in a folder of its own).
+    std::string DisplayName() const;
     bool IsStepFile() const;
     std::string Hint() const;
     TCheckState CheckState() const;
@@ -58,6 +61,7 @@ public:
     void Delete(int I);
     void Clear() { FItems.clear(); }
 
+    // The names the lists show (DisplayName), one a line.
     std::unique_ptr<TStringList> CreateSL() const;
     // Entries without a source name are dropped.
     void LoadFromStrings(const TStringList& Lines, const std::string& RootPath);

@@ -226,6 +226,39 @@ TEST_F(PSCreator, MissingTemplatesAndRefusedUserFiles) {
     EXPECT_NEAR(Run(C::mAll) - plain, 1000, 1e-3);
 }
 
+// Every object kind that the creator takes from a resource template finds the one the build
+// wrote, loads it and cuts or adds it without a message.
+TEST_F(PSCreator, TheBuildsTemplatesServeEveryTemplateKind) {
+    namespace fs = std::filesystem;
+    ForceFolderPath(TTestAppFolders::Res("stp"));
+    for (const auto& f : fs::directory_iterator(QV_BUILD_STEP_TEMPLATES)) {
+        fs::copy_file(f.path(), TTestAppFolders::Res("stp/" + f.path().filename().string()),
+                      fs::copy_options::overwrite_existing);
+    }
+    const double plain = Run(C::mPlain);
+    for (int o = psbKombi20; o < psbAnlageItem_Begin; ++o) {
+        const auto obj = static_cast<TPassStdBoolObj>(o);
+        const std::string name = TEnum<TPassStdBoolObj>::Name(obj);
+        if (name.ends_with("_Begin") || name.ends_with("_End")) {
+            continue;
+        }
+        SCOPED_TRACE(name);
+        for (TPassBoolCmd cmd : {bcSubTop, bcAddBot}) {
+            Ada->FaceCutData.PassBoolIndiList.Clear();
+            Step(true, cmd, obj, "");
+            Hook.Shown.clear();
+            const double v = Run(C::mAll);
+            EXPECT_TRUE(Hook.Shown.empty()) << ShownText();
+            EXPECT_GT(v, 0);
+            if (cmd == bcSubTop) {
+                EXPECT_LE(v, plain + 1e-6);
+            } else {
+                EXPECT_GE(v, plain - 1e-6);
+            }
+        }
+    }
+}
+
 TEST_F(PSCreator, AFailingBaseSolidFailsTheRun) {
     // A flexible part without size gives no solid to trim.
     Piece->Flex()->InitLWH("", apNone, 0, 0, 0);

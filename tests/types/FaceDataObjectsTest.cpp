@@ -11,11 +11,13 @@ TEST(TFaceProp, InitWithAndWithoutRoot) {
         const char* File;
         const char* Root;
         const char* Source;
+        const char* Shown; // in the face list
     } cases[] = {
-        {"/Werk/A/Teil.stp", "/Werk/", "A/Teil.stp"},
-        {"/Werk/A/Teil.stp", "/Werk", "A/Teil.stp"},
-        {"/Werk/A/Teil.stp", "/Werk/B/", "../A/Teil.stp"},
-        {"/Werk/A/Teil.stp", "/Andere/C/", "/Werk/A/Teil.stp"}, // no folder in common
+        {"/Werk/A/Teil.stp", "/Werk/", "A/Teil.stp", "A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Werk", "A/Teil.stp", "A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Werk/B/", "../A/Teil.stp", "/Werk/A/Teil.stp"},
+        {"/Werk/A/Teil.stp", "/Andere/C/", "/Werk/A/Teil.stp",
+         "/Werk/A/Teil.stp"}, // nothing in common
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.File) + " in " + c.Root);
@@ -26,6 +28,7 @@ TEST(TFaceProp, InitWithAndWithoutRoot) {
         EXPECT_TRUE(p.Enabled());
         EXPECT_EQ(p.Color(), 10518528u);
         EXPECT_EQ(p.ShortName(), "Teil.stp");
+        EXPECT_EQ(p.DisplayName(), c.Shown);
         // back from the source name and the root
         p.UpdateFileName(c.Root);
         EXPECT_EQ(p.FileName(), c.File);

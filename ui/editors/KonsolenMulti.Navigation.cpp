@@ -97,7 +97,7 @@ void TKonsolenMultiForm::KonPopClick(int Index) {
         AdaDrombelClick(item.Caption);
         break;
     case tagNewAda:
-        SetNewAdaDefaults();
+        NewAdaptation();
         break;
     case tagInsertPattern:
         LoadPattern(true);
@@ -149,6 +149,14 @@ void TKonsolenMultiForm::AdaDrombelClick(const std::string& Caption) {
     SetStandardPanels(false);
     FHost.AdaMeasureClear();
     TGestalterUtils::ActivateAdaptation(a, true);
+}
+
+// The edited adaptation keeps its values: the new one comes at the end of the list and is
+// activated, which gives it the defaults of a new adaptation.
+void TKonsolenMultiForm::NewAdaptation() {
+    SetStandardPanels(false);
+    FHost.AdaMeasureClear();
+    TGestalterUtils::ActivateAdaptation(nullptr, false);
 }
 
 // ---- forward and back ----

@@ -265,6 +265,8 @@ public:
     void SetProfiMode();
     void SetStndMode();
     void SetNewAdaDefaults();
+    // "Neue Adaption": a new adaptation after the others, made the edited one.
+    void NewAdaptation();
     void LoadDefaultForNew();
     void CbAnlageOrgChange();
     void CbSpannOrgChange();

@@ -1,6 +1,8 @@
 // The main window's plausibility checks: jobs queued by the editors and run when the user
 // pauses, the status collected from every module's messages, the status lamp and the deferred
 // activation of an adaptation.
+#include <algorithm>
+
 #include "GestalterMain.h"
 #include "SysHelper.h"
 #include "SysLogger.h"
@@ -158,12 +160,22 @@ bool TGestalterMF::RunJob(TCheckJob Job) {
     return true;
 }
 
+// A build's faults are not checked again by the jobs: while they hold the lamp, the status
+// bar keeps naming the worst of them.
 void TGestalterMF::ResetCheckDisplay() {
     FView.SetStatusBarColor(clBtnFace);
     if (Toolbox().ReportPageVisible()) {
         Toolbox().HighlightReportTab(!Toolbox().InfoListEmpty());
     }
     FView.SetStatusPanel(StatusPanel, "");
+    ShowBuildFault();
+}
+
+void TGestalterMF::ShowBuildFault() {
+    if (FWorstReasonStatus == statBuilderError && FStartStatus == statBuilderError) {
+        FView.SetStatusBarColor(clRed);
+        FView.SetStatusPanel(StatusPanel, FWorstReason);
+    }
 }
 
 // A job failing at every pause would otherwise bring up the same box each time.
@@ -207,10 +219,23 @@ void TGestalterMF::SetSignal(TStatus Status, const std::string& Section,
         GlobalLogger().Add(cat, "%s.%s: Status=%s Section=\"%s\" Message=\"%s\"",
                            {ChecksLogName, "SetSignal", StatusName(Status), Section, Message});
     }
+    if (Status > statGo) {
+        const std::string reason = Section.empty() ? Message : Section + ": " + Message;
+        if (std::find(FStatusReasons.begin(), FStatusReasons.end(), reason) ==
+            FStatusReasons.end()) {
+            FStatusReasons.push_back(reason);
+        }
+        if (Status >= FWorstReasonStatus) {
+            FWorstReasonStatus = Status;
+            FWorstReason = Message;
+        }
+        ShowStatusReasons();
+    }
     if (Status >= FStartStatus) {
         FStartStatus = Status;
         if (Status > statGo) {
-            if (IsCheckJobSet(cjToStatus)) {
+            // a build's fault has no check job that routes it, and is no less the lamp's reason
+            if (IsCheckJobSet(cjToStatus) || Status == statBuilderError) {
                 FView.SetStatusBarColor(Status == statWarning ? StatusWarningColor : clRed);
                 FView.SetStatusPanel(StatusPanel, Message);
             }
@@ -218,6 +243,30 @@ void TGestalterMF::SetSignal(TStatus Status, const std::string& Section,
         }
     }
     Toolbox().AddInfo(Section, Message);
+}
+
+void TGestalterMF::SetStartStatus(TStatus Value) {
+    FStartStatus = Value;
+    if (Value <= statGo) {
+        FStatusReasons.clear();
+        FWorstReasonStatus = statGo;
+        FWorstReason.clear();
+        ShowStatusReasons();
+    }
+}
+
+// The lamp's hint names what holds it; a long list ends with the number of the rest.
+void TGestalterMF::ShowStatusReasons() {
+    constexpr size_t MaxLines = 12;
+    std::string hint = TranslateText(GestalterControlInfo(SignalPanel).Hint);
+    for (size_t i = 0; i < FStatusReasons.size() && i < MaxLines; ++i) {
+        hint += "\n" + FStatusReasons[i];
+    }
+    if (FStatusReasons.size() > MaxLines) {
+        hint += "\n" + TranslateFormat("... und %d weitere (Report)",
+                                       {static_cast<int>(FStatusReasons.size() - MaxLines)});
+    }
+    FView.SetHint(SignalPanel, hint);
 }
 
 void TGestalterMF::ArmStatusLamp() {

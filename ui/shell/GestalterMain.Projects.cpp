@@ -156,6 +156,7 @@ bool TGestalterMF::LadenProjektIntern(const std::string& Params) {
             LadenDatei(GetShownProjectFileName(), -1);
             Toolbox().RefreshProjectOverview();
             FView.ResetModified(true);
+            TakeDesignLock();
             if (ProjectHooks.RemoteConsoleImport) {
                 auto import = ProjectHooks.RemoteConsoleImport;
                 JobScheduler().AddJob([import](TJobItem*) { import(); })->ExecuteOnce(500);
@@ -319,8 +320,12 @@ bool TGestalterMF::SpeichernProjektIntern() {
         if (FCompanions.BuilderHost) {
             FCompanions.BuilderHost->BeforeSaveProject();
         }
+        if (!MaySaveOverDisk()) {
+            return false;
+        }
         SpeichernDatei();
         ProjectManager().SaveAll();
+        TakeDesignLock();
         FView.SetStatusPanel(SavedPanel, TranslateText("Datei gespeichert"));
         UpdateHistory(GetShownProjectFileName());
         FView.ResetModified(true);
@@ -334,6 +339,26 @@ bool TGestalterMF::SpeichernProjektIntern() {
         ShowError(e.what());
         return false;
     }
+}
+
+void TGestalterMF::TakeDesignLock() {
+    TSysProjectManager::TItem* main = ProjectManager().MainItem();
+    if (!main || InSystemOrTempFolder(main->FileName())) {
+        FDesignLock.Release();
+        return;
+    }
+    std::string holder;
+    if (!FDesignLock.Take(main->FileName(), holder)) {
+        GlobalLogger().Warn("%s.%s: %s in %s",
+                            {LogName, "TakeDesignLock", main->FileName(), holder});
+        ShowWarning(DesignOpenElsewhereText(main->FileName(), holder));
+    }
+}
+
+bool TGestalterMF::MaySaveOverDisk() {
+    TSysProjectManager::TItem* main = ProjectManager().MainItem();
+    return !main || main->FileName() != FDesignLock.FileName() || !FDesignLock.ChangedOnDisk() ||
+           AskYesNo(DesignChangedOnDiskQuestion(main->FileName())) == IDYES;
 }
 
 bool TGestalterMF::SpeichernProjektUnter(bool /*SavePreview*/) {

@@ -214,8 +214,10 @@ void TGestalterMF::ExecQvBuilder(TQvBuilderCommand C) {
     Projects().SpeichernDatei();
     Run(GestalterMain::dmQB, C);
     Toolbox().SelectBuilderEntry();
-    // a build that left adaptations short has raised the status meanwhile
+    // a build that left adaptations short has raised the status meanwhile; its progress
+    // texts have since overwritten the status bar
     ArmStatusLamp();
+    ShowBuildFault();
 }
 
 void TGestalterMF::ExecMFBuilder() {

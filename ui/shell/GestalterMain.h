@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DesignLock.h"
 #include "GestalterCompanions.h"
 #include "GestalterUtils.h"
 #include "SysBroadcast.h"
@@ -60,6 +61,10 @@ public:
     // Save As for projects of the "System" and the temporary folder.
     bool SpeichernProjekt(bool SavePreview);
     bool SpeichernProjektIntern();
+    // The open design's lock: another instance on it is named; a save over a file changed on
+    // disk since it was read or written asks first.
+    void TakeDesignLock();
+    bool MaySaveOverDisk();
     bool SpeichernProjektUnter(bool SavePreview);
     // False when the user cancels or saving fails: the caller must then stop.
     bool AskSaveChanges();
@@ -183,7 +188,10 @@ public:
     void Check(TCheckJob Job1, TCheckJob Job2 = cjNone, TCheckJob Job3 = cjNone);
     void CheckPlausi(int Delay);
     void SetSignal(TStatus Status, const std::string& Section, const std::string& Message);
-    void SetStartStatus(TStatus Value) { FStartStatus = Value; }
+    // Going back to statGo (a build's start) forgets the reasons of the status.
+    void SetStartStatus(TStatus Value);
+    // The messages that raised the status above statGo since then, oldest first.
+    const std::vector<std::string>& StatusReasons() const { return FStatusReasons; }
     void SetLEDStatus(TStatus Value) { FLEDStatus = Value; }
     void StartAdaptTimer(TBaseModel::TAdaptation* Ada, bool Delayed);
     // From the delayed creation on: start status statGo, the lamp timer running, and
@@ -302,6 +310,8 @@ private:
     bool FToolboxTabsOnTop = true;
     bool FTicketsRegistered = false;
 
+    TDesignLock FDesignLock;
+
     // Check jobs and lamp.
     // A window timer of the UI hook, stopped when it goes.
     class TTimer {
@@ -319,10 +329,16 @@ private:
     void ResetCheckDisplay();
     void ArmStatusLamp();
     void ShowCheckError(const std::exception& E);
+    void ShowStatusReasons();
+    // The worst fault of the last build in the status bar while it holds the lamp.
+    void ShowBuildFault();
     std::unique_ptr<TUserIdle> CreateUserIdle();
     std::uint16_t FCheckJobs = 0;
     TStatus FStartStatus = statGo;
     TStatus FLEDStatus = statNone;
+    std::vector<std::string> FStatusReasons;
+    TStatus FWorstReasonStatus = statGo;
+    std::string FWorstReason;
     int FLEDOn = 0;
     bool FChecksStarted = false;
     // The error text of the last failed job pass; shown once until a pass succeeds.

@@ -67,6 +67,7 @@ TRPSForm::TPopupState TRPSForm::PopRPSPopup() {
     s.MultiEditing = FCurrSelection->Count() > 1;
     s.Kopieren = s.Loeschen = FCurrSelection->Count() > 0;
     s.Einfuegen = !s.MultiEditing && !FCopySelection->IsEmpty();
+    s.NeueAdaption = Model() != nullptr;
     return s;
 }
 

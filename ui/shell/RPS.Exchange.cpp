@@ -387,6 +387,18 @@ void TRPSForm::ReadImportFile(const std::string& FileName, bool Shift, TStringLi
     ReadImportLines(lines, header, false, Errors);
 }
 
+std::string TRPSForm::ImportFormatHint() {
+    return TranslateText(
+        "Eine Zeile je Adaption, Felder durch \";\" getrennt:\r"
+        "System;Raster;Anlage [Maße];X;Y;Z;U;V;W;Spanner [Maße];Optionen;Name | Beschreibung\r"
+        "Beispiel: Qv;40;BMB;100;-250;300;0;-1;0;clKnieh;PS;Ada-1 | Bohrung\r"
+        "Anlage: STD, PT, PT2, CIR, SLT, CL, MBS, BOB, BMB, FL, Schwert, Kreuz oder eine "
+        "Artikelnummer; U V W: Richtung (Länge 1); Optionen (nicht leer): KA KS GP SZ PS SB "
+        "DS.\r"
+        "Eine Kopfzeile \"System Qv; Raster 40\" wählt das Profil. Mit Umschalt: Text der "
+        "Zwischenablage oder Punktdateien über den CSV-Import.");
+}
+
 void TRPSForm::bImportClick() {
     const bool shift = Host().ShiftHeld();
     TStringList errors;

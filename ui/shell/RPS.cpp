@@ -268,11 +268,15 @@ void TRPSForm::AdaGridSelectCell(int Col, int Row) {
     RefreshNavi();
 }
 
+// The empty last row stands for the next adaptation, which the activation makes.
 void TRPSForm::AdaGridDblClick() {
-    if (TAdaptation* a = RowAda(FRow)) {
-        Host().ClearMeasureViews();
-        TGestalterUtils::ActivateAdaptation(a, true);
-    }
+    Host().ClearMeasureViews();
+    TGestalterUtils::ActivateAdaptation(RowAda(FRow), true);
+}
+
+void TRPSForm::NewAdaptation() {
+    Host().ClearMeasureViews();
+    TGestalterUtils::ActivateAdaptation(nullptr, true);
 }
 
 void TRPSForm::AdaGridKeyDown(char Key) {
@@ -417,10 +421,9 @@ void TRPSForm::NaviClick(int I) {
     if (I < 1 || I > NaviCount) {
         return;
     }
-    if (TAdaptation* a = FNavi[static_cast<size_t>(I - 1)].Tag) {
-        Host().ClearMeasureViews();
-        TGestalterUtils::ActivateAdaptation(a, true);
-    }
+    // a button without adaptation makes the next one
+    Host().ClearMeasureViews();
+    TGestalterUtils::ActivateAdaptation(FNavi[static_cast<size_t>(I - 1)].Tag, true);
 }
 
 // ---- status line ----

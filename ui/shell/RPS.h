@@ -197,6 +197,8 @@ public:
 
     // ---- Navigator ----
     static std::string CompName(int I);
+    // What the open dialog of the import and the update tells of the lines it reads.
+    static std::string ImportFormatHint();
     void RefreshNavi();
     const std::array<TRPSNaviButton, NaviCount>& Navi() const { return FNavi; }
     void NaviClick(int I);
@@ -208,9 +210,12 @@ public:
     void NotifyChanged(TObject* Sender);
     void ToggleCommand(char Key);
     struct TPopupState {
-        bool MultiEditing = false, Kopieren = false, Einfuegen = false, Loeschen = false;
+        bool MultiEditing = false, Kopieren = false, Einfuegen = false, Loeschen = false,
+             NeueAdaption = false;
     };
     TPopupState PopRPSPopup();
+    // "Neue Adaption": the next adaptation made and activated, after the table's question.
+    void NewAdaptation();
     void MultiEditing();
     void Kopieren();
     void Einfuegen();

@@ -6,13 +6,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 
+#include "ArticleModules.h"
+#include "DbUtils.h"
+#include "SysDatabase.h"
 #include "CADOutput.Gui.h"
 #include "CNCOutput.Gui.h"
 #include "FCncSimulation.Gui.h"
@@ -49,6 +56,7 @@ protected:
         Upper.Projects = &NoProjects;
         Upper.CommandLineModes = &NoCommandLine;
         auto Main = std::make_unique<TMainWindowParts>(std::vector<std::string>{}, Upper);
+        NoProjects.Main = &Main->Core();
         if (WithWindows) {
             Windows.Attach(*Main);
         }
@@ -79,7 +87,16 @@ protected:
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders{"ProgramWindows"};
     TPrivateRegistry Registry{Folders.Tmp / "config"};
-    TGestalterProjects NoProjects;
+    // Of the window's projects only the activation of an adaptation, which the table and the
+    // editor ask for through the main window.
+    struct TActivatingProjects : TGestalterProjects {
+        TGestalterMF* Main = nullptr;
+        void ActivateAdaptation(TBaseModel::TAdaptation* Ada, bool Delayed) override {
+            if (Main) {
+                Main->StartAdaptTimer(Ada, Delayed);
+            }
+        }
+    } NoProjects;
     TGestalterWindow NoCommandLine;
     // The editor's check job lives on the program's scheduler, which runs before any window.
     bool SchedulerRunning = [] {
@@ -92,8 +109,8 @@ protected:
     TProgramWindows Windows;
 };
 
-const TGestalterControl WindowCommands[] = {tbPflicht, tbStkl,        miStkl, tbOutCAD,
-                                            miCatiaV5, miUnigraphics, miCnc};
+const TGestalterControl WindowCommands[] = {
+    tbPflicht, tbStkl, miStkl, tbOutCAD, miCatiaV5, miUnigraphics, miCnc, miImportAda, miExportAda};
 
 TEST_F(ProgramWindows, TheirCommandsAreEnabledOnlyWithThem) {
     for (bool WithWindows : {false, true}) {
@@ -258,6 +275,127 @@ TEST_F(ProgramWindows, AdaptationEditorServesTheTableAndTheMainWindow) {
         EXPECT_FALSE(Editor.Form().Ctrl("pnAdaRefId").Visible);
         Companion.Deactivate();
         EXPECT_EQ(Table.EditorAdaptation(), nullptr);
+    }
+    SetCurrentBaseModel(nullptr);
+}
+
+// The defaults of a new adaptation come from the article database: an empty one will do.
+struct TArticleModules {
+    explicit TArticleModules(const std::string& File) {
+        InitializeArticleModules();
+        GetSysDatabase().Open("", File, "");
+        CreateArtikelTable();
+        CreateKatalogTable();
+        CreatePreiseTable();
+        CreateMengenTable();
+    }
+    ~TArticleModules() {
+        if (ArticleQuery().Active()) {
+            ArticleQuery().Close();
+        }
+        GetSysDatabase().Close();
+        FinalizeArticleModules();
+    }
+};
+
+// An empty design: the table's empty row, its popup and the menu's import lead to the first
+// adaptation, which the editor's page then shows with the defaults of a new one.
+TEST_F(ProgramWindows, AnEmptyDesignGetsItsFirstAdaptation) {
+    TArticleModules Articles(Folders.Tmp / "articles.sqlite");
+    TBaseModel Model;
+    SetCurrentBaseModel(&Model);
+    {
+        auto Main = MakeMain(true);
+        Main->Toolbox().show();
+        Main->Toolbox().Core().SetCurrPage(Toolbox::tabRPS);
+        auto* Grid = Main->AdaTable().findChild<QTableView*>("AdaGrid");
+        ASSERT_NE(Grid, nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(Grid->model()->rowCount(), 1) << "the empty row only";
+        const QRect Empty = Grid->visualRect(Grid->model()->index(0, 3));
+        QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Empty.center());
+        QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Empty.center());
+        Main->Core().AdaptTimerTimer(); // the 250 ms of the activation
+        ASSERT_EQ(Model.Adaptations().Count(), 1);
+        TBaseModel::TAdaptation& First = Model.Adaptations().Items(0);
+        EXPECT_TRUE(Main->Toolbox().Core().State.TabVisible[Toolbox::tabAda]);
+        EXPECT_EQ(Windows.Editor().Form().CurrAda(), &First);
+        EXPECT_EQ(First.Anlage, anBmB) << "the defaults of a new adaptation";
+        EXPECT_TRUE(Hook.Shown.empty()) << "no question on an empty design";
+
+        // the table's popup asks before the second one
+        Hook.Answers.push_back(IDYES);
+        QTimer::singleShot(0, [] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(Menu, nullptr);
+            auto* New = Menu->findChild<QAction*>("miNeueAdaption");
+            ASSERT_NE(New, nullptr);
+            EXPECT_TRUE(New->isEnabled());
+            New->trigger();
+            Menu->close();
+        });
+        emit Grid->customContextMenuRequested(Empty.center());
+        QApplication::processEvents();
+        Main->Core().AdaptTimerTimer();
+        ASSERT_EQ(Model.Adaptations().Count(), 2);
+        ASSERT_FALSE(Hook.Shown.empty());
+        EXPECT_EQ(Hook.Shown.back().Text, "Neue Adaption 2 anlegen?");
+
+        // "Import Adaptionen" opens the table's file dialog, which says what the lines hold
+        EXPECT_TRUE(Main->Window().Action(miImportAda)->isEnabled());
+        QString HintText;
+        EXPECT_NE(Opened([&] { Main->Window().Action(miImportAda)->trigger(); },
+                         [&](QWidget& Dialog) {
+                             if (auto* Hint = Dialog.findChild<QLabel*>("ImportFormatHint")) {
+                                 HintText = Hint->text();
+                             }
+                         }),
+                  nullptr);
+        EXPECT_TRUE(HintText.contains("System;Raster;Anlage")) << HintText.toStdString();
+        EXPECT_EQ(Model.Adaptations().Count(), 2) << "cancelled: nothing imported";
+    }
+    SetCurrentBaseModel(nullptr);
+}
+
+// The editor's "Neue Adaption" adds one after the others and leaves the edited one as it was.
+TEST_F(ProgramWindows, EditorsNewAdaptationKeepsTheEditedOne) {
+    TArticleModules Articles(Folders.Tmp / "articles.sqlite");
+    TBaseModel Model;
+    TBaseModel::TAdaptation& A = Model.Adaptations().CreateNew();
+    A.X = "10";
+    A.Y = A.Z = "30";
+    A.Dir = dirZP;
+    A.Anlage = anFlach;
+    A.DimAn = "L40 B40";
+    A.Spanner = AdaptationObjects::clNone;
+    A.SpConn = cnNone;
+    SetCurrentBaseModel(&Model);
+    {
+        auto Main = MakeMain(true);
+        TProgramEditor& Editor = Windows.Editor();
+        Main->AdaTable().EditorActivate(&A, false);
+        ASSERT_EQ(Editor.Form().CurrAda(), &A);
+        QTimer::singleShot(0, [] {
+            auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(Menu, nullptr);
+            QAction* New = nullptr;
+            for (QAction* Item : Menu->actions()) {
+                if (Item->text() == "Neue Adaption") {
+                    New = Item;
+                }
+            }
+            ASSERT_NE(New, nullptr);
+            New->trigger();
+            Menu->close();
+        });
+        emit Editor.Panel()->customContextMenuRequested(QPoint(5, 5));
+        QApplication::processEvents();
+        ASSERT_EQ(Model.Adaptations().Count(), 2);
+        EXPECT_EQ(A.Anlage, anFlach);
+        EXPECT_EQ(A.Dir, dirZP);
+        EXPECT_EQ(A.X + " " + A.Y + " " + A.Z, "10 30 30");
+        EXPECT_EQ(A.DimAn, "L40 B40");
+        EXPECT_EQ(Editor.Form().CurrAda(), &Model.Adaptations().Items(1));
     }
     SetCurrentBaseModel(nullptr);
 }

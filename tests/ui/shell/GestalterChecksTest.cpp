@@ -339,3 +339,31 @@ TEST_F(GestalterChecks, AdaptationActivation) {
     Hook.Advance(1000);
     EXPECT_TRUE(Take().empty()) << "the timer stopped itself";
 }
+
+// A build's faults hold the lamp red: its hint, the status bar and the information list name
+// them, a job pass keeps the worst in the status bar, and the next build's start forgets them.
+TEST_F(GestalterChecks, TheLampsReasonsAreNamedWhereTheUserLooks) {
+    const std::string fault = "Adaption Ada-02a: keine Konsole";
+    Core->SetSignal(statWarning, "RPS", "RPS-01: könnte ungültiges Raster/Profil haben");
+    Core->SetSignal(statBuilderError, "BERECHNUNG BUILDER", fault);
+    EXPECT_EQ(View.Panels[3], fault) << "a build's fault needs no routing flag";
+    EXPECT_EQ(View.Color, clRed);
+    EXPECT_EQ(View.Hints[SignalPanel], "Status-Ampel\nRPS: RPS-01: könnte ungültiges "
+                                       "Raster/Profil haben\nBERECHNUNG BUILDER: " +
+                                           fault);
+    const TEvents infos = Take("toolbox.AddInfo");
+    ASSERT_FALSE(infos.empty());
+    EXPECT_EQ(infos.back(), "toolbox.AddInfo BERECHNUNG BUILDER: " + fault);
+
+    Core->Check(cjReset);
+    Pass();
+    EXPECT_EQ(View.Panels[3], fault) << "the jobs do not check the build again";
+    EXPECT_EQ(View.Color, clRed);
+
+    Core->SetStartStatus(statGo); // the next build starts
+    EXPECT_EQ(View.Hints[SignalPanel], "Status-Ampel");
+    Core->Check(cjReset);
+    Pass();
+    EXPECT_EQ(View.Panels[3], "");
+    EXPECT_EQ(View.Color, clBtnFace);
+}

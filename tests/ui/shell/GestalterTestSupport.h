@@ -78,6 +78,7 @@ public:
     void ShowRecentFiles(const std::vector<TRecentFileItem>& Items) override { Recent = Items; }
     void SetStatusPanel(int Panel, const std::string& Text) override { Panels[Panel] = Text; }
     void SetStatusBarColor(TColor C) override { Color = C; }
+    void SetHint(TGestalterControl C, const std::string& H) override { Hints[C] = H; }
     bool DataModified() const override { return DataMod; }
     bool ProjectModified() const override { return ProjectMod; }
     void ResetModified(bool All) override {
@@ -100,6 +101,7 @@ public:
     std::string Caption;
     std::vector<TRecentFileItem> Recent;
     std::map<int, std::string> Panels;
+    std::map<TGestalterControl, std::string> Hints;
     TColor Color = clNone;
     bool DataMod = false, ProjectMod = false, CncMenu = false, Blinking = false;
     std::vector<std::string> Lamps;

@@ -203,6 +203,7 @@ private:
         }
         Model().FillPopupMenu();
         QMenu menu;
+        menu.setObjectName("KonPop");
         for (size_t i = 0; i < Model().KonPop.size(); ++i) {
             const TKonsolenMultiForm::TMenuItem& m = Model().KonPop[i];
             if (m.Caption == "-") {

@@ -2,6 +2,8 @@
 // step with it, and the user's input handed to it.
 #include "KonsolenMulti.Gui.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -20,6 +23,7 @@
 #include "FaceCutStatPictures.Gui.h"
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
+#include "SysWin.Messages.h"
 
 namespace {
 using F = TKonsolenMultiForm;
@@ -102,6 +106,106 @@ std::string CaptionOf(const std::string& Name) {
     return it == captions.end() ? "" : it->second;
 }
 
+// The captions beside the value fields.
+std::string FieldCaptionOf(const std::string& Name) {
+    static const std::map<std::string, std::string> captions{
+        {"cbAnlageOrg", "Anlage"},
+        {"cbPassOrg", "Passstück"},
+        {"cbAbstOrg", "Abstimmblock"},
+        {"cbVerstellXYOrg", "Verstell XY "},
+        {"cbVzOrg", "Verstell  Z"},
+        {"spKroeX", "P-Kröpf XYZ"},
+        {"cbDrehSchwenkOrg", "Dreh+Schwenk"},
+        {"cbStirnadapterKolbrin", "Stirnadapter"},
+        {"cbQuickCplOrg", "Kupplung"},
+        {"edBez", "Bez."},
+        {"meX", "X"},
+        {"meY", "Y"},
+        {"meZ", "Z"},
+        {"meU", "U"},
+        {"meV", "V"},
+        {"meW", "W"},
+        {"cbDirOrg", "Richtung"},
+        {"spParentAda", "Parent"},
+        {"edAdaOptions", "Optionen"},
+        {"edQFParams", "Quaderfortsetzung"},
+        {"spCrankplateAngle", "Kröpfplatte"},
+        {"cbkProfil1Org", "ab Rahmen"},
+        {"cbkProfil2Org", "zur Adaption"},
+        {"cbkProfil3Org", "Zwischen-Q"},
+        {"cbkProfil4Org", "ab Adaption"},
+        {"edFix", "Fix an Element"},
+        {"cbSpannOrg", "Spanner"},
+        {"cbSpConnOrg", "Anbindung"},
+        {"spRotSpanner", "Sp.-Rot."},
+    };
+    auto it = captions.find(Name);
+    return it == captions.end() ? "" : it->second;
+}
+
+// The order of the fields in their panels, as a designer reads them; others follow by name.
+int FieldRank(const std::string& Name) {
+    static const std::vector<std::string> order{"cbAnlageOrg",
+                                                "meDimAn",
+                                                "bArtDB",
+                                                "bDimArt",
+                                                "meOff",
+                                                "spRotAnlage",
+                                                "cbPassOrg",
+                                                "cbAbstOrg",
+                                                "cbVerstellXYOrg",
+                                                "spRotVerstellXY",
+                                                "cbAbstecker",
+                                                "cbVzOrg",
+                                                "edVerstellZParams",
+                                                "spKroeX",
+                                                "spKroeY",
+                                                "spKroeZ",
+                                                "cbDrehSchwenkOrg",
+                                                "edDrehSchwenkParams",
+                                                "cbStirnadapterKolbrin",
+                                                "spStirnadapterAngle",
+                                                "cbQuickCplOrg",
+                                                "spDrombelKroepf",
+                                                "spDrombelRot",
+                                                "edBez",
+                                                "meX",
+                                                "meY",
+                                                "meZ",
+                                                "meU",
+                                                "meV",
+                                                "meW",
+                                                "cbDirOrg",
+                                                "spParentAda",
+                                                "cbkMirror",
+                                                "cbkRerovazo",
+                                                "cbAktiv",
+                                                "cbkOnlyAda",
+                                                "cbKugelanlageOrthonormal",
+                                                "edAdaOptions",
+                                                "edQFParams",
+                                                "spCrankplateAngle",
+                                                "spCrankplateLen",
+                                                "cbkProfil1Org",
+                                                "cbkProfil2Org",
+                                                "cbkProfil3Org",
+                                                "cbkProfil4Org",
+                                                "cbkSonder",
+                                                "cbkStumpf",
+                                                "cbkKanR",
+                                                "cbkYNotMerge",
+                                                "edFix",
+                                                "cbSpannOrg",
+                                                "cbSpConnOrg",
+                                                "meDimSp",
+                                                "bDimSpann",
+                                                "bSpannDB",
+                                                "spRotSpanner"};
+    const auto it = std::find(order.begin(), order.end(), Name);
+    return it == order.end() ? static_cast<int>(order.size())
+                             : static_cast<int>(it - order.begin());
+}
+
 bool IsPanelName(const std::string& Name) {
     return Name == "IndiPanel" || Name == "AnSelPanel" || Name == "SpSelPanel" ||
            Name == "AnDimPanel";
@@ -111,14 +215,27 @@ bool IsPanelName(const std::string& Name) {
 TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     : QWidget(Parent), FModel(Model) {
     setObjectName("KonBasePanel");
-    auto* main = new QVBoxLayout(this);
+    // A page lower than the fields scrolls rather than pressing their rows into each other.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("KonBaseScroll");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* inner = new QWidget(scroll);
+    scroll->setWidget(inner);
+    outer->addWidget(scroll);
+    auto* main = new QVBoxLayout(inner);
     for (const char* p : {"IndiPanel", "AnSelPanel", "PosPanel", "AnDimPanel", "SpSelPanel"}) {
-        auto* frame = new QFrame(this);
+        auto* frame = new QFrame(inner);
         frame->setObjectName(p);
         FPanels[p] = new QGridLayout(frame);
+        FPanels[p]->setColumnStretch(1, 1);
         FWidgets[p] = frame;
         main->addWidget(frame);
     }
+    main->addStretch(1);
     FIndiTV = new QTreeWidget(FWidgets["IndiPanel"]);
     FIndiTV->setObjectName("IndiTV");
     FIndiTV->setHeaderHidden(true);
@@ -130,16 +247,35 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     // The console tree always stays expanded.
     connect(FIndiTV, &QTreeWidget::itemCollapsed, this,
             [](QTreeWidgetItem* Item) { Item->setExpanded(true); });
+    std::vector<const TKonsolenMultiForm::TControl*> fields;
     for (const auto& [name, c] : FModel.Controls()) {
-        if (IsPanelName(name)) {
-            continue;
+        if (!IsPanelName(name)) {
+            fields.push_back(&c);
         }
-        QWidget* w = CreateWidget(c);
+    }
+    std::stable_sort(fields.begin(), fields.end(), [](const auto* A, const auto* B) {
+        return FieldRank(A->Name) < FieldRank(B->Name);
+    });
+    // One field a row, its caption before it: the page is narrow.
+    for (const TKonsolenMultiForm::TControl* c : fields) {
+        const std::string& name = c->Name;
+        QWidget* w = CreateWidget(*c);
         w->setObjectName(QStr(name));
         FWidgets[name] = w;
         QGridLayout* l = PanelLayout(name);
-        l->addWidget(w, l->count() / 2, l->count() % 2);
-        Wire(c, w);
+        const int row = l->rowCount();
+        const std::string caption = FieldCaptionOf(name);
+        if (caption.empty()) {
+            l->addWidget(w, row, 0, 1, 2);
+        } else {
+            auto* label = new QLabel(QStr(TranslateText(caption)), this);
+            label->setObjectName(QStr("lb:" + name));
+            label->setBuddy(w);
+            FCaptions[name] = label;
+            l->addWidget(label, row, 0);
+            l->addWidget(w, row, 1);
+        }
+        Wire(*c, w);
     }
     FModel.OnStateChanged = [this] { Sync(); };
     InstallKonBaseInputs(*this);
@@ -170,6 +306,9 @@ QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
     }
     case F::ckCombo: {
         auto* b = new QComboBox(this);
+        // long item texts must not widen the narrow page
+        b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        b->setMinimumContentsLength(8);
         for (const std::string& i : C.Items) {
             b->addItem(QStr(i));
         }
@@ -245,6 +384,9 @@ void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W
     const QSignalBlocker block(W);
     W->setEnabled(C.Enabled);
     W->setVisible(C.Visible);
+    if (auto it = FCaptions.find(C.Name); it != FCaptions.end()) {
+        it->second->setVisible(C.Visible);
+    }
     W->setToolTip(QStr(C.Hint));
     if (auto* e = qobject_cast<QLineEdit*>(W)) {
         if (e->text().toStdString() != C.Text) {

@@ -38,5 +38,7 @@ private:
     TKonsolenMultiForm& FModel;
     std::map<std::string, QWidget*> FWidgets;
     std::map<std::string, QGridLayout*> FPanels;
+    // The captions beside the value fields, shown and hidden with them.
+    std::map<std::string, QWidget*> FCaptions;
     QTreeWidget* FIndiTV = nullptr;
 };

@@ -20,6 +20,8 @@
 #include <QVBoxLayout>
 
 #include "GestalterIcons.Gui.h"
+#include "SysBitmap.h"
+#include "SysColors.h"
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
 #include "SysScreenArea.Gui.h"
@@ -216,6 +218,20 @@ void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
     }
 }
 
+// The button face is the bar's own look; any other colour fills it.
+void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
+    QStatusBar* Bar = statusBar();
+    if (Color == clBtnFace) {
+        Bar->setAutoFillBackground(false);
+        Bar->setPalette(QPalette());
+        return;
+    }
+    QPalette P = Bar->palette();
+    P.setColor(QPalette::Window, ToQColor(Color));
+    Bar->setPalette(P);
+    Bar->setAutoFillBackground(true);
+}
+
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
     const int Total = FSplitter->width();
     FSplitter->setSizes({std::max(Total - Width, 1), Width});
@@ -260,7 +276,9 @@ void TGestalterMFWindow::SetCaption(TGestalterControl Control, const std::string
 }
 
 void TGestalterMFWindow::SetHint(TGestalterControl Control, const std::string& Hint) {
-    if (QAction* A = Action(Control))
+    if (Control == SignalPanel && FLamp)
+        FLamp->setToolTip(QStr(Hint));
+    else if (QAction* A = Action(Control))
         A->setToolTip(QStr(Hint));
 }
 

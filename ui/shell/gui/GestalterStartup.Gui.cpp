@@ -147,7 +147,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     }
     FCommandLine->Attach(Core());
     FToolbox->Core().OnSetDocked = [this](bool Docked) {
-        FWindow->DockToolboxPages(FToolbox->Pages(), FToolbox.get(), Docked);
+        FWindow->DockToolboxPages(FToolbox->DockablePages(), FToolbox.get(), Docked);
     };
     FToolbox->Main = &Core();
     FToolbox->Beside = FWindow.get();

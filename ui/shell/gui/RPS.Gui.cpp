@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -411,6 +412,8 @@ void TRPSPanel::ShowPopup(const QPoint& Global) {
     item("miLoeschen", "Löschen", s.Loeschen, [this] { FForm->Loeschen(); });
     FPopup->addSeparator();
     item("miMultiEditing", "Multi-Editing", s.MultiEditing, [this] { FForm->MultiEditing(); });
+    FPopup->addSeparator();
+    item("miNeueAdaption", "Neue Adaption", s.NeueAdaption, [this] { FForm->NewAdaptation(); });
     FPopup->popup(Global);
 }
 
@@ -622,12 +625,25 @@ bool TRPSPanel::ShiftHeld() const {
     return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
 }
 
+// The dialog tells what the lines hold: nothing else in the window does.
 bool TRPSPanel::ChooseOpenFile(const std::string& InitialDir, std::string& FileName) {
-    const QString f = QFileDialog::getOpenFileName(
-        this, QString(), S(InitialDir),
-        "Excel-CSV-Datei (*.csv);;VDAFS-Datei (*.vda);;BOS-Datei (*.bos)");
-    FileName = f.toStdString();
-    return !f.isEmpty();
+    QFileDialog d(this, S(TranslateText("Adaptionen aus Datei")), S(InitialDir),
+                  "Excel-CSV-Datei (*.csv);;VDAFS-Datei (*.vda);;BOS-Datei (*.bos)");
+    d.setObjectName("OpenDialog");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setFileMode(QFileDialog::ExistingFile);
+    auto* hint = new QLabel(S(TRPSForm::ImportFormatHint()).replace('\r', '\n'), &d);
+    hint->setObjectName("ImportFormatHint");
+    hint->setWordWrap(true);
+    hint->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (auto* grid = qobject_cast<QGridLayout*>(d.layout())) {
+        grid->addWidget(hint, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) {
+        return false;
+    }
+    FileName = d.selectedFiles().front().toStdString();
+    return true;
 }
 
 bool TRPSPanel::ChooseSaveFile(const std::string& Proposed, std::string& FileName) {

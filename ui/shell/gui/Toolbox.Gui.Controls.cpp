@@ -5,8 +5,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStylePainter>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 
 #include "SysBitmap.h"
 #include "SysColors.h"
@@ -159,8 +163,85 @@ void TFaceItemDelegate::paint(QPainter* P, const QStyleOptionViewItem& Option,
     P->setPen(opt.palette.color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText
                                                                    : QPalette::Text));
     P->drawText(QRect(left + 15, r.top(), r.right() - left - 15, r.height()),
-                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(face->SourceName()));
+                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(face->DisplayName()));
     P->restore();
+}
+
+// ---- tab rows ----------------------------------------------------------------------------------
+
+TTabRows::TTabRows(QTabWidget& Pages, QWidget* Parent) : QWidget(Parent), FPages(Pages) {
+    setObjectName("TabRows");
+    FPages.tabBar()->hide();
+    for (int i = 0; i < FPages.count(); ++i) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(FPages.widget(i)->objectName() + "Button");
+        b->setCheckable(true);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            FPages.setCurrentIndex(i);
+            Sync();
+        });
+        FButtons.push_back(b);
+    }
+    connect(&FPages, &QTabWidget::currentChanged, this, [this] { Sync(); });
+    Sync();
+}
+
+void TTabRows::Sync() {
+    for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) {
+        QToolButton* b = FButtons[static_cast<size_t>(i)];
+        b->setText(FPages.tabText(i));
+        b->setIcon(FPages.tabIcon(i));
+        b->setToolTip(FPages.tabToolTip(i));
+        b->setChecked(i == FPages.currentIndex());
+        const QColor c = FPages.tabBar()->tabTextColor(i);
+        b->setStyleSheet(c.isValid() ? QString("color: %1").arg(c.name()) : QString());
+        b->setVisible(FPages.isTabVisible(i));
+        b->adjustSize();
+    }
+    const int h = Place(width(), true);
+    if (h != height()) {
+        setFixedHeight(h);
+    }
+}
+
+int TTabRows::Place(int Width, bool Move) const {
+    constexpr int Gap = 2;
+    int x = 0, y = 0, rowHeight = 0;
+    for (int i = 0; i < static_cast<int>(FButtons.size()); ++i) {
+        QToolButton* b = FButtons[static_cast<size_t>(i)];
+        if (!FPages.isTabVisible(i)) {
+            continue;
+        }
+        const QSize s = b->sizeHint();
+        if (x > 0 && x + s.width() > Width) {
+            x = 0;
+            y += rowHeight + Gap;
+            rowHeight = 0;
+        }
+        if (Move) {
+            b->setGeometry(x, y, std::min(s.width(), std::max(Width, 1)), s.height());
+        }
+        x += s.width() + Gap;
+        rowHeight = std::max(rowHeight, s.height());
+    }
+    return y + rowHeight;
+}
+
+QSize TTabRows::sizeHint() const {
+    return {width() > 0 ? width() : 280, Place(width() > 0 ? width() : 280, false)};
+}
+
+QSize TTabRows::minimumSizeHint() const {
+    return {0, Place(width(), false)};
+}
+
+void TTabRows::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    const int h = Place(Event->size().width(), true);
+    if (h != height()) {
+        setFixedHeight(h);
+    }
 }
 
 // ---- key filters -------------------------------------------------------------------------------

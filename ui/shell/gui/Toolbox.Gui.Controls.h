@@ -12,6 +12,8 @@
 #include "Toolbox.h"
 
 class QTableWidget;
+class QTabWidget;
+class QToolButton;
 
 namespace ToolboxGui {
 
@@ -54,6 +56,27 @@ public:
 
 private:
     const std::vector<Toolbox::TListEntry>& FFaces;
+};
+
+// The tabs of a page control in as many rows as its width needs, so that every shown tab can be
+// clicked at any width; the page control's own tab bar is hidden. Sync follows the tabs' texts,
+// visibility, colours and the current page.
+class TTabRows : public QWidget {
+public:
+    TTabRows(QTabWidget& Pages, QWidget* Parent);
+    void Sync();
+    QToolButton* Button(int Page) const { return FButtons.at(static_cast<size_t>(Page)); }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    // Places the shown buttons row by row within Width; the height they take.
+    int Place(int Width, bool Move) const;
+    QTabWidget& FPages;
+    std::vector<QToolButton*> FButtons;
 };
 
 // What a key press may type into an edit: whole numbers (sizes), numbers with "." (positions

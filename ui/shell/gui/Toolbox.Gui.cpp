@@ -1,6 +1,8 @@
 // The toolbox window: widgets over the core's page state.
 #include "Toolbox.Gui.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -76,10 +78,16 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     setMaximumSize(400, 1200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    FPages = new QTabWidget(this);
+    FDockable = new QWidget(this);
+    FDockable->setObjectName("ToolboxPages");
+    auto* dockable = new QVBoxLayout(FDockable);
+    dockable->setContentsMargins(0, 0, 0, 0);
+    dockable->setSpacing(2);
+    FPages = new QTabWidget(FDockable);
     FPages->setTabPosition(QTabWidget::South);
     FPages->setObjectName("pcToolbox");
-    layout->addWidget(FPages);
+    dockable->addWidget(FPages, 1);
+    layout->addWidget(FDockable);
     FControls[pcToolbox] = FPages;
     FPageWidgets = {BuildCommonPage(), BuildCncPage(),     BuildDeaPage(),    BuildRobotPage(),
                     new QWidget,       new QWidget,        new QWidget,       BuildFacesPage(),
@@ -87,9 +95,15 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     FControls[pnAda] = FPageWidgets[tabAda];
     new QVBoxLayout(FPageWidgets[tabAda]);
     FPageWidgets[tabAda]->layout()->setContentsMargins(0, 0, 0, 0);
+    static const char* const pageNames[PageCount] = {
+        "tabCommon", "tabCNC",   "tabDEA",     "tabRobot",   "tabIndiBase", "tabRPS",
+        "tabAda",    "tabFaces", "tabMultiFr", "tabProjekt", "tabReport",   "tabBuilderResTV"};
     for (int p = 0; p < PageCount; ++p) {
+        FPageWidgets[static_cast<size_t>(p)]->setObjectName(pageNames[p]);
         FPages->addTab(FPageWidgets[static_cast<size_t>(p)], QStr(FCore.State.TabCaption[p]));
     }
+    FTabRows = new TTabRows(*FPages, FDockable);
+    dockable->addWidget(FTabRows);
     connect(FPages, &QTabWidget::currentChanged, this, &TToolboxWindow::PageChanged);
     FAddOnsTimer = new QTimer(this);
     FAddOnsTimer->setInterval(100);
@@ -97,8 +111,9 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     FAddOnsTimer->start();
     FCore.OnStateChanged = [this] { Refresh(); };
     FCore.OnSetTranslucent = [this](bool On) { SetTranslucent(On); };
+    // The height the user gave stays: only a window not shown yet takes the start height.
     FCore.OnSetHeight = [this](int H) {
-        if (height() != H) {
+        if (!isVisible() && height() != H) {
             resize(width(), H);
         }
     };
@@ -364,9 +379,13 @@ QWidget* TToolboxWindow::BuildCommonPage() {
             OnParameters(below(paras).x(), below(paras).y());
         }
     });
-    row->addWidget(assi);
-    row->addWidget(paras);
+    // two rows: the captions of the three toggles need the width
+    auto* tools = new QHBoxLayout;
+    tools->addStretch(1);
+    tools->addWidget(assi);
+    tools->addWidget(paras);
     v->addLayout(row);
+    v->addLayout(tools);
     v->addStretch();
     return page;
 }
@@ -448,6 +467,7 @@ QWidget* TToolboxWindow::BuildMultiPage() {
     v->addWidget(pmf);
     auto* add = new QPushButton(page);
     add->setObjectName("MFHinzufuegen");
+    FMFAdd = add;
     auto* del = new QPushButton(QStr(TranslateText("Löschen")), page);
     del->setObjectName("MFLoeschen");
     connect(add, &QPushButton::clicked, this, [this] { FCore.MFHinzufuegenClick(); });
@@ -559,6 +579,7 @@ void TToolboxWindow::Refresh() {
         FPages->setCurrentIndex(s.Active);
     }
     FPages->tabBar()->setTabTextColor(tabReport, s.ReportHighlighted ? Qt::red : QColor());
+    FTabRows->Sync();
     for (const auto& [id, w] : FControls) {
         if (id != pcToolbox && id != pnAda) {
             w->setVisible(s.Visible[id]);
@@ -595,8 +616,9 @@ void TToolboxWindow::Refresh() {
                                     ? std::string()
                                     : JoinPath3(res, "images", c.FramePicture);
     auto* image = static_cast<QLabel*>(Control(PVImage));
-    image->setVisible(!picture.empty() && FileExists(picture));
-    if (image->isVisibleTo(this)) {
+    const bool showPicture = !picture.empty() && FileExists(picture);
+    image->setVisible(showPicture);
+    if (showPicture) {
         image->setPixmap(QPixmap(QStr(picture)));
     }
     QStringList addOns;
@@ -610,7 +632,7 @@ void TToolboxWindow::Refresh() {
     QFont bold = Control(bStrutDialog)->font();
     bold.setBold(s.StrutBold);
     Control(bStrutDialog)->setFont(bold);
-    findChild<QPushButton*>("MFHinzufuegen")->setText(QStr(s.MFAddCaption));
+    FMFAdd->setText(QStr(s.MFAddCaption));
     for (int r = 0; r <= CncRows; ++r) {
         for (int col = 0; col < 6; ++col) {
             FCnc->setItem(r, col,
@@ -786,9 +808,11 @@ void TToolboxWindow::showEvent(QShowEvent* Event) {
     TToolboxForm::ReadPosition(Store(), left, top);
     QPoint Place(left, top);
     if (Beside && !Store().ValueExists("Gestalter", "ToolBoxLeft")) {
-        // at its narrowest it hides the least where it cannot stand clear of the window
-        if (width() > minimumWidth()) {
-            resize(minimumWidth(), height());
+        // as narrow as its pages allow: it hides the least where it cannot stand clear
+        const int narrowest =
+            std::clamp(layout()->minimumSize().width(), minimumWidth(), maximumWidth());
+        if (width() != narrowest) {
+            resize(narrowest, height());
         }
         Place = PlaceBeside(Beside->frameGeometry(), frameGeometry().size());
     }

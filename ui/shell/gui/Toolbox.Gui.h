@@ -33,7 +33,8 @@ class TInfoForm;
 class TSysRegistry;
 namespace ToolboxGui {
 class TKeyFilter;
-}
+class TTabRows;
+} // namespace ToolboxGui
 
 class TToolboxWindow : public QWidget, public TToolboxMainHost {
     Q_OBJECT
@@ -47,6 +48,9 @@ public:
     QWidget* Control(Toolbox::TCtrl C) const;
     QWidget* Page(Toolbox::TPage P) const;
     QTabWidget* Pages() const { return FPages; }
+    // The pages with their tab rows: what the main window docks.
+    QWidget* DockablePages() const { return FDockable; }
+    ToolboxGui::TTabRows* TabRows() const { return FTabRows; }
     QCheckBox* SideBox(int Box) const { return FSideBoxes[static_cast<size_t>(Box)]; }
     QPlainTextEdit* AddOnsMemo() const { return FAddOns; }
     QListWidget* FramesList() const { return FFrames; }
@@ -125,7 +129,9 @@ private:
 
     TToolboxForm FCore{*this};
     bool FRefreshing = false;
+    QWidget* FDockable = nullptr;
     QTabWidget* FPages = nullptr;
+    ToolboxGui::TTabRows* FTabRows = nullptr;
     std::map<Toolbox::TCtrl, QWidget*> FControls;
     std::vector<QWidget*> FPageWidgets;
     struct TComboBind {
@@ -145,6 +151,8 @@ private:
     QRadioButton *FDeaX = nullptr, *FDeaY = nullptr;
     QLabel* FRobotLabel = nullptr;
     QPlainTextEdit* FRobotMemo = nullptr;
+    // Held here: docked into the main window, the pages are no children of this window.
+    QPushButton* FMFAdd = nullptr;
     QListWidget* FFrames = nullptr;
     QListWidget* FFaces = nullptr;
     QWidget* FColor = nullptr;

@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <QKeyEvent>
+#include <QStatusBar>
 #include <QToolBar>
 #include <filesystem>
 #include <fstream>
@@ -115,6 +116,22 @@ TEST_F(ShellWindow, FirstStartWithoutSectionGestalter) {
     EXPECT_GE(Window->minimumWidth(), 1024);
     EXPECT_EQ(TBuilderDockPanel::WidgetOf(Window->LeftPanel()), Window->LeftPanelWidget())
         << "builders dock into the left panel's widget";
+}
+
+// What holds the lamp reaches the status bar and the lamp's own hint.
+TEST_F(ShellWindow, StatusBarAndLampShowTheStatusReason) {
+    const std::string fault = "Adaption Ada-02a: keine Konsole";
+    Window->Core().SetSignal(statBuilderError, "BERECHNUNG BUILDER", fault);
+    EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(), fault);
+    QStatusBar* Bar = Window->statusBar();
+    EXPECT_TRUE(Bar->autoFillBackground());
+    EXPECT_EQ(Bar->palette().color(QPalette::Window), QColor(Qt::red));
+    auto* Lamp = Window->findChild<QLabel*>("SignalPanel");
+    ASSERT_NE(Lamp, nullptr);
+    EXPECT_TRUE(Lamp->toolTip().contains(QString::fromStdString(fault)))
+        << Lamp->toolTip().toStdString();
+    Window->SetStatusBarColor(clBtnFace);
+    EXPECT_FALSE(Bar->autoFillBackground()) << "the bar's own look again";
 }
 
 TEST_F(ShellWindow, MenusHangUnderTheirButtons) {

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -283,7 +284,7 @@ TEST_F(ToolboxGuiTest, TheIndividualConsoleFormPutsTheEditorPanelBack) {
     TSysTicket::SendAndFree(new TSysStringTicket(&form, "cmd.Close", "", &ada));
     EXPECT_EQ(panel->parentWidget(), Box.Page(Toolbox::tabAda));
     EXPECT_EQ(back, 1);
-    EXPECT_EQ(Box.height(), Toolbox::MinHeight);
+    EXPECT_EQ(Box.height(), 1000) << "the height the user gave stays";
 }
 
 TEST_F(ToolboxGuiTest, MultiFrameAddErrors) {
@@ -418,4 +419,41 @@ TEST_F(ToolboxGuiTest, PlacedBesideTheMainWindowAndInsideTheScreen) {
     EXPECT_TRUE(Area.contains(Box.frameGeometry()));
     Box.hide();
     Box.Beside = nullptr;
+}
+
+// At the narrowest width every shown tab can be clicked and opens its page, also with the pages
+// docked into the main window, where they are no children of the toolbox window any more; the
+// height the user gave survives the page changes.
+TEST_F(ToolboxGuiTest, EveryTabOpensItsPageAtTheNarrowestWidthDockedOrNot) {
+    for (int p = 0; p < Toolbox::PageCount; ++p) {
+        Box.Core().SetPageTabVisible(p, true);
+    }
+    QWidget Main;
+    auto* MainLayout = new QVBoxLayout(&Main);
+    for (bool Docked : {false, true}) {
+        SCOPED_TRACE(Docked ? "docked" : "in its window");
+        QWidget* Rows = Box.TabRows();
+        if (Docked) {
+            MainLayout->addWidget(Box.DockablePages());
+            Box.hide();
+            Main.resize(Box.minimumWidth(), 900);
+            Main.show();
+        } else {
+            Box.resize(Box.minimumWidth(), Toolbox::MinHeight + 150);
+            Box.show();
+        }
+        QApplication::processEvents();
+        for (int p = 0; p < Toolbox::PageCount; ++p) {
+            SCOPED_TRACE(Box.Pages()->tabText(p).toStdString());
+            QToolButton* Tab = Box.TabRows()->Button(p);
+            ASSERT_TRUE(Tab->isVisible());
+            EXPECT_TRUE(Rows->rect().contains(Tab->geometry())) << "inside the rows";
+            QTest::mouseClick(Tab, Qt::LeftButton);
+            EXPECT_EQ(Box.Pages()->currentIndex(), p);
+            EXPECT_TRUE(Tab->isChecked());
+        }
+        if (!Docked) {
+            EXPECT_EQ(Box.height(), Toolbox::MinHeight + 150) << "the user's height stays";
+        }
+    }
 }
