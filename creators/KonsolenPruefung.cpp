@@ -3,6 +3,7 @@
 #include "KonsolenPruefung.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "Aufbau.h"
@@ -12,13 +13,22 @@
 #include "IAComm.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
+#include "QvBlech.h"
 #include "QvParts2.h"
+#include "QvParts7.h"
+#include "QvPassStueck.h"
+#include "QvSpannDruck.h"
 #include "QvUtils.h"
 #include "SysWin.Messages.h"
 
 namespace {
 // How far a rest's ball may sit in the workpiece: the tolerance of a contact point.
 constexpr double BallAllowance = 0.1;
+// How far a part made to touch the workpiece may sit in it: the contact's tolerance and the
+// workpiece's tessellation, whose chords cut a bore's wall by up to a tenth.
+constexpr double ContactAllowance = 0.25;
+// The kit's longest cuboid: a point farther from every part of the frame no console reaches.
+constexpr double KitReach = 3000;
 
 struct TSolid {
     TQvElement* E = nullptr;
@@ -93,8 +103,13 @@ private:
     }
 
     void CheckAdaptation(TQvAdaptation& A) {
-        // The console creator left it short and said so; the build's status follows it.
+        // The console creator left it short and said so; the build's status follows it. A
+        // point no console could reach gets its reason, which the creator's message lacks.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
+            const std::string why = OutOfReach(A);
+            if (!why.empty()) {
+                Fault(A, why);
+            }
             FFaults.push_back(
                 {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
             return;
@@ -111,20 +126,199 @@ private:
             }
             return;
         }
+        TSolids parts;
+        AddSolids(A, parts);
         TQvElement* hit = WorkpieceHit(own);
         if (!hit) {
             hit = BallHit(A);
         }
+        if (!hit) {
+            hit = PartsWorkpieceHit(A, parts);
+        }
+        if (!hit) {
+            hit = InsideWorkpiece(A, own, parts);
+        }
         if (hit) {
-            // a rest made from its parameters has no name of its own
-            const std::string name = hit->Name().empty() ? hit->ArtNrOrDimStr() : hit->Name();
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), name}));
+                                     {A.Name(), NameOf(PartOf(*hit, A))}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
                                      {A.Name(), Info(*other)}));
         }
+        TQvElement* part = nullptr;
+        if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
+            Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
+                                     {A.Name(), NameOf(PartOf(*part, A)), NameOf(*cuboid)}));
+        }
+    }
+
+    // a part made from its parameters has no name of its own
+    static std::string NameOf(const TQvElement& E) {
+        return E.Name().empty() ? E.ArtNrOrDimStr() : E.Name();
+    }
+
+    // The part of A that E is a solid of, as the part list names it; E itself outside A.
+    static const TQvElement& PartOf(const TQvElement& E, const TQvAdaptation& A) {
+        const TQvElement* part = &E;
+        for (const TQvElement* p = &E; p; p = p->Parent()) {
+            if (p == &A) {
+                return *part;
+            }
+            part = p;
+        }
+        return E;
+    }
+
+    // What a part of the adaptation is made to touch the workpiece with.
+    enum class TContact { None, Ball, Touch, Pin, Cut, Workpiece };
+    static TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
+        for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+            if (dynamic_cast<const TQvKugelspitze*>(p)) {
+                return TContact::Ball;
+            }
+            // the fitting piece is cut to the workpiece's surface after the build
+            if (dynamic_cast<const TQvCustomPassstueck*>(p)) {
+                return TContact::Cut;
+            }
+            // a piece of the workpiece's sheet drawn at the contact
+            if (dynamic_cast<const TQvBlech*>(p)) {
+                return TContact::Workpiece;
+            }
+            if (dynamic_cast<const TQvBolzenMitBund*>(p) ||
+                dynamic_cast<const TQvBolzenOhneBund*>(p) ||
+                dynamic_cast<const TQvSchwertstift*>(p)) {
+                return TContact::Pin;
+            }
+            if (dynamic_cast<const TQvAnlage*>(p) || IsPressurePiece(*p) ||
+                dynamic_cast<const TQvSpannGlocke*>(p)) {
+                return TContact::Touch;
+            }
+        }
+        return TContact::None;
+    }
+    static bool IsPressurePiece(const TQvElement& E) {
+        return dynamic_cast<const TQvKnieDruck*>(&E) || dynamic_cast<const TQvKnieRingDruck*>(&E) ||
+               dynamic_cast<const TQvKnieGabelDruck*>(&E) ||
+               dynamic_cast<const TQvGabeldruckstueck*>(&E) ||
+               dynamic_cast<const TQvKnieDruckF*>(&E) || dynamic_cast<const TQvKnieSegDruck*>(&E) ||
+               dynamic_cast<const TQvKnieDoppelDruck*>(&E);
+    }
+
+    // The first part of the adaptation, its rest's ball and its fitting piece aside, that runs
+    // into the workpiece by more than the contact it is made for allows.
+    TQvElement* PartsWorkpieceHit(const TQvAdaptation& A, const TSolids& Parts) const {
+        const TFaceCollisionChecker::TPlane face = ContactPlane(A);
+        for (const TSolid& s : Parts) {
+            const TContact c = ContactOf(*s.E, A);
+            if (c == TContact::Ball || c == TContact::Cut || c == TContact::Workpiece) {
+                continue;
+            }
+            const double allowance = c == TContact::None ? 0 : ContactAllowance;
+            for (TFaceData* fd : FFaces) {
+                if (TFaceCollisionChecker::Meets(*s.E, *fd, allowance,
+                                                 c == TContact::Pin ? &face : nullptr)) {
+                    s.E->SetTag(tgHasCollision);
+                    return s.E;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The face A's point lies on, its normal into the workpiece.
+    static TFaceCollisionChecker::TPlane ContactPlane(const TQvAdaptation& A) {
+        const TBaseModel::TAdaptation* rec = A.AdaObj();
+        TVector3D n{{0, 0, 1}};
+        if (rec) {
+            const TVector3D d{{rec->UVal(), rec->VVal(), rec->WVal()}};
+            if (VectorLength3D(d) > 1e-6) {
+                n = ScaleVector3D(d, 1 / VectorLength3D(d));
+            }
+        }
+        return {rec ? TVector3D{{rec->XVal(), rec->YVal(), rec->ZVal()}} : ZeroVector3D, n};
+    }
+
+    // A part wholly inside the workpiece meets none of its faces.
+    TQvElement* InsideWorkpiece(const TQvAdaptation& A, const TSolids& Own,
+                                const TSolids& Parts) const {
+        for (const TSolids* list : {&Own, &Parts}) {
+            for (const TSolid& s : *list) {
+                // a pin's volume stands in its hole, the sheet's piece is the workpiece
+                const TContact c = list == &Parts ? ContactOf(*s.E, A) : TContact::None;
+                if (c == TContact::Pin || c == TContact::Workpiece || c == TContact::Cut) {
+                    continue;
+                }
+                for (const auto& item : s.E->VolumeList()) {
+                    for (TFaceData* fd : FFaces) {
+                        if (TFaceCollisionChecker::Encloses(*fd, item->PlacedCenter())) {
+                            s.E->SetTag(tgHasCollision);
+                            return s.E;
+                        }
+                    }
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The first cuboid of the adaptation's own console that one of its parts runs into by
+    // more than the contact it stands on allows; Part is that part.
+    static TQvElement* OwnConsoleHit(const TSolids& Parts, const TSolids& Own, TQvElement*& Part) {
+        const TEpsOrientationScope eps(ContactAllowance);
+        for (const TSolid& s : Parts) {
+            for (const TSolid& o : Own) {
+                if (dynamic_cast<TQvQuader*>(o.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+                    s.E->SetTag(tgHasCollision);
+                    o.E->SetTag(tgHasCollision);
+                    Part = s.E;
+                    return o.E;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // Why no console can reach A's point, or nothing where one might.
+    std::string OutOfReach(TQvAdaptation& A) {
+        TBaseModel::TAdaptation* rec = A.AdaObj();
+        if (!rec) {
+            return {};
+        }
+        const TVector3D p{{rec->XVal(), rec->YVal(), rec->ZVal()}};
+        TSolids frame;
+        AddSolids(FModel.Rahmen(), frame);
+        if (frame.empty()) {
+            return {};
+        }
+        TVector3D lo = frame.front().Lo, hi = frame.front().Hi;
+        for (const TSolid& f : frame) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], f.Lo[k]);
+                hi[k] = std::max(hi[k], f.Hi[k]);
+            }
+            for (const auto& item : f.E->VolumeList()) {
+                if (item->ContainsPoint(p)) {
+                    return TranslateFormat("Adaption %s: der Punkt liegt im Rahmen (%s)",
+                                           {A.Name(), Info(*f.E)});
+                }
+            }
+        }
+        if (p[2] < lo[2]) {
+            return TranslateFormat("Adaption %s: der Punkt liegt unter dem Rahmen", {A.Name()});
+        }
+        double d2 = 0;
+        for (int k = 0; k < 3; ++k) {
+            const double d = std::max({lo[k] - p[k], 0.0, p[k] - hi[k]});
+            d2 += d * d;
+        }
+        if (std::sqrt(d2) > KitReach) {
+            return TranslateFormat(
+                "Adaption %s: der Punkt liegt außerhalb der Reichweite der Konsolen (%s mm vom "
+                "Rahmen)",
+                {A.Name(), FloatToStrDec3(std::round(std::sqrt(d2)))});
+        }
+        return {};
     }
 
     static bool StandsOnADock(const std::vector<TQvElement*>& Groups) {

@@ -1,5 +1,8 @@
 #include "FaceCollisionChecker.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CollisionChecker.h"
 #include "QvVolume.h"
 #include "SysGeom3D.h"
@@ -72,6 +75,109 @@ TVector3D NearestOnTriangle(const TVector3D& P, const TVector3D& A, const TVecto
     }
     return AddVectors3D(A, ScaleVector3D(ab, vb / sum), ScaleVector3D(ac, vc / sum));
 }
+bool QuadsMeetFaces(const TQvVolumeItem::TQuadList& Quads, const TFaceData& FaceData) {
+    if (Quads.empty()) {
+        return false;
+    }
+    for (const auto& face : FaceData.TessFaces()) {
+        bool hit = false;
+        for (const auto& fan : face->TriaFanList()) {
+            TFaceData::ForEachTriangle(
+                *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                    if (!hit && TriangleHitsQuads(TQvVolumeItem::TTria::Create(A, B, C), Quads)) {
+                        hit = true;
+                    }
+                });
+            if (hit) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The surface of Item drawn in by By on every side (a box's faces, a cylinder's mantle and
+// caps), so that what only touches it within By stays clear; a dimension thinner than twice
+// By shrinks to its middle. The facets stay those of the full radius. With a Plane, a
+// cylinder keeps only what lies more than By before it.
+void AddDrawnIn(const TQvVolumeItem& Item, double By, const TFaceCollisionChecker::TPlane* Plane,
+                TQvVolumeItem::TQuadList& Quads) {
+    const auto drawIn = [By](double& Lo, double& Hi) {
+        const double d = std::min(By, (Hi - Lo) / 2);
+        Lo += d;
+        Hi -= d;
+    };
+    switch (Item.Kind()) {
+    case TQvVolumeItem::kConeWithCylApprox:
+    case TQvVolumeItem::kCylFit: {
+        TQvVolumeItem::TLocalCylinder c = Item.LocalCylinder();
+        const double length = VectorLength3D(c.FD3);
+        double lo = 0, hi = length;
+        if (Plane) {
+            // the axis's ends' distances before the plane, along which they change linearly
+            const auto before = [&](const TVector3D& Local) {
+                return DotProduct3D(SubtractVector3D(Plane->At, TransformPoint3D(Local, Item.TM())),
+                                    Plane->Normal) -
+                       By;
+            };
+            const double b0 = before(c.FP3), b1 = before(AddVector3D(c.FP3, c.FD3));
+            if (b0 <= 0 && b1 <= 0) {
+                return;
+            }
+            if (b0 < 0) {
+                lo = length * b0 / (b0 - b1);
+            } else if (b1 < 0) {
+                hi = length * b0 / (b0 - b1);
+            }
+        }
+        drawIn(lo, hi);
+        const TVector3D axis = ScaleVector3D(c.FD3, 1 / length);
+        c.FP3 = AddVector3D(c.FP3, ScaleVector3D(axis, lo));
+        c.FD3 = ScaleVector3D(axis, std::max(hi - lo, 1e-6));
+        c.FRadius1 = std::max(c.FRadius1 - By, 0.0);
+        c.FRadius2 = std::max(c.FRadius2 - By, 0.0);
+        c.AddFacesTo(Quads, Item.TM());
+        return;
+    }
+    case TQvVolumeItem::kNone:
+        // the first item of a plain element collides as its box
+        if (!Item.LocalBox().FInitialized) {
+            return;
+        }
+        [[fallthrough]];
+    case TQvVolumeItem::kBox:
+    case TQvVolumeItem::kBoxWithCylApprox: {
+        TQvVolumeItem::TLocalBox b = Item.LocalBox();
+        drawIn(b.HCX, b.HDX);
+        drawIn(b.HCY, b.HDY);
+        drawIn(b.HCZ, b.HDZ);
+        b.AddFacesTo(Quads, Item.TM());
+        return;
+    }
+    }
+}
+
+// Whether the ray from P along Dir passes through the triangle ABC.
+bool RayCrosses(const TVector3D& P, const TVector3D& Dir, const TVector3D& A, const TVector3D& B,
+                const TVector3D& C) {
+    const TVector3D e1 = SubtractVector3D(B, A), e2 = SubtractVector3D(C, A);
+    const TVector3D h = CrossProduct3D(Dir, e2);
+    const double det = DotProduct3D(e1, h);
+    if (std::abs(det) < 1e-12) {
+        return false;
+    }
+    const TVector3D s = SubtractVector3D(P, A);
+    const double u = DotProduct3D(s, h) / det;
+    if (u < 0 || u > 1) {
+        return false;
+    }
+    const TVector3D q = CrossProduct3D(s, e1);
+    const double v = DotProduct3D(Dir, q) / det;
+    if (v < 0 || u + v > 1) {
+        return false;
+    }
+    return DotProduct3D(e2, q) / det > 0;
+}
 } // namespace
 
 bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
@@ -127,23 +233,40 @@ void TFaceCollisionChecker::CheckElement(TQvElement& E) {
 }
 
 void TFaceCollisionChecker::Check(TQvElement& E, const TFaceData& FaceData) {
-    const TQvVolumeItem::TQuadList quads = TCollisionChecker::CollectQuads(E);
-    if (quads.empty()) {
-        return;
+    if (QuadsMeetFaces(TCollisionChecker::CollectQuads(E), FaceData)) {
+        E.SetTag(tgHasCollision);
     }
-    bool hit = false;
-    for (const auto& face : FaceData.TessFaces()) {
-        for (const auto& fan : face->TriaFanList()) {
-            TFaceData::ForEachTriangle(
-                *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-                    if (TriangleHitsQuads(TQvVolumeItem::TTria::Create(A, B, C), quads)) {
-                        hit = true;
-                    }
-                });
-            if (hit) {
-                E.SetTag(tgHasCollision);
-                return;
+}
+
+bool TFaceCollisionChecker::Meets(TQvElement& E, const TFaceData& FaceData, double Allowance,
+                                  const TPlane* Before) {
+    E.MakeValid();
+    TQvVolumeItem::TQuadList quads;
+    for (const auto& item : E.VolumeList()) {
+        AddDrawnIn(*item, Allowance, Before, quads);
+    }
+    return QuadsMeetFaces(quads, FaceData);
+}
+
+bool TFaceCollisionChecker::Encloses(const TFaceData& FaceData, const TVector3D& P) {
+    // Rays in three directions that no face of a fixture lies along; one that grazes an edge
+    // of the tessellation and counts it twice is outvoted.
+    static const TVector3D Rays[] = {
+        {{0.5773, 0.5774, 0.5774}}, {{-0.6247, 0.4851, 0.6119}}, {{0.3152, -0.7071, -0.6329}}};
+    int inside = 0;
+    for (const TVector3D& ray : Rays) {
+        int crossings = 0;
+        for (const auto& face : FaceData.TessFaces()) {
+            for (const auto& fan : face->TriaFanList()) {
+                TFaceData::ForEachTriangle(
+                    *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                        if (RayCrosses(P, ray, A, B, C)) {
+                            ++crossings;
+                        }
+                    });
             }
         }
+        inside += crossings % 2;
     }
+    return inside >= 2;
 }

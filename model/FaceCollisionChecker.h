@@ -23,6 +23,19 @@ public:
     // passes. A rest's ball lies at the workpiece's surface, never wholly inside it.
     static bool BallMeets(const TVector3D& Centre, double Radius, const TFaceData& FaceData,
                           double Allowance);
+    // A plane through At; Normal is of unit length.
+    struct TPlane {
+        TVector3D At, Normal;
+    };
+    // Whether E's volume drawn in by Allowance meets the faces: a part made to touch the
+    // workpiece (a rest, a pressure piece) may sit in it by that much. With Before, only the
+    // part of E's cylinders before that plane counts: a pin's collar under the face its shank
+    // enters, whose volume is the pin's envelope.
+    static bool Meets(TQvElement& E, const TFaceData& FaceData, double Allowance,
+                      const TPlane* Before = nullptr);
+    // Whether P lies inside the solid the faces close: a part wholly inside the workpiece
+    // crosses none of its faces.
+    static bool Encloses(const TFaceData& FaceData, const TVector3D& P);
 
 private:
     TFaceDataList FFaceDataList{false};

@@ -1,17 +1,20 @@
 // The corpus of designs the batch tests build: each design written by the design-file code with
 // its part lists from the standard generator, each workpiece made by the kernel's makers and
 // written as STEP beside the designs. Run with the build's resources (XDG_DATA_DIRS) and a
-// private home; the target folder is the only argument.
+// private home; the target folder is the first argument, the seed of the drawn designs the
+// optional second (the committed corpus is that of seed 1).
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "ArticleModules.h"
+#include "DesignCorpus.h"
 #include "CatalogueModules.h"
 #include "DbConnect.h"
 #include "DisplayModules.h"
@@ -37,6 +40,8 @@
 
 namespace fs = std::filesystem;
 using namespace GestalterSample;
+using DesignCorpus::TEntry;
+using namespace DesignCorpus::Dims;
 
 namespace {
 
@@ -99,16 +104,30 @@ bool MakeInclined(std::unique_ptr<TOccObject>& Res) {
     return true;
 }
 
-struct TWorkpiece {
-    const char* File;
-    bool (*Make)(std::unique_ptr<TOccObject>&);
-};
-const TWorkpiece Workpieces[] = {
-    {"Blech.stp", MakeSampleSheet},
-    {"Platte.stp", MakePlate},
-    {"Kasten.stp", MakeBox},
-    {"Schraeg.stp", MakeInclined},
-};
+// A flat blank whose outline is not straight: the plate with a tab standing out of its +Y edge
+// at x 40..90.
+bool MakeCutBlank(std::unique_ptr<TOccObject>& Res) {
+    std::unique_ptr<TOccObject> tab;
+    return TOccMaker::MakeBox({{0, -150, Bottom}}, {{500, 300, PlateT}}, Res) &&
+           TOccMaker::MakeBox({{40, 150, Bottom}}, {{50, 50, PlateT}}, tab) &&
+           Combine(true, Res, *tab);
+}
+
+// The sample's adaptations under a block that holds them all: 800 x 500 x 270 from z 200.
+bool MakeSolidBlock(std::unique_ptr<TOccObject>& Res) {
+    return TOccMaker::MakeBox({{-100, -250, 200}}, {{800, 500, 270}}, Res);
+}
+
+std::vector<DesignCorpus::TWorkpiece> Workpieces(std::uint64_t Seed) {
+    std::vector<DesignCorpus::TWorkpiece> res{
+        {"Blech.stp", MakeSampleSheet},  {"Platte.stp", MakePlate},
+        {"Kasten.stp", MakeBox},         {"Schraeg.stp", MakeInclined},
+        {"Zuschnitt.stp", MakeCutBlank}, {"Block.stp", MakeSolidBlock}};
+    for (DesignCorpus::TWorkpiece& w : DesignCorpus::DrawnWorkpieces(Seed)) {
+        res.push_back(std::move(w));
+    }
+    return res;
+}
 
 // ---- the part lists of external frames --------------------------------------------------------
 
@@ -142,7 +161,6 @@ const TPartList PartLists[] = {{"Schienen.txt", TwoRails}};
 
 // ---- the designs -----------------------------------------------------------------------------
 
-const char* const Toggle = "50930";
 const char* const ToggleBig = "51623";
 const char* const ToggleSmall = "88188";
 const char* const HoldDownSpring = "55152";
@@ -153,11 +171,6 @@ constexpr double ScrewClampL = 60;
 // standing out of the plate, its rim lies on the plate's top.
 const char* const Bell = "DA30 DB16 L30 T15 M8 Z10";
 
-const char* const Point = "K12 DA10 DB24 L50";
-const char* const Face = "L40 B40 H50 D0";
-const char* const Line = "L50 B30 H50 D5";
-const char* const Pin = "DA20 DB10 L20 H25";
-const char* const Diamond = "DA12 DB10 L20 H25 C8 E2 G4 F2 W45";
 const char* const Stop = "DA20 L50";
 
 TVector3D At(double X, double Y, double Z = Bottom) {
@@ -298,12 +311,7 @@ TDesign RobotPlate() {
     return d;
 }
 
-struct TEntry {
-    std::string Name;
-    TDesign Design;
-};
-
-std::vector<TEntry> Corpus() {
+std::vector<TEntry> Corpus(std::uint64_t Seed) {
     std::vector<TEntry> c;
     c.push_back({"blech-beispiel", SampleDesign()});
     // every clamp size of the toggle clamps on the three contact kinds that take one, near the
@@ -499,6 +507,28 @@ std::vector<TEntry> Corpus() {
     }
     c.push_back({"fehler-im-rahmen",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
+    c.push_back({"fehler-in-der-schiene",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(412.5, 25, 25)}))});
+    c.push_back({"fehler-unter-dem-rahmen",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(262.5, -37.5, -60)}))});
+    c.push_back({"fehler-weit-weg",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(4012.5, 12.5)}))});
+    // a toggle clamp on a rest 12.5 mm inside the blank's edge, turned to stand beyond it,
+    // where the blank's tab stands
+    c.push_back({"fehler-spanner-im-blech",
+                 On("Zuschnitt.stp", Rests(anPkt, Point, {At(462.5, 112.5), At(262.5, -112.5)}) +
+                                         Turned(Rests(anPkt, Point, {At(62.5, 137.5)}, clKnieh,
+                                                      ToggleClampOver(Toggle, PlateT)),
+                                                90))});
+    {
+        // the sample under a block that encloses every console
+        TDesign d = SampleDesign();
+        d.Workpiece = "Block.stp";
+        c.push_back({"fehler-im-werkstueck", d});
+    }
+    for (TEntry& e : DesignCorpus::DrawnDesigns(Seed)) {
+        c.push_back(std::move(e));
+    }
     return c;
 }
 
@@ -519,10 +549,10 @@ void StartModules() {
     TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
 }
 
-bool WriteCorpus(const fs::path& Folder) {
+bool WriteCorpus(const fs::path& Folder, std::uint64_t Seed) {
     fs::create_directories(Folder);
     std::string error;
-    for (const TWorkpiece& w : Workpieces) {
+    for (const DesignCorpus::TWorkpiece& w : Workpieces(Seed)) {
         std::unique_ptr<TOccObject> shape;
         if (!w.Make(shape)) {
             shape.reset();
@@ -540,7 +570,11 @@ bool WriteCorpus(const fs::path& Folder) {
             return false;
         }
     }
-    for (const TEntry& e : Corpus()) {
+    if (!DesignCorpus::CheckDrawnPoints(Seed, error)) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    for (const TEntry& e : Corpus(Seed)) {
         const fs::path qvx = Folder / (std::string(e.Name) + ".qvx");
         if (!WriteDesign(qvx.string(), e.Design, error)) {
             std::cerr << qvx.string() << ": " << error << "\n";
@@ -554,13 +588,14 @@ bool WriteCorpus(const fs::path& Folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: design_corpus <folder>\n";
+    std::uint64_t seed = 1;
+    if (argc < 2 || argc > 3 || (argc == 3 && !(std::istringstream(argv[2]) >> seed))) {
+        std::cerr << "usage: design_corpus <folder> [seed]\n";
         return 2;
     }
     try {
         StartModules();
-        return WriteCorpus(fs::absolute(argv[1])) ? 0 : 1;
+        return WriteCorpus(fs::absolute(argv[1]), seed) ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         return 1;

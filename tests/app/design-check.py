@@ -13,7 +13,11 @@ A design may name checks that show faults not mended yet ("--known=A,B", the ker
 test names, "BillComplete" or "SecondRun"): each of them must still fail, so that a mend is
 noticed, and the others must pass.
 
-Usage: design-check.py <design.qvx> <step checker> [--known=checks] <command> [args...]
+A "fehler-" design may name the reason its standard error and its report must give
+("--reason=text").
+
+Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] <command>
+[args...]
 """
 import os
 import re
@@ -27,6 +31,9 @@ DESIGN, CHECKER, CMD = sys.argv[1], sys.argv[2], sys.argv[3:]
 KNOWN = []
 if CMD and CMD[0].startswith("--known="):
     KNOWN = CMD.pop(0)[len("--known="):].split(",")
+REASON = ""
+if CMD and CMD[0].startswith("--reason="):
+    REASON = CMD.pop(0)[len("--reason="):]
 NAME = os.path.splitext(os.path.basename(DESIGN))[0]
 WORK = tempfile.mkdtemp(prefix="qv-design-")
 FAILED = []
@@ -188,6 +195,9 @@ def main():
         check(last in err, "standard error does not name %s:\n%s" % (last, err))
         check(last in report, "the report does not name " + last)
         check("Status=statGo" not in report, "status statGo")
+        if REASON:
+            check(REASON in err, "standard error does not say %r:\n%s" % (REASON, err))
+            check(REASON in report, "the report does not say %r" % REASON)
         return
     sys.stderr.write(err)
     check(code == 0, "exit code %d, expected 0" % code)

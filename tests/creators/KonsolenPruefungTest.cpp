@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <memory>
 #include <numbers>
+#include <optional>
 
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
@@ -13,6 +14,7 @@
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
 #include "QvAdaptation.h"
+#include "QvParts1.h"
 #include "QvParts2.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
@@ -218,5 +220,89 @@ TEST_F(KonsolenPruefungTest, ABallTipMustMeetAnObliqueFaceAlongItsNormal) {
         } else {
             EXPECT_EQ(faults, std::vector<std::string>{});
         }
+    }
+}
+
+// Every part of an adaptation is checked against the workpiece, a part made to touch it (a
+// rest) with the tolerance of a contact, any other part (a clamp's body) without; a console
+// wholly inside the workpiece crosses none of its faces and is still a collision; a part may
+// stand on its console's cuboid but not sink into it. The plate's underside lies at z 210, the
+// console's cuboid ends at z 200 under it.
+TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
+    const std::string inPiece = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück ";
+    struct TCase {
+        const char* Why;
+        double RestTop; // z of the rest's top, on the console at 200
+        // a clamp's body beside the rest from y 150 or, Beside, from beyond the plate's edge
+        std::optional<double> ClampTop;
+        bool Beside, Enclosed; // the workpiece a block round the console, not the plate
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"the rest touches the underside", 210, {}, false, false, {}},
+        {"the rest sits in it within a contact's tolerance", 210.2, {}, false, false, {}},
+        {"the rest runs a millimetre into it", 211, {}, false, false, {inPiece + "(Auflage)"}},
+        {"a clamp beside the plate's edge", 210, 240, true, false, {}},
+        {"a clamp's body 0.2 mm into the plate", 210, 210.2, false, false, {inPiece + "(Spanner)"}},
+        {"the console wholly inside a block", 210, {}, false, true, {inPiece + "(Ada-01-Q1)"}},
+        {"the rest sunk 5 mm into its console's cuboid",
+         205,
+         {},
+         false,
+         false,
+         {"Adaption Ada-01: Auflage kollidiert mit der eigenen Konsole (Ada-01-Q1)"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        if (c.Enclosed) {
+            Workpiece({0, -100, 40}, {500, 300, 300});
+        } else {
+            Workpiece({0, -100, 210}, {500, 300, 20});
+        }
+        TQvAdaptation& a = Ada("Ada-01");
+        Console(a, 100, 150);
+        auto rest = std::make_unique<TQvAnlage>();
+        rest->Init("Auflage", 40, 40, 10);
+        rest->Move(105, 5, c.RestTop - 10);
+        a.Add(std::move(rest));
+        if (c.ClampTop) {
+            Block(a, "Spanner", {160, c.Beside ? 205.0 : 150.0, 200}, {200, 240, *c.ClampTop});
+        }
+        EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
+// A point no console reaches is named with its reason beside the creator's own message; one
+// that a console might reach gets none.
+TEST_F(KonsolenPruefungTest, APointOutOfReachIsNamedWithItsReason) {
+    struct TCase {
+        const char* Why;
+        TVector3D Point;
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"inside the frame's rail",
+         {{250, 25, 25}},
+         {"Adaption Ada-01: der Punkt liegt im Rahmen (R (Rahmen))",
+          "Adaption Ada-01: keine Konsole"}},
+        {"below the frame",
+         {{250, 25, -40}},
+         {"Adaption Ada-01: der Punkt liegt unter dem Rahmen", "Adaption Ada-01: keine Konsole"}},
+        {"3.5 m beside the frame",
+         {{4000, 25, 25}},
+         {"Adaption Ada-01: der Punkt liegt außerhalb der Reichweite der Konsolen (3500 mm vom "
+          "Rahmen)",
+          "Adaption Ada-01: keine Konsole"}},
+        {"above the frame, within reach", {{250, 25, 400}}, {"Adaption Ada-01: keine Konsole"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->X = FloatToStrDec3(c.Point[0]);
+        a.AdaObj()->Y = FloatToStrDec3(c.Point[1]);
+        a.AdaObj()->Z = FloatToStrDec3(c.Point[2]);
+        a.AdaObj()->SetStatus(astErrorExternal);
+        EXPECT_EQ(Check(), c.Faults);
+        EXPECT_EQ(ErrorLines().size(), c.Faults.size() - 1) << "the creator named the rest";
     }
 }

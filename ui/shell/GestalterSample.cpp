@@ -153,6 +153,9 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.W = FloatToStrDec3(d[2]);
     A.ForceOrthoBallPt = S.OrthoBall;
     A.ParentAda = S.Prio;
+    if (S.Prepare) {
+        S.Prepare(A);
+    }
     // The standard part list as the adaptation table makes it, whose box "Spanner aktiv" is
     // ticked from the start.
     const bool clamps = SpannerAktiv;

@@ -48,6 +48,9 @@ struct TDesignAda {
     // The console priority: on a robot base the robot that carries the console (1-based), none
     // when 0.
     int Prio = 0;
+    // What the designer set on the adaptation before the generator wrote its part list (the
+    // editor's defaults for a new adaptation, which the fields above do not hold).
+    std::function<void(TBaseModel::TAdaptation&)> Prepare;
     // What the designer changed on the adaptation after the generator wrote its part list.
     std::function<void(TBaseModel::TAdaptation&)> Finish;
 };

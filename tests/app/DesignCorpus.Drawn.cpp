@@ -1,0 +1,620 @@
+// The designs of the corpus whose points are drawn as a designer picks them: on sheet parts made
+// by the kernel (a sheet bent on a cylinder with a flange, a double-curved crown, a deep-drawn
+// tray, a blank tilted about two axes), each point and its normal taken from the workpiece's
+// underside under a place drawn at random, never on the raster; holes and slots drilled along
+// the normal at drawn places; the adaptations as the editor makes a new one.
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+
+#include "DesignCorpus.h"
+#include "SysWin.h"
+#include "ocd.BRepBuilderAPI.h"
+#include "ocd.BRepExtrema.h"
+#include "occ.classes.h"
+#include "occ.helper.h"
+#include "occ.tools.kernel.h"
+#include "occ.utils.maker.h"
+
+namespace DesignCorpus {
+namespace {
+using namespace GestalterSample;
+using AdaptationObjects::TSpann;
+
+constexpr double Bottom = 450;
+constexpr double Deg = std::numbers::pi / 180;
+
+// The same numbers on every platform: the engine is fixed by the standard, its distributions
+// are not.
+class TDraw {
+public:
+    explicit TDraw(std::uint64_t Seed) : FGen(Seed) {}
+    double Uniform(double Lo, double Hi) {
+        return Lo + (Hi - Lo) * static_cast<double>(FGen() >> 11) * 0x1.0p-53;
+    }
+    bool Chance(double P) { return Uniform(0, 1) < P; }
+
+private:
+    std::mt19937_64 FGen;
+};
+
+TVector3D Unit(const TVector3D& V) {
+    return ScaleVector3D(V, 1 / VectorLength3D(V));
+}
+
+// A point of a workpiece's underside and the unit normal there, into the workpiece.
+struct TSurfacePoint {
+    TVector3D P, N;
+};
+
+// A sheet part as points are drawn on it: its underside over a rectangle of its own plan
+// coordinates (S along its length, T across), as its maker shapes it.
+struct TSheet {
+    std::string File;
+    double Thickness;
+    double S0, S1, T0, T1;
+    std::function<TSurfacePoint(double S, double T)> At;
+    std::function<bool(std::unique_ptr<TOccObject>&)> Blank;
+    // Whether a clamp may stand beyond its edges (a tray's walls stand there).
+    bool OpenEdges = true;
+};
+
+// ---- the sheets ------------------------------------------------------------------------------
+
+// A sheet bent on a cylinder about Y: its underside the cylinder of radius R whose lowest line
+// lies at z 450 over x Mid, from x Mid - Half to Mid + Half and y -200 to 200; with a flange
+// hanging from its +X edge when Flange is given.
+TSheet CylinderSheet(const std::string& File, double R, double Mid, double Half, double Flange) {
+    constexpr double t = 2, halfY = 200;
+    const double zc = Bottom + R;
+    TSheet s;
+    s.File = File;
+    s.Thickness = t;
+    // the flange's foot keeps drawn points off its last 10 mm
+    s.S0 = Mid - Half;
+    s.S1 = Mid + Half - (Flange > 0 ? 10 : 0);
+    s.T0 = -halfY;
+    s.T1 = halfY;
+    s.At = [=](double X, double Y) {
+        const double z = zc - std::sqrt(R * R - (X - Mid) * (X - Mid));
+        return TSurfacePoint{{{X, Y, z}}, Unit({{Mid - X, 0, zc - z}})};
+    };
+    s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
+        std::unique_ptr<TOccObject> inner, left, right, top, flange;
+        const double x0 = Mid - Half, x1 = Mid + Half, far = 5000;
+        const double edgeZ = zc - std::sqrt(R * R - Half * Half);
+        return TOccMaker::MakeCylinder({{Mid, -halfY, zc}}, {{0, 1, 0}}, R, 2 * halfY, Res) &&
+               TOccMaker::MakeCylinder({{Mid, -halfY - 1, zc}}, {{0, 1, 0}}, R - t, 2 * halfY + 2,
+                                       inner) &&
+               Combine(false, Res, *inner) &&
+               TOccMaker::MakeBox({{x0 - far, -far, -far}}, {{far, 2 * far, 3 * far}}, left) &&
+               TOccMaker::MakeBox({{x1, -far, -far}}, {{far, 2 * far, 3 * far}}, right) &&
+               TOccMaker::MakeBox({{-far, -far, edgeZ + 60}}, {{3 * far, 2 * far, far}}, top) &&
+               Combine(false, Res, *left) && Combine(false, Res, *right) &&
+               Combine(false, Res, *top) &&
+               (Flange <= 0 || (TOccMaker::MakeBox({{x1 - t, -halfY, edgeZ - Flange}},
+                                                   {{t, 2 * halfY, Flange + 1}}, flange) &&
+                                Combine(true, Res, *flange)));
+    };
+    return s;
+}
+
+// A sheet over x 0..600, y -200..200 whose underside rises from z 450 at its edges to a crown
+// of 30 mm in its middle, a B-spline surface through a grid of the crown's points.
+TSheet CrownSheet() {
+    constexpr double t = 2, h = 30, halfX = 300, halfY = 200;
+    const auto z = [](double X, double Y) {
+        const double u = (X - halfX) / halfX, v = Y / halfY;
+        return Bottom + h * (1 - u * u) * (1 - v * v);
+    };
+    TSheet s;
+    s.File = "Kuppelblech.stp";
+    s.Thickness = t;
+    s.S0 = 0;
+    s.S1 = 2 * halfX;
+    s.T0 = -halfY;
+    s.T1 = halfY;
+    s.At = [=](double X, double Y) {
+        const double u = (X - halfX) / halfX, v = Y / halfY;
+        const double dx = h * -2 * u / halfX * (1 - v * v), dy = h * (1 - u * u) * -2 * v / halfY;
+        return TSurfacePoint{{{X, Y, z(X, Y)}}, Unit({{-dx, -dy, 1}})};
+    };
+    s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
+        std::vector<std::vector<TVector3D>> grid;
+        for (int i = 0; i <= 6; ++i) {
+            grid.emplace_back();
+            for (int j = 0; j <= 6; ++j) {
+                const double x = 2 * halfX * j / 6, y = -halfY + 2 * halfY * i / 6;
+                grid.back().push_back({{x, y, z(x, y)}});
+            }
+        }
+        TOccTools::TApproxParams params;
+        params.Init(0.001);
+        std::unique_ptr<THandle_Geom_Surface> surface;
+        if (!TOccTools::TryCreateSurfaceFromPointsEx(grid, params, surface) || !surface) {
+            return false;
+        }
+        TOccObject face;
+        face.AssignShape(MakeFaceBuilderOn(*surface)->Face());
+        return TOccMaker::MakePrism(face, {{0, 0, t}}, Res);
+    };
+    return s;
+}
+
+// A rectangle of x X0..X1, y Y0..Y1 at z Z whose sides lean out by Draft as they rise Height,
+// its corners rounded with Radius at the foot.
+bool DraftedBlock(double X0, double X1, double Y0, double Y1, double Z, double Height, double Draft,
+                  double Radius, std::unique_ptr<TOccObject>& Res) {
+    const double far = 5000, grow = Height * std::tan(Draft);
+    std::unique_ptr<TOccObject> across;
+    if (!TOccMaker::MakeBox({{X0 + Radius, Y0 - grow, Z}},
+                            {{X1 - X0 - 2 * Radius, Y1 - Y0 + 2 * grow, Height}}, Res) ||
+        !TOccMaker::MakeBox({{X0 - grow, Y0 + Radius, Z}},
+                            {{X1 - X0 + 2 * grow, Y1 - Y0 - 2 * Radius, Height}}, across)) {
+        return false;
+    }
+    // each side cut by a box turned about the side's foot line
+    struct TCut {
+        TVector3D Lo;
+        TVector3D Pivot;
+        std::string Turn;
+    };
+    const std::string d = FloatToStrDec3(Draft / Deg);
+    const TCut cuts[] = {{{{X0 - far, -far, Z - far}}, {{X0, 0, Z}}, "RY-" + d},
+                         {{{X1, -far, Z - far}}, {{X1, 0, Z}}, "RY" + d},
+                         {{{-far, Y0 - far, Z - far}}, {{0, Y0, Z}}, "RX" + d},
+                         {{{-far, Y1, Z - far}}, {{0, Y1, Z}}, "RX-" + d}};
+    for (std::size_t i = 0; i < std::size(cuts); ++i) {
+        std::unique_ptr<TOccObject> cut;
+        if (!TOccMaker::MakeBox(cuts[i].Lo, {{far, 2 * far, 2 * far}}, cut)) {
+            return false;
+        }
+        // the pivot's coordinates on the turning axis are 0
+        cut->Move("X" + FloatToStrDec3(-cuts[i].Pivot[0]) + " Y" +
+                  FloatToStrDec3(-cuts[i].Pivot[1]) + " Z" + FloatToStrDec3(-Z));
+        cut->Move(cuts[i].Turn);
+        cut->Move("X" + FloatToStrDec3(cuts[i].Pivot[0]) + " Y" + FloatToStrDec3(cuts[i].Pivot[1]) +
+                  " Z" + FloatToStrDec3(Z));
+        if (!Combine(false, i < 2 ? across : Res, *cut)) {
+            return false;
+        }
+    }
+    if (!Combine(true, Res, *across)) {
+        return false;
+    }
+    for (const double x : {X0 + Radius, X1 - Radius}) {
+        for (const double y : {Y0 + Radius, Y1 - Radius}) {
+            std::unique_ptr<TOccObject> corner;
+            if (!TOccMaker::MakeCone({{x, y, Z}}, {{0, 0, 1}}, Radius, Radius + grow, Height,
+                                     corner) ||
+                !Combine(true, Res, *corner)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A tray drawn 70 mm deep from a 2 mm sheet: its bottom x 80..520, y -140..140 at z 450, its
+// walls with a draft of 8 degrees and corners of radius 20.
+TSheet Tray() {
+    constexpr double t = 2, depth = 70, draft = 8 * Deg, r = 20;
+    constexpr double x0 = 80, x1 = 520, y0 = -140, y1 = 140;
+    TSheet s;
+    s.File = "Wanne.stp";
+    s.Thickness = t;
+    s.S0 = x0;
+    s.S1 = x1;
+    s.T0 = y0;
+    s.T1 = y1;
+    s.OpenEdges = false;
+    s.At = [](double X, double Y) { return TSurfacePoint{{{X, Y, Bottom}}, {{0, 0, 1}}}; };
+    s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
+        // the inside: the outside moved in by the sheet, open above
+        const double in = t / std::cos(draft), lift = t;
+        std::unique_ptr<TOccObject> inside;
+        return DraftedBlock(x0, x1, y0, y1, Bottom, depth, draft, r, Res) &&
+               DraftedBlock(x0 + in - lift * std::tan(draft), x1 - in + lift * std::tan(draft),
+                            y0 + in - lift * std::tan(draft), y1 - in + lift * std::tan(draft),
+                            Bottom + lift, depth, draft, r - t, inside) &&
+               Combine(false, Res, *inside);
+    };
+    return s;
+}
+
+// A blank 500 x 300 x 4 turned 10 degrees about X and then -7 about Y, its underside's middle at
+// (300, 0, 490).
+TSheet TiltedBlank() {
+    constexpr double t = 4, halfS = 250, halfT = 150, ax = 10 * Deg, ay = -7 * Deg;
+    const TVector3D c{{300, 0, Bottom + 40}};
+    // the turns as the kernel's moves make them: about X, then about the fixed Y
+    const auto turn = [=](const TVector3D& V) {
+        const TVector3D x{{V[0], V[1] * std::cos(ax) - V[2] * std::sin(ax),
+                           V[1] * std::sin(ax) + V[2] * std::cos(ax)}};
+        return TVector3D{{x[0] * std::cos(ay) + x[2] * std::sin(ay), x[1],
+                          -x[0] * std::sin(ay) + x[2] * std::cos(ay)}};
+    };
+    TSheet s;
+    s.File = "Schraegblech.stp";
+    s.Thickness = t;
+    s.S0 = -halfS;
+    s.S1 = halfS;
+    s.T0 = -halfT;
+    s.T1 = halfT;
+    s.At = [=](double S, double T) {
+        return TSurfacePoint{AddVector3D(c, turn({{S, T, 0}})), turn({{0, 0, 1}})};
+    };
+    s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
+        if (!TOccMaker::MakeBox({{-halfS, -halfT, 0}}, {{2 * halfS, 2 * halfT, t}}, Res)) {
+            return false;
+        }
+        Res->Move("RX" + FloatToStrDec3(ax / Deg));
+        Res->Move("RY" + FloatToStrDec3(ay / Deg));
+        Res->Move("X" + FloatToStrDec3(c[0]) + " Y" + FloatToStrDec3(c[1]) + " Z" +
+                  FloatToStrDec3(c[2]));
+        return true;
+    };
+    return s;
+}
+
+// ---- holes, slots and the drawn points --------------------------------------------------------
+
+constexpr double HoleD = 10, SlotL = 20;
+
+// A sheet with its hole and its slot, drilled along the normal at drawn places.
+struct TPiece {
+    TSheet Sheet;
+    TSurfacePoint Hole, Slot;
+    // The slot's length, in the tangent plane along S.
+    TVector3D SlotDir;
+};
+
+TVector3D AlongS(const TSheet& Sheet, double S, double T) {
+    return Unit(SubtractVector3D(Sheet.At(S + 1, T).P, Sheet.At(S, T).P));
+}
+
+bool Drill(std::unique_ptr<TOccObject>& Res, const TSurfacePoint& At, double Depth) {
+    std::unique_ptr<TOccObject> hole;
+    return TOccMaker::MakeCylinder(SubtractVector3D(At.P, ScaleVector3D(At.N, 5)), At.N, HoleD / 2,
+                                   Depth + 10, hole) &&
+           Combine(false, Res, *hole);
+}
+
+// The slot as a row of bores a millimetre apart: its walls stand within 0.03 mm of straight.
+bool DrillSlot(std::unique_ptr<TOccObject>& Res, const TPiece& P) {
+    const double travel = SlotL - HoleD;
+    std::unique_ptr<TOccObject> tool;
+    for (int i = 0; i <= static_cast<int>(travel); ++i) {
+        const TVector3D at = AddVector3D(P.Slot.P, ScaleVector3D(P.SlotDir, i - travel / 2));
+        std::unique_ptr<TOccObject> bore;
+        if (!TOccMaker::MakeCylinder(SubtractVector3D(at, ScaleVector3D(P.Slot.N, 5)), P.Slot.N,
+                                     HoleD / 2, P.Sheet.Thickness + 10, bore)) {
+            return false;
+        }
+        if (!tool) {
+            tool = std::move(bore);
+        } else if (!Combine(true, tool, *bore)) {
+            return false;
+        }
+    }
+    return Combine(false, Res, *tool);
+}
+
+TPiece Drawn(TSheet Sheet, TDraw& R) {
+    TPiece p{std::move(Sheet), {}, {}, {}};
+    const TSheet& s = p.Sheet;
+    const double sh = R.Uniform(s.S0 + 40, (s.S0 + s.S1) / 2 - 40);
+    const double th = R.Uniform(s.T0 + 40, s.T1 - 40);
+    const double ss = R.Uniform((s.S0 + s.S1) / 2 + 40, s.S1 - 40);
+    const double ts = R.Uniform(s.T0 + 40, s.T1 - 40);
+    p.Hole = s.At(sh, th);
+    p.Slot = s.At(ss, ts);
+    const TVector3D along = AlongS(s, ss, ts);
+    p.SlotDir =
+        Unit(SubtractVector3D(along, ScaleVector3D(p.Slot.N, DotProduct3D(along, p.Slot.N))));
+    return p;
+}
+
+bool MakePiece(const TPiece& P, std::unique_ptr<TOccObject>& Res) {
+    return P.Sheet.Blank(Res) && Drill(Res, P.Hole, P.Sheet.Thickness) && DrillSlot(Res, P);
+}
+
+// What a design holds: its kinds in order.
+enum class TKind { Point, Face, Line, PointClamp, FaceClamp, LineClamp, Pair, PinHole, PinSlot };
+
+// The adaptations of one design: each point drawn under a random place of the sheet, away from
+// its edges and from the points before it, its normal no steeper than MaxTilt; a clamp's point
+// 12 to 18 mm inside the edge its clamp stands beyond; a pair's second point 25 to 40 mm from
+// the first. Pins stand in the piece's hole and slot.
+std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
+                                        double MaxTilt, TDraw& R) {
+    const TSheet& s = P.Sheet;
+    std::vector<TVector3D> taken{P.Hole.P, P.Slot.P};
+    std::vector<TDesignAda> res;
+    const auto free = [&](const TVector3D& At, double Apart) {
+        return std::all_of(taken.begin(), taken.end(),
+                           [&](const TVector3D& T) { return Distance3D(At, T) >= Apart; });
+    };
+    const auto steep = [&](const TSurfacePoint& Sp) { return Sp.N[2] < std::cos(MaxTilt); };
+    double lastS = 0, lastT = 0;
+    for (const TKind k : Kinds) {
+        const int n = static_cast<int>(res.size()) + 1;
+        if (k == TKind::PinHole) {
+            res.push_back({"Bolzen Bohrung", anBmB, Dims::Pin, dirZP, P.Hole.P,
+                           AdaptationObjects::clNone, "", cnStnd, P.Hole.N});
+            continue;
+        }
+        if (k == TKind::PinSlot) {
+            res.push_back({"Bolzen Langloch", anRhomb, Dims::Diamond, dirZP, P.Slot.P,
+                           AdaptationObjects::clNone, "", cnStnd, P.Slot.N});
+            continue;
+        }
+        const bool clamp = s.OpenEdges && (k == TKind::PointClamp || k == TKind::FaceClamp ||
+                                           k == TKind::LineClamp);
+        TSurfacePoint sp;
+        int rot = 0;
+        double ps = 0, pt = 0;
+        for (int tries = 0;; ++tries) {
+            QV_ASSERT_MSG(tries < 10000, "no place left on " + s.File);
+            if (k == TKind::Pair && n > 1) {
+                const double a = R.Uniform(0, 2 * std::numbers::pi), d = R.Uniform(25, 40);
+                ps = lastS + d * std::cos(a);
+                pt = lastT + d * std::sin(a);
+            } else if (clamp) {
+                const bool high = R.Chance(0.5);
+                const double in = R.Uniform(12, 18);
+                ps = R.Uniform(s.S0 + 40, s.S1 - 40);
+                pt = high ? s.T1 - in : s.T0 + in;
+                rot = high ? 90 : -90;
+            } else {
+                ps = R.Uniform(s.S0 + 30, s.S1 - 30);
+                pt = R.Uniform(s.T0 + 30, s.T1 - 30);
+            }
+            if (ps < s.S0 + 12 || ps > s.S1 - 12 || pt < s.T0 + 12 || pt > s.T1 - 12) {
+                continue;
+            }
+            sp = s.At(ps, pt);
+            if (!steep(sp) && free(sp.P, k == TKind::Pair ? 25 : 60)) {
+                break;
+            }
+        }
+        taken.push_back(sp.P);
+        lastS = ps;
+        lastT = pt;
+        TAnlage kind = anPkt;
+        const char* dim = Dims::Point;
+        if (k == TKind::Face || k == TKind::FaceClamp) {
+            kind = anFlach;
+            dim = Dims::Face;
+        } else if (k == TKind::Line || k == TKind::LineClamp) {
+            kind = anLin;
+            dim = Dims::Line;
+        }
+        res.push_back({SafeFormat("Punkt %d", {n}), kind, dim, dirZP, sp.P,
+                       clamp ? AdaptationObjects::clKnieh : AdaptationObjects::clNone,
+                       clamp ? ToggleClampOver(Dims::Toggle, s.Thickness) : "", cnStnd, sp.N});
+        res.back().RotSpanner = rot;
+    }
+    return res;
+}
+
+// The editor's defaults for a new adaptation on the standard base: a fitting piece, the shim
+// tuning block, special lengths, the console made to reach the frame and the ball meeting the
+// face along its normal. With Fitting off the designer took the fitting piece away.
+void NewAdaDefaults(std::vector<TDesignAda>& Adas, TSystem System, bool Fitting) {
+    const TPass pass = !Fitting || System == sysCNC ? psNone : psMax;
+    for (TDesignAda& a : Adas) {
+        a.Prepare = [pass](TBaseModel::TAdaptation& A) {
+            A.Pass = pass;
+            A.Abst = abstShimStd;
+            A.SonderLG = true;
+            A.KanR = true;
+            A.ForceOrthoBallPt = true;
+        };
+    }
+}
+
+struct TPlan {
+    const char* Name;
+    int Piece;
+    TSystem System;
+    TBauart Frame;
+    bool Fitting;
+    double MaxTilt;
+    std::vector<TKind> Kinds;
+};
+
+std::vector<TSheet> Sheets() {
+    return {CylinderSheet("Zylinderblech.stp", 900, 300, 300, 50), CrownSheet(), Tray(),
+            TiltedBlank(),
+            // bent so tightly that its underside leans up to 44 degrees at its edges
+            CylinderSheet("Rundblech.stp", 420, 300, 290, 0)};
+}
+
+std::vector<TPiece> Pieces(std::uint64_t Seed) {
+    std::vector<TPiece> res;
+    TDraw r(Seed);
+    for (TSheet& s : Sheets()) {
+        res.push_back(Drawn(std::move(s), r));
+    }
+    return res;
+}
+
+std::vector<TPlan> Plans() {
+    using enum TKind;
+    const double tilt = 30 * Deg, steep = 45 * Deg;
+    return {
+        {"gezogen-zylinder-o",
+         0,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, PointClamp, PinHole, PinSlot, Point, Pair, FaceClamp}},
+        {"gezogen-zylinder-t",
+         0,
+         sysStdBase,
+         frT,
+         false,
+         tilt,
+         {Point, Line, Face, LineClamp, PinHole, PinSlot, Point, Pair}},
+        {"gezogen-krone-u",
+         1,
+         sysStdBase,
+         frU,
+         true,
+         tilt,
+         {Point, Point, Line, PointClamp, PinHole, PinSlot, Face, Pair, Point}},
+        {"gezogen-krone-c",
+         1,
+         sysStdBase,
+         frC,
+         false,
+         tilt,
+         {Point, Line, Point, FaceClamp, PinHole, PinSlot, Point, Pair}},
+        {"gezogen-wanne-o",
+         2,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, Point, PinHole, PinSlot, Face, Pair}},
+        {"gezogen-wanne-l",
+         2,
+         sysStdBase,
+         frL,
+         false,
+         tilt,
+         {Face, Point, Line, Point, PinHole, PinSlot, Point, Pair}},
+        {"gezogen-schraeg-o",
+         3,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, PointClamp, PinHole, PinSlot, Line, Pair}},
+        {"gezogen-schraeg-t",
+         3,
+         sysStdBase,
+         frT,
+         false,
+         tilt,
+         {Point, Line, Face, PointClamp, PinHole, PinSlot, Point, Pair, Face}},
+        {"gezogen-hebelplatte-zylinder",
+         0,
+         sysVJQ,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, PointClamp, PinHole, PinSlot, Point, Pair}},
+        {"gezogen-hebelplatte-wanne",
+         2,
+         sysVJQ,
+         frO,
+         false,
+         tilt,
+         {Point, Face, Line, Point, PinHole, PinSlot, Point, Pair}},
+        {"gezogen-cnc-rund",
+         4,
+         sysCNC,
+         frO,
+         false,
+         steep,
+         {Face, Line, Face, Line, Point, Pair, PinHole, PinSlot}},
+        {"gezogen-messmaschine-rund",
+         4,
+         sysDEA,
+         frO,
+         true,
+         steep,
+         {Face, Line, Face, Line, Point, Pair, PinHole, PinSlot}},
+    };
+}
+
+TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
+    TDesign d;
+    d.System = Plan.System;
+    d.Frame = Plan.Frame;
+    d.Len = 800;
+    d.Wid = 500;
+    d.Hei = 300;
+    d.Workpiece = Piece.Sheet.File;
+    d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R);
+    NewAdaDefaults(d.Adaptations, Plan.System, Plan.Fitting);
+    const int n = static_cast<int>(d.Adaptations.size());
+    if (Plan.System == sysCNC) {
+        // a slider for each rest, spread over the table
+        for (int i = 0; i < n; ++i) {
+            d.CncSliders.push_back(
+                SafeFormat("150\t%d\t%d\t25\tX+", {100 + 200 * (i % 4), 100 + 300 * (i / 4)}));
+        }
+    } else if (Plan.System == sysDEA) {
+        d.DeaColumns = {n, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.Position = {{0, 0, -150}};
+    }
+    return d;
+}
+
+} // namespace
+
+std::vector<TWorkpiece> DrawnWorkpieces(std::uint64_t Seed) {
+    std::vector<TWorkpiece> res;
+    for (const TPiece& p : Pieces(Seed)) {
+        res.push_back(
+            {p.Sheet.File, [p](std::unique_ptr<TOccObject>& Res) { return MakePiece(p, Res); }});
+    }
+    return res;
+}
+
+bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
+    const std::vector<TPiece> pieces = Pieces(Seed);
+    const std::vector<TEntry> designs = DrawnDesigns(Seed);
+    const std::vector<TPlan> plans = Plans();
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::unique_ptr<TOccObject> shape;
+        if (!MakePiece(pieces[i], shape)) {
+            Error = pieces[i].Sheet.File + ": not made";
+            return false;
+        }
+        const auto distance = [&](const TVector3D& P) {
+            auto d = TBRepExtrema_DistShapeShape::Create(*MakeVertex(P), *shape->Shape(),
+                                                         TExtrema_ExtFlag::Extrema_ExtFlag_MIN,
+                                                         TExtrema_ExtAlgo::Extrema_ExtAlgo_Grad);
+            return d->IsDone() ? d->Value() : 1e9;
+        };
+        for (std::size_t k = 0; k < plans.size(); ++k) {
+            if (static_cast<std::size_t>(plans[k].Piece) != i) {
+                continue;
+            }
+            for (const TDesignAda& a : designs[k].Design.Adaptations) {
+                // on the face, a millimetre off it along the normal's other way; a pin's point
+                // lies in its bore, a bore's radius from the sheet
+                const bool pin = a.Anlage == anBmB || a.Anlage == anRhomb;
+                const double on = distance(a.At);
+                const double off = distance(SubtractVector3D(a.At, *a.Normal));
+                if (std::abs(on - (pin ? HoleD / 2 : 0)) > 0.05 ||
+                    (!pin && std::abs(off - 1) > 0.01)) {
+                    Error = SafeFormat("%s, %s: the point %s lies %s from the workpiece, %s "
+                                       "from it a millimetre below",
+                                       {designs[k].Name, a.Bez, Vector3DToText(a.At),
+                                        FloatToStrDec3(on), FloatToStrDec3(off)});
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
+    const std::vector<TPiece> pieces = Pieces(Seed);
+    std::vector<TEntry> res;
+    TDraw r(Seed + 1);
+    for (const TPlan& plan : Plans()) {
+        res.push_back({plan.Name, DesignOf(plan, pieces[static_cast<std::size_t>(plan.Piece)], r)});
+    }
+    return res;
+}
+
+} // namespace DesignCorpus
