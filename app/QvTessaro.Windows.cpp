@@ -60,6 +60,18 @@ private:
     TPflichtForm& FForm;
 };
 
+// A new project empties the bill of materials; the CAD output window is made anew at its next
+// showing, so the one of the design before goes.
+class TProgramWindows::TOutputs : public TOutputWindowsCompanion {
+public:
+    explicit TOutputs(TProgramWindows& W) : FW(W) {}
+    void ClearBillOfMaterials() override { FW.FBillOfMaterials->StklClear(); }
+    void ClearCadOutput() override { FW.FCadOutput.reset(); }
+
+private:
+    TProgramWindows& FW;
+};
+
 TProgramWindows::TProgramWindows()
     : FBillOfMaterials(std::make_unique<TStklWindow>()),
       FRequirementsSheet(std::make_unique<TPflichtForm>()),
@@ -85,6 +97,8 @@ TProgramWindows::TProgramWindows()
     FCompanions.CncOutput = FCncCommand.get();
     FCompanions.RequirementsSheet = FSheetCommand.get();
     FCompanions.SpecSheet = FSpecSheet.get();
+    FOutputs = std::make_unique<TOutputs>(*this);
+    FCompanions.OutputWindows = FOutputs.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
 }

@@ -42,6 +42,7 @@ private:
     class TCommandWindow;
     class TCncProgramWindow;
     class TSpecSheet;
+    class TOutputs;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
     std::unique_ptr<TPflichtForm> FRequirementsSheet;
     std::unique_ptr<TCNCOutForm> FCncOutput;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand;
     std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
+    std::unique_ptr<TOutputs> FOutputs;
     std::unique_ptr<TProgramEditor> FEditor;
     TGestalterCompanions FCompanions;
 };
