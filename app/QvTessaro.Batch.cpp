@@ -12,6 +12,7 @@
 #include "FaceData.h"
 #include "FQBMain.h"
 #include "FTrivexBuilderMain.h"
+#include "GestalterHeadless.h"
 #include "GestalterMain.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
@@ -34,7 +35,7 @@ int RunBatchBuild(const std::vector<std::string>& Params,
         JobScheduler(), std::make_unique<TQBModelQvPort>(*TGlobalQv::Model()));
     qb.FaceDataForm = &faces;
     host.SetBuilder(mfQBMain, &qb);
-    TGestalterView view;
+    THeadlessView view;
     TBatchDialogs dialogs;
     TBatchInfoList info;
     TGestalterCompanions companions;

@@ -215,6 +215,10 @@ public:
         Form().StateChanged();
     }
     void Deactivate() override { Form().DoDeactivate(); }
+    // The editors keep no undo steps; the main window's "  Undo  " and "  Redo  " stay off.
+    void ResetUndo() override {}
+    // The selection tree is filled again in the new language when it shows next.
+    void MarkTreesNotInitialised() override { FOwner.FRerovazo->TVAuswahlInitialized = false; }
     void SelectConsoleItem(int SelectIndex) override {
         FOwner.FRerovazo->TVKonsoleChangeSelByICBuilder(SelectIndex);
     }

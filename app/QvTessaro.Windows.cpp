@@ -80,6 +80,18 @@ private:
     TPflichtForm& FForm;
 };
 
+// A new project empties the bill of materials; the CAD output window is made anew at its next
+// showing, so the one of the design before goes.
+class TProgramWindows::TOutputs : public TOutputWindowsCompanion {
+public:
+    explicit TOutputs(TProgramWindows& W) : FW(W) {}
+    void ClearBillOfMaterials() override { FW.FBillOfMaterials->StklClear(); }
+    void ClearCadOutput() override { FW.FCadOutput.reset(); }
+
+private:
+    TProgramWindows& FW;
+};
+
 TProgramWindows::TProgramWindows()
     : FBillOfMaterials(std::make_unique<TStklWindow>()),
       FRequirementsSheet(std::make_unique<TPflichtForm>()),
@@ -120,6 +132,8 @@ TProgramWindows::TProgramWindows()
     FExportCommand = std::make_unique<TTableButton>("bExport");
     FCompanions.AdaptationImport = FImportCommand.get();
     FCompanions.AdaptationExport = FExportCommand.get();
+    FOutputs = std::make_unique<TOutputs>(*this);
+    FCompanions.OutputWindows = FOutputs.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
 }

@@ -43,6 +43,7 @@
 #include "OpenUtils.h"
 #include "Pathes.h"
 #include "QvTessaro.Batch.h"
+#include "QvTessaro.Driver.h"
 #include "QvTessaro.Keys.h"
 #include "QvTessaro.Shots.h"
 #include "QvTessaro.Windows.h"
@@ -221,6 +222,9 @@ void AfterMainWindowReady(TMainWindowParts& Main) {
                                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
                            }
                        });
+    if (ProgramDriver()) {
+        QTimer::singleShot(0, qApp, [&Main] { ProgramDriver()(Main); });
+    }
 }
 
 // The forms in their order, the message loop, and the forms freed again.
@@ -275,7 +279,17 @@ std::unique_ptr<TUiHook> MakeUiHook() {
 
 } // namespace
 
-int main(int argc, char** argv) {
+std::function<void(TMainWindowParts& Main)>& ProgramDriver() {
+    static std::function<void(TMainWindowParts & Main)> driver;
+    return driver;
+}
+
+// The window tests run the program in their own process under another name.
+#ifndef QV_PROGRAM_MAIN
+#define QV_PROGRAM_MAIN main
+#endif
+
+int QV_PROGRAM_MAIN(int argc, char** argv) {
     // a file-size limit makes the write fail, which the writer reports, instead of ending the
     // program
     std::signal(SIGXFSZ, SIG_IGN);

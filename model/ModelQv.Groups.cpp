@@ -2,8 +2,10 @@
 // of consoles and connectors, and the temporary fixes around a rebuild.
 #include <cmath>
 #include <limits>
+#include <set>
 
 #include "ModelQv.h"
+#include "QvAdaptation.h"
 #include "RtlStrings.h"
 #include "SysGeom3D.h"
 #include "SysWin.Messages.h"
@@ -313,13 +315,46 @@ void TModelQv::ForEachAdaptation(const std::function<void(TBaseModel::TAdaptatio
     }
 }
 
+// The design's adaptations whose consoles the model holds: a console group refers to its
+// adaptation or bears its name.
+std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
+    std::set<const TBaseModel::TAdaptation*> res;
+    for (TModelQv* m : CreateModelList()) {
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(m->Adaptionen(), true);
+        TQvContainer& consoles = m->Konsolen();
+        for (int i = 0; i < consoles.Count(); ++i) {
+            TQvElement* g = consoles.GetElement(i);
+            if (!g) {
+                continue;
+            }
+            if (auto* ref = dynamic_cast<TQvAdaReferenceGroup*>(g); ref && ref->RefAda()) {
+                res.insert(ref->RefAda()->AdaObj());
+                continue;
+            }
+            for (TQvAdaptation* a : adas) {
+                if (a->Name() == g->Name()) {
+                    res.insert(a->AdaObj());
+                }
+            }
+        }
+    }
+    return res;
+}
+
 void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     QV_ASSERT(FBaseModel != nullptr);
+    // A design opened without its stored results holds adaptations marked built whose consoles
+    // are nowhere: those are built again.
+    const std::set<const TBaseModel::TAdaptation*> built =
+        ChangedOnly ? AdaptationsWithConsole() : std::set<const TBaseModel::TAdaptation*>();
     ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
         if (a.Fixed() || a.Status() == astErrorInternal) {
             return;
         }
-        if (ChangedOnly && (a.Status() == astOk || a.Status() == astErrorExternal)) {
+        const bool kept =
+            a.Status() == astErrorExternal || (a.Status() == astOk && built.count(&a));
+        if (ChangedOnly && kept) {
             a.TempFixed = true;
         } else {
             a.SetStatus(astReady);

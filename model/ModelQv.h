@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <set>
 #include <vector>
 
 #include "BaseModelObjects.h"
@@ -301,8 +302,10 @@ public:
     void ReleaseAdaReferences(TBaseModel::TAdaptation* Ada);
     void InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD, TBaseModel::TAdaptation* Ada,
                                              TQvFrameConnector& FC);
+    // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are.
     void ActivateAdaptationsForRebuild(bool ChangedOnly);
     void ReleaseTempFixedAdaptations();
+    std::set<const TBaseModel::TAdaptation*> AdaptationsWithConsole();
 
     double QuaderProfilweite() const { return FQuaderProfilweite; }
     double RastermassRahmen() const { return FRastermassRahmen; }

@@ -10,6 +10,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
     xvfb xauth poppler-utils fonts-dejavu-core locales
+    # pictures of the whole X screen, dialogs included, from the window tests
+    imagemagick
     # core
     libsqlite3-dev libzip-dev zlib1g-dev libbz2-dev liblzma-dev libpugixml-dev libjpeg-dev
     # the variator solver's rank-revealing decomposition, and its benchmark's baseline (header-only)
@@ -28,6 +30,8 @@ packages=(
     libgl1-mesa-dri libegl-mesa0 libopengl-dev
     # Qt platform for Wayland sessions
     qt6-wayland
+    # Qt's own dialogs (file dialogs, overwrite questions) in the window's language
+    qt6-translations-l10n
     # outputs
     libxlsxwriter-dev
     # the 3D mouse, loaded at run time

@@ -64,6 +64,15 @@ void TFaceProp::UpdateFileName(const std::string& RootPath) {
     FFileName = ExpandPathFrom(FSourceName, RootPath);
 }
 
+void TFaceProp::Rebase(const std::string& RootPath) {
+    if (RootPath.empty() || FFileName.empty() || FSourceName.empty() ||
+        FSourceName.front() == '/') {
+        return;
+    }
+    FSourceName =
+        ExtractRelativePathTo(FFileName, RootPath.back() == '/' ? RootPath : RootPath + "/");
+}
+
 std::string TFaceProp::ShortName() const {
     return ExtractFileName(FSourceName);
 }
@@ -134,8 +143,10 @@ void TFacePropList::SaveToStrings(TStringList& Lines) const {
     }
 }
 
+// Re-expanding the relative names from the new folder would point at files that are not there:
+// the workpiece is not copied with the design.
 void TFacePropList::UpdateFileNames(const std::string& RootPath) {
     for (const auto& item : FItems) {
-        item->UpdateFileName(RootPath);
+        item->Rebase(RootPath);
     }
 }

@@ -29,6 +29,8 @@ public:
     std::string DataToStr() const;
     void StrToData(const std::string& Text);
     void UpdateFileName(const std::string& RootPath);
+    // The design moved to RootPath: the same file, its relative name now from there.
+    void Rebase(const std::string& RootPath);
 
     const std::string& SourceName() const { return FSourceName; }
     const std::string& FileName() const { return FFileName; }
@@ -66,6 +68,7 @@ public:
     // Entries without a source name are dropped.
     void LoadFromStrings(const TStringList& Lines, const std::string& RootPath);
     void SaveToStrings(TStringList& Lines) const;
+    // The design was saved into RootPath: every entry keeps its file (Rebase).
     void UpdateFileNames(const std::string& RootPath);
 
 private:

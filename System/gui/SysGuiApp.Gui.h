@@ -6,6 +6,7 @@
 #include <string>
 
 #include <QString>
+#include <QStringList>
 
 class QApplication;
 
@@ -26,4 +27,13 @@ inline QString QStr(const std::string& s) {
 }
 inline std::string StdStr(const QString& s) {
     return s.toStdString();
+}
+// Qt's file dialog filter from the program's "Caption|*.a;*.b|Caption|*.c".
+inline QString QtFileFilter(const std::string& Filter) {
+    const QStringList parts = QStr(Filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
+    }
+    return out.join(";;");
 }

@@ -8,6 +8,7 @@
 #include "BaseModelTestSupport.h"
 #include "BuilderTestSupport.h"
 #include "ModelQv.h"
+#include "QvAdaptation.h"
 #include "QvComment.h"
 
 namespace fs = std::filesystem;
@@ -259,6 +260,15 @@ TEST_F(ModelQvLoadFrames, TickedFramesBecomeSubModels) {
     // A rebuild takes up the frames' adaptations, which are the design's.
     TBaseModel::TAdaptation& kept = M.MehrfachListe()[1]->BaseModel->Adaptations().CreateNew();
     kept.SetStatus(astOk);
+    // its console, in its frame's model
+    TModelQv& frame = *M.MehrfachListe()[1]->Model;
+    auto built = std::make_unique<TQvAdaptation>();
+    built->InitAdaObj(&kept, false, sm_Undefined);
+    built->SetName("Ada-kept");
+    auto console = std::make_unique<TQvAdaReferenceGroup>();
+    console->SetName("Ada-kept");
+    console->Init(frame.Adaptionen().Add(std::move(built)));
+    frame.Konsolen().Add(std::move(console));
     M.ActivateAdaptationsForRebuild(true);
     EXPECT_TRUE(kept.TempFixed);
     M.ReleaseTempFixedAdaptations();

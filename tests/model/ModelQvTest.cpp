@@ -9,6 +9,7 @@
 #include "BuilderTestSupport.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "QvAdaptation.h"
 #include "QvUtils.h"
 #include "SysTicket.h"
 
@@ -397,10 +398,23 @@ TEST_F(ModelQv, ReferenceGroupsAndTemporaryFixes) {
     M->Initialize(nullptr, &Base, nullptr);
     TBaseModel::TAdaptation& ok = NewAda();
     ok.SetStatus(astOk);
+    // built before: its console is in the model
+    auto built = std::make_unique<TQvAdaptation>();
+    built->InitAdaObj(&ok, false, sm_Undefined);
+    built->SetName("Ada-ok");
+    auto console = std::make_unique<TQvAdaReferenceGroup>();
+    console->SetName("Ada-ok");
+    console->Init(M->Adaptionen().Add(std::move(built)));
+    M->Konsolen().Add(std::move(console));
+    // marked built, but opened without its stored results: no console anywhere
+    TBaseModel::TAdaptation& lost = NewAda();
+    lost.SetStatus(astOk);
     TBaseModel::TAdaptation& err = NewAda();
     err.SetStatus(astErrorInternal);
     M->ActivateAdaptationsForRebuild(true);
     EXPECT_TRUE(ok.TempFixed);
+    EXPECT_FALSE(lost.TempFixed);
+    EXPECT_EQ(lost.Status(), astReady) << "an adaptation without its console is built again";
     EXPECT_EQ(err.Status(), astErrorInternal);
     EXPECT_EQ(rec.Status(), astReady);
     M->ReleaseTempFixedAdaptations();

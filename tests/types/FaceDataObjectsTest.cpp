@@ -97,13 +97,15 @@ TEST(TFacePropList, LoadDropsLinesWithoutSourceAndSavesWithSlashes) {
     EXPECT_EQ(list.Items(0).FileName(), "/Werk/P1/A/Teil.stp");
     EXPECT_EQ(list.Items(1).FileName(), "/abs/B.step") << "absolute names stay";
     EXPECT_EQ(list.CreateSL()->Text(), "A/Teil.stp\r\n/abs/B.step\r\n");
-    list.UpdateFileNames("/Kopie");
-    EXPECT_EQ(list.Items(0).FileName(), "/Kopie/A/Teil.stp");
+    // saved under another folder: the same workpiece, named from there
+    list.UpdateFileNames("/Werk/Kopie");
+    EXPECT_EQ(list.Items(0).FileName(), "/Werk/P1/A/Teil.stp");
+    EXPECT_EQ(list.Items(1).FileName(), "/abs/B.step");
     TStringList out;
     out.Add("old");
     list.SaveToStrings(out);
     ASSERT_EQ(out.Count(), 2);
-    EXPECT_EQ(out[0], "Source=\"A/Teil.stp\";Enabled=1;Color=10518528");
+    EXPECT_EQ(out[0], "Source=\"../P1/A/Teil.stp\";Enabled=1;Color=10518528");
     EXPECT_EQ(out[1], "Source=\"/abs/B.step\";Enabled=0;Color=1");
 }
 

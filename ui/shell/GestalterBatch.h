@@ -9,6 +9,7 @@
 
 #include "GestalterBatch.Export.h"
 #include "GestalterCompanions.h"
+#include "GestalterHeadless.h"
 #include "SysObj.h"
 #include "SysUiHook.h"
 #include "Toolbox.Host.h"
@@ -64,7 +65,7 @@ public:
 };
 
 // The save dialog of a batch run answers with the name it was given.
-class TBatchDialogs : public TGestalterDialogs {
+class TBatchDialogs : public THeadlessDialogs {
 public:
     bool SaveProjectFile(const std::string& StartFolder, const std::string& Title,
                          std::string& Chosen) override;
@@ -74,7 +75,7 @@ public:
 // The information list of a batch run: the toolbox's own list, so that the report holds what
 // the window shows after the same build: the status groups, the status messages and
 // "cmd.AddToInfo".
-class TBatchInfoList : public TGestalterToolbox {
+class TBatchInfoList : public THeadlessToolbox {
 public:
     // The main window whose settings the status groups name; none: their defaults.
     void SetMain(TGestalterMF* Main) { FHost.Main = Main; }
@@ -85,6 +86,7 @@ public:
     void RefreshAllStatus() override { FList.RefreshAllStatus(); }
     void RefreshStatusInfo() override { FList.RefreshStatusInfo(); }
     bool InfoListEmpty() const override { return FList.InfoListEmpty(); }
+    void ForgetDesign() override { FList.ForgetDesign(); }
     const std::vector<std::string>& Lines() const { return FList.State.Info; }
 
 private:

@@ -129,9 +129,8 @@ void TGestalterCommandLine::OpenStartProject() {
         }
     }
     if (!name.empty()) {
-        if (FileExists(name)) {
-            FMain->LadenProjekt(name);
-        }
+        // a name that is no file says so and leaves a new project
+        FMain->LadenProjekt(name);
         FMain->StartBuilderAfterOpen();
         return;
     }

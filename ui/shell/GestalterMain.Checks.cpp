@@ -276,6 +276,8 @@ void TGestalterMF::ArmStatusLamp() {
 }
 
 void TGestalterMF::LEDTimerTimer() {
+    // Once a second the log goes to its file, so that a crash leaves its last lines there.
+    GlobalLogger().Flush();
     if (FLEDOn < 1) {
         return;
     }

@@ -560,6 +560,7 @@ void TGestalterMF::ShowSystem(TSystem System) {
     for (int S = sysStdBase; S <= sysExtFr; ++S)
         SetCheckedOf(SystemMenuEntry(S), S == System);
     View().SetHint(tbSystem, GestalterControlInfo(Entry).Caption);
+    View().ShowSystem(System);
 }
 
 void TGestalterMF::SetOnlyStandardParts(bool On) {

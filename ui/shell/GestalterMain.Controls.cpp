@@ -34,7 +34,7 @@ std::vector<TGestalterControlInfo> MakeControls() {
         {C::miNeu, C::tbDatei, "Neu"},
         {C::miStartmenu, C::tbDatei, "Startmenü"},
         {C::miOeffnen, C::tbDatei, "Öffnen"},
-        {C::miSpeichern, C::tbDatei, "Speichern"},
+        {C::miSpeichern, C::tbDatei, "Speichern", "", false, 0, "Ctrl+S"},
         {C::miSpeichernUnter, C::tbDatei, "Speichern unter ..."},
         {C::miDrucken, C::tbDatei, "Drucken"},
         {C::miDruckKomplett, C::miDrucken, "Komplett"},

@@ -32,8 +32,9 @@ TSysProjectManager& ProjectManager() {
     return *pm;
 }
 
-// The items of the manager go: nothing may point at them any longer.
-void ClearProjects() {
+// The items of the manager and the design go: nothing may point at them any longer.
+void ClearProjects(TGestalterToolbox& Toolbox) {
+    Toolbox.ForgetDesign();
     SetCurrentBaseModel(nullptr);
     SetShownProjectItem(nullptr);
     BaseModelList().Clear();
@@ -76,7 +77,7 @@ void TGestalterMF::NeuProjekt(bool InterActive) {
     SendTicket("cmd.Reset", "", CurrentBaseModel());
     const std::string fileName = AppTempFile(TranslateText("unbenannt") + ".qvx");
     try {
-        ClearProjects();
+        ClearProjects(Toolbox());
         TSysProjectManager::TItem* item = nullptr;
         if (!ProjectManager().Load(fileName, item)) {
             throw TSysProjectManager::eSevere(
@@ -145,7 +146,7 @@ bool TGestalterMF::LadenProjektIntern(const std::string& Params) {
     SetCurrentBaseModel(nullptr);
     BuilderBeforeLoad();
     Toolbox().ClearProjectTree();
-    ClearProjects();
+    ClearProjects(Toolbox());
     bool loaded = false;
     try {
         TBaseModel* model = nullptr;
@@ -198,7 +199,7 @@ void TGestalterMF::LadenDatei(const std::string& FileName, int /*SubIndex*/) {
     Check(cjKoordinaten);
     Check(cjAda);
     FView.SetCncMenuEnabled(model->System == sysCNC);
-    FView.ShowSystem(model->System);
+    ShowSystem(model->System);
     Toolbox().SwitchSystem(model->System, true);
     Toolbox().RefreshStatusInfo();
     FView.ResetModified(false);
@@ -221,7 +222,7 @@ void TGestalterMF::ResetForms() {
     try {
         ConsoleEditor().Deactivate();
         ConsoleEditor().ResetUndo();
-        FView.ResetProjectMenus();
+        ResetProjectMenus();
         OrEmpty(FCompanions.ProfileAssi).ResetForNewProject();
         OrEmpty(FCompanions.SpecSheet).ResetForNewProject();
         OrEmpty(FCompanions.ParamWindow).DefaultsToControls();
@@ -237,6 +238,13 @@ void TGestalterMF::ResetForms() {
         throw;
     }
     Check(cjReset);
+}
+
+void TGestalterMF::ResetProjectMenus() {
+    ShowSystem(sysStdBase);
+    for (TGestalterControl entry : {miAmpelblinken, miRPSHints, miVorgabewerte, miUnigraphics}) {
+        SetVisibleOf(entry, true);
+    }
 }
 
 void TGestalterMF::WechselnDatei(const std::string& FNNeu) {
@@ -564,7 +572,7 @@ public:
     bool AskSaveChanges() override { return M.AskSaveChanges(); }
     void UpdateCaption() override { M.UpdateCaption(); }
     void UpdateHistory() override { M.UpdateHistory(std::string()); }
-    void Clear() override { ClearProjects(); }
+    void Clear() override { ClearProjects(OrEmpty(M.Companions().Toolbox)); }
     TStatus StartStatus() const override { return M.StartStatus(); }
     void SetStartStatus(TStatus Status) override { M.SetStartStatus(Status); }
     void SetSignal(TStatus Status, const std::string& Section,

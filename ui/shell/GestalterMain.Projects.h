@@ -54,9 +54,9 @@ public:
 class TOutputWindowsCompanion {
 public:
     virtual ~TOutputWindowsCompanion() = default;
-    virtual void ClearBillOfMaterials() {}
+    virtual void ClearBillOfMaterials() = 0;
     // Both trees and the first status panel.
-    virtual void ClearCadOutput() {}
+    virtual void ClearCadOutput() = 0;
 };
 
 // The information window: its tree, and its search panel on the toolbox's report page.

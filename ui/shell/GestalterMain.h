@@ -72,6 +72,9 @@ public:
     bool WriteDesignForms(TSysIniFile& Ini);
     void ReadDesignForms(const std::string& FileName);
     void ResetForms();
+    // "Standard-Basis" checked; "Ampel blinkend anzeigen", "Adaptions-Info anzeigen",
+    // "Vorgabewerte bei neuer Adaption" and "Unigraphics NX" shown.
+    void ResetProjectMenus();
     void UpdateHistory(const std::string& FileName);
     void UpdateCaption();
     void ShowProjectItem(TSysProjectManager::TItem* Item);
@@ -307,7 +310,7 @@ private:
     int FIndiTabInit = 0, FFreeStyleInit = 0;
     bool FInternalUse = false;
     bool FOnlyStnd = false;
-    bool FToolboxTabsOnTop = true;
+    bool FToolboxTabsOnTop = false;
     bool FTicketsRegistered = false;
 
     TDesignLock FDesignLock;

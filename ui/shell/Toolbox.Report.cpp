@@ -250,6 +250,21 @@ void TToolboxForm::ClearProjectTreeViewSilent() {
     Changed();
 }
 
+void TToolboxForm::HideTabsForRemote() {
+    for (TPage p :
+         {tabReport, tabRPS, tabFaces, tabCommon, tabMultiFr, tabDEA, tabCNC, tabBuilderResTV}) {
+        ShowTab(p, false);
+    }
+    Changed();
+}
+
+// The face entries point at the design's face records.
+void TToolboxForm::ForgetDesign() {
+    State.Faces.clear();
+    State.FaceSelected = -1;
+    Changed();
+}
+
 void TToolboxForm::SelectProjectInTreeViewSilent(const std::string& FNNeu) {
     for (size_t i = 0; i < State.Tree.size(); ++i) {
         if (ResolveProjectName(State.Tree[i].Text) == FNNeu) {

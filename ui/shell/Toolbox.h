@@ -169,6 +169,7 @@ struct TToolboxState {
     bool ReportHighlighted = false;
     std::vector<TProjectNode> Tree;
     int TreeSelected = -1;
+    bool TabsOnTop = false;
 };
 
 // What the toolbox asks of the main window and of the windows beside it.
@@ -368,6 +369,7 @@ public:
     void RefreshAllStatus() override { RefreshStatusInfo(); }
     void Print(int Mode) override { Drucken(Mode); }
     void ClearProjectTree() override { ClearProjectTreeViewSilent(); }
+    void ForgetDesign() override;
     void SelectProjectTreeItem(const std::string& FileName) override {
         SelectProjectInTreeViewSilent(FileName);
     }
@@ -407,6 +409,16 @@ public:
         }
     }
     std::function<void(bool Docked)> OnSetDocked;
+    // The tab bar above the pages or below them.
+    void SetTabsOnTop(bool OnTop) override {
+        State.TabsOnTop = OnTop;
+        Changed();
+    }
+    // The window's widths, as the Qt window tells them.
+    int MinimumWidth() const override { return OnMinimumWidth ? OnMinimumWidth() : 0; }
+    int ClientWidth() const override { return OnClientWidth ? OnClientWidth() : 0; }
+    std::function<int()> OnMinimumWidth, OnClientWidth;
+    void HideTabsForRemote() override;
 
     // Captions of the enumeration boxes (value 1 first) and of the plain lists.
     static const std::vector<std::string>& FrameCaptions();

@@ -172,7 +172,7 @@ protected:
     std::vector<std::string> Stderr;
     TQvBuilderMF Host;
     TBatchBuilder Builder;
-    TGestalterView BatchView;
+    THeadlessView BatchView;
     TBatchDialogs Dialogs;
     TBatchInfoList Info;
     std::function<bool(const std::string&)> Fallback;
@@ -363,7 +363,7 @@ TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsName
 
 namespace {
 
-class TTemplateEditor : public TConsoleEditorCompanion {
+class TTemplateEditor : public THeadlessConsoleEditor {
 public:
     void ShowEditor() override { Calls.push_back("Show"); }
     void SelectTemplateDefaults() override { Calls.push_back("Defaults"); }
@@ -445,7 +445,9 @@ TEST_F(GestalterCommandLineModes, StartProjectFromTheHeader) {
     EXPECT_NE(Shown(), Folders.Tmp / "fehlt.qvx") << "the new project stays";
     EXPECT_NE(Shown().find("unbenannt"), std::string::npos);
     EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbLoad"}) << "the builder starts for it";
-    EXPECT_TRUE(Hook.Shown.empty()) << "a missing start file shows nothing";
+    ASSERT_EQ(Hook.Shown.size(), 1u) << "a missing start file says so";
+    EXPECT_EQ(Hook.Shown[0].Text,
+              "Projektdatei \"" + std::string(Folders.Tmp / "fehlt.qvx") + "\" nicht vorhanden");
 }
 
 TEST_F(GestalterCommandLineModes, MostRecentFileAndTheFirstStart) {

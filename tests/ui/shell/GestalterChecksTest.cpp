@@ -1,6 +1,8 @@
 // The main window's check jobs, status messages, lamp and adaptation timer, with the timers and
 // the user-idle detector run by the test's clock.
 #include "GestalterTestSupport.h"
+#include "SysLogger.h"
+#include "SysWin.Files.h"
 #include "model/BaseModelTestSupport.h"
 
 namespace {
@@ -259,6 +261,22 @@ TEST_F(GestalterChecks, LampSequences) {
         EXPECT_EQ(View.Lamps, c.Lamps);
         EXPECT_EQ(Core->LEDStatus(), c.Signal);
     }
+}
+
+// A crash must find the last lines in the file, not in the buffer.
+TEST_F(GestalterChecks, LogReachesItsFileWithinASecond) {
+    const std::string before = GlobalLogger().FileName();
+    const std::string log = Folders.Tmp / "run.log";
+    GlobalLogger().SetFileName(log);
+    Core->StartChecks();
+    GlobalLogger().Info("TGestalterChecksTest: the last line");
+    ASSERT_GT(GlobalLogger().PendingCount(), 0u) << "an info line waits in the buffer";
+    Hook.Advance(1000);
+    EXPECT_EQ(GlobalLogger().PendingCount(), 0u);
+    TStringList lines;
+    LoadFromFileSilent(lines, log);
+    EXPECT_NE(lines.Text().find("TGestalterChecksTest: the last line"), std::string::npos);
+    GlobalLogger().SetFileName(before);
 }
 
 TEST_F(GestalterChecks, PlausibilityTimerCollapsesCalls) {

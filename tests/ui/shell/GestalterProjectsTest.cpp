@@ -2,10 +2,13 @@
 // companions: the order of a load, the change question, new projects, saving, the recent
 // files, the caption, the design text view and the console templates.
 #include <filesystem>
+#include <functional>
 
 #include "FTrivexBuilderMain.h"
 #include "GestalterTestSupport.h"
 #include "Pathes.h"
+#include "Toolbox.Host.h"
+#include "Toolbox.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysZipReader.h"
@@ -83,18 +86,18 @@ TEST_F(GestalterProjects, LoadUnloadsLoadsAndFillsInOrder) {
 
     Core->LadenProjekt(qvx);
 
-    const TEvents expected = {"ticket.cmd.BeforeUnloadData " + qvx, "toolbox.ClearProjectTree",
-                              // ResetForms
-                              "console.Deactivate", "console.ResetUndo", "view.ResetProjectMenus",
-                              "profile.Reset", "sheet.Reset", "toolbox.InitPageControl",
-                              // LadenDatei
-                              "hook.StopPseudoModal", "console.Deactivate", "adatable.RebuildGrid",
-                              "profile.Read 7", "sheet.Read", "view.ShowSystem sysCNC",
-                              "toolbox.SwitchSystem sysCNC initial", "toolbox.RefreshStatusInfo",
-                              "view.ResetModified data",
-                              // back in LadenProjektIntern
-                              "toolbox.RefreshProjectOverview", "view.ResetModified all",
-                              "builder.LoadProject", "ticket.cmd.AfterLoadData " + qvx};
+    const TEvents expected = {
+        "ticket.cmd.BeforeUnloadData " + qvx, "toolbox.ClearProjectTree",
+        // ResetForms
+        "toolbox.ForgetDesign", "console.Deactivate", "console.ResetUndo",
+        "view.ShowSystem sysStdBase", "profile.Reset", "sheet.Reset", "toolbox.InitPageControl",
+        // LadenDatei
+        "hook.StopPseudoModal", "console.Deactivate", "adatable.RebuildGrid", "profile.Read 7",
+        "sheet.Read", "view.ShowSystem sysCNC", "toolbox.SwitchSystem sysCNC initial",
+        "toolbox.RefreshStatusInfo", "view.ResetModified data",
+        // back in LadenProjektIntern
+        "toolbox.RefreshProjectOverview", "view.ResetModified all", "builder.LoadProject",
+        "ticket.cmd.AfterLoadData " + qvx};
     TEvents seen = Take();
     std::erase_if(seen, [](const std::string& e) {
         return e.rfind("ticket.", 0) == 0 && e.find("oadData") == std::string::npos;
@@ -436,4 +439,49 @@ TEST_F(GestalterProjects, SwitchToAnotherOpenFile) {
 
     Core->WechselnDatei(sub);
     EXPECT_TRUE(Take("profile").empty()) << "already current";
+}
+
+// The toolbox's face list points at the design's face records, and the window draws the list at
+// every change of the toolbox: no change may show an entry of a design that went (New and a
+// design opened from the start menu crashed there).
+TEST_F(GestalterProjects, TheToolboxShowsNoFaceOfADesignThatWent) {
+    TToolboxMainHost host;
+    TToolboxForm toolbox(host);
+    auto companions = Companions();
+    companions.Toolbox = &toolbox;
+    MakeCore(companions);
+    const auto alive = [](const TObject* Face) {
+        for (int m = 0; m < BaseModelList().Count(); ++m) {
+            const TFacePropList& faces = BaseModelList().Items(m).FacePropList;
+            for (int i = 0; i < faces.Count(); ++i) {
+                if (Face == &faces.Items(i)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    int stale = 0;
+    toolbox.OnStateChanged = [&] {
+        for (const Toolbox::TListEntry& e : toolbox.State.Faces) {
+            stale += alive(e.Object) ? 0 : 1;
+        }
+    };
+    const std::string faces = MakeDesign("Flaeche", "[Rahmen]\nSystem=sysStdBase\n[Faces]\nN=1\n"
+                                                    "0=Source=\"teil.stp\";Enabled=1;Color=0\n");
+    const std::string other = MakeDesign("Andere", "[Rahmen]\nSystem=sysStdBase\n");
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"a new project", [&] { Core->NeuProjekt(false); }},
+        {"another design opened", [&] { Core->Oeffnen(other); }},
+    };
+    for (const auto& [why, step] : steps) {
+        SCOPED_TRACE(why);
+        Core->LadenProjekt(faces);
+        toolbox.BaseModelToCtrls(Toolbox::tabFaces);
+        ASSERT_EQ(toolbox.State.Faces.size(), 1u);
+        stale = 0;
+        step();
+        EXPECT_EQ(stale, 0) << "a change showed a face of the design that went";
+    }
+    toolbox.OnStateChanged = nullptr;
 }

@@ -26,7 +26,7 @@ private:
     L& FLog;
 };
 
-class TRecToolbox : public TGestalterToolbox, TLogged {
+class TRecToolbox : public THeadlessToolbox, TLogged {
 public:
     using TLogged::TLogged;
     bool StrutDialogDown() const override { return StrutDown; }
@@ -62,6 +62,7 @@ public:
     void SetDocked(bool D) override { Add(On("Toolbox.Docked", D)); }
     int MinimumWidth() const override { return 280; }
     int ClientWidth() const override { return 321; }
+    void ForgetDesign() override {}
 
     bool StrutDown = false, GeneralPage = false, AdaTab = false, AcceptPseudoModal = false;
     const TObject* StrutButton = nullptr;
@@ -71,7 +72,7 @@ private:
     static std::string On(const std::string& S, bool B) { return S + (B ? " on" : " off"); }
 };
 
-class TRecConsoleEditor : public TGestalterConsoleEditor, TLogged {
+class TRecConsoleEditor : public THeadlessConsoleEditor, TLogged {
 public:
     using TLogged::TLogged;
     void UnloadBuilderLink() override { Add("Console.UnloadBuilderLink"); }
@@ -95,7 +96,7 @@ public:
     bool PendingOk = true, CanFocus = false;
 };
 
-class TRecAdaptationTable : public TGestalterAdaptationTable, TLogged {
+class TRecAdaptationTable : public THeadlessAdaTable, TLogged {
 public:
     using TLogged::TLogged;
     void SelectAdaptation(int RefId) override { Add("Table.Select " + std::to_string(RefId)); }
@@ -188,11 +189,25 @@ public:
         Max = M;
     }
     void Close() override { Add("View.Close"); }
+    // The projects' and checks' part of the view: only the modified marks matter here.
+    void SetCaption(const std::string& T) override { Caption = T; }
+    void ShowRecentFiles(const std::vector<TRecentFileItem>&) override {}
+    void SetStatusPanel(int, const std::string&) override {}
+    void SetStatusBarColor(TColor) override {}
+    bool DataModified() const override { return Modified; }
+    bool ProjectModified() const override { return Modified; }
+    void ResetModified(bool) override { Modified = false; }
+    void SetCncMenuEnabled(bool) override {}
+    void ShowSystem(TSystem) override {}
+    void ShowLamp(TLamp, bool) override {}
+    bool LampBlinking() const override { return false; }
+    void EnableWindow() override {}
 
     TObject Panel;
     std::map<TGestalterControl, bool> Enabled, Visible, Checked;
     std::map<TGestalterControl, std::string> Captions, Hints;
-    std::string Title;
+    std::string Title, Caption;
+    bool Modified = false;
     std::vector<std::string> Help;
     TFormRect Rect{10, 20, 1100, 800};
     bool Max = false;
@@ -201,6 +216,14 @@ public:
 class TRecDialogs : public TGestalterDialogs, TLogged {
 public:
     using TLogged::TLogged;
+    bool OpenProjectFile(const std::string& F, const std::string&, std::string&) override {
+        Add("Dialogs.Open " + F);
+        return false;
+    }
+    bool SaveProjectFile(const std::string& F, const std::string&, std::string&) override {
+        Add("Dialogs.Save " + F);
+        return false;
+    }
     void SetProjectFolder(const std::string& F) override { Add("Dialogs.Folder " + F); }
     bool ShellOpen(const std::string& F) override {
         Add("Shell " + F);

@@ -90,13 +90,29 @@ public:
     void ShowSystem(TSystem S) override {
         FE.push_back("view.ShowSystem " + TEnum<TSystem>::Name(S));
     }
-    void ResetProjectMenus() override { FE.push_back("view.ResetProjectMenus"); }
     void ShowLamp(TLamp L, bool Lit) override {
         static const char* const Names[] = {"green", "yellow", "red"};
         Lamps.push_back(std::string(Names[int(L)]) + (Lit ? " lit" : " off"));
     }
     bool LampBlinking() const override { return Blinking; }
     void EnableWindow() override { FE.push_back("view.EnableWindow"); }
+    // The commands' part of the view: nothing the projects and checks look at.
+    void SetPreviewText(const std::string&) override {}
+    void SetToolboxPanelWidth(int) override {}
+    TObject* LeftPanel() override { return nullptr; }
+    void SetEnabled(TGestalterControl, bool) override {}
+    void SetVisible(TGestalterControl, bool) override {}
+    void SetChecked(TGestalterControl, bool) override {}
+    void SetCaption(TGestalterControl, const std::string&) override {}
+    void SetHint(TGestalterControl, const std::string&) override {}
+    void SetProgramTitle(const std::string&) override {}
+    TFormRect ClientRect() const override { return {}; }
+    TFormRect ControlRect(TGestalterControl) const override { return {}; }
+    void SetHelpEntries(const std::vector<std::string>&) override {}
+    TFormRect WindowRect() const override { return {}; }
+    bool Maximized() const override { return false; }
+    void SetWindowRect(const TFormRect&, bool) override {}
+    void Close() override { FE.push_back("view.Close"); }
 
     std::string Caption;
     std::vector<TRecentFileItem> Recent;
@@ -124,6 +140,13 @@ public:
         FE.push_back("dialog.Save " + Folder + " " + Title);
         return Next(SaveAnswers, Chosen);
     }
+    void SetProjectFolder(const std::string& Folder) override {
+        FE.push_back("dialog.Folder " + Folder);
+    }
+    bool ShellOpen(const std::string& F) override {
+        FE.push_back("dialog.ShellOpen " + F);
+        return true;
+    }
     std::deque<std::string> OpenAnswers, SaveAnswers;
 
 private:
@@ -138,7 +161,7 @@ private:
     TEvents& FE;
 };
 
-class TRecordingToolbox : public TToolboxCompanion {
+class TRecordingToolbox : public THeadlessToolbox {
 public:
     explicit TRecordingToolbox(TEvents& E) : FE(E) {}
     void ClearProjectTree() override { Add("ClearProjectTree"); }
@@ -166,6 +189,7 @@ public:
         Add(Active ? "ShowAdaptationTab active" : "ShowAdaptationTab");
     }
     void HideAdaptationTab() override { Add("HideAdaptationTab"); }
+    void ForgetDesign() override { Add("ForgetDesign"); }
 
     bool ShowsDesignText = false, ReportVisible = false, InfoEmpty = true;
     // The check that raises, until cleared.
@@ -182,7 +206,7 @@ private:
     TEvents& FE;
 };
 
-class TRecordingAdaTable : public TAdaTableCompanion {
+class TRecordingAdaTable : public THeadlessAdaTable {
 public:
     explicit TRecordingAdaTable(TEvents& E) : FE(E) {}
     void RebuildGrid() override { FE.push_back("adatable.RebuildGrid"); }
@@ -201,7 +225,7 @@ private:
     TEvents& FE;
 };
 
-class TRecordingConsoleEditor : public TConsoleEditorCompanion {
+class TRecordingConsoleEditor : public THeadlessConsoleEditor {
 public:
     explicit TRecordingConsoleEditor(TEvents& E) : FE(E) {}
     void Deactivate() override { FE.push_back("console.Deactivate"); }

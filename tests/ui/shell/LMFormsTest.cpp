@@ -8,6 +8,7 @@
 
 #include "FLanguageManager.h"
 #include "FViewer.h"
+#include "GestalterHeadless.h"
 #include "GestalterMain.h"
 #include "LMForms.h"
 #include "QvTestSupport.h"
@@ -157,8 +158,8 @@ TEST(CatalogueLauncher, StartsTheProgramOfTheSettingFromAnArgumentList) {
 // The main window's core on the message bus, with empty ports.
 class MainWindowMessages : public ::testing::Test {
 protected:
-    TGestalterView View;
-    TGestalterDialogs Dialogs;
+    THeadlessView View;
+    THeadlessDialogs Dialogs;
     TGestalterMF Core{View, Dialogs, TGestalterCompanions{}};
     void SetUp() override { CreateExternalCommunicator(); }
     void TearDown() override {

@@ -3,6 +3,11 @@
 #include <QActionGroup>
 #include <algorithm>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStyle>
+#include <QTranslator>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -24,6 +29,9 @@
 #include "SysColors.h"
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
+#include "SysBitmap.h"
+#include "SysIAComm.Gui.h"
+#include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"
 
 namespace {
@@ -93,9 +101,12 @@ QAction* TGestalterMFWindow::AddControl(const TGestalterControlInfo& Info) {
     A->setCheckable(Info.Checkable);
     A->setIcon(GestalterIcon(Info.Control));
     if (*Info.Shortcut) {
-        // Shown in the menu only: the window's own key handling runs "Start".
         A->setShortcut(QKeySequence(QString::fromLatin1(Info.Shortcut)));
-        A->setShortcutContext(Qt::WidgetShortcut);
+        // F9 is the window's own key, which clicks "Start" only when it may.
+        const bool F9 = A->shortcut().toString().endsWith("F9");
+        A->setShortcutContext(F9 ? Qt::WidgetShortcut : Qt::WindowShortcut);
+        if (!F9)
+            addAction(A);
     }
     const TGestalterControl C = Info.Control;
     connect(A, &QAction::triggered, this, [this, C] { Clicked(C); });
@@ -163,6 +174,125 @@ void TGestalterMFWindow::BuildStatusBar() {
 }
 
 // ---- The view port ----
+
+void TGestalterMFWindow::SetCaption(const std::string& Caption) {
+    setWindowTitle(QStr(Caption));
+}
+
+void TGestalterMFWindow::ShowRecentFiles(const std::vector<TRecentFileItem>& Items) {
+    QMenu* File = Menu(tbDatei);
+    if (!FRecentSeparator)
+        FRecentSeparator = File->addSeparator();
+    while (FRecentActions.size() < Items.size()) {
+        QAction* A = File->addAction(QString());
+        A->setObjectName(QString("History%1").arg(FRecentActions.size() + 1));
+        connect(A, &QAction::triggered, this, [this, A] { FCore.NClick(A->data().toInt()); });
+        FRecentActions.push_back(A);
+    }
+    bool Any = false;
+    for (size_t i = 0; i < FRecentActions.size(); ++i) {
+        QAction* A = FRecentActions[i];
+        if (i >= Items.size() || !Items[i].Visible) {
+            A->setVisible(false);
+            continue;
+        }
+        const TRecentFileItem& I = Items[i];
+        A->setText(QStr(I.Caption));
+        A->setToolTip(QStr(I.Hint));
+        A->setData(I.Tag);
+        A->setIcon(style()->standardIcon(I.ImageIndex == 14 ? QStyle::SP_FileIcon
+                                                            : QStyle::SP_MessageBoxWarning));
+        A->setVisible(true);
+        Any = true;
+    }
+    FRecentSeparator->setVisible(Any);
+}
+
+void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
+    if (Panel >= 0 && Panel < static_cast<int>(FPanels.size()))
+        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
+}
+
+void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
+    statusBar()->setStyleSheet(
+        Color == clNone
+            ? QString()
+            : QString("QStatusBar { background-color: %1; }").arg(ToQColor(Color).name()));
+}
+
+// The marks are the program's global ones, which every editor sets.
+bool TGestalterMFWindow::DataModified() const {
+    return TGlobalStatusBar::DataModified();
+}
+
+bool TGestalterMFWindow::ProjectModified() const {
+    return TGlobalStatusBar::ProjectModified();
+}
+
+void TGestalterMFWindow::ResetModified(bool All) {
+    TGlobalStatusBar::ResetModified(All);
+}
+
+void TGestalterMFWindow::SetCncMenuEnabled(bool Enabled) {
+    if (QAction* A = Action(miCnc))
+        A->setEnabled(Enabled);
+}
+
+void TGestalterMFWindow::ShowSystem(TSystem System) {
+    if (QAction* A = Action(tbSystem))
+        A->setIcon(GestalterIcon(SystemMenuEntry(System)));
+}
+
+void TGestalterMFWindow::EnableWindow() {
+    setEnabled(true);
+    activateWindow();
+}
+
+bool TGestalterMFWindow::RunProjectDialog(QFileDialog& Dialog, std::string& Chosen) {
+    Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    Dialog.setDefaultSuffix("qvx");
+    if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
+        return false;
+    Chosen = Dialog.selectedFiles().front().toStdString();
+    return true;
+}
+
+bool TGestalterMFWindow::OpenProjectFile(const std::string& StartFolder,
+                                         const std::string& FileName, std::string& Chosen) {
+    QFileDialog Dialog(this, QString(), QStr(StartFolder),
+                       QtFileFilter(TranslateText("Trivex-Tessar-Datei") + "|*.qvx"));
+    Dialog.setObjectName("QVXOpenDialog");
+    Dialog.setFileMode(QFileDialog::ExistingFile);
+    if (!FileName.empty())
+        Dialog.selectFile(QStr(FileName));
+    return RunProjectDialog(Dialog, Chosen);
+}
+
+// Qt's dialog asks before it overwrites a file.
+bool TGestalterMFWindow::SaveProjectFile(const std::string& StartFolder, const std::string& Title,
+                                         std::string& Chosen) {
+    QFileDialog Dialog(this, QStr(Title), QStr(StartFolder),
+                       QtFileFilter(TranslateText("TrivexTessaro-Datei") + "|*.qvx"));
+    Dialog.setObjectName("QVXSaveDialog");
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    return RunProjectDialog(Dialog, Chosen);
+}
+
+// Qt's own texts (file dialogs, their questions) in German, as the window's; once a program.
+void TGestalterMFWindow::InstallQtTranslations() {
+    static bool Installed = false;
+    const TLanguage L = FCore.Language();
+    if (Installed || (L != lmGerman && L != lmNative))
+        return;
+    auto* Qt = new QTranslator(qApp);
+    if (Qt->load(QLocale(QLocale::German), "qtbase", "_",
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(Qt);
+        Installed = true;
+    } else {
+        delete Qt;
+    }
+}
 
 void TGestalterMFWindow::ShowLamp(TLamp Lamp, bool Lit) {
     FLampLit[static_cast<size_t>(Lamp)] = Lit;
@@ -355,6 +485,7 @@ void TGestalterMFWindow::RunDelayedCreate() {
     FCreated = true;
     FCreateTimer->stop();
     FCore.DelayedCreate();
+    InstallQtTranslations();
 }
 
 void TGestalterMFWindow::RunDelayedShow() {

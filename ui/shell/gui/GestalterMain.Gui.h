@@ -12,6 +12,7 @@
 #include "GestalterMain.h"
 
 class QAction;
+class QFileDialog;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -28,6 +29,23 @@ public:
     ~TGestalterMFWindow() override;
 
     TGestalterMF& Core() const { return FCore; }
+
+    // Projects.
+    void SetCaption(const std::string& Caption) override;
+    void ShowRecentFiles(const std::vector<TRecentFileItem>& Items) override;
+    void SetStatusPanel(int Panel, const std::string& Text) override;
+    void SetStatusBarColor(TColor Color) override;
+    bool DataModified() const override;
+    bool ProjectModified() const override;
+    void ResetModified(bool All) override;
+    void SetCncMenuEnabled(bool Enabled) override;
+    void ShowSystem(TSystem System) override;
+    bool OpenProjectFile(const std::string& StartFolder, const std::string& FileName,
+                         std::string& Chosen) override;
+    bool SaveProjectFile(const std::string& StartFolder, const std::string& Title,
+                         std::string& Chosen) override;
+    // The recent-file entries of the file menu, in menu order.
+    const std::vector<QAction*>& RecentFileActions() const { return FRecentActions; }
 
     // Tickets and builder docking.
     void SetPreviewText(const std::string& Text) override;
@@ -75,6 +93,8 @@ public:
     // Check jobs and lamp: green, yellow and red in a row on the tool bar's "Status-Ampel".
     void ShowLamp(TLamp Lamp, bool Lit) override;
     bool LampBlinking() const override;
+    // Back to the user after an adaptation was activated.
+    void EnableWindow() override;
     bool LampLit(TLamp Lamp) const { return FLampLit[static_cast<size_t>(Lamp)]; }
     QLabel* LampPanel() const { return FLamp; }
 
@@ -96,6 +116,9 @@ private:
     void RunFirstShow();
     void RunDelayedShow();
     Qt::KeyboardModifiers Modifiers() const;
+    // The project dialogs: Qt's own, so that they speak the window's language.
+    bool RunProjectDialog(QFileDialog& Dialog, std::string& Chosen);
+    void InstallQtTranslations();
 
     TBuilderDockPanel FLeftPanelObject;
     std::unique_ptr<TGestalterMF> FOwnCore;
@@ -107,6 +130,8 @@ private:
     std::map<TGestalterControl, QAction*> FActions;
     std::map<TGestalterControl, QMenu*> FMenus;
     std::vector<QAction*> FHelpActions;
+    std::vector<QAction*> FRecentActions;
+    QAction* FRecentSeparator = nullptr;
     std::vector<QLabel*> FPanels;
     QLabel* FLamp = nullptr;
     std::array<bool, 3> FLampLit{};

@@ -1,11 +1,13 @@
 // The window side of the start.
 #include "GestalterStartup.Gui.h"
 
+#include <algorithm>
 #include <map>
 
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
+#include <QSplitter>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +24,9 @@
 #include "FFSMain.Gui.h"
 #include "FICMain.Gui.h"
 #include "FMFMain.Gui.h"
+#include "FPVMain.Gui.h"
+#include "FViewer.Form.Gui.h"
+#include "BuilderDockPanel.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FTrivexBuilderMain.h"
 #include "FViewer.Gui.h"
@@ -59,10 +64,15 @@ bool TUnattendedQtUiHook::AskYesNo(const std::string& text, const std::string& c
 }
 
 namespace {
-// The editor's commands and the main window's callback reach the freestyle builder.
-class TFreestyleBuilders : public TGestalterBuilders {
+// The builders beside the host: the freestyle builder, the preview and the builder views'
+// right panels, which the docked toolbox takes onto its page "Baumansicht Aufbau".
+class TProgramBuilders : public TGestalterBuilders {
 public:
-    explicit TFreestyleBuilders(TFSMF& FS) : FFS(FS) {}
+    TProgramBuilders(TFSMF& FS, TPVMFGui& Preview, std::vector<TViewerFormGui*> Views,
+                     QWidget* StructurePage)
+        : FFS(FS), FPreview(Preview), FViews(std::move(Views)), FStructurePage(StructurePage) {}
+    // The individual-console builder takes "cmd.ExecICLoadAda" from the ticket bus itself.
+    void LoadICBuilder(TSysTicket&) override {}
     void ExecFSBuilder(TFSBuilderCommand Cmd, const std::string& Text, int Param) override {
         FFS.Execute(Cmd, Text, Param);
     }
@@ -70,9 +80,53 @@ public:
         FFS.Initialize(std::move(Callback));
     }
     void BreakIteration() override { FFS.btnIterationBreakClick(); }
+    void StartPreview(TObject* Panel) override {
+        if (QWidget* host = TBuilderDockPanel::WidgetOf(Panel)) {
+            FPreview.PV().StartExecute(host);
+        }
+    }
+    void StopPreview() override { FPreview.PV().StopExecute(); }
+    void ExecutePreview(const std::string& Text) override {
+        if (FPreview.PV().Docked()) {
+            FPreview.PV().Execute(Text);
+        }
+    }
+    bool DockRightPanelEnabled(TObject* View) const override {
+        auto* view = dynamic_cast<TViewerForm*>(View);
+        return view && view->DockRightPanelEnabled && GuiOf(View) && FStructurePage;
+    }
+    void DockRightPanel(TObject* View) override {
+        QWidget* right = GuiOf(View)->Form().RightPanel;
+        QLayout* layout =
+            FStructurePage->layout() ? FStructurePage->layout() : new QVBoxLayout(FStructurePage);
+        layout->addWidget(right);
+        right->show();
+    }
+    void UndockRightPanel(TObject* View) override {
+        TViewerFormResource& form = GuiOf(View)->Form();
+        form.MidPanel->addWidget(form.RightPanel);
+        QList<int> sizes = form.MidPanel->sizes();
+        if (sizes.size() >= 2) {
+            const int total = sizes[0] + sizes.back();
+            sizes.back() = 250;
+            sizes[0] = std::max(total - 250, 1);
+            form.MidPanel->setSizes(sizes);
+        }
+    }
 
 private:
+    TViewerFormGui* GuiOf(TObject* View) const {
+        for (TViewerFormGui* gui : FViews) {
+            if (static_cast<TObject*>(&gui->Core()) == View) {
+                return gui;
+            }
+        }
+        return nullptr;
+    }
     TFSMF& FFS;
+    TPVMFGui& FPreview;
+    std::vector<TViewerFormGui*> FViews;
+    QWidget* FStructurePage;
 };
 } // namespace
 
@@ -126,8 +180,13 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     }
     FFrameBuilder->MF().FaceDataForm = FFaceData.get();
     FFrameBuilder->FaceDataWindow = FFaceWindow.get();
+    FPreview = std::make_unique<TPVMFGui>(JobScheduler());
     if (!FCompanions.Builders) {
-        FFreestyleCompanion = std::make_unique<TFreestyleBuilders>(FFreestyleBuilder->FS());
+        FFreestyleCompanion = std::make_unique<TProgramBuilders>(
+            FFreestyleBuilder->FS(), *FPreview,
+            std::vector<TViewerFormGui*>{FStandardBuilder.get(), FIndividualBuilder.get(),
+                                         FFreestyleBuilder.get()},
+            FToolbox->Page(Toolbox::tabBuilderResTV));
         FCompanions.Builders = FFreestyleCompanion.get();
     }
     FAdaMeasure = std::make_unique<TAdaMeasureFormGui>();
@@ -190,6 +249,7 @@ TMainWindowParts::~TMainWindowParts() {
     FHost->SetBuilder(mfMFMain, nullptr);
     FHost->SetBuilder(mfFSMain, nullptr);
     FFreestyleCompanion.reset();
+    FPreview.reset();
     FFreestyleBuilder.reset();
     FFrameBuilder.reset();
     FHost->SetBuilder(mfICMain, nullptr);

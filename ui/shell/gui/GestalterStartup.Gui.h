@@ -28,6 +28,7 @@ class TFaceDataFormGui;
 class TFaceVisuSettingsForm;
 class TFaceVisuSettingsFormGui;
 class TFSMFGui;
+class TPVMFGui;
 class TAdaMeasureFormGui;
 class TRPSPanel;
 class TInfoForm;
@@ -88,6 +89,8 @@ private:
     std::unique_ptr<TMFMFGui> FFrameBuilder;
     std::unique_ptr<TFSMFGui> FFreestyleBuilder;
     std::unique_ptr<TGestalterBuilders> FFreestyleCompanion;
+    // The preview window the editors show their console in.
+    std::unique_ptr<TPVMFGui> FPreview;
     std::unique_ptr<TAdaMeasureFormGui> FAdaMeasure;
     // Freed after the window; a page that took it over may have freed it already.
     TRPSPanel* FAdaTable = nullptr;

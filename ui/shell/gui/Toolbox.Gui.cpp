@@ -59,15 +59,6 @@ template <class T> std::function<void(int)> Set(T& Field) {
 std::string Str(const QString& S) {
     return S.toStdString();
 }
-// Qt's file dialog filter from "Caption|*.a;*.b|Caption|*.c".
-QString QtFilter(const std::string& Filter) {
-    const QStringList parts = QStr(Filter).split('|');
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        out << parts[i] + " (" + QString(parts[i + 1]).replace(';', ' ') + ")";
-    }
-    return out.join(";;");
-}
 } // namespace
 
 TToolboxWindow::TToolboxWindow(QWidget* Parent)
@@ -119,6 +110,8 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     };
     // On its own the window shows the pages docked or not; the main window docks them.
     FCore.OnSetDocked = [this](bool) { show(); };
+    FCore.OnMinimumWidth = [this] { return minimumWidth(); };
+    FCore.OnClientWidth = [this] { return width(); };
     Refresh();
 }
 
@@ -126,6 +119,8 @@ TToolboxWindow::~TToolboxWindow() {
     FCore.OnStateChanged = nullptr;
     FCore.OnSetTranslucent = nullptr;
     FCore.OnSetHeight = nullptr;
+    FCore.OnMinimumWidth = nullptr;
+    FCore.OnClientWidth = nullptr;
     FCore.OnSetDocked = nullptr;
 }
 
@@ -578,6 +573,7 @@ void TToolboxWindow::Refresh() {
     if (s.Active >= 0) {
         FPages->setCurrentIndex(s.Active);
     }
+    FPages->setTabPosition(s.TabsOnTop ? QTabWidget::North : QTabWidget::South);
     FPages->tabBar()->setTabTextColor(tabReport, s.ReportHighlighted ? Qt::red : QColor());
     FTabRows->Sync();
     for (const auto& [id, w] : FControls) {
@@ -697,7 +693,7 @@ bool TToolboxWindow::OpenFile(const std::string& Filter, const std::string& Defa
     if (OnOpenFile) {
         return OnOpenFile(Filter, StartFolder, Chosen);
     }
-    QFileDialog dialog(this, QString(), QStr(StartFolder), QtFilter(Filter));
+    QFileDialog dialog(this, QString(), QStr(StartFolder), QtFileFilter(Filter));
     dialog.setDefaultSuffix(QStr(DefaultExt));
     dialog.selectFile(QStr(FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "BaseModelObjects.h"
+#include "GestalterHeadless.h"
 #include "GestalterMain.h"
 #include "GestalterUtils.h"
 #include "Hint.Gui.h"
@@ -144,8 +145,8 @@ TEST_F(RPSPanel, CoordinateFindingsGiveTheInfoPanelsBack) {
     QWidget report;
     report.resize(400, 300);
     TReportPageInfo onReport(info, &report);
-    TGestalterView view;
-    TGestalterDialogs dialogs;
+    THeadlessView view;
+    THeadlessDialogs dialogs;
     TGestalterCompanions companions;
     companions.InfoWindow = &onReport;
     TGestalterMF main(view, dialogs, companions);

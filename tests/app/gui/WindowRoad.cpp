@@ -1,0 +1,539 @@
+// The program itself, started in this process and driven through its window as a designer
+// drives it: menu entries and tool buttons triggered, the dialogs and questions that open found,
+// filled in and answered. One program start per phase (the script runs them in order on one set
+// of folders); each phase prints its steps and ends with the number of failures.
+//   road      New, a workpiece, the frame, a rebuild, the lamp, Save As, Beenden answered
+//   again     the saved design from the recent files, the dialog's Open, a cancelled question
+//   entries   every menu entry and tool button once on the sample
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <iostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "FMessageBox.h"
+#include "FProgress.Gui.h"
+#include "GestalterMain.Gui.h"
+#include "GestalterMain.h"
+#include "GestalterStartup.Gui.h"
+#include "GlobalQv.h"
+#include "ModelQv.h"
+#include "QvTessaro.Driver.h"
+#include "SysIAComm.Gui.h"
+#include "SysProject.h"
+#include "Toolbox.Gui.h"
+#include "Toolbox.h"
+
+namespace {
+
+int Failures = 0;
+
+void Step(const std::string& Text) {
+    std::cout << "step: " << Text << std::endl;
+}
+
+void Check(bool Ok, const std::string& What) {
+    if (!Ok) {
+        ++Failures;
+        std::cout << "FAILED: " << What << std::endl;
+    }
+}
+
+// A modal window as the user sees it.
+struct TSeen {
+    std::string Kind, Title, Text;
+    bool IsError() const { return Kind == "message" && Title.find("Fehler") != std::string::npos; }
+    std::string Line() const {
+        return Kind + " \"" + Title + "\"" + (Text.empty() ? "" : ": " + Text);
+    }
+};
+
+TSeen Describe(QWidget& W) {
+    if (auto* Box = dynamic_cast<TMessageBoxForm*>(&W)) {
+        return {"message", W.windowTitle().toStdString(),
+                Box->MBoxMemo->toPlainText().toStdString()};
+    }
+    if (auto* Box = qobject_cast<QMessageBox*>(&W)) {
+        return {"question", W.windowTitle().toStdString(), Box->text().toStdString()};
+    }
+    if (qobject_cast<QFileDialog*>(&W)) {
+        return {"file dialog", W.windowTitle().toStdString(), W.objectName().toStdString()};
+    }
+    return {"window", W.windowTitle().toStdString(), W.metaObject()->className()};
+}
+
+// How a modal window is answered; false: it was not the one expected (it is closed).
+using TAnswer = std::function<bool(QWidget& Modal)>;
+
+// Runs Do and answers the modal windows it opens, in order; windows beyond the answers are
+// closed as the Escape key closes them. What opened, in order.
+std::vector<TSeen> Answering(const std::function<void()>& Do, std::vector<TAnswer> Answers = {}) {
+    std::vector<TSeen> Seen;
+    std::set<QWidget*> Done;
+    size_t Next = 0;
+    QTimer Poll;
+    Poll.setInterval(50);
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        QPointer<QWidget> Modal = QApplication::activeModalWidget();
+        if (!Modal || !Modal->isVisible() || Done.count(Modal.data())) {
+            return;
+        }
+        Done.insert(Modal.data());
+        // a build's progress window closes by itself; closing it would break the build
+        if (dynamic_cast<TProgressView*>(Modal.data())) {
+            Seen.push_back({"progress", Modal->windowTitle().toStdString(), ""});
+            return;
+        }
+        Seen.push_back(Describe(*Modal));
+        std::cout << "  opened: " << Seen.back().Line() << std::endl;
+        const bool Answered = Next < Answers.size() && Answers[Next++](*Modal);
+        if (!Answered && Modal) {
+            if (auto* D = qobject_cast<QDialog*>(Modal.data())) {
+                D->reject();
+            } else {
+                Modal->close();
+            }
+        }
+    });
+    Poll.start();
+    Do();
+    // a window that opens from a timer after the command
+    for (int i = 0; i < 10; ++i) {
+        QTest::qWait(30);
+    }
+    return Seen;
+}
+
+// Presses the message box's button of that caption.
+TAnswer Press(const char* Caption) {
+    return [Caption](QWidget& W) {
+        auto* Box = dynamic_cast<TMessageBoxForm*>(&W);
+        if (!Box) {
+            return false;
+        }
+        for (QPushButton* B : {Box->bOk, Box->bYes, Box->bNo, Box->bAbort}) {
+            if (B->isVisible() && B->text().remove('&') == QString::fromUtf8(Caption)) {
+                QTest::mouseClick(B, Qt::LeftButton);
+                return true;
+            }
+        }
+        std::cout << "  no button \"" << Caption << "\"" << std::endl;
+        return false;
+    };
+}
+
+// Types the name into the file dialog and presses Return, as the user does.
+TAnswer TypeFileName(const std::string& Name) {
+    return [Name](QWidget& W) {
+        auto* Dialog = qobject_cast<QFileDialog*>(&W);
+        QLineEdit* Edit = Dialog ? Dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
+        if (!Edit) {
+            return false;
+        }
+        Edit->clear();
+        QTest::keyClicks(Edit, QString::fromStdString(Name));
+        QTest::keyClick(Edit, Qt::Key_Return);
+        return true;
+    };
+}
+
+// Qt's own question of the file dialog ("replace?"): Yes.
+TAnswer ReplaceYes() {
+    return [](QWidget& W) {
+        auto* Box = qobject_cast<QMessageBox*>(&W);
+        if (!Box || !Box->button(QMessageBox::Yes)) {
+            return false;
+        }
+        QTest::mouseClick(Box->button(QMessageBox::Yes), Qt::LeftButton);
+        return true;
+    };
+}
+
+// With QV_ROAD_SHOTS set to a folder: a picture of the whole screen under that name first.
+TAnswer Shot(const std::string& Name, TAnswer Then) {
+    return [Name, Then](QWidget& W) {
+        if (const char* Dir = std::getenv("QV_ROAD_SHOTS")) {
+            QTest::qWait(300);
+            const std::string File = std::string(Dir) + "/" + Name + ".png";
+            QProcess::execute("import", {"-window", "root", QString::fromStdString(File)});
+            std::cout << "  picture: " << File << std::endl;
+        }
+        return Then(W);
+    };
+}
+
+bool Asked(const std::vector<TSeen>& Seen, const std::string& Text) {
+    for (const TSeen& S : Seen) {
+        if (S.Text.find(Text) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void NoErrorBox(const std::vector<TSeen>& Seen, const std::string& Where) {
+    for (const TSeen& S : Seen) {
+        Check(!S.IsError(), Where + ": error box " + S.Line());
+    }
+}
+
+const char* const ChangeQuestion = "Datei wurde geändert, jetzt speichern?";
+
+std::string Work() {
+    return QDir::homePath().toStdString() + "/road";
+}
+std::string SavedName() {
+    return Work() + "/neu/Vorrichtung.qvx";
+}
+std::string Shown() {
+    return GetShownProjectFileName();
+}
+int Consoles() {
+    return TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : -1;
+}
+
+void Trigger(TMainWindowParts& Main, TGestalterControl C) {
+    QAction* A = Main.Window().Action(C);
+    std::cout << "  trigger \"" << A->text().trimmed().toStdString() << "\"" << std::endl;
+    A->trigger();
+}
+
+// What the lamp shows: its lit colours and its hint.
+std::string Lamp(TMainWindowParts& Main) {
+    std::string S;
+    const char* Names[] = {"green", "yellow", "red"};
+    for (TLamp L : {TLamp::Green, TLamp::Yellow, TLamp::Red}) {
+        if (Main.Window().LampLit(L)) {
+            S += std::string(S.empty() ? "" : "+") + Names[static_cast<int>(L)];
+        }
+    }
+    return (S.empty() ? "dark" : S) + " (" + Main.Window().LampPanel()->toolTip().toStdString() +
+           ")";
+}
+
+void Rebuild(TMainWindowParts& Main) {
+    QTest::keyClick(&Main.Window(), Qt::Key_F9);
+    // the lamp follows the build on its one-second timer
+    QTest::qWait(2500);
+}
+
+void EndPhase() {
+    std::cout << "failures: " << Failures << std::endl;
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Failures == 0 ? 0 : 10); });
+}
+
+// ---- road ----------------------------------------------------------------------------------
+
+void Road(TMainWindowParts& Main) {
+    Step("start: " + Shown() + ", consoles " + std::to_string(Consoles()));
+    Check(Consoles() > 0, "the sample shows its consoles");
+
+    Step("New");
+    NoErrorBox(Answering([&] { Trigger(Main, tbNewQVX); }, {Press("Nein")}), "New");
+    Check(Shown().find("unbenannt.qvx") != std::string::npos,
+          "New gives unbenannt.qvx: " + Shown());
+    Check(Main.Window().windowTitle().contains("unbenannt.qvx"), "the caption names it");
+
+    Step("a workpiece STEP through the faces page");
+    Main.Toolbox().Pages()->setCurrentWidget(Main.Toolbox().Page(Toolbox::tabFaces));
+    const std::string Step_ = QDir::homePath().toStdString() + "/road/Blech.stp";
+    auto* Add = qobject_cast<QAbstractButton*>(Main.Toolbox().Control(Toolbox::bFacesAdd));
+    NoErrorBox(Answering([&] { Add->click(); }, {TypeFileName(Step_)}), "faces");
+    Check(CurrentBaseModel() && CurrentBaseModel()->FacePropList.Count() == 1,
+          "the workpiece is in the design");
+
+    Step("the frame: length 600");
+    Main.Toolbox().Pages()->setCurrentIndex(0);
+    auto* Length = qobject_cast<QLineEdit*>(Main.Toolbox().Control(Toolbox::spL));
+    Length->selectAll();
+    QTest::keyClicks(Length, "600");
+    QTest::keyClick(Length, Qt::Key_Tab);
+    Check(TGlobalStatusBar::ProjectModified(), "a changed frame marks the project modified");
+
+    Step("three adaptations");
+    // LEAD: the first adaptation's way in ("Neue Adaption", the table's new-adaptation question)
+    // comes with its own change; until then the design holds none, and the rebuild builds the
+    // frame alone.
+    std::cout << "  (no way in for the first adaptation yet)" << std::endl;
+
+    Step("rebuild (F9)");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "rebuild");
+    Step("lamp: " + Lamp(Main));
+
+    Step("Save As into a new folder");
+    QDir().mkpath(QString::fromStdString(Work() + "/neu"));
+    auto Seen = Answering([&] { Trigger(Main, miSpeichernUnter); },
+                          {Shot("save-as", TypeFileName(SavedName())), ReplaceYes()});
+    NoErrorBox(Seen, "Save As");
+    Check(!Seen.empty() && Seen[0].Kind == "file dialog", "Save As opens the save dialog");
+    Check(QFile::exists(QString::fromStdString(SavedName())), "the file is written");
+    Check(Shown() == SavedName(), "the window shows the saved file: " + Shown());
+    Check(Main.Window().StatusPanel(3)->text() == "Datei gespeichert", "the status bar says so");
+    Check(!Main.Window().RecentFileActions().empty() &&
+              Main.Window().RecentFileActions()[0]->toolTip().toStdString() == SavedName(),
+          "the saved file is the first recent file");
+    std::ofstream(Work() + "/consoles.txt") << Consoles();
+
+    Step("a change, then Beenden: the change question, answered Yes");
+    Length->selectAll();
+    QTest::keyClicks(Length, "620");
+    QTest::keyClick(Length, Qt::Key_Tab);
+    Seen = Answering([&] { Trigger(Main, miBeenden); }, {Shot("change-question", Press("Ja"))});
+    Check(Asked(Seen, ChangeQuestion), "Beenden asks the change question");
+    NoErrorBox(Seen, "Beenden");
+    EndPhase();
+}
+
+// ---- again ---------------------------------------------------------------------------------
+
+void Again(TMainWindowParts& Main) {
+    Step("start again: " + Shown());
+    const auto& Recent = Main.Window().RecentFileActions();
+    Check(!Recent.empty() && Recent[0]->isVisible(), "the Datei menu lists the recent file");
+    if (Recent.empty()) {
+        EndPhase();
+        return;
+    }
+    Step("open from the recent files: " + Recent[0]->text().toStdString());
+    NoErrorBox(Answering([&] { Recent[0]->trigger(); }), "recent file");
+    Check(Shown() == SavedName(), "the recent file is open: " + Shown());
+    int Before = -1;
+    std::ifstream(Work() + "/consoles.txt") >> Before;
+    Check(Consoles() == Before,
+          "the same consoles: " + std::to_string(Consoles()) + " and " + std::to_string(Before));
+
+    Step("Open through the dialog");
+    auto Seen = Answering([&] { Trigger(Main, tbOeffnen); }, {TypeFileName(SavedName())});
+    Check(!Seen.empty() && Seen[0].Kind == "file dialog", "Öffnen opens the open dialog");
+    NoErrorBox(Seen, "Open");
+    Check(Shown() == SavedName(), "the chosen file is open");
+
+    Step("a change, then New cancelled at the change question");
+    auto* Length = qobject_cast<QLineEdit*>(Main.Toolbox().Control(Toolbox::spL));
+    Main.Toolbox().Pages()->setCurrentIndex(0);
+    Length->selectAll();
+    QTest::keyClicks(Length, "640");
+    QTest::keyClick(Length, Qt::Key_Tab);
+    Seen = Answering([&] { Trigger(Main, tbNewQVX); },
+                     {Shot("change-question-new", Press("Abbruch"))});
+    Check(Asked(Seen, ChangeQuestion), "New asks the change question");
+    Check(Shown() == SavedName(), "nothing lost: the design stays");
+    Check(TGlobalStatusBar::ProjectModified(), "nothing lost: the change stays unsaved");
+    Check(Length->text() == "640", "nothing lost: the length stays");
+
+    Step("Beenden, the change question answered No");
+    Seen = Answering([&] { Trigger(Main, miBeenden); }, {Press("Nein")});
+    Check(Asked(Seen, ChangeQuestion), "Beenden asks");
+    EndPhase();
+}
+
+// ---- every entry ---------------------------------------------------------------------------
+
+// What the user could see change.
+struct TState {
+    std::set<QWidget*> Windows;
+    std::string Title, Panels, Shown, Checks;
+    bool Modified = false;
+    size_t Files = 0;
+};
+
+size_t FileCount(const QString& Folder) {
+    size_t N = 0;
+    for (const QFileInfo& I :
+         QDir(Folder).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        N += I.isDir() ? FileCount(I.filePath()) : 1;
+    }
+    return N;
+}
+
+TState StateOf(TMainWindowParts& Main) {
+    TState S;
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        if (W->isVisible()) {
+            S.Windows.insert(W);
+        }
+    }
+    S.Title = Main.Window().windowTitle().toStdString();
+    for (int i = 0; i < 4; ++i) {
+        S.Panels += Main.Window().StatusPanel(i)->text().toStdString() + "|";
+    }
+    for (QAction* A : Main.Window().findChildren<QAction*>()) {
+        S.Checks += A->isChecked() ? '1' : '0';
+        S.Checks += A->isEnabled() ? 'e' : 'd';
+    }
+    // the toolbox beside the window: its page and what its trees hold
+    S.Checks += std::to_string(Main.Toolbox().Pages()->currentIndex()) +
+                std::to_string(Main.Toolbox().Pages()->tabPosition());
+    for (QTreeWidget* T : Main.Toolbox().findChildren<QTreeWidget*>()) {
+        S.Checks += "|" + std::to_string(T->topLevelItemCount());
+    }
+    S.Shown = Shown();
+    S.Modified = TGlobalStatusBar::ProjectModified();
+    S.Files = FileCount(QDir::homePath());
+    return S;
+}
+
+std::string Difference(const TState& A, const TState& B) {
+    if (A.Windows != B.Windows)
+        return "a window opened or closed";
+    if (A.Title != B.Title)
+        return "caption " + B.Title;
+    if (A.Panels != B.Panels)
+        return "status bar " + B.Panels;
+    if (A.Shown != B.Shown)
+        return "project " + B.Shown;
+    if (A.Checks != B.Checks)
+        return "a tick or an enabled state";
+    if (A.Modified != B.Modified)
+        return "the modified mark";
+    if (A.Files != B.Files)
+        return "files written";
+    return {};
+}
+
+// Entries that do nothing yet, each with what is missing; an entry leaves this table when it
+// acts.
+const std::map<std::string, std::string>& KnownGaps() {
+    static const std::map<std::string, std::string> Gaps = {
+        {"Sprache", "the language change window is not made by the program yet"},
+        {"VRML expandiert", "the export writes no file"},
+        {"VRML mit Prototypen", "the export writes no file"},
+        {"STL binär", "the export writes no file"},
+        {"STL Text", "the export writes no file"},
+        {"Step Volumen", "the export writes no file"},
+        {"Step Library", "the export writes no file"},
+        {"Allgemein", "the help opens nothing"},
+        {"Kollisionscheck (beta)", "the collision check shows nothing"},
+    };
+    return Gaps;
+}
+
+void Entries(TMainWindowParts& Main) {
+    const std::string Sample = Shown();
+    Step("the sample opened by name, without its results: " + std::to_string(Consoles()) +
+         " consoles; F9");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "F9");
+    Check(Consoles() == 9, "F9 builds the sample's nine consoles: " + std::to_string(Consoles()));
+    Step("every entry on " + Sample);
+    std::vector<QAction*> All;
+    for (QAction* A : Main.Window().ToolBar()->actions()) {
+        All.push_back(A);
+        if (A->menu()) {
+            for (QAction* M : A->menu()->actions()) {
+                if (M->menu()) {
+                    for (QAction* S : M->menu()->actions())
+                        All.push_back(S);
+                } else {
+                    All.push_back(M);
+                }
+            }
+        }
+    }
+    QAction* Quit = Main.Window().Action(miBeenden);
+    for (QAction* A : All) {
+        if (A->isSeparator() || A == Quit || A->text().isEmpty()) {
+            continue;
+        }
+        const std::string Name = A->text().trimmed().toStdString();
+        if (!A->isEnabled() || !A->isVisible()) {
+            std::cout << "entry \"" << Name << "\": " << (A->isVisible() ? "disabled" : "hidden")
+                      << std::endl;
+            continue;
+        }
+        if (Shown() != Sample) {
+            Main.Core().LadenProjekt(Sample);
+            QTest::qWait(50);
+        }
+        const TState Before = StateOf(Main);
+        const TSystem System = CurrentBaseModel() ? CurrentBaseModel()->System : sysStdBase;
+        // whatever it opens is closed again: Escape, "Nein" to questions
+        const auto Seen = Answering([&] { A->trigger(); }, {Press("Nein")});
+        const TState After = StateOf(Main);
+        std::string Did = Seen.empty() ? Difference(Before, After) : Seen[0].Line();
+        if (Did.empty() && A->actionGroup() && A->isChecked()) {
+            Did = "already the one chosen";
+        }
+        // a menu button opens its menu, which closes at once here
+        if (Did.empty() && A->menu()) {
+            Did = "its menu";
+        }
+        if (Did.empty() && A->toolTip().toStdString() == Sample) {
+            Did = "the open design again";
+        }
+        if (Did.empty() && A == Main.Window().Action(tbStop)) {
+            Did = "no build runs to stop";
+        }
+        if (Did.empty() && A == Main.Window().Action(miInvalidNames)) {
+            Did = "nothing to delete: every recent file exists";
+        }
+        const auto Known = KnownGaps().find(Name);
+        if (Did.empty() && Known != KnownGaps().end()) {
+            std::cout << "entry \"" << Name << "\": KNOWN: " << Known->second << std::endl;
+            continue;
+        }
+        std::cout << "entry \"" << Name << "\": " << (Did.empty() ? "NOTHING" : Did) << std::endl;
+        Check(!Did.empty(), "\"" + Name + "\" does nothing visible");
+        NoErrorBox(Seen, Name);
+        // a setting goes back to what it was, so that the next entries run as a user finds them
+        if (A->isCheckable() && !A->actionGroup()) {
+            Answering([&] { A->trigger(); }, {Press("Nein")});
+        }
+        if (CurrentBaseModel() && CurrentBaseModel()->System != System) {
+            Answering([&] { Main.Window().Action(SystemMenuEntry(System))->trigger(); });
+        }
+        for (QWidget* W : QApplication::topLevelWidgets()) {
+            if (W->isVisible() && !Before.Windows.count(W) && W != &Main.Window()) {
+                W->close();
+            }
+        }
+    }
+    const auto Seen = Answering([&] { Quit->trigger(); }, {Press("Nein")});
+    std::cout << "entry \"Beenden\": the window closes" << std::endl;
+    EndPhase();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string Phase = argc > 1 ? argv[1] : "";
+    std::vector<char*> Args = {argv[0]};
+    for (int i = 2; i < argc; ++i) {
+        Args.push_back(argv[i]);
+    }
+    Args.push_back(nullptr);
+    int N = static_cast<int>(Args.size()) - 1;
+    if (Phase == "road") {
+        ProgramDriver() = Road;
+    } else if (Phase == "again") {
+        ProgramDriver() = Again;
+    } else if (Phase == "entries") {
+        ProgramDriver() = Entries;
+    } else {
+        std::cerr << "usage: window_road road|again|entries [program arguments]\n";
+        return 2;
+    }
+    const int Code = QvTessaroMain(N, Args.data());
+    std::cout << "exit code " << Code << ", failures " << Failures << std::endl;
+    return Code != 0 ? Code : (Failures == 0 ? 0 : 10);
+}
