@@ -6,12 +6,16 @@
 #include "FPCreator.h"
 #include "IAComm.h"
 #include "KBCreator.h"
+#include "PSCreator.h"
+#include "QvOccElement.h"
+#include "QvPassStueck.h"
 #include "QvFootplate.h"
 #include "QvKolbrin.Footplate.h"
 #include "QvProperties.h"
 #include "QvQuader.h"
 #include "SysLogger.h"
 #include "SysGeom3D.h"
+#include "SysKernel.h"
 #include "SysTicket.h"
 #include "SysVarRec.h"
 #include "SysWin.Messages.h"
@@ -358,6 +362,9 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
         raw->Add(e);
     }
     l->clear();
+    if (qa && qa->Status() == astOk) {
+        BuildFittingPieceSolid(*qa);
+    }
     if (Block.Adaptation()) {
         if (FKBCreator) {
             FKBCreator->CheckAndAdd(*Block.Adaptation(), *raw);
@@ -366,6 +373,33 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
             FFPCreator->CheckAndAdd(*Block.Adaptation(), *raw);
         }
     }
+}
+
+bool TKSCreator::BuildFittingPieceSolid(TQvAdaptation& Ada) {
+    TQvCustomPassstueck* ps = nullptr;
+    if (!TryFindFirst(&Ada, ps, false)) {
+        return false;
+    }
+    TQvOccElement* solid = ps ? ps->Solid() : nullptr;
+    const std::string file = solid ? solid->GetFN(TQvOccElement::fnSolid) : std::string();
+    // A piece machined in the individual-console builder keeps its solid.
+    if (file.empty() || FileExists(file)) {
+        return false;
+    }
+    // The blank only: its tool cuts are the individual-console builder's, with their templates.
+    TPSCreator c(TPSCreator::mPlain);
+    c.Initialize(Ada.AdaObj(), &Ada);
+    if (c.State() != sInitialized || !c.Execute() || !c.GetResObjValid()) {
+        return false;
+    }
+    // The file holds the solid where it stands, as the export and the collision checks read it.
+    TOccObject placed("solid");
+    placed.Assign(&solid->TempSolid());
+    placed.Move(solid->TM());
+    placed.SaveToFile(file);
+    solid->TrySetViewMode(TQvOccElement::vmSolid);
+    ps->ValidateDims();
+    return true;
 }
 
 void TKSCreator::ApplyLengthProperties(TQvElement::TObjectListX& L) {

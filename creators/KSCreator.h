@@ -42,6 +42,9 @@ public:
     void DetachElements();
     static bool IsTracedAdaptation(const std::string& Filter, const std::string& BlockName);
     TFixedConsoleCheck CheckFixedConsole(TFreeStyleAdaptationBlock& Block);
+    // The solid of the adaptation's fitting piece where none was machined yet; false when there
+    // is none to build or it could not be made.
+    bool BuildFittingPieceSolid(TQvAdaptation& Ada);
     void BuildConsole(TFreeStyleAdaptationBlock& Block);
     void ApplyLengthProperties(TQvElement::TObjectListX& L);
     void PlaceDirect(TFreeStyleAdaptationBlock& Block);

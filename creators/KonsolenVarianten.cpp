@@ -474,6 +474,112 @@ bool TKResList::ExecAusrichtung() {
     return false;
 }
 
+TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    TQvCustomAdaptation* ada = Ada();
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
+    // A kit connector needs no raster: its consoles count as reached either way. The other
+    // systems place their consoles on rasters of their own (lever plates, tables, robots).
+    const TBaseModel* base = FModel->BaseModel();
+    const bool baseRaster = base && (base->System == sysStdBase || base->System == sysDEA);
+    if (!mq || !tree || !ada || !baseRaster || !IsClassicLineProfile(fc->Profil()) ||
+        fc->BestAlign() == alNone) {
+        return ZeroVector3D;
+    }
+    // A connector on the base's raster needs no destination: made for nothing, it would draw a
+    // creation id and shift those of every later element.
+    const double r0 = TQvProfileHelper::Rastermass(fc->Profil());
+    const TVector3D o{base->XPos, base->YPos, base->ZPos};
+    bool onRaster = r0 > 0;
+    for (int k = 0; k < 3 && onRaster; ++k) {
+        const double v = fc->MinVector()[k] - o[k];
+        onRaster = std::fabs(v - std::round(v / r0) * r0) < 1e-3;
+    }
+    if (onRaster) {
+        return ZeroVector3D;
+    }
+    TQvFrameDestinator fd;
+    mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc);
+    PlaceIndiconsOnRaster(tree, fc, &fd);
+    const TQvAlign al = fc->BestAlign();
+    auto rest = [&] {
+        const TQvAlign axes[3] = {alX, alY, alZ};
+        TVector3D r;
+        for (int k = 0; k < 3; ++k) {
+            r[k] = AlignDistance(*fc, &fd, axes[k], al);
+            if (std::fabs(r[k]) < 1e-3) {
+                r[k] = 0;
+            }
+        }
+        return r;
+    };
+    const TVector3D before = rest();
+    if (VectorLength(before) == 0 || !Adjust) {
+        return before;
+    }
+    if (Attempt == 0) {
+        // The raster points around the connector, nearest first: each axis of the remainder
+        // may also be taken up towards the raster on the other side.
+        const double r = TQvProfileHelper::Rastermass(fd.Profil());
+        FRasterFlips.assign(1, ZeroVector3D);
+        std::vector<std::pair<double, TVector3D>> flips;
+        for (int m = 1; m < 8; ++m) {
+            TVector3D v = ZeroVector3D;
+            double cost = 0;
+            bool valid = true;
+            for (int k = 0; k < 3; ++k) {
+                if (m >> k & 1) {
+                    valid = valid && before[k] != 0;
+                    v[k] = before[k] < 0 ? r : -r;
+                    cost += std::fabs(before[k] + v[k]) - std::fabs(before[k]);
+                }
+            }
+            if (valid) {
+                flips.emplace_back(cost, v);
+            }
+        }
+        std::stable_sort(flips.begin(), flips.end(),
+                         [](const auto& L, const auto& R) { return L.first < R.first; });
+        for (const auto& f : flips) {
+            FRasterFlips.push_back(f.second);
+        }
+    }
+    if (Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size())) {
+        const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
+        fd.Move(v[0], v[1], v[2]);
+    }
+    int n = 0;
+    bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+    // A stroke part that snapped to its raster moved the connector: place and adjust again.
+    if (PostAdjustRasterShifts > 0) {
+        tree->StackRebuild();
+        PlaceIndiconsOnRaster(tree, fc, &fd);
+        n = 0;
+        ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+    }
+    if (ok && VectorLength(rest()) == 0) {
+        ada->SaveInitialVariatorSettings();
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Rasterversatz X%s Y%s Z%s durch Variatoren aufgenommen: %s",
+                                {FFSAdaBlock->Name(), FloatToStrDec3(before[0]),
+                                 FloatToStrDec3(before[1]), FloatToStrDec3(before[2]),
+                                 fc->PositionInfo()});
+        }
+        return ZeroVector3D;
+    }
+    ada->RestoreInitialVariatorSettings();
+    return before;
+}
+
+std::string TKResList::RasterRestText() const {
+    // The remainder runs from the connector to the raster; the message says where it stands.
+    const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
+    return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; aufnehmen "
+                           "würden es ein Passstück, ein Kreuzschlitten oder ein Höhenversteller",
+                           {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2])});
+}
+
 void TKResList::CreateFrameDestList() {
     TQvCustomAdaptation* ada = Ada();
     TQvElement* master = nullptr;
@@ -537,20 +643,23 @@ void TKResList::CreateFixedFrameDestList() {
     FFDList->Add(std::move(d));
 }
 
-void TKResList::BuildKonsole() {
+bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) {
     TQvCustomAdaptation* ada = Ada();
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
-    ada->SetVariatorSettings(FParamVariatorSettings);
-    ada->SaveInitialVariatorSettings();
-    const bool aligned = IsFrameConnectorAxisParallel() || ExecAusrichtung();
-    if (ada->OnlyAda()) {
-        ada->SetStatus(aligned ? astOk : astErrorInternal);
-        return;
-    }
-    ada->RestoreInitialVariatorSettings();
-    if (!b.FC()) {
-        SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
-        return;
+    Retry = false;
+    FRasterRest = ZeroVector3D;
+    bool tookUp = false;
+    if (Aligned && !FParamHasFrameDest) {
+        if (Attempt == 0) {
+            FRasterFlips.clear();
+            FVariatorsBefore = ada->VariatorSettings();
+        } else {
+            ada->SetVariatorSettings(FVariatorsBefore);
+            ada->SaveInitialVariatorSettings();
+        }
+        // A destination kept from an earlier search is where the console goes: nothing moves.
+        FRasterRest = TakeUpRasterOffset(Attempt, !b.FD());
+        tookUp = VectorLength(FRasterRest) == 0 && !FRasterFlips.empty();
     }
     FKonsolenFC = std::make_unique<TQvFrameConnector>();
     FKonsolenFC->CloneDetail(*b.FC());
@@ -569,13 +678,13 @@ void TKResList::BuildKonsole() {
     FNVarChecked = 0;
     if (FNPos == 0) {
         BuilderMessages().Add(TranslateFormat("Konsole für Adaption %s:", {b.Name()}));
-        return;
+        return false;
     }
     if (GlobalLoggerExists()) {
         GlobalLogger().Info("%s: Konsolenbau mit VolCheck=%s",
                             {b.Name(), BoolText(H::Contains(FKModus, kmCheckLimit))});
     }
-    if (!aligned) {
+    if (!Aligned) {
         ada->RestoreInitialVariatorSettings();
         if (!ExecAusrichtung() && GlobalLoggerExists()) {
             GlobalLogger().Info("%s: Ausrichtung gescheitert", {b.Name()});
@@ -598,8 +707,47 @@ void TKResList::BuildKonsole() {
     FTotalVarBuilt += FNVarBuilt;
     KonsoleCollisionList = FFullCollisionList;
     KonsoleAdaptationList = nullptr;
+    Res = nullptr;
+    const bool found = TryFindBestRes(false, Res);
+    // The raster next to the connector may lie where no console fits (half over a frame rail,
+    // too close above it): the variators may take the offset up towards the raster on the
+    // connector's other side as well.
+    Retry = found && Res && Res->VAResult() == varOkButNotConnected && tookUp &&
+            Attempt + 1 < static_cast<int>(FRasterFlips.size());
+    if (Retry) {
+        if (TQvFrameConnector* fc = b.FC()) {
+            fc->SetDest(nullptr);
+        }
+        b.SetFD(nullptr);
+    }
+    return found;
+}
+
+void TKResList::BuildKonsole() {
+    TQvCustomAdaptation* ada = Ada();
+    TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
+    ada->SetVariatorSettings(FParamVariatorSettings);
+    ada->SaveInitialVariatorSettings();
+    const bool aligned = IsFrameConnectorAxisParallel() || ExecAusrichtung();
+    if (ada->OnlyAda()) {
+        ada->SetStatus(aligned ? astOk : astErrorInternal);
+        return;
+    }
+    ada->RestoreInitialVariatorSettings();
+    if (!b.FC()) {
+        SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
+        return;
+    }
     TKRes* res = nullptr;
-    if (TryFindBestRes(false, res)) {
+    bool found = false, retry = true;
+    for (int attempt = 0; retry; ++attempt) {
+        found = SearchOnce(attempt, aligned, res, retry);
+        if (FNPos == 0) {
+            return;
+        }
+    }
+    TKBParams& params = FModel->KBParamsDict().FindOrCreate(b.Name());
+    if (found) {
         params.Variante = res->Variante();
         params.InitialVariatorSettings = ada->InitialVariatorSettings();
         params.OptimizedVariatorSettings = ada->VariatorSettings();
@@ -624,7 +772,11 @@ void TKResList::BuildKonsole() {
             SetAdaStatus(astOk, "");
             break;
         case varOkButNotConnected:
-            SetAdaStatus(astErrorExternal, "nicht verbunden");
+            if (VectorLength(FRasterRest) > 0) {
+                SetAdaStatus(astErrorExternal, RasterRestText());
+            } else {
+                SetAdaStatus(astErrorExternal, "nicht verbunden");
+            }
             break;
         case varStructError:
             SetAdaStatus(astErrorInternal, "Strukturfehler");

@@ -119,6 +119,15 @@ public:
     void BuildKonsole();
     bool IsFrameConnectorAxisParallel();
     bool ExecAusrichtung();
+    // Brings the adaptation's connector onto the raster next to it with the variators of its
+    // fitting piece and adjusters, as the individual-console builder does; returns by how much
+    // it still misses the raster (zero when it sits on it).
+    // Attempt 0 aims at the raster point nearest to the connector, later attempts at the others
+    // around it, nearest first; without Adjust only the remainder is measured.
+    TVector3D TakeUpRasterOffset(int Attempt = 0, bool Adjust = true);
+    const TVector3D& RasterRest() const { return FRasterRest; }
+    // The message for a console that misses the connector by the remainder.
+    std::string RasterRestText() const;
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -178,6 +187,9 @@ private:
     double LegCost(TQvProfile P, double Length);
     double AdapterCost(TQvProfile From, TQvProfile To, double Height);
     void SkipBauart(int Count);
+    // One search from the connector's alignment on; Retry: its best console missed the
+    // connector and another raster point around it is left to aim at.
+    bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);
     void ListingAdd(const std::string& Line);
     void SaveListing();
     TQvCustomAdaptation* Ada() const;
@@ -193,6 +205,9 @@ private:
     std::string FParamFrameDestTMS;
     TVector3D FParamFrameDestCenter = ZeroVector3D;
     std::string FParamVariatorSettings;
+    TVector3D FRasterRest = ZeroVector3D;
+    std::vector<TVector3D> FRasterFlips;
+    std::string FVariatorsBefore;
     TKonsolenModusSet FKModus;
     int FNPos = 0;
     std::atomic<int> FNPosNichtBesser{0};
