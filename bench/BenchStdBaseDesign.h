@@ -1,7 +1,9 @@
 // Synthetic standard-base designs of N adaptations (O frame of the 25 mm double profile, the
 // adaptations above the front top rail, each a reference point and a downward frame connector
-// by class), written once per size into temporary projects by the design-file code, with the
-// modules up to the design model started around them.
+// by class), written once per size and layout into temporary projects by the design-file code,
+// with the modules up to the design model started around them. In the reachable layout every
+// connector stands over the frame's 25 mm raster, so every console connects; in the captured
+// one (60 mm apart) eight of ten do not.
 #pragma once
 
 #include <unistd.h>
@@ -26,7 +28,11 @@
 
 namespace BenchStdBase {
 namespace fs = std::filesystem;
-constexpr double Pitch = 60;
+enum class TLayout { Reachable, Captured };
+
+inline int Pitch(TLayout Layout) {
+    return Layout == TLayout::Reachable ? 75 : 60;
+}
 
 inline const fs::path& Root() {
     static const fs::path root =
@@ -64,41 +70,41 @@ inline void StartModules() {
     (void)started;
 }
 
-inline double FrameLength(int N) {
-    return N * Pitch + 200;
+inline double FrameLength(int N, TLayout Layout = TLayout::Captured) {
+    return N * Pitch(Layout) + 200;
 }
 
-// The design of N adaptations in a project of its own, written once per size; the first one
-// made is the project manager's main item.
-inline TSysProjectManager::TItem* Project(int N) {
-    static std::map<int, TSysProjectManager::TItem*> projects;
+// The design of N adaptations in a project of its own, written once per size and layout; the
+// first one made is the project manager's main item.
+inline TSysProjectManager::TItem* Project(int N, TLayout Layout = TLayout::Captured) {
+    static std::map<std::pair<int, TLayout>, TSysProjectManager::TItem*> projects;
     StartModules();
-    if (auto it = projects.find(N); it != projects.end()) {
+    if (auto it = projects.find({N, Layout}); it != projects.end()) {
         return it->second;
     }
+    const std::string name =
+        (Layout == TLayout::Reachable ? "reachable-" : "design-") + std::to_string(N) + ".qvx";
     TSysProjectManager::TItem* item = nullptr;
-    GlobalProjectManager()->Load(JoinPath(Root().string(), "design-" + std::to_string(N) + ".qvx"),
-                                 item);
+    GlobalProjectManager()->Load(JoinPath(Root().string(), name), item);
     TBaseModel b;
     b.Initialize(item);
     b.System = sysStdBase;
     b.SetFrame(frO);
     b.Profile = pfQv25D;
     b.SideMode = sm_LeftPlus;
-    b.Len = static_cast<int>(FrameLength(N));
+    b.Len = static_cast<int>(FrameLength(N, Layout));
     b.Wid = 400;
     b.Hei = 300;
     for (int i = 0; i < N; ++i) {
         TBaseModel::TAdaptation& a = b.Adaptations().CreateNew();
         a.SetAktiv(true);
         a.Anlage = anPkt;
-        const std::string pos =
-            "X" + std::to_string(static_cast<int>(100 + i * Pitch)) + " Y0 Z450";
+        const std::string pos = "X" + std::to_string(100 + i * Pitch(Layout)) + " Y0 Z450";
         a.StndSL.Add("0;apQv25D;TQvRefPunkt;997;" + pos + ";;;-1");
         a.StndSL.Add("0;apQv25D;TQvFrameConnector;;RX180;;;0");
     }
     b.WriteAllToFile(item->WorkName());
-    projects[N] = item;
+    projects[{N, Layout}] = item;
     return item;
 }
 

@@ -1,7 +1,10 @@
 // A rebuild of synthetic designs of 10, 50 and 200 adaptations (standard base system, O frame of
 // the 25 mm double profile, the adaptations above the front top rail, each a reference point
 // and a downward frame connector by class), written once into temporary projects by the
-// design-file code; the console lines become each adaptation's elements after the groups.
+// design-file code; the console lines become each adaptation's elements after the groups. The
+// headline designs are reachable: every console connects. The "Captured" cases keep the design
+// of an earlier capture, whose connectors mostly lie off the dock raster, as a designer's
+// unservable points do.
 // BM_Rebuild runs the passes in the order of a rebuild (load, adaptation groups, frame and its
 // de-collision, placement, block connectors, consoles, merging, block connectors once more, saving
 // the results) and the collision checker's pair check; BM_Reload reopens the same fixture from its
@@ -111,8 +114,11 @@ TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
     return c;
 }
 
-void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive = false) {
-    TSysProjectManager::TItem* item = Project(N);
+using BenchStdBase::TLayout;
+
+void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive = false,
+                TLayout Layout = TLayout::Reachable) {
+    TSysProjectManager::TItem* item = Project(N, Layout);
     TShares shares;
     TCounts counts;
     UseMultithreading = Parallel;
@@ -138,7 +144,7 @@ void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive =
 }
 
 void BM_Reload(benchmark::State& State, int N) {
-    TSysProjectManager::TItem* item = Project(N);
+    TSysProjectManager::TItem* item = Project(N, TLayout::Reachable);
     TShares shares;
     Rebuild(item, shares);
     for (auto _ : State) {
@@ -166,6 +172,12 @@ void BM_Rebuild50Multithreading(benchmark::State& S) {
 }
 void BM_Rebuild50Exhaustive(benchmark::State& S) {
     BM_Rebuild(S, 50, false, true);
+}
+void BM_Rebuild50Captured(benchmark::State& S) {
+    BM_Rebuild(S, 50, false, false, TLayout::Captured);
+}
+void BM_Rebuild50CapturedExhaustive(benchmark::State& S) {
+    BM_Rebuild(S, 50, false, true, TLayout::Captured);
 }
 void BM_Reload50(benchmark::State& S) {
     BM_Reload(S, 50);
@@ -197,10 +209,22 @@ BENCHMARK(BM_Rebuild200)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(2);
+BENCHMARK(BM_Rebuild50CapturedExhaustive)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
+BENCHMARK(BM_Rebuild50Captured)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
 // At least 7 times faster than building every variant.
 QV_BENCH_RATIO(BM_Rebuild50, BM_Rebuild50Exhaustive, 0.143);
-QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 5.0);
+QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 4.0);
 QV_BENCH_RATIO(BM_Rebuild50Multithreading, BM_Rebuild50, 0.75);
+// No goal of its own: where nothing connects, the bound cuts little.
+QV_BENCH_RATIO(BM_Rebuild50Captured, BM_Rebuild50CapturedExhaustive, 1.0);

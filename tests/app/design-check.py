@@ -16,8 +16,12 @@ noticed, and the others must pass.
 A "fehler-" design may name the reason its standard error and its report must give
 ("--reason=text").
 
-Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] <command>
-[args...]
+With "--exhaustive=<program>", a program that builds like the batch but without the console
+search's bound, the design is built a third time by it: the part list, the bill of materials
+and the report must be those of the bounded build, bar creation ids and the results' folder.
+
+Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text]
+       [--exhaustive=program] <command> [args...]
 """
 import os
 import re
@@ -34,6 +38,9 @@ if CMD and CMD[0].startswith("--known="):
 REASON = ""
 if CMD and CMD[0].startswith("--reason="):
     REASON = CMD.pop(0)[len("--reason="):]
+EXHAUSTIVE = None
+if CMD and CMD[0].startswith("--exhaustive="):
+    EXHAUSTIVE = CMD.pop(0)[len("--exhaustive="):]
 NAME = os.path.splitext(os.path.basename(DESIGN))[0]
 WORK = tempfile.mkdtemp(prefix="qv-design-")
 FAILED = []
@@ -45,11 +52,12 @@ def check(ok, what):
         print("FAILED: %s: %s" % (NAME, what))
 
 
-def run(out, export=True):
+def run(out, export=True, program=None):
     """The batch build into out, with the STEP and STL files unless told otherwise; returns
     (code, stderr)."""
     args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
-    p = subprocess.run(CMD + args + (["/Export=step,stl"] if export else []),
+    cmd = CMD[:-1] + [program] if program else CMD
+    p = subprocess.run(cmd + args + (["/Export=step,stl"] if export else []),
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
     sys.stdout.write(p.stdout.decode("utf-8", "replace"))
     return p.returncode, p.stderr.decode("utf-8", "replace")
@@ -119,6 +127,12 @@ def parts(text):
 
 def without_ids(text):
     return re.sub(r"\[Qv-[0-9A-Fa-f-]+\]", "[Qv-]", text)
+
+
+def without_creation(text):
+    """A creation id counts the elements made on the way, so it tells how many variants were
+    built, not what was chosen."""
+    return re.sub(r"IdCreate=[0-9]+", "IdCreate=", text)
 
 
 def check_parts(qv):
@@ -235,6 +249,27 @@ def main():
         check(a != b, "the known fault SecondRun is gone: take it off the design's list")
     else:
         check(a == b, "the part list differs at a second run: " + differs)
+    if EXHAUSTIVE:
+        check_exhaustive(out, a, report)
+
+
+def check_exhaustive(out, results, report):
+    """The bound leaves out only variants that cannot win: building every variant gives the
+    same fixture."""
+    full = os.path.join(WORK, "c")
+    code, _ = run(full, export=False, program=EXHAUSTIVE)
+    check(code == 0, "exhaustive build: exit code %d" % code)
+    qv = open(os.path.join(full, "Qv.txt"), encoding="utf-8", errors="replace").read()
+    c = without_creation(without_ids(qv)).split("\n") + [";".join(r) for r in bill_rows(full) or []]
+    results = [without_creation(r) for r in results]
+    differs = " | ".join("%s / %s" % (x, y) for x, y in zip(results, c) if x != y)[:600]
+    check(results == c, "the exhaustive build's part list differs: " + differs)
+    path = os.path.join(full, NAME + ".report.txt")
+    other = open(path, encoding="utf-8").read() if os.path.exists(path) else ""
+    mine, theirs = report.replace(out, "<Out>"), other.replace(full, "<Out>")
+    lines = " | ".join("%s / %s" % (x, y) for x, y in zip(mine.split("\n"), theirs.split("\n"))
+                       if x != y)[:600]
+    check(mine == theirs, "the exhaustive build's report differs: " + lines)
 
 
 try:
