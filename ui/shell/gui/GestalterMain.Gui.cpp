@@ -208,18 +208,6 @@ void TGestalterMFWindow::ShowRecentFiles(const std::vector<TRecentFileItem>& Ite
     FRecentSeparator->setVisible(Any);
 }
 
-void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
-    if (Panel >= 0 && Panel < static_cast<int>(FPanels.size()))
-        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
-}
-
-void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
-    statusBar()->setStyleSheet(
-        Color == clNone
-            ? QString()
-            : QString("QStatusBar { background-color: %1; }").arg(ToQColor(Color).name()));
-}
-
 // The marks are the program's global ones, which every editor sets.
 bool TGestalterMFWindow::DataModified() const {
     return TGlobalStatusBar::DataModified();

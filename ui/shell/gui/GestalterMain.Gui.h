@@ -49,8 +49,6 @@ public:
 
     // Tickets and builder docking.
     void SetPreviewText(const std::string& Text) override;
-    void SetStatusPanel(int Panel, const std::string& Text) override;
-    void SetStatusBarColor(TColor Color) override;
     void SetToolboxPanelWidth(int Width) override;
     TObject* LeftPanel() override { return &FLeftPanelObject; }
     QWidget* LeftPanelWidget() const { return FLeftPanel; }
