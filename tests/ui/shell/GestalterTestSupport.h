@@ -104,7 +104,6 @@ public:
     void SetVisible(TGestalterControl, bool) override {}
     void SetChecked(TGestalterControl, bool) override {}
     void SetCaption(TGestalterControl, const std::string&) override {}
-    void SetHint(TGestalterControl, const std::string&) override {}
     void SetProgramTitle(const std::string&) override {}
     TFormRect ClientRect() const override { return {}; }
     TFormRect ControlRect(TGestalterControl) const override { return {}; }
