@@ -460,8 +460,28 @@ TExclusiveFileLock::TExclusiveFileLock(const std::string& FileName, int WaitMs) 
     }
 }
 
+std::unique_ptr<TExclusiveFileLock> TExclusiveFileLock::OnExisting(const std::string& FileName,
+                                                                   int WaitMs) {
+    std::unique_ptr<TExclusiveFileLock> lock(new TExclusiveFileLock());
+    lock->FFd = ::open(FileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lock->FFd < 0) {
+        return nullptr;
+    }
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(WaitMs);
+    while (::flock(lock->FFd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if ((err != EWOULDBLOCK && err != EINTR) || std::chrono::steady_clock::now() >= until) {
+            return nullptr;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return lock;
+}
+
 TExclusiveFileLock::~TExclusiveFileLock() {
-    ::close(FFd);
+    if (FFd >= 0) {
+        ::close(FFd);
+    }
 }
 
 // ---- application folders ---------------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "SysKernel.h"
@@ -212,10 +213,15 @@ class TExclusiveFileLock {
 public:
     TExclusiveFileLock(const std::string& FileName, int WaitMs);
     ~TExclusiveFileLock();
+    // The lock on a file that exists and is only read, such as a source several processes
+    // would load at once: nothing is made; a file that cannot be opened, or a wait beyond
+    // WaitMs, leaves it unlocked.
+    static std::unique_ptr<TExclusiveFileLock> OnExisting(const std::string& FileName, int WaitMs);
     TExclusiveFileLock(const TExclusiveFileLock&) = delete;
     TExclusiveFileLock& operator=(const TExclusiveFileLock&) = delete;
 
 private:
+    TExclusiveFileLock() = default;
     int FFd = -1;
 };
 

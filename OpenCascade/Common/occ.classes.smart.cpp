@@ -39,6 +39,9 @@ std::string SourceStamp(const std::string& FileName) {
                                 ec ? int64_t(0) : int64_t(time.time_since_epoch().count())});
 }
 
+// As long as a large workpiece takes another process to load.
+constexpr int SourceLoadWaitMs = 600000;
+
 // The load lock of a source: written before its structure is loaded, so that a load that ends
 // the process leaves it as well, and removed when the load succeeded. It keeps the source's
 // size and time; a lock of another state of the source is not that file's.
@@ -117,6 +120,10 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
     const TTess::TScale scale =
         TessScale == TTess::tsNone ? GetDefaultTessScale(FileName) : TessScale;
     std::unique_ptr<TReader> reader = data->Tess().CreateReader(scale, &FTesselation);
+    // Another process loading the same source holds it: its load lock is not a failure, and
+    // its cache is waited for.
+    const std::unique_ptr<TExclusiveFileLock> busy =
+        TExclusiveFileLock::OnExisting(FileName, SourceLoadWaitMs);
     TLoadLock lock(FileName);
     TOccTimingScope scope(cls, op);
     GlobalLogger().Info("%s.%s.begin %s", {cls, op, FileName});

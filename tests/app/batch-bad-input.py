@@ -130,9 +130,10 @@ def main():
         print("FAILED: the sample does not build")
         return 1
     base = os.path.join(WORK, "base.qvx")
-    shutil.copy(os.path.join(m.group(1), "Beispiel.qvx"), base)
-    # its workpiece beside it, as beside the sample; a copy in a folder of its own lacks it
+    # the sample's own design: the built project names its workpiece from the results' folder
     sample_folder = os.path.dirname(m.group(1))
+    shutil.copy(os.path.join(sample_folder, "Beispiel.qvx"), base)
+    # its workpiece beside it, as beside the sample; a copy in a folder of its own lacks it
     workpieces = [name for name in os.listdir(sample_folder)
                   if name.lower().endswith((".stp", ".step"))]
     for name in workpieces:

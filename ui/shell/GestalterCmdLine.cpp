@@ -129,8 +129,11 @@ void TGestalterCommandLine::OpenStartProject() {
         }
     }
     if (!name.empty()) {
-        // a name that is no file says so and leaves a new project
-        FMain->LadenProjekt(name);
+        // a name that is no file says so and leaves a new project; the internal-use switch is
+        // no name, and its text is never shown
+        if (!TGestalterStartup::HasInternalModeSwitch(name, InternalUseSwitch())) {
+            FMain->LadenProjekt(name);
+        }
         FMain->StartBuilderAfterOpen();
         return;
     }
