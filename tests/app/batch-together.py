@@ -121,8 +121,8 @@ def killed():
             changed = [n for n in earlier if now.get(n) != earlier[n]]
             check(name, not changed, "the earlier report beside changed files %s" % changed)
         else:
-            check(name, b"\nExitCode=0\n" in report and code == 0,
-                  "a new report of a run that did not end well (exit %s)" % code)
+            # a kill after the report may still give -9: the report is the result
+            check(name, b"\nExitCode=0\n" in report, "a new report that is no good result")
             missing = [n for n in earlier if not now.get(n)]
             check(name, not missing, "a new report without %s" % missing)
         print("%-16s exit %s, %s" % (name, code, "no report" if report is None else
