@@ -8,6 +8,7 @@
 #include <fnmatch.h>
 
 #include "QvVersion.h"
+#include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
 #include "SysRegistry.h"
@@ -199,7 +200,18 @@ bool TInstallUpdate::InstallFile(const std::string& mask) {
                 return false;
             }
         }
-        if (!CopyFileToTarget(source.string(), dest.string(), true)) {
+        // put in place whole: a start beside this one reads the old file or the new one
+        std::string bytes;
+        bool copied = TryLoadFileBytes(source.string(), bytes);
+        try {
+            if (copied) {
+                ForceFolderPath(target);
+                SaveFileBytesReplacing(dest.string(), bytes);
+            }
+        } catch (const Exception&) {
+            copied = false;
+        }
+        if (!copied) {
             FFailures.push_back(SafeFormat("nicht kopiert: %s", {dest.string()}));
             return false; // gives up at the first file that cannot be copied
         }

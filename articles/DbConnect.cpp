@@ -7,9 +7,9 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <memory>
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <memory>
 #include <unistd.h>
 
 #include "SysKernel.h"
@@ -61,7 +61,8 @@ std::string DamageOf(const std::string& File, int BusyMs) {
         return "keine SQLite-Datenbank";
     }
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    // read-write, so that a journal a crash left is rolled back as at any open
+    int rc = sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::string damage;
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, BusyMs);
@@ -188,7 +189,9 @@ void TDbConnect::SetBrokenCopyAside() {
                                  "\"%s\" gesichert werden",
                                  {data, damage, broken}));
     }
-    DeleteFileQuiet(data + "-journal");
+    if (FileExists(data + "-journal")) {
+        MoveFileTo(data + "-journal", broken + "-journal");
+    }
     const std::string text =
         SafeFormat("Datenbank \"%s\" ist unbrauchbar (%s): neu angelegt, die alte liegt in \"%s\"",
                    {data, damage, broken});

@@ -79,10 +79,14 @@ def together():
         report = result_files(os.path.join(WORK, "out-%d" % i)).get("Beispiel.report.txt", b"")
         check(name, b"\nExitCode=0\n" in report, "no report of ExitCode=0")
         check(name, " 0 articles" not in out, "an empty article database:\n" + out[-800:])
+    # one database, no broken copy and nothing half made; a start that found the update of
+    # another one's install step pending may have left its backup
     db = os.path.join(env["XDG_DATA_HOME"], "Halvor", "Qv-Tessaro", "db")
-    left = sorted(n for n in os.listdir(db) if n != "Qv-Tessaro.sqlite.lock") \
-        if os.path.isdir(db) else []
-    check("eight builds", left == ["Qv-Tessaro.sqlite"], "the database folder holds %s" % left)
+    names = sorted(os.listdir(db)) if os.path.isdir(db) else []
+    other = [n for n in names if n not in ("Qv-Tessaro.sqlite", "Qv-Tessaro.sqlite.lock") and
+             not n.endswith(".bak")]
+    check("eight builds", "Qv-Tessaro.sqlite" in names and not other,
+          "the database folder holds %s" % names)
     print("eight builds at once: exit codes %s" % [r[0] for r in results])
 
 
@@ -121,8 +125,8 @@ def killed():
             changed = [n for n in earlier if now.get(n) != earlier[n]]
             check(name, not changed, "the earlier report beside changed files %s" % changed)
         else:
-            check(name, b"\nExitCode=0\n" in report and code == 0,
-                  "a new report of a run that did not end well (exit %s)" % code)
+            # a kill after the report may still give -9: the report is the result
+            check(name, b"\nExitCode=0\n" in report, "a new report that is no good result")
             missing = [n for n in earlier if not now.get(n)]
             check(name, not missing, "a new report without %s" % missing)
         print("%-16s exit %s, %s" % (name, code, "no report" if report is None else
