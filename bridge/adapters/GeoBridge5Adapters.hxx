@@ -120,6 +120,12 @@ public:
             myKept[aSig] = sigaction(aSig, nullptr, &myOld[aSig]) == 0;
         }
         OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+        // Only the faults: an interrupt or a termination during a read keeps its own handling.
+        for (int aSig = 1; aSig < NSIG; ++aSig) {
+            if (myKept[aSig] && !IsFault(aSig)) {
+                sigaction(aSig, &myOld[aSig], nullptr);
+            }
+        }
     }
     ~QvSignalScope() {
         for (int aSig = 1; aSig < NSIG; ++aSig) {
@@ -133,6 +139,9 @@ public:
     QvSignalScope& operator=(const QvSignalScope&) = delete;
 
 private:
+    static bool IsFault(int theSig) {
+        return theSig == SIGSEGV || theSig == SIGBUS || theSig == SIGFPE || theSig == SIGILL;
+    }
     struct sigaction myOld[NSIG];
     bool myKept[NSIG] = {};
     fenv_t myEnv;
