@@ -120,8 +120,29 @@ public:
             myKept[aSig] = sigaction(aSig, nullptr, &myOld[aSig]) == 0;
         }
         OSD::SetSignal(OSD_SignalMode_Set, Standard_False);
+        // Only the faults: an interrupt or a termination during a read keeps its own handling.
+        for (int aSig = 1; aSig < NSIG; ++aSig) {
+            if (myKept[aSig] && !IsFault(aSig)) {
+                sigaction(aSig, &myOld[aSig], nullptr);
+            }
+        }
+        // A reader that recurses too deep faults on its exhausted stack: the handler runs on a
+        // stack of its own, so that it can jump back to the guard.
+        static thread_local char aStack[1 << 16];
+        stack_t anAlt{};
+        anAlt.ss_sp = aStack;
+        anAlt.ss_size = sizeof aStack;
+        myHasStack = sigaltstack(&anAlt, &myOldStack) == 0;
+        struct sigaction aSegv;
+        if (myHasStack && sigaction(SIGSEGV, nullptr, &aSegv) == 0) {
+            aSegv.sa_flags |= SA_ONSTACK;
+            sigaction(SIGSEGV, &aSegv, nullptr);
+        }
     }
     ~QvSignalScope() {
+        if (myHasStack) {
+            sigaltstack(&myOldStack, nullptr);
+        }
         for (int aSig = 1; aSig < NSIG; ++aSig) {
             if (myKept[aSig]) {
                 sigaction(aSig, &myOld[aSig], nullptr);
@@ -133,8 +154,13 @@ public:
     QvSignalScope& operator=(const QvSignalScope&) = delete;
 
 private:
+    static bool IsFault(int theSig) {
+        return theSig == SIGSEGV || theSig == SIGBUS || theSig == SIGFPE || theSig == SIGILL;
+    }
     struct sigaction myOld[NSIG];
     bool myKept[NSIG] = {};
+    stack_t myOldStack{};
+    bool myHasStack = false;
     fenv_t myEnv;
 };
 

@@ -122,6 +122,27 @@ extern "C" __attribute__((visibility("default"))) int QvBaselineReadStep(const c
     return reader.OneShape().IsNull() ? 0 : 1;
 }
 
+extern "C" __attribute__((visibility("default"))) int QvBaselineWriteSmallSolids(const char* file,
+                                                                                 int count) {
+    BRep_Builder builder;
+    TopoDS_Compound all;
+    builder.MakeCompound(all);
+    const int row = 100;
+    for (int i = 0; i < count; ++i) {
+        const gp_Pnt at(20.0 * (i % row), 20.0 * (i / row), 0);
+        if (i % 2 == 0) {
+            builder.Add(all, BRepPrimAPI_MakeBox(at, 10, 8, 6).Shape());
+        } else {
+            builder.Add(all, BRepPrimAPI_MakeCylinder(gp_Ax2(at, gp::DZ()), 4, 10).Shape());
+        }
+    }
+    STEPControl_Writer writer;
+    if (writer.Transfer(all, STEPControl_AsIs, true) != IFSelect_RetDone) {
+        return 0;
+    }
+    return writer.Write(file) == IFSelect_RetDone ? 1 : 0;
+}
+
 extern "C" __attribute__((visibility("default"))) int QvBaselineWriteAssembly(const char* file,
                                                                               int instances) {
     Handle(TDocStd_Application) app = XCAFApp_Application::GetApplication();

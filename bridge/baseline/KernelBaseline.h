@@ -17,6 +17,9 @@ void QvBaselineFreeShape(void* shape);
 // The STEP writer and reader as the kernel's own callers use them; 1 on success.
 int QvBaselineWriteStep(const void* shape, const char* file);
 int QvBaselineReadStep(const char* file);
+// Writes a STEP file of Count small solids side by side in a grid (boxes and cylinders in
+// turn, 10 mm apart), as one compound; 1 on success.
+int QvBaselineWriteSmallSolids(const char* file, int count);
 // Writes a STEP assembly of the plate placed Instances times, through the kernel's assembly
 // writer; 1 on success.
 int QvBaselineWriteAssembly(const char* file, int instances);

@@ -12,10 +12,10 @@ import re
 import shutil
 import sys
 
-spec = importlib.util.spec_from_file_location(
+found = importlib.util.spec_from_file_location(
     "batch_bad_input", os.path.join(os.path.dirname(__file__), "batch-bad-input.py"))
-bad = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(bad)
+bad = importlib.util.module_from_spec(found)
+found.loader.exec_module(bad)
 run, check, WORK = bad.run, bad.check, bad.WORK
 
 

@@ -17,5 +17,7 @@ sample=$(printf '%s\n' "$out" | sed -n 's/^Project: \(.*\), consoles: .*/\1/p' |
 face=$(dirname "$sample")/Blech.stp
 sed -i 's/^#46 = CARTESIAN_POINT/#46f= CARTESIAN_POINT/' "$face"
 grep -q '^#46f= ' "$face" || { echo "the sample's workpiece has no point #46"; exit 1; }
+# the cache compares the file's time to the second: an edit as a user makes it, a while later
+touch -d "@$(( $(date +%s) + 60 ))" "$face"
 bash "$here/start-check.sh" "Blech\.stp\".?konnte nicht geladen werden" "Surface has not been created" \
     "^Main window ready$" -- env "${env[@]}" "$@" "$sample" /Quit

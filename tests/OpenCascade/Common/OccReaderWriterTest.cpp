@@ -176,6 +176,46 @@ TEST_F(OccFiles, DamagedStepFailsWithTheKernelsReason) {
     }
 }
 
+// Shapes mapped into shapes 20,000 deep: the kernel's transfer recurses until its stack is
+// gone. The fault ends the read, not the program, and a second read works as before.
+TEST_F(OccFiles, StepNestedBeyondTheStackFailsAndTheNextReadWorks) {
+    std::string text = "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION((''),'2;1');\n"
+                       "FILE_NAME('deep','',(''),(''),'','','');\n"
+                       "FILE_SCHEMA(('AUTOMOTIVE_DESIGN { 1 0 10303 214 1 1 1 1 }'));\n"
+                       "ENDSEC;\nDATA;\n"
+                       "#1 = APPLICATION_CONTEXT('x');\n"
+                       "#2 = PRODUCT_CONTEXT('',#1,'mechanical');\n"
+                       "#3 = PRODUCT('p','p','',(#2));\n"
+                       "#4 = PRODUCT_DEFINITION_FORMATION('','',#3);\n"
+                       "#5 = PRODUCT_DEFINITION_CONTEXT('part definition',#1,'design');\n"
+                       "#6 = PRODUCT_DEFINITION('design','',#4,#5);\n"
+                       "#7 = PRODUCT_DEFINITION_SHAPE('','',#6);\n"
+                       "#8 = SHAPE_DEFINITION_REPRESENTATION(#7,#10);\n"
+                       "#11 = CARTESIAN_POINT('',(0.,0.,0.));\n"
+                       "#9 = AXIS2_PLACEMENT_3D('',#11,$,$);\n"
+                       "#12 = ( GEOMETRIC_REPRESENTATION_CONTEXT(3) "
+                       "GLOBAL_UNIT_ASSIGNED_CONTEXT((#13)) REPRESENTATION_CONTEXT('',''));\n"
+                       "#13 = ( LENGTH_UNIT() NAMED_UNIT(*) SI_UNIT(.MILLI.,.METRE.) );\n"
+                       "#10 = SHAPE_REPRESENTATION('',(#100),#12);\n";
+    const int depth = 20000;
+    for (int i = 0, at = 100; i < depth; ++i, at += 3) {
+        const std::string next = i + 1 < depth ? "#" + std::to_string(at + 3) : "#9";
+        text += "#" + std::to_string(at) + " = MAPPED_ITEM('',#" + std::to_string(at + 1) +
+                ",#9);\n#" + std::to_string(at + 1) + " = REPRESENTATION_MAP(#9,#" +
+                std::to_string(at + 2) + ");\n#" + std::to_string(at + 2) +
+                " = SHAPE_REPRESENTATION('',(" + next + "),#12);\n";
+    }
+    text += "ENDSEC;\nEND-ISO-10303-21;\n";
+    const std::string file = Dir + "deep.stp";
+    WriteTextFile(file, text);
+    std::unique_ptr<TTopoDS_Shape> res;
+    EXPECT_FALSE(TStepReader::TryExecute(file, res));
+    EXPECT_EQ(0u, TCommonReader::LastError().rfind("IFSelect_RetFail", 0))
+        << TCommonReader::LastError();
+    ASSERT_TRUE(TStepReader::TryExecute(TestDataDir() + "/designs/Blech.stp", res))
+        << TCommonReader::LastError();
+}
+
 TEST_F(OccFiles, StepOfASingleCurveOrSurface) {
     auto circle = TOccTools::CreateCircle({0, 0, 0}, UnitZ3D, 2);
     auto curve = THandle_Geom_Curve::Create(*circle);
