@@ -284,8 +284,8 @@ double TurnedBand(double D0, double D1, double H) {
 }
 
 // A custom turned part's row names its sizes by letter, which the numbers read by "x" miss: a
-// cylinder or pin "D20/D10xL50" or "20xL50", a ball tip "K=12 DA=10 DB=24 L=50" (its drawn body, the
-// upper half of its ball on top). 0 when the text is not of that form.
+// cylinder or pin "D20/D10xL50" or "20xL50", a ball tip "K=12 DA=10 DB=24 L=50" (its drawn body,
+// the upper half of its ball on top). 0 when the text is not of that form.
 double TurnedWeight(const std::string& Typ, const std::string& D) {
     if (Typ == "ZY" || Typ == "RB" || Typ == "Schwert") {
         const double l = NumberAfter(D, "xL");
