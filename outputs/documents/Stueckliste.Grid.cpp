@@ -157,8 +157,23 @@ void TStklForm::StklFill() {
         }
         Step();
     }
+    // One spelling for a name the catalogue writes in capitals in some rows and in mixed case
+    // in others ("QUADER LIGHT", "Quader Light"): the mixed-case one.
+    std::map<std::string, std::string> spelling;
     for (size_t i = 1; i < Rows.size(); ++i) {
-        if (Rows[i][5].find('(') == std::string::npos) {
+        const std::string& name = Rows[i][3];
+        std::string& chosen = spelling[UpperCase(name)];
+        if (chosen.empty() || (chosen == UpperCase(chosen) && name != UpperCase(name))) {
+            chosen = name;
+        }
+    }
+    for (size_t i = 1; i < Rows.size(); ++i) {
+        Rows[i][3] = spelling[UpperCase(Rows[i][3])];
+    }
+    for (size_t i = 1; i < Rows.size(); ++i) {
+        // Sizes named by letter ("K=12 DA=10") keep their spaces, which part them.
+        if (Rows[i][5].find('(') == std::string::npos &&
+            Rows[i][5].find('=') == std::string::npos) {
             Rows[i][5].erase(std::remove(Rows[i][5].begin(), Rows[i][5].end(), ' '),
                              Rows[i][5].end());
         }

@@ -97,6 +97,7 @@ const TTypeRow TypeTable[] = {
     {"KH", "23", "Klemmhalter", false},
     {"PB", "12", "Prismenanlage", false},
     {"DB", "12", "Anlage", false},
+    {"OccCylinderRect", "12", "Anlage", false},
     {"NH", "23", "Niederhalterfeder", false},
     {"NA", "23", "Aufnahme f. Niederhalterfeder", false},
     {"PR", "23", "Pratze", false},
@@ -226,6 +227,19 @@ std::string DiameterAcross(TSysIniFile& File, const std::string& Section) {
 }
 
 std::string NormalizeDims(const std::string& Dims) {
+    if (Dims.find('=') != std::string::npos) {
+        // Sizes named by letter ("K=12 DA=10") keep one space between them.
+        std::string s;
+        for (char c : Dims) {
+            if (c != ' ' || (!s.empty() && s.back() != ' ')) {
+                s += c;
+            }
+        }
+        while (!s.empty() && s.back() == ' ') {
+            s.pop_back();
+        }
+        return s;
+    }
     std::string s;
     for (char c : Dims) {
         if (c != ' ') {
@@ -270,8 +284,8 @@ double TurnedBand(double D0, double D1, double H) {
 }
 
 // A custom turned part's row names its sizes by letter, which the numbers read by "x" miss: a
-// cylinder or pin "D20/D10xL50" or "20xL50", a ball tip "K=12DA=10DB=24L=50" (its drawn body, the
-// upper half of its ball on top). 0 when the text is not of that form.
+// cylinder or pin "D20/D10xL50" or "20xL50", a ball tip "K=12 DA=10 DB=24 L=50" (its drawn body,
+// the upper half of its ball on top). 0 when the text is not of that form.
 double TurnedWeight(const std::string& Typ, const std::string& D) {
     if (Typ == "ZY" || Typ == "RB" || Typ == "Schwert") {
         const double l = NumberAfter(D, "xL");
@@ -523,7 +537,9 @@ void TStklForm::CompleteElement() {
             W.Weight = EstimateWeight(W.Typ, W.Raster, W.Dims);
         }
     } else {
-        W.ArtShown = W.Typ == "PS" ? W.ArtNr : "Sonder";
+        // A part made for the design is "Sonder"; a fitting piece and a fitting pin
+        // ("RB-Std20-10-45") are ordered by their own article.
+        W.ArtShown = W.Typ == "PS" || (W.Typ == "RB" && !W.ArtNr.empty()) ? W.ArtNr : "Sonder";
         if (QvName == "K") {
             W.ArtShown = TranslateText("Kugel");
         }
@@ -668,7 +684,11 @@ bool TStklForm::ReadElement(int N) {
     W.Raster = InF->ReadString(S, "Raster");
     std::string art;
     if (!TArtNrChecker::IsArtNr(InF->ReadString(S, "ArtNr"), art)) {
-        art.clear();
+        // A fitting pin is ordered by its own article ("RB-Std20-10-45").
+        art = W.Typ == "RB" ? Trim(InF->ReadString(S, "ArtNr")) : std::string();
+        if (art == "-1") {
+            art.clear();
+        }
     }
     W.ArtNr = art;
     const std::string sub = InF->ReadString(S, "SubArtNrState");
@@ -766,6 +786,9 @@ bool TStklForm::ReadElement(int N) {
                 text = SafeFormat(W.ArtNr.empty() ? "02;Kolbrin %s" : "01;Kolbrin %s", {cls});
             } else if (W.ArtNr.empty()) {
                 text = SafeFormat(TranslateText("82;%s"), {W.Typ});
+            } else if (W.Typ == "RB") {
+                // Its article is in the number column; the first word keeps it paired.
+                text = "72;RB " + TranslateText("Bolzen");
             } else if (TArtNrChecker::IsArtNr(W.ArtNr, dummy)) {
                 text = SafeFormat("72;%s", {W.Typ});
             } else {

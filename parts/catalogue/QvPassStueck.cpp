@@ -246,9 +246,15 @@ void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     File.WriteString(s, "FileName", FSolid->GetFN(TQvOccElement::fnSolid));
     ValidateDims();
-    File.WriteString(s, "Laenge", FloatToStrDec3(Round1(FSolid->Len())));
-    File.WriteString(s, "Breite", FloatToStrDec3(Round1(FSolid->Wid())));
-    File.WriteString(s, "Hoehe", FloatToStrDec3(Round1(FSolid->FirstVolumeItem().LocalBox().HDZ)));
+    const double l = Round1(FSolid->Len()), w = Round1(FSolid->Wid()),
+                 h = Round1(FSolid->FirstVolumeItem().LocalBox().HDZ);
+    // A piece not machined yet has a solid without size: its own sizes stay in the section.
+    if (l <= 0 || w <= 0 || h <= 0) {
+        return;
+    }
+    File.WriteString(s, "Laenge", FloatToStrDec3(l));
+    File.WriteString(s, "Breite", FloatToStrDec3(w));
+    File.WriteString(s, "Hoehe", FloatToStrDec3(h));
 }
 
 TMatrix TQvCustomPassstueck::QvxToCatiaTM() {

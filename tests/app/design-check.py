@@ -53,11 +53,11 @@ def check(ok, what):
 
 
 def run(out, export=True, program=None):
-    """The batch build into out, with the STEP and STL files unless told otherwise; returns
+    """The batch build into out, with the STEP, STL and IGES files unless told otherwise; returns
     (code, stderr)."""
     args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
     cmd = CMD[:-1] + [program] if program else CMD
-    p = subprocess.run(cmd + args + (["/Export=step,stl"] if export else []),
+    p = subprocess.run(cmd + args + (["/Export=step,stl,igs"] if export else []),
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
     sys.stdout.write(p.stdout.decode("utf-8", "replace"))
     return p.returncode, p.stderr.decode("utf-8", "replace")
@@ -225,6 +225,7 @@ def main():
     check_bill(out)
     env = dict(os.environ, QV_DESIGN_STEP=os.path.join(out, NAME + ".stp"),
                QV_DESIGN_STL=os.path.join(out, NAME + ".stl"),
+               QV_DESIGN_IGES=os.path.join(out, NAME + ".igs"),
                QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
                QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
                QV_DESIGN_POINTS="\n".join("%g %g %g" % p for _, p in adas))

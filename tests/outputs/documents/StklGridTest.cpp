@@ -65,6 +65,25 @@ TEST_F(StklGrid, CouplingsAfterAnEArticle) {
     EXPECT_EQ(rows[2], "  3|  1|30108-E|KUPPLUNG MIT NOPPEN EINFACH|25|40x100|     45|||");
 }
 
+TEST_F(StklGrid, OneSpellingPerName) {
+    const std::vector<std::string> rows = Fill({
+        "04100000;101104;QUADER LIGHT;16;16x16x80;     45;; ",
+        "04100000;101105;Quader Light;16;16x16x96;     54;; ",
+        "04100000;101108;QUADER LIGHT;16;16x16x192;    108;; ",
+        "09100000;72010;ANLAGESCHRAUBE M8 D12;25;M8;      5;; ",
+        "12100000;Sonder;Kugel;  ;K=12 DA=10 DB=24 L=50;    111;; ",
+    });
+    const std::vector<std::string> expected = {
+        "  1|  1|101104|Quader Light|16|16x16x80|     45|||",
+        "  2|  1|101105|Quader Light|16|16x16x96|     54|||",
+        "  3|  1|101108|Quader Light|16|16x16x192|    108|||",
+        // A name only ever in capitals stays so; sizes named by letter keep their spaces.
+        "  4|  1|72010|ANLAGESCHRAUBE M8 D12|25|M8|      5|||",
+        "  5|  1|Sonder|Kugel|  |K=12 DA=10 DB=24 L=50|    111|||",
+    };
+    EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 5), expected);
+}
+
 TEST_F(StklGrid, SpecialPairsStayTogether) {
     Form.StklClear();
     Form.FSummarySL = {

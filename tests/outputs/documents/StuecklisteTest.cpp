@@ -118,10 +118,24 @@ TEST_F(StklElements, SummaryLinesInEachMode) {
         {"a ball tip made for the design",
          {"Class=TQvKugelspitze", "Typ=KU", "Raster=0", "ArtNr=-1", "Laenge=24", "Breite=24",
           "Hoehe=50", "Durchm=24", "ParamK=12", "ParamDA=10", "ParamDB=24", "ParamL=50"},
-         {"12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
-          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
-          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; ",
-          "12100000;Sonder;Kugel; 0;K=12DA=10DB=24L=50;     37;; "}},
+         {"12100000;Sonder;Kugel; 0;K=12 DA=10 DB=24 L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12 DA=10 DB=24 L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12 DA=10 DB=24 L=50;     37;; ",
+          "12100000;Sonder;Kugel; 0;K=12 DA=10 DB=24 L=50;     37;; "}},
+        {"a fitting pin by its own article",
+         {"Class=TQvZylinder", "Name=RB-Std20-10-45", "Typ=RB", "Raster=0", "ArtNr=RB-Std20-10-45",
+          "DA1=20", "DA2=20", "Hoehe=45"},
+         {"72100000;RB-Std20-10-45;RB Bolzen; 0;D20x L45;     70;; ",
+          "72100000;RB-Std20-10-45;RB Bolzen; 0;D20x L45;     70;; ",
+          "72100000;RB-Std20-10-45;RB Bolzen; 0;D20x L45;     70;; ",
+          "72100000;RB-Std20-10-45;RB Bolzen; 0;D20x L45;     70;; "}},
+        {"a rest of a kernel shape is named as a rest",
+         {"Class=TQvOccCylinderRect", "Typ=OccCylinderRect", "Raster=0", "ArtNr=-1", "Laenge=40",
+          "Breite=40", "Hoehe=50"},
+         {"12100000;Sonder;Anlage; 0;40x  40x  50;    216;; ",
+          "12100000;Sonder;Anlage; 0;40x  40x  50;    216;; ",
+          "12100000;Sonder;Anlage; 0;40x  40x  50;    216;; ",
+          "12100000;Sonder;Anlage; 0;40x  40x  50;    216;; "}},
         {"screw",
          {"Class=TQvSchraube", "Name=S", "Typ=DIV", "Raster=25", "ArtNr=40557"},
          {"", screw, screw, screw}},
@@ -182,11 +196,13 @@ TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
     EXPECT_EQ(SizeKey(""), "100000");
     EXPECT_EQ(SizeKey("2147483000x1"), "647");
     EXPECT_EQ(SizeKey("1.2147483000x5"), "100000");
-    const std::pair<const char*, const char*> dims[] = {{"40x40x200", "40x  40x 200"},
-                                                        {"40 x 40", "40x  40"},
-                                                        {"D30", "D30"},
-                                                        {"1x2x3x4", "1x   2x 3x4"},
-                                                        {"xx", "x    x    "}};
+    const std::pair<const char*, const char*> dims[] = {
+        {"40x40x200", "40x  40x 200"},
+        {"40 x 40", "40x  40"},
+        {"D30", "D30"},
+        {"1x2x3x4", "1x   2x 3x4"},
+        {"xx", "x    x    "},
+        {"K=12  DA=10 DB=24 L=50 ", "K=12 DA=10 DB=24 L=50"}};
     for (const auto& [in, out] : dims) {
         EXPECT_EQ(NormalizeDims(in), out) << in;
     }
@@ -211,8 +227,8 @@ TEST(StklTexts, SizeKeyNormalizeDimsAndWeight) {
         {"ZY", " 0", "20x L60", "94"},
         {"ZY", " 0", "D20", "0"},
         {"RB", " 0", "D20/D10x L45", "41"},
-        {"KU", " 0", "K=12DA=10DB=24L=50", "37"},
-        {"KU", " 0", "K=12DA=10", "0"},
+        {"KU", " 0", "K=12 DA=10 DB=24 L=50", "37"},
+        {"KU", " 0", "K=12 DA=10", "0"},
         {"DB", " 0", "50x30x50", "203"},
         {"OccCylinderRect", " 0", "40x40x50", "216"},
         {"DEAGP", "25", "800x500x25", "24000"},

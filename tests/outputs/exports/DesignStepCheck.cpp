@@ -4,7 +4,7 @@
 // group; each adaptation's point touches the fixture. The design-check script
 // names the files in QV_DESIGN_STEP, QV_DESIGN_PARTS, QV_DESIGN_WORKPIECE and the points
 // ("x y z" a line) in QV_DESIGN_POINTS; the STL of the same build in QV_DESIGN_STL, whose
-// triangles draw every part of the STEP file.
+// triangles draw every part of the STEP file, and the IGES file in QV_DESIGN_IGES.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -461,29 +461,23 @@ TEST_F(DesignStep, EveryAdaptationPointTouchesTheFixture) {
     }
 }
 
-// The STL the same build exported draws every part of the STEP file: inside each part's box
-// lie triangles that reach its sides (a part left out, shrunk or moved has none there), and
-// both files span the same space.
-TEST_F(DesignStep, TheStlHoldsEveryPart) {
-    if (Env("QV_DESIGN_STL").empty()) {
-        GTEST_SKIP() << "no STL exported";
+// The box of one drawn piece (a triangle of the STL, a face of the IGES file).
+struct TPieceBox {
+    TVector3D Lo, Hi;
+};
+
+// Inside the box of each solid of the STEP file (grown by 0.1 mm) lie pieces of the drawing
+// that reach its sides (a part left out, shrunk or moved has none there), and both files span
+// the same space.
+void ExpectEverySolidDrawn(const std::vector<const TSolid*>& Fixture,
+                           const std::vector<TPieceBox>& Pieces, const char* What,
+                           double Extents = 0.1) {
+    ASSERT_FALSE(Pieces.empty()) << What;
+    TSysPointStatRec drawn;
+    for (const TPieceBox& t : Pieces) {
+        drawn.Add(t.Lo);
+        drawn.Add(t.Hi);
     }
-    struct TTria {
-        TVector3D Lo, Hi;
-    };
-    std::vector<TTria> trias;
-    TSysPointStatRec stl;
-    TSysSTLReader reader([&](TSysSTLReader& R) {
-        const TSysSTLFacet& f = R.CurrFacet();
-        TSysPointStatRec t;
-        for (const TVector3D& p : {f.A3(), f.B3(), f.C3()}) {
-            t.Add(p);
-            stl.Add(p);
-        }
-        trias.push_back({t.MinVector(), t.MaxVector()});
-    });
-    ASSERT_TRUE(reader.Execute(Env("QV_DESIGN_STL")));
-    ASSERT_FALSE(trias.empty());
     // Round parts are drawn as polygons whose corners lie on the round: their sides may stay
     // short of the solid's by the depth of a facet, 2 % of a radius at 16 sides.
     constexpr double Grown = 0.1, Reach = 1.0, FacetDepth = 0.02;
@@ -497,7 +491,7 @@ TEST_F(DesignStep, TheStlHoldsEveryPart) {
         const double reach =
             Reach + FacetDepth * std::max({hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]}) / 2;
         TSysPointStatRec inside;
-        for (const TTria& t : trias) {
+        for (const TPieceBox& t : Pieces) {
             bool in = true;
             for (int k = 0; k < 3 && in; ++k) {
                 in = t.Lo[k] >= lo[k] - Grown && t.Hi[k] <= hi[k] + Grown;
@@ -508,10 +502,10 @@ TEST_F(DesignStep, TheStlHoldsEveryPart) {
             }
         }
         std::ostringstream where;
-        where << "the solid " << PathText(s->Path) << " of the box " << lo[0] << " " << lo[1] << " "
-              << lo[2] << " .. " << hi[0] << " " << hi[1] << " " << hi[2];
+        where << What << ": the solid " << PathText(s->Path) << " of the box " << lo[0] << " "
+              << lo[1] << " " << lo[2] << " .. " << hi[0] << " " << hi[1] << " " << hi[2];
         if (inside.FXStat.FN == 0) {
-            ADD_FAILURE() << where.str() << ": no triangle of the STL";
+            ADD_FAILURE() << where.str() << ": nothing drawn";
             continue;
         }
         for (int k = 0; k < 3; ++k) {
@@ -520,9 +514,53 @@ TEST_F(DesignStep, TheStlHoldsEveryPart) {
         }
     }
     for (int k = 0; k < 3; ++k) {
-        EXPECT_NEAR(stl.MinVector()[k], step.MinVector()[k], Grown) << "the extents, axis " << k;
-        EXPECT_NEAR(stl.MaxVector()[k], step.MaxVector()[k], Grown) << "the extents, axis " << k;
+        EXPECT_NEAR(drawn.MinVector()[k], step.MinVector()[k], Extents) << What << " extents " << k;
+        EXPECT_NEAR(drawn.MaxVector()[k], step.MaxVector()[k], Extents) << What << " extents " << k;
     }
+}
+
+// Each face by the box of the kernel's triangles for it.
+std::vector<TPieceBox> FaceBoxes(const TTopoDS_Shape& S) {
+    std::vector<TPieceBox> res;
+    for (TTopoDS_Face& f : EnumerateFaces(S)) {
+        TOccObject face;
+        face.AssignShape(f);
+        const TSysPointStatRec box = face.GetTessBox();
+        if (box.FXStat.FN > 0) {
+            res.push_back({box.MinVector(), box.MaxVector()});
+        }
+    }
+    return res;
+}
+
+TEST_F(DesignStep, TheStlHoldsEveryPart) {
+    if (Env("QV_DESIGN_STL").empty()) {
+        GTEST_SKIP() << "no STL exported";
+    }
+    std::vector<TPieceBox> trias;
+    TSysSTLReader reader([&](TSysSTLReader& R) {
+        const TSysSTLFacet& f = R.CurrFacet();
+        TSysPointStatRec t;
+        for (const TVector3D& p : {f.A3(), f.B3(), f.C3()}) {
+            t.Add(p);
+        }
+        trias.push_back({t.MinVector(), t.MaxVector()});
+    });
+    ASSERT_TRUE(reader.Execute(Env("QV_DESIGN_STL")));
+    ExpectEverySolidDrawn(Fixture, trias, "STL");
+}
+
+// The IGES file of bounded planes and balls draws the same parts as the STL.
+TEST_F(DesignStep, TheIgesHoldsEveryPart) {
+    if (Env("QV_DESIGN_IGES").empty()) {
+        GTEST_SKIP() << "no IGES exported";
+    }
+    std::unique_ptr<TTopoDS_Shape> iges;
+    ASSERT_TRUE(TCommonReader::TrySmartExecute(Env("QV_DESIGN_IGES"), iges))
+        << TCommonReader::LastError();
+    // The kernel reads a bounded plane as a face whose triangles may stand out of its polygon
+    // by a few tenths (472.3 for corners at 472).
+    ExpectEverySolidDrawn(Fixture, FaceBoxes(*iges), "IGES", 0.5);
 }
 
 } // namespace

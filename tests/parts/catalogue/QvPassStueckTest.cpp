@@ -439,6 +439,15 @@ TEST_F(QvPassStueck, TheSectionCarriesTheSolidsSizesToATenth) {
     EXPECT_EQ(WrittenKey(*p, "FileName"), p->Solid()->GetFN(TQvOccElement::fnSolid));
 }
 
+TEST_F(QvPassStueck, APieceNotMachinedYetWritesItsOwnSizes) {
+    auto p = Piece("TQvPassstueckStd", "Profil=apQv25S");
+    p->InitStd(40, 30, 20, 5, 0);
+    EXPECT_EQ(WrittenKey(*p, "Typ"), "PS");
+    EXPECT_EQ(WrittenKey(*p, "Laenge"), "40");
+    EXPECT_EQ(WrittenKey(*p, "Breite"), "30");
+    EXPECT_EQ(WrittenKey(*p, "Hoehe"), "20");
+}
+
 TEST_F(QvPassStueck, TheCadTransformIsTheSolidsPlacementInThePiece) {
     auto p = Piece("TQvPassstueckStd", "Profil=apQv25S");
     p->TX(100);
