@@ -335,3 +335,33 @@ TEST_F(KonsolenPruefungTest, APinIsCheckedBeforeTheFaceItStandsIn) {
                                 : std::vector<std::string>{});
     }
 }
+
+// On a CNC table an adaptation stands on its slider, with the cuboids its stroke cannot take up
+// named after the slider; an adaptation on a dock has no console of its own. Their parts are
+// checked all the same.
+TEST_F(KonsolenPruefungTest, PartsOnASliderOrOnADockAreChecked) {
+    for (const bool slider : {true, false}) {
+        SCOPED_TRACE(slider ? "on a slider's cuboid" : "on a dock");
+        Clear();
+        Workpiece({0, -100, 210}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        std::string fault;
+        if (slider) {
+            TQvElement& basis = Block(M.Rahmen(), "CNC1", {100, 0, 0}, {150, 50, 50});
+            a.InitCNC(&basis, nullptr);
+            Cuboid(M.Konsolen(), "CNC1-1", 150, alZ, {100, 0, 50});
+            // the block sinks 5 mm into the cuboid under it
+            Block(a, "Block", {105, 5, 195}, {145, 45, 205});
+            fault = "Adaption Ada-01: Block kollidiert mit der eigenen Konsole (CNC1-1)";
+        } else {
+            TQvQuader& none = Console(a, 100, 150);
+            none.SetTag(tgUnsichtbar);
+            dynamic_cast<TQvContainer&>(*none.Parent())
+                .Add(std::make_unique<TQvFrameDestinator>("FD", apQv25D, alZ));
+            // a clamp's body 1 mm into the plate
+            Block(a, "Spanner", {160, 150, 200}, {200, 240, 211});
+            fault = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (Spanner)";
+        }
+        EXPECT_EQ(Check(), std::vector<std::string>{fault});
+    }
+}
