@@ -114,16 +114,19 @@ private:
                 {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
             return;
         }
-        const std::vector<TQvElement*> groups = ConsoleGroups(A);
+        std::vector<TQvElement*> groups = ConsoleGroups(A);
         TSolids own;
         for (TQvElement* g : groups) {
             AddSolids(*g, own);
         }
-        if (own.empty()) {
-            // A console of no length stands the adaptation on the dock it touches.
-            if (!StandsOnADock(groups)) {
-                Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
-            }
+        for (TQvElement* q : CncSpacers(A)) {
+            groups.push_back(q);
+            own.push_back({q, q->MinVector(), q->MaxVector()});
+        }
+        // A console of no length stands the adaptation on the dock it touches; its parts are
+        // checked all the same.
+        if (own.empty() && !StandsOnADock(groups)) {
+            Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
             return;
         }
         TSolids parts;
@@ -319,6 +322,25 @@ private:
                 {A.Name(), FloatToStrDec3(std::round(std::sqrt(d2)))});
         }
         return {};
+    }
+
+    // On a CNC table the cuboids under A's slider: the console the slider's stroke cannot
+    // take up, named after the slider.
+    std::vector<TQvElement*> CncSpacers(const TQvAdaptation& A) const {
+        std::vector<TQvElement*> res;
+        if (!A.CncBasis() || A.CncBasis()->Name().empty()) {
+            return res;
+        }
+        const std::string prefix = A.CncBasis()->Name() + "-";
+        TQvContainer& kons = FModel.Konsolen();
+        for (int i = 0; i < kons.Count(); ++i) {
+            TQvElement* e = kons.GetElement(i);
+            if (e && !e->IsContainer() && e->Name().starts_with(prefix) && Takes(*e)) {
+                e->MakeValid();
+                res.push_back(e);
+            }
+        }
+        return res;
     }
 
     static bool StandsOnADock(const std::vector<TQvElement*>& Groups) {

@@ -16,6 +16,7 @@
 #include "QvAdaptation.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
+#include "QvParts7.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
 #include "SysWin.Scan.h"
@@ -304,5 +305,63 @@ TEST_F(KonsolenPruefungTest, APointOutOfReachIsNamedWithItsReason) {
         a.AdaObj()->SetStatus(astErrorExternal);
         EXPECT_EQ(Check(), c.Faults);
         EXPECT_EQ(ErrorLines().size(), c.Faults.size() - 1) << "the creator named the rest";
+    }
+}
+
+// A fitting pin's volume is its envelope along its whole length, so only its part before the
+// face it stands in counts: its shank may pass through the plate (where the bore is), its
+// collar must not run into the workpiece before the face, here a step 5 mm lower beside it.
+TEST_F(KonsolenPruefungTest, APinIsCheckedBeforeTheFaceItStandsIn) {
+    for (const bool step : {false, true}) {
+        SCOPED_TRACE(step ? "a step beside the pin" : "the plate alone");
+        Clear();
+        Workpiece({0, -100, 210}, {500, 300, 20});
+        if (step) {
+            Workpiece({128, -100, 205}, {100, 300, 25});
+        }
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->X = "120";
+        a.AdaObj()->Y = "25";
+        a.AdaObj()->Z = "210";
+        a.AdaObj()->W = "1";
+        Console(a, 100, 150);
+        auto pin = std::make_unique<TQvBolzenMitBund>();
+        // its shank stands 5 mm out of the plate's top
+        pin->InitStep("Bolzen", 20, 10, 25, 10);
+        pin->Move(120, 25, 200);
+        a.Add(std::move(pin));
+        EXPECT_EQ(Check(), step ? std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
+                                                           "mit dem Werkstück (Bolzen)"}
+                                : std::vector<std::string>{});
+    }
+}
+
+// On a CNC table an adaptation stands on its slider, with the cuboids its stroke cannot take up
+// named after the slider; an adaptation on a dock has no console of its own. Their parts are
+// checked all the same.
+TEST_F(KonsolenPruefungTest, PartsOnASliderOrOnADockAreChecked) {
+    for (const bool slider : {true, false}) {
+        SCOPED_TRACE(slider ? "on a slider's cuboid" : "on a dock");
+        Clear();
+        Workpiece({0, -100, 210}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        std::string fault;
+        if (slider) {
+            TQvElement& basis = Block(M.Rahmen(), "CNC1", {100, 0, 0}, {150, 50, 50});
+            a.InitCNC(&basis, nullptr);
+            Cuboid(M.Konsolen(), "CNC1-1", 150, alZ, {100, 0, 50});
+            // the block sinks 5 mm into the cuboid under it
+            Block(a, "Block", {105, 5, 195}, {145, 45, 205});
+            fault = "Adaption Ada-01: Block kollidiert mit der eigenen Konsole (CNC1-1)";
+        } else {
+            TQvQuader& none = Console(a, 100, 150);
+            none.SetTag(tgUnsichtbar);
+            dynamic_cast<TQvContainer&>(*none.Parent())
+                .Add(std::make_unique<TQvFrameDestinator>("FD", apQv25D, alZ));
+            // a clamp's body 1 mm into the plate
+            Block(a, "Spanner", {160, 150, 200}, {200, 240, 211});
+            fault = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (Spanner)";
+        }
+        EXPECT_EQ(Check(), std::vector<std::string>{fault});
     }
 }

@@ -512,6 +512,37 @@ TEST_F(CollisionCheck, FaceChecksMarkTheElementsTouchingTheWorkpiece) {
     EXPECT_TRUE(Marked(els, std::string(300, '0')));
 }
 
+// The closing check's two questions to a face file: whether a point lies inside the solid its
+// faces close (also one near a corner, whose rays pass the tessellation's edges), and whether
+// a part meets the faces once drawn in by the allowance of a contact.
+TEST_F(CollisionCheck, APointInsideTheSolidAndAPartBeyondItsAllowance) {
+    auto prop = Prop(FaceFile);
+    TFaceDataList faces(true);
+    TFaceData* fd = faces.FindOrCreate(prop.get());
+    ASSERT_TRUE(fd);
+    fd->Obj().TryValidateTess();
+    const struct {
+        TVector3D P;
+        bool Inside;
+    } points[] = {{{50, 50, 5}, true},   {{1, 1, 1}, true},     {{99.5, 0.5, 9.5}, true},
+                  {{50, 50, 20}, false}, {{150, 50, 5}, false}, {{50, 50, -0.5}, false}};
+    for (const auto& p : points) {
+        EXPECT_EQ(TFaceCollisionChecker::Encloses(*fd, p.P), p.Inside)
+            << p.P[0] << " " << p.P[1] << " " << p.P[2];
+    }
+    // a box standing on the plate's top at z 10, its foot Sunk into it
+    const struct {
+        double Sunk, Allowance;
+        bool Meets;
+    } parts[] = {{0, 0, false}, {0.2, 0, true}, {0.2, 0.25, false}, {1, 0.25, true}};
+    TQvContainer root("root", apNone, false);
+    for (const auto& c : parts) {
+        TQvElement* e = root.Add(Box(20, 20, 10, {40, 40, 10 - c.Sunk}, "Auflage"));
+        EXPECT_EQ(TFaceCollisionChecker::Meets(*e, *fd, c.Allowance), c.Meets)
+            << "sunk " << c.Sunk << ", allowance " << c.Allowance;
+    }
+}
+
 TEST_F(CollisionCheck, FaceCheckRunsPlainWhileTheWindowCollectsEdges) {
     auto p = Prop(FaceFile);
     TFaceDataList faces(true);
