@@ -93,9 +93,10 @@ private:
     };
 
     // A line break (or the closing character of its field) would let a value forge further
-    // lines of the file.
+    // lines of the file; bytes that are no UTF-8 would read back as other characters.
     static void CheckText(const std::string& S, const char* Forbidden) {
-        if (S.find_first_of(std::string("\r\n") + Forbidden) != std::string::npos) {
+        if (S.find_first_of(std::string("\r\n") + Forbidden) != std::string::npos ||
+            !IsValidUtf8(S)) {
             throw TSysRegistry::eMinor(
                 SafeFormat("Ungültiger Text für die Einstellungen: \"%s\"", {S}));
         }
