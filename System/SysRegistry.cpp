@@ -40,6 +40,8 @@ public:
         CheckText(Section, "]");
         CheckText(Ident, "=");
         CheckText(Value, "");
+        CheckName(Section);
+        CheckName(Ident);
         Refresh();
         TSection* sec = Find(Section);
         if (!sec) {
@@ -99,6 +101,14 @@ private:
             !IsValidUtf8(S)) {
             throw TSysRegistry::eMinor(
                 SafeFormat("Ungültiger Text für die Einstellungen: \"%s\"", {S}));
+        }
+    }
+
+    // Names are read without blanks at their ends: a name with one would not be found again.
+    static void CheckName(const std::string& S) {
+        if (TrimBlanks(Trim(S)) != S) {
+            throw TSysRegistry::eMinor(
+                SafeFormat("Ungültiger Name für die Einstellungen: \"%s\"", {S}));
         }
     }
 

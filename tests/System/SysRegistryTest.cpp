@@ -120,6 +120,8 @@ TEST(TSysRegistry, LineBreaksCannotForgeEntries) {
     EXPECT_THROW(reg.WriteString("S", "A=B", "x"), TSysRegistry::eMinor);
     EXPECT_THROW(reg.WriteString("S]", "A", "x"), TSysRegistry::eMinor);
     EXPECT_THROW(reg.WriteString("S", "A", "\xB6 no UTF-8"), TSysRegistry::eMinor);
+    EXPECT_THROW(reg.WriteString("S", " A", "x"), TSysRegistry::eMinor) << "read back as \"A\"";
+    EXPECT_THROW(reg.WriteString("S\xC2\xA0", "A", "x"), TSysRegistry::eMinor);
     EXPECT_FALSE(fs::exists(dir / "Registry.ini"));
 }
 
