@@ -40,6 +40,8 @@ public:
         CheckText(Section, "]");
         CheckText(Ident, "=");
         CheckText(Value, "");
+        CheckName(Section);
+        CheckName(Ident);
         Refresh();
         TSection* sec = Find(Section);
         if (!sec) {
@@ -93,11 +95,20 @@ private:
     };
 
     // A line break (or the closing character of its field) would let a value forge further
-    // lines of the file.
+    // lines of the file; bytes that are no UTF-8 would read back as other characters.
     static void CheckText(const std::string& S, const char* Forbidden) {
-        if (S.find_first_of(std::string("\r\n") + Forbidden) != std::string::npos) {
+        if (S.find_first_of(std::string("\r\n") + Forbidden) != std::string::npos ||
+            !IsValidUtf8(S)) {
             throw TSysRegistry::eMinor(
                 SafeFormat("Ungültiger Text für die Einstellungen: \"%s\"", {S}));
+        }
+    }
+
+    // Names are read without blanks at their ends: a name with one would not be found again.
+    static void CheckName(const std::string& S) {
+        if (TrimBlanks(Trim(S)) != S) {
+            throw TSysRegistry::eMinor(
+                SafeFormat("Ungültiger Name für die Einstellungen: \"%s\"", {S}));
         }
     }
 

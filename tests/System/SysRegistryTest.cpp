@@ -119,6 +119,9 @@ TEST(TSysRegistry, LineBreaksCannotForgeEntries) {
     EXPECT_THROW(reg.WriteString("S", "Name", "x\r\n[Other]\r\nKey=1"), TSysRegistry::eMinor);
     EXPECT_THROW(reg.WriteString("S", "A=B", "x"), TSysRegistry::eMinor);
     EXPECT_THROW(reg.WriteString("S]", "A", "x"), TSysRegistry::eMinor);
+    EXPECT_THROW(reg.WriteString("S", "A", "\xB6 no UTF-8"), TSysRegistry::eMinor);
+    EXPECT_THROW(reg.WriteString("S", " A", "x"), TSysRegistry::eMinor) << "read back as \"A\"";
+    EXPECT_THROW(reg.WriteString("S\xC2\xA0", "A", "x"), TSysRegistry::eMinor);
     EXPECT_FALSE(fs::exists(dir / "Registry.ini"));
 }
 
