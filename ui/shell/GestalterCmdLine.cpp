@@ -129,8 +129,11 @@ void TGestalterCommandLine::OpenStartProject() {
         }
     }
     if (!name.empty()) {
-        // a name that is no file says so and leaves a new project
-        FMain->LadenProjekt(name);
+        // a design's name that is no file says so and leaves a new project; any other word is no
+        // name
+        if (FileExists(name) || SameText(ExtractFileExt(name), ".qvx")) {
+            FMain->LadenProjekt(name);
+        }
         FMain->StartBuilderAfterOpen();
         return;
     }
