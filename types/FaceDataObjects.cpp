@@ -64,9 +64,14 @@ void TFaceProp::UpdateFileName(const std::string& RootPath) {
     FFileName = ExpandPathFrom(FSourceName, RootPath);
 }
 
+// A file inside the design's folder moves with the design; one outside it stays where it is and
+// is named from the new folder.
 void TFaceProp::Rebase(const std::string& RootPath) {
-    if (RootPath.empty() || FFileName.empty() || FSourceName.empty() ||
-        FSourceName.front() == '/') {
+    if (RootPath.empty() || FSourceName.empty() || FSourceName.front() == '/') {
+        return;
+    }
+    if (FSourceName.rfind("../", 0) != 0 || FFileName.empty()) {
+        UpdateFileName(RootPath);
         return;
     }
     FSourceName =
@@ -143,8 +148,6 @@ void TFacePropList::SaveToStrings(TStringList& Lines) const {
     }
 }
 
-// Re-expanding the relative names from the new folder would point at files that are not there:
-// the workpiece is not copied with the design.
 void TFacePropList::UpdateFileNames(const std::string& RootPath) {
     for (const auto& item : FItems) {
         item->Rebase(RootPath);

@@ -29,7 +29,7 @@ public:
     std::string DataToStr() const;
     void StrToData(const std::string& Text);
     void UpdateFileName(const std::string& RootPath);
-    // The design moved to RootPath: the same file, its relative name now from there.
+    // The design saved into RootPath: a file of its folder moves along, another one stays.
     void Rebase(const std::string& RootPath);
 
     const std::string& SourceName() const { return FSourceName; }
@@ -68,7 +68,7 @@ public:
     // Entries without a source name are dropped.
     void LoadFromStrings(const TStringList& Lines, const std::string& RootPath);
     void SaveToStrings(TStringList& Lines) const;
-    // The design was saved into RootPath: every entry keeps its file (Rebase).
+    // The design was saved into RootPath (Rebase of every entry).
     void UpdateFileNames(const std::string& RootPath);
 
 private:

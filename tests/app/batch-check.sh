@@ -51,6 +51,12 @@ grep -q '^\[Qv-' "$out/Qv.txt" || fail "sample: no element in the part list"
 sample=$(dirname "$out")/Beispiel.qvx
 [ -s "$sample" ] || fail "no sample design at $sample"
 
+# the sample, which ships without its stored results, built quickly: every console as in full
+full=$(grep -c '^\[Qv-' "$out/Qv.txt")
+run quick 0 "$sample" /Batch /Build=quick "/Out=$work/quick"
+quick=$(grep -c '^\[Qv-' "$work/quick/Qv.txt")
+[ "$quick" -eq "$full" ] || fail "quick: $quick parts, the full build $full"
+
 run missing 4 "$work/no such/design.qvx" /Batch
 grep -q 'design.qvx' "$work/missing.err" || fail "missing: the file is not named"
 

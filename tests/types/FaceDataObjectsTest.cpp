@@ -85,6 +85,23 @@ TEST(TFaceProp, LineTextBothWays) {
     }
 }
 
+// A design saved into another folder: a workpiece of its own folder moves along, one from
+// outside it stays the file it was (a new design in the temporary folder names its workpiece
+// from there), named from the new folder.
+TEST(TFacePropList, SavedElsewhereAWorkpieceOutsideTheFolderStays) {
+    TStringList lines;
+    lines.Add("Source=\"../../in/Blech.stp\";Enabled=1;Color=5");
+    TFacePropList list;
+    list.LoadFromStrings(lines, "/home/u/.cache/tmp");
+    ASSERT_EQ(list.Count(), 1);
+    EXPECT_EQ(list.Items(0).FileName(), "/home/u/in/Blech.stp");
+    list.UpdateFileNames("/home/u/neu");
+    EXPECT_EQ(list.Items(0).FileName(), "/home/u/in/Blech.stp");
+    EXPECT_EQ(list.Items(0).SourceName(), "../in/Blech.stp");
+    list.UpdateFileNames("/home/u/in/sub");
+    EXPECT_EQ(list.Items(0).SourceName(), "../Blech.stp");
+}
+
 TEST(TFacePropList, LoadDropsLinesWithoutSourceAndSavesWithSlashes) {
     TStringList lines;
     lines.Add("Source=\"A\\Teil.stp\";Enabled=1;Color=10518528");
@@ -97,15 +114,13 @@ TEST(TFacePropList, LoadDropsLinesWithoutSourceAndSavesWithSlashes) {
     EXPECT_EQ(list.Items(0).FileName(), "/Werk/P1/A/Teil.stp");
     EXPECT_EQ(list.Items(1).FileName(), "/abs/B.step") << "absolute names stay";
     EXPECT_EQ(list.CreateSL()->Text(), "A/Teil.stp\r\n/abs/B.step\r\n");
-    // saved under another folder: the same workpiece, named from there
-    list.UpdateFileNames("/Werk/Kopie");
-    EXPECT_EQ(list.Items(0).FileName(), "/Werk/P1/A/Teil.stp");
-    EXPECT_EQ(list.Items(1).FileName(), "/abs/B.step");
+    list.UpdateFileNames("/Kopie");
+    EXPECT_EQ(list.Items(0).FileName(), "/Kopie/A/Teil.stp");
     TStringList out;
     out.Add("old");
     list.SaveToStrings(out);
     ASSERT_EQ(out.Count(), 2);
-    EXPECT_EQ(out[0], "Source=\"../P1/A/Teil.stp\";Enabled=1;Color=10518528");
+    EXPECT_EQ(out[0], "Source=\"A/Teil.stp\";Enabled=1;Color=10518528");
     EXPECT_EQ(out[1], "Source=\"/abs/B.step\";Enabled=0;Color=1");
 }
 

@@ -129,9 +129,9 @@ void TGestalterCommandLine::OpenStartProject() {
         }
     }
     if (!name.empty()) {
-        // a name that is no file says so and leaves a new project; the internal-use switch is
-        // no name, and its text is never shown
-        if (!TGestalterStartup::HasInternalModeSwitch(name, InternalUseSwitch())) {
+        // a design's name that is no file says so and leaves a new project; any other word is no
+        // name
+        if (FileExists(name) || SameText(ExtractFileExt(name), ".qvx")) {
             FMain->LadenProjekt(name);
         }
         FMain->StartBuilderAfterOpen();

@@ -1,8 +1,8 @@
 // What the main window's core works with but does not own. The companions are the windows of
-// other units: one interface per companion, set at construction; until a companion lands the
-// main window runs with an empty one (its commands disabled), tests set recording ones. The
-// view is what the core asks of the Qt window, the dialogs port gives file names and the
-// printer set-up; the window implements both, tests script them.
+// other units: one interface per companion, set at construction; where one is not set the main
+// window runs with its headless stand-in (its commands disabled), tests set recording ones. The
+// view is what the core asks of the Qt window, the dialogs port gives file names; the window
+// implements both, tests script them.
 #pragma once
 
 #include <cstdint>

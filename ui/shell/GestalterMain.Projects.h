@@ -1,6 +1,7 @@
 // What the main window's projects and checks ask of the companion windows that fill from, and
-// write into, a design file: one interface per companion. Every method has an empty body, so
-// a companion that has not landed yet is simply the interface itself.
+// write into, a design file: one interface per companion. Where a missing window leaves its
+// sections of the design file alone the methods have empty bodies; the output windows, which
+// must forget the design before, are abstract.
 #pragma once
 
 #include <string>

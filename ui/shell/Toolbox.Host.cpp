@@ -110,3 +110,8 @@ void TToolboxMainHost::ShowIndibase() {
         Main->Companions().ConsoleEditor->ShowIndibase();
     }
 }
+void TToolboxMainHost::RebuildAdaptationTable() {
+    if (Main && Main->Companions().AdaptationTable) {
+        Main->Companions().AdaptationTable->RebuildGrid();
+    }
+}

@@ -32,4 +32,5 @@ public:
     void ActivateCurrentAdaptation() override;
     void HideConsoleEditor() override;
     void ShowIndibase() override;
+    void RebuildAdaptationTable() override;
 };

@@ -107,21 +107,24 @@ std::vector<TSeen> Answering(const std::function<void()>& Do, std::vector<TAnswe
         }
         Seen.push_back(Describe(*Modal));
         std::cout << "  opened: " << Seen.back().Line() << std::endl;
-        const bool Answered = Next < Answers.size() && Answers[Next++](*Modal);
-        if (!Answered && Modal) {
-            if (auto* D = qobject_cast<QDialog*>(Modal.data())) {
-                D->reject();
-            } else {
-                Modal->close();
+        const TAnswer Answer = Next < Answers.size() ? Answers[Next++] : TAnswer();
+        // answered from the event loop: a timer does not fire again while its call runs, so a
+        // window that the answer opens (the file dialog's overwrite question) would stay unseen
+        QTimer::singleShot(0, &Poll, [Modal, Answer] {
+            const bool Answered = Modal && Answer && Answer(*Modal);
+            if (!Answered && Modal) {
+                if (auto* D = qobject_cast<QDialog*>(Modal.data())) {
+                    D->reject();
+                } else {
+                    Modal->close();
+                }
             }
-        }
+        });
     });
     Poll.start();
     Do();
     // a window that opens from a timer after the command
-    for (int i = 0; i < 10; ++i) {
-        QTest::qWait(30);
-    }
+    QTest::qWait(100);
     return Seen;
 }
 
@@ -328,6 +331,14 @@ void Again(TMainWindowParts& Main) {
     Check(!Seen.empty() && Seen[0].Kind == "file dialog", "Öffnen opens the open dialog");
     NoErrorBox(Seen, "Open");
     Check(Shown() == SavedName(), "the chosen file is open");
+
+    Step("Save As onto the same file: the dialog asks before it overwrites");
+    Main.Window().StatusPanel(3)->clear();
+    Seen = Answering([&] { Trigger(Main, miSpeichernUnter); },
+                     {TypeFileName(SavedName()), ReplaceYes()});
+    Check(Seen.size() >= 2 && Seen[1].Kind == "question", "the overwrite is asked");
+    NoErrorBox(Seen, "Save As");
+    Check(Main.Window().StatusPanel(3)->text() == "Datei gespeichert", "saved over it");
 
     Step("a change, then New cancelled at the change question");
     auto* Length = qobject_cast<QLineEdit*>(Main.Toolbox().Control(Toolbox::spL));

@@ -245,9 +245,10 @@ bool TGestalterMFWindow::RunProjectDialog(QFileDialog& Dialog, std::string& Chos
     return true;
 }
 
+// Without a folder of the design's own, the dialogs start in the projects' data folder.
 bool TGestalterMFWindow::OpenProjectFile(const std::string& StartFolder,
                                          const std::string& FileName, std::string& Chosen) {
-    QFileDialog Dialog(this, QString(), QStr(StartFolder),
+    QFileDialog Dialog(this, QString(), QStr(StartFolder.empty() ? FProjectFolder : StartFolder),
                        QtFileFilter(TranslateText("Trivex-Tessar-Datei") + "|*.qvx"));
     Dialog.setObjectName("QVXOpenDialog");
     Dialog.setFileMode(QFileDialog::ExistingFile);
@@ -259,7 +260,7 @@ bool TGestalterMFWindow::OpenProjectFile(const std::string& StartFolder,
 // Qt's dialog asks before it overwrites a file.
 bool TGestalterMFWindow::SaveProjectFile(const std::string& StartFolder, const std::string& Title,
                                          std::string& Chosen) {
-    QFileDialog Dialog(this, QStr(Title), QStr(StartFolder),
+    QFileDialog Dialog(this, QStr(Title), QStr(StartFolder.empty() ? FProjectFolder : StartFolder),
                        QtFileFilter(TranslateText("TrivexTessaro-Datei") + "|*.qvx"));
     Dialog.setObjectName("QVXSaveDialog");
     Dialog.setAcceptMode(QFileDialog::AcceptSave);
