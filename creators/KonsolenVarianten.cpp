@@ -654,6 +654,18 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     return true;
 }
 
+std::string TKResList::CollisionPartner() const {
+    std::string best;
+    int n = 0;
+    for (const auto& [name, count] : FCollisions) {
+        if (count > n) {
+            best = name;
+            n = count;
+        }
+    }
+    return best;
+}
+
 std::string TKResList::RasterRestText() const {
     // The remainder runs from the connector to the raster; the message says where it stands.
     const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
@@ -730,12 +742,15 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     Retry = false;
     FRasterRest = ZeroVector3D;
+    FCollisions.clear();
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
             FRasterFlips.clear();
             FVariatorsBefore = ada->VariatorSettings();
         } else {
+            // The results of the last attempt stand on its docks, which the new list frees.
+            Clear();
             ada->SetVariatorSettings(FVariatorsBefore);
             ada->SaveInitialVariatorSettings();
         }
@@ -856,6 +871,10 @@ void TKResList::BuildKonsole() {
         case varOkButNotConnected:
             if (VectorLength(FRasterRest) > 0) {
                 SetAdaStatus(astErrorExternal, RasterRestText());
+            } else if (const std::string other = CollisionPartner(); !other.empty()) {
+                SetAdaStatus(
+                    astErrorExternal,
+                    TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
             } else {
                 SetAdaStatus(astErrorExternal, "nicht verbunden");
             }
@@ -1226,6 +1245,10 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, i
         ++FNVarBuilt;
     }
     if (K.Error()) {
+        if (!K.CollisionWith().empty()) {
+            std::lock_guard<std::mutex> lock(FMultiThreadingLock);
+            ++FCollisions[K.CollisionWith()];
+        }
         if (FListing) {
             ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",
                                   {"  ", kname(), K.DirVarText(), K.ErrorText()}));

@@ -132,6 +132,8 @@ public:
     bool AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC);
     // The message for a console that misses the connector by the remainder.
     std::string RasterRestText() const;
+    // The adaptation whose console the variants of the last search ran into most often.
+    std::string CollisionPartner() const;
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -214,6 +216,7 @@ private:
     std::string FParamVariatorSettings;
     TVector3D FRasterRest = ZeroVector3D;
     std::vector<TVector3D> FRasterFlips;
+    std::map<std::string, int> FCollisions;
     std::string FVariatorsBefore;
     TKonsolenModusSet FKModus;
     int FNPos = 0;
