@@ -482,9 +482,10 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto* mq = dynamic_cast<TModelQv*>(FModel);
     auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
     // A kit connector needs no raster: its consoles count as reached either way. The other
-    // systems place their consoles on rasters of their own (lever plates, tables, robots).
+    // systems place their consoles on rasters of their own: lever plates, tables, robots, and
+    // the measuring machine's columns, which stand under the connector where it is.
     const TBaseModel* base = FModel->BaseModel();
-    const bool baseRaster = base && (base->System == sysStdBase || base->System == sysDEA);
+    const bool baseRaster = base && base->System == sysStdBase;
     if (!mq || !tree || !ada || !baseRaster || !IsClassicLineProfile(fc->Profil()) ||
         fc->BestAlign() == alNone) {
         return ZeroVector3D;
