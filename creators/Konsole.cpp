@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "QvAdapter.h"
+#include "QvAdaptation.h"
 #include "QvGrundplatte.h"
 #include "QvKolbrin.CrossAdaptor.h"
 #include "QvKolbrin.Drombel.h"
@@ -194,6 +195,7 @@ void TKonsole::BeginVariante() {
     FIsConnected = false;
     FDirVarText.clear();
     FCutOff = false;
+    FCollisionWith.clear();
     FMaxLB = FFloorLB;
 }
 
@@ -845,6 +847,16 @@ void TKonsole::AddNullQuader() {
 
 bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
     auto refuse = [&](TQvElement& Other) {
+        if (FCollisionWith.empty()) {
+            for (TQvElement* p = &Other; p; p = p->Parent()) {
+                auto* g = dynamic_cast<TQvAdaReferenceGroup*>(p);
+                auto* a = dynamic_cast<TQvCustomAdaptation*>(p);
+                if ((g || a) && p->Name() != FName) {
+                    FCollisionWith = p->Name();
+                    break;
+                }
+            }
+        }
         SetError(
             SafeFormat("Collision \"%s\" with \"%s\" (%s)",
                        {E->TreeInfo(), Other.TreeInfo(), Dec3(E->InnerDistanceVolume(Other))}));

@@ -102,6 +102,8 @@ public:
     }
     // The last variant was stopped by the cut.
     bool CutOff() const { return FCutOff; }
+    // The adaptation whose console or parts the last variant ran into; empty for anything else.
+    const std::string& CollisionWith() const { return FCollisionWith; }
     // The largest lower bound the last variant met; its score is never below it.
     double MaxLB() const { return FMaxLB; }
     static int LegsOf(TKonsolenBauart B);
@@ -195,6 +197,7 @@ protected:
     double FLegLB = 0, FFloorLB = 0, FMaxLB = 0;
     std::vector<double> FAdapterLB;
     bool FCutOff = false;
+    std::string FCollisionWith;
     std::string FName;
     std::string FDestName;
     TQvProfile FIstProfil = apNone;

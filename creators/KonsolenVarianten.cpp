@@ -11,6 +11,8 @@
 #include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
 #include "QvOccElement.h"
+#include "QvPassStueck.h"
+#include "QvStrings.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -480,9 +482,10 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto* mq = dynamic_cast<TModelQv*>(FModel);
     auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
     // A kit connector needs no raster: its consoles count as reached either way. The other
-    // systems place their consoles on rasters of their own (lever plates, tables, robots).
+    // systems place their consoles on rasters of their own: lever plates, tables, robots, and
+    // the measuring machine's columns, which stand under the connector where it is.
     const TBaseModel* base = FModel->BaseModel();
-    const bool baseRaster = base && (base->System == sysStdBase || base->System == sysDEA);
+    const bool baseRaster = base && base->System == sysStdBase;
     if (!mq || !tree || !ada || !baseRaster || !IsClassicLineProfile(fc->Profil()) ||
         fc->BestAlign() == alNone) {
         return ZeroVector3D;
@@ -500,8 +503,6 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         return ZeroVector3D;
     }
     TQvFrameDestinator fd;
-    mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc);
-    PlaceIndiconsOnRaster(tree, fc, &fd);
     const TQvAlign al = fc->BestAlign();
     auto rest = [&] {
         const TQvAlign axes[3] = {alX, alY, alZ};
@@ -514,51 +515,43 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         }
         return r;
     };
-    const TVector3D before = rest();
+    auto aim = [&] {
+        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc);
+        PlaceIndiconsOnRaster(tree, fc, &fd);
+        return rest();
+    };
+    const TVector3D before = aim();
     if (VectorLength(before) == 0 || !Adjust) {
         return before;
     }
-    if (Attempt == 0) {
-        // The raster points around the connector, nearest first: each axis of the remainder
-        // may also be taken up towards the raster on the other side.
-        const double r = TQvProfileHelper::Rastermass(fd.Profil());
-        FRasterFlips.assign(1, ZeroVector3D);
-        std::vector<std::pair<double, TVector3D>> flips;
-        for (int m = 1; m < 8; ++m) {
-            TVector3D v = ZeroVector3D;
-            double cost = 0;
-            bool valid = true;
-            for (int k = 0; k < 3; ++k) {
-                if (m >> k & 1) {
-                    valid = valid && before[k] != 0;
-                    v[k] = before[k] < 0 ? r : -r;
-                    cost += std::fabs(before[k] + v[k]) - std::fabs(before[k]);
-                }
-            }
-            if (valid) {
-                flips.emplace_back(cost, v);
-            }
+    auto solve = [&](const TVector3D& Aimed) {
+        if (Attempt == 0) {
+            PlanRasterFlips(Aimed, TQvProfileHelper::Rastermass(fd.Profil()));
+        } else if (Attempt < static_cast<int>(FRasterFlips.size())) {
+            const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
+            fd.Move(v[0], v[1], v[2]);
         }
-        std::stable_sort(flips.begin(), flips.end(),
-                         [](const auto& L, const auto& R) { return L.first < R.first; });
-        for (const auto& f : flips) {
-            FRasterFlips.push_back(f.second);
+        int n = 0;
+        bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+        // A stroke part that snapped to its raster moved the connector: place and adjust again.
+        if (PostAdjustRasterShifts > 0) {
+            tree->StackRebuild();
+            PlaceIndiconsOnRaster(tree, fc, &fd);
+            n = 0;
+            ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+        }
+        return ok && VectorLength(rest()) == 0;
+    };
+    bool ok = solve(before);
+    // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
+    // gives a new adaptation does, as the piece machined to fit it.
+    if (!ok && Attempt == 0) {
+        ada->RestoreInitialVariatorSettings();
+        if (AddFittingPiece(*tree, *fc)) {
+            ok = solve(aim());
         }
     }
-    if (Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size())) {
-        const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
-        fd.Move(v[0], v[1], v[2]);
-    }
-    int n = 0;
-    bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
-    // A stroke part that snapped to its raster moved the connector: place and adjust again.
-    if (PostAdjustRasterShifts > 0) {
-        tree->StackRebuild();
-        PlaceIndiconsOnRaster(tree, fc, &fd);
-        n = 0;
-        ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
-    }
-    if (ok && VectorLength(rest()) == 0) {
+    if (ok) {
         ada->SaveInitialVariatorSettings();
         if (GlobalLoggerExists()) {
             GlobalLogger().Info("%s: Rasterversatz X%s Y%s Z%s durch Variatoren aufgenommen: %s",
@@ -570,6 +563,108 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     }
     ada->RestoreInitialVariatorSettings();
     return before;
+}
+
+void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
+    FRasterFlips.assign(1, ZeroVector3D);
+    std::vector<std::pair<double, TVector3D>> flips;
+    for (int m = 1; m < 8; ++m) {
+        TVector3D v = ZeroVector3D;
+        double cost = 0;
+        bool valid = true;
+        for (int k = 0; k < 3; ++k) {
+            if (m >> k & 1) {
+                valid = valid && Rest[k] != 0;
+                v[k] = Rest[k] < 0 ? Raster : -Raster;
+                cost += std::fabs(Rest[k] + v[k]) - std::fabs(Rest[k]);
+            }
+        }
+        if (valid) {
+            flips.emplace_back(cost, v);
+        }
+    }
+    std::stable_sort(flips.begin(), flips.end(),
+                     [](const auto& L, const auto& R) { return L.first < R.first; });
+    for (const auto& f : flips) {
+        FRasterFlips.push_back(f.second);
+    }
+}
+
+bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
+    TQvCustomPassstueck* has = nullptr;
+    const TBaseModel::TAdaptation* rec = FFSAdaBlock->AdaObj();
+    const TBaseModel* base = FModel->BaseModel();
+    // On the standard base only, where the editor gives it; and one piece a console.
+    if (!rec || !base || base->System != sysStdBase || TryFindFirst(&Tree, has, false) ||
+        !FC.StackRef()) {
+        return false;
+    }
+    // A point inside the frame's box is out of the kit's reach: no piece is machined for it.
+    if (KonsoleCollisionList) {
+        const TVector3D p{rec->XVal(), rec->YVal(), rec->ZVal()};
+        TVector3D lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
+        for (TQvElement* e : *KonsoleCollisionList) {
+            if (e->Tagged(tgRahmen)) {
+                const TVector3D a = e->MinVector(), b = e->MaxVector();
+                for (int k = 0; k < 3; ++k) {
+                    lo[k] = std::min(lo[k], a[k]);
+                    hi[k] = std::max(hi[k], b[k]);
+                }
+            }
+        }
+        bool inside = true;
+        for (int k = 0; k < 3; ++k) {
+            inside = inside && p[k] > lo[k] && p[k] < hi[k];
+        }
+        if (inside) {
+            return false;
+        }
+    }
+    int at = -1;
+    for (int i = 0; i < Tree.Count(); ++i) {
+        if (Tree.GetElement(i) == &FC) {
+            at = i;
+        }
+    }
+    const double r = TQvProfileHelper::Rastermass(FC.Profil());
+    if (at < 0 || r <= 0) {
+        return false;
+    }
+    // The editor's piece: two rasters square and high, down to three tenths of a raster.
+    const std::string line =
+        SafeFormat(";%s;111;L=%s B=%s H=%s HMin=%s HMax=%s;;;;-1;11;;;",
+                   {FloatToStrDec3(r), FloatToStrDec3(2 * r), FloatToStrDec3(2 * r),
+                    FloatToStrDec3(2 * r), FloatToStrDec3(0.3 * r), FloatToStrDec3(2 * r)});
+    std::unique_ptr<TQvElement> e = StringToIndiconsElement(line, &Tree);
+    auto* ps = dynamic_cast<TQvCustomPassstueck*>(e.get());
+    if (!ps) {
+        return false;
+    }
+    ps->SetStackRef(FC.StackRef());
+    Tree.Insert(at, e.release());
+    FC.SetStackRef(ps);
+    if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
+        qa && qa->AdaObj() && !qa->AdaObj()->LocalDir().empty()) {
+        TQvOccElement::AssignFileNames(*qa, qa->AdaObj()->LocalDir(), false);
+    }
+    Tree.StackRebuild();
+    if (GlobalLoggerExists()) {
+        GlobalLogger().Info("%s: Passstück für den Rasterversatz eingesetzt",
+                            {FFSAdaBlock->Name()});
+    }
+    return true;
+}
+
+std::string TKResList::CollisionPartner() const {
+    std::string best;
+    int n = 0;
+    for (const auto& [name, count] : FCollisions) {
+        if (count > n) {
+            best = name;
+            n = count;
+        }
+    }
+    return best;
 }
 
 std::string TKResList::RasterRestText() const {
@@ -648,12 +743,15 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     Retry = false;
     FRasterRest = ZeroVector3D;
+    FCollisions.clear();
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
             FRasterFlips.clear();
             FVariatorsBefore = ada->VariatorSettings();
         } else {
+            // The results of the last attempt stand on its docks, which the new list frees.
+            Clear();
             ada->SetVariatorSettings(FVariatorsBefore);
             ada->SaveInitialVariatorSettings();
         }
@@ -774,6 +872,10 @@ void TKResList::BuildKonsole() {
         case varOkButNotConnected:
             if (VectorLength(FRasterRest) > 0) {
                 SetAdaStatus(astErrorExternal, RasterRestText());
+            } else if (const std::string other = CollisionPartner(); !other.empty()) {
+                SetAdaStatus(
+                    astErrorExternal,
+                    TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
             } else {
                 SetAdaStatus(astErrorExternal, "nicht verbunden");
             }
@@ -1144,6 +1246,10 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, i
         ++FNVarBuilt;
     }
     if (K.Error()) {
+        if (!K.CollisionWith().empty()) {
+            std::lock_guard<std::mutex> lock(FMultiThreadingLock);
+            ++FCollisions[K.CollisionWith()];
+        }
         if (FListing) {
             ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",
                                   {"  ", kname(), K.DirVarText(), K.ErrorText()}));

@@ -126,8 +126,14 @@ public:
     // around it, nearest first; without Adjust only the remainder is measured.
     TVector3D TakeUpRasterOffset(int Attempt = 0, bool Adjust = true);
     const TVector3D& RasterRest() const { return FRasterRest; }
+    // Sets the fitting piece the adaptation editor gives a new adaptation between the
+    // connector and what it carries; false where the adaptation has one or the base another
+    // system.
+    bool AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC);
     // The message for a console that misses the connector by the remainder.
     std::string RasterRestText() const;
+    // The adaptation whose console the variants of the last search ran into most often.
+    std::string CollisionPartner() const;
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -187,6 +193,9 @@ private:
     double LegCost(TQvProfile P, double Length);
     double AdapterCost(TQvProfile From, TQvProfile To, double Height);
     void SkipBauart(int Count);
+    // The raster points around the connector after the nearest, nearest first: each axis of
+    // the remainder may also be taken up towards the raster on the other side.
+    void PlanRasterFlips(const TVector3D& Rest, double Raster);
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);
@@ -207,6 +216,7 @@ private:
     std::string FParamVariatorSettings;
     TVector3D FRasterRest = ZeroVector3D;
     std::vector<TVector3D> FRasterFlips;
+    std::map<std::string, int> FCollisions;
     std::string FVariatorsBefore;
     TKonsolenModusSet FKModus;
     int FNPos = 0;
