@@ -103,13 +103,14 @@ private:
     }
 
     void CheckAdaptation(TQvAdaptation& A) {
-        // The console creator left it short and said so; the build's status follows it. A
-        // point no console could reach gets its reason, which the creator's message lacks.
+        // A point no console can reach gets its reason, which the creator's message lacks; a
+        // console that reached one all the same stands in the rail or below the base.
+        const std::string why = OutOfReach(A);
+        if (!why.empty()) {
+            Fault(A, why);
+        }
+        // The console creator left it short and said so; the build's status follows it.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
-            const std::string why = OutOfReach(A);
-            if (!why.empty()) {
-                Fault(A, why);
-            }
             FFaults.push_back(
                 {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
             return;
