@@ -201,7 +201,8 @@ TQvProfile TQvElementData::GetProfil() {
         const TQvProfile q = StrToQvProfile(v, apNone);
         if (q != apNone) {
             ReplaceAll(bez, "Profil=" + v, "");
-            SetField(2, bez);
+            // Fields are held trimmed, as a line is read; the item's blank goes with it.
+            SetField(2, Trim(bez));
             return q;
         }
     }
