@@ -28,6 +28,7 @@
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
 #include "SysBitmap.h"
+#include "SysColors.h"
 #include "SysIAComm.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"
@@ -206,18 +207,6 @@ void TGestalterMFWindow::ShowRecentFiles(const std::vector<TRecentFileItem>& Ite
     FRecentSeparator->setVisible(Any);
 }
 
-void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
-    if (Panel >= 0 && Panel < static_cast<int>(FPanels.size()))
-        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
-}
-
-void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
-    statusBar()->setStyleSheet(
-        Color == clNone
-            ? QString()
-            : QString("QStatusBar { background-color: %1; }").arg(ToQColor(Color).name()));
-}
-
 // The marks are the program's global ones, which every editor sets.
 bool TGestalterMFWindow::DataModified() const {
     return TGlobalStatusBar::DataModified();
@@ -339,6 +328,25 @@ QLabel* TGestalterMFWindow::StatusPanel(int Index) const {
 
 void TGestalterMFWindow::SetPreviewText(const std::string& Text) {
     FPanels[2]->setText(QStr(Text));
+}
+
+void TGestalterMFWindow::SetStatusPanel(int Panel, const std::string& Text) {
+    if (Panel >= 0 && Panel < static_cast<int>(FPanels.size()))
+        FPanels[static_cast<size_t>(Panel)]->setText(QStr(Text));
+}
+
+// The button face is the bar's own look; any other colour fills it.
+void TGestalterMFWindow::SetStatusBarColor(TColor Color) {
+    QStatusBar* Bar = statusBar();
+    if (Color == clBtnFace) {
+        Bar->setAutoFillBackground(false);
+        Bar->setPalette(QPalette());
+        return;
+    }
+    QPalette P = Bar->palette();
+    P.setColor(QPalette::Window, ToQColor(Color));
+    Bar->setPalette(P);
+    Bar->setAutoFillBackground(true);
 }
 
 void TGestalterMFWindow::SetToolboxPanelWidth(int Width) {
