@@ -97,10 +97,10 @@ TProgramWindows::TProgramWindows()
     FCompanions.CncOutput = FCncCommand.get();
     FCompanions.RequirementsSheet = FSheetCommand.get();
     FCompanions.SpecSheet = FSpecSheet.get();
-    FOutputs = std::make_unique<TOutputs>(*this);
-    FCompanions.OutputWindows = FOutputs.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
+    FOutputs = std::make_unique<TOutputs>(*this);
+    FCompanions.OutputWindows = FOutputs.get();
 }
 
 TProgramWindows::~TProgramWindows() = default;

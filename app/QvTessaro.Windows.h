@@ -39,10 +39,10 @@ public:
     TCADOutFormGui* CadOutput() const { return FCadOutput.get(); }
 
 private:
+    class TOutputs;
     class TCommandWindow;
     class TCncProgramWindow;
     class TSpecSheet;
-    class TOutputs;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
     std::unique_ptr<TPflichtForm> FRequirementsSheet;
     std::unique_ptr<TCNCOutForm> FCncOutput;
@@ -51,7 +51,7 @@ private:
     std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand;
     std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
-    std::unique_ptr<TOutputs> FOutputs;
     std::unique_ptr<TProgramEditor> FEditor;
+    std::unique_ptr<TOutputs> FOutputs;
     TGestalterCompanions FCompanions;
 };
