@@ -132,10 +132,10 @@ TProgramWindows::TProgramWindows()
     FExportCommand = std::make_unique<TTableButton>("bExport");
     FCompanions.AdaptationImport = FImportCommand.get();
     FCompanions.AdaptationExport = FExportCommand.get();
-    FOutputs = std::make_unique<TOutputs>(*this);
-    FCompanions.OutputWindows = FOutputs.get();
     FEditor = std::make_unique<TProgramEditor>();
     FCompanions.ConsoleEditor = FEditor->Companion();
+    FOutputs = std::make_unique<TOutputs>(*this);
+    FCompanions.OutputWindows = FOutputs.get();
 }
 
 TProgramWindows::~TProgramWindows() = default;

@@ -42,11 +42,11 @@ public:
     TCADOutFormGui* CadOutput() const { return FCadOutput.get(); }
 
 private:
+    class TOutputs;
     class TCommandWindow;
     class TCncProgramWindow;
     class TSpecSheet;
     class TTableButton;
-    class TOutputs;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
     std::unique_ptr<TPflichtForm> FRequirementsSheet;
     std::unique_ptr<TCNCOutForm> FCncOutput;
@@ -59,7 +59,7 @@ private:
     std::unique_ptr<TCncProgramWindow> FCncCommand;
     std::unique_ptr<TSpecSheet> FSpecSheet;
     std::unique_ptr<TTableButton> FImportCommand, FExportCommand;
-    std::unique_ptr<TOutputs> FOutputs;
     std::unique_ptr<TProgramEditor> FEditor;
+    std::unique_ptr<TOutputs> FOutputs;
     TGestalterCompanions FCompanions;
 };

@@ -30,6 +30,7 @@
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
 #include "SysBitmap.h"
+#include "SysColors.h"
 #include "SysIAComm.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"

@@ -33,8 +33,6 @@ public:
     // Projects.
     void SetCaption(const std::string& Caption) override;
     void ShowRecentFiles(const std::vector<TRecentFileItem>& Items) override;
-    void SetStatusPanel(int Panel, const std::string& Text) override;
-    void SetStatusBarColor(TColor Color) override;
     bool DataModified() const override;
     bool ProjectModified() const override;
     void ResetModified(bool All) override;
@@ -49,6 +47,8 @@ public:
 
     // Tickets and builder docking.
     void SetPreviewText(const std::string& Text) override;
+    void SetStatusPanel(int Panel, const std::string& Text) override;
+    void SetStatusBarColor(TColor Color) override;
     void SetToolboxPanelWidth(int Width) override;
     TObject* LeftPanel() override { return &FLeftPanelObject; }
     QWidget* LeftPanelWidget() const { return FLeftPanel; }
