@@ -599,8 +599,9 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
         !FC.StackRef()) {
         return false;
     }
-    // A point inside the frame's box is out of the kit's reach: no piece is machined for it.
-    if (KonsoleCollisionList) {
+    // A point inside a box frame is out of the kit's reach: no piece is machined for it. The
+    // open frames (L, C, T, U) carry their adaptations inside their boxes.
+    if (KonsoleCollisionList && base->Frame() == frO) {
         const TVector3D p{rec->XVal(), rec->YVal(), rec->ZVal()};
         TVector3D lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
         for (TQvElement* e : *KonsoleCollisionList) {
@@ -617,6 +618,7 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
             inside = inside && p[k] > lo[k] && p[k] < hi[k];
         }
         if (inside) {
+            FInsideFrame = true;
             return false;
         }
     }
@@ -743,6 +745,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     Retry = false;
     FRasterRest = ZeroVector3D;
+    FInsideFrame = false;
     FCollisions.clear();
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
@@ -870,7 +873,9 @@ void TKResList::BuildKonsole() {
             SetAdaStatus(astOk, "");
             break;
         case varOkButNotConnected:
-            if (VectorLength(FRasterRest) > 0) {
+            if (FInsideFrame) {
+                SetAdaStatus(astErrorExternal, "Punkt liegt im Rahmen");
+            } else if (VectorLength(FRasterRest) > 0) {
                 SetAdaStatus(astErrorExternal, RasterRestText());
             } else if (const std::string other = CollisionPartner(); !other.empty()) {
                 SetAdaStatus(

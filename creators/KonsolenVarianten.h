@@ -217,6 +217,8 @@ private:
     TVector3D FRasterRest = ZeroVector3D;
     std::vector<TVector3D> FRasterFlips;
     std::map<std::string, int> FCollisions;
+    // The adaptation's point lies inside the frame's box: nothing is set to reach it.
+    bool FInsideFrame = false;
     std::string FVariatorsBefore;
     TKonsolenModusSet FKModus;
     int FNPos = 0;
