@@ -3,11 +3,19 @@
 #include "FrameDock.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "QvQuader.h"
 #include "SysGeom3D.h"
+
+bool FrameDocksCached = true;
 
 namespace {
 TBaseColor AuxCuboidColor;
@@ -94,45 +102,190 @@ TLeafBox BoxOf(TQvElement& E) {
     return b;
 }
 
-// The collision leaves below one root in the order of the collision list, each with its box:
-// collected once for all docks, so that a dock is tested only against leaves near it.
-class TRootLeaves {
+// Everything a profile cuboid's dock making reads, bit for bit: equal keys make equal docks.
+struct TOfferKey {
+    std::string Name;
+    TMatrix TM{};
+    std::uint64_t Tags = 0;
+    TQvProfile Profil = apNone, Target = apNone;
+    int NRaster = 0;
+    TQvAlign Align = alNone;
+    double L = 0, W = 0, H = 0;
+
+    bool SameBesidesName(const TOfferKey& K) const {
+        return SameBits(TM, K.TM) && Tags == K.Tags && Profil == K.Profil && Target == K.Target &&
+               NRaster == K.NRaster && Align == K.Align && SameBits(L, K.L) && SameBits(W, K.W) &&
+               SameBits(H, K.H);
+    }
+    // A zero's sign may change later arithmetic, so equal values are not enough.
+    template <class T> static bool SameBits(const T& A, const T& B) {
+        return std::memcmp(&A, &B, sizeof(T)) == 0;
+    }
+};
+
+// The docks one cuboid offered, kept until it changes, with the centres the thinning reads and
+// the boxes the collision tests read.
+struct TOffer {
+    TOfferKey Key;
+    std::vector<std::unique_ptr<TQvDock>> Docks;
+    std::vector<TVector3D> Centers;
+    std::vector<TLeafBox> Boxes;
+    std::uint64_t LastUse = 0;
+    bool Made = false;
+};
+
+// The offers of the cuboids asked lately. A cuboid's docks are made again for every adaptation
+// otherwise, and a frame rail of a long design has thousands of them. Entries are found by
+// address and proved by their key: an entry of a deleted cuboid is used only for one at the same
+// address with the same key, whose docks are the same, its own address as their master included.
+class TOfferCache {
 public:
-    explicit TRootLeaves(TQvElement& Root) {
-        const auto leaves = TQvElement::TListX::PrepareCollisionList(Root);
-        for (TQvElement* e : *leaves) {
-            FLeaves.push_back(BoxOf(*e));
+    // Null for an element whose docks are not kept: it makes them itself.
+    const TOffer* Find(TQvElement& E, TQvProfile Target) {
+        auto* q = dynamic_cast<TQvQuaderQv*>(&E);
+        if (!FrameDocksCached || !q || typeid(*q) != typeid(TQvQuaderQv) ||
+            q->Tagged(tgTempLocked)) {
+            return nullptr;
+        }
+        const bool longSides = !q->Tagged(tgTemp2);
+        if (!longSides && q->Tagged(tgTemp3)) {
+            return nullptr;
+        }
+        // The grid is looked for where the cuboid's own dock making would look; bored lines
+        // make their docks themselves.
+        if (longSides && q->ZukFrameDestGrid()) {
+            return nullptr;
+        }
+        // The name is compared in place and copied only when the docks are made again.
+        TOfferKey k{{},           q->TM(),    q->Tags().Bits, q->Profil(), Target,
+                    q->NRaster(), q->Align(), q->Len(),       q->Wid(),    q->Hei()};
+        TOffer& o = FOffers[{&E, Target}];
+        o.LastUse = FUse;
+        if (!o.Made || !o.Key.SameBesidesName(k) || o.Key.Name != q->Name()) {
+            k.Name = q->Name();
+            o.Made = false; // until made, should the making throw
+            o.Docks.clear();
+            o.Centers.clear();
+            o.Boxes.clear();
+            TQvDockList made;
+            q->MakeFrameDests(made, Target);
+            for (TQvDock* d : made) {
+                o.Docks.emplace_back(d);
+            }
+            made.clear();
+            for (const auto& d : o.Docks) {
+                o.Centers.push_back(d->Center());
+                o.Boxes.push_back(BoxOf(*d));
+            }
+            o.Key = std::move(k);
+            o.Made = true;
+        }
+        return &o;
+    }
+
+    // Forgets the entries not asked for in the last searches.
+    void EndSearch() {
+        constexpr std::uint64_t keep = 16;
+        if (++FUse % keep != 0) {
+            return;
+        }
+        for (auto it = FOffers.begin(); it != FOffers.end();) {
+            it = it->second.LastUse + keep < FUse ? FOffers.erase(it) : std::next(it);
         }
     }
 
-    // What a collision list of the dock against the root holds, in its order.
-    template <class Fn> void ForCollisions(TQvDock& D, Fn&& Hit) const {
-        const TLeafBox d = BoxOf(D);
+    void Clear() { FOffers.clear(); }
+
+    std::mutex Lock;
+
+private:
+    std::map<std::pair<const TQvElement*, TQvProfile>, TOffer> FOffers;
+    std::uint64_t FUse = 0;
+};
+
+TOfferCache& Offers() {
+    static auto* cache = new TOfferCache; // cleared by FrameDockFinalize, never destroyed
+    return *cache;
+}
+
+// The collision leaves below the roots of a list, in the order of their collision lists, each
+// with its box: collected once for all docks, and sorted by their lower X so that a dock is tested
+// only against the leaves near it. A design grows along its rails, and every dock of a search
+// would otherwise look at every leaf of the design.
+class TLeaves {
+public:
+    explicit TLeaves(TQvListe& Roots) {
+        for (int i = 0; i < Roots.Count(); ++i) {
+            const auto leaves = TQvElement::TListX::PrepareCollisionList(*Roots.GetElement(i));
+            for (TQvElement* e : *leaves) {
+                FLeaves.push_back(BoxOf(*e));
+            }
+        }
+        for (std::size_t i = 0; i < FLeaves.size(); ++i) {
+            const TLeafBox& l = FLeaves[i];
+            const double lo = l.Lo[0], ext = l.Hi[0] - l.Lo[0];
+            // Long or odd boxes are always looked at.
+            if (std::isfinite(lo) && std::isfinite(ext) && ext <= Short) {
+                FByX.push_back({lo, i});
+            } else {
+                FAlways.push_back(i);
+            }
+        }
+        std::sort(FByX.begin(), FByX.end());
+    }
+
+    // What a collision list of the dock, whose box is Box, against the roots holds, in its
+    // order, until Hit returns false.
+    template <class Fn> void ForCollisions(TQvDock& D, const TLeafBox& Box, Fn&& Hit) const {
         // Far beyond any tolerance of the box, contact and volume tests.
         const double m = 1 + 2 * EpsOrientation;
-        for (const TLeafBox& l : FLeaves) {
-            bool near = true;
-            for (int k = 0; k < 3 && near; ++k) {
-                near = l.Lo[k] <= d.Hi[k] + m && d.Lo[k] <= l.Hi[k] + m;
+        thread_local std::vector<std::size_t> near;
+        near.clear();
+        auto test = [&](std::size_t I) {
+            const TLeafBox& l = FLeaves[I];
+            for (int k = 0; k < 3; ++k) {
+                if (!(l.Lo[k] <= Box.Hi[k] + m && Box.Lo[k] <= l.Hi[k] + m)) {
+                    return;
+                }
             }
-            if (near && l.E != &D && D.Collision(l.E) && !Hit(*l.E)) {
+            near.push_back(I);
+        };
+        for (std::size_t i : FAlways) {
+            test(i);
+        }
+        // A short leaf ends at most Short after its start: one starting further left is not
+        // near, a millimetre spare for the rounding of the sums.
+        const double from = Box.Lo[0] - m - Short - 1;
+        auto it =
+            std::lower_bound(FByX.begin(), FByX.end(), std::pair<double, std::size_t>{from, 0});
+        for (; it != FByX.end() && it->first <= Box.Hi[0] + m; ++it) {
+            test(it->second);
+        }
+        std::sort(near.begin(), near.end());
+        for (std::size_t i : near) {
+            TQvElement* e = FLeaves[i].E;
+            if (e != &D && D.Collision(e) && !Hit(*e)) {
                 return;
             }
         }
     }
 
 private:
+    static constexpr double Short = 500;
     std::vector<TLeafBox> FLeaves;
+    std::vector<std::pair<double, std::size_t>> FByX;
+    std::vector<std::size_t> FAlways;
 };
 
-std::vector<TRootLeaves> LeavesOf(TQvListe& Roots) {
-    std::vector<TRootLeaves> res;
-    res.reserve(static_cast<std::size_t>(Roots.Count()));
-    for (int i = 0; i < Roots.Count(); ++i) {
-        res.emplace_back(*Roots.GetElement(i));
-    }
-    return res;
-}
+// A dock that may stand in the list: made for this search, or kept from an earlier one with its
+// box. A kept dock is tested where it is and copied only when it stays; so is a made one while
+// docks are kept, that all docks of the list are made in the order of the candidates.
+struct TCandidate {
+    TQvDock* Dock = nullptr;
+    const TLeafBox* Box = nullptr;
+    std::unique_ptr<TQvDock> Own;
+};
+using TCandidates = std::vector<TCandidate>;
 
 class TFrameDockSearch {
 public:
@@ -147,7 +300,7 @@ public:
             MakeFixedDock(*res);
             return res;
         }
-        TQvDockList candidates;
+        TCandidates candidates;
         CollectCandidates(candidates);
         Filter(candidates, *res);
         if (FFix) {
@@ -157,7 +310,7 @@ public:
     }
 
 private:
-    void CollectCandidates(TQvDockList& Candidates) {
+    void CollectCandidates(TCandidates& Candidates) {
         if (FBase) {
             CollectFrom({FBase}, FBase->Profil(), Candidates);
             return;
@@ -193,39 +346,89 @@ private:
     }
 
     void CollectFrom(const std::vector<TQvElement*>& Elements, TQvProfile P,
-                     TQvDockList& Candidates) {
+                     TCandidates& Candidates) {
         for (TQvElement* e : Elements) {
             if (e == &FAda || e->Tagged(tgUnsichtbar)) {
                 continue;
             }
             TQvDockList offered;
+            const TOffer* kept = nullptr;
             {
                 TTempDockTags tags(*e, FModes, FAda.RefId());
-                e->MakeFrameDests(offered, P);
+                kept = Offers().Find(*e, P);
+                if (!kept) {
+                    e->MakeFrameDests(offered, P);
+                }
+            }
+            if (kept) {
+                TakeOffer(*kept, Candidates);
+                continue;
             }
             if (!FFix) {
                 ThinAroundConnector(offered);
             }
-            Candidates.insert(Candidates.end(), offered.begin(), offered.end());
+            for (TQvDock*& d : offered) {
+                Candidates.push_back(
+                    {d, nullptr, std::unique_ptr<TQvDock>(std::exchange(d, nullptr))});
+            }
             offered.clear();
         }
     }
 
     // Only docks within two profile widths of the one nearest to the frame connector stay.
     void ThinAroundConnector(TQvDockList& Offered) {
-        TQvFrameConnector* fc = FAda.GetFirstFrameConnector();
-        QV_ASSERT_MSG(fc != nullptr, "CreateFrameDocks: the adaptation has no frame connector");
-        TQvDock* nearest = Nearest(Offered, fc->Center());
+        TQvDock* nearest = Nearest(Offered, ConnectorCenter());
         if (!nearest) {
             return;
         }
-        const double w = nearest->Profilweite();
-        QV_ASSERT_MSG(w > 0, "CreateFrameDocks: a dock without profile width");
+        const double w = ProfileWidth(*nearest);
         const TVector3D c = nearest->Center();
         FreeWhere(Offered, [&](TQvDock& D) { return Distance3D(D.Center(), c) > 2 * w; });
     }
 
-    void Filter(TQvDockList& Candidates, TQvDockList& Res) {
+    // The thinning above on a kept offer.
+    void TakeOffer(const TOffer& O, TCandidates& Candidates) {
+        std::vector<bool> take(O.Docks.size(), true);
+        if (!FFix) {
+            const TVector3D p = ConnectorCenter();
+            std::size_t nearest = O.Docks.size();
+            double best = 0;
+            for (std::size_t i = 0; i < O.Docks.size(); ++i) {
+                const double d = Distance3D(O.Centers[i], p);
+                if (nearest == O.Docks.size() || d < best) {
+                    nearest = i;
+                    best = d;
+                }
+            }
+            if (nearest == O.Docks.size()) {
+                return;
+            }
+            const double w = ProfileWidth(*O.Docks[nearest]);
+            const TVector3D c = O.Centers[nearest];
+            for (std::size_t i = 0; i < O.Docks.size(); ++i) {
+                take[i] = !(Distance3D(O.Centers[i], c) > 2 * w);
+            }
+        }
+        for (std::size_t i = 0; i < O.Docks.size(); ++i) {
+            if (take[i]) {
+                Candidates.push_back({O.Docks[i].get(), &O.Boxes[i], nullptr});
+            }
+        }
+    }
+
+    TVector3D ConnectorCenter() {
+        TQvFrameConnector* fc = FAda.GetFirstFrameConnector();
+        QV_ASSERT_MSG(fc != nullptr, "CreateFrameDocks: the adaptation has no frame connector");
+        return fc->Center();
+    }
+
+    static double ProfileWidth(const TQvDock& D) {
+        const double w = D.Profilweite();
+        QV_ASSERT_MSG(w > 0, "CreateFrameDocks: a dock without profile width");
+        return w;
+    }
+
+    void Filter(TCandidates& Candidates, TQvDockList& Res) {
         const std::unique_ptr<TQvListe> f =
             FModel.CreateContainerList(TGetQvContainerSet{gacRahmen, gacFussplatten});
         const std::unique_ptr<TQvListe> k =
@@ -235,43 +438,41 @@ private:
         if (Candidates.empty()) {
             return;
         }
-        const std::vector<TRootLeaves> fl = LeavesOf(*f), kl = LeavesOf(*k), al = LeavesOf(*a);
-        // Each dock leaves the candidates before it is judged, so an error frees none twice.
-        for (TQvDock*& slot : Candidates) {
-            std::unique_ptr<TQvDock> d(std::exchange(slot, nullptr));
-            if (Acceptable(*d, fl, kl, al)) {
+        const TLeaves fl(*f), kl(*k), al(*a);
+        for (TCandidate& c : Candidates) {
+            if (!Acceptable(*c.Dock, c.Box, fl, kl, al)) {
+                c.Own.reset();
+            } else if (c.Own && !FrameDocksCached) {
+                Res.Add(std::move(c.Own));
+            } else {
+                std::unique_ptr<TQvElement> e = TQvElement::Clone(*c.Dock);
+                std::unique_ptr<TQvDock> d(static_cast<TQvDock*>(e.release()));
+                d->Center(); // placed, as the dock it copies
                 Res.Add(std::move(d));
+                c.Own.reset();
             }
         }
         Candidates.clear();
     }
 
-    static bool Acceptable(TQvDock& D, const std::vector<TRootLeaves>& F,
-                           const std::vector<TRootLeaves>& K, const std::vector<TRootLeaves>& A) {
+    static bool Acceptable(TQvDock& D, const TLeafBox* Box, const TLeaves& F, const TLeaves& K,
+                           const TLeaves& A) {
         TQvElement* master = D.MasterQv();
         if (master && master->Tagged(tgIsOccupied)) {
             return false;
         }
-        for (const TRootLeaves& r : F) {
-            bool hit = false;
-            r.ForCollisions(D, [&](TQvElement&) { return !(hit = true); });
-            if (hit) {
-                return false;
-            }
-        }
-        return OnlyMasterCollides(D, K) && OnlyMasterCollides(D, A);
+        // The collision tests leave the dock where it is: its box is taken once.
+        const TLeafBox box = Box ? *Box : BoxOf(D);
+        bool hit = false;
+        F.ForCollisions(D, box, [&](TQvElement&) { return !(hit = true); });
+        return !hit && OnlyMasterCollides(D, box, K) && OnlyMasterCollides(D, box, A);
     }
 
     // A dock touches nothing but its own master below the roots of the list.
-    static bool OnlyMasterCollides(TQvDock& D, const std::vector<TRootLeaves>& Roots) {
+    static bool OnlyMasterCollides(TQvDock& D, const TLeafBox& Box, const TLeaves& Roots) {
         bool other = false;
-        for (const TRootLeaves& r : Roots) {
-            r.ForCollisions(D, [&](TQvElement& E) { return !(other = &E != D.MasterQv()); });
-            if (other) {
-                return false;
-            }
-        }
-        return true;
+        Roots.ForCollisions(D, Box, [&](TQvElement& E) { return !(other = &E != D.MasterQv()); });
+        return !other;
     }
 
     static void KeepNearest(TQvDockList& List, const TVector3D& P) {
@@ -319,11 +520,16 @@ std::unique_ptr<TQvDockList> CreateFrameDocks(TModelCustom& Model, TQvElement* B
                                               const TKonsolenProfile& KProfile,
                                               TKonsolenModusSet Modes,
                                               TQvCustomAdaptation& Adaptation) {
-    return TFrameDockSearch(Model, Base, KProfile, Modes, Adaptation).Execute();
+    std::lock_guard<std::mutex> lock(Offers().Lock);
+    auto res = TFrameDockSearch(Model, Base, KProfile, Modes, Adaptation).Execute();
+    Offers().EndSearch();
+    return res;
 }
 
 void FrameDockInitialize() {
     AuxCuboidColor = TBaseColor::Add(16777215, 1);
 }
 
-void FrameDockFinalize() {}
+void FrameDockFinalize() {
+    Offers().Clear();
+}

@@ -15,5 +15,8 @@ std::unique_ptr<TQvDockList> CreateFrameDocks(TModelCustom& Model, TQvElement* B
                                               TKonsolenModusSet Modes,
                                               TQvCustomAdaptation& Adaptation);
 
+// Off, every element makes its docks anew for each search, as the kept docks must equal.
+extern bool FrameDocksCached;
+
 void FrameDockInitialize();
 void FrameDockFinalize();

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -248,5 +252,118 @@ TEST_F(FrameDock, BaseAloneAndTheRobotSystem) {
         << "its own profile; the modes only tag";
     Base.System = sysUndefined;
     EXPECT_THROW(Docks(), EAssertionFailed) << "no base system";
+}
+
+// Everything of a dock the console search reads, its placement bit for bit; creation ids by
+// their order only, as they count what was made before.
+std::vector<std::string> Described(const TQvDockList& L) {
+    std::vector<std::string> res;
+    for (TQvDock* d : L) {
+        std::string s = d->ClassName() + " " + d->Name() + " " +
+                        TQvProfileHelper::ToString(d->Profil()) + " " +
+                        TEnum<TQvAlign>::Name(d->Wohin()) + " " + TagSetToStr(d->Tags()) + " " +
+                        std::to_string(reinterpret_cast<std::uintptr_t>(d->MasterQv())) + " " +
+                        std::to_string(d->Valid());
+        std::vector<double> v(d->TM().begin(), d->TM().end());
+        for (const TVector3D& p : {d->Center(), d->MinVector(), d->MaxVector()}) {
+            v.insert(v.end(), p.begin(), p.end());
+        }
+        v.insert(v.end(), {d->Len(), d->Wid(), d->Hei(), d->Profilweite(),
+                           static_cast<double>(d->VolumeList().Count())});
+        for (double x : v) {
+            std::uint64_t bits;
+            std::memcpy(&bits, &x, sizeof bits);
+            char buf[24];
+            std::snprintf(buf, sizeof buf, " %016llx", static_cast<unsigned long long>(bits));
+            s += buf;
+        }
+        int before = 0;
+        for (TQvDock* o : L) {
+            before += o->IdCreate() < d->IdCreate() ? 1 : 0;
+        }
+        res.push_back(s + " #" + std::to_string(before));
+    }
+    return res;
+}
+
+// Frame rails, block connectors and console cuboids placed, changed and asked at random between
+// the searches of one model: the docks kept between the searches must be those made anew each time.
+TEST_F(FrameDock, KeptDocksAreTheDocksMadeAnew) {
+    std::mt19937 r(20261218);
+    auto pick = [&](int N) { return static_cast<int>(r() % static_cast<unsigned>(N)); };
+    const TQvProfile profiles[] = {apQv25D, apQv40D, apQv25S};
+    const TQvAlign axes[] = {alX, alY, alZ};
+    auto* own = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-07 Konsole", apNone, true));
+    auto* other = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-08 Konsole", apNone, true));
+    std::vector<TQvQuader*> cuboids;
+    auto place = [&](TQvElement& Q) {
+        Q.Reset();
+        for (int k = pick(3); k > 0; --k) {
+            Q.RZ90();
+        }
+        if (pick(4) == 0) {
+            Q.RX90();
+        }
+        Q.Move(12.5 * pick(80), 12.5 * pick(40), 12.5 * pick(20));
+    };
+    for (int i = 0; i < 14; ++i) {
+        TQvContainer& c = i < 6 ? M.Rahmen() : i < 8 ? M.Fussplatten() : i % 2 ? *own : *other;
+        auto q =
+            TQvQuader::CreateQuaderFromProfile("Q" + std::to_string(i), profiles[pick(3)],
+                                               100 + 25 * pick(40), axes[pick(3)], qcmVarLength);
+        place(*q);
+        if (i >= 8 && pick(2) == 0) {
+            q->SetTag(tgKonsole);
+        }
+        cuboids.push_back(c.Add(std::move(q)));
+    }
+    // Block connectors make their docks themselves each time.
+    for (int i = 0; i < 2; ++i) {
+        place(
+            *M.Rahmen().Add(std::make_unique<TQvBlockverbinder>("B" + std::to_string(i), apQv40D)));
+    }
+    const std::vector<TKonsolenModusSet> modes = {
+        {}, {kmAnKonsole}, {kmAnKonsoleMirrored}, {kmForceGrid1}, {kmAnKonsole, kmForceGrid3}};
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        TQvQuader& q = *cuboids[static_cast<std::size_t>(pick(14))];
+        switch (pick(7)) {
+        case 0:
+            place(q);
+            break;
+        case 1:
+            q.SetLength(100 + 25 * pick(40));
+            break;
+        case 2:
+            q.SetName(q.Name() + "'");
+            break;
+        case 3:
+            q.Tagged(tgTempLocked) ? q.ClrTag(tgTempLocked) : q.SetTag(tgTempLocked);
+            break;
+        case 4:
+            q.Tagged(tgIsOccupied) ? q.ClrTag(tgIsOccupied) : q.SetTag(tgIsOccupied);
+            break;
+        default:
+            break;
+        }
+        FC->Reset();
+        // Near an end of a cuboid, where a change of its length shows.
+        TQvQuader& near = *cuboids[static_cast<std::size_t>(pick(14))];
+        TVector3D at = pick(2) ? near.MinVector() : near.MaxVector();
+        for (double& x : at) {
+            x += 12.5 * (pick(5) - 2) + pick(2);
+        }
+        FC->Move(at);
+        const TKonsolenModusSet m = modes[static_cast<std::size_t>(pick(5))];
+        std::vector<std::string> anew;
+        {
+            struct TUncached {
+                TUncached() { FrameDocksCached = false; }
+                ~TUncached() { FrameDocksCached = true; }
+            } uncached;
+            anew = Described(*Docks(m));
+        }
+        ASSERT_EQ(Described(*Docks(m)), anew);
+    }
 }
 } // namespace
