@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,7 @@
 #include "SysProject.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
+#include "RPS.Gui.h"
 
 namespace {
 
@@ -248,6 +250,45 @@ void EndPhase() {
 
 // ---- road ----------------------------------------------------------------------------------
 
+// The first adaptation of an empty design by a double click on the position table's empty row,
+// two more by the table's pop-up entry and its question, as a designer adds them.
+void AddAdaptations(TMainWindowParts& Main) {
+    Main.Toolbox().Core().SetCurrPage(Toolbox::tabRPS);
+    QApplication::processEvents();
+    auto* Grid = Main.AdaTable().findChild<QTableView*>("AdaGrid");
+    Check(Grid != nullptr, "the position table shows");
+    if (!Grid) {
+        return;
+    }
+    const QPoint Empty = Grid->visualRect(Grid->model()->index(0, 3)).center();
+    NoErrorBox(Answering([&] {
+                   QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
+                   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
+                   // the editor takes it up on its activation timer
+                   QTest::qWait(400);
+               }),
+               "the first adaptation");
+    for (int i = 0; i < 2; ++i) {
+        NoErrorBox(Answering(
+                       [&] {
+                           QTimer::singleShot(0, [] {
+                               auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                               if (!Menu) {
+                                   return;
+                               }
+                               if (auto* New = Menu->findChild<QAction*>("miNeueAdaption")) {
+                                   New->trigger();
+                               }
+                               Menu->close();
+                           });
+                           emit Grid->customContextMenuRequested(Empty);
+                           QTest::qWait(400);
+                       },
+                       {Press("Ja")}),
+                   "Neue Adaption");
+    }
+}
+
 void Road(TMainWindowParts& Main) {
     Step("start: " + Shown() + ", consoles " + std::to_string(Consoles()));
     Check(Consoles() > 0, "the sample shows its consoles");
@@ -274,11 +315,10 @@ void Road(TMainWindowParts& Main) {
     QTest::keyClick(Length, Qt::Key_Tab);
     Check(TGlobalStatusBar::ProjectModified(), "a changed frame marks the project modified");
 
-    Step("three adaptations");
-    // LEAD: the first adaptation's way in ("Neue Adaption", the table's new-adaptation question)
-    // comes with its own change; until then the design holds none, and the rebuild builds the
-    // frame alone.
-    std::cout << "  (no way in for the first adaptation yet)" << std::endl;
+    Step("three adaptations: a double click on the table's empty row, then its \"Neue Adaption\"");
+    AddAdaptations(Main);
+    Check(CurrentBaseModel() && CurrentBaseModel()->Adaptations().Count() == 3,
+          "the design holds three adaptations");
 
     Step("rebuild (F9)");
     NoErrorBox(Answering([&] { Rebuild(Main); }), "rebuild");
