@@ -45,6 +45,7 @@
 #include "ProfilAssi.Gui.h"
 #include "StartMenu.Gui.h"
 #include "Toolbox.Gui.h"
+#include "SysVersion.h"
 
 int TUnattendedQtUiHook::ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
                                         const std::vector<std::string>& captions) {
@@ -197,6 +198,8 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     FAdaTableAlive = FAdaTable;
     SetUnlessGiven(FCompanions.AdaptationTable, &FAdaTable->Form());
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
+    // the caption's version is the program's file version
+    Core().SetVersion(GetAppVersionInfo().FileVersion(1), GetAppVersionInfo().BuildNumber());
     PrepareViewerDocking(*FWindow);
     FInfo->SetMainForm(FWindow.get());
     FAdaTable->SetLinks({FCompanions.ConsoleEditor, FCompanions.Toolbox, FWindow.get(), &Core()});
