@@ -861,9 +861,14 @@ void TQvViewerForm::HandleTicket(TSysTicket& Ticket) {
     if (auto* measure = dynamic_cast<TGlobalMeasureTicket*>(&Ticket)) {
         HandleGlobalMeasureTicket(*measure);
     } else if (SameText(Ticket.Command(), "cmd.ExportData")) {
-        const std::string& p = Ticket.Params();
-        ExportData(ScanString("Format", p, ""), ScanString("Mode", p, ""),
-                   ScanBool("AskFN", p, false));
+        // The model is the program's: one shown builder view writes it, and the sender learns
+        // that one did.
+        if (!Ticket.IsDone()) {
+            const std::string& p = Ticket.Params();
+            ExportData(ScanString("Format", p, ""), ScanString("Mode", p, ""),
+                       ScanBool("AskFN", p, false));
+            Ticket.Done(this);
+        }
     } else if (SameText(Ticket.Command(), "cmd.DataChanged")) {
         if (VisuSettings && Ticket.Data() &&
             static_cast<const void*>(Ticket.Data()) == static_cast<const void*>(VisuSettings)) {

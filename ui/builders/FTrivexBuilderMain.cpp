@@ -3,6 +3,7 @@
 #include "DrawKernelDummy.h"
 #include "FMeasure.h"
 #include "FQvComment.h"
+#include "FQvViewer.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
 #include "QvComment.h"
@@ -150,6 +151,14 @@ void TQvBuilderMF::SelectBuilder(const std::string& SubName) {
         if (TQvBuilder* B = FBuilders[F])
             B->Select(SubName);
     }
+}
+
+bool TQvBuilderMF::ExportData(const std::string& Format, const std::string& Mode, bool AskFN) {
+    auto* View = dynamic_cast<TQvViewerForm*>(FBuilders[mfQBMain]);
+    if (!View)
+        return false;
+    View->ExportData(Format, Mode, AskFN);
+    return true;
 }
 
 bool TQvBuilderMF::PrepareExport(const std::string& FN, bool CalcVB) {

@@ -73,6 +73,9 @@ public:
     void BuilderFacesLoad();
     void SelectBuilder(const std::string& SubName);
     bool PrepareExport(const std::string& FN, bool CalcVB);
+    // The standard builder's view writes the builder model, shown or not (the frame preview
+    // has no export of its own); false when there is no such view.
+    bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN);
     void UpdateBuilderProject();
 
     // The main project's file name and work name; MainProjectItem's when unset.

@@ -512,9 +512,14 @@ bool TGestalterMF::ExportEntry(TGestalterControl Control, bool Shift) {
 }
 
 void TGestalterMF::ExportData(const std::string& Format, const std::string& Mode, bool Shift) {
-    TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
-        "cmd.ExportData", "Format=\"%s\" Mode=\"%s\" AskFN=%s",
-        TVarRecs{Format, Mode, std::string(Shift ? "True" : "False")}, nullptr));
+    if (TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
+            "cmd.ExportData", "Format=\"%s\" Mode=\"%s\" AskFN=%s",
+            TVarRecs{Format, Mode, std::string(Shift ? "True" : "False")}, nullptr)))
+        return;
+    // No builder view is shown (the frame preview, say): the standard builder's view writes.
+    if (FCompanions.BuilderHost && FCompanions.BuilderHost->ExportData(Format, Mode, Shift))
+        return;
+    ShowWarning(TranslateText("Kein Modell zum Exportieren vorhanden"));
 }
 
 void TGestalterMF::ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info) {

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -468,12 +469,6 @@ std::string Difference(const TState& A, const TState& B) {
 const std::map<std::string, std::string>& KnownGaps() {
     static const std::map<std::string, std::string> Gaps = {
         {"Sprache", "the language change window is not made by the program yet"},
-        {"VRML expandiert", "the export writes no file"},
-        {"VRML mit Prototypen", "the export writes no file"},
-        {"STL binär", "the export writes no file"},
-        {"STL Text", "the export writes no file"},
-        {"Step Volumen", "the export writes no file"},
-        {"Step Library", "the export writes no file"},
         {"Allgemein", "the help opens nothing"},
         {"Kollisionscheck (beta)", "the collision check shows nothing"},
     };
@@ -516,6 +511,9 @@ void Entries(TMainWindowParts& Main) {
             Main.Core().LadenProjekt(Sample);
             QTest::qWait(50);
         }
+        // An export of a format already written names the same file again: only a fresh
+        // message panel shows it acted.
+        Main.Window().StatusPanel(3)->clear();
         const TState Before = StateOf(Main);
         const TSystem System = CurrentBaseModel() ? CurrentBaseModel()->System : sysStdBase;
         // whatever it opens is closed again: Escape, "Nein" to questions
@@ -544,6 +542,11 @@ void Entries(TMainWindowParts& Main) {
             continue;
         }
         std::cout << "entry \"" << Name << "\": " << (Did.empty() ? "NOTHING" : Did) << std::endl;
+        const QString Written = Main.Window().StatusPanel(3)->text();
+        if (Written.startsWith("Export geschrieben: ")) {
+            const QFileInfo File(Written.mid(20));
+            Check(File.isFile() && File.size() > 0, Name + " names a file it did not write");
+        }
         Check(!Did.empty(), "\"" + Name + "\" does nothing visible");
         NoErrorBox(Seen, Name);
         // a setting goes back to what it was, so that the next entries run as a user finds them

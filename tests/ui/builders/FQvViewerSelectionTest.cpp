@@ -263,7 +263,7 @@ TEST_F(BuilderSelection, TicketTable) {
     TSysStringTicket exp(nullptr, "cmd.ExportData", "Format=STL AskFN=true", nullptr);
     View->HandleTicket(exp);
     EXPECT_EQ(View->Exported, "STL||ask");
-    EXPECT_FALSE(exp.IsDone());
+    EXPECT_TRUE(exp.IsDone()) << "the sender learns a view exported";
     TSysStringTicket plain(nullptr, "cmd.ExportData", nullptr);
     View->HandleTicket(plain);
     EXPECT_EQ(View->Exported, "||no") << "the defaults";

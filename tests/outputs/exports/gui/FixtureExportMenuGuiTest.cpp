@@ -61,7 +61,9 @@ protected:
             *Sched, [] { return std::make_unique<TShownModelPort>(*TGlobalQv::Model()); });
         QB->QB().ViewExport().ProjectFileName = [this] { return Project; };
         QB->show();
+        Host.SetBuilder(mfQBMain, &QB->QB());
         Companions.Projects = &NoProjects;
+        Companions.BuilderHost = &Host;
         Window = std::make_unique<TGestalterMFWindow>(Companions);
         Window->KeyboardModifiers = [] { return Qt::NoModifier; };
     }
@@ -77,6 +79,8 @@ protected:
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders{"ExportMenu"};
     TPrivateRegistry Registry{Folders.Tmp / "config"};
+    // Made before the fixture's model, which its construction would replace.
+    TQvBuilderMF Host;
     std::string Project = Folders.Tmp / "Vorrichtung.qvx";
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
     TBaseModel Base;
@@ -155,4 +159,19 @@ TEST_F(ExportMenu, AFailureIsShown) {
     EXPECT_FALSE(fs::exists(File(".stp")));
     EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(),
               "Export nicht geschrieben: " + File(".stp").string());
+}
+
+// With no builder view shown (the frame preview docked, say) the standard builder's view still
+// writes; with no builder at all the entry says so.
+TEST_F(ExportMenu, NoShownViewStillExports) {
+    QB->hide();
+    Window->Action(miIges)->trigger();
+    EXPECT_TRUE(fs::exists(File(".igs")));
+    EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(),
+              "Export geschrieben: " + File(".igs").string());
+    Host.SetBuilder(mfQBMain, nullptr);
+    Window->Action(miStepVolume)->trigger();
+    EXPECT_FALSE(fs::exists(File(".stp")));
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_EQ(Hook.Shown[0].Text, "Kein Modell zum Exportieren vorhanden");
 }
