@@ -172,7 +172,7 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
     if (FState != IFSelect_RetDone) {
         return false;
     }
-    TReadReport report{&ProgressEvent()};
+    TReadReport report{&ProgressEvent(), {}, 0};
     const int roots = OcdCallNullable(ReadGuard().TransferRoots, *FReader,
                                       reinterpret_cast<void*>(&TReadReport::OnProgress),
                                       reinterpret_cast<void*>(&TReadReport::OnFailure), &report);
@@ -188,7 +188,7 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
 }
 
 TIFSelect_ReturnStatus TXSReader::GuardedRead(const std::string& FN) {
-    TReadReport report{&ProgressEvent()};
+    TReadReport report{&ProgressEvent(), {}, 0};
     const auto state = static_cast<TIFSelect_ReturnStatus>(
         OcdCallNullable(ReadGuard().ReadFile, *FReader, FN.c_str(),
                         reinterpret_cast<void*>(&TReadReport::OnProgress),
