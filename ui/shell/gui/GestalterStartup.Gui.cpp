@@ -196,6 +196,10 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     // The adaptation table.
     FAdaTable = new TRPSPanel;
     FAdaTableAlive = FAdaTable;
+    FToolbox->AdaptationTablePages = [this] {
+        return FAdaTableAlive ? FAdaTable->Form().PrintPages()
+                              : std::vector<std::vector<std::string>>();
+    };
     SetUnlessGiven(FCompanions.AdaptationTable, &FAdaTable->Form());
     FWindow = std::make_unique<TGestalterMFWindow>(FCompanions, Params);
     // the caption's version is the program's file version

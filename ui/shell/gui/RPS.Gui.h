@@ -17,6 +17,8 @@ class QCheckBox;
 class QMenu;
 class QPagedPaintDevice;
 class QPushButton;
+class QPainter;
+class QPagedPaintDevice;
 class QTableView;
 class QTimer;
 class THintForm;
@@ -26,6 +28,9 @@ class TStringGridColumFixer;
 
 // Draws the printout's pages: line height a sixtieth of the page, from the top, at x = 0.
 void PrintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPagedPaintDevice& Device);
+// The same on a painter already begun on Device.
+void PaintRPSPages(const std::vector<std::vector<std::string>>& Pages, QPainter& P,
+                   QPagedPaintDevice& Device);
 
 class TRPSPanel : public QWidget, public TRPSHost {
     Q_OBJECT

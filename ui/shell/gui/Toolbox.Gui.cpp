@@ -23,6 +23,7 @@
 #include <QPrinter>
 
 #include "SysKernel.h"
+#include "RPS.Gui.h"
 #include "SysPrintTarget.h"
 #include "SysProject.h"
 #include <QPushButton>
@@ -714,6 +715,7 @@ bool TToolboxWindow::ChooseColor(TColor& Color) {
 
 bool TToolboxWindow::PrinterSetup() {
     FPrintTarget = std::make_unique<TSysPrintTarget>();
+    FPrintedLines.clear();
     if (!PdfFile.empty()) {
         FPrintTarget->Printer().setOutputFormat(QPrinter::PdfFormat);
         FPrintTarget->Printer().setOutputFileName(QStr(PdfFile));
@@ -723,26 +725,52 @@ bool TToolboxWindow::PrinterSetup() {
                                 ChangeFileExt(GetMainProjectFileName(), ".pdf"));
 }
 
+namespace {
+void PaintLinePages(const std::vector<std::vector<std::string>>& Pages, QPainter& painter,
+                    QPrinter& printer) {
+    // "MS Sans Serif" comes out as a DejaVu face on this platform
+    QFont font("DejaVu Sans");
+    font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
+    painter.setFont(font);
+    const int lineHeight = printer.height() / 60;
+    for (size_t p = 0; p < Pages.size(); ++p) {
+        if (p > 0) {
+            printer.newPage();
+        }
+        int y = lineHeight;
+        for (const auto& line : Pages[p]) {
+            painter.drawText(0, y, QStr(line));
+            y += lineHeight;
+        }
+    }
+}
+} // namespace
+
 void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pages) {
     if (!FPrintTarget && !PrinterSetup()) {
         return;
     }
+    if (FPrintTarget->Print([&](QPainter& painter, QPrinter& printer) {
+            PaintLinePages(Pages, painter, printer);
+        })) {
+        FPrintedLines.insert(FPrintedLines.end(), Pages.begin(), Pages.end());
+    }
+}
+
+// A printer has the lines already; a PDF is written anew, so it takes them again before the
+// table and holds the whole printout.
+void TToolboxWindow::PrintAdaptationTable() {
+    if (!AdaptationTablePages || (!FPrintTarget && !PrinterSetup())) {
+        return;
+    }
+    const auto table = AdaptationTablePages();
+    const bool toFile = FPrintTarget->Printer().outputFormat() == QPrinter::PdfFormat;
     FPrintTarget->Print([&](QPainter& painter, QPrinter& printer) {
-        // "MS Sans Serif" comes out as a DejaVu face on this platform
-        QFont font("DejaVu Sans");
-        font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
-        painter.setFont(font);
-        const int lineHeight = printer.height() / 60;
-        for (size_t p = 0; p < Pages.size(); ++p) {
-            if (p > 0) {
-                printer.newPage();
-            }
-            int y = lineHeight;
-            for (const auto& line : Pages[p]) {
-                painter.drawText(0, y, QStr(line));
-                y += lineHeight;
-            }
+        if (toFile && !FPrintedLines.empty()) {
+            PaintLinePages(FPrintedLines, painter, printer);
+            printer.newPage();
         }
+        PaintRPSPages(table, painter, printer);
     });
 }
 

@@ -73,11 +73,16 @@ public:
     bool ChooseColor(TColor& Color) override;
     bool PrinterSetup() override;
     void PrintLines(const std::vector<std::vector<std::string>>& Pages) override;
+    void PrintAdaptationTable() override;
     std::string PrintDate() const override;
+    // The adaptation table's printed pages, from the table the window shows.
+    std::function<std::vector<std::vector<std::string>>()> AdaptationTablePages;
     // Prints into this PDF file instead of asking for a printer (tests, "nach PDF").
     std::string PdfFile;
     // The target PrinterSetup chose, for the printout that follows it.
     std::unique_ptr<TSysPrintTarget> FPrintTarget;
+    // The lines printed on it, which a PDF takes again before the adaptation table.
+    std::vector<std::vector<std::string>> FPrintedLines;
 
     // "Profil-Assistent" and "Parameter" open their windows below the button's screen point.
     std::function<void(int X, int Y)> OnProfileAssistant;

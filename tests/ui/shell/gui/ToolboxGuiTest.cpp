@@ -337,6 +337,31 @@ TEST_F(ToolboxGuiTest, PrintsIntoAPdf) {
     EXPECT_TRUE(text.contains("Strebenfaktor % X Y Z: 40 40 40"));
 }
 
+// The PDF is one file: "both" must keep the settings lines beside the position table.
+TEST_F(ToolboxGuiTest, PrintModesPutLinesAndPositionTableIntoThePdf) {
+    Model.SetFrame(frI);
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    Box.AdaptationTablePages = [] {
+        return std::vector<std::vector<std::string>>{{"Positionstabelle Seite 1"},
+                                                     {"Positionstabelle Seite 2"}};
+    };
+    struct TCase {
+        int Mode;
+        bool Lines, Table;
+    };
+    for (const TCase c : {TCase{0, true, true}, TCase{1, true, false}, TCase{2, false, true}}) {
+        Box.PdfFile = Folders.Tmp / ("mode" + std::to_string(c.Mode) + ".pdf");
+        Box.Core().Drucken(c.Mode);
+        QProcess p;
+        p.start("pdftotext", {QString::fromStdString(Box.PdfFile), "-"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(text.contains("I-Rahmen"), c.Lines) << c.Mode << text.toStdString();
+        EXPECT_EQ(text.contains("Positionstabelle Seite 1"), c.Table) << c.Mode;
+        EXPECT_EQ(text.contains("Positionstabelle Seite 2"), c.Table) << c.Mode;
+    }
+}
+
 // Without a file set in advance the user names the PDF; its pages render with ink.
 TEST_F(ToolboxGuiTest, DruckenAsksForThePdf) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
