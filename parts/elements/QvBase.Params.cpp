@@ -12,6 +12,23 @@ namespace {
 TQvElement::eMinor AsElementError(const TQvElement& Element, const EMinorBase& E) {
     return TQvElement::eMinor(SafeFormat("%s: %s", {Element.ClassName(), std::string(E.what())}));
 }
+
+// A creation step whose failure, of whatever kind, first gives the element its error hook.
+template <class TStep, class TOnError>
+void RunCreationStep(const TQvElement& Element, TStep&& Step, TOnError&& OnError) {
+    try {
+        Step();
+    } catch (const TQvElement::eMinor&) {
+        OnError();
+        throw;
+    } catch (const EMinorBase& e) {
+        OnError();
+        throw AsElementError(Element, e);
+    } catch (...) {
+        OnError();
+        throw;
+    }
+}
 } // namespace
 
 std::unique_ptr<TQvElement> TQvElement::CreateByParam(TClass Cls, const std::string& CParam) {
@@ -41,33 +58,13 @@ void TQvElement::ReadCParam(const std::string& CParam) {
         FBaseArtNr = IntToStr(n);
     }
     FWrlName = GetParamStr("Wrl");
-    try {
-        OnCreateByParam();
-    } catch (const eMinor&) {
-        OnCreateByParamError();
-        throw;
-    } catch (const EMinorBase& e) {
-        OnCreateByParamError();
-        throw AsElementError(*this, e);
-    } catch (...) {
-        OnCreateByParamError();
-        throw;
-    }
+    RunCreationStep(
+        *this, [this] { OnCreateByParam(); }, [this] { OnCreateByParamError(); });
 }
 
 void TQvElement::AfterCreateByParam() {
-    try {
-        OnAfterCreateByParam();
-    } catch (const eMinor&) {
-        OnAfterCreateByParamError();
-        throw;
-    } catch (const EMinorBase& e) {
-        OnAfterCreateByParamError();
-        throw AsElementError(*this, e);
-    } catch (...) {
-        OnAfterCreateByParamError();
-        throw;
-    }
+    RunCreationStep(
+        *this, [this] { OnAfterCreateByParam(); }, [this] { OnAfterCreateByParamError(); });
 }
 
 namespace {
