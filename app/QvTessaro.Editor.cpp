@@ -23,6 +23,7 @@
 #include "KonsolenMulti.h"
 #include "KonsolenValInput.Gui.h"
 #include "KonsolenValInput.h"
+#include "Pathes.h"
 #include "RPS.Gui.h"
 #include "RPS.h"
 #include "Rerovazo.Gui.h"
@@ -133,6 +134,8 @@ public:
         return model && model->FacePropList.Count() > 0;
     }
     bool DefaultsForNewChecked() override { return Main && Main->Core().Checked(miVorgabewerte); }
+    // The start menu offers the templates of the system folder.
+    std::string StartMenuFolder() override { return PathSettings().SystemPath; }
     std::string StartMenuProjectFile() override {
         return Main ? Main->Core().StartMenuTemplateName : std::string();
     }
@@ -246,6 +249,18 @@ public:
     void ShowIndibase() override {
         if (FOwner.FIndibase) {
             FOwner.FIndibase->DoActivate();
+        }
+    }
+    void SetIndibaseActive(bool Active) override {
+        if (FOwner.FIndibase) {
+            FOwner.FIndibase->Model().SetIsActive(Active);
+        }
+    }
+    // Every change was handed to the builder as it was made; the tree is drawn again from the
+    // list, keeping its selection.
+    void IndibaseTakeOver() override {
+        if (FOwner.FIndibase) {
+            FOwner.FIndibase->Model().Refresh(-1);
         }
     }
     void CheckAdaptations() override { Form().DoAdaOkCheck(); }

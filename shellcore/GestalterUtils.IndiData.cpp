@@ -174,6 +174,14 @@ bool TryGetIndiKindCode(const std::string& Bez, int& Code) {
     return true;
 }
 
+std::vector<std::pair<int, std::string>> IndiKindCaptions() {
+    std::vector<std::pair<int, std::string>> r;
+    for (const TKindCaption& k : KindCaptions) {
+        r.emplace_back(k.Code, k.Caption);
+    }
+    return r;
+}
+
 std::string GetIndiKindCaption(int Code) {
     for (const TKindCaption& k : KindCaptions) {
         if (k.Code == Code) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -164,5 +165,7 @@ private:
 
 // The caption of a kind code, translated.
 std::string GetIndiKindCaption(int Code);
+// Every kind code with its caption as written (the pictures of the value input name them).
+std::vector<std::pair<int, std::string>> IndiKindCaptions();
 // The kind code of a description whose first three characters are an integer of at least 0.
 bool TryGetIndiKindCode(const std::string& Bez, int& Code);

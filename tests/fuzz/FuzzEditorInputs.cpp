@@ -24,7 +24,7 @@ void Fail(const char* Kind, const std::string& Text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* Data, std::size_t Size) {
     FuzzStartupQuiet();
-    static TKonsolenMultiHost host;
+    static THeadlessKonsolenMultiHost host;
     static std::unique_ptr<TJobScheduler> jobs = BuildersTest::ManualScheduler();
     static TKonsolenMultiForm form(host, *jobs);
     static TFixedUiInput input;

@@ -31,7 +31,7 @@ void Start() {
 }
 
 // The generation of the standard part list has a harness of its own.
-class TFuzzHost : public TRPSHost {
+class TFuzzHost : public THeadlessRPSHost {
 public:
     void GenerateStandardList(TAdaptation&) override {}
     void UpdateRefDir(TAdaptation&) override {}

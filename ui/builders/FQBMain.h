@@ -47,7 +47,8 @@ public:
     virtual int FootPlateCount() = 0;
     // The box over all build groups and containers; false for an empty model.
     virtual bool ModelExtent(TVector3D& Min, TVector3D& Max) = 0;
-    // The tree is emptied before the model changes and filled after it.
+    // The tree is emptied before the model changes and filled after it. The builder draws its
+    // own tree from Model(), so a port that keeps no tree of its own does nothing here.
     virtual void ClearTree() {}
     virtual void RefreshTree() {}
     // The model the structure tree shows; none for a model-less port.

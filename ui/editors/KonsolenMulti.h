@@ -41,70 +41,67 @@ public:
 };
 
 // What the editor needs of the windows around it (main window, toolbox, adaptation table,
-// builder windows, face-cut and lathe windows). The defaults are those of a run without them;
-// the shell fills them in.
+// builder windows, face-cut and lathe windows). The shell fills them in; THeadlessKonsolenMultiHost
+// answers for a run without them.
 class TKonsolenMultiHost {
 public:
     using TAdaptation = TBaseModel::TAdaptation;
     virtual ~TKonsolenMultiHost() = default;
     // main window
-    virtual bool OnlyStndChecked() { return false; }
+    virtual bool OnlyStndChecked() = 0;
+    // The control-event lock returns at once in this program.
     virtual void SetControlEvents(bool /*Locked*/) {}
-    virtual void Check(TCheckJob /*Job*/) {}
-    virtual void SetStatusBarPanel(int /*Panel*/, const std::string& /*Text*/) {}
+    virtual void Check(TCheckJob /*Job*/) = 0;
+    virtual void SetStatusBarPanel(int /*Panel*/, const std::string& /*Text*/) = 0;
     // toolbox
-    virtual bool AdaTabVisible() { return true; }
-    virtual void SetAdaTabCaption(const std::string& /*Caption*/) {}
-    virtual void ToolboxMinHeight() {}
-    virtual void ToolboxMaxHeight() {}
+    virtual bool AdaTabVisible() = 0;
+    virtual void SetAdaTabCaption(const std::string& /*Caption*/) = 0;
+    virtual void ToolboxMinHeight() = 0;
+    virtual void ToolboxMaxHeight() = 0;
     // Moves the console editor's main panel into the toolbox's adaptation panel.
-    virtual void ShowRerovazoInToolbox() {}
+    virtual void ShowRerovazoInToolbox() = 0;
     // adaptation table
-    virtual void BuildStndSLForMeasure(TAdaptation* /*Ada*/) {}
+    virtual void BuildStndSLForMeasure(TAdaptation* /*Ada*/) = 0;
     // builder windows: 0 frame, 1 consoles, 2 adaptations
-    virtual bool BuilderShowState(int /*Which*/) { return true; }
-    virtual void SetBuilderShowState(int /*Which*/, bool /*Value*/) {}
-    virtual void RefreshBuilderView() {}
-    virtual void AdaMeasureShow(TAdaptation* /*Ada*/) {}
+    virtual bool BuilderShowState(int /*Which*/) = 0;
+    virtual void SetBuilderShowState(int /*Which*/, bool /*Value*/) = 0;
+    virtual void RefreshBuilderView() = 0;
+    virtual void AdaMeasureShow(TAdaptation* /*Ada*/) = 0;
     // face-cut window
-    virtual void FaceCutInitialize(TAdaptation* /*Ada*/) {}
-    virtual void ShowFaceCutWindow() {}
-    virtual bool HasWorkpieceFaces() { return false; }
+    virtual void FaceCutInitialize(TAdaptation* /*Ada*/) = 0;
+    virtual void ShowFaceCutWindow() = 0;
+    virtual bool HasWorkpieceFaces() = 0;
     // lathe programs: true when the contact text names a lathe definition with STEP and wire
-    virtual bool HasLatheStepAndWire(const std::string& /*DimAn*/) { return false; }
-    virtual void OpenLatheWindow(TAdaptation* /*Ada*/) {}
+    virtual bool HasLatheStepAndWire(const std::string& /*DimAn*/) = 0;
+    virtual void OpenLatheWindow(TAdaptation* /*Ada*/) = 0;
     // the status bar's information text
-    virtual void SetInfo(const std::string& /*Text*/) {}
+    virtual void SetInfo(const std::string& /*Text*/) = 0;
     // ---- inputs and commands ----
     // the main window's menu entry "Vorgabewerte bei Neu"
-    virtual bool DefaultsForNewChecked() { return false; }
+    virtual bool DefaultsForNewChecked() = 0;
     // the start menu: its folder and the project file last opened from it
-    virtual std::string StartMenuFolder() { return {}; }
-    virtual std::string StartMenuProjectFile() { return {}; }
+    virtual std::string StartMenuFolder() = 0;
+    virtual std::string StartMenuProjectFile() = 0;
     // The value dialog, modal for the kind's caption; it writes its result into Text.
     virtual void ShowValInput(int /*Mode*/, const std::string& /*Mask*/,
-                              const std::string& /*KindCaption*/, std::string& /*Text*/) {}
+                              const std::string& /*KindCaption*/, std::string& /*Text*/) = 0;
     // The catalogue picker, run inside the console builder window's modal frame; true on OK
     // with the picked text in Result.
     virtual bool ExecArtSel(int /*Group*/, TProfil /*Profile*/, const std::string& /*Text*/,
-                            std::string& /*Result*/) {
-        return false;
-    }
+                            std::string& /*Result*/) = 0;
     // A file dialog for pattern files at the main window's button panel, starting in Folder;
     // empty when cancelled.
-    virtual std::string PatternFileDialog(bool /*Save*/, const std::string& /*Folder*/) {
-        return {};
-    }
+    virtual std::string PatternFileDialog(bool /*Save*/, const std::string& /*Folder*/) = 0;
     // adaptation table
-    virtual void RebuildAdaTable() {}
-    virtual void CheckAndChangeAda(TAdaptation* /*Ada*/) {}
+    virtual void RebuildAdaTable() = 0;
+    virtual void CheckAndChangeAda(TAdaptation* /*Ada*/) = 0;
     // the table's hint for an adaptation's row, or its general hint for none
-    virtual void ShowRPSHint(TAdaptation* /*Ada*/) {}
-    virtual void AdaMeasureClear() {}
+    virtual void ShowRPSHint(TAdaptation* /*Ada*/) = 0;
+    virtual void AdaMeasureClear() = 0;
     // main window commands; SaveIntoProject answers false when saving failed
-    virtual bool SaveIntoProject() { return true; }
-    virtual void ExecQvBuilder(int /*Cmd*/) {}
-    virtual void ExportCatia5() {}
+    virtual bool SaveIntoProject() = 0;
+    virtual void ExecQvBuilder(int /*Cmd*/) = 0;
+    virtual void ExportCatia5() = 0;
     // lathe projects: xLeft for a STEP file, xBoth for STEP and wire file
     virtual TxBool LatheStepOrWire(const std::string& DimAn) {
         return HasLatheStepAndWire(DimAn) ? xBoth : xNone;
@@ -113,6 +110,44 @@ public:
     // own error when it cannot start.
     virtual TFreeCadInstance* FreeCadInstance();
     virtual void ExecFreeCad(TFreeCadInstance& Instance, const TFreeCadScript& Script);
+};
+
+// An editor without windows around it: nothing to show, check, reach or save into, so every
+// question gets the answer that lets the editor go on alone.
+class THeadlessKonsolenMultiHost : public TKonsolenMultiHost {
+public:
+    bool OnlyStndChecked() override { return false; }
+    void Check(TCheckJob) override {}
+    void SetStatusBarPanel(int, const std::string&) override {}
+    bool AdaTabVisible() override { return true; }
+    void SetAdaTabCaption(const std::string&) override {}
+    void ToolboxMinHeight() override {}
+    void ToolboxMaxHeight() override {}
+    void ShowRerovazoInToolbox() override {}
+    void BuildStndSLForMeasure(TAdaptation*) override {}
+    bool BuilderShowState(int) override { return true; }
+    void SetBuilderShowState(int, bool) override {}
+    void RefreshBuilderView() override {}
+    void AdaMeasureShow(TAdaptation*) override {}
+    void FaceCutInitialize(TAdaptation*) override {}
+    void ShowFaceCutWindow() override {}
+    bool HasWorkpieceFaces() override { return false; }
+    bool HasLatheStepAndWire(const std::string&) override { return false; }
+    void OpenLatheWindow(TAdaptation*) override {}
+    void SetInfo(const std::string&) override {}
+    bool DefaultsForNewChecked() override { return false; }
+    std::string StartMenuFolder() override { return {}; }
+    std::string StartMenuProjectFile() override { return {}; }
+    void ShowValInput(int, const std::string&, const std::string&, std::string&) override {}
+    bool ExecArtSel(int, TProfil, const std::string&, std::string&) override { return false; }
+    std::string PatternFileDialog(bool, const std::string&) override { return {}; }
+    void RebuildAdaTable() override {}
+    void CheckAndChangeAda(TAdaptation*) override {}
+    void ShowRPSHint(TAdaptation*) override {}
+    void AdaMeasureClear() override {}
+    bool SaveIntoProject() override { return true; }
+    void ExecQvBuilder(int) override {}
+    void ExportCatia5() override {}
 };
 
 class TRerovazoForm;

@@ -90,7 +90,7 @@ public:
     const std::vector<std::string>& Lines() const { return FList.State.Info; }
 
 private:
-    TToolboxMainHost FHost;
+    THeadlessToolboxHost FHost;
     TToolboxForm FList{FHost};
 };
 

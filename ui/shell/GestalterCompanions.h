@@ -187,6 +187,10 @@ public:
     virtual void MarkTreesNotInitialised() = 0;
     // The base system chosen: the individual-base window prepared for the design.
     virtual void ShowIndibase() = 0;
+    // The toolbox's page of the individual base shown (active) or left (inactive).
+    virtual void SetIndibaseActive(bool Active) = 0;
+    // The page of the individual base left: the window's construction tree taken over.
+    virtual void IndibaseTakeOver() = 0;
     // What the projects and checks ask. Undo counter to 0, "  Undo  " and "  Redo  " disabled.
     virtual void ResetUndo() = 0;
     virtual void CheckAdaptations() = 0;
@@ -234,6 +238,8 @@ public:
     void TakeIndibaseItem(int Index, const std::string& Value) override {}
     void MarkTreesNotInitialised() override {}
     void ShowIndibase() override {}
+    void SetIndibaseActive(bool Active) override {}
+    void IndibaseTakeOver() override {}
     void ResetUndo() override {}
     void CheckAdaptations() override {}
     void Activate(TBaseModel::TAdaptation* Ada) override {}
@@ -308,35 +314,43 @@ struct TGestalterPlace {
 class TGestalterWindow : public TObject {
 public:
     virtual ~TGestalterWindow() = default;
-    virtual bool Available() const { return false; }
+    virtual bool Available() const = 0;
     // Modal; Mode is the window's own argument (CAD extension, "start", ...).
-    virtual void Show(const std::string& Mode, const TGestalterPlace& Place) {}
+    virtual void Show(const std::string& Mode, const TGestalterPlace& Place) = 0;
+};
+
+// What a command finds where the program made no window: it is not available, so its menu
+// entry stays disabled and showing it does nothing.
+class TNoWindow final : public TGestalterWindow {
+public:
+    bool Available() const override { return false; }
+    void Show(const std::string&, const TGestalterPlace&) override {}
 };
 
 // The main window's projects as the tickets and commands use them; unset, the window's own.
 class TGestalterProjects {
 public:
     virtual ~TGestalterProjects() = default;
-    virtual void SpeichernDatei() {}
-    virtual bool LadenDatei(const std::string& FileName) { return false; }
-    virtual void Oeffnen(const std::string& FileName) {}
-    virtual void WechselnDatei(const std::string& FileName) {}
-    virtual void NeuProjekt() {}
-    virtual void OeffnenDialog() {}
-    virtual bool SpeichernProjekt() { return false; }
-    virtual bool SpeichernProjektUnter() { return false; }
-    virtual void ShowDesignText() {}
-    virtual void DeleteInvalidNames() {}
-    virtual bool AskSaveChanges() { return true; }
-    virtual void UpdateCaption() {}
-    virtual void UpdateHistory() {}
-    virtual void Clear() {}
+    virtual void SpeichernDatei() = 0;
+    virtual bool LadenDatei(const std::string& FileName) = 0;
+    virtual void Oeffnen(const std::string& FileName) = 0;
+    virtual void WechselnDatei(const std::string& FileName) = 0;
+    virtual void NeuProjekt() = 0;
+    virtual void OeffnenDialog() = 0;
+    virtual bool SpeichernProjekt() = 0;
+    virtual bool SpeichernProjektUnter() = 0;
+    virtual void ShowDesignText() = 0;
+    virtual void DeleteInvalidNames() = 0;
+    virtual bool AskSaveChanges() = 0;
+    virtual void UpdateCaption() = 0;
+    virtual void UpdateHistory() = 0;
+    virtual void Clear() = 0;
     // Checks and lamp.
-    virtual TStatus StartStatus() const { return statGo; }
-    virtual void SetStartStatus(TStatus Status) {}
-    virtual void SetSignal(TStatus Status, const std::string& Section, const std::string& Message) {
-    }
-    virtual void ActivateAdaptation(TBaseModel::TAdaptation* Ada, bool Delayed) {}
+    virtual TStatus StartStatus() const = 0;
+    virtual void SetStartStatus(TStatus Status) = 0;
+    virtual void SetSignal(TStatus Status, const std::string& Section,
+                           const std::string& Message) = 0;
+    virtual void ActivateAdaptation(TBaseModel::TAdaptation* Ada, bool Delayed) = 0;
 };
 
 // What the core asks of the Qt window (captions, status panels, lamp, menu and tool states).
@@ -419,6 +433,37 @@ template <class T> T& OrEmpty(T* Companion) {
 }
 
 template <> struct TAbsentCompanion<TGestalterToolbox> { using Type = THeadlessToolbox; };
+
+// Without these windows there are no controls to fill or reset: a design's sections of them
+// stay as the file has them.
+class TNoProfileAssi final : public TProfileAssiCompanion {
+public:
+    void ReadFromIniFile(TSysIniFile&) override {}
+    void WriteToIniFile(TSysIniFile&) override {}
+    void ResetForNewProject() override {}
+};
+template <> struct TAbsentCompanion<TProfileAssiCompanion> { using Type = TNoProfileAssi; };
+class TNoSpecSheet final : public TSpecSheetCompanion {
+public:
+    void ReadPflichtForm(TSysIniFile&) override {}
+    void WritePflichtForm(TSysIniFile&) override {}
+    void ResetForNewProject() override {}
+};
+template <> struct TAbsentCompanion<TSpecSheetCompanion> { using Type = TNoSpecSheet; };
+class TNoParamWindow final : public TParamWindowCompanion {
+public:
+    void DefaultsToControls() override {}
+};
+template <> struct TAbsentCompanion<TParamWindowCompanion> { using Type = TNoParamWindow; };
+// Without the information window there is no tree to lend or take back.
+class TNoInfoWindow final : public TInfoWindowCompanion {
+public:
+    void ShowTreeOnReportPage(const TStringList&) override {}
+    void TakeBackFromReportPage() override {}
+};
+template <> struct TAbsentCompanion<TInfoWindowCompanion> { using Type = TNoInfoWindow; };
+// The value input's templates are the program's, with a window or without.
+template <> struct TAbsentCompanion<TValueInputCompanion> { using Type = TValueInputTemplates; };
 template <> struct TAbsentCompanion<TGestalterConsoleEditor> {
     using Type = THeadlessConsoleEditor;
 };

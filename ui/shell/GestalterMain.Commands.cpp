@@ -148,7 +148,7 @@ void TGestalterMF::ToggleChecked(TGestalterControl Control) {
 }
 
 TGestalterWindow& TGestalterMF::Window(TGestalterWindow* TGestalterCompanions::*Field) const {
-    static TGestalterWindow Empty;
+    static TNoWindow Empty;
     TGestalterWindow* W = FCompanions.*Field;
     return W ? *W : Empty;
 }

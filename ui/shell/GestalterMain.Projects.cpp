@@ -4,6 +4,7 @@
 
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.h"
+#include "KonsolenValInput.h"
 #include "Pathes.h"
 #include "SysHelper.h"
 #include "SysIniFile.h"
@@ -50,6 +51,14 @@ std::string Numbered(int I) {
     return std::to_string(I);
 }
 } // namespace
+
+void TValueInputTemplates::SetDefaultMasks(const TValueInputMasks& Masks) {
+    ValInputMaskA = Masks.Contact;
+    ValInputMaskS = Masks.Clamp;
+    ValInputMaskP = Masks.Position;
+    ValInputMaskV = Masks.Position2;
+    ValInputMaskD = Masks.Cuboid;
+}
 
 TInfoWindowCompanion& TGestalterMF::InfoWindow() const {
     return OrEmpty(FCompanions.InfoWindow);

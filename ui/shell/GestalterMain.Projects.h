@@ -1,7 +1,6 @@
 // What the main window's projects and checks ask of the companion windows that fill from, and
-// write into, a design file: one interface per companion. Where a missing window leaves its
-// sections of the design file alone the methods have empty bodies; the output windows, which
-// must forget the design before, are abstract.
+// write into, a design file: one interface per companion, each abstract. Where the program made
+// no such window, the stand-in of GestalterCompanions.h (OrEmpty) answers.
 #pragma once
 
 #include <string>
@@ -19,26 +18,26 @@ class TSysIniFile;
 class TProfileAssiCompanion {
 public:
     virtual ~TProfileAssiCompanion() = default;
-    virtual void ReadFromIniFile(TSysIniFile& Ini) {}
-    virtual void WriteToIniFile(TSysIniFile& Ini) {}
+    virtual void ReadFromIniFile(TSysIniFile& Ini) = 0;
+    virtual void WriteToIniFile(TSysIniFile& Ini) = 0;
     // Size list to item 2, material to item 0, property to item 2, weight "1".
-    virtual void ResetForNewProject() {}
+    virtual void ResetForNewProject() = 0;
 };
 
-// The requirements sheet. While it is missing its sections of a design file stay as they are.
+// The requirements sheet.
 class TSpecSheetCompanion {
 public:
     virtual ~TSpecSheetCompanion() = default;
-    virtual void ReadPflichtForm(TSysIniFile& Ini) {}
-    virtual void WritePflichtForm(TSysIniFile& Ini) {}
-    virtual void ResetForNewProject() {}
+    virtual void ReadPflichtForm(TSysIniFile& Ini) = 0;
+    virtual void WritePflichtForm(TSysIniFile& Ini) = 0;
+    virtual void ResetForNewProject() = 0;
 };
 
 // The parameter window.
 class TParamWindowCompanion {
 public:
     virtual ~TParamWindowCompanion() = default;
-    virtual void DefaultsToControls() {}
+    virtual void DefaultsToControls() = 0;
 };
 
 // The default dimension strings of the console value input.
@@ -48,7 +47,12 @@ struct TValueInputMasks {
 class TValueInputCompanion {
 public:
     virtual ~TValueInputCompanion() = default;
-    virtual void SetDefaultMasks(const TValueInputMasks& Masks) {}
+    virtual void SetDefaultMasks(const TValueInputMasks& Masks) = 0;
+};
+// The program-wide templates that every value input dialog starts from.
+class TValueInputTemplates final : public TValueInputCompanion {
+public:
+    void SetDefaultMasks(const TValueInputMasks& Masks) override;
 };
 
 // The bill of materials and the CAD output window.
@@ -66,9 +70,9 @@ public:
     virtual ~TInfoWindowCompanion() = default;
     // The lines as a read-only tree with root lines on the report page, the search panel
     // beside it without its save button and with "Weitersuchen" disabled.
-    virtual void ShowTreeOnReportPage(const TStringList& Lines) {}
+    virtual void ShowTreeOnReportPage(const TStringList& Lines) = 0;
     // Takes its search panel and tree back from the report page.
-    virtual void TakeBackFromReportPage() {}
+    virtual void TakeBackFromReportPage() = 0;
 };
 
 // One recent-file entry of the file menu.

@@ -23,6 +23,8 @@ std::vector<std::string> RPSSplit(std::string_view S, char Sep);
 
 // What the table asks of the console editor, the toolbox, the main window and the platform.
 // Every answer has a headless default; the window side forwards to the real windows.
+// What the table asks of the console editor, the toolbox, the main window and the platform. The
+// window side forwards to the real windows; THeadlessRPSHost answers for a run without them.
 class TRPSHost {
 public:
     using TAdaptation = TBaseModel::TAdaptation;
@@ -30,13 +32,13 @@ public:
     virtual ~TRPSHost() = default;
 
     // Console editor.
-    virtual TAdaptation* EditorAdaptation() const { return nullptr; }
-    virtual void EditorActivate(TAdaptation* Ada, bool Silent) {}
-    virtual void EditorMultiEdit(const TAdaptationList& Selection) {}
-    virtual void EditorDeactivate() {}
+    virtual TAdaptation* EditorAdaptation() const = 0;
+    virtual void EditorActivate(TAdaptation* Ada, bool Silent) = 0;
+    virtual void EditorMultiEdit(const TAdaptationList& Selection) = 0;
+    virtual void EditorDeactivate() = 0;
     // False when the editor refuses to save its pending changes.
-    virtual bool EditorCheckAndSave() { return true; }
-    virtual void EditorReloadICBuilder() {}
+    virtual bool EditorCheckAndSave() = 0;
+    virtual void EditorReloadICBuilder() = 0;
     // The item text of an enumeration value in the selection list of that name ("FcbDir",
     // "FcbAnlage", ..., "cbStirnadapterKolbrin", the toolbox's "FComboPF"); the value's name
     // until the editors land.
@@ -45,45 +47,74 @@ public:
         return Name;
     }
     // Toolbox.
-    virtual void ShowAdaptationTab() {}
-    virtual void HideAdaptationTab() {}
-    virtual void CtrlsToBaseModel() {}
-    virtual int ToolboxWidth() const { return 0; }
+    virtual void ShowAdaptationTab() = 0;
+    virtual void HideAdaptationTab() = 0;
+    virtual void CtrlsToBaseModel() = 0;
+    virtual int ToolboxWidth() const = 0;
     // Main window.
-    virtual void EnableShiftButton() {}
-    virtual void SetInfoHintsOption(bool On) {}
-    virtual void DockImportModule() {}
-    virtual void ClearMeasureViews() {}
-    virtual void SetStatusPanel(int Panel, const std::string& Text) {}
-    virtual void SetStatusColor(TColor Color) {}
-    virtual void RestoreInfoPanels() {}
+    virtual void EnableShiftButton() = 0;
+    virtual void SetInfoHintsOption(bool On) = 0;
+    virtual void DockImportModule() = 0;
+    virtual void ClearMeasureViews() = 0;
+    virtual void SetStatusPanel(int Panel, const std::string& Text) = 0;
+    virtual void SetStatusColor(TColor Color) = 0;
+    virtual void RestoreInfoPanels() = 0;
     // The built model's property information of a section; false when it has none.
     virtual bool TryFindPropertyInfo(const std::string& Section, std::string& Info) const;
     // The console generation.
     virtual void GenerateStandardList(TAdaptation& Ada);
     virtual void UpdateRefDir(TAdaptation& Ada);
     // Platform: keys, dialogs, clipboard, CSV import dialog, date, cursor, screen, timer.
-    virtual bool ShiftHeld() const { return false; }
-    virtual bool ChooseOpenFile(const std::string& InitialDir, std::string& FileName) {
-        return false;
-    }
-    virtual bool ChooseSaveFile(const std::string& Proposed, std::string& FileName) {
-        return false;
-    }
-    virtual std::string ClipboardText() const { return {}; }
+    virtual bool ShiftHeld() const = 0;
+    virtual bool ChooseOpenFile(const std::string& InitialDir, std::string& FileName) = 0;
+    virtual bool ChooseSaveFile(const std::string& Proposed, std::string& FileName) = 0;
+    virtual std::string ClipboardText() const = 0;
     // The CSV import dialog in a mode; true and its import lines on OK.
-    virtual bool CsvImport(const std::string& FileName, int Mode, TStringList& Lines) {
-        return false;
-    }
-    virtual std::string DataPath() const { return {}; }
+    virtual bool CsvImport(const std::string& FileName, int Mode, TStringList& Lines) = 0;
+    virtual std::string DataPath() const = 0;
     virtual std::string ShortDate() const;
-    virtual void CursorPos(int& X, int& Y) const { X = Y = 0; }
-    virtual int ScreenWidth() const { return 0; }
-    virtual void StartHintTimer(int IntervalMs) {}
-    virtual void StopHintTimer() {}
+    virtual void CursorPos(int& X, int& Y) const = 0;
+    virtual int ScreenWidth() const = 0;
+    virtual void StartHintTimer(int IntervalMs) = 0;
+    virtual void StopHintTimer() = 0;
     // The hint window has changed (shown, hidden, moved or refilled).
-    virtual void HintChanged() {}
-    virtual void Repaint() {}
+    virtual void HintChanged() = 0;
+    virtual void Repaint() = 0;
+};
+
+// A table without windows around it: no editor, toolbox, dialog, clipboard or screen to reach,
+// so nothing is edited, chosen or shown.
+class THeadlessRPSHost : public TRPSHost {
+public:
+    TAdaptation* EditorAdaptation() const override { return nullptr; }
+    void EditorActivate(TAdaptation*, bool) override {}
+    void EditorMultiEdit(const TAdaptationList&) override {}
+    void EditorDeactivate() override {}
+    bool EditorCheckAndSave() override { return true; }
+    void EditorReloadICBuilder() override {}
+    void ShowAdaptationTab() override {}
+    void HideAdaptationTab() override {}
+    void CtrlsToBaseModel() override {}
+    int ToolboxWidth() const override { return 0; }
+    void EnableShiftButton() override {}
+    void SetInfoHintsOption(bool) override {}
+    void DockImportModule() override {}
+    void ClearMeasureViews() override {}
+    void SetStatusPanel(int, const std::string&) override {}
+    void SetStatusColor(TColor) override {}
+    void RestoreInfoPanels() override {}
+    bool ShiftHeld() const override { return false; }
+    bool ChooseOpenFile(const std::string&, std::string&) override { return false; }
+    bool ChooseSaveFile(const std::string&, std::string&) override { return false; }
+    std::string ClipboardText() const override { return {}; }
+    bool CsvImport(const std::string&, int, TStringList&) override { return false; }
+    std::string DataPath() const override { return {}; }
+    void CursorPos(int& X, int& Y) const override { X = Y = 0; }
+    int ScreenWidth() const override { return 0; }
+    void StartHintTimer(int) override {}
+    void StopHintTimer() override {}
+    void HintChanged() override {}
+    void Repaint() override {}
 };
 
 // The five fixed rest articles of the import keywords (section "KeywordArticles" of the kit
@@ -280,7 +311,7 @@ private:
     void PartLines(const TAdaptation& Ada, bool Hint, TStringList& Lines) const;
     void PrintLines(const TAdaptation& Ada, std::vector<std::string>& Lines) const;
 
-    TRPSHost FDefaultHost;
+    THeadlessRPSHost FDefaultHost;
     TRPSHost* FHost;
     std::vector<TAdaptation*> FRows; // borrowed: the base model's adaptations in grid order
     int FRow = 1;

@@ -34,6 +34,8 @@ public:
     virtual std::string Name() const = 0;
     virtual std::string ClassName() const = 0;
     virtual TUndoControl* Parent() const = 0;
+    // The values below belong to some kinds only; a control of another kind has none of them, so
+    // it answers empty and ignores a set (the window's controls answer every one).
     virtual std::vector<TUndoControl*> Children() const { return {}; }
     virtual bool Focused() const { return false; }
     virtual void SetFocus() {}

@@ -110,6 +110,16 @@ void TToolboxMainHost::ShowIndibase() {
         Main->Companions().ConsoleEditor->ShowIndibase();
     }
 }
+void TToolboxMainHost::SetIndibaseActive(bool Active) {
+    if (Main && Main->Companions().ConsoleEditor) {
+        Main->Companions().ConsoleEditor->SetIndibaseActive(Active);
+    }
+}
+void TToolboxMainHost::IndibaseTakeOver() {
+    if (Main && Main->Companions().ConsoleEditor) {
+        Main->Companions().ConsoleEditor->IndibaseTakeOver();
+    }
+}
 void TToolboxMainHost::RebuildAdaptationTable() {
     if (Main && Main->Companions().AdaptationTable) {
         Main->Companions().AdaptationTable->RebuildGrid();

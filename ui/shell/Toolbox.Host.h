@@ -32,5 +32,26 @@ public:
     void ActivateCurrentAdaptation() override;
     void HideConsoleEditor() override;
     void ShowIndibase() override;
+    void SetIndibaseActive(bool Active) override;
+    void IndibaseTakeOver() override;
     void RebuildAdaptationTable() override;
+};
+
+// The host of a run without windows (the batch's information list, tests of the core): no
+// dialog, printer or console editor to reach.
+class THeadlessToolboxHost final : public TToolboxMainHost {
+public:
+    const TObject* IndividualConsoleForm() const override { return nullptr; }
+    const TObject* ConsoleEditorAdaptation() const override { return nullptr; }
+    void ConsoleBasePanelBack() override {}
+    void ConsoleEditorBack() override {}
+    bool OpenFile(const std::string&, const std::string&, const std::string&, const std::string&,
+                  std::string&) override {
+        return false;
+    }
+    bool ChooseColor(TColor&) override { return false; }
+    bool PrinterSetup() override { return false; }
+    void PrintLines(const std::vector<std::vector<std::string>>&) override {}
+    void PrintAdaptationTable() override {}
+    std::string PrintDate() const override { return {}; }
 };

@@ -176,57 +176,53 @@ struct TToolboxState {
 class TToolboxHost {
 public:
     virtual ~TToolboxHost() = default;
-    virtual void SetButtonStates() {}
-    virtual void CheckPlausi(int DelayMs) {}
-    virtual void Check(TCheckJob Job) {}
+    virtual void SetButtonStates() = 0;
+    virtual void CheckPlausi(int DelayMs) = 0;
+    virtual void Check(TCheckJob Job) = 0;
     virtual void SetSignal(TStatus Status, const std::string& Section, const std::string& Msg) {
         TGestalterUtils::SetSignal(Status, Section, Msg);
     }
-    virtual void ExecQvBuilder(TQvBuilderCommand Cmd) {}
-    virtual void ExecMFBuilder() {}
-    virtual void ExecFSBuilder(TFSBuilderCommand Cmd, const TStringList* Text, int Param) {}
-    virtual void FreestyleToGestalter(TFSBuilderCommand Cmd, int Param, const std::string& V) {}
-    virtual void PseudoModalStart(TObject* Button) {}
-    virtual void PseudoModalStop() {}
-    virtual void SetRebuildEnabled(bool Enabled) {}
-    virtual void SetCncMenuEnabled(bool Enabled) {}
-    virtual void ApplyVisReadOnly(bool Visible) {}
-    virtual void OpenICBuilder(int RefId) {}
-    virtual void SpeichernDatei() {}
-    virtual void LadenDatei(const std::string& FileName, int SubIndex) {}
-    virtual bool OnlyStandardParts() const { return false; }
-    virtual void OpenCnc() {}
+    virtual void ExecQvBuilder(TQvBuilderCommand Cmd) = 0;
+    virtual void ExecMFBuilder() = 0;
+    virtual void ExecFSBuilder(TFSBuilderCommand Cmd, const TStringList* Text, int Param) = 0;
+    virtual void FreestyleToGestalter(TFSBuilderCommand Cmd, int Param, const std::string& V) = 0;
+    virtual void PseudoModalStart(TObject* Button) = 0;
+    virtual void PseudoModalStop() = 0;
+    virtual void SetRebuildEnabled(bool Enabled) = 0;
+    virtual void SetCncMenuEnabled(bool Enabled) = 0;
+    virtual void ApplyVisReadOnly(bool Visible) = 0;
+    virtual void OpenICBuilder(int RefId) = 0;
+    virtual void SpeichernDatei() = 0;
+    virtual void LadenDatei(const std::string& FileName, int SubIndex) = 0;
+    virtual bool OnlyStandardParts() const = 0;
+    virtual void OpenCnc() = 0;
     // The windows on the pages: adaptation table, individual base, console editor.
-    virtual void RebuildAdaptationTable() {}
-    virtual void ShowIndibase() {}
-    virtual void IndibaseTakeOver() {}
-    virtual void SetIndibaseActive(bool Active) {}
-    virtual void ActivateCurrentAdaptation() {}
-    virtual void HideConsoleEditor() {}
+    virtual void RebuildAdaptationTable() = 0;
+    virtual void ShowIndibase() = 0;
+    virtual void IndibaseTakeOver() = 0;
+    virtual void SetIndibaseActive(bool Active) = 0;
+    virtual void ActivateCurrentAdaptation() = 0;
+    virtual void HideConsoleEditor() = 0;
     // The console editor's individual-console form and current adaptation (none: no editor).
-    virtual const TObject* IndividualConsoleForm() const { return nullptr; }
-    virtual const TObject* ConsoleEditorAdaptation() const { return nullptr; }
+    virtual const TObject* IndividualConsoleForm() const = 0;
+    virtual const TObject* ConsoleEditorAdaptation() const = 0;
     // The console editor's base panel back into pnAda.
-    virtual void ConsoleBasePanelBack() {}
+    virtual void ConsoleBasePanelBack() = 0;
     // The console editor after its form closed: its console tree refilled for the current
     // adaptation without selection, its individual-console builder state reloaded (not editing).
-    virtual void ConsoleEditorBack() {}
-    // The parameter window puts its defaults into its controls.
-    virtual void ParamDefaultsToCtrls() {}
+    virtual void ConsoleEditorBack() = 0;
     // The open dialogs of the multi-frame, external-frame and face pages.
     virtual bool OpenFile(const std::string& Filter, const std::string& DefaultExt,
                           const std::string& StartFolder, const std::string& FileName,
-                          std::string& Chosen) {
-        return false;
-    }
-    virtual bool ChooseColor(TColor& Color) { return false; }
-    virtual void SetStatusPanel(int Panel, const std::string& Text) {}
+                          std::string& Chosen) = 0;
+    virtual bool ChooseColor(TColor& Color) = 0;
+    virtual void SetStatusPanel(int Panel, const std::string& Text) = 0;
     // The printer set-up at the toolbox's dialog point; false when cancelled.
-    virtual bool PrinterSetup() { return false; }
+    virtual bool PrinterSetup() = 0;
     // One print job of lines, pages of PrintLinesPerPage.
-    virtual void PrintLines(const std::vector<std::vector<std::string>>& Pages) {}
-    virtual void PrintAdaptationTable() {}
-    virtual std::string PrintDate() const { return ""; }
+    virtual void PrintLines(const std::vector<std::vector<std::string>>& Pages) = 0;
+    virtual void PrintAdaptationTable() = 0;
+    virtual std::string PrintDate() const = 0;
 };
 
 class TToolboxForm : public TObject, public TGestalterToolbox {

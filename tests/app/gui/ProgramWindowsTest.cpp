@@ -44,6 +44,7 @@
 #include "TestAppFolders.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
+#include "ui/shell/NoProjects.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ protected:
     TPrivateRegistry Registry{Folders.Tmp / "config"};
     // Of the window's projects only the activation of an adaptation, which the table and the
     // editor ask for through the main window.
-    struct TActivatingProjects : TGestalterProjects {
+    struct TActivatingProjects : TNoProjects {
         TGestalterMF* Main = nullptr;
         void ActivateAdaptation(TBaseModel::TAdaptation* Ada, bool Delayed) override {
             if (Main) {
@@ -97,7 +98,7 @@ protected:
             }
         }
     } NoProjects;
-    TGestalterWindow NoCommandLine;
+    TNoWindow NoCommandLine;
     // The editor's check job lives on the program's scheduler, which runs before any window.
     bool SchedulerRunning = [] {
         if (!JobScheduler().IsRunning()) {

@@ -315,6 +315,9 @@ void Road(TMainWindowParts& Main) {
     QTest::keyClicks(Length, "600");
     QTest::keyClick(Length, Qt::Key_Tab);
     Check(TGlobalStatusBar::ProjectModified(), "a changed frame marks the project modified");
+    const auto* Picture = qobject_cast<QLabel*>(Main.Toolbox().Control(Toolbox::PVImage));
+    Check(Picture && Picture->isVisible() && !Picture->pixmap().isNull(),
+          "the general page shows the picture of the frame kind");
 
     Step("three adaptations: a double click on the table's empty row, then its \"Neue Adaption\"");
     AddAdaptations(Main);

@@ -20,7 +20,7 @@ using TAda = TBaseModel::TAdaptation;
 using TTexts = std::vector<std::string>;
 using F = TKonsolenMultiForm;
 
-class TInputHost : public TKonsolenMultiHost {
+class TInputHost : public THeadlessKonsolenMultiHost {
 public:
     bool OnlyStndChecked() override { return OnlyStnd; }
     bool DefaultsForNewChecked() override { return DefaultsForNew; }

@@ -195,7 +195,7 @@ TEST_F(AdaUtilsDb, BoltWithoutCollarUnderToggleClampOnlyForStandardBolt) {
 
 // ---- the form model ----
 
-class TSpyHost : public TKonsolenMultiHost {
+class TSpyHost : public THeadlessKonsolenMultiHost {
 public:
     bool OnlyStndChecked() override { return OnlyStnd; }
     void Check(TCheckJob J) override { Checks.push_back(TEnum<TCheckJob>::Name(J)); }

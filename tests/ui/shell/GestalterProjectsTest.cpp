@@ -445,7 +445,7 @@ TEST_F(GestalterProjects, SwitchToAnotherOpenFile) {
 // every change of the toolbox: no change may show an entry of a design that went (New and a
 // design opened from the start menu crashed there).
 TEST_F(GestalterProjects, TheToolboxShowsNoFaceOfADesignThatWent) {
-    TToolboxMainHost host;
+    THeadlessToolboxHost host;
     TToolboxForm toolbox(host);
     auto companions = Companions();
     companions.Toolbox = &toolbox;

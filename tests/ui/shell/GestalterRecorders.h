@@ -87,6 +87,8 @@ public:
             Lines.CommaText());
     }
     void SelectIndibaseEntry(int I) override { Add("Indibase.Select " + std::to_string(I)); }
+    void SetIndibaseActive(bool A) override { Add(A ? "Indibase.Active" : "Indibase.Inactive"); }
+    void IndibaseTakeOver() override { Add("Indibase.TakeOver"); }
     void TakeIndibaseTemplate(int I, const std::string& V) override {
         Add("Indibase.Template " + std::to_string(I) + " " + V);
     }
@@ -139,10 +141,17 @@ public:
     void Oeffnen(const std::string& F) override { Add("Projects.Oeffnen " + F); }
     void WechselnDatei(const std::string& F) override { Add("Projects.WechselnDatei " + F); }
     void NeuProjekt() override { Add("Projects.NeuProjekt"); }
+    void OeffnenDialog() override { Add("Projects.OeffnenDialog"); }
     bool SpeichernProjekt() override {
         Add("Projects.SpeichernProjekt");
         return true;
     }
+    bool SpeichernProjektUnter() override {
+        Add("Projects.SpeichernProjektUnter");
+        return true;
+    }
+    void ShowDesignText() override { Add("Projects.ShowDesignText"); }
+    void DeleteInvalidNames() override { Add("Projects.DeleteInvalidNames"); }
     bool AskSaveChanges() override {
         Add("Projects.AskSaveChanges");
         return SaveAnswer;

@@ -20,7 +20,7 @@ namespace RPSTest {
 using TAdaptation = TBaseModel::TAdaptation;
 using L = std::vector<std::string>;
 
-class TRecHost : public TRPSHost {
+class TRecHost : public THeadlessRPSHost {
 public:
     TAdaptation* EditorAdaptation() const override { return Current; }
     void EditorActivate(TAdaptation* A, bool Silent) override {

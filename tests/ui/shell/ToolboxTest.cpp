@@ -37,6 +37,25 @@ public:
     void ExecFSBuilder(TFSBuilderCommand Cmd, const TStringList*, int Param) override {
         Log.push_back("ExecFSBuilder " + TEnum<TFSBuilderCommand>::Name(Cmd));
     }
+    void FreestyleToGestalter(TFSBuilderCommand Cmd, int, const std::string&) override {
+        Log.push_back("FreestyleToGestalter " + TEnum<TFSBuilderCommand>::Name(Cmd));
+    }
+    void SetRebuildEnabled(bool) override {}
+    void SetCncMenuEnabled(bool E) override { Log.push_back(E ? "CncMenu on" : "CncMenu off"); }
+    void ApplyVisReadOnly(bool) override {}
+    bool OnlyStandardParts() const override { return false; }
+    void OpenCnc() override { Log.push_back("OpenCnc"); }
+    void RebuildAdaptationTable() override { Log.push_back("RebuildAdaptationTable"); }
+    void ShowIndibase() override { Log.push_back("ShowIndibase"); }
+    void IndibaseTakeOver() override { Log.push_back("IndibaseTakeOver"); }
+    void SetIndibaseActive(bool A) override {
+        Log.push_back(A ? "Indibase active" : "Indibase inactive");
+    }
+    void ActivateCurrentAdaptation() override { Log.push_back("ActivateCurrentAdaptation"); }
+    void HideConsoleEditor() override { Log.push_back("HideConsoleEditor"); }
+    bool ChooseColor(TColor&) override { return false; }
+    void SetStatusPanel(int, const std::string&) override {}
+    std::string PrintDate() const override { return {}; }
     void PseudoModalStart(TObject*) override { Log.push_back("PseudoModalStart"); }
     void PseudoModalStop() override { Log.push_back("PseudoModalStop"); }
     void OpenICBuilder(int RefId) override { Log.push_back("OpenICBuilder " + IntToStr(RefId)); }
@@ -164,6 +183,20 @@ TEST_F(ToolboxTest, IndividualBaseAsksForATemplateOnlyWhenNotSilentAndEmpty) {
     const L log = Host.Take();
     EXPECT_TRUE(Contains(log, "ExecFSBuilder fsbMakeTemplate"));
     EXPECT_FALSE(Contains(log, "ExecFSBuilder fsbLoadEdit"));
+}
+
+// The individual base's window edits only while the design is in its page: made active when the
+// design goes into the page, it hands its tree over before it is made inactive when the page's
+// input is taken into the design (before a rebuild or a save).
+TEST_F(ToolboxTest, TheIndividualBasePageActivatesItsWindowAndTakesItsTreeOver) {
+    Model.System = sysIndiBase;
+    Model.IndibaseSL.Add("x");
+    Box.ChangeSys(sysIndiBase, true);
+    Host.Take();
+    Box.BaseModelToCtrls(tabIndiBase);
+    EXPECT_TRUE(Contains(Host.Take(), "Indibase active"));
+    Box.CtrlsToBaseModel(tabIndiBase);
+    EXPECT_EQ(Host.Take(), (L{"IndibaseTakeOver", "Indibase inactive"}));
 }
 
 TEST_F(ToolboxTest, AnUnknownSystemFallsBackToTheGeneralPage) {

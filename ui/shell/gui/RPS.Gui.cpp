@@ -30,9 +30,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "AdaMeasure.h"
 #include "GestalterMain.Projects.h"
 #include "GestalterMain.h"
 #include "Hint.Gui.h"
+#include "Pathes.h"
 #include "RtlStrings.h"
 #include "SysHelper.Gui.h"
 #include "SysKernel.h"
@@ -603,6 +605,15 @@ void TRPSPanel::DockImportModule() {
     }
 }
 
+// The hint opens left of the toolbox, whose pages the table fills.
+int TRPSPanel::ToolboxWidth() const {
+    return width();
+}
+
+void TRPSPanel::ClearMeasureViews() {
+    TAdaMeasureForm::AdaMeasureClear();
+}
+
 void TRPSPanel::SetStatusPanel(int Panel, const std::string& Text) {
     if (FLinks.View) {
         FLinks.View->SetStatusPanel(Panel, Text);
@@ -664,6 +675,10 @@ std::string TRPSPanel::ClipboardText() const {
 
 bool TRPSPanel::CsvImport(const std::string& FileName, int Mode, TStringList& Lines) {
     return OnCsvImport && OnCsvImport(FileName, Mode, Lines);
+}
+
+std::string TRPSPanel::DataPath() const {
+    return PathSettings().DataPath;
 }
 
 void TRPSPanel::CursorPos(int& X, int& Y) const {

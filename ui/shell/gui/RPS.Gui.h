@@ -70,9 +70,11 @@ public:
     void ShowAdaptationTab() override;
     void HideAdaptationTab() override;
     void CtrlsToBaseModel() override;
+    int ToolboxWidth() const override;
     void EnableShiftButton() override;
     void SetInfoHintsOption(bool On) override;
     void DockImportModule() override;
+    void ClearMeasureViews() override;
     void SetStatusPanel(int Panel, const std::string& Text) override;
     void SetStatusColor(TColor Color) override;
     void RestoreInfoPanels() override;
@@ -81,6 +83,7 @@ public:
     bool ChooseSaveFile(const std::string& Proposed, std::string& FileName) override;
     std::string ClipboardText() const override;
     bool CsvImport(const std::string& FileName, int Mode, TStringList& Lines) override;
+    std::string DataPath() const override;
     void CursorPos(int& X, int& Y) const override;
     int ScreenWidth() const override;
     void StartHintTimer(int IntervalMs) override;

@@ -27,6 +27,7 @@
 #include "SysVRMLReader.h"
 #include "TestAppFolders.h"
 #include "occ.reader.h"
+#include "ui/shell/NoProjects.h"
 
 namespace fs = std::filesystem;
 
@@ -85,7 +86,7 @@ protected:
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
     TBaseModel Base;
     std::unique_ptr<TQBMFGui> QB;
-    TGestalterProjects NoProjects;
+    TNoProjects NoProjects;
     TGestalterCompanions Companions;
     std::unique_ptr<TGestalterMFWindow> Window;
 };

@@ -1,12 +1,17 @@
 // The console value input's dialog on the offscreen platform: the grid from the template, a
-// typed value taken over in upper case, invalid input kept open, OK and abort.
+// typed value taken over in upper case, invalid input kept open, OK and abort, and the picture
+// of the part kind.
+#include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "KonsolenValInput.Gui.h"
 #include "SysUiHook.h"
+#include "TestAppFolders.h"
 
 namespace {
 
@@ -51,6 +56,53 @@ TEST_F(ValInputDialog, GridTypingOkAndAbort) {
     D.bOk->click();
     EXPECT_EQ(D.result(), 1);
     EXPECT_EQ(ValInputDimParaStr, "X7 Y2.5 RZ90 ");
+}
+
+// Each way into the dialog shows the sketch the build drew for its part kind, not the fallback.
+TEST_F(ValInputDialog, ShowsTheBuildsPictureOfThePartKind) {
+    TTestAppFolders Folders{"Qv-Tessaro-ValInput"};
+    namespace fs = std::filesystem;
+    fs::copy(QV_BUILD_PICTURES, TTestAppFolders::Res("images"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    struct TCase {
+        const char* Why;
+        TMaskFrom Mode;
+        TAnlage Anlage;
+        TSpann Spann;
+        int ImageIndex;
+        const char* File;
+    };
+    const TCase Cases[] = {
+        {"contact from the editor", mfA, anBmB, AdaptationObjects::clUndefined, -1,
+         "Anlagen/DetAnl0.jpg"},
+        {"the last contact kind", mfA, anPass, AdaptationObjects::clUndefined, -1,
+         "Anlagen/DetAnl20.jpg"},
+        {"clamp from the editor", mfS, anUndefined, AdaptationObjects::clKnieh, -1,
+         "Spanner/DetSpa-1.jpg"},
+        {"clamp of the selection tree", mfD, anUndefined, AdaptationObjects::clUndefined, 204,
+         "Spanner/DetSpa4.jpg"},
+        {"special part of the selection tree", mfD, anUndefined, AdaptationObjects::clUndefined,
+         115, "Sonder/DetSon115.jpg"},
+        {"sheet of the base editor", mfDFS, anUndefined, AdaptationObjects::clUndefined, 995,
+         "Sonder/DetSon995.jpg"},
+    };
+    for (const TCase& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        ValInputMaskFrom = c.Mode;
+        TValInputSource Source;
+        std::string text;
+        Source.EditText = &text;
+        Source.Anlage = c.Anlage;
+        Source.Spann = c.Spann;
+        Source.ImageIndex = c.ImageIndex;
+        Source.Caption = "Teil";
+        TKonsolenValInputForm Core(Source);
+        TKonsolenValInputDialog D(Core, nullptr);
+        D.Activate();
+        EXPECT_EQ(Core.PictureFile, TTestAppFolders::Res(std::string("images/") + c.File));
+        EXPECT_TRUE(D.Image->isVisibleTo(&D));
+        EXPECT_EQ(D.Image->pixmap().size(), QSize(200, 200));
+    }
 }
 
 } // namespace

@@ -41,7 +41,7 @@ protected:
     TBaseModel Model;
     TAda& A = Model.Adaptations().CreateNew();
     TAda& B = Model.Adaptations().CreateNew();
-    TKonsolenMultiHost Host;
+    THeadlessKonsolenMultiHost Host;
     TKonsolenMultiForm Form{Host, *Sched};
 };
 

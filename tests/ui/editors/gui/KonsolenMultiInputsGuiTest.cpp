@@ -52,7 +52,7 @@ protected:
     std::unique_ptr<TJobScheduler> Sched = BuildersTest::ManualScheduler();
     TBaseModel Model;
     TAda& A = Model.Adaptations().CreateNew();
-    TKonsolenMultiHost Host;
+    THeadlessKonsolenMultiHost Host;
     TKonsolenMultiForm Form{Host, *Sched};
 };
 

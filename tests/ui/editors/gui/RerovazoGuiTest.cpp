@@ -156,7 +156,7 @@ TEST(FaceCutStatPictures, EveryStatusHasItsOwnPicture) {
 
 TEST_F(RerovazoGui, FaceCutLampShowsTheStatusPicture) {
     std::unique_ptr<TJobScheduler> sched = BuildersTest::ManualScheduler();
-    TKonsolenMultiHost host;
+    THeadlessKonsolenMultiHost host;
     TKonsolenMultiForm konsolen(host, *sched);
     TKonBasePanel panel(konsolen);
     auto* image = panel.Widget("pFaceCutStat")->findChild<QLabel*>("iFaceCutStat");

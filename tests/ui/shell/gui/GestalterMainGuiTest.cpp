@@ -28,6 +28,7 @@
 #include "SysTicket.h"
 #include "SysUiHook.h"
 #include "TestAppFolders.h"
+#include "ui/shell/NoProjects.h"
 
 namespace fs = std::filesystem;
 
@@ -82,7 +83,7 @@ protected:
     TUiHookScope Scope{Hook};
     TTestAppFolders Folders{"ShellWindow"};
     TPrivateRegistry Registry{Folders.Tmp / "config"};
-    TGestalterProjects NoProjects;
+    TNoProjects NoProjects;
     TGestalterCompanions Companions;
     Qt::KeyboardModifiers Keys = Qt::NoModifier;
     std::vector<std::string> Opened;

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QStandardPaths>
 
 #include "BaseModelObjects.h"
@@ -195,6 +197,27 @@ TEST_F(ToolboxGuiTest, FrameBoxShowsThePictureOfEachKind) {
     EXPECT_TRUE(HasPixel(off, QRect(20, 1, 200, 18), [](QColor C) {
         return C.red() == C.green() && C.green() == C.blue() && C.red() > 60 && C.red() < 200;
     }));
+}
+
+// The general page shows the picture the build drew for each frame kind; a kind without one
+// hides the picture.
+TEST_F(ToolboxGuiTest, TheGeneralPageShowsTheBuildsPictureOfEachFrameKind) {
+    namespace fs = std::filesystem;
+    fs::copy(QV_BUILD_PICTURES, TTestAppFolders::Res("images"),
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    Box.show();
+    auto* picture = static_cast<QLabel*>(Box.Control(Toolbox::PVImage));
+    for (TBauart kind : {frGP, frI, frL, frLL, frU, frO, frC, frF, frT}) {
+        SCOPED_TRACE(TEnum<TBauart>::Name(kind));
+        Model.SetFrame(kind);
+        Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+        ASSERT_FALSE(picture->isHidden());
+        ASSERT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(picture->pixmap().size(), QSize(120, 90));
+    }
+    Model.SetFrame(frNone);
+    Box.Core().BaseModelToCtrls(Toolbox::tabCommon);
+    EXPECT_TRUE(picture->isHidden());
 }
 
 TEST_F(ToolboxGuiTest, FaceListDrawsEachRecordsColourAndName) {
