@@ -146,7 +146,8 @@ void TMessageBoxForm::Prepare(TMessageBoxType mbt, const std::string& msg,
     // Size to the message.
     MBoxMemo->clear();
     resize(minimumSize());
-    MBoxMemo->setPlainText(QStr(msg));
+    // The messages break their lines with "\r" as well as "\n"; the memo knows only the latter.
+    MBoxMemo->setPlainText(QStr(msg).replace("\r\n", "\n").replace('\r', '\n'));
     QSize size;
     std::vector<int> tabStops;
     MeasureTabbedMemo(MBoxMemo, size, tabStops);

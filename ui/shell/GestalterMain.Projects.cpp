@@ -87,6 +87,10 @@ void TGestalterMF::NeuProjekt(bool InterActive) {
     const std::string fileName = AppTempFile(TranslateText("unbenannt") + ".qvx");
     try {
         ClearProjects(Toolbox());
+        // A temporary project left by an earlier New still holds that design's build results.
+        if (FileExists(fileName) && !DeleteFileQuiet(fileName)) {
+            throw TSysProjectManager::eSevere(SafeFormat("DeleteFile (%s)", {fileName}));
+        }
         TSysProjectManager::TItem* item = nullptr;
         if (!ProjectManager().Load(fileName, item)) {
             throw TSysProjectManager::eSevere(

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
 #include "FMessageBox.h"
@@ -90,6 +91,14 @@ TEST(MessageBox, ErrorWithHintShowsTheHintAndOnlyOk) {
     EXPECT_TRUE(form.bOk->isVisibleTo(&form));
     EXPECT_FALSE(form.bYes->isVisibleTo(&form));
     EXPECT_EQ(form.HintPanel->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x40));
+}
+
+// A "\r" breaks the line as "\n" and "\r\n" do (the face-cut question stood on one line).
+TEST(MessageBox, EveryLineBreakOfAMessageStartsALine) {
+    TMessageBoxForm form;
+    form.Prepare(mbtQuestionAbort, "eins\rzwei\r\ndrei\nvier", {});
+    EXPECT_EQ(form.MBoxMemo->toPlainText(), "eins\nzwei\ndrei\nvier");
+    EXPECT_EQ(form.MBoxMemo->document()->blockCount(), 4);
 }
 
 TEST(MessageBox, LongTextsGetScrollBarsAtEightyPercentOfTheScreen) {

@@ -229,6 +229,24 @@ TEST_F(GestalterProjects, NewProject) {
     EXPECT_EQ(StoredHistory().size(), 1u) << "a new project is no recent file";
 }
 
+// The temporary project of an earlier New (another session, a design saved under a new name)
+// still holds that design's build results; a new project must not show them.
+TEST_F(GestalterProjects, ANewProjectTakesNothingFromTheTemporaryProjectBefore) {
+    const std::string file = AppTempFile("unbenannt.qvx");
+    {
+        TSysProjectManager::TItem* item = nullptr;
+        GlobalProjectManager()->Clear();
+        ASSERT_TRUE(GlobalProjectManager()->Load(file, item));
+        TrySaveTextToFile(JoinPath(item->WorkDir(), "Ergebnis.txt"), "alt");
+        GlobalProjectManager()->SaveAll();
+        GlobalProjectManager()->Clear();
+    }
+    Core->NeuProjekt(false);
+    TSysProjectManager::TItem* item = GlobalProjectManager()->MainItem();
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(FileExists(JoinPath(item->WorkDir(), "Ergebnis.txt")));
+}
+
 TEST_F(GestalterProjects, SaveAsksForANameInTheTemporaryAndSystemFolders) {
     const std::string system = Folders.Tmp / "System";
     fs::create_directories(system);

@@ -239,6 +239,8 @@ void TGestalterMFWindow::EnableWindow() {
 
 bool TGestalterMFWindow::RunProjectDialog(QFileDialog& Dialog, std::string& Chosen) {
     Dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // above the toolbox, which stays on top and would hide the dialog's buttons
+    Dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
     Dialog.setDefaultSuffix("qvx");
     if (Dialog.exec() != QDialog::Accepted || Dialog.selectedFiles().isEmpty())
         return false;
@@ -246,10 +248,19 @@ bool TGestalterMFWindow::RunProjectDialog(QFileDialog& Dialog, std::string& Chos
     return true;
 }
 
-// Without a folder of the design's own, the dialogs start in the projects' data folder.
+// Without a folder of the design's own, the dialogs start in the projects' data folder, made on
+// first use (a folder that is not there would become the dialog's file name).
+std::string TGestalterMFWindow::DialogFolder(const std::string& StartFolder) const {
+    const std::string folder = StartFolder.empty() ? FProjectFolder : StartFolder;
+    if (!folder.empty() && !FolderExists(folder)) {
+        ForceFolderPath(folder);
+    }
+    return folder;
+}
+
 bool TGestalterMFWindow::OpenProjectFile(const std::string& StartFolder,
                                          const std::string& FileName, std::string& Chosen) {
-    QFileDialog Dialog(this, QString(), QStr(StartFolder.empty() ? FProjectFolder : StartFolder),
+    QFileDialog Dialog(this, QString(), QStr(DialogFolder(StartFolder)),
                        QtFileFilter(TranslateText("Trivex-Tessar-Datei") + "|*.qvx"));
     Dialog.setObjectName("QVXOpenDialog");
     Dialog.setFileMode(QFileDialog::ExistingFile);
@@ -261,7 +272,7 @@ bool TGestalterMFWindow::OpenProjectFile(const std::string& StartFolder,
 // Qt's dialog asks before it overwrites a file.
 bool TGestalterMFWindow::SaveProjectFile(const std::string& StartFolder, const std::string& Title,
                                          std::string& Chosen) {
-    QFileDialog Dialog(this, QStr(Title), QStr(StartFolder.empty() ? FProjectFolder : StartFolder),
+    QFileDialog Dialog(this, QStr(Title), QStr(DialogFolder(StartFolder)),
                        QtFileFilter(TranslateText("TrivexTessaro-Datei") + "|*.qvx"));
     Dialog.setObjectName("QVXSaveDialog");
     Dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -115,6 +115,7 @@ private:
     void RunDelayedShow();
     Qt::KeyboardModifiers Modifiers() const;
     // The project dialogs: Qt's own, so that they speak the window's language.
+    std::string DialogFolder(const std::string& StartFolder) const;
     bool RunProjectDialog(QFileDialog& Dialog, std::string& Chosen);
     void InstallQtTranslations();
 

@@ -642,6 +642,7 @@ bool TRPSPanel::ChooseOpenFile(const std::string& InitialDir, std::string& FileN
                   "Excel-CSV-Datei (*.csv);;VDAFS-Datei (*.vda);;BOS-Datei (*.bos)");
     d.setObjectName("OpenDialog");
     d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setWindowFlag(Qt::WindowStaysOnTopHint); // above the toolbox that holds the table
     d.setFileMode(QFileDialog::ExistingFile);
     auto* hint = new QLabel(S(TRPSForm::ImportFormatHint()).replace('\r', '\n'), &d);
     hint->setObjectName("ImportFormatHint");
@@ -660,6 +661,7 @@ bool TRPSPanel::ChooseOpenFile(const std::string& InitialDir, std::string& FileN
 bool TRPSPanel::ChooseSaveFile(const std::string& Proposed, std::string& FileName) {
     QFileDialog d(this, QString(), S(Proposed), "Trivex RPS-Datei (*.csv)");
     d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setWindowFlag(Qt::WindowStaysOnTopHint); // above the toolbox that holds the table
     d.setDefaultSuffix("csv");
     d.selectFile(S(Proposed));
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) {

@@ -29,6 +29,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -81,9 +83,18 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     dockable->addWidget(FPages, 1);
     layout->addWidget(FDockable);
     FControls[pcToolbox] = FPages;
-    FPageWidgets = {BuildCommonPage(), BuildCncPage(),     BuildDeaPage(),    BuildRobotPage(),
-                    new QWidget,       new QWidget,        new QWidget,       BuildFacesPage(),
-                    BuildMultiPage(),  BuildProjectPage(), BuildReportPage(), new QWidget};
+    FPageWidgets = {Scrolling(BuildCommonPage()),
+                    BuildCncPage(),
+                    BuildDeaPage(),
+                    BuildRobotPage(),
+                    new QWidget,
+                    new QWidget,
+                    new QWidget,
+                    BuildFacesPage(),
+                    BuildMultiPage(),
+                    BuildProjectPage(),
+                    BuildReportPage(),
+                    new QWidget};
     FControls[pnAda] = FPageWidgets[tabAda];
     new QVBoxLayout(FPageWidgets[tabAda]);
     FPageWidgets[tabAda]->layout()->setContentsMargins(0, 0, 0, 0);
@@ -179,6 +190,19 @@ QCheckBox* TToolboxWindow::AddCheck(QWidget* Parent, const char* Caption, bool* 
         Refresh();
     });
     return box;
+}
+
+// The window may be lower than a page's rows need (its minimum height is the toolbox's): the
+// page then scrolls instead of squeezing its rows into each other.
+QWidget* TToolboxWindow::Scrolling(QWidget* Page) {
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(Page);
+    scroll->setMinimumWidth(Page->minimumSizeHint().width() +
+                            scroll->verticalScrollBar()->sizeHint().width());
+    return scroll;
 }
 
 QWidget* TToolboxWindow::BuildCommonPage() {
@@ -695,6 +719,7 @@ bool TToolboxWindow::OpenFile(const std::string& Filter, const std::string& Defa
         return OnOpenFile(Filter, StartFolder, Chosen);
     }
     QFileDialog dialog(this, QString(), QStr(StartFolder), QtFileFilter(Filter));
+    dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // as the toolbox itself
     dialog.setDefaultSuffix(QStr(DefaultExt));
     dialog.selectFile(QStr(FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

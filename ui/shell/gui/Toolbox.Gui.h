@@ -112,6 +112,7 @@ protected:
     void wheelEvent(QWheelEvent* Event) override;
 
 private:
+    static QWidget* Scrolling(QWidget* Page);
     QWidget* BuildCommonPage();
     QWidget* BuildCncPage();
     QWidget* BuildDeaPage();
