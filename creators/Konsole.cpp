@@ -89,7 +89,8 @@ bool FitsWithoutAdapter(TQvProfile From, TQvProfile To) {
 // ---- Creation ------------------------------------------------------------------------------
 
 TKonsole::~TKonsole() {
-    FCurrDock.reset();
+    FCurrDock = nullptr;
+    FOwnDock.reset();
     FNullQ.reset();
     for (TQvElement* e : FKLTemp) {
         delete e;
@@ -403,7 +404,8 @@ void TKonsole::SetError(const std::string& Text) {
 // ---- The kinds -----------------------------------------------------------------------------
 
 void TKonsole::EndVariante() {
-    FCurrDock.reset();
+    FCurrDock = nullptr;
+    FOwnDock.reset();
     if (FNullQ) {
         if (FCurrQ == FNullQ.get()) {
             FCurrQ = nullptr;
@@ -515,13 +517,24 @@ void TKonsoleLLStumpf::BuildVariante() {
 // ---- Axes ----------------------------------------------------------------------------------
 
 void TKonsole::SetCurrDock(TQvDock* Dock) {
-    FCurrDock.reset();
+    FCurrDock = nullptr;
+    FOwnDock.reset();
     if (Dock) {
-        std::unique_ptr<TQvElement> c = TQvElement::Clone(*Dock, Dock->Name());
-        FCurrDock.reset(static_cast<TQvDock*>(c.release()));
-        FCurrDock->SetMasterQv(Dock->MasterQv());
+        // The parts of a variant only read the dock they stand on: one copy serves them all.
+        if (!FSourceCopy || FSourceOf != Dock) {
+            std::unique_ptr<TQvElement> c = TQvElement::Clone(*Dock, Dock->Name());
+            FSourceCopy.reset(static_cast<TQvDock*>(c.release()));
+            FSourceCopy->SetMasterQv(Dock->MasterQv());
+            FSourceOf = Dock;
+        }
+        FCurrDock = FSourceCopy.get();
         CalcAxes();
     }
+}
+
+void TKonsole::SetOwnDock(std::unique_ptr<TQvDock> Dock) {
+    FOwnDock = std::move(Dock);
+    FCurrDock = FOwnDock.get();
 }
 
 void TKonsole::CalcAxes() {
@@ -644,7 +657,7 @@ void TKonsole::AddAdapter(TQvAlign A1, TQvAlign A2, double Height) {
             TQvQAdapter* raw = ad.get();
             if (CheckAndAdd(std::move(ad)) && raw->Bohrungen()) {
                 std::unique_ptr<TQvElement> c = TQvElement::Clone(*raw->Bohrungen());
-                FCurrDock.reset(static_cast<TQvDock*>(c.release()));
+                SetOwnDock(std::unique_ptr<TQvDock>(static_cast<TQvDock*>(c.release())));
                 FCurrDock->SetMasterQv(raw);
             }
         }
@@ -797,7 +810,7 @@ void TKonsole::AddQuader(TQvAlign Ax, TQvAlign ANext, TQvAlign ADest, TQvElement
             if (!last) {
                 nd->Connect(*raw, h, cnStumpf);
             }
-            FCurrDock = std::move(nd);
+            SetOwnDock(std::move(nd));
         }
     } else {
         SetError("Null-Quader mit Adapter n.a.");

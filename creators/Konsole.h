@@ -147,7 +147,7 @@ public:
 
     double DI[3] = {0, 0, 0};
     TQvAlign AI[3] = {alNone, alNone, alNone};
-    TQvDock* CurrDock() const { return FCurrDock.get(); }
+    TQvDock* CurrDock() const { return FCurrDock; }
     TQvProfile IstProfil() const { return FIstProfil; }
     TKonsolenProfile::TStufe IstStufe() const { return FIstStufe; }
     TQvElement* CurrQ() const { return FCurrQ; }
@@ -190,7 +190,13 @@ protected:
     std::unique_ptr<TQvElement> FNullQ;
     TQvDock* FPrimSource = nullptr;
     TQvDock* FSecSource = nullptr;
-    std::unique_ptr<TQvDock> FCurrDock;
+    // The dock the next part stands on: the copy of the source, made once for all variants and
+    // only read, or the end dock of a part of this variant.
+    TQvDock* FCurrDock = nullptr;
+    std::unique_ptr<TQvDock> FOwnDock;
+    std::unique_ptr<TQvDock> FSourceCopy;
+    TQvDock* FSourceOf = nullptr;
+    void SetOwnDock(std::unique_ptr<TQvDock> Dock);
     int FId = 0;
     int FFirstId = 0;
     const TKonsoleCut* FCut = nullptr;

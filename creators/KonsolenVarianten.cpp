@@ -49,9 +49,8 @@ std::string BoolText(bool B) {
 
 // Eight integer digits, no decimals: negative values sort before positive ones.
 std::string SortNumber(double V) {
-    const double c = std::clamp(std::round(V), -49999999.0, 49999999.0);
     char buf[24];
-    std::snprintf(buf, sizeof buf, "%08lld", static_cast<long long>(c) + 50000000LL);
+    std::snprintf(buf, sizeof buf, "%08lld", DockSortNumber(V));
     return buf;
 }
 
@@ -700,7 +699,8 @@ void TKResList::CreateFrameDestList() {
         q->SetTag(tgTempLocked);
     }
     try {
-        FFDList = CreateFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada);
+        FFDList = CreateNearestFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada,
+                                          FKonsolenFC.get(), MaxFrameDests);
     } catch (...) {
         for (TQvQuader* q : cuboids) {
             q->ClrTag(tgTempLocked);
@@ -713,16 +713,9 @@ void TKResList::CreateFrameDestList() {
     if (!FFDList) {
         FFDList = std::make_unique<TQvDockList>();
     }
-    std::vector<std::pair<std::string, TQvDock*>> keyed;
     for (TQvDock* d : *FFDList) {
         const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;
-        keyed.emplace_back(DockSortKey(dist, d->NMinus(alX), d->NMinus(alZ), d->IdCreate()), d);
-    }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const auto& L, const auto& R) { return L.first < R.first; });
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        keyed[i].second->SetSortKey(keyed[i].first);
-        (*FFDList)[i] = keyed[i].second;
+        d->SetSortKey(DockSortKey(dist, d->NMinus(alX), d->NMinus(alZ), d->IdCreate()));
     }
 }
 

@@ -7,11 +7,15 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <limits>
 #include <mutex>
+#include <optional>
+#include <queue>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "QvIndiconsUtils.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 
@@ -130,6 +134,12 @@ struct TOffer {
     std::vector<std::unique_ptr<TQvDock>> Docks;
     std::vector<TVector3D> Centers;
     std::vector<TLeafBox> Boxes;
+    // The span of the docks' placed boxes, which a connector distance reads; Odd where a box
+    // is not finite and no bound holds.
+    TVector3D Lo{}, Hi{};
+    bool Odd = false;
+    // The docks by their centres' X, where every centre is finite; a long rail has thousands.
+    std::vector<std::pair<double, std::size_t>> ByX;
     std::uint64_t LastUse = 0;
     bool Made = false;
 };
@@ -173,9 +183,31 @@ public:
                 o.Docks.emplace_back(d);
             }
             made.clear();
+            o.Lo = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+            o.Hi = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            o.Odd = false;
             for (const auto& d : o.Docks) {
                 o.Centers.push_back(d->Center());
                 o.Boxes.push_back(BoxOf(*d));
+                const TVector3D lo = d->MinVector(), hi = d->MaxVector();
+                for (int k = 0; k < 3; ++k) {
+                    o.Odd = o.Odd || !std::isfinite(lo[k]) || !std::isfinite(hi[k]);
+                    o.Lo[k] = std::min(o.Lo[k], lo[k]);
+                    o.Hi[k] = std::max(o.Hi[k], hi[k]);
+                }
+            }
+            o.ByX.clear();
+            bool finite = true;
+            for (std::size_t i = 0; i < o.Centers.size(); ++i) {
+                for (double x : o.Centers[i]) {
+                    finite = finite && std::isfinite(x);
+                }
+                o.ByX.emplace_back(o.Centers[i][0], i);
+            }
+            if (finite) {
+                std::sort(o.ByX.begin(), o.ByX.end());
+            } else {
+                o.ByX.clear();
             }
             o.Key = std::move(k);
             o.Made = true;
@@ -287,6 +319,20 @@ struct TCandidate {
 };
 using TCandidates = std::vector<TCandidate>;
 
+// The docks one element offered: kept, or made for this search and thinned already.
+struct TGroup {
+    const TOffer* Kept = nullptr;
+    TCandidates Made;
+};
+
+// A place in the order of a console search; Group and Index, the order the docks were offered
+// in, make it total.
+struct TOrderKey {
+    long long D = 0, X = 0, Z = 0;
+    std::size_t Group = 0, Index = 0;
+    auto operator<=>(const TOrderKey&) const = default;
+};
+
 class TFrameDockSearch {
 public:
     TFrameDockSearch(TModelCustom& Model, TQvElement* Base, const TKonsolenProfile& KProfile,
@@ -300,8 +346,20 @@ public:
             MakeFixedDock(*res);
             return res;
         }
+        std::vector<TGroup> groups;
+        CollectGroups(groups);
         TCandidates candidates;
-        CollectCandidates(candidates);
+        for (TGroup& g : groups) {
+            if (g.Kept) {
+                for (std::size_t i : Thinned(*g.Kept)) {
+                    candidates.push_back({g.Kept->Docks[i].get(), &g.Kept->Boxes[i], nullptr});
+                }
+            }
+            for (TCandidate& c : g.Made) {
+                candidates.push_back(std::move(c));
+            }
+        }
+        groups.clear();
         Filter(candidates, *res);
         if (FFix) {
             KeepNearest(*res, FFix->Coords());
@@ -309,10 +367,93 @@ public:
         return res;
     }
 
+    // The first Limit docks of Execute's in the search's order. A kept offer is thinned and its
+    // docks keyed only once the least distance of its box could come first, and a dock is
+    // tested for collisions only when every dock before it is known.
+    std::unique_ptr<TQvDockList> ExecuteNearest(TQvElement* Connector, std::size_t Limit) {
+        // Fixed coordinates give one dock at most.
+        if (FFix) {
+            return Execute();
+        }
+        auto res = std::make_unique<TQvDockList>();
+        FConnector = Connector;
+        std::vector<TGroup> groups;
+        CollectGroups(groups);
+        const TRoots roots = CollisionRoots();
+        if (groups.empty() || Limit == 0) {
+            return res;
+        }
+        // An entry is an offer still to be keyed (Cand < 0) or a dock of Pool.
+        struct TEntry {
+            TOrderKey Key;
+            std::size_t Group = 0;
+            std::ptrdiff_t Cand = -1;
+            bool operator>(const TEntry& E) const { return Key > E.Key; }
+        };
+        std::priority_queue<TEntry, std::vector<TEntry>, std::greater<>> queue;
+        TCandidates pool;
+        auto push = [&](TCandidate C, std::size_t G, std::size_t I) {
+            queue.push({KeyOf(*C.Dock, G, I), G, static_cast<std::ptrdiff_t>(pool.size())});
+            pool.push_back(std::move(C));
+        };
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            if (const TOffer* o = groups[g].Kept) {
+                queue.push({{Bound(*o), std::numeric_limits<long long>::min(),
+                             std::numeric_limits<long long>::min(), g, 0},
+                            g,
+                            -1});
+            }
+            for (std::size_t i = 0; i < groups[g].Made.size(); ++i) {
+                push(std::move(groups[g].Made[i]), g, i);
+            }
+        }
+        std::optional<TLeaves> fl, kl, al;
+        std::vector<std::pair<TOrderKey, std::size_t>> taken;
+        while (!queue.empty() && taken.size() < Limit) {
+            const TEntry e = queue.top();
+            queue.pop();
+            if (e.Cand < 0) {
+                const TOffer& o = *groups[e.Group].Kept;
+                std::size_t n = 0;
+                for (std::size_t i : Thinned(o)) {
+                    push({o.Docks[i].get(), &o.Boxes[i], nullptr}, e.Group, n++);
+                }
+                continue;
+            }
+            if (!fl) {
+                fl.emplace(*roots.Frame);
+                kl.emplace(*roots.Consoles);
+                al.emplace(*roots.Adaptations);
+            }
+            TCandidate& c = pool[static_cast<std::size_t>(e.Cand)];
+            if (Acceptable(*c.Dock, c.Box, *fl, *kl, *al)) {
+                taken.emplace_back(e.Key, static_cast<std::size_t>(e.Cand));
+            }
+        }
+        // Copied in the order they were offered in, as the full list copies them: their
+        // creation ids order docks of equal distance and place.
+        std::vector<std::size_t> byOffer(taken.size());
+        for (std::size_t i = 0; i < taken.size(); ++i) {
+            byOffer[i] = i;
+        }
+        std::sort(byOffer.begin(), byOffer.end(), [&](std::size_t L, std::size_t R) {
+            const TOrderKey &l = taken[L].first, &r = taken[R].first;
+            return std::tie(l.Group, l.Index) < std::tie(r.Group, r.Index);
+        });
+        std::vector<std::unique_ptr<TQvDock>> made(taken.size());
+        for (std::size_t i : byOffer) {
+            made[i] = Copy(pool[taken[i].second]);
+        }
+        for (auto& d : made) {
+            res->Add(std::move(d));
+        }
+        return res;
+    }
+
 private:
-    void CollectCandidates(TCandidates& Candidates) {
+    void CollectGroups(std::vector<TGroup>& Groups) {
         if (FBase) {
-            CollectFrom({FBase}, FBase->Profil(), Candidates);
+            CollectFrom({FBase}, FBase->Profil(), Groups);
             return;
         }
         const TBaseModel* design = FModel.BaseModel();
@@ -341,12 +482,12 @@ private:
             for (int i = 0; i < l->Count(); ++i) {
                 elements.push_back(l->GetElement(i));
             }
-            CollectFrom(elements, FKProfile.GetByStufe(cs.second), Candidates);
+            CollectFrom(elements, FKProfile.GetByStufe(cs.second), Groups);
         }
     }
 
     void CollectFrom(const std::vector<TQvElement*>& Elements, TQvProfile P,
-                     TCandidates& Candidates) {
+                     std::vector<TGroup>& Groups) {
         for (TQvElement* e : Elements) {
             if (e == &FAda || e->Tagged(tgUnsichtbar)) {
                 continue;
@@ -361,17 +502,25 @@ private:
                 }
             }
             if (kept) {
-                TakeOffer(*kept, Candidates);
+                if (!FFix) {
+                    ConnectorCenter(); // asserted where the thinning asks for it
+                }
+                if (!kept->Docks.empty()) {
+                    Groups.push_back({kept, {}});
+                }
                 continue;
             }
             if (!FFix) {
                 ThinAroundConnector(offered);
             }
+            TGroup g;
             for (TQvDock*& d : offered) {
-                Candidates.push_back(
-                    {d, nullptr, std::unique_ptr<TQvDock>(std::exchange(d, nullptr))});
+                g.Made.push_back({d, nullptr, std::unique_ptr<TQvDock>(std::exchange(d, nullptr))});
             }
             offered.clear();
+            if (!g.Made.empty()) {
+                Groups.push_back(std::move(g));
+            }
         }
     }
 
@@ -386,40 +535,88 @@ private:
         FreeWhere(Offered, [&](TQvDock& D) { return Distance3D(D.Center(), c) > 2 * w; });
     }
 
-    // The thinning above on a kept offer.
-    void TakeOffer(const TOffer& O, TCandidates& Candidates) {
-        std::vector<bool> take(O.Docks.size(), true);
-        if (!FFix) {
-            const TVector3D p = ConnectorCenter();
-            std::size_t nearest = O.Docks.size();
-            double best = 0;
+    // The thinning above on a kept offer: the indices of the docks that stay, in order.
+    std::vector<std::size_t> Thinned(const TOffer& O) {
+        std::vector<std::size_t> res;
+        if (FFix) {
             for (std::size_t i = 0; i < O.Docks.size(); ++i) {
+                res.push_back(i);
+            }
+            return res;
+        }
+        const TVector3D p = ConnectorCenter();
+        const std::size_t n = O.Docks.size();
+        std::size_t nearest = n;
+        double best = 0;
+        auto consider = [&](std::size_t I) {
+            const double d = Distance3D(O.Centers[I], p);
+            if (nearest == n || d < best || (d == best && I < nearest)) {
+                nearest = I;
+                best = d;
+            }
+        };
+        // A dock whose X alone lies farther than a distance is farther; the margin covers the
+        // rounding of the distance's sum and root.
+        auto beyond = [](double Dx, double D) { return std::fabs(Dx) > D * (1 + 1e-12) + 1e-9; };
+        const bool indexed =
+            !O.ByX.empty() && std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+        const auto from =
+            std::lower_bound(O.ByX.begin(), O.ByX.end(), std::pair<double, std::size_t>{p[0], 0});
+        if (indexed) {
+            for (auto it = from; it != O.ByX.end(); ++it) {
+                if (nearest != n && beyond(it->first - p[0], best)) {
+                    break;
+                }
+                consider(it->second);
+            }
+            for (auto it = from; it != O.ByX.begin(); --it) {
+                if (nearest != n && beyond(std::prev(it)->first - p[0], best)) {
+                    break;
+                }
+                consider(std::prev(it)->second);
+            }
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
                 const double d = Distance3D(O.Centers[i], p);
-                if (nearest == O.Docks.size() || d < best) {
+                if (nearest == n || d < best) {
                     nearest = i;
                     best = d;
                 }
             }
-            if (nearest == O.Docks.size()) {
-                return;
+        }
+        if (nearest == n) {
+            return res;
+        }
+        const double w = ProfileWidth(*O.Docks[nearest]);
+        const TVector3D c = O.Centers[nearest];
+        auto stays = [&](std::size_t I) { return !(Distance3D(O.Centers[I], c) > 2 * w); };
+        if (indexed && std::isfinite(w)) {
+            const double r = 2 * w * (1 + 1e-12) + 1e-9;
+            auto it = std::lower_bound(O.ByX.begin(), O.ByX.end(),
+                                       std::pair<double, std::size_t>{c[0] - r, 0});
+            for (; it != O.ByX.end() && it->first <= c[0] + r; ++it) {
+                if (stays(it->second)) {
+                    res.push_back(it->second);
+                }
             }
-            const double w = ProfileWidth(*O.Docks[nearest]);
-            const TVector3D c = O.Centers[nearest];
-            for (std::size_t i = 0; i < O.Docks.size(); ++i) {
-                take[i] = !(Distance3D(O.Centers[i], c) > 2 * w);
+            std::sort(res.begin(), res.end());
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (stays(i)) {
+                    res.push_back(i);
+                }
             }
         }
-        for (std::size_t i = 0; i < O.Docks.size(); ++i) {
-            if (take[i]) {
-                Candidates.push_back({O.Docks[i].get(), &O.Boxes[i], nullptr});
-            }
-        }
+        return res;
     }
 
     TVector3D ConnectorCenter() {
-        TQvFrameConnector* fc = FAda.GetFirstFrameConnector();
-        QV_ASSERT_MSG(fc != nullptr, "CreateFrameDocks: the adaptation has no frame connector");
-        return fc->Center();
+        if (!FCenter) {
+            TQvFrameConnector* fc = FAda.GetFirstFrameConnector();
+            QV_ASSERT_MSG(fc != nullptr, "CreateFrameDocks: the adaptation has no frame connector");
+            FCenter = fc->Center();
+        }
+        return *FCenter;
     }
 
     static double ProfileWidth(const TQvDock& D) {
@@ -428,31 +625,68 @@ private:
         return w;
     }
 
+    TOrderKey KeyOf(TQvDock& D, std::size_t Group, std::size_t Index) {
+        const double dist = FConnector ? ConnectorDockDistance(*FConnector, D) : 0;
+        return {DockSortNumber(dist), DockSortNumber(D.NMinus(alX)), DockSortNumber(D.NMinus(alZ)),
+                Group, Index};
+    }
+
+    // No dock of the offer is nearer to the connector: the distance's terms, each taken against
+    // the span of the docks' boxes, are no larger than against any one box, and rounding keeps
+    // that order.
+    long long Bound(const TOffer& O) {
+        if (!FConnector) {
+            return DockSortNumber(0);
+        }
+        const TVector3D lo = FConnector->MinVector(), hi = FConnector->MaxVector();
+        const double w = FConnector->Profilweite();
+        double sum = 0;
+        for (int k = 0; k < 3; ++k) {
+            sum += std::max(std::max(lo[k] - O.Hi[k], O.Lo[k] - hi[k]), -w);
+        }
+        if (O.Odd || std::isnan(sum)) {
+            return std::numeric_limits<long long>::min();
+        }
+        return DockSortNumber(sum);
+    }
+
+    // The dock a candidate stands for in the list: moved when made for this search and docks
+    // are not kept, copied otherwise.
+    static std::unique_ptr<TQvDock> Copy(TCandidate& C) {
+        if (C.Own && !FrameDocksCached) {
+            return std::move(C.Own);
+        }
+        std::unique_ptr<TQvElement> e = TQvElement::Clone(*C.Dock);
+        std::unique_ptr<TQvDock> d(static_cast<TQvDock*>(e.release()));
+        d->Center(); // placed, as the dock it copies
+        C.Own.reset();
+        return d;
+    }
+
     void Filter(TCandidates& Candidates, TQvDockList& Res) {
-        const std::unique_ptr<TQvListe> f =
-            FModel.CreateContainerList(TGetQvContainerSet{gacRahmen, gacFussplatten});
-        const std::unique_ptr<TQvListe> k =
-            FModel.CreateContainerList(TGetQvContainerSet{gacKonsolen, gacAdaptionen});
-        const std::unique_ptr<TQvListe> a =
-            FModel.CreateElementList(gacAdaptionen, TQvAdaptation::StaticClass());
+        const TRoots roots = CollisionRoots();
         if (Candidates.empty()) {
             return;
         }
-        const TLeaves fl(*f), kl(*k), al(*a);
+        const TLeaves fl(*roots.Frame), kl(*roots.Consoles), al(*roots.Adaptations);
         for (TCandidate& c : Candidates) {
             if (!Acceptable(*c.Dock, c.Box, fl, kl, al)) {
                 c.Own.reset();
-            } else if (c.Own && !FrameDocksCached) {
-                Res.Add(std::move(c.Own));
             } else {
-                std::unique_ptr<TQvElement> e = TQvElement::Clone(*c.Dock);
-                std::unique_ptr<TQvDock> d(static_cast<TQvDock*>(e.release()));
-                d->Center(); // placed, as the dock it copies
-                Res.Add(std::move(d));
-                c.Own.reset();
+                Res.Add(Copy(c));
             }
         }
         Candidates.clear();
+    }
+
+    // What a dock may not touch: frame and foot plates, consoles and adaptations but its master.
+    struct TRoots {
+        std::unique_ptr<TQvListe> Frame, Consoles, Adaptations;
+    };
+    TRoots CollisionRoots() {
+        return {FModel.CreateContainerList(TGetQvContainerSet{gacRahmen, gacFussplatten}),
+                FModel.CreateContainerList(TGetQvContainerSet{gacKonsolen, gacAdaptionen}),
+                FModel.CreateElementList(gacAdaptionen, TQvAdaptation::StaticClass())};
     }
 
     static bool Acceptable(TQvDock& D, const TLeafBox* Box, const TLeaves& F, const TLeaves& K,
@@ -513,8 +747,17 @@ private:
     TKonsolenModusSet FModes;
     TQvCustomAdaptation& FAda;
     const TFixBuild* FFix;
+    TQvElement* FConnector = nullptr;
+    std::optional<TVector3D> FCenter;
 };
 } // namespace
+
+long long DockSortNumber(double V) {
+    if (std::isnan(V)) {
+        return std::numeric_limits<long long>::min() + 50000000LL;
+    }
+    return static_cast<long long>(std::clamp(std::round(V), -49999999.0, 49999999.0)) + 50000000LL;
+}
 
 std::unique_ptr<TQvDockList> CreateFrameDocks(TModelCustom& Model, TQvElement* Base,
                                               const TKonsolenProfile& KProfile,
@@ -522,6 +765,18 @@ std::unique_ptr<TQvDockList> CreateFrameDocks(TModelCustom& Model, TQvElement* B
                                               TQvCustomAdaptation& Adaptation) {
     std::lock_guard<std::mutex> lock(Offers().Lock);
     auto res = TFrameDockSearch(Model, Base, KProfile, Modes, Adaptation).Execute();
+    Offers().EndSearch();
+    return res;
+}
+
+std::unique_ptr<TQvDockList> CreateNearestFrameDocks(TModelCustom& Model, TQvElement* Base,
+                                                     const TKonsolenProfile& KProfile,
+                                                     TKonsolenModusSet Modes,
+                                                     TQvCustomAdaptation& Adaptation,
+                                                     TQvElement* Connector, int Limit) {
+    std::lock_guard<std::mutex> lock(Offers().Lock);
+    auto res = TFrameDockSearch(Model, Base, KProfile, Modes, Adaptation)
+                   .ExecuteNearest(Connector, static_cast<std::size_t>(std::max(Limit, 0)));
     Offers().EndSearch();
     return res;
 }

@@ -10,6 +10,8 @@ packages=(
     # tests and benchmarks
     libgtest-dev libgmock-dev googletest libbenchmark-dev clang-format
     xvfb xauth poppler-utils fonts-dejavu-core locales
+    # the bill's workbook read back as another program reads it
+    python3-openpyxl
     # pictures of the whole X screen, dialogs included, from the window tests
     imagemagick
     # core

@@ -152,7 +152,9 @@ bool TCADOutForm::CheckLibrary() {
         if (FLibNames.contains(a.ProbeA + ".prt")) {
             return true;
         }
-        ReportStatus("Library nicht gefunden: %s", {FSetup.NXLib});
+        // The NX library is the maker's part files, which nothing here can make: the message
+        // names the part file the user must put into the library folder.
+        ReportStatus("Library nicht gefunden: %s", {JoinPath(FSetup.NXLib, a.ProbeA + ".prt")});
         return false;
     }
     if (FSetup.Unix) {

@@ -1,6 +1,8 @@
 // The bill of materials saved under the name the user chose: the file type decides whether a
 // workbook or CSV is written.
+#include <clocale>
 #include <filesystem>
+#include <locale.h>
 
 #include <xlsxwriter.h>
 
@@ -13,6 +15,28 @@
 namespace {
 // The columns of the short form, in the CSV's order.
 constexpr int ShortCols[] = {0, 1, 3, 5, 2};
+
+// The workbook writer prints its numbers (page margins, widths) through the C library, which
+// under a comma-decimal locale writes "0,7" where the format wants "0.7" and readers refuse the
+// file: this thread writes in the C locale while the scope lasts.
+class TCNumericScope {
+public:
+    TCNumericScope() : FC(newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr))) {
+        FOld = FC ? uselocale(FC) : static_cast<locale_t>(nullptr);
+    }
+    ~TCNumericScope() {
+        if (FC) {
+            uselocale(FOld);
+            freelocale(FC);
+        }
+    }
+    TCNumericScope(const TCNumericScope&) = delete;
+    TCNumericScope& operator=(const TCNumericScope&) = delete;
+
+private:
+    locale_t FC;
+    locale_t FOld = static_cast<locale_t>(nullptr);
+};
 } // namespace
 
 std::string TStklForm::SaveAs(const std::string& FileName, bool Ctrl, bool Shift,
@@ -37,6 +61,7 @@ std::string TStklForm::SaveAs(const std::string& FileName, bool Ctrl, bool Shift
 bool TStklForm::SaveGridWorkbook(const std::string& FileName, bool Shift,
                                  const std::string& Version) const {
     const std::string tmp = FileName + ".tmp";
+    const TCNumericScope cNumbers;
     lxw_workbook* wb = workbook_new(tmp.c_str());
     lxw_worksheet* ws = wb ? workbook_add_worksheet(wb, "Stückliste") : nullptr;
     if (ws) {

@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <tuple>
 #include <string>
 #include <vector>
 
 #include "BuilderTestSupport.h"
 #include "FrameDock.h"
 #include "QvBlockverbinder.h"
+#include "QvIndiconsUtils.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 
@@ -287,52 +289,56 @@ std::vector<std::string> Described(const TQvDockList& L) {
 }
 
 // Frame rails, block connectors and console cuboids placed, changed and asked at random between
-// the searches of one model: the docks kept between the searches must be those made anew each time.
-TEST_F(FrameDock, KeptDocksAreTheDocksMadeAnew) {
-    std::mt19937 r(20261218);
-    auto pick = [&](int N) { return static_cast<int>(r() % static_cast<unsigned>(N)); };
-    const TQvProfile profiles[] = {apQv25D, apQv40D, apQv25S};
-    const TQvAlign axes[] = {alX, alY, alZ};
-    auto* own = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-07 Konsole", apNone, true));
-    auto* other = M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-08 Konsole", apNone, true));
-    std::vector<TQvQuader*> cuboids;
-    auto place = [&](TQvElement& Q) {
+// the searches of one model.
+class FrameDockRandom : public FrameDock {
+protected:
+    int Pick(int N) { return static_cast<int>(R() % static_cast<unsigned>(N)); }
+    void Place(TQvElement& Q) {
         Q.Reset();
-        for (int k = pick(3); k > 0; --k) {
+        for (int k = Pick(3); k > 0; --k) {
             Q.RZ90();
         }
-        if (pick(4) == 0) {
+        if (Pick(4) == 0) {
             Q.RX90();
         }
-        Q.Move(12.5 * pick(80), 12.5 * pick(40), 12.5 * pick(20));
-    };
-    for (int i = 0; i < 14; ++i) {
-        TQvContainer& c = i < 6 ? M.Rahmen() : i < 8 ? M.Fussplatten() : i % 2 ? *own : *other;
-        auto q =
-            TQvQuader::CreateQuaderFromProfile("Q" + std::to_string(i), profiles[pick(3)],
-                                               100 + 25 * pick(40), axes[pick(3)], qcmVarLength);
-        place(*q);
-        if (i >= 8 && pick(2) == 0) {
-            q->SetTag(tgKonsole);
+        Q.Move(12.5 * Pick(80), 12.5 * Pick(40), 12.5 * Pick(20));
+    }
+    // Per 14 cuboids six frame rails, two foot plates and six console parts of two adaptations.
+    void MakeScene(int N) {
+        const TQvProfile profiles[] = {apQv25D, apQv40D, apQv25S};
+        const TQvAlign axes[] = {alX, alY, alZ};
+        auto* own =
+            M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-07 Konsole", apNone, true));
+        auto* other =
+            M.Konsolen().Add(std::make_unique<TQvContainer>("Ada-08 Konsole", apNone, true));
+        for (int i = 0; i < N; ++i) {
+            const int j = i % 14;
+            TQvContainer& c = j < 6 ? M.Rahmen() : j < 8 ? M.Fussplatten() : i % 2 ? *own : *other;
+            auto q = TQvQuader::CreateQuaderFromProfile("Q" + std::to_string(i), profiles[Pick(3)],
+                                                        100 + 25 * Pick(40), axes[Pick(3)],
+                                                        qcmVarLength);
+            Place(*q);
+            if (j >= 8 && Pick(2) == 0) {
+                q->SetTag(tgKonsole);
+            }
+            Cuboids.push_back(c.Add(std::move(q)));
         }
-        cuboids.push_back(c.Add(std::move(q)));
+        // Block connectors make their docks themselves each time.
+        for (int i = 0; i < 2; ++i) {
+            Place(*M.Rahmen().Add(
+                std::make_unique<TQvBlockverbinder>("B" + std::to_string(i), apQv40D)));
+        }
     }
-    // Block connectors make their docks themselves each time.
-    for (int i = 0; i < 2; ++i) {
-        place(
-            *M.Rahmen().Add(std::make_unique<TQvBlockverbinder>("B" + std::to_string(i), apQv40D)));
-    }
-    const std::vector<TKonsolenModusSet> modes = {
-        {}, {kmAnKonsole}, {kmAnKonsoleMirrored}, {kmForceGrid1}, {kmAnKonsole, kmForceGrid3}};
-    for (int step = 0; step < 120; ++step) {
-        SCOPED_TRACE("step " + std::to_string(step));
-        TQvQuader& q = *cuboids[static_cast<std::size_t>(pick(14))];
-        switch (pick(7)) {
+    // One cuboid changed, the connector moved near an end of one, and a console mode.
+    TKonsolenModusSet Step() {
+        const int n = static_cast<int>(Cuboids.size());
+        TQvQuader& q = *Cuboids[static_cast<std::size_t>(Pick(n))];
+        switch (Pick(7)) {
         case 0:
-            place(q);
+            Place(q);
             break;
         case 1:
-            q.SetLength(100 + 25 * pick(40));
+            q.SetLength(100 + 25 * Pick(40));
             break;
         case 2:
             q.SetName(q.Name() + "'");
@@ -348,22 +354,99 @@ TEST_F(FrameDock, KeptDocksAreTheDocksMadeAnew) {
         }
         FC->Reset();
         // Near an end of a cuboid, where a change of its length shows.
-        TQvQuader& near = *cuboids[static_cast<std::size_t>(pick(14))];
-        TVector3D at = pick(2) ? near.MinVector() : near.MaxVector();
+        TQvQuader& near = *Cuboids[static_cast<std::size_t>(Pick(n))];
+        TVector3D at = Pick(2) ? near.MinVector() : near.MaxVector();
         for (double& x : at) {
-            x += 12.5 * (pick(5) - 2) + pick(2);
+            x += 12.5 * (Pick(5) - 2) + Pick(2);
         }
         FC->Move(at);
-        const TKonsolenModusSet m = modes[static_cast<std::size_t>(pick(5))];
+        const std::vector<TKonsolenModusSet> modes = {
+            {}, {kmAnKonsole}, {kmAnKonsoleMirrored}, {kmForceGrid1}, {kmAnKonsole, kmForceGrid3}};
+        return modes[static_cast<std::size_t>(Pick(5))];
+    }
+    std::mt19937 R{20261218};
+    std::vector<TQvQuader*> Cuboids;
+};
+
+struct TUncached {
+    TUncached() { FrameDocksCached = false; }
+    ~TUncached() { FrameDocksCached = true; }
+};
+
+// The docks kept between the searches must be those made anew each time.
+TEST_F(FrameDockRandom, KeptDocksAreTheDocksMadeAnew) {
+    MakeScene(14);
+    for (int step = 0; step < 120; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const TKonsolenModusSet m = Step();
         std::vector<std::string> anew;
         {
-            struct TUncached {
-                TUncached() { FrameDocksCached = false; }
-                ~TUncached() { FrameDocksCached = true; }
-            } uncached;
+            TUncached uncached;
             anew = Described(*Docks(m));
         }
         ASSERT_EQ(Described(*Docks(m)), anew);
     }
+}
+
+// The docks a search walks first, found without making, copying and testing all, must be the
+// whole list sorted and cut: the same docks in the same order, their creation ids ordered alike.
+TEST_F(FrameDockRandom, NearestDocksAreTheFirstOfTheSortedList) {
+    MakeScene(42);
+    // A connector of the search's own, as the console search clones the adaptation's.
+    TQvFrameConnector own;
+    own.Init("FC", apQv25D);
+    const int limits[] = {1, 2, 5, 20, 100};
+    int cut = 0;
+    for (int step = 0; step < 150; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        const TKonsolenModusSet m = Step();
+        own.Reset();
+        own.Move(FC->Center());
+        own.Move(12.5 * (Pick(3) - 1), 0, 12.5 * (Pick(3) - 1));
+        TQvElement* connector = Pick(8) == 0 ? nullptr : &own;
+        const auto limit = static_cast<std::size_t>(limits[Pick(5)]);
+        std::unique_ptr<TQvDockList> all;
+        {
+            TUncached uncached;
+            all = Docks(m);
+        }
+        using TKey = std::tuple<long long, long long, long long, int>;
+        std::vector<std::pair<TKey, TQvDock*>> keyed;
+        for (TQvDock* d : *all) {
+            const double dist = connector ? ConnectorDockDistance(*connector, *d) : 0;
+            keyed.push_back({{DockSortNumber(dist), DockSortNumber(d->NMinus(alX)),
+                              DockSortNumber(d->NMinus(alZ)), d->IdCreate()},
+                             d});
+        }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& L, const auto& Rt) { return L.first < Rt.first; });
+        TQvDockList expected;
+        for (std::size_t i = 0; i < keyed.size() && i < limit; ++i) {
+            expected.push_back(keyed[i].second);
+        }
+        cut += keyed.size() > limit ? 1 : 0;
+        const std::vector<std::string> want = Described(expected);
+        expected.clear();
+        const bool uncachedToo = Pick(4) == 0;
+        ASSERT_EQ(Described(*CreateNearestFrameDocks(M, nullptr, KP, m, *Ada, connector,
+                                                     static_cast<int>(limit))),
+                  want);
+        if (uncachedToo) {
+            TUncached uncached;
+            ASSERT_EQ(Described(*CreateNearestFrameDocks(M, nullptr, KP, m, *Ada, connector,
+                                                         static_cast<int>(limit))),
+                      want);
+        }
+    }
+    EXPECT_GT(cut, 75) << "most searches had more docks than they keep";
+}
+
+TEST(DockSortNumber, WholeMillimetresInEightDigitsNaNFirst) {
+    EXPECT_EQ(DockSortNumber(0), 50000000);
+    EXPECT_EQ(DockSortNumber(12.5), 50000013) << "half away from zero";
+    EXPECT_EQ(DockSortNumber(-12.5), 49999987);
+    EXPECT_EQ(DockSortNumber(1e12), 99999999);
+    EXPECT_EQ(DockSortNumber(-HUGE_VAL), 1);
+    EXPECT_LT(DockSortNumber(std::nan("")), DockSortNumber(-HUGE_VAL));
 }
 } // namespace

@@ -200,14 +200,18 @@ TEST_F(CadOutRun, NxFileHoldsOnlyTheVersionLine) {
 TEST_F(CadOutRun, MissingLibraryWritesNoFileAndReportsTheFolder) {
     struct TCase {
         const char* Why;
+        TCadSys Sys;
         bool Unix;
         std::string Reported;
     };
     std::filesystem::remove_all(R.Tmp / "lib");
-    for (const TCase& c : {TCase{"Windows: the library folder", false, R.Tmp / "lib"},
-                           TCase{"UNIX: the name list", true, R.Tmp / "res/pelmar.catpart.txt"}}) {
+    for (const TCase& c :
+         {TCase{"Windows: the library folder", csCatiaV5, false, R.Tmp / "lib"},
+          TCase{"UNIX: the name list", csCatiaV5, true, R.Tmp / "res/pelmar.catpart.txt"},
+          TCase{"NX: the probe part the folder lacks", csUGNX2, false, R.Tmp / "lib/104201.prt"}}) {
         SCOPED_TRACE(c.Why);
         R.Form.ClearStatus();
+        R.Form.Setup().CadSys = c.Sys;
         R.Form.Setup().Unix = c.Unix;
         R.Form.ReadAndWrite(false);
         ASSERT_EQ(R.Form.Status().size(), 1u);

@@ -8,9 +8,45 @@
 #include "StklTestSupport.h"
 #include "SysKernel.h"
 #include "SysExcel.h"
+#include "SysExecute.h"
 #include "SysUiHook.h"
 
 namespace {
+
+// The sheet's cells as python3-openpyxl reads them: one line a row, cells separated by tabs
+// (numbers as the workbook holds them, empty cells empty). Debian's interpreter, whose package
+// it is, not the first python3 on the path.
+std::vector<std::vector<std::string>> ReadWithOpenpyxl(const std::string& File,
+                                                       const std::string& Sheet) {
+    const std::string script =
+        "import sys, openpyxl\n"
+        "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)[sys.argv[2]]\n"
+        "for row in ws.iter_rows(values_only=True):\n"
+        "    cells = ['' if v is None else (str(int(v)) if isinstance(v, float) and v == int(v)"
+        " else str(v)) for v in row]\n"
+        "    sys.stdout.write('\\t'.join(cells) + '\\n')\n";
+    const std::string out = File + ".openpyxl.txt";
+    TSysExecute run;
+    run.SetWaitUntilTerminated(true);
+    run.SetOutputFile(out);
+    const bool ok = run.Execute({"/usr/bin/python3", "-c", script, File, Sheet});
+    const std::string text = ReadTextFile(out);
+    EXPECT_TRUE(ok) << "python3-openpyxl could not read " << File << ": " << text;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        rows.emplace_back();
+        const std::string line = text.substr(start, end - start);
+        for (std::size_t a = 0, b;; a = b + 1) {
+            b = line.find('\t', a);
+            rows.back().push_back(line.substr(a, b == std::string::npos ? b : b - a));
+            if (b == std::string::npos) {
+                break;
+            }
+        }
+    }
+    return rows;
+}
 
 class StklSave : public TStklTest {
 protected:
@@ -99,16 +135,36 @@ TEST_F(StklSave, TheFileTypeDecidesWhatIsWritten) {
     ASSERT_EQ(Ui.Shown.size(), 2u) << "the workbook asked nothing";
     EXPECT_EQ(Ui.Shown[1].Text, "\"Proj_STKL.csv\" ist bereits vorhanden, überschreiben?");
 
+    // The workbook as the program's own reader and as another program's reader see it: the
+    // version line, then the grid's rows.
+    std::vector<std::vector<std::string>> want = {{"#Programmversion:  2.1.0.5"}};
+    const int cols[] = {0, 1, 3, 5, 2};
+    for (const auto& row : Form.Rows) {
+        want.emplace_back();
+        for (int c : cols) {
+            want.back().push_back(Trim(row[c]));
+        }
+    }
     TSysExcelFile xl;
     ASSERT_TRUE(xl.TryOpen(xlsx));
     TSysExcelFile::TItem* sheet = nullptr;
     ASSERT_TRUE(xl.TryOpenWorkSheet("Stückliste", sheet));
-    EXPECT_EQ(sheet->CellAt(1, 1), "#Programmversion:  2.1.0.5");
-    const int cols[] = {0, 1, 3, 5, 2};
-    for (std::size_t r = 0; r < Form.Rows.size(); ++r) {
-        for (int c = 0; c < 5; ++c) {
-            SCOPED_TRACE(testing::Message() << "row " << r << " column " << c);
-            EXPECT_EQ(sheet->CellAt(static_cast<int>(r) + 2, c + 1), Trim(Form.Rows[r][cols[c]]));
+    for (std::size_t r = 0; r < want.size(); ++r) {
+        for (std::size_t c = 0; c < want[r].size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "own reader, row " << r << " column " << c);
+            EXPECT_EQ(sheet->CellAt(static_cast<int>(r) + 1, static_cast<int>(c) + 1), want[r][c]);
+        }
+    }
+    // A reader ends the sheet at its last cell with content: rows and cells beyond are empty.
+    const std::vector<std::vector<std::string>> read = ReadWithOpenpyxl(xlsx, "Stückliste");
+    const auto cell = [&](std::size_t R, std::size_t C) {
+        return R < read.size() && C < read[R].size() ? read[R][C] : std::string();
+    };
+    ASSERT_GT(read.size(), 1u);
+    for (std::size_t r = 0; r < want.size(); ++r) {
+        for (std::size_t c = 0; c < want[r].size(); ++c) {
+            SCOPED_TRACE(testing::Message() << "openpyxl, row " << r << " column " << c);
+            EXPECT_EQ(cell(r, c), want[r][c]);
         }
     }
 }
