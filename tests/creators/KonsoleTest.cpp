@@ -1,6 +1,9 @@
 // Console kinds: variant counts and order, the direction table, axes, legs and their
 // rounding, adapters and heights, the collision sources and the frame destinator's penalty.
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 
 #include "CreatorTestSupport.h"
 #include "Konsole.h"
@@ -251,6 +254,56 @@ TEST_F(KonsoleTest, TwoLegsReachAConnectorBesideTheDock) {
     // The second leg starts at the first one's end dock, 150 mm along X.
     EXPECT_EQ(w.Texts[8 + 3], "ZX Z=150 X=200") << w.Errors[8 + 3];
     EXPECT_TRUE(w.Connected[8 + 3]);
+}
+
+// Each variant of a walk stands on the copy of the source its console made for the first; alone,
+// a variant makes its own: the results must not tell them apart, bit for bit.
+TEST_F(KonsoleTest, AVariantOfAWalkIsTheVariantBuiltAlone) {
+    // Names and error texts hold the console's id, which each console draws anew.
+    auto bits = [](TKonsole& K) {
+        std::string s = K.DirVarText() + "|" + std::to_string(K.Error()) + "|" +
+                        std::to_string(K.IsConnected());
+        auto hex = [&](double X) {
+            std::uint64_t u;
+            std::memcpy(&u, &X, sizeof u);
+            char buf[24];
+            std::snprintf(buf, sizeof buf, " %016llx", static_cast<unsigned long long>(u));
+            s += buf;
+        };
+        for (TQvElement* e : K.KLTemp()) {
+            s += "|" + e->ClassName() + " " + e->VolInfo();
+            for (double x : e->TM()) {
+                hex(x);
+            }
+            for (double x : {e->Len(), e->Wid(), e->Hei(), TKonsole::WeightOf(*e)}) {
+                hex(x);
+            }
+        }
+        return s;
+    };
+    const TVector3D dests[] = {{100, 0, 200}, {300, 0, 200}, {110, 25, 140}, {260, -75, 300}};
+    int built = 0;
+    for (const TVector3D& at : dests) {
+        if (FC) {
+            delete Ada->Extract(FC);
+        }
+        Source(100);
+        Dest(at);
+        for (TKonsolenBauart b : {kbaLeer, kbaIStumpf, kbaLStumpf, kbaLAuflager, kbaLLStumpf}) {
+            SCOPED_TRACE(TEnum<TKonsolenBauart>::Name(b));
+            auto walk = Make(b);
+            while (!walk->NoMore()) {
+                const int v = walk->Variante();
+                walk->GetNext();
+                auto alone = Make(b);
+                alone->SetVariante(v);
+                alone->GetNext();
+                ASSERT_EQ(bits(*walk), bits(*alone)) << v;
+                built += walk->Error() ? 0 : 1;
+            }
+        }
+    }
+    EXPECT_GT(built, 20) << "variants built to their end";
 }
 
 TEST_F(KonsoleTest, CollisionSourcesRefuseTheLeg) {

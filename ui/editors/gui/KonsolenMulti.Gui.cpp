@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -143,6 +144,24 @@ std::string FieldCaptionOf(const std::string& Name) {
     return it == captions.end() ? "" : it->second;
 }
 
+// Fields that stand beside another field on its row, after it: the row's caption names them all.
+std::string RowOwnerOf(const std::string& Name) {
+    static const std::map<std::string, std::string> owners{
+        {"spRotAnlage", "meOff"},
+        {"spRotVerstellXY", "cbVerstellXYOrg"},
+        {"cbAbstecker", "cbVerstellXYOrg"},
+        {"edVerstellZParams", "cbVzOrg"},
+        {"spKroeY", "spKroeX"},
+        {"spKroeZ", "spKroeX"},
+        {"edDrehSchwenkParams", "cbDrehSchwenkOrg"},
+        {"spStirnadapterAngle", "cbStirnadapterKolbrin"},
+        {"spDrombelKroepf", "cbQuickCplOrg"},
+        {"spDrombelRot", "cbQuickCplOrg"},
+    };
+    auto it = owners.find(Name);
+    return it == owners.end() ? "" : it->second;
+}
+
 // The order of the fields in their panels, as a designer reads them; others follow by name.
 int FieldRank(const std::string& Name) {
     static const std::vector<std::string> order{"cbAnlageOrg",
@@ -256,26 +275,41 @@ TKonBasePanel::TKonBasePanel(TKonsolenMultiForm& Model, QWidget* Parent)
     std::stable_sort(fields.begin(), fields.end(), [](const auto* A, const auto* B) {
         return FieldRank(A->Name) < FieldRank(B->Name);
     });
-    // One field a row, its caption before it: the page is narrow.
+    // One row a field with its caption before it (the page is narrow); a field that belongs to
+    // another joins that field's row.
+    std::map<std::string, QHBoxLayout*> rows;
     for (const TKonsolenMultiForm::TControl* c : fields) {
         const std::string& name = c->Name;
         QWidget* w = CreateWidget(*c);
         w->setObjectName(QStr(name));
         FWidgets[name] = w;
+        Wire(*c, w);
+        if (auto owner = rows.find(RowOwnerOf(name)); owner != rows.end()) {
+            // a few characters suffice beside the row's own field: the page is no wider
+            if (auto* box = qobject_cast<QComboBox*>(w)) {
+                box->setMinimumContentsLength(2);
+            }
+            w->setMinimumWidth(36);
+            owner->second->addWidget(w);
+            continue;
+        }
         QGridLayout* l = PanelLayout(name);
         const int row = l->rowCount();
+        auto* line = new QHBoxLayout;
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(w, 1);
+        rows[name] = line;
         const std::string caption = FieldCaptionOf(name);
         if (caption.empty()) {
-            l->addWidget(w, row, 0, 1, 2);
+            l->addLayout(line, row, 0, 1, 2);
         } else {
             auto* label = new QLabel(QStr(TranslateText(caption)), this);
             label->setObjectName(QStr("lb:" + name));
             label->setBuddy(w);
             FCaptions[name] = label;
             l->addWidget(label, row, 0);
-            l->addWidget(w, row, 1);
+            l->addLayout(line, row, 1);
         }
-        Wire(*c, w);
     }
     FModel.OnStateChanged = [this] { Sync(); };
     InstallKonBaseInputs(*this);

@@ -720,6 +720,10 @@ bool TToolboxWindow::OpenFile(const std::string& Filter, const std::string& Defa
     }
     QFileDialog dialog(this, QString(), QStr(StartFolder), QtFileFilter(Filter));
     dialog.setWindowFlag(Qt::WindowStaysOnTopHint); // as the toolbox itself
+    // the last filter takes every kind (the face dialog's "alle Flächendateien")
+    if (!dialog.nameFilters().isEmpty()) {
+        dialog.selectNameFilter(dialog.nameFilters().back());
+    }
     dialog.setDefaultSuffix(QStr(DefaultExt));
     dialog.selectFile(QStr(FileName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {

@@ -76,6 +76,32 @@ TEST_F(KonsolenMultiGui, PanelFollowsTheFormModel) {
     EXPECT_EQ(x->palette().color(QPalette::Base), ToQColor(clWindow));
 }
 
+// The fields that belong to a captioned field stand on its row, and no row is wider than the
+// toolbox (400 pixels at most), so nothing is cut off at the page's right edge.
+TEST_F(KonsolenMultiGui, CompanionFieldsShareTheirCaptionsRowWithinTheToolboxWidth) {
+    TKonBasePanel panel(Form);
+    Form.DoActivate(&A, false);
+    panel.resize(380, 900);
+    panel.show();
+    const auto centre = [&](const char* Name) {
+        QWidget* w = panel.findChild<QWidget*>(Name);
+        return w ? w->mapTo(&panel, w->rect().center()).y() : -1;
+    };
+    const std::pair<const char*, const char*> rows[] = {
+        {"cbVerstellXYOrg", "spRotVerstellXY"},
+        {"cbVerstellXYOrg", "cbAbstecker"},
+        {"spKroeX", "spKroeZ"},
+        {"cbQuickCplOrg", "spDrombelRot"},
+        {"meOff", "spRotAnlage"},
+    };
+    for (const auto& [owner, companion] : rows) {
+        SCOPED_TRACE(companion);
+        ASSERT_GE(centre(owner), 0);
+        EXPECT_NEAR(centre(companion), centre(owner), 3) << "on the same row";
+    }
+    EXPECT_LE(panel.minimumSizeHint().width(), 400 - 30) << "room for the scroll bar";
+}
+
 TEST_F(KonsolenMultiGui, FixedAdaptationDisablesItsWidgets) {
     TKonBasePanel panel(Form);
     A.SetFixed(true);

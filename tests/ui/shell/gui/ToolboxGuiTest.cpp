@@ -18,6 +18,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QFileDialog>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
@@ -386,6 +388,28 @@ TEST_F(ToolboxGuiTest, PrintModesPutLinesAndPositionTableIntoThePdf) {
 }
 
 // Without a file set in advance the user names the PDF; its pages render with ink.
+// The toolbox's file dialog opens above the toolbox (which stays on top) on its last filter, the
+// one that takes every kind of file.
+TEST_F(ToolboxGuiTest, TheFileDialogStandsAboveTheToolboxOnItsLastFilter) {
+    QString filter;
+    bool onTop = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            poll.stop();
+            filter = d->selectedNameFilter();
+            onTop = d->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            d->reject();
+        }
+    });
+    poll.start(20);
+    std::string chosen;
+    EXPECT_FALSE(Box.OpenFile("STEP-Datei|*.stp|STL-Datei|*.stl|alle Flächendateien|*.stp;*.stl",
+                              "", Folders.Tmp.Path(), "", chosen));
+    EXPECT_EQ(filter.toStdString(), "alle Flächendateien (*.stp *.stl)");
+    EXPECT_TRUE(onTop);
+}
+
 TEST_F(ToolboxGuiTest, DruckenAsksForThePdf) {
     if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
         GTEST_SKIP() << "poppler tools missing";
