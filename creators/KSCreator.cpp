@@ -75,6 +75,7 @@ void TKSCreator::Execute() {
         try {
             DoBlock(*b, stop);
         } catch (const std::exception& e) {
+            PutBackSetAside();
             if (GlobalLoggerExists()) {
                 GlobalLogger().Error(
                     SafeFormat("%s.DoIt (\"%s\"): %s",
@@ -86,7 +87,27 @@ void TKSCreator::Execute() {
             break;
         }
     }
+    PutBackSetAside();
     FModel->Adaptionen().FreeTaggedElements(tgFreigeben);
+}
+
+// A console that does not reach its adaptation stays in the part list, but the next consoles
+// are searched as if it were not there: standing in their way it would make them fail too.
+void TKSCreator::SetAsideUnconnected(TFreeStyleAdaptationBlock& Block) {
+    auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    if (!FBuiltGroup || !qa || qa->Status() == astOk || FBuiltGroup->Count() == 0) {
+        return;
+    }
+    auto held = std::make_unique<TQvContainer>();
+    FBuiltGroup->ExtractItemsTo(*held);
+    FSetAside.emplace_back(FBuiltGroup, std::move(held));
+}
+
+void TKSCreator::PutBackSetAside() {
+    for (auto& [group, held] : FSetAside) {
+        held->ExtractItemsTo(*group);
+    }
+    FSetAside.clear();
 }
 
 void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
@@ -119,6 +140,7 @@ void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
             SendLog(lcInfo, TranslateFormat("Konsole für Adapation %s", {Block.Name()}));
             FKBCreator = std::make_unique<TKBCreator>(*FModel);
             FFPCreator = std::make_unique<TFPCreator>(*FModel);
+            FBuiltGroup = nullptr;
             BuildConsole(Block);
             if (FKBCreator->Execute()) {
                 FModel->ApplyProperties();
@@ -126,6 +148,7 @@ void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
             if (FFPCreator->Execute()) {
                 FModel->ApplyProperties();
             }
+            SetAsideUnconnected(Block);
         }
     } catch (...) {
         cleanUp();
@@ -358,6 +381,7 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
     }
     TQvAdaReferenceGroup* raw = g.get();
     kons.Insert(idx, g.release());
+    FBuiltGroup = raw;
     for (TQvElement* e : *l) {
         raw->Add(e);
     }

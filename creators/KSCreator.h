@@ -57,6 +57,13 @@ public:
 private:
     void DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop);
     void CheckFixed(TFreeStyleAdaptationBlock& Block);
+    void SetAsideUnconnected(TFreeStyleAdaptationBlock& Block);
+    void PutBackSetAside();
+
+    // The consoles that did not reach their adaptations, out of the model until the pass ends:
+    // each group with the elements it held.
+    std::vector<std::pair<TQvContainer*, std::unique_ptr<TQvContainer>>> FSetAside;
+    TQvContainer* FBuiltGroup = nullptr;
 
     std::vector<std::unique_ptr<TFreeStyleAdaptationBlock>> FFSBList;
     std::unique_ptr<TKResList> FKResList;

@@ -148,7 +148,7 @@ private:
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), Info(*other)}));
+                                     {A.Name(), PartName(*other)}));
         }
         TQvElement* part = nullptr;
         if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
@@ -419,6 +419,16 @@ private:
             }
         }
         return nullptr;
+    }
+
+    // A solid of another adaptation by the part it belongs to, with that adaptation's name.
+    static std::string PartName(TQvElement& E) {
+        for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
+            if (auto* a = dynamic_cast<TQvAdaptation*>(p)) {
+                return SafeFormat("%s (%s)", {NameOf(PartOf(E, *a)), a->Name()});
+            }
+        }
+        return Info(E);
     }
 
     static std::string Info(TQvElement& E) {

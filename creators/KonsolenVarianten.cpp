@@ -657,16 +657,15 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     return true;
 }
 
-std::string TKResList::CollisionPartner() const {
-    std::string best;
-    int n = 0;
-    for (const auto& [name, count] : FCollisions) {
-        if (count > n) {
-            best = name;
-            n = count;
+std::string TKResList::CollisionPartner(double Chosen) const {
+    // A connected result is taken over a not connected one below 1.5 times its score.
+    const std::pair<double, std::string>* best = nullptr;
+    for (const auto& b : FBlocked) {
+        if (b.first < 1.5 * Chosen && (!best || b < *best)) {
+            best = &b;
         }
     }
-    return best;
+    return best ? best->second : std::string();
 }
 
 std::string TKResList::RasterRestText() const {
@@ -746,7 +745,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     Retry = false;
     FRasterRest = ZeroVector3D;
     FInsideFrame = false;
-    FCollisions.clear();
+    FBlocked.clear();
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
@@ -877,7 +876,8 @@ void TKResList::BuildKonsole() {
                 SetAdaStatus(astErrorExternal, "Punkt liegt im Rahmen");
             } else if (VectorLength(FRasterRest) > 0) {
                 SetAdaStatus(astErrorExternal, RasterRestText());
-            } else if (const std::string other = CollisionPartner(); !other.empty()) {
+            } else if (const std::string other = CollisionPartner(res->SortValue());
+                       !other.empty()) {
                 SetAdaStatus(
                     astErrorExternal,
                     TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
@@ -1251,9 +1251,9 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, i
         ++FNVarBuilt;
     }
     if (K.Error()) {
-        if (!K.CollisionWith().empty()) {
+        if (K.BlockedConnected()) {
             std::lock_guard<std::mutex> lock(FMultiThreadingLock);
-            ++FCollisions[K.CollisionWith()];
+            FBlocked.emplace_back(K.BlockedScore(), K.CollisionWith());
         }
         if (FListing) {
             ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",

@@ -153,6 +153,15 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
              T.Console(T.Ada("Ada-02"), 120, 150);
          },
          "Adaption Ada-01: Konsole kollidiert mit Ada-02-Q1 (Ada-02)"},
+        {"through the solid of another adaptation's part",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) {
+             T.Console(A, 100, 150);
+             auto part = std::make_unique<TQvGroup>();
+             part->SetName("Passstück 50x50x50");
+             TQvGroup& p = *T.Ada("Ada-02").Add(std::move(part));
+             Block(p, "Solid", {110, 10, 150}, {160, 60, 200});
+         },
+         "Adaption Ada-01: Konsole kollidiert mit Passstück 50x50x50 (Ada-02)"},
         {"30 mm into the workpiece",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) {
              T.Console(A, 100, 180);
