@@ -69,6 +69,16 @@ public:
         LoadWorkpiece();
         TQvList<TQvAdaptation> adas;
         adas.AddFrom(FModel.Adaptionen(), true);
+        // An adaptation the creator left short is named already; its console and parts in the
+        // way of another would make that one fail as well.
+        for (TQvAdaptation* a : adas) {
+            if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+                FLeftShort.push_back(a);
+                for (TQvElement* g : ConsoleGroups(*a)) {
+                    FLeftShort.push_back(g);
+                }
+            }
+        }
         for (TQvAdaptation* a : adas) {
             if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda()) {
                 CheckAdaptation(*a);
@@ -393,7 +403,8 @@ private:
         auto mine = [&](TQvElement* E) {
             for (TQvElement* p = E; p; p = p->Parent()) {
                 if (p == &A || p == &FModel.StrebenStd() || p == &FModel.StrebenUni() ||
-                    std::find(Groups.begin(), Groups.end(), p) != Groups.end()) {
+                    std::find(Groups.begin(), Groups.end(), p) != Groups.end() ||
+                    std::find(FLeftShort.begin(), FLeftShort.end(), p) != FLeftShort.end()) {
                     return true;
                 }
             }
@@ -446,6 +457,7 @@ private:
     TModelQv& FModel;
     TFaceDataList FFaces{true};
     std::vector<TKonsolenMangel> FFaults;
+    std::vector<TQvElement*> FLeftShort;
 };
 } // namespace
 

@@ -934,21 +934,25 @@ void TKResList::NarrowCollisionLists() {
         KonsoleCollisionList = &FNearCollisionList;
     }
     FNearAdaptations.clear();
+    // An adaptation left short keeps its parts, but in the way of this one it would make it
+    // fail as well.
+    auto near = [&](TQvElement* E) {
+        const auto* a = dynamic_cast<const TQvCustomAdaptation*>(E);
+        const bool short_ =
+            a && (a->Status() == astErrorExternal || a->Status() == astErrorInternal);
+        if (E && !short_ && BoxesMeet(*E, lo, hi)) {
+            FNearAdaptations.push_back(E);
+        }
+    };
     TQvContainer& adas = FModel->Adaptionen();
     for (int i = 0; i < adas.Count(); ++i) {
         TQvElement* c = adas.GetElement(i);
-        if (!c) {
-            continue;
-        }
-        if (dynamic_cast<TQvAdaptationGroup*>(c)) {
+        if (c && dynamic_cast<TQvAdaptationGroup*>(c)) {
             for (int j = 0; j < c->ChildCount(); ++j) {
-                TQvElement* a = c->Child(j);
-                if (a && BoxesMeet(*a, lo, hi)) {
-                    FNearAdaptations.push_back(a);
-                }
+                near(c->Child(j));
             }
-        } else if (BoxesMeet(*c, lo, hi)) {
-            FNearAdaptations.push_back(c);
+        } else {
+            near(c);
         }
     }
     KonsoleAdaptationList = &FNearAdaptations;

@@ -194,6 +194,9 @@ TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
     a.AdaObj()->SetStatus(astErrorExternal);
     EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
     EXPECT_TRUE(ErrorLines().empty());
+    // that console stands in the part list, but is nobody's obstacle
+    Console(Ada("Ada-02"), 120, 150);
+    EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
 }
 
 // The rest of a console touches the workpiece: an upright ball tip under a face that rises 1 in
