@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CollisionChecker.h"
 #include "FPCreator.h"
 #include "IAComm.h"
 #include "KBCreator.h"
@@ -18,6 +19,7 @@
 #include "SysKernel.h"
 #include "SysTicket.h"
 #include "SysVarRec.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 
 QV_RTTI_CLASS(KSCreator, TKSCreator) {}
@@ -75,6 +77,7 @@ void TKSCreator::Execute() {
         try {
             DoBlock(*b, stop);
         } catch (const std::exception& e) {
+            PutBackSetAside();
             if (GlobalLoggerExists()) {
                 GlobalLogger().Error(
                     SafeFormat("%s.DoIt (\"%s\"): %s",
@@ -86,7 +89,95 @@ void TKSCreator::Execute() {
             break;
         }
     }
+    if (!stop) {
+        SearchAgainThroughParts();
+    }
+    PutBackSetAside();
     FModel->Adaptionen().FreeTaggedElements(tgFreigeben);
+}
+
+// A console that does not reach its adaptation stays in the part list, but the next consoles
+// are searched as if it were not there: standing in their way it would make them fail too.
+void TKSCreator::SetAsideUnconnected(TFreeStyleAdaptationBlock& Block) {
+    auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    if (!FBuiltGroup || !qa || qa->Status() == astOk || FBuiltGroup->Count() == 0) {
+        return;
+    }
+    auto held = std::make_unique<TQvContainer>();
+    FBuiltGroup->ExtractItemsTo(*held);
+    FSetAside.emplace_back(FBuiltGroup, std::move(held));
+}
+
+// A console is searched before the adaptations after it have their parts in place, and may run
+// through them; searched again now, it keeps clear of them or says why it cannot.
+void TKSCreator::SearchAgainThroughParts() {
+    const auto built = FBuilt;
+    for (const auto& [block, group] : built) {
+        auto* qa = dynamic_cast<TQvAdaptation*>(block->Adaptation());
+        if (!qa || qa->Status() != astOk || !MeetsOtherAdaptation(*group, *qa)) {
+            continue;
+        }
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Konsole läuft durch eine andere Adaption, neu gesucht",
+                                {block->Name()});
+        }
+        if (TQvFrameConnector* fc = block->FC()) {
+            fc->SetDest(nullptr);
+        }
+        block->SetFD(nullptr);
+        FModel->Konsolen().Delete(group);
+        // The fitting piece this pass made stood on the old console; made again on the new one.
+        TQvCustomPassstueck* ps = nullptr;
+        if (TryFindFirst(qa, ps, false) && ps && ps->Solid()) {
+            const std::string file = ps->Solid()->GetFN(TQvOccElement::fnSolid);
+            if (std::find(FMadeSolids.begin(), FMadeSolids.end(), file) != FMadeSolids.end()) {
+                DeleteFileQuiet(file);
+            }
+        }
+        bool stop = false;
+        DoBlock(*block, stop);
+    }
+}
+
+bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, const TQvAdaptation& Own) const {
+    auto solids = [](TQvElement& Root) {
+        TQvList<TQvElement> all;
+        all.AddFrom(Root, true);
+        std::vector<TQvElement*> res;
+        for (TQvElement* e : all) {
+            if (!e->IsContainer() && !e->IsDummy() &&
+                !e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision, tgTempNoCollision})) {
+                e->MakeValid();
+                res.push_back(e);
+            }
+        }
+        return res;
+    };
+    const std::vector<TQvElement*> mine = solids(Group);
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+    for (TQvAdaptation* a : adas) {
+        if (a == &Own || !TBaseModel::TAdaptation::AktivOf(a->AdaObj()) ||
+            a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+            continue;
+        }
+        for (TQvElement* o : solids(*a)) {
+            for (TQvElement* m : mine) {
+                if (m->InnerDistanceVolume(*o) > 0 && m->Collision(o)) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+void TKSCreator::PutBackSetAside() {
+    for (auto& [group, held] : FSetAside) {
+        held->ExtractItemsTo(*group);
+    }
+    FSetAside.clear();
 }
 
 void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
@@ -119,6 +210,7 @@ void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
             SendLog(lcInfo, TranslateFormat("Konsole für Adapation %s", {Block.Name()}));
             FKBCreator = std::make_unique<TKBCreator>(*FModel);
             FFPCreator = std::make_unique<TFPCreator>(*FModel);
+            FBuiltGroup = nullptr;
             BuildConsole(Block);
             if (FKBCreator->Execute()) {
                 FModel->ApplyProperties();
@@ -126,6 +218,10 @@ void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
             if (FFPCreator->Execute()) {
                 FModel->ApplyProperties();
             }
+            if (FBuiltGroup) {
+                FBuilt.emplace_back(&Block, FBuiltGroup);
+            }
+            SetAsideUnconnected(Block);
         }
     } catch (...) {
         cleanUp();
@@ -358,6 +454,7 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
     }
     TQvAdaReferenceGroup* raw = g.get();
     kons.Insert(idx, g.release());
+    FBuiltGroup = raw;
     for (TQvElement* e : *l) {
         raw->Add(e);
     }
@@ -397,6 +494,7 @@ bool TKSCreator::BuildFittingPieceSolid(TQvAdaptation& Ada) {
     placed.Assign(&solid->TempSolid());
     placed.Move(solid->TM());
     placed.SaveToFile(file);
+    FMadeSolids.push_back(file);
     solid->TrySetViewMode(TQvOccElement::vmSolid);
     ps->ValidateDims();
     return true;

@@ -57,6 +57,19 @@ public:
 private:
     void DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop);
     void CheckFixed(TFreeStyleAdaptationBlock& Block);
+    void SetAsideUnconnected(TFreeStyleAdaptationBlock& Block);
+    void PutBackSetAside();
+    void SearchAgainThroughParts();
+    bool MeetsOtherAdaptation(TQvContainer& Group, const TQvAdaptation& Own) const;
+
+    // The consoles that did not reach their adaptations, out of the model until the pass ends:
+    // each group with the elements it held.
+    std::vector<std::pair<TQvContainer*, std::unique_ptr<TQvContainer>>> FSetAside;
+    TQvContainer* FBuiltGroup = nullptr;
+    // Each console searched in this pass with its block.
+    std::vector<std::pair<TFreeStyleAdaptationBlock*, TQvContainer*>> FBuilt;
+    // The fitting pieces' solid files this pass wrote.
+    std::vector<std::string> FMadeSolids;
 
     std::vector<std::unique_ptr<TFreeStyleAdaptationBlock>> FFSBList;
     std::unique_ptr<TKResList> FKResList;

@@ -197,12 +197,27 @@ void TKonsole::BeginVariante() {
     FDirVarText.clear();
     FCutOff = false;
     FCollisionWith.clear();
+    FBlockedText.clear();
+    FBlockedConnected = false;
+    FBlockedScore = 0;
     FMaxLB = FFloorLB;
 }
 
 void TKonsole::GetNextVariante() {
     BeginVariante();
     BuildVariante();
+    if (FBlockedText.empty()) {
+        return;
+    }
+    // Built to its end past the other adaptation, the variant tells whether only that one kept
+    // it from its connector; it is refused all the same.
+    FBlockedConnected = !FError && FIsConnected;
+    if (FBlockedConnected) {
+        for (std::size_t i = 0; i < FKLTemp.size(); ++i) {
+            AddScore(FBlockedScore, i, *FKLTemp[i]);
+        }
+    }
+    SetError(FBlockedText);
 }
 
 void TKonsole::GetNext() {
@@ -859,40 +874,52 @@ void TKonsole::AddNullQuader() {
 // ---- Checks --------------------------------------------------------------------------------
 
 bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
-    auto refuse = [&](TQvElement& Other) {
-        if (FCollisionWith.empty()) {
-            for (TQvElement* p = &Other; p; p = p->Parent()) {
-                auto* g = dynamic_cast<TQvAdaReferenceGroup*>(p);
-                auto* a = dynamic_cast<TQvCustomAdaptation*>(p);
-                if ((g || a) && p->Name() != FName) {
-                    FCollisionWith = p->Name();
-                    break;
-                }
+    // False when E is refused. Another adaptation in the way refuses the variant only once it is
+    // built to its end: it tells whether that adaptation alone stood between the console and
+    // its connector.
+    auto meets = [&](TQvElement& Other) {
+        std::string other;
+        for (TQvElement* p = &Other; p; p = p->Parent()) {
+            auto* g = dynamic_cast<TQvAdaReferenceGroup*>(p);
+            auto* a = dynamic_cast<TQvCustomAdaptation*>(p);
+            if ((g || a) && p->Name() != FName) {
+                other = p->Name();
+                break;
             }
         }
-        SetError(
+        if (FCollisionWith.empty()) {
+            FCollisionWith = other;
+        }
+        const std::string text =
             SafeFormat("Collision \"%s\" with \"%s\" (%s)",
-                       {E->TreeInfo(), Other.TreeInfo(), Dec3(E->InnerDistanceVolume(Other))}));
+                       {E->TreeInfo(), Other.TreeInfo(), Dec3(E->InnerDistanceVolume(Other))});
+        if (!other.empty()) {
+            if (FBlockedText.empty()) {
+                FBlockedText = text;
+            }
+            return true;
+        }
+        SetError(text);
         return false;
     };
     TQvElement* ce = nullptr;
     for (TQvElement* k : FKLTemp) {
-        if (E->FirstCollision(k, ce) && ce) {
-            return refuse(*ce);
+        if (E->FirstCollision(k, ce) && ce && !meets(*ce)) {
+            return false;
         }
     }
     if (KonsoleAdaptationList) {
         for (TQvElement* c : *KonsoleAdaptationList) {
-            if (E->FirstCollision(c, ce) && ce) {
-                return refuse(*ce);
+            if (E->FirstCollision(c, ce) && ce && !meets(*ce)) {
+                return false;
             }
         }
     } else if (KonsoleModel) {
         TQvContainer& adas = KonsoleModel->Adaptionen();
         for (int i = 0; i < adas.Count(); ++i) {
             TQvElement* c = adas.GetElement(i);
-            if (c && E->FirstCollision(c, ce) && ce) {
-                return refuse(*ce);
+            if (c && E->FirstCollision(c, ce) && ce && !meets(*ce)) {
+                return false;
             }
         }
     }
@@ -914,8 +941,8 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
                     break;
                 }
             }
-            if (overlap && E->InnerDistanceVolume(*c) > lim) {
-                return refuse(*c);
+            if (overlap && E->InnerDistanceVolume(*c) > lim && !meets(*c)) {
+                return false;
             }
         }
     }

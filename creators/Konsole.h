@@ -104,6 +104,10 @@ public:
     bool CutOff() const { return FCutOff; }
     // The adaptation whose console or parts the last variant ran into; empty for anything else.
     const std::string& CollisionWith() const { return FCollisionWith; }
+    // The last variant reached its connector but for that adaptation, and would have scored
+    // BlockedScore.
+    bool BlockedConnected() const { return FBlockedConnected; }
+    double BlockedScore() const { return FBlockedScore; }
     // The largest lower bound the last variant met; its score is never below it.
     double MaxLB() const { return FMaxLB; }
     static int LegsOf(TKonsolenBauart B);
@@ -204,6 +208,9 @@ protected:
     std::vector<double> FAdapterLB;
     bool FCutOff = false;
     std::string FCollisionWith;
+    std::string FBlockedText;
+    bool FBlockedConnected = false;
+    double FBlockedScore = 0;
     std::string FName;
     std::string FDestName;
     TQvProfile FIstProfil = apNone;

@@ -69,6 +69,16 @@ public:
         LoadWorkpiece();
         TQvList<TQvAdaptation> adas;
         adas.AddFrom(FModel.Adaptionen(), true);
+        // An adaptation the creator left short is named already; its console and parts in the
+        // way of another would make that one fail as well.
+        for (TQvAdaptation* a : adas) {
+            if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+                FLeftShort.push_back(a);
+                for (TQvElement* g : ConsoleGroups(*a)) {
+                    FLeftShort.push_back(g);
+                }
+            }
+        }
         for (TQvAdaptation* a : adas) {
             if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda()) {
                 CheckAdaptation(*a);
@@ -148,7 +158,7 @@ private:
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), Info(*other)}));
+                                     {A.Name(), PartName(*other)}));
         }
         TQvElement* part = nullptr;
         if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
@@ -393,7 +403,8 @@ private:
         auto mine = [&](TQvElement* E) {
             for (TQvElement* p = E; p; p = p->Parent()) {
                 if (p == &A || p == &FModel.StrebenStd() || p == &FModel.StrebenUni() ||
-                    std::find(Groups.begin(), Groups.end(), p) != Groups.end()) {
+                    std::find(Groups.begin(), Groups.end(), p) != Groups.end() ||
+                    std::find(FLeftShort.begin(), FLeftShort.end(), p) != FLeftShort.end()) {
                     return true;
                 }
             }
@@ -421,6 +432,16 @@ private:
         return nullptr;
     }
 
+    // A solid of another adaptation by the part it belongs to, with that adaptation's name.
+    static std::string PartName(TQvElement& E) {
+        for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
+            if (auto* a = dynamic_cast<TQvAdaptation*>(p)) {
+                return SafeFormat("%s (%s)", {NameOf(PartOf(E, *a)), a->Name()});
+            }
+        }
+        return Info(E);
+    }
+
     static std::string Info(TQvElement& E) {
         TQvElement* p = E.Parent();
         return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
@@ -436,6 +457,7 @@ private:
     TModelQv& FModel;
     TFaceDataList FFaces{true};
     std::vector<TKonsolenMangel> FFaults;
+    std::vector<TQvElement*> FLeftShort;
 };
 } // namespace
 

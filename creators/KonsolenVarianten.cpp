@@ -656,16 +656,15 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     return true;
 }
 
-std::string TKResList::CollisionPartner() const {
-    std::string best;
-    int n = 0;
-    for (const auto& [name, count] : FCollisions) {
-        if (count > n) {
-            best = name;
-            n = count;
+std::string TKResList::CollisionPartner(double Chosen) const {
+    // A connected result is taken over a not connected one below 1.5 times its score.
+    const std::pair<double, std::string>* best = nullptr;
+    for (const auto& b : FBlocked) {
+        if (b.first < 1.5 * Chosen && (!best || b < *best)) {
+            best = &b;
         }
     }
-    return best;
+    return best ? best->second : std::string();
 }
 
 std::string TKResList::RasterRestText() const {
@@ -739,7 +738,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     Retry = false;
     FRasterRest = ZeroVector3D;
     FInsideFrame = false;
-    FCollisions.clear();
+    FBlocked.clear();
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
@@ -870,7 +869,8 @@ void TKResList::BuildKonsole() {
                 SetAdaStatus(astErrorExternal, "Punkt liegt im Rahmen");
             } else if (VectorLength(FRasterRest) > 0) {
                 SetAdaStatus(astErrorExternal, RasterRestText());
-            } else if (const std::string other = CollisionPartner(); !other.empty()) {
+            } else if (const std::string other = CollisionPartner(res->SortValue());
+                       !other.empty()) {
                 SetAdaStatus(
                     astErrorExternal,
                     TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
@@ -927,21 +927,25 @@ void TKResList::NarrowCollisionLists() {
         KonsoleCollisionList = &FNearCollisionList;
     }
     FNearAdaptations.clear();
+    // An adaptation left short keeps its parts, but in the way of this one it would make it
+    // fail as well.
+    auto near = [&](TQvElement* E) {
+        const auto* a = dynamic_cast<const TQvCustomAdaptation*>(E);
+        const bool short_ =
+            a && (a->Status() == astErrorExternal || a->Status() == astErrorInternal);
+        if (E && !short_ && BoxesMeet(*E, lo, hi)) {
+            FNearAdaptations.push_back(E);
+        }
+    };
     TQvContainer& adas = FModel->Adaptionen();
     for (int i = 0; i < adas.Count(); ++i) {
         TQvElement* c = adas.GetElement(i);
-        if (!c) {
-            continue;
-        }
-        if (dynamic_cast<TQvAdaptationGroup*>(c)) {
+        if (c && dynamic_cast<TQvAdaptationGroup*>(c)) {
             for (int j = 0; j < c->ChildCount(); ++j) {
-                TQvElement* a = c->Child(j);
-                if (a && BoxesMeet(*a, lo, hi)) {
-                    FNearAdaptations.push_back(a);
-                }
+                near(c->Child(j));
             }
-        } else if (BoxesMeet(*c, lo, hi)) {
-            FNearAdaptations.push_back(c);
+        } else {
+            near(c);
         }
     }
     KonsoleAdaptationList = &FNearAdaptations;
@@ -1244,9 +1248,9 @@ void TKResList::AddNextVariante(TKonsole& K, TQvDock* Source, int SourceIndex, i
         ++FNVarBuilt;
     }
     if (K.Error()) {
-        if (!K.CollisionWith().empty()) {
+        if (K.BlockedConnected()) {
             std::lock_guard<std::mutex> lock(FMultiThreadingLock);
-            ++FCollisions[K.CollisionWith()];
+            FBlocked.emplace_back(K.BlockedScore(), K.CollisionWith());
         }
         if (FListing) {
             ListingAdd(SafeFormat("%s%s Variante=%s Error=%s",

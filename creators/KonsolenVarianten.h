@@ -132,8 +132,9 @@ public:
     bool AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC);
     // The message for a console that misses the connector by the remainder.
     std::string RasterRestText() const;
-    // The adaptation whose console the variants of the last search ran into most often.
-    std::string CollisionPartner() const;
+    // The adaptation whose console or parts alone kept a console from its connector that would
+    // have been chosen over one scoring Chosen and not connected; empty when none did.
+    std::string CollisionPartner(double Chosen) const;
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -216,7 +217,8 @@ private:
     std::string FParamVariatorSettings;
     TVector3D FRasterRest = ZeroVector3D;
     std::vector<TVector3D> FRasterFlips;
-    std::map<std::string, int> FCollisions;
+    // Variants that reached the connector but ran into another adaptation: score and name.
+    std::vector<std::pair<double, std::string>> FBlocked;
     // The adaptation's point lies inside the frame's box: nothing is set to reach it.
     bool FInsideFrame = false;
     std::string FVariatorsBefore;

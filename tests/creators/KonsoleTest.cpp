@@ -325,6 +325,33 @@ TEST_F(KonsoleTest, CollisionSourcesRefuseTheLeg) {
     EXPECT_FALSE(k2->Error()) << "an overlap below one raster cubed is tolerated";
 }
 
+// Another adaptation's console in the way refuses the variant too, but only after it is built
+// to its end: whether it would have reached the connector tells whether that adaptation alone
+// kept the console short.
+TEST_F(KonsoleTest, AVariantIntoAnotherAdaptationIsRefusedAfterItsEnd) {
+    Source(100);
+    Dest({100, 0, 200});
+    auto g = std::make_unique<TQvAdaReferenceGroup>();
+    g->SetName("Ada-02");
+    TQvAdaReferenceGroup& group = *M.Konsolen().Add(std::move(g));
+    Coll.push_back(&Block(group, "Ada-02-Q1", {90, -10, 100}, {160, 60, 140}));
+    struct TRow {
+        int LenVariant;
+        bool Connected;
+    } rows[] = {{1, true}, {0, false}};
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.LenVariant);
+        auto k = Make(kbaIStumpf);
+        k->SetVariante(kbaIStumpf * 256 + 2 * 16 + r.LenVariant);
+        k->GetNext();
+        EXPECT_TRUE(k->Error());
+        EXPECT_EQ(k->ErrorText().rfind("Collision \"", 0), 0u) << k->ErrorText();
+        EXPECT_EQ(k->CollisionWith(), "Ada-02");
+        EXPECT_EQ(k->BlockedConnected(), r.Connected);
+        EXPECT_EQ(k->BlockedScore() > 0, r.Connected) << "what the console would have cost";
+    }
+}
+
 TEST_F(KonsoleTest, AProfileAdapterBetweenTheStages) {
     Ada->KProfile().SetByStufe(TKonsolenProfile::kpZurAdaption, apQv40D);
     Ada->KProfile().SetByStufe(TKonsolenProfile::kpAbAdaption, apQv40D);

@@ -153,6 +153,15 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
              T.Console(T.Ada("Ada-02"), 120, 150);
          },
          "Adaption Ada-01: Konsole kollidiert mit Ada-02-Q1 (Ada-02)"},
+        {"through the solid of another adaptation's part",
+         [](KonsolenPruefungTest& T, TQvAdaptation& A) {
+             T.Console(A, 100, 150);
+             auto part = std::make_unique<TQvGroup>();
+             part->SetName("Passstück 50x50x50");
+             TQvGroup& p = *T.Ada("Ada-02").Add(std::move(part));
+             Block(p, "Solid", {110, 10, 150}, {160, 60, 200});
+         },
+         "Adaption Ada-01: Konsole kollidiert mit Passstück 50x50x50 (Ada-02)"},
         {"30 mm into the workpiece",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) {
              T.Console(A, 100, 180);
@@ -185,6 +194,9 @@ TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
     a.AdaObj()->SetStatus(astErrorExternal);
     EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
     EXPECT_TRUE(ErrorLines().empty());
+    // that console stands in the part list, but is nobody's obstacle
+    Console(Ada("Ada-02"), 120, 150);
+    EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
 }
 
 // The rest of a console touches the workpiece: an upright ball tip under a face that rises 1 in
