@@ -432,9 +432,12 @@ private:
         return nullptr;
     }
 
-    // The workpiece file's own shape, read when first asked for: a face data read from its
-    // cache holds the tessellation only.
+    // The workpiece's own shape; a face data read from its cache holds the tessellation only,
+    // and the file is read when first asked for.
     const TTopoDS_Shape* ExactShape(const TFaceData& FD) {
+        if (!FD.Obj().Structure().FaceList().empty()) {
+            return FD.Obj().Shape();
+        }
         auto [it, fresh] = FExact.try_emplace(&FD);
         if (fresh) {
             auto obj = std::make_unique<TOccObject>("exact");
