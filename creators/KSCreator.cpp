@@ -7,6 +7,7 @@
 #include "FPCreator.h"
 #include "IAComm.h"
 #include "KBCreator.h"
+#include "KonsolenPruefung.h"
 #include "PSCreator.h"
 #include "QvOccElement.h"
 #include "QvPassStueck.h"
@@ -460,6 +461,10 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
     }
     l->clear();
     if (qa && qa->Status() == astOk) {
+        if (!FWorkpiece || &FWorkpiece->Model() != FModel) {
+            FWorkpiece = std::make_unique<TWorkpieceFaces>(*FModel);
+        }
+        TKonsolenPruefung::MovePressurePiecesOffWorkpiece(*qa, *FWorkpiece);
         BuildFittingPieceSolid(*qa);
     }
     if (Block.Adaptation()) {

@@ -13,6 +13,7 @@
 
 class TKBCreator;
 class TFPCreator;
+class TWorkpieceFaces;
 
 // The builder window's trace field "Konsolenvarianten anzeigen" "für Pos.".
 extern std::string KonsolenTraceFilter;
@@ -76,4 +77,5 @@ private:
     std::unique_ptr<TKBCreator> FKBCreator;
     std::unique_ptr<TFPCreator> FFPCreator;
     TModelQv* FModel = nullptr;
+    std::unique_ptr<TWorkpieceFaces> FWorkpiece;
 };

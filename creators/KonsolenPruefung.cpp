@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "Aufbau.h"
@@ -19,6 +20,7 @@
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvUtils.h"
+#include "SysLogger.h"
 #include "SysWin.Messages.h"
 
 namespace {
@@ -52,6 +54,31 @@ void AddSolids(TQvElement& Root, TSolids& Res) {
     }
 }
 
+bool IsPressurePiece(const TQvElement& E) {
+    return dynamic_cast<const TQvKnieDruck*>(&E) || dynamic_cast<const TQvKnieRingDruck*>(&E) ||
+           dynamic_cast<const TQvKnieGabelDruck*>(&E) ||
+           dynamic_cast<const TQvGabeldruckstueck*>(&E) || dynamic_cast<const TQvKnieDruckF*>(&E) ||
+           dynamic_cast<const TQvKnieSegDruck*>(&E) || dynamic_cast<const TQvKnieDoppelDruck*>(&E);
+}
+
+// Whether a solid of Root runs more than Allowance into the workpiece.
+bool EntersWorkpiece(TQvElement& Root, const TFaceDataList& Faces, double Allowance) {
+    TSolids solids;
+    if (Takes(Root)) {
+        Root.MakeValid();
+        solids.push_back({&Root, Root.MinVector(), Root.MaxVector()});
+    }
+    AddSolids(Root, solids);
+    for (const TSolid& s : solids) {
+        for (TFaceData* fd : Faces) {
+            if (TFaceCollisionChecker::Meets(*s.E, *fd, Allowance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool BoxesOverlap(const TSolid& A, const TSolid& B) {
     for (int k = 0; k < 3; ++k) {
         if (A.Lo[k] > B.Hi[k] || B.Lo[k] > A.Hi[k]) {
@@ -63,10 +90,10 @@ bool BoxesOverlap(const TSolid& A, const TSolid& B) {
 
 class TCheck {
 public:
-    explicit TCheck(TModelQv& Model) : FModel(Model) {}
+    explicit TCheck(TModelQv& Model)
+        : FModel(Model), FWorkpiece(Model), FFaces(FWorkpiece.Faces()) {}
 
     std::vector<TKonsolenMangel> Execute() {
-        LoadWorkpiece();
         TQvList<TQvAdaptation> adas;
         adas.AddFrom(FModel.Adaptionen(), true);
         // An adaptation the creator left short is named already; its console and parts in the
@@ -88,16 +115,6 @@ public:
     }
 
 private:
-    void LoadWorkpiece() {
-        TBaseModel* b = FModel.BaseModel();
-        for (int i = 0; b && i < b->FacePropList.Count(); ++i) {
-            // A file that cannot be read is the face data window's to report.
-            if (TFaceData* fd = FFaces.FindOrCreate(&b->FacePropList.Items(i))) {
-                fd->Obj().TryValidateTess();
-            }
-        }
-    }
-
     // The console groups built for A: one per frame connector.
     std::vector<TQvElement*> ConsoleGroups(TQvAdaptation& A) const {
         std::vector<TQvElement*> res;
@@ -210,13 +227,6 @@ private:
             }
         }
         return TContact::None;
-    }
-    static bool IsPressurePiece(const TQvElement& E) {
-        return dynamic_cast<const TQvKnieDruck*>(&E) || dynamic_cast<const TQvKnieRingDruck*>(&E) ||
-               dynamic_cast<const TQvKnieGabelDruck*>(&E) ||
-               dynamic_cast<const TQvGabeldruckstueck*>(&E) ||
-               dynamic_cast<const TQvKnieDruckF*>(&E) || dynamic_cast<const TQvKnieSegDruck*>(&E) ||
-               dynamic_cast<const TQvKnieDoppelDruck*>(&E);
     }
 
     // The first part of the adaptation, its rest's ball and its fitting piece aside, that runs
@@ -380,13 +390,14 @@ private:
 
     // The rest touches the workpiece by design and is not among the console's solids; a ball
     // tip's ball must still not run into it (an upright tip under an oblique face does).
-    TQvElement* BallHit(TQvAdaptation& A) const {
+    TQvElement* BallHit(TQvAdaptation& A) {
         TQvList<TQvKugelspitze> tips;
         tips.AddFrom(A, true);
         for (TQvKugelspitze* t : tips) {
             const TQvAnlageKugel k = t->AnlageKugel();
             for (TFaceData* fd : FFaces) {
-                if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance)) {
+                if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance,
+                                                     ExactShape(*fd))) {
                     t->SetTag(tgHasCollision);
                     return t;
                 }
@@ -442,6 +453,22 @@ private:
         return Info(E);
     }
 
+    // The workpiece's own shape; a face data read from its cache holds the tessellation only,
+    // and the file is read when first asked for.
+    const TTopoDS_Shape* ExactShape(const TFaceData& FD) {
+        if (!FD.Obj().Structure().FaceList().empty()) {
+            return FD.Obj().Shape();
+        }
+        auto [it, fresh] = FExact.try_emplace(&FD);
+        if (fresh) {
+            auto obj = std::make_unique<TOccObject>("exact");
+            if (FD.Props() && obj->LoadFromFile(FD.Props()->FileName()) && obj->Shape()) {
+                it->second = std::move(obj);
+            }
+        }
+        return it->second ? it->second->Shape() : nullptr;
+    }
+
     static std::string Info(TQvElement& E) {
         TQvElement* p = E.Parent();
         return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
@@ -455,11 +482,88 @@ private:
     }
 
     TModelQv& FModel;
-    TFaceDataList FFaces{true};
+    TWorkpieceFaces FWorkpiece;
+    TFaceDataList& FFaces;
+    std::map<const TFaceData*, std::unique_ptr<TOccObject>> FExact;
     std::vector<TKonsolenMangel> FFaults;
     std::vector<TQvElement*> FLeftShort;
 };
 } // namespace
+
+TFaceDataList& TWorkpieceFaces::Faces() {
+    if (!FFaces) {
+        FFaces = std::make_unique<TFaceDataList>(true);
+        TBaseModel* b = FModel.BaseModel();
+        for (int i = 0; b && i < b->FacePropList.Count(); ++i) {
+            // A file that cannot be read is the face data window's to report.
+            if (TFaceData* fd = FFaces->FindOrCreate(&b->FacePropList.Items(i))) {
+                fd->Obj().TryValidateTess();
+            }
+        }
+    }
+    return *FFaces;
+}
+
+bool TKonsolenPruefung::MovePressurePiecesOffWorkpiece(TQvAdaptation& A,
+                                                       TWorkpieceFaces& Workpiece) {
+    TQvList<TQvElement> all;
+    all.AddFrom(A, true);
+    std::vector<TQvElement*> pieces;
+    for (TQvElement* e : all) {
+        if (IsPressurePiece(*e)) {
+            pieces.push_back(e);
+        }
+    }
+    if (pieces.empty() || Workpiece.Faces().Count() == 0) {
+        return false;
+    }
+    const TFaceDataList& faces = Workpiece.Faces();
+    // What the piece carries, the clamp above all, must stay out of the workpiece as well.
+    auto fits = [&](TQvElement& Piece) {
+        if (EntersWorkpiece(Piece, faces, ContactAllowance)) {
+            return false;
+        }
+        for (TQvElement* e : all) {
+            if (e != &Piece && e->IsStackDescendantOf(&Piece) && !IsPressurePiece(*e) &&
+                EntersWorkpiece(*e, faces, 0)) {
+                return false;
+            }
+        }
+        return true;
+    };
+    bool moved = false;
+    for (TQvElement* p : pieces) {
+        // A clamp's body in the workpiece with its piece clear is the designer's to turn.
+        if (!EntersWorkpiece(*p, faces, ContactAllowance)) {
+            continue;
+        }
+        const std::string seq = p->StackOffsSeq();
+        bool found = false;
+        // the nearest place first, a quarter raster at a time, up to a raster and a half
+        for (int k = 1; k <= 6 && !found; ++k) {
+            for (const int sign : {-1, 1}) {
+                const std::string shift = "X" + FloatToStrDec3(sign * 6.25 * k);
+                p->SetStackOffsSeq(shift + (seq.empty() ? "" : " " + seq));
+                A.StackRebuild();
+                if (fits(*p)) {
+                    found = true;
+                    if (GlobalLoggerExists()) {
+                        GlobalLogger().Info(
+                            "%s: Druckstück um %s verschoben, es lief ins Werkstück",
+                            {A.Name(), shift});
+                    }
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            p->SetStackOffsSeq(seq);
+            A.StackRebuild();
+        }
+        moved = moved || found;
+    }
+    return moved;
+}
 
 std::vector<TKonsolenMangel> TKonsolenPruefung::Execute(TModelQv& Model) {
     const TAufbauSwitches& sw = AufbauSwitches();

@@ -8,6 +8,7 @@
 #include "SysGeom3D.h"
 #include "SysParallel.h"
 #include "SysThread.h"
+#include "occ.tools.kernel.h"
 
 QV_RTTI_CLASS(FaceCollisionChecker, TFaceCollisionChecker) {}
 
@@ -181,7 +182,8 @@ bool RayCrosses(const TVector3D& P, const TVector3D& Dir, const TVector3D& A, co
 } // namespace
 
 bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
-                                      const TFaceData& FaceData, double Allowance) {
+                                      const TFaceData& FaceData, double Allowance,
+                                      const TTopoDS_Shape* Exact) {
     const double reach = Radius - Allowance;
     if (!(reach > 0)) {
         return false;
@@ -196,11 +198,14 @@ bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
                     }
                 });
             if (hit) {
-                return true;
+                break;
             }
         }
     }
-    return false;
+    // The chords of a face curved towards the ball dip into it by up to the tessellation's
+    // deflection: the exact faces decide, where the kernel can tell.
+    double exact = 0;
+    return hit && (!Exact || !TOccTools::TryPointDistance(Centre, *Exact, exact) || exact < reach);
 }
 
 void TFaceCollisionChecker::Execute(bool UseMultiThreading) {

@@ -20,9 +20,10 @@ public:
     void CheckElement(TQvElement& E);
     void Check(TQvElement& E, const TFaceData& FaceData);
     // Whether the faces run more than Allowance into a ball: a ball that only touches them
-    // passes. A rest's ball lies at the workpiece's surface, never wholly inside it.
+    // passes. A rest's ball lies at the workpiece's surface, never wholly inside it. Exact, the
+    // workpiece's own shape, decides where the tessellation alone would meet the ball.
     static bool BallMeets(const TVector3D& Centre, double Radius, const TFaceData& FaceData,
-                          double Allowance);
+                          double Allowance, const TTopoDS_Shape* Exact = nullptr);
     // A plane through At; Normal is of unit length.
     struct TPlane {
         TVector3D At, Normal;

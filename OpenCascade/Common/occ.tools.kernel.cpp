@@ -160,6 +160,16 @@ bool TOccTools::PointInFace(const TVector3D& P3, const TTopoDS_Face& F, double D
     return true;
 }
 
+bool TOccTools::TryPointDistance(const TVector3D& P, const TTopoDS_Shape& S, double& Dist) {
+    auto dist = TBRepExtrema_DistShapeShape::Create(*MakeVertex(P), S, Extrema_ExtFlag_MIN,
+                                                    Extrema_ExtAlgo_Grad);
+    if (!dist->IsDone()) {
+        return false;
+    }
+    Dist = dist->Value();
+    return true;
+}
+
 namespace {
 std::unique_ptr<THandle_Geom_Curve> RayLine(const TVertex3D& Ray) {
     auto p = PntFromVector(Ray.P);

@@ -100,6 +100,8 @@ public:
     // U, V, PP keep their values.
     static bool PointInFace(const TVector3D& P3, const TTopoDS_Face& F, double Deflection,
                             double& U, double& V, std::unique_ptr<Tgp_Pnt>& PP);
+    // The distance from P to the shape's exact geometry; false when the kernel finds none.
+    static bool TryPointDistance(const TVector3D& P, const TTopoDS_Shape& S, double& Dist);
 
     // Asserts an identity location. The length of the edge's own range (a quarter arc is a
     // quarter circumference); 0 unless it lies within 0..1e6.

@@ -17,9 +17,11 @@
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
+#include "QvSpannDruck.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
 #include "SysWin.Scan.h"
+#include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
 #include "occ.writer.h"
 
@@ -76,8 +78,11 @@ public:
         for (const std::string& m : Moves) {
             box->Move(m);
         }
+        Workpiece(*box);
+    }
+    void Workpiece(const TOccObject& Shape) {
         const std::string file = Folders.Tmp / "Platte.stp";
-        ASSERT_EQ(TStepWriter::Execute(file, *box->Shape()), IFSelect_RetDone);
+        ASSERT_EQ(TStepWriter::Execute(file, *Shape.Shape()), IFSelect_RetDone);
         auto face = std::make_unique<TFaceProp>();
         face->Init(file, Folders.Tmp.Path());
         Base.FacePropList.Add(std::move(face));
@@ -236,6 +241,40 @@ TEST_F(KonsolenPruefungTest, ABallTipMustMeetAnObliqueFaceAlongItsNormal) {
     }
 }
 
+// A face curved towards the ball is drawn by chords that dip into a ball lying on the face: the
+// face itself decides. The balls lie under an arch of radius 400, each touching its wall along the
+// normal at a point drawn off the bore's top, or sunk a millimetre into it.
+TEST_F(KonsolenPruefungTest, ABallOnACurvedFacePassesWhereOnlyTheFacesChordsMeetIt) {
+    const double R = 400, r = 6, deg = std::numbers::pi / 180;
+    const TVector3D axis{{110, 0, -100}};
+    std::unique_ptr<TOccObject> block, bore, piece;
+    ASSERT_TRUE(TOccMaker::MakeBox({{-400, -150, 200}}, {{1000, 300, 200}}, block));
+    ASSERT_TRUE(TOccMaker::MakeCylinder({{axis[0], -160, axis[2]}}, {{0, 1, 0}}, R, 320, bore));
+    ASSERT_TRUE(TOccBoolOps::Cut(*block, *bore, piece) && piece);
+    for (const double sunk : {0.0, 1.0}) {
+        for (const double angle : {0.0, 1.0, 2.0, 3.5, 5.0, 6.5}) {
+            SCOPED_TRACE(
+                SafeFormat("%s degrees, sunk %s", {FloatToStrDec3(angle), FloatToStrDec3(sunk)}));
+            Clear();
+            Workpiece(*piece);
+            TQvAdaptation& a = Ada("Ada-01");
+            Console(a, 110, 100);
+            const TVector3D n{{std::sin(angle * deg), 0, std::cos(angle * deg)}};
+            const TVector3D centre = AddVector3D(axis, ScaleVector3D(n, R - r + sunk));
+            auto tip = std::make_unique<TQvKugelspitze>();
+            tip->Init("K12", 2 * r, 10, 24, 50, 0);
+            tip->Move(centre[0], 0, centre[2] + r - 50);
+            a.Add(std::move(tip));
+            if (sunk > 0) {
+                EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
+                                                            "mit dem Werkstück (K12)"});
+            } else {
+                EXPECT_EQ(Check(), std::vector<std::string>{});
+            }
+        }
+    }
+}
+
 // Every part of an adaptation is checked against the workpiece, a part made to touch it (a
 // rest) with the tolerance of a contact, any other part (a clamp's body) without; a console
 // wholly inside the workpiece crosses none of its faces and is still a collision; a part may
@@ -282,6 +321,49 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
             Block(a, "Spanner", {160, c.Beside ? 205.0 : 150.0, 200}, {200, 240, *c.ClampTop});
         }
         EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
+// A fork pressure piece pressing where the face rises under its tip runs into it: moved along its
+// length to the nearest place where neither it nor the clamp it carries enters the workpiece, it
+// passes the check; where no such place is near, it stays and is named. The plate's top falls
+// 15 degrees from the point towards +X, or, tilted about X, across the piece's width.
+TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongItsLength) {
+    const std::string at = "X100 Y0 Z220.02";
+    struct TCase {
+        const char* Why;
+        const char* Tilt;
+        std::string Moved; // the piece's offset afterwards
+    } cases[] = {
+        {"the face rises under its tip", "RY15", "X6.25 " + at},
+        {"the face rises across its width", "RX15", at},
+    };
+    for (const TCase& c : cases) {
+        for (const bool move : {false, true}) {
+            SCOPED_TRACE(SafeFormat("%s, %s", {c.Why, move ? "moved" : "as built"}));
+            Clear();
+            Workpiece({0, -150, 200}, {500, 300, 20}, {"X-100 Z-220", c.Tilt, "X100 Z220"});
+            TQvAdaptation& a = Ada("Ada-01");
+            Console(a, 100, 100);
+            auto piece = std::make_unique<TQvGabeldruckstueck>();
+            piece->Init("GD", 72.5, 35, 16, false);
+            piece->SetName("GD");
+            // 72.5 mm long from 5 mm before the point, a little above the plate there
+            piece->SetStackOffsSeq(at);
+            TQvElement* gd = a.Add(std::move(piece));
+            Block(a, "Spanner", {0, -20, 0}, {60, 20, 30}).SetStackRef(gd);
+            a.StackRebuild();
+            const bool frees = c.Moved != at;
+            if (move) {
+                TWorkpieceFaces workpiece(M);
+                EXPECT_EQ(TKonsolenPruefung::MovePressurePiecesOffWorkpiece(a, workpiece), frees);
+                EXPECT_EQ(gd->StackOffsSeq(), c.Moved);
+            }
+            EXPECT_EQ(Check(), move && frees ? std::vector<std::string>{}
+                                             : std::vector<std::string>{
+                                                   "Adaption Ada-01: Konsole kollidiert mit dem "
+                                                   "Werkstück (GD)"});
+        }
     }
 }
 
