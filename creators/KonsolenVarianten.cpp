@@ -444,6 +444,31 @@ bool TKResList::IsFrameConnectorAxisParallel() {
     return on90(angle(u, A::AsVector(first))) && on90(angle(v, A::AsVector(second)));
 }
 
+bool TKResList::PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
+    // On a machine base the fitting piece turns the rest upright without turning about its
+    // axis: the foot stays square to the slides, columns and plates it stands on.
+    std::vector<TQvVariator*> turns;
+    TQvCustomPassstueck* ps = nullptr;
+    const TBaseModel* base = FModel->BaseModel();
+    if (base && base->System != sysStdBase && TryFindFirst(&Tree, ps, false)) {
+        TQvList<TQvVariatorRotateZ> l;
+        l.AddFrom(*ps, true);
+        for (TQvVariator* v : l) {
+            if (!v->Tagged(tgTempLocked)) {
+                v->SetTag(tgTempLocked);
+                turns.push_back(v);
+            }
+        }
+    }
+    int count = 0;
+    const bool ok =
+        CalcIndiconsPreAdjustment(&Tree, &FC, Ada()->VariatorList(), nullptr, true, count, 20);
+    for (TQvVariator* v : turns) {
+        v->ClrTag(tgTempLocked);
+    }
+    return ok;
+}
+
 bool TKResList::ExecAusrichtung() {
     TQvFrameConnector* fc = FFSAdaBlock->FC();
     TQvCustomAdaptation* ada = Ada();
@@ -452,9 +477,7 @@ bool TKResList::ExecAusrichtung() {
     }
     auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
     const int status = tree ? 0 : -1;
-    int count = 0;
-    bool ok =
-        tree && CalcIndiconsPreAdjustment(tree, fc, ada->VariatorList(), nullptr, true, count, 20);
+    bool ok = tree && PreAdjust(*tree, *fc);
     if (ok && FParamHasFrameDest) {
         auto fd =
             std::make_unique<TQvFrameDestinator>("FD", fc->Profil(), A::Negated(fc->BestAlign()));
@@ -590,18 +613,25 @@ void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     }
 }
 
+namespace {
+// The systems whose adaptations the editor gives a fitting piece.
+bool TakesFittingPiece(TSystem S) {
+    return S == sysStdBase || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
+}
+} // namespace
+
 bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     TQvCustomPassstueck* has = nullptr;
     const TBaseModel::TAdaptation* rec = FFSAdaBlock->AdaObj();
     const TBaseModel* base = FModel->BaseModel();
-    // On the standard base only, where the editor gives it; and one piece a console.
-    if (!rec || !base || base->System != sysStdBase || TryFindFirst(&Tree, has, false) ||
+    // Not on a robot or an individual base, where the editor gives none; one piece a console.
+    if (!rec || !base || !TakesFittingPiece(base->System) || TryFindFirst(&Tree, has, false) ||
         !FC.StackRef()) {
         return false;
     }
     // A point inside a box frame is out of the kit's reach: no piece is machined for it. The
     // open frames (L, C, T, U) carry their adaptations inside their boxes.
-    if (KonsoleCollisionList && base->Frame() == frO) {
+    if (KonsoleCollisionList && base->System == sysStdBase && base->Frame() == frO) {
         const TVector3D p{rec->XVal(), rec->YVal(), rec->ZVal()};
         TVector3D lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
         for (TQvElement* e : *KonsoleCollisionList) {
@@ -651,10 +681,58 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     }
     Tree.StackRebuild();
     if (GlobalLoggerExists()) {
-        GlobalLogger().Info("%s: Passstück für den Rasterversatz eingesetzt",
-                            {FFSAdaBlock->Name()});
+        GlobalLogger().Info("%s: Passstück eingesetzt", {FFSAdaBlock->Name()});
     }
     return true;
+}
+
+TQvTreeContainer* TKResList::MachineBaseTree() const {
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
+    const TBaseModel* base = FModel->BaseModel();
+    TQvCustomAdaptation* ada = Ada();
+    const bool machine = base && base->System != sysStdBase && TakesFittingPiece(base->System);
+    return machine && ada && !ada->OnlyAda() ? tree : nullptr;
+}
+
+bool TKResList::AlignByFittingPiece() {
+    // The machine bases stand their consoles upright on their slides, columns and plates:
+    // nothing of a rest on an oblique face turns it upright but a piece machined to it.
+    TQvTreeContainer* tree = MachineBaseTree();
+    TQvCustomAdaptation* ada = Ada();
+    if (!tree) {
+        return false;
+    }
+    ada->RestoreInitialVariatorSettings();
+    if (!AddFittingPiece(*tree, *FFSAdaBlock->FC())) {
+        return false;
+    }
+    // the alignment turns the adaptation's variators, the piece's among them now
+    ada->VariatorList().clear();
+    ada->VariatorList().AddFrom(*ada, true);
+    ada->SaveInitialVariatorSettings();
+    return ExecAusrichtung();
+}
+
+bool TKResList::UprightBeforeTheBase() {
+    TQvTreeContainer* tree = MachineBaseTree();
+    if (!tree || IsFrameConnectorAxisParallel()) {
+        return false;
+    }
+    // The slides and columns go under the connectors as the consoles will meet them; a
+    // connector left a trace askew would be turned once more by the console build, and moved.
+    TQvFrameConnector& fc = *FFSAdaBlock->FC();
+    if (PreAdjust(*tree, fc)) {
+        for (int i = 0; i < 4 && !IsFrameConnectorAxisParallel() && PreAdjust(*tree, fc); ++i) {
+        }
+        Ada()->SaveInitialVariatorSettings();
+        return true;
+    }
+    const bool res = AlignByFittingPiece();
+    if (res && GlobalLoggerExists()) {
+        GlobalLogger().Info("%s: vor dem Aufbau der Basis ausgerichtet", {FFSAdaBlock->Name()});
+    }
+    return res;
 }
 
 std::string TKResList::CollisionPartner() const {
@@ -829,7 +907,8 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
-    const bool aligned = IsFrameConnectorAxisParallel() || ExecAusrichtung();
+    const bool aligned =
+        IsFrameConnectorAxisParallel() || ExecAusrichtung() || AlignByFittingPiece();
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;
