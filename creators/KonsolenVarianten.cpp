@@ -13,6 +13,7 @@
 #include "QvOccElement.h"
 #include "QvPassStueck.h"
 #include "QvStrings.h"
+#include "QvVJK.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -505,18 +506,27 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto* mq = dynamic_cast<TModelQv*>(FModel);
     auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
     // A kit connector needs no raster: its consoles count as reached either way. The other
-    // systems place their consoles on rasters of their own: lever plates, tables, robots, and
-    // the measuring machine's columns, which stand under the connector where it is.
+    // systems place their consoles on rasters of their own: tables, robots, and the measuring
+    // machine's columns, which stand under the connector where it is. A lever plate's consoles
+    // stand on its adapter plates, each with a raster of its own: the nearest is aimed at.
     const TBaseModel* base = FModel->BaseModel();
-    const bool baseRaster = base && base->System == sysStdBase;
-    if (!mq || !tree || !ada || !baseRaster || !IsClassicLineProfile(fc->Profil()) ||
+    if (!mq || !tree || !ada || !base || !IsClassicLineProfile(fc->Profil()) ||
         fc->BestAlign() == alNone) {
+        return ZeroVector3D;
+    }
+    std::unique_ptr<TQvDockList> docks;
+    TQvDock* plate = nullptr;
+    if (base->System == sysVJQ || base->System == sysXQJ) {
+        docks = MakeFrameDocks();
+        plate = NearestAdapterPlateDock(*docks, *fc);
+    }
+    if (base->System != sysStdBase && !plate) {
         return ZeroVector3D;
     }
     // A connector on the base's raster needs no destination: made for nothing, it would draw a
     // creation id and shift those of every later element.
-    const double r0 = TQvProfileHelper::Rastermass(fc->Profil());
-    const TVector3D o{base->XPos, base->YPos, base->ZPos};
+    const double r0 = TQvProfileHelper::Rastermass(plate ? plate->Profil() : fc->Profil());
+    const TVector3D o = plate ? plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
     bool onRaster = r0 > 0;
     for (int k = 0; k < 3 && onRaster; ++k) {
         const double v = fc->MinVector()[k] - o[k];
@@ -539,7 +549,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         return r;
     };
     auto aim = [&] {
-        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc);
+        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
         PlaceIndiconsOnRaster(tree, fc, &fd);
         return rest();
     };
@@ -755,7 +765,23 @@ std::string TKResList::RasterRestText() const {
                            {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2])});
 }
 
-void TKResList::CreateFrameDestList() {
+TQvDock* TKResList::NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnector& FC) {
+    TQvDock* best = nullptr;
+    double dist = 0;
+    for (TQvDock* d : Docks) {
+        if (!dynamic_cast<const TQvVjkAdapterPlatte*>(d->MasterQv())) {
+            continue;
+        }
+        const double v = ConnectorDockDistance(FC, *d);
+        if (!best || v < dist) {
+            best = d;
+            dist = v;
+        }
+    }
+    return best;
+}
+
+std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks() {
     TQvCustomAdaptation* ada = Ada();
     TQvElement* master = nullptr;
     if (auto* mq = dynamic_cast<TModelQv*>(FModel)) {
@@ -777,8 +803,9 @@ void TKResList::CreateFrameDestList() {
         QV_ASSERT_MSG(!q->Tagged(tgTempLocked), "TKResList.CreateFrameDestList: tgTempLocked");
         q->SetTag(tgTempLocked);
     }
+    std::unique_ptr<TQvDockList> res;
     try {
-        FFDList = CreateFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada);
+        res = CreateFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada);
     } catch (...) {
         for (TQvQuader* q : cuboids) {
             q->ClrTag(tgTempLocked);
@@ -788,9 +815,11 @@ void TKResList::CreateFrameDestList() {
     for (TQvQuader* q : cuboids) {
         q->ClrTag(tgTempLocked);
     }
-    if (!FFDList) {
-        FFDList = std::make_unique<TQvDockList>();
-    }
+    return res ? std::move(res) : std::make_unique<TQvDockList>();
+}
+
+void TKResList::CreateFrameDestList() {
+    FFDList = MakeFrameDocks();
     std::vector<std::pair<std::string, TQvDock*>> keyed;
     for (TQvDock* d : *FFDList) {
         const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;

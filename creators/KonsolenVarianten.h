@@ -142,6 +142,10 @@ public:
     std::string RasterRestText() const;
     // The adaptation whose console the variants of the last search ran into most often.
     std::string CollisionPartner() const;
+    // The docks a console of this search may stand on.
+    std::unique_ptr<TQvDockList> MakeFrameDocks();
+    // The dock of a lever plate's adapter plate nearest to the connector, or null.
+    static TQvDock* NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnector& FC);
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
