@@ -10,6 +10,7 @@
 #include "Decollision.h"
 #include "IAComm.h"
 #include "KSCreator.h"
+#include "KonsolenVarianten.h"
 #include "Merging.h"
 #include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
@@ -261,6 +262,14 @@ void TSteps::DoIt2(TModelQv& Model) {
     if (Model.xRahmenKorrekturVorKonsolen) {
         TStringList blocks(true);
         AddDockingBlocks(Model, blocks);
+        // the base stands its slides and columns under the connectors as they will stand
+        for (int i = 0; i < blocks.Count(); ++i) {
+            if (auto* b = dynamic_cast<TFreeStyleAdaptationBlock*>(blocks.Objects(i))) {
+                TKResList search;
+                search.Bind(&Model, b);
+                search.UprightBeforeTheBase();
+            }
+        }
         Model.xRahmenKorrekturVorKonsolen(Model, blocks);
     }
     if (Model.xAdapterGenerierung) {

@@ -13,6 +13,7 @@
 #include "QvOccElement.h"
 #include "QvPassStueck.h"
 #include "QvStrings.h"
+#include "QvVJK.h"
 #include "QvQuader.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -443,6 +444,31 @@ bool TKResList::IsFrameConnectorAxisParallel() {
     return on90(angle(u, A::AsVector(first))) && on90(angle(v, A::AsVector(second)));
 }
 
+bool TKResList::PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
+    // On a machine base the fitting piece turns the rest upright without turning about its
+    // axis: the foot stays square to the slides, columns and plates it stands on.
+    std::vector<TQvVariator*> turns;
+    TQvCustomPassstueck* ps = nullptr;
+    const TBaseModel* base = FModel->BaseModel();
+    if (base && base->System != sysStdBase && TryFindFirst(&Tree, ps, false)) {
+        TQvList<TQvVariatorRotateZ> l;
+        l.AddFrom(*ps, true);
+        for (TQvVariator* v : l) {
+            if (!v->Tagged(tgTempLocked)) {
+                v->SetTag(tgTempLocked);
+                turns.push_back(v);
+            }
+        }
+    }
+    int count = 0;
+    const bool ok =
+        CalcIndiconsPreAdjustment(&Tree, &FC, Ada()->VariatorList(), nullptr, true, count, 20);
+    for (TQvVariator* v : turns) {
+        v->ClrTag(tgTempLocked);
+    }
+    return ok;
+}
+
 bool TKResList::ExecAusrichtung() {
     TQvFrameConnector* fc = FFSAdaBlock->FC();
     TQvCustomAdaptation* ada = Ada();
@@ -451,9 +477,7 @@ bool TKResList::ExecAusrichtung() {
     }
     auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
     const int status = tree ? 0 : -1;
-    int count = 0;
-    bool ok =
-        tree && CalcIndiconsPreAdjustment(tree, fc, ada->VariatorList(), nullptr, true, count, 20);
+    bool ok = tree && PreAdjust(*tree, *fc);
     if (ok && FParamHasFrameDest) {
         auto fd =
             std::make_unique<TQvFrameDestinator>("FD", fc->Profil(), A::Negated(fc->BestAlign()));
@@ -481,18 +505,27 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto* mq = dynamic_cast<TModelQv*>(FModel);
     auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
     // A kit connector needs no raster: its consoles count as reached either way. The other
-    // systems place their consoles on rasters of their own: lever plates, tables, robots, and
-    // the measuring machine's columns, which stand under the connector where it is.
+    // systems place their consoles on rasters of their own: tables, robots, and the measuring
+    // machine's columns, which stand under the connector where it is. A lever plate's consoles
+    // stand on its adapter plates, each with a raster of its own: the nearest is aimed at.
     const TBaseModel* base = FModel->BaseModel();
-    const bool baseRaster = base && base->System == sysStdBase;
-    if (!mq || !tree || !ada || !baseRaster || !IsClassicLineProfile(fc->Profil()) ||
+    if (!mq || !tree || !ada || !base || !IsClassicLineProfile(fc->Profil()) ||
         fc->BestAlign() == alNone) {
+        return ZeroVector3D;
+    }
+    std::unique_ptr<TQvDockList> docks;
+    TQvDock* plate = nullptr;
+    if (base->System == sysVJQ || base->System == sysXQJ) {
+        docks = MakeFrameDocks(0);
+        plate = NearestAdapterPlateDock(*docks, *fc);
+    }
+    if (base->System != sysStdBase && !plate) {
         return ZeroVector3D;
     }
     // A connector on the base's raster needs no destination: made for nothing, it would draw a
     // creation id and shift those of every later element.
-    const double r0 = TQvProfileHelper::Rastermass(fc->Profil());
-    const TVector3D o{base->XPos, base->YPos, base->ZPos};
+    const double r0 = TQvProfileHelper::Rastermass(plate ? plate->Profil() : fc->Profil());
+    const TVector3D o = plate ? plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
     bool onRaster = r0 > 0;
     for (int k = 0; k < 3 && onRaster; ++k) {
         const double v = fc->MinVector()[k] - o[k];
@@ -515,7 +548,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         return r;
     };
     auto aim = [&] {
-        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc);
+        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
         PlaceIndiconsOnRaster(tree, fc, &fd);
         return rest();
     };
@@ -589,18 +622,25 @@ void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     }
 }
 
+namespace {
+// The systems whose adaptations the editor gives a fitting piece.
+bool TakesFittingPiece(TSystem S) {
+    return S == sysStdBase || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
+}
+} // namespace
+
 bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     TQvCustomPassstueck* has = nullptr;
     const TBaseModel::TAdaptation* rec = FFSAdaBlock->AdaObj();
     const TBaseModel* base = FModel->BaseModel();
-    // On the standard base only, where the editor gives it; and one piece a console.
-    if (!rec || !base || base->System != sysStdBase || TryFindFirst(&Tree, has, false) ||
+    // Not on a robot or an individual base, where the editor gives none; one piece a console.
+    if (!rec || !base || !TakesFittingPiece(base->System) || TryFindFirst(&Tree, has, false) ||
         !FC.StackRef()) {
         return false;
     }
     // A point inside a box frame is out of the kit's reach: no piece is machined for it. The
     // open frames (L, C, T, U) carry their adaptations inside their boxes.
-    if (KonsoleCollisionList && base->Frame() == frO) {
+    if (KonsoleCollisionList && base->System == sysStdBase && base->Frame() == frO) {
         const TVector3D p{rec->XVal(), rec->YVal(), rec->ZVal()};
         TVector3D lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
         for (TQvElement* e : *KonsoleCollisionList) {
@@ -650,10 +690,58 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     }
     Tree.StackRebuild();
     if (GlobalLoggerExists()) {
-        GlobalLogger().Info("%s: Passstück für den Rasterversatz eingesetzt",
-                            {FFSAdaBlock->Name()});
+        GlobalLogger().Info("%s: Passstück eingesetzt", {FFSAdaBlock->Name()});
     }
     return true;
+}
+
+TQvTreeContainer* TKResList::MachineBaseTree() const {
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
+    const TBaseModel* base = FModel->BaseModel();
+    TQvCustomAdaptation* ada = Ada();
+    const bool machine = base && base->System != sysStdBase && TakesFittingPiece(base->System);
+    return machine && ada && !ada->OnlyAda() ? tree : nullptr;
+}
+
+bool TKResList::AlignByFittingPiece() {
+    // The machine bases stand their consoles upright on their slides, columns and plates:
+    // nothing of a rest on an oblique face turns it upright but a piece machined to it.
+    TQvTreeContainer* tree = MachineBaseTree();
+    TQvCustomAdaptation* ada = Ada();
+    if (!tree) {
+        return false;
+    }
+    ada->RestoreInitialVariatorSettings();
+    if (!AddFittingPiece(*tree, *FFSAdaBlock->FC())) {
+        return false;
+    }
+    // the alignment turns the adaptation's variators, the piece's among them now
+    ada->VariatorList().clear();
+    ada->VariatorList().AddFrom(*ada, true);
+    ada->SaveInitialVariatorSettings();
+    return ExecAusrichtung();
+}
+
+bool TKResList::UprightBeforeTheBase() {
+    TQvTreeContainer* tree = MachineBaseTree();
+    if (!tree || IsFrameConnectorAxisParallel()) {
+        return false;
+    }
+    // The slides and columns go under the connectors as the consoles will meet them; a
+    // connector left a trace askew would be turned once more by the console build, and moved.
+    TQvFrameConnector& fc = *FFSAdaBlock->FC();
+    if (PreAdjust(*tree, fc)) {
+        for (int i = 0; i < 4 && !IsFrameConnectorAxisParallel() && PreAdjust(*tree, fc); ++i) {
+        }
+        Ada()->SaveInitialVariatorSettings();
+        return true;
+    }
+    const bool res = AlignByFittingPiece();
+    if (res && GlobalLoggerExists()) {
+        GlobalLogger().Info("%s: vor dem Aufbau der Basis ausgerichtet", {FFSAdaBlock->Name()});
+    }
+    return res;
 }
 
 std::string TKResList::CollisionPartner(double Chosen) const {
@@ -675,7 +763,23 @@ std::string TKResList::RasterRestText() const {
                            {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2])});
 }
 
-void TKResList::CreateFrameDestList() {
+TQvDock* TKResList::NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnector& FC) {
+    TQvDock* best = nullptr;
+    double dist = 0;
+    for (TQvDock* d : Docks) {
+        if (!dynamic_cast<const TQvVjkAdapterPlatte*>(d->MasterQv())) {
+            continue;
+        }
+        const double v = ConnectorDockDistance(FC, *d);
+        if (!best || v < dist) {
+            best = d;
+            dist = v;
+        }
+    }
+    return best;
+}
+
+std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks(int Nearest) {
     TQvCustomAdaptation* ada = Ada();
     TQvElement* master = nullptr;
     if (auto* mq = dynamic_cast<TModelQv*>(FModel)) {
@@ -697,9 +801,11 @@ void TKResList::CreateFrameDestList() {
         QV_ASSERT_MSG(!q->Tagged(tgTempLocked), "TKResList.CreateFrameDestList: tgTempLocked");
         q->SetTag(tgTempLocked);
     }
+    std::unique_ptr<TQvDockList> res;
     try {
-        FFDList = CreateNearestFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada,
-                                          FKonsolenFC.get(), MaxFrameDests);
+        res = Nearest > 0 ? CreateNearestFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada,
+                                                    FKonsolenFC.get(), Nearest)
+                          : CreateFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada);
     } catch (...) {
         for (TQvQuader* q : cuboids) {
             q->ClrTag(tgTempLocked);
@@ -709,9 +815,11 @@ void TKResList::CreateFrameDestList() {
     for (TQvQuader* q : cuboids) {
         q->ClrTag(tgTempLocked);
     }
-    if (!FFDList) {
-        FFDList = std::make_unique<TQvDockList>();
-    }
+    return res ? std::move(res) : std::make_unique<TQvDockList>();
+}
+
+void TKResList::CreateFrameDestList() {
+    FFDList = MakeFrameDocks(MaxFrameDests);
     for (TQvDock* d : *FFDList) {
         const double dist = FKonsolenFC ? ConnectorDockDistance(*FKonsolenFC, *d) : 0;
         d->SetSortKey(DockSortKey(dist, d->NMinus(alX), d->NMinus(alZ), d->IdCreate()));
@@ -821,7 +929,8 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
-    const bool aligned = IsFrameConnectorAxisParallel() || ExecAusrichtung();
+    const bool aligned =
+        IsFrameConnectorAxisParallel() || ExecAusrichtung() || AlignByFittingPiece();
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;

@@ -119,6 +119,8 @@ public:
     void BuildKonsole();
     bool IsFrameConnectorAxisParallel();
     bool ExecAusrichtung();
+    // The pre-adjustment of the connector's direction, without a message.
+    bool PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC);
     // Brings the adaptation's connector onto the raster next to it with the variators of its
     // fitting piece and adjusters, as the individual-console builder does; returns by how much
     // it still misses the raster (zero when it sits on it).
@@ -127,14 +129,25 @@ public:
     TVector3D TakeUpRasterOffset(int Attempt = 0, bool Adjust = true);
     const TVector3D& RasterRest() const { return FRasterRest; }
     // Sets the fitting piece the adaptation editor gives a new adaptation between the
-    // connector and what it carries; false where the adaptation has one or the base another
-    // system.
+    // connector and what it carries; false where the adaptation has one or the editor gives
+    // none on the base's system.
     bool AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC);
+    // Off the standard base: aligns a connector that nothing of the adaptation could turn
+    // upright with that piece set in.
+    bool AlignByFittingPiece();
+    // Before a machine base places its slides or columns under the connectors: a connector
+    // not upright is aligned, with that piece where nothing else turns it; true when it was.
+    bool UprightBeforeTheBase();
     // The message for a console that misses the connector by the remainder.
     std::string RasterRestText() const;
     // The adaptation whose console or parts alone kept a console from its connector that would
     // have been chosen over one scoring Chosen and not connected; empty when none did.
     std::string CollisionPartner(double Chosen) const;
+    // The docks a console of this search may stand on: the Nearest it walks first, every dock
+    // for 0.
+    std::unique_ptr<TQvDockList> MakeFrameDocks(int Nearest);
+    // The dock of a lever plate's adapter plate nearest to the connector, or null.
+    static TQvDock* NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnector& FC);
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -200,6 +213,9 @@ private:
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);
+    // The connector's tree on a machine base whose adaptations take a fitting piece, null
+    // elsewhere and for an adaptation without console.
+    TQvTreeContainer* MachineBaseTree() const;
     void ListingAdd(const std::string& Line);
     void SaveListing();
     TQvCustomAdaptation* Ada() const;

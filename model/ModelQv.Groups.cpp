@@ -238,7 +238,7 @@ void TModelQv::ReleaseAdaReferences(TBaseModel::TAdaptation* Ada) {
 
 void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,
                                                    TBaseModel::TAdaptation* Ada,
-                                                   TQvFrameConnector& FC) {
+                                                   TQvFrameConnector& FC, const TQvElement* On) {
     auto belongs = [Ada](TQvAdaReferenceGroup* G) {
         return TQvAdaptation::AdaObjOf(G->RefAda()) == Ada;
     };
@@ -246,7 +246,12 @@ void TModelQv::InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD,
     TVector3D p = ZeroVector3D;
     TQvProfile f = apNone;
     TQvContainer& k = Konsolen();
-    for (int i = 0; i < k.Count(); ++i) {
+    if (On) {
+        p = On->Position();
+        f = On->Profil();
+        found = true;
+    }
+    for (int i = 0; i < k.Count() && !On; ++i) {
         auto* g = dynamic_cast<TQvAdaReferenceGroup*>(k.GetElement(i));
         if (!g || !belongs(g)) {
             continue;

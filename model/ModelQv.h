@@ -300,8 +300,10 @@ public:
     void AddToRefGroup(TQvContainer& Root, TQvElement* Item, TQvElement* Parent);
     void ResolveAdaReferences(TQvContainer& Group);
     void ReleaseAdaReferences(TBaseModel::TAdaptation* Ada);
+    // On: a dock whose raster the destination keeps (a lever plate's adapter plate); without
+    // it the base's raster from the base's position, or the raster of earlier consoles.
     void InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD, TBaseModel::TAdaptation* Ada,
-                                             TQvFrameConnector& FC);
+                                             TQvFrameConnector& FC, const TQvElement* On = nullptr);
     // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are.
     void ActivateAdaptationsForRebuild(bool ChangedOnly);
     void ReleaseTempFixedAdaptations();

@@ -607,6 +607,46 @@ bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
     return true;
 }
 
+namespace {
+
+// The CNC table under the tightly bent sheet, its rests placed at the slopes a cover's rests
+// stand on: a face rest at 36 degrees, a line rest at 40, a ball at 33, as the editor makes them.
+TDesign CncSlopes(const TPiece& Piece) {
+    const TSheet& s = Piece.Sheet;
+    constexpr double r = 420, mid = 300;
+    // each on a slide of its own, clear of the drilled hole and slot
+    const auto at = [&](double Slope, double Y) {
+        const double x = mid - r * std::sin(Slope * Deg);
+        for (const double y : {Y, 0.0, -Y}) {
+            const TSurfacePoint sp = s.At(x, y);
+            if (Distance3D(sp.P, Piece.Hole.P) > 80 && Distance3D(sp.P, Piece.Slot.P) > 80) {
+                return sp;
+            }
+        }
+        QV_ASSERT_MSG(false, "no place left on " + s.File);
+        return s.At(x, 0);
+    };
+    const TSurfacePoint face = at(36, -120), line = at(-40, 120), ball = at(-33, -120);
+    TDesign d;
+    d.System = sysCNC;
+    d.Frame = frO;
+    d.Len = 800;
+    d.Wid = 500;
+    d.Hei = 300;
+    d.Workpiece = s.File;
+    d.Adaptations = {{"Fläche 36", anFlach, Dims::Face, dirZP, face.P, AdaptationObjects::clNone,
+                      "", cnStnd, face.N},
+                     {"Linie 40", anLin, Dims::Line, dirZP, line.P, AdaptationObjects::clNone, "",
+                      cnStnd, line.N},
+                     {"Kugel 33", anPkt, Dims::Point, dirZP, ball.P, AdaptationObjects::clNone, "",
+                      cnStnd, ball.N}};
+    NewAdaDefaults(d.Adaptations, d.System, false);
+    d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+", "150\t700\t100\t25\tX+"};
+    return d;
+}
+
+} // namespace
+
 std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
     const std::vector<TPiece> pieces = Pieces(Seed);
     std::vector<TEntry> res;
@@ -614,6 +654,7 @@ std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
     for (const TPlan& plan : Plans()) {
         res.push_back({plan.Name, DesignOf(plan, pieces[static_cast<std::size_t>(plan.Piece)], r)});
     }
+    res.push_back({"cnc-schraeg", CncSlopes(pieces[4])});
     return res;
 }
 

@@ -468,6 +468,11 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         TDesign d = On("Platte.stp", Rests(anPkt, Point, {At(50, 75), At(450, 75), At(250, -50)}));
         d.System = sysVJQ;
         c.push_back({"hebelplatte-platte", d});
+        // the same with two rests off the adapter plates' raster, one of them a fitting piece's
+        d.Adaptations[0].At = At(54.81, 71.27);
+        d.Adaptations[2].At = At(246.33, -58.11);
+        d.Adaptations[2].Prepare = [](TBaseModel::TAdaptation& A) { A.Pass = psMax; };
+        c.push_back({"hebelplatte-versatz", d});
     }
     // the plate on two frames side by side, each its own design with two of the rests, listed
     // by a multi-frame design
