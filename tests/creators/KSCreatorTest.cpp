@@ -429,6 +429,20 @@ TEST_F(KSCreatorTest, ConsolesAreBuiltAndGroupedInTheRecordsOrder) {
     EXPECT_FALSE(a1.First()->Tagged(tgTempNoCollision)) << "cleared after its console";
 }
 
+// A console that misses its connector (Ada-01's lies off the raster) stays in the part list but
+// carries nothing and stands in nobody's way: Ada-02 above it stands on the frame.
+TEST_F(KSCreatorTest, NoConsoleStandsOnOneThatMissesItsConnector) {
+    TQvAdaptation& a1 = Ada("Ada-01", 112, 200);
+    TQvAdaptation& a2 = Ada("Ada-02", 125, 400);
+    TKSCreator::Execute(M);
+    EXPECT_NE(a1.Status(), astOk);
+    EXPECT_EQ(a2.Status(), astOk);
+    ASSERT_EQ(Names(M.Konsolen()), "Ada-01 Ada-02");
+    EXPECT_EQ(M.Konsolen().GetElement(0)->ChildCount(), 2) << "put back after the pass";
+    TQvElement& second = *M.Konsolen().GetElement(1);
+    EXPECT_EQ(second.NMinus(alZ), 50) << second.Child(0)->VolInfo();
+}
+
 TEST_F(KSCreatorTest, AnExceptionIsLoggedAndPassedOnAfterTheCleanUp) {
     TQvAdaptation& a1 = Ada("Ada-01", 100);
     struct TThrower : TObject {

@@ -121,9 +121,10 @@ bool TICMF::AskForFaceCut() {
     const std::int64_t Size = FaceFilesSize ? FaceFilesSize() : StepFaceFilesSize();
     if (!FileExists(FaceCut) && !FileExists(Deny) && !Postponed && Size > 0) {
         const std::string Text =
-            TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.\r") +
-            TranslateFormat("Das aktive Flächendatenvolumen umfasst ca. %s MB\r",
+            TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.") + "\r" +
+            TranslateFormat("Das aktive Flächendatenvolumen umfasst ca. %s MB",
                             {FloatToStrTrim(static_cast<double>(Size) / 1000000.0, 1)}) +
+            "\r" +
             TranslateText("Soll der Flächenschnitt jetzt (=Ja), nie (=Nein) oder später (=Abbruch) "
                           "erstellt werden ?");
         switch (AskYesNoAbort(Text)) {

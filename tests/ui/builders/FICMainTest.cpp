@@ -673,6 +673,30 @@ TEST_F(IndividualBuilder, FaceCutQuestionAndItsMarkers) {
     EXPECT_EQ(Hook.Shown.size(), 3u) << "no face data, no question";
 }
 
+namespace {
+// Hands every text to a dictionary, which trims it as the running program does.
+class TDictionaryHook : public TLanguageManagerInterfaceKernel {
+public:
+    std::string Translate(const std::string& S) override { return Dictionary.Translate(S); }
+    TLanguageDictionary Dictionary;
+};
+} // namespace
+
+TEST_F(IndividualBuilder, TheFaceCutQuestionKeepsItsLinesThroughTheDictionary) {
+    IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
+    IC->FaceFilesSize = [] { return std::int64_t{2500000}; };
+    TLanguageManagerInterfaceKernel::RegisterAsGlobal(std::make_unique<TDictionaryHook>());
+    Hook.Answers = {mrNo};
+    const bool Built = IC->AskForFaceCut();
+    TLanguageManagerInterfaceKernel::RegisterAsGlobal(
+        std::make_unique<TLanguageManagerInterfaceKernel>());
+    EXPECT_FALSE(Built);
+    ASSERT_EQ(Hook.Shown.size(), 1u);
+    EXPECT_NE(Hook.Shown[0].Text.find("Adaption.\rDas aktive"), std::string::npos)
+        << Hook.Shown[0].Text;
+    EXPECT_NE(Hook.Shown[0].Text.find("ca. 2.5 MB\rSoll"), std::string::npos) << Hook.Shown[0].Text;
+}
+
 TEST_F(IndividualBuilder, AFailedFaceCutKeepsTheOldOne) {
     IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
     const std::string FC = IC->FaceCutFileName();
