@@ -267,7 +267,7 @@ void TSteps::DoIt2(TModelQv& Model) {
             if (auto* b = dynamic_cast<TFreeStyleAdaptationBlock*>(blocks.Objects(i))) {
                 TKResList search;
                 search.Bind(&Model, b);
-                search.UprightBeforeTheBase();
+                search.AlignOnMachineBase();
             }
         }
         Model.xRahmenKorrekturVorKonsolen(Model, blocks);

@@ -713,35 +713,42 @@ bool TKResList::AlignByFittingPiece() {
         return false;
     }
     ada->RestoreInitialVariatorSettings();
+    // with a piece of its own the alignment fails once more and says so
     if (!AddFittingPiece(*tree, *FFSAdaBlock->FC())) {
-        return false;
+        return ExecAusrichtung();
     }
     // the alignment turns the adaptation's variators, the piece's among them now
     ada->VariatorList().clear();
     ada->VariatorList().AddFrom(*ada, true);
     ada->SaveInitialVariatorSettings();
-    return ExecAusrichtung();
-}
-
-bool TKResList::UprightBeforeTheBase() {
-    TQvTreeContainer* tree = MachineBaseTree();
-    if (!tree || IsFrameConnectorAxisParallel()) {
-        return false;
-    }
-    // The slides and columns go under the connectors as the consoles will meet them; a
-    // connector left a trace askew would be turned once more by the console build, and moved.
-    TQvFrameConnector& fc = *FFSAdaBlock->FC();
-    if (PreAdjust(*tree, fc)) {
-        for (int i = 0; i < 4 && !IsFrameConnectorAxisParallel() && PreAdjust(*tree, fc); ++i) {
-        }
-        Ada()->SaveInitialVariatorSettings();
-        return true;
-    }
-    const bool res = AlignByFittingPiece();
+    const bool res = ExecAusrichtung();
     if (res && GlobalLoggerExists()) {
-        GlobalLogger().Info("%s: vor dem Aufbau der Basis ausgerichtet", {FFSAdaBlock->Name()});
+        GlobalLogger().Info("%s: mit Passstück ausgerichtet", {FFSAdaBlock->Name()});
     }
     return res;
+}
+
+bool TKResList::AlignOnMachineBase() {
+    TQvTreeContainer* tree = MachineBaseTree();
+    if (!tree) {
+        return false;
+    }
+    if (IsFrameConnectorAxisParallel()) {
+        return true;
+    }
+    // A connector left a trace askew would be turned once more by the console build, and moved
+    // off the slide or column placed under it.
+    TQvFrameConnector& fc = *FFSAdaBlock->FC();
+    if (!PreAdjust(*tree, fc)) {
+        return AlignByFittingPiece();
+    }
+    for (int i = 0; i < 4 && !IsFrameConnectorAxisParallel() && PreAdjust(*tree, fc); ++i) {
+    }
+    if (FParamHasFrameDest) {
+        return ExecAusrichtung();
+    }
+    Ada()->SaveInitialVariatorSettings();
+    return true;
 }
 
 std::string TKResList::CollisionPartner(double Chosen) const {
@@ -929,8 +936,8 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
-    const bool aligned =
-        IsFrameConnectorAxisParallel() || ExecAusrichtung() || AlignByFittingPiece();
+    const bool aligned = IsFrameConnectorAxisParallel() ||
+                         (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;

@@ -135,9 +135,10 @@ public:
     // Off the standard base: aligns a connector that nothing of the adaptation could turn
     // upright with that piece set in.
     bool AlignByFittingPiece();
-    // Before a machine base places its slides or columns under the connectors: a connector
-    // not upright is aligned, with that piece where nothing else turns it; true when it was.
-    bool UprightBeforeTheBase();
+    // On a machine base or lever plate, before the base places its slides or columns under the
+    // connectors and again in the console build: the connector is aligned, with that piece
+    // where nothing else turns it upright; false when it cannot be, or on another base.
+    bool AlignOnMachineBase();
     // The message for a console that misses the connector by the remainder.
     std::string RasterRestText() const;
     // The adaptation whose console or parts alone kept a console from its connector that would
