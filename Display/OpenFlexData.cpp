@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "DrawKernel.h"
+#include "OpenBinGL.h"
 #include "OpenBufferedObject.h"
 #include "OpenTmx.h"
 #include "RtlDateTime.h"
@@ -26,6 +27,7 @@
 QV_RTTI_CLASS(OpenFlexData, TOpenFlexBase) {}
 QV_RTTI_NESTED_CLASS(OpenFlexData, TOpenFlexBase::TBinary, "TOpenFlexBase.TBinary") {}
 QV_RTTI_NESTED_CLASS(OpenFlexData, TOpenFlexBase::TItem, "TOpenFlexBase.TItem") {}
+QV_RTTI_NESTED_CLASS(OpenFlexData, TOpenFlexBase::TMeshObject, "TOpenFlexBase.TMeshObject") {}
 QV_RTTI_CLASS(OpenFlexData, TOpenFlexData) {}
 QV_RTTI_CLASS(OpenFlexData, TOpenFlexStack) {}
 QV_RTTI_CLASS(OpenFlexData, TOpenFlexStack3) {}
@@ -53,12 +55,6 @@ std::string ClassNameOf(const TObject* Obj) {
     return Obj->ClassType()->Name();
 }
 
-TDrawKernel& Kernel() {
-    TDrawKernel* k = CurrentDrawKernel();
-    QV_ASSERT_MSG(k != nullptr, "TOpenFlexBase: no draw kernel");
-    return *k;
-}
-
 // Packed DOS date and time of a local time stamp; 0 before 1980.
 std::uint32_t DateTimeToFileAge(TDateTime DT) {
     int y, mo, d, h, mi, s, ms;
@@ -75,32 +71,32 @@ void SendTicket(const std::string& Cmd, const std::string& Params) {
     TSysTicket::SendAndFree(new TSysStringTicket(nullptr, Cmd, Params, nullptr));
 }
 
-// Moves and scales of the kernel matrix, or through the draw transform tracker.
+// Moves and scales through the glx layer, so that a recording of the part (the library entry
+// the exports read) holds them as a live draw does; the tracker follows for the kinds that use
+// it.
 void MoveAlong(bool Tracked, char Axis, double D) {
     const double x = Axis == 'X' ? D : 0, y = Axis == 'Y' ? D : 0, z = Axis == 'Z' ? D : 0;
     if (Tracked) {
         CurrentDrawTransform().TranslateXYZ(x, y, z);
     } else {
-        Kernel().glTranslatef(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+        glxTranslate3f(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
     }
 }
 void ScaleBy(bool Tracked, double X, double Y, double Z) {
     if (Tracked) {
         CurrentDrawTransform().Scale(X, Y, Z);
     } else {
-        Kernel().glScalef(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z));
+        glxScale3f(static_cast<float>(X), static_cast<float>(Y), static_cast<float>(Z));
     }
 }
 
-// A pushed kernel matrix with the tracker's state, both restored at the end of the scope.
+// A pushed matrix with the tracker's state, both restored at the end of the scope.
 class TPushedMatrix {
 public:
-    TPushedMatrix() : FSaved(CurrentDrawTransform()) { Kernel().glPushMatrix(); }
+    TPushedMatrix() : FSaved(CurrentDrawTransform()) { glxPushMatrix(); }
     ~TPushedMatrix() {
         CurrentDrawTransform() = FSaved;
-        if (TDrawKernel* k = CurrentDrawKernel()) {
-            k->glPopMatrix();
-        }
+        glxPopMatrix();
     }
     TPushedMatrix(const TPushedMatrix&) = delete;
     TPushedMatrix& operator=(const TPushedMatrix&) = delete;
@@ -248,6 +244,34 @@ void TOpenFlexBase::Validate(const TCreator& Creator) {
     FState = sfxValid;
 }
 
+bool TOpenFlexBase::BuildMeshes() {
+    if (FState != sfxPrepared && FState != sfxValid) {
+        return false;
+    }
+    try {
+        DoBuildMeshes();
+    } catch (const std::exception& e) {
+        FState = sfxError;
+        GlobalLogger().Error(SafeFormat("%s.BuildMeshes Key=\"%s\"", {ClassNameOf(this), FKeyName}),
+                             e);
+        return false;
+    }
+    return true;
+}
+
+bool TOpenFlexBase::MeshesReady() const {
+    // A part without pieces draws nothing: its element keeps its own records.
+    return (FState == sfxPrepared || FState == sfxValid) && !FGroup.empty() &&
+           std::all_of(FGroup.begin(), FGroup.end(),
+                       [](const std::unique_ptr<TItem>& I) { return I->MeshReady(); });
+}
+
+void TOpenFlexBase::DoBuildMeshes() {
+    for (auto& item : FGroup) {
+        item->BuildMesh();
+    }
+}
+
 void TOpenFlexBase::DoValidate(const TCreator& Creator) {
     for (auto& item : FGroup) {
         TSysCompilableGraphicObject* faces = Creator();
@@ -387,18 +411,46 @@ void TOpenFlexBase::TItem::SetCGO(TSysCompilableGraphicObject* Faces,
     QV_ASSERT(Faces != nullptr && Edges != nullptr);
     FFacesObj.reset(Faces);
     FEdgesObj.reset(Edges);
-    InitCGO();
+    if (!MeshReady()) {
+        InitCGO(*FFacesObj, *FEdgesObj);
+        return;
+    }
+    // The piece was built for the exports already: the compiled objects take its mesh.
+    FFacesObj->ClearLocalColor();
+    FMeshFaces->CopyInto(*FFacesObj);
+    FEdgesObj->ClearLocalColor();
+    FMeshEdges->CopyInto(*FEdgesObj);
+    FFacesObj->Prepare(FParams);
+    FEdgesObj->Prepare(FParams);
+}
+
+void TOpenFlexBase::TItem::BuildMesh() {
+    if (MeshReady()) {
+        return;
+    }
+    auto faces = std::make_unique<TMeshObject>(false);
+    auto edges = std::make_unique<TMeshObject>(true);
+    InitCGO(*faces, *edges);
+    FMeshFaces = std::move(faces);
+    FMeshEdges = std::move(edges);
 }
 
 void TOpenFlexBase::TItem::DrawCmp(TMode Mode, const TSysVisuSettings* VisuSettings,
                                    std::int32_t DupCount) {
-    QV_ASSERT(CGOReady());
+    // A recording (the library entry the exports read) and a view without compiled objects
+    // take the mesh kept in memory.
+    const bool mesh = !CGOReady() || IsGlxRecording() || IsGlxInterpreting();
+    QV_ASSERT_MSG(!mesh || MeshReady(), "TOpenFlexBase.TItem.DrawCmp: no mesh");
+    TSysCompilableGraphicObject* faces = mesh ? FMeshFaces.get() : FFacesObj.get();
+    TSysCompilableGraphicObject* edges = mesh ? FMeshEdges.get() : FEdgesObj.get();
+    static const TSysVisuSettings none{"vs_TOpenFlexMesh", clNone};
+    const TSysVisuSettings* vs = VisuSettings ? VisuSettings : &none;
     if (Mode == TSysCompilableGraphicObject::cgoFaces) {
-        FFacesObj->Draw(Mode, VisuSettings, DupCount);
+        faces->Draw(Mode, vs, DupCount);
     } else {
         QV_ASSERT_MSG(Mode == TSysCompilableGraphicObject::cgoEdges,
                       "TOpenFlexBase.TItem.DrawCmp: faces or edges only");
-        FEdgesObj->Draw(Mode, VisuSettings, DupCount);
+        edges->Draw(Mode, vs, DupCount);
     }
 }
 
@@ -406,7 +458,8 @@ void TOpenFlexBase::TItem::DrawStd() {
     QV_ASSERT_MSG(false, "TOpenFlexBase.TItem.DrawStd");
 }
 
-void TOpenFlexBase::TItem::InitCGO() {
+void TOpenFlexBase::TItem::InitCGO(TSysCompilableGraphicObject& Faces,
+                                   TSysCompilableGraphicObject& Edges) {
     TSysLogger& log = GlobalLogger();
     const std::string cls = ClassNameOf(this);
     log.Info("%s.InitCGO.begin Filename=\"%s\"", {cls, FFileName});
@@ -418,21 +471,21 @@ void TOpenFlexBase::TItem::InitCGO() {
         FXLen = bin.Header.XLen;
         FYWid = bin.Header.YWid;
         FZHei = bin.Header.ZHei;
-        FFacesObj->ClearLocalColor();
+        Faces.ClearLocalColor();
         for (const TVertex3D& v : bin.FTriaVtxList) {
-            FFacesObj->AddVertex(v, nullptr);
+            Faces.AddVertex(v, nullptr);
         }
         const auto& ti = bin.FTriaIdxList;
         for (std::size_t i = 0; i + 2 < ti.size(); i += 3) {
-            FFacesObj->AddTriangle(ti[i], ti[i + 1], ti[i + 2]);
+            Faces.AddTriangle(ti[i], ti[i + 1], ti[i + 2]);
         }
-        FEdgesObj->ClearLocalColor();
+        Edges.ClearLocalColor();
         for (const TVertex3D& v : bin.FEdgeVtxList) {
-            FEdgesObj->AddVertex(v, nullptr);
+            Edges.AddVertex(v, nullptr);
         }
         const auto& ei = bin.FEdgeIdxList;
         for (std::size_t i = 0; i + 1 < ei.size(); i += 2) {
-            FEdgesObj->AddLine(ei[i], ei[i + 1]);
+            Edges.AddLine(ei[i], ei[i + 1]);
         }
     } else {
         SendTicket("cmd.ShowLog",
@@ -444,12 +497,12 @@ void TOpenFlexBase::TItem::InitCGO() {
         bin.Header.XLen = FXLen;
         bin.Header.YWid = FYWid;
         bin.Header.ZHei = FZHei;
-        Dump(bin);
+        DumpInto(bin, Faces, Edges);
         bin.SaveToStream();
     }
     log.Info("%s.InitCGO.prepare", {cls});
-    FFacesObj->Prepare(FParams);
-    FEdgesObj->Prepare(FParams);
+    Faces.Prepare(FParams);
+    Edges.Prepare(FParams);
     log.Info("%s.InitCGO.end", {cls});
 }
 
@@ -585,12 +638,17 @@ TOpenFlexBase::TSides TOpenFlexBase::TItem::SideFlags(const TVector3D& P) const 
 
 void TOpenFlexBase::TItem::Dump(TBinary& Bin) {
     QV_ASSERT(CGOReady());
+    DumpInto(Bin, *FFacesObj, *FEdgesObj);
+}
+
+void TOpenFlexBase::TItem::DumpInto(TBinary& Bin, TSysCompilableGraphicObject& Faces,
+                                    TSysCompilableGraphicObject& Edges) {
     auto vertexOf = [&](std::int32_t I) {
         const TPnt& p = FPDictList[I];
         return TVertex3D{p.FP3, p.FN3};
     };
-    FFacesObj->ClearLocalColor();
-    FFacesObj->CreateNextVertexBaseIdx();
+    Faces.ClearLocalColor();
+    Faces.CreateNextVertexBaseIdx();
     for (const TTria& t : FTriaList) {
         if (SideFlags(FPDictList[t.FIdx[0]].FP3) & SideFlags(FPDictList[t.FIdx[1]].FP3) &
             SideFlags(FPDictList[t.FIdx[2]].FP3)) {
@@ -599,15 +657,15 @@ void TOpenFlexBase::TItem::Dump(TBinary& Bin) {
         std::int32_t idx[3];
         for (int k = 0; k < 3; ++k) {
             const TVertex3D v = vertexOf(t.FIdx[k]);
-            if (!FFacesObj->TryFindOrAddVertex(v, idx[k])) {
+            if (!Faces.TryFindOrAddVertex(v, idx[k])) {
                 Bin.FTriaVtxList.push_back(v);
             }
         }
-        FFacesObj->AddTriangle(idx[0], idx[1], idx[2]);
+        Faces.AddTriangle(idx[0], idx[1], idx[2]);
         Bin.FTriaIdxList.insert(Bin.FTriaIdxList.end(), idx, idx + 3);
     }
-    FEdgesObj->ClearLocalColor();
-    FEdgesObj->CreateNextVertexBaseIdx();
+    Edges.ClearLocalColor();
+    Edges.CreateNextVertexBaseIdx();
     for (const TEdge& e : FEdgeList) {
         if (e.FCount >= 2 ||
             (SideFlags(FPDictList[e.FA].FP3) & SideFlags(FPDictList[e.FB].FP3)) != 0) {
@@ -616,12 +674,73 @@ void TOpenFlexBase::TItem::Dump(TBinary& Bin) {
         std::int32_t idx[2];
         for (int k = 0; k < 2; ++k) {
             const TVertex3D v = vertexOf(k == 0 ? e.FA : e.FB);
-            if (!FEdgesObj->TryFindOrAddVertex(v, idx[k])) {
+            if (!Edges.TryFindOrAddVertex(v, idx[k])) {
                 Bin.FEdgeVtxList.push_back(v);
             }
         }
-        FEdgesObj->AddLine(idx[0], idx[1]);
+        Edges.AddLine(idx[0], idx[1]);
         Bin.FEdgeIdxList.insert(Bin.FEdgeIdxList.end(), idx, idx + 2);
+    }
+}
+
+// ---- The mesh kept in memory ----
+
+TOpenFlexBase::TMeshObject::TMeshObject(bool Lines) : FLines(Lines) {}
+
+void TOpenFlexBase::TMeshObject::OnAddVertex(const TVertex3D& Vertex, TObject*) {
+    FVertices.push_back(Vertex);
+}
+
+void TOpenFlexBase::TMeshObject::OnAddLine(std::int32_t IdxI, std::int32_t IdxJ) {
+    QV_ASSERT(FLines);
+    FIndices.insert(FIndices.end(), {IdxI, IdxJ});
+}
+
+void TOpenFlexBase::TMeshObject::OnAddTriangle(std::int32_t IdxI, std::int32_t IdxJ,
+                                               std::int32_t IdxK) {
+    QV_ASSERT(!FLines);
+    FIndices.insert(FIndices.end(), {IdxI, IdxJ, IdxK});
+}
+
+void TOpenFlexBase::TMeshObject::OnPrepare() {
+    FDupMax = static_cast<int>(ScanCardinal("DupMax=", PrepareParams(), 0));
+    FDupTM = TMatrix4D(ScanString("DupTM=", PrepareParams(), ""));
+}
+
+void TOpenFlexBase::TMeshObject::CopyInto(TSysCompilableGraphicObject& Obj) const {
+    for (const TVertex3D& v : FVertices) {
+        Obj.AddVertex(v, nullptr);
+    }
+    const std::size_t n = FLines ? 2 : 3;
+    for (std::size_t i = 0; i + n <= FIndices.size(); i += n) {
+        if (FLines) {
+            Obj.AddLine(FIndices[i], FIndices[i + 1]);
+        } else {
+            Obj.AddTriangle(FIndices[i], FIndices[i + 1], FIndices[i + 2]);
+        }
+    }
+}
+
+void TOpenFlexBase::TMeshObject::OnDraw() {
+    // Copies as the compiled objects draw them: once without duplicates, else the count asked
+    // for up to DupMax, all DupMax beyond.
+    const bool dup = FDupMax >= 2 && !FDupTM.IsIdentity();
+    int copies = 1;
+    if (dup) {
+        copies = FCurrDupCount >= 0 && FCurrDupCount <= FDupMax ? FCurrDupCount : FDupMax;
+    }
+    TMatrix4D at;
+    for (int k = 0; k < copies; ++k) {
+        glxBegin(FLines ? GLPrim::Lines : GLPrim::Triangles);
+        for (std::int32_t i : FIndices) {
+            const TVertex3D v = at.Transform(FVertices[static_cast<std::size_t>(i)]);
+            if (!FLines) {
+                glxNormal3(v.N);
+            }
+            glxVertex3(v.P);
+        }
+        glxEnd();
+        at = TMatrix4D(MultiplyMatrix(at.FTM, FDupTM.FTM));
     }
 }
 

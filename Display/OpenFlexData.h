@@ -112,6 +112,34 @@ public:
         std::string FAppDataFN;
     };
 
+    // A piece's faces or lines kept in memory and drawn through the glx layer: what a
+    // recording (the library entry the exports read) and a view without compiled objects draw.
+    class TMeshObject : public TSysCompilableGraphicObject {
+        QV_CLASS(TMeshObject, TSysCompilableGraphicObject)
+    public:
+        explicit TMeshObject(bool Lines);
+        const std::vector<TVertex3D>& Vertices() const { return FVertices; }
+        // Three a triangle, or two a line.
+        const std::vector<std::int32_t>& Indices() const { return FIndices; }
+        void CopyInto(TSysCompilableGraphicObject& Obj) const;
+
+    protected:
+        void OnDraw() override;
+        // Picks go through the compiled objects or the library entry's records.
+        void OnPick() override {}
+        void OnAddVertex(const TVertex3D& Vertex, TObject* Attr) override;
+        void OnAddLine(std::int32_t IdxI, std::int32_t IdxJ) override;
+        void OnAddTriangle(std::int32_t IdxI, std::int32_t IdxJ, std::int32_t IdxK) override;
+        void OnPrepare() override;
+
+    private:
+        bool FLines;
+        std::vector<TVertex3D> FVertices;
+        std::vector<std::int32_t> FIndices;
+        int FDupMax = 0;
+        TMatrix4D FDupTM;
+    };
+
     // One piece of a part.
     class TItem : public TObject {
         QV_CLASS(TItem, TObject)
@@ -137,8 +165,14 @@ public:
         bool CGOReady() const;
         std::string InfoStr() const;
 
-        // Takes both objects and builds them, from the cache when it is current.
+        // Takes both objects and builds them, from the mesh or from the cache when it is
+        // current.
         void SetCGO(TSysCompilableGraphicObject* Faces, TSysCompilableGraphicObject* Edges);
+        // The mesh kept in memory, built once (from the cache when it is current).
+        void BuildMesh();
+        bool MeshReady() const { return FMeshFaces != nullptr; }
+        const TMeshObject* MeshFaces() const { return FMeshFaces.get(); }
+        const TMeshObject* MeshEdges() const { return FMeshEdges.get(); }
         void DrawCmp(TMode Mode, const TSysVisuSettings* VisuSettings, std::int32_t DupCount);
         void DrawStd();
 
@@ -151,7 +185,9 @@ public:
         void Dump(TBinary& Bin);
 
     private:
-        void InitCGO();
+        void InitCGO(TSysCompilableGraphicObject& Faces, TSysCompilableGraphicObject& Edges);
+        void DumpInto(TBinary& Bin, TSysCompilableGraphicObject& Faces,
+                      TSysCompilableGraphicObject& Edges);
         std::int32_t Weld(const TVector3D& P, const TVector3D& N);
         void CountEdge(std::int32_t A, std::int32_t B);
         void RebuildStat();
@@ -172,6 +208,8 @@ public:
         std::unordered_map<std::string, std::int32_t> FEdgeDict;
         std::unique_ptr<TSysCompilableGraphicObject> FFacesObj;
         std::unique_ptr<TSysCompilableGraphicObject> FEdgesObj;
+        std::unique_ptr<TMeshObject> FMeshFaces;
+        std::unique_ptr<TMeshObject> FMeshEdges;
     };
     using TGroup = std::vector<std::unique_ptr<TItem>>;
 
@@ -199,6 +237,10 @@ public:
 
     // Prepared parts only: every piece gets its compiled objects from Creator.
     void Validate(const TCreator& Creator);
+    // Every piece's mesh kept in memory, for the recordings the exports read and for a view
+    // that cannot compile; false (logged, the part then in error) when a piece cannot be read.
+    bool BuildMeshes();
+    bool MeshesReady() const;
     void DrawFaces(const std::string& Params, const TSysVisuSettings* VisuSettings);
     void DrawEdges(const std::string& Params, const TSysVisuSettings* VisuSettings);
 
@@ -210,6 +252,7 @@ protected:
     // The kind's pieces.
     virtual void DoSetup() = 0;
     virtual void DoValidate(const TCreator& Creator);
+    virtual void DoBuildMeshes();
     // The kind's preparation from the current parameters.
     virtual void DoPrepare() {}
     virtual void DoDraw(TMode Mode) = 0;

@@ -73,13 +73,17 @@ bool TOpenObject::TFlexDataRec::IsPrepared() const {
     return FItem && FItem->State() == TOpenFlexBase::sfxPrepared;
 }
 
+bool TOpenObject::TFlexDataRec::HasMeshes() const {
+    return FItem && FItem->MeshesReady();
+}
+
 void TOpenObject::TFlexDataRec::DrawFaces() const {
-    QV_ASSERT(IsValid());
+    QV_ASSERT(IsValid() || HasMeshes());
     FItem->DrawFaces(FParams, &OpenObjectVisuSettings());
 }
 
 void TOpenObject::TFlexDataRec::DrawEdges() const {
-    QV_ASSERT(IsValid());
+    QV_ASSERT(IsValid() || HasMeshes());
     FItem->DrawEdges(FParams, &OpenObjectVisuSettings());
 }
 
@@ -327,6 +331,21 @@ void TOpenObject::RecordSlots(const std::string& WrlName) {
     };
     const bool normal = FMakeDrawModes.Makes(dcNormal);
     const bool detailed = FMakeDrawModes.Makes(dcDetailed);
+    // A flex part is drawn in place of the detailed slots: they hold what it draws, so that the
+    // detailed exports and a view that cannot compile see it too (the normal slots keep the
+    // element's own plainer faces, which the face-by-face exports write).
+    const bool flex = FFlexData.HasMeshes();
+    auto recordFlex = [this](bool Faces) {
+        auto r = std::make_unique<TOpenBinaryDirect>();
+        RecordInto(*r, [this, Faces] {
+            if (Faces) {
+                FFlexData.DrawFaces();
+            } else {
+                FFlexData.DrawEdges();
+            }
+        });
+        return r;
+    };
 
     auto lightFaces = std::make_unique<TOpenBinaryConvexFaces>();
     RecordInto(*lightFaces, [this] { MakeFacesNormal(); });
@@ -336,7 +355,9 @@ void TOpenObject::RecordSlots(const std::string& WrlName) {
     } else {
         reuse(oblFacesNormal, oblFacesLight);
     }
-    if (detailed) {
+    if (flex) {
+        store(oblFacesDetailed, recordFlex(true));
+    } else if (detailed) {
         store(oblFacesDetailed, record(&TOpenObject::MakeFacesDetailed));
     } else {
         reuse(oblFacesDetailed, oblFacesNormal);
@@ -355,7 +376,9 @@ void TOpenObject::RecordSlots(const std::string& WrlName) {
     } else {
         reuse(oblEdgesNormal, oblEdgesLight);
     }
-    if (detailed) {
+    if (flex) {
+        store(oblEdgesDetailed, recordFlex(false));
+    } else if (detailed) {
         store(oblEdgesDetailed, record(&TOpenObject::MakeEdgesDetailed));
     } else {
         reuse(oblEdgesDetailed, oblEdgesNormal);
@@ -391,6 +414,9 @@ void TOpenObject::CompileLibEntry() {
         FLibEntry->Reset();
     }
     if (!FLibEntry->Ready()) {
+        if (FFlexData.IsPrepared() || FFlexData.IsValid()) {
+            FFlexData.FItem->BuildMeshes();
+        }
         RecordSlots(wrlName);
     }
     int res;

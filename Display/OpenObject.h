@@ -72,6 +72,9 @@ public:
         void Update(const std::string& _Params) { FParams = _Params; }
         bool IsValid() const;
         bool IsPrepared() const;
+        // Prepared or valid, with every piece's mesh in memory: drawable without compiled
+        // objects, into a recording too.
+        bool HasMeshes() const;
         void DrawFaces() const;
         void DrawEdges() const;
     };

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "OpenBinGL.h"
 #include "RtlStrings.h"
 #include "SysColors.h"
 #include "SysHelper.h"
@@ -806,7 +807,8 @@ void TDrawTransformTracker::Reset() {
 }
 
 void TDrawTransformTracker::MultMatrix(const TMatrix& M) {
-    CurrentDrawKernel()->glMultMatrix(M);
+    // Through the glx layer, so that a recording holds the move too.
+    glxMultMatrix(M);
     Current = TMatrix4D(MultiplyMatrix(M, Current.FTM));
     InverseValid = false;
 }

@@ -39,6 +39,8 @@
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
 #include "OpenGLModules.h"
+#include "OpenObject.h"
+#include "occ.drawcontext.opengl.h"
 #include "OpenTmx.h"
 #include "OpenUtils.h"
 #include "Pathes.h"
@@ -346,6 +348,8 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
         // its part lists come from the standard generator, which reads the article database
         GestalterSample::Install();
         if (batch) {
+            // No GL context: flex parts and user visuals keep their meshes in memory.
+            SharedFacesDrawContext()->DisableCompiling();
             if (batchOptions.Design.empty()) {
                 batchOptions.Design = GestalterSample::FileName();
             }

@@ -13,6 +13,9 @@ public:
 
     // May compile unless the start parameter "openglshader" is false.
     TOccDrawContextOpenglFaces();
+    // A run without a GL context (the batch) compiles nothing: what would be compiled is
+    // drawn and exported from its records.
+    void DisableCompiling() { SetCanCompile(false); }
 
     TVMode VMode() const { return FVMode; }
 

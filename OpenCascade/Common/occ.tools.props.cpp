@@ -4,6 +4,8 @@
 #include <cmath>
 #include <utility>
 
+#include "GeoBridge1.h"
+#include "GeoBridge3.h"
 #include "SysGeom3D.h"
 #include "SysRtti.h"
 #include "occ.helper.h"
@@ -251,4 +253,40 @@ TOccSurfaceProps::TRes TOccSurfaceProps::Execute(const TBRepAdaptor_Surface& _Ad
     TRes res;
     Execute(_Adaptor, _U, _V, res);
     return res;
+}
+
+namespace {
+// Bound on the first call that finds the libraries loaded.
+struct TVolumeEntries {
+    TOcdEntry<GProp_GProps_01_CreateHandle_fn> CreateProps;
+    TOcdEntry<GProp_GProps_00_FreeHandle_fn> FreeProps;
+    TOcdEntry<GProp_GProps_04_Mass_fn> Mass;
+    TOcdEntry<BRepGProp_04_VolumeProperties_fn> VolumeProperties;
+    bool Bind() {
+        if (!VolumeProperties.Bound()) {
+            TOcdBinder props(1, "TGProp_GProps");
+            props.Bind(CreateProps, "01_CreateHandle");
+            props.Bind(FreeProps, "00_FreeHandle");
+            props.Bind(Mass, "04_Mass");
+            TOcdBinder gprop(3, "TBRepGProp");
+            gprop.Bind(VolumeProperties, "04_VolumeProperties");
+        }
+        return CreateProps.Bound() && FreeProps.Bound() && Mass.Bound() && VolumeProperties.Bound();
+    }
+};
+} // namespace
+
+double OccShapeVolume(const TTopoDS_Shape& S) {
+    static TVolumeEntries e;
+    if (!e.Bind()) {
+        return 0;
+    }
+    void* props = e.CreateProps();
+    struct TFree {
+        const TVolumeEntries& E;
+        void* P;
+        ~TFree() { E.FreeProps(P); }
+    } guard{e, props};
+    e.VolumeProperties(S, props, 0, 0, 0);
+    return e.Mass(props);
 }

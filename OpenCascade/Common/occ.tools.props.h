@@ -141,3 +141,7 @@ public:
 private:
     TOccSurfaceProps::TRes FVal;
 };
+
+// The volume a shape's solids enclose (mm³), by the kernel's integration over its faces; 0
+// while the kernel's libraries are not loaded.
+double OccShapeVolume(const TTopoDS_Shape& S);

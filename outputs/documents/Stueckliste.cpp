@@ -543,7 +543,11 @@ void TStklForm::CompleteElement() {
         if (QvName == "K") {
             W.ArtShown = TranslateText("Kugel");
         }
-        W.Weight = EstimateWeight(W.WeightTyp.empty() ? W.Typ : W.WeightTyp, W.Raster, W.Dims);
+        // A fitting piece weighs what its solid weighs; without one, its sizes are estimated.
+        W.Weight =
+            ParseNumberDef(W.SolidWeight, true, false, 0.0) > 0
+                ? W.SolidWeight
+                : EstimateWeight(W.WeightTyp.empty() ? W.Typ : W.WeightTyp, W.Raster, W.Dims);
     }
 }
 
@@ -720,6 +724,9 @@ bool TStklForm::ReadElement(int N) {
     std::string len = InF->ReadString(S, "Laenge");
     std::string wid = InF->ReadString(S, "Breite");
     std::string hei = InF->ReadString(S, "Hoehe");
+    if (W.Typ == "PS") {
+        W.SolidWeight = Trim(InF->ReadString(S, "Gewicht"));
+    }
     std::string diam = InF->ReadString(S, "Durchm");
     if (diam.empty()) {
         const std::string da1 = InF->ReadString(S, "DA1");

@@ -132,7 +132,8 @@ private:
     // The working values of the element or part being listed.
     struct TWork {
         std::string Typ, ArtNr, ArtShown, Bez, Raster, Dims, Weight, Group = "99", PassText;
-        std::string WeightTyp; // weighed as this kind instead of Typ
+        std::string WeightTyp;   // weighed as this kind instead of Typ
+        std::string SolidWeight; // grams from the part's own solid (a fitting piece's)
         bool Pf = false;
     };
     TWork W;

@@ -6,6 +6,9 @@
 
 #include "CatalogueModules.h"
 #include "QvObj.h"
+#include "RtlStrings.h"
+#include "occ.classes.h"
+#include "occ.tools.props.h"
 #include "SysIniFile.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
@@ -18,6 +21,10 @@ namespace {
 double Round1(double V) {
     return std::round(V * 10) / 10;
 }
+
+// The catalogue's fitting pieces are blanks of EN-AW5083: 84 g for 25 x 25 x 50 mm, 2700 g for
+// 100 x 100 x 100 mm, in g/mm³.
+constexpr double BlankDensity = 0.0027;
 } // namespace
 
 // What BuildStack reads and derives.
@@ -255,6 +262,16 @@ void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
     File.WriteString(s, "Laenge", FloatToStrDec3(l));
     File.WriteString(s, "Breite", FloatToStrDec3(w));
     File.WriteString(s, "Hoehe", FloatToStrDec3(h));
+    if (const double g = SolidWeight(); g > 0) {
+        File.WriteString(s, "Gewicht", IntToStr(static_cast<std::int64_t>(std::round(g))));
+    }
+}
+
+double TQvCustomPassstueck::SolidWeight() {
+    if (!FSolid || !FSolid->OccValid()) {
+        return 0;
+    }
+    return OccShapeVolume(*FSolid->OccObject()->Shape()) * BlankDensity;
 }
 
 TMatrix TQvCustomPassstueck::QvxToCatiaTM() {

@@ -26,6 +26,10 @@ public:
     void SetDraftVisu(bool Value);
     // The solid's sizes from its kernel shape.
     void ValidateDims();
+    // Grams: the volume of the piece's solid (the blank the build cuts until the piece is
+    // machined, then the machined piece) times the density of the blanks' alloy; 0 while the
+    // solid has no shape.
+    double SolidWeight();
     virtual bool IsShim() const { return false; }
 
     TQvElement* Top() const { return FTop; }

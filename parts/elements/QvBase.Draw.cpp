@@ -362,9 +362,12 @@ TOpenObject::TCompileToLibraryParams TQvElement::GetCompileToLibraryParams() {
     } else if (Tagged(tgPrivateLib)) {
         p.LibEntryName = SafeFormat("!userdefined-%d!", {IdCreate()});
         p.WrlName = FBaseArtNr;
-    } else if (!IsPlausibleArtNr(FBaseArtNr) && FlexData().IsPrepared()) {
+    } else if (!IsPlausibleArtNr(FBaseArtNr) && (FlexData().IsPrepared() || FlexData().IsValid())) {
+        // The entry's records hold what the flex part draws for these parameters: elements
+        // share it only when they draw alike.
         p.Lib = GlobalOpenBinaryLibrary();
-        p.LibEntryName = p.WrlName = FlexData().FItem->KeyName();
+        p.WrlName = FlexData().FItem->KeyName();
+        p.LibEntryName = p.WrlName + " " + FlexData().FParams;
     } else if (IsPlausibleArtNr(FBaseArtNr)) {
         p.Lib = GlobalOpenBinaryLibrary();
         p.LibEntryName = p.WrlName = FBaseArtNr;

@@ -142,16 +142,19 @@ void DrawRidgeBox(double L, double B, double H, double R) {
     if (IsNamesOnlySkip()) {
         return;
     }
-    const double r = std::abs(R);
-    BoxCalls(L, B, H - r, r <= 1e-6 ? 0 : r / B);
+    // The roof's height is a share of the box's, which the unit cube is scaled to: so the
+    // ridge stands |R| above the box, at H.
+    const double r = std::abs(R), box = H - r;
+    BoxCalls(L, B, box, r <= 1e-6 || box <= 1e-6 ? 0 : r / box);
 }
 
 void DrawGrooveBox(double L, double B, double H, double R) {
     if (IsNamesOnlySkip()) {
         return;
     }
+    // The groove's depth is a share of the box's height: |R| deep below the top at H.
     const double r = std::abs(R);
-    BoxCalls(L, B, H, r <= 1e-6 ? 0 : -r / B);
+    BoxCalls(L, B, H, r <= 1e-6 || H <= 1e-6 ? 0 : -r / H);
 }
 
 // ---- Rests, tips and turned catalogue parts ----

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "DrawKernel.h"
+#include "OpenBinGL.Direct.h"
 #include "OpenBufferedObject.h"
 #include "OpenFlexData.h"
 #include "OpenTmx.h"
@@ -281,6 +282,47 @@ TEST_F(TOpenFlexTest, Stack5ChoosesItsPiecesByTheNumberOfPitches) {
     for (const TCase& c : cases) {
         EXPECT_EQ(Pieces(part, "Raster=10 Bottom=0 Top=" + Num(c.Top)), c.Pieces) << c.Top;
     }
+}
+
+// Without compiled objects (a run without a GL context, the records the exports read) the part
+// draws the meshes it keeps in memory: the same pieces and moves, live and recorded.
+TEST_F(TOpenFlexTest, WithoutCompiledObjectsThePiecesMeshesAreDrawnLiveAndIntoARecording) {
+    for (const char* suffix : {"bottom", "midbot", "mid", "midtop", "top", "one", "three"}) {
+        WriteStl(Piece(std::string("m5-") + suffix), Box(2, 2, 10));
+    }
+    TOpenFlexBase* part = TOpenFlexBase::FindOrCreate("key-mesh", "m5-%s", "Kind=Stack5 Base=10");
+    ASSERT_EQ(part->State(), TOpenFlexBase::sfxPrepared) << Logged;
+    EXPECT_FALSE(part->MeshesReady());
+    ASSERT_TRUE(part->BuildMeshes()) << Logged;
+    EXPECT_TRUE(part->MeshesReady());
+    EXPECT_EQ(part->State(), TOpenFlexBase::sfxPrepared) << "no compiled object was made";
+    const auto drawnLines = [this] {
+        std::string res;
+        int vertices = 0;
+        for (const std::string& l : K.Lines) {
+            if (l.rfind("glVertex3f", 0) == 0) {
+                ++vertices;
+            } else if (l.rfind("glNormal3f", 0) != 0) {
+                res += (res.empty() ? "" : " ") + l;
+            }
+        }
+        return std::to_string(vertices) + " vertices: " + res;
+    };
+    const std::string params = "Raster=10 Bottom=0 Top=60";
+    K.Clear();
+    part->DrawFaces(params, &Settings);
+    const std::string live = drawnLines();
+    // A box of 12 triangles loses the 2 of each joint face: bottom and top 10, the four
+    // middle pieces (mid twice) 8 each.
+    EXPECT_EQ(live.substr(0, live.find(':')), std::to_string((10 + 8 * 4 + 10) * 3) + " vertices");
+    EXPECT_NE(live.find("glTranslatef(0,0,20)"), std::string::npos) << live << " (the mid run)";
+    TOpenBinaryDirect record;
+    record.CompileBegin();
+    part->DrawFaces(params, &Settings);
+    record.CompileEnd();
+    K.Clear();
+    record.Execute();
+    EXPECT_EQ(drawnLines(), live);
 }
 
 TEST_F(TOpenFlexTest, PatternDrawsRunsOfItsCharacters) {

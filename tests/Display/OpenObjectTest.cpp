@@ -434,6 +434,8 @@ protected:
         Objects.emplace_back(Creator());
         Log.push_back("validate");
     }
+    // No mesh: the element keeps its own records.
+    void DoBuildMeshes() override { Log.push_back("meshes"); }
     void DoDraw(TSysCompilableGraphicObject::TMode Mode) override {
         Log.push_back("draw " + std::to_string(Mode) + " " + CurrParams());
     }

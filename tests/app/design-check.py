@@ -6,8 +6,8 @@ status statGo, its report without warnings, its part list and bill of materials 
 number, dimensions and weight on every part and both the same at a second run bar the creation
 ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
 group, every adaptation's point on the fixture, the STL drawing every part) run in the kernel
-checker. A multi-frame design is copied with its frame designs, whose
-adaptations are its own.
+checker; the run's log names no missing mesh piece. A multi-frame design is copied with its
+frame designs, whose adaptations are its own.
 
 A design may name checks that show faults not mended yet ("--known=A,B", the kernel checker's
 test names, "BillComplete" or "SecondRun"): each of them must still fail, so that a mend is
@@ -61,6 +61,18 @@ def run(out, export=True, program=None):
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
     sys.stdout.write(p.stdout.decode("utf-8", "replace"))
     return p.returncode, p.stderr.decode("utf-8", "replace")
+
+
+def check_log():
+    """The run's log names no missing mesh piece of the display: the build makes them all."""
+    data = os.path.join(os.environ.get("XDG_DATA_HOME", os.path.expanduser("~/.local/share")),
+                        "Halvor", "Qv-Tessaro")
+    for root, _, files in os.walk(data):
+        for f in files:
+            if f.endswith(".log.txt"):
+                text = open(os.path.join(root, f), encoding="utf-8", errors="replace").read()
+                lines = [l for l in text.splitlines() if "missing pieces" in l]
+                check(not lines, "the log names missing pieces: " + " | ".join(lines)[:300])
 
 
 def design_ini(design=DESIGN):
@@ -218,6 +230,7 @@ def main():
     if code != 0:
         return
     check("Status=statGo" in report, "status is not statGo")
+    check_log()
     for title in ("Builder", "Fehler"):
         check(not section(report, title), "[%s] %s" % (title, " | ".join(section(report, title))))
     qv = open(os.path.join(out, "Qv.txt"), encoding="utf-8", errors="replace").read()

@@ -9,6 +9,7 @@
 #include "CatalogueTestSupport.h"
 #include "OcdShapeKernel.h"
 #include "QvOccElement.h"
+#include "QvPassStueck.h"
 #include "QvParts7.h"
 #include "QvPartsUtils.h"
 #include "QvZylinder.h"
@@ -210,4 +211,18 @@ TEST_F(QvKernelSolids, SolidWritesItsSizesAndTheShapeFileItHas) {
 TEST_F(QvKernelSolids, UnitColumnIsAKernelBox) {
     auto u = Make("TQvUnit", "N9 H194 B30 L100 TYP1");
     EXPECT_NEAR(Volume(Shape(*(*u)[0])), 25.0 * 25 * 75, 1e-6);
+}
+
+TEST_F(QvKernelSolids, AFittingPieceWeighsItsSolid) {
+    std::unique_ptr<TQvElement> e = CreatePart("TQvPassstueckStd", "Profil=apQv25S");
+    auto* p = dynamic_cast<TQvCustomPassstueck*>(e.get());
+    ASSERT_TRUE(p);
+    p->InitStd(40, 30, 20, 5, 0);
+    EXPECT_EQ(p->SolidWeight(), 0) << "no shape yet";
+    EXPECT_EQ(WrittenKey(*p, "Gewicht"), "<none>") << "nothing to weigh";
+    std::unique_ptr<TOccObject> box;
+    ASSERT_TRUE(TOccMaker::MakeBox(ZeroVector3D, {40, 30, 20}, box));
+    ASSERT_TRUE(p->Solid()->TrySetViewModeFromObject(TQvOccElement::vmSolid, *box));
+    EXPECT_NEAR(p->SolidWeight(), 24000 * 0.0027, 1e-6) << "24 cm³ of the blanks' alloy";
+    EXPECT_EQ(WrittenKey(*p, "Gewicht"), "65") << "whole grams";
 }

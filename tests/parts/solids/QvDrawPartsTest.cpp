@@ -71,12 +71,13 @@ TEST_F(QvDrawParts, BuildingBlocksEnterBothPasses) {
         DrawsCalls(Solid([] { DrawTurnedProfile("M20D22;D20H1"); }),
                    {"obglxTubeSequence 'M20D22;D20H1'", "obglxTubeSequenceGrid 'M20D22;D20H1'"}));
     EXPECT_TRUE(DrawsCalls(Solid([] { DrawRidgeBox(10, 20, 30, -5); }),
-                           {"obglPushMatrix", "obglScale3 10 20 25", "obglxDeltaFaces 0.25",
-                            "obglxDeltaEdges 0.25", "obglPopMatrix"}))
-        << "the ridge's height comes off the box, its size is the width's share";
-    EXPECT_TRUE(DrawsCalls(Solid([] { DrawGrooveBox(10, 20, 30, 5); }),
-                           {"obglPushMatrix", "obglScale3 10 20 30", "obglxDeltaFaces -0.25",
-                            "obglxDeltaEdges -0.25", "obglPopMatrix"}));
+                           {"obglPushMatrix", "obglScale3 10 20 25", "obglxDeltaFaces 0.2",
+                            "obglxDeltaEdges 0.2", "obglPopMatrix"}))
+        << "the ridge's height comes off the box: 5 on the box of 25, its ridge at 30";
+    EXPECT_TRUE(DrawsCalls(Solid([] { DrawGrooveBox(10, 20, 40, 5); }),
+                           {"obglPushMatrix", "obglScale3 10 20 40", "obglxDeltaFaces -0.125",
+                            "obglxDeltaEdges -0.125", "obglPopMatrix"}))
+        << "the groove 5 deep below the top at 40";
     EXPECT_TRUE(DrawsCalls(Solid([] { DrawRidgeBox(10, 20, 30, 1e-7); }),
                            {"obglPushMatrix", "obglScale3 10 20 30", "obglxCubeFaces",
                             "obglxCubeEdges", "obglPopMatrix"}))
