@@ -162,7 +162,29 @@ void TSysZipDir::ExtractToStream(const std::string& innerFn, TStream& dest) {
     dest.WriteString(ReadItem(IndexOf(innerFn), innerFn));
 }
 
-void TSysZipDir::AddFromStream(const std::string& innerFn, TStream& stream) {
+void TSysZipDir::AddSource(const std::string& name, zip_source_t* src, TCompression compression) {
+    if (!src) {
+        throw eSysZipDir(name + ": " + zip_strerror(FZip));
+    }
+    int64_t existing = IndexOf(name);
+    zip_int64_t added =
+        existing >= 0
+            ? (zip_file_replace(FZip, static_cast<zip_uint64_t>(existing), src, 0) == 0 ? existing
+                                                                                        : -1)
+            : zip_file_add(FZip, name.c_str(), src, ZIP_FL_ENC_UTF_8);
+    if (added < 0) {
+        zip_source_free(src);
+        throw eSysZipDir(name + ": " + zip_strerror(FZip));
+    }
+    // Any deflate level inflates alike, so archives written either way read the same.
+    if (compression == cFast &&
+        zip_set_file_compression(FZip, static_cast<zip_uint64_t>(added), ZIP_CM_DEFLATE, 1) != 0) {
+        throw eSysZipDir(name + ": " + zip_strerror(FZip));
+    }
+}
+
+void TSysZipDir::AddFromStream(const std::string& innerFn, TStream& stream,
+                               TCompression compression) {
     SwitchTo(sWrite);
     std::string name = NormalizePathDelimiters(innerFn);
     stream.SetPosition(0);
@@ -180,18 +202,18 @@ void TSysZipDir::AddFromStream(const std::string& innerFn, TStream& stream) {
     zip_source_t* src = zip_source_buffer(FZip, copy, data.size(), copy ? 1 : 0);
     if (!src) {
         std::free(copy);
-        throw eSysZipDir(name + ": " + zip_strerror(FZip));
     }
-    int64_t existing = IndexOf(name);
-    zip_int64_t added =
-        existing >= 0
-            ? (zip_file_replace(FZip, static_cast<zip_uint64_t>(existing), src, 0) == 0 ? existing
-                                                                                        : -1)
-            : zip_file_add(FZip, name.c_str(), src, ZIP_FL_ENC_UTF_8);
-    if (added < 0) {
-        zip_source_free(src);
-        throw eSysZipDir(name + ": " + zip_strerror(FZip));
+    AddSource(name, src, compression);
+}
+
+void TSysZipDir::AddFromFileAtFlush(const std::string& innerFn, const std::string& outerFn,
+                                    TCompression compression) {
+    SwitchTo(sWrite);
+    if (!::FileExists(outerFn)) {
+        throw eSysZipDir("no file \"" + outerFn + "\"");
     }
+    std::string name = NormalizePathDelimiters(innerFn);
+    AddSource(name, zip_source_file(FZip, outerFn.c_str(), 0, -1), compression);
 }
 
 void TSysZipDir::AddFromFile(const std::string& innerFn, const std::string& outerFn) {

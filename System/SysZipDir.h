@@ -7,6 +7,7 @@
 #include "SysKernel.h"
 
 struct zip;
+struct zip_source;
 
 class eSysZipDir : public Exception {
 public:
@@ -25,6 +26,8 @@ public:
     QV_NESTED_ENUM(TSysZipDir, TMode, mReadOnly, mReadWrite, mReadWriteDeleteEmpty)
     QV_NESTED_ENUM(TSysZipDir, TState, sClosed, sRead, sWrite, sError)
     QV_NESTED_ENUM(TSysZipDir, TKind, kNone, kFile, kDir)
+    // cFast deflates at the lowest level: for large entries written on the user's time.
+    QV_NESTED_ENUM(TSysZipDir, TCompression, cDefault, cFast)
 
     explicit TSysZipDir(TMode mode) : FMode(mode) {}
     // Closes; with mReadWriteDeleteEmpty an archive without entries is deleted.
@@ -44,7 +47,12 @@ public:
     void ExtractToFile(const std::string& innerFn, const std::string& outerFn);
     void ExtractToStream(const std::string& innerFn, TStream& dest);
     // Replaces an item of the same name.
-    void AddFromStream(const std::string& innerFn, TStream& stream);
+    void AddFromStream(const std::string& innerFn, TStream& stream,
+                       TCompression compression = cDefault);
+    // The file is read only when the archive is written (Flush, Close), so it is never held in
+    // memory; it must be complete when added and stay unchanged until then.
+    void AddFromFileAtFlush(const std::string& innerFn, const std::string& outerFn,
+                            TCompression compression = cDefault);
     void AddFromFile(const std::string& innerFn, const std::string& outerFn);
     bool Delete(const std::string& innerFn);
     bool TryExtractToFile(const std::string& innerFn, const std::string& outerFn);
@@ -69,6 +77,8 @@ public:
 private:
     void SwitchTo(TState state);
     int64_t IndexOf(const std::string& innerFn);
+    // Takes the source over, also when it fails.
+    void AddSource(const std::string& name, zip_source* src, TCompression compression);
     std::string ReadItem(int64_t index, const std::string& innerFn);
     TStringList* CreateList(bool files, bool dirs);
     template <typename F> bool Trying(F op);

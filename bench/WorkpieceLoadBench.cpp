@@ -19,8 +19,18 @@
 namespace {
 constexpr int Solids = 2000;
 
+// The 24 MB file and what its loads leave beside it go when the benchmark ends.
+struct TBenchFile {
+    std::string Name;
+    ~TBenchFile() {
+        for (const char* ext : {".stp", ".occdata", ".failed"}) {
+            DeleteFileQuiet(ChangeFileExt(Name, ext));
+        }
+    }
+};
+
 const std::string& WorkpieceFile() {
-    static const std::string file = [] {
+    static const TBenchFile file{[] {
         BenchStartKernelModules();
         InitializeOpenGLModules();
         const std::string f = "/tmp/qv-bench-workpiece-" + std::to_string(getpid()) + ".stp";
@@ -28,8 +38,8 @@ const std::string& WorkpieceFile() {
             std::fprintf(stderr, "cannot write %s\n", f.c_str());
         }
         return f;
-    }();
-    return file;
+    }()};
+    return file.Name;
 }
 
 void BM_WorkpieceLoad(benchmark::State& state) {

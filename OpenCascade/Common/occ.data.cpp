@@ -131,9 +131,15 @@ void TOccData::TTess::Save(TScale TessScale, TOccTesselation& Tess,
         doc.Disconnect();
     }
     GlobalLogger().Info("%s.%s.ZipDir.AddFromStream: %s %s", {cls, "Save", scope.Elapsed(), entry});
-    stream->SetPosition(0);
+    // The tessellation of a large part is tens of megabytes: deflated at the fastest level,
+    // and a staged one is read by the archive from its file instead of through memory.
     try {
-        FZipDir->AddFromStream(entry, *stream);
+        if (tempFile.empty()) {
+            FZipDir->AddFromStream(entry, *stream, TSysZipDir::cFast);
+        } else {
+            stream.reset();
+            FZipDir->AddFromFileAtFlush(entry, tempFile, TSysZipDir::cFast);
+        }
         FZipDir->Flush();
     } catch (...) {
         stream.reset();

@@ -358,6 +358,38 @@ TEST(TSysZipDir, ArchiveUsedLikeAFolder) {
     EXPECT_FALSE(TSysZipDir::IsZipFile(tmp / "abc"));
 }
 
+TEST(TSysZipDir, FastEntriesAndEntriesFromAFileReadBackAsWritten) {
+    TTempFolder tmp;
+    const std::string file = tmp / "cache.zip";
+    std::string text;
+    for (int i = 0; i < 20000; ++i) {
+        text += "<Point Id=\"" + std::to_string(i) + "\" P=\"1.25;2.5;" + std::to_string(i % 97) +
+                "\" />\r\n";
+    }
+    const std::string staged = tmp / "staged.xml";
+    WriteTextFile(staged, text);
+    {
+        TSysZipDir dir(TSysZipDir::mReadWrite);
+        dir.Open(file);
+        TMemoryStream fast(text), old(text);
+        dir.AddFromStream("fast.xml", fast, TSysZipDir::cFast);
+        dir.AddFromStream("default.xml", old);
+        dir.AddFromFileAtFlush("staged.xml", staged, TSysZipDir::cFast);
+        EXPECT_THROW(dir.AddFromFileAtFlush("none.xml", tmp / "none.xml"), eSysZipDir);
+        dir.Flush();
+        ::unlink(staged.c_str());
+        EXPECT_LT(FileSizeOrMinus(file), static_cast<int64_t>(text.size())); // deflated
+    }
+    TSysZipDir dir(TSysZipDir::mReadOnly);
+    dir.Open(file);
+    for (const char* name : {"fast.xml", "default.xml", "staged.xml"}) {
+        TMemoryStream out;
+        dir.ExtractToStream(name, out);
+        EXPECT_TRUE(out.DataString() == text) << name;
+    }
+    EXPECT_FALSE(dir.FileExists("none.xml"));
+}
+
 namespace {
 TEST(TSysZipDir, ArchiveThatCannotBeOpenedStaysClosed) {
     TTempFolder tmp;

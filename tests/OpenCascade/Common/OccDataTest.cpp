@@ -183,6 +183,19 @@ TEST_F(OccDataCache, LargeEntryGoesThroughATemporaryFileThatIsRemoved) {
     EXPECT_EQ(TTess::MemoryStreamLimit, static_cast<int>(back.VertexList().size()));
 }
 
+TEST_F(OccDataCache, EntryOfAnEarlierWriteAtTheDefaultLevelStillLoads) {
+    Save(TTess::ts1, TTess::MemoryStreamLimit);
+    TMemoryStream s;
+    Data.ZipDir().ExtractToStream(TTess::EntryName(TTess::ts1), s);
+    Data.ZipDir().AddFromStream(TTess::EntryName(TTess::ts1), s, TSysZipDir::cDefault);
+    Data.SaveChanges();
+    TOccTesselation back;
+    ASSERT_EQ(TReader::trsDone, Load(TTess::ts1, back, Source));
+    EXPECT_EQ(TTess::MemoryStreamLimit, static_cast<int>(back.VertexList().size()));
+    ASSERT_EQ(1u, back.FaceList().size());
+    EXPECT_DOUBLE_EQ(6, back.FaceList()[0]->AreaMM2());
+}
+
 TEST_F(OccDataCache, ArchiveLeftEmptyIsDeletedWhenDropped) {
     Save(TTess::ts3);
     Data.SaveChanges();
