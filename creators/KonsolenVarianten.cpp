@@ -695,19 +695,21 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     return true;
 }
 
-TQvTreeContainer* TKResList::MachineBaseTree() const {
+TQvTreeContainer* TKResList::MachineBaseTree(bool StdBase) const {
     TQvFrameConnector* fc = FFSAdaBlock->FC();
     auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
     const TBaseModel* base = FModel->BaseModel();
     TQvCustomAdaptation* ada = Ada();
-    const bool machine = base && base->System != sysStdBase && TakesFittingPiece(base->System);
+    const bool machine =
+        base && (StdBase || base->System != sysStdBase) && TakesFittingPiece(base->System);
     return machine && ada && !ada->OnlyAda() ? tree : nullptr;
 }
 
 bool TKResList::AlignByFittingPiece() {
-    // The machine bases stand their consoles upright on their slides, columns and plates:
-    // nothing of a rest on an oblique face turns it upright but a piece machined to it.
-    TQvTreeContainer* tree = MachineBaseTree();
+    // The bases stand their consoles upright on their frames, slides, columns and plates: a
+    // rest on an oblique face with nothing that turns it is turned upright by a piece machined
+    // to it.
+    TQvTreeContainer* tree = MachineBaseTree(true);
     TQvCustomAdaptation* ada = Ada();
     if (!tree) {
         return false;

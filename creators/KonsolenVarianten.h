@@ -214,9 +214,9 @@ private:
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);
-    // The connector's tree on a machine base whose adaptations take a fitting piece, null
-    // elsewhere and for an adaptation without console.
-    TQvTreeContainer* MachineBaseTree() const;
+    // The connector's tree on a machine base whose adaptations take a fitting piece (with
+    // StdBase on the standard base too), null elsewhere and for an adaptation without console.
+    TQvTreeContainer* MachineBaseTree(bool StdBase = false) const;
     void ListingAdd(const std::string& Line);
     void SaveListing();
     TQvCustomAdaptation* Ada() const;

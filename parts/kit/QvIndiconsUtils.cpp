@@ -203,9 +203,9 @@ void RebuildIndiconsStack(TQvContainer* Tree) {
 
 TQvDestVector ElementDestVector(TQvElement& E) {
     const TMatrix& m = E.TM();
-    // The length of the local X axis: the sum of its absolute components would shrink the
-    // direction of a part turned about its own Z (0.7071 at 45 degrees).
-    double s = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+    // The sum of the local X axis' absolute components, not its length: a part turned about
+    // its own Z shows a shorter direction (0.7071 at 45 degrees), so the solver squares it.
+    double s = std::fabs(m[0]) + std::fabs(m[1]) + std::fabs(m[2]);
     if (s <= 0) {
         s = 1;
     }

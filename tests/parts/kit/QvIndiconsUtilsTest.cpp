@@ -216,6 +216,24 @@ TEST_F(QvIndiconsUtils, TwoRotationsCancelAFixedTilt) {
     EXPECT_NEAR(ry->Value(), -5, 1e-4);
 }
 
+TEST_F(QvIndiconsUtils, PreAdjustmentSquaresAPartTurnedAboutItsNormal) {
+    // A rest on an oblique face: its frame tilts to the normal and turns by the normal's
+    // azimuth. Set upright, the foot must also stand square to the raster, not turned by it.
+    TTestConsole c;
+    c.Offset("RY12.207401 RZ-124.592289");
+    c.Var<TQvVariatorRotateZ>("RZ");
+    c.Var<TQvVariatorRotateY>("RY");
+    c.Var<TQvVariatorRotateX>("RX");
+    c.Finish();
+    auto vars = c.Vars();
+    int count = 0;
+    EXPECT_TRUE(CalcIndiconsPreAdjustment(c.Tree.get(), c.Body, *vars, nullptr, true, count, 20));
+    EXPECT_LT(TiltDeg(*c.Body), 1e-3);
+    const TVector3D x = TransformDirection3D(TVector3D{1, 0, 0}, c.Body->TM());
+    const double turn = std::fmod(std::fabs(std::atan2(x[1], x[0]) * 180 / M_PI), 90.0);
+    EXPECT_LT(std::min(turn, 90 - turn), 1e-3) << turn;
+}
+
 TEST_F(QvIndiconsUtils, SixVariatorConsoleReachesItsDestination) {
     TSixVariatorCase s;
     int count = 0;
@@ -227,15 +245,17 @@ TEST_F(QvIndiconsUtils, SixVariatorConsoleReachesItsDestination) {
     EXPECT_LE(count, 15);
 }
 
-TEST_F(QvIndiconsUtils, DestVectorDividesByTheLengthOfTheXAxis) {
-    // A part turned about its own Z keeps its unit Z direction; parts whose X axis lies along a
-    // global axis show the values they always had.
+TEST_F(QvIndiconsUtils, DestVectorDividesByTheSumOfTheXAxisComponents) {
+    // A part turned about its own Z shows a shorter direction, which the solver turns square;
+    // parts whose X axis lies along a global axis show their unit direction.
     const struct {
         const char* Seq;
         TQvDestVector Expected;
     } cases[] = {
-        {"RZ45 X1 Y2 Z3", {0, 0, 1, 1, 2, 3}}, {"", {0, 0, 1, 0, 0, 0}},
-        {"RX90 X5", {0, -1, 0, 5, 0, 0}},      {"RY90 RZ90", {0, 1, 0, 0, 0, 0}},
+        {"RZ45 X1 Y2 Z3", {0, 0, M_SQRT1_2, 1, 2, 3}},
+        {"", {0, 0, 1, 0, 0, 0}},
+        {"RX90 X5", {0, -1, 0, 5, 0, 0}},
+        {"RY90 RZ90", {0, 1, 0, 0, 0, 0}},
         {"RX180", {0, 0, -1, 0, 0, 0}},
     };
     for (const auto& c : cases) {

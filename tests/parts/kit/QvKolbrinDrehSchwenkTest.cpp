@@ -356,7 +356,8 @@ TEST(QvKolbrinDrehSchwenk, TiltedConsoleSolvesForTheAngles) {
         TUprightConsole c("TQvKTRX_DrehSchwenk_40D", 0, r.Tilt);
         c.Tree->BeforePreAdjustment();
         EXPECT_EQ(c.U->CalcSeq(), TDS::calcDone);
-        EXPECT_NEAR(c.U->SchwenkRot()->Value(), r.Schwenk, 1e-9);
+        // A variator keeps its value when the raster's is within 1e-6 of it.
+        EXPECT_NEAR(c.U->SchwenkRot()->Value(), r.Schwenk, 1e-6);
         // The direct solve is coarse: 5e-4 on the direction's components, about 0.03 degrees.
         EXPECT_NEAR(c.U->SchwenkDeltaDeg(), std::abs(r.Tilt) - r.Schwenk, 0.03);
         EXPECT_NEAR(c.U->DrehRot()->Value(), r.Dreh, 1e-6);
