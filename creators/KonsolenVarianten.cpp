@@ -938,8 +938,9 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
-    const bool aligned = IsFrameConnectorAxisParallel() ||
-                         (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung());
+    const bool aligned =
+        IsFrameConnectorAxisParallel() ||
+        (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung() || AlignByFittingPiece());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;
