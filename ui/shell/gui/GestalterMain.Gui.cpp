@@ -55,10 +55,13 @@ TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
     : QMainWindow(Parent), FOwnCore(std::make_unique<TGestalterMF>(*this, *this, Companions)),
       FCore(*FOwnCore) {
     setObjectName("GestalterMF");
-    // where the screen leaves no room for it beside the toolbox, the main window gives way
+    // where the screen leaves no room for it beside the toolbox, the main window gives way (and
+    // leaves room for both windows' frames)
+    constexpr int FramesAllowance = 16;
     int least = 1024;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        least = std::clamp(screen->availableGeometry().width() - ToolboxMaxWidth, 640, least);
+        least = std::clamp(screen->availableGeometry().width() - ToolboxMaxWidth - FramesAllowance,
+                           640, least);
     setMinimumSize(least, 768);
     BuildPanels();
     BuildToolBar();

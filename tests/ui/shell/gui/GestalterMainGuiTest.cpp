@@ -118,7 +118,7 @@ TEST_F(ShellWindow, FirstStartWithoutSectionGestalter) {
     EXPECT_EQ(Window->StatusPanel(2)->minimumWidth(), 250);
     // at least 1024 wide, unless the screen then leaves no room for the toolbox beside it
     const int Screen = QGuiApplication::primaryScreen()->availableGeometry().width();
-    EXPECT_EQ(Window->minimumWidth(), std::clamp(Screen - ToolboxMaxWidth, 640, 1024));
+    EXPECT_EQ(Window->minimumWidth(), std::clamp(Screen - ToolboxMaxWidth - 16, 640, 1024));
     EXPECT_EQ(TBuilderDockPanel::WidgetOf(Window->LeftPanel()), Window->LeftPanelWidget())
         << "builders dock into the left panel's widget";
 }
