@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program driven through its window, one start per phase on the same folders: the road of
-# a design, the second start that opens it again, and every menu entry once.
+# a design, the second start that opens it again, every menu entry once, and a design whose lamp
+# turns red.
 # Usage: window-road-check.sh <window_road program> <a workpiece STEP file>
 set -u
 program=$1
@@ -8,11 +9,16 @@ mkdir -p "$HOME/road"
 cp "$2" "$HOME/road/Blech.stp"
 # the sample design the first start wrote, for the pass over every entry
 sample="${XDG_DATA_HOME:-$HOME/.local/share}/Halvor/Qv-Tessaro/System/Beispiel.qvx"
+# a design whose far adaptation no console reaches, with its workpiece
+designs=$(dirname "$2")
+mkdir -p "$HOME/road/rot"
+cp "$designs/fehler-weit-weg.qvx" "$designs/Platte.stp" "$HOME/road/rot/"
 failed=0
-for phase in road again entries; do
+for phase in road again entries red; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
+    [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     start=$(date +%s)
     timeout 300 "$program" "$phase" "${args[@]}"
     rc=$?

@@ -4,6 +4,7 @@
 #include "FICMain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "FFaceData.h"
@@ -110,6 +111,17 @@ std::string TICMF::FaceCutFileName() const {
                : std::string();
 }
 
+namespace {
+// One decimal, or as many as it takes to show a small face as more than nothing.
+std::string FaceDataMegabytes(std::int64_t Bytes) {
+    const double MB = static_cast<double>(Bytes) / 1000000.0;
+    int Decimals = 1;
+    while (Decimals < 6 && MB > 0 && MB < 0.5 * std::pow(10.0, -Decimals))
+        ++Decimals;
+    return FloatToStrTrim(MB, Decimals);
+}
+} // namespace
+
 bool TICMF::AskForFaceCut() {
     const std::string FaceCut = FaceCutFileName();
     if (FaceCut.empty())
@@ -123,7 +135,7 @@ bool TICMF::AskForFaceCut() {
         const std::string Text =
             TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.") + "\r" +
             TranslateFormat("Das aktive Flächendatenvolumen umfasst ca. %s MB",
-                            {FloatToStrTrim(static_cast<double>(Size) / 1000000.0, 1)}) +
+                            {FaceDataMegabytes(Size)}) +
             "\r" +
             TranslateText("Soll der Flächenschnitt jetzt (=Ja), nie (=Nein) oder später (=Abbruch) "
                           "erstellt werden ?");

@@ -288,6 +288,12 @@ void TQBMF::LoadProject() {
     LoadFromFile(WorkName());
 }
 
+// The tree's root names the design's file.
+void TQBMF::ProjectRenamed() {
+    if (!FTree.empty())
+        RefreshTreeView();
+}
+
 void TQBMF::LoadFromFile(const std::string& FN) {
     if (FileExists(FN))
         LoadViewParams(FN);

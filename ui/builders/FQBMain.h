@@ -113,6 +113,7 @@ public:
     void Execute(TQvBuilderCommand Cmd, TObject* OpenGLControl, TBaseModel* BaseModel) override;
     void StopExecute() override;
     void LoadProject() override;
+    void ProjectRenamed() override;
     void LoadFromFile(const std::string& FN);
     void ModellSaveParams() override;
     // The face properties of the base models, the sub-models' depth first, to the face-data

@@ -129,6 +129,12 @@ void TQvBuilderMF::AfterLoadProject() {
     UpdateBuilderProject();
 }
 
+void TQvBuilderMF::AfterSaveProjectAs() {
+    AfterLoadProject();
+    if (TQvBuilder* QB = FBuilders[mfQBMain])
+        QB->ProjectRenamed();
+}
+
 void TQvBuilderMF::BeforeSaveProject() {
     if (TQvBuilder* QB = FBuilders[mfQBMain])
         QB->ModellSaveParams();

@@ -37,6 +37,8 @@ public:
     virtual void SaveBuilderViewParams(const std::string& FN) {}
     // The standard builder's own: project settings, builder options, faces, new foot plates.
     virtual void LoadProject() {}
+    // Only the standard builder shows the design's file name (its tree's root).
+    virtual void ProjectRenamed() {}
     virtual void ModellSaveParams() {}
     virtual void LoadTFD() {}
     virtual int NewFootPlateCount() const { return 0; }
@@ -69,6 +71,7 @@ public:
     void HideBuilder() { SetCurrForm(mfNone); }
     void BeforeLoadProject();
     void AfterLoadProject();
+    void AfterSaveProjectAs();
     void BeforeSaveProject();
     void BuilderFacesLoad();
     void SelectBuilder(const std::string& SubName);

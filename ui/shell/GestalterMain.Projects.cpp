@@ -399,7 +399,9 @@ bool TGestalterMF::SpeichernProjektUnter(bool /*SavePreview*/) {
     if (!SpeichernProjektIntern()) {
         return false;
     }
-    BuilderAfterLoad();
+    if (FCompanions.BuilderHost) {
+        FCompanions.BuilderHost->AfterSaveProjectAs();
+    }
     return true;
 }
 

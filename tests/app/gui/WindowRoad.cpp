@@ -5,6 +5,7 @@
 //   road      New, a workpiece, the frame, a rebuild, the lamp, Save As, Beenden answered
 //   again     the saved design from the recent files, the dialog's Open, a cancelled question
 //   entries   every menu entry and tool button once on the sample
+//   red       a design with an adaptation no console serves: the lamp's reason where one looks
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -219,6 +221,26 @@ int Consoles() {
     return TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : -1;
 }
 
+// The text of the builder's structure tree's first root.
+std::string StructureRoot() {
+    for (QWidget* W : QApplication::allWidgets()) {
+        auto* T = qobject_cast<QTreeWidget*>(W);
+        if (T && T->objectName() == "tvStructure" && T->topLevelItemCount() > 0) {
+            return T->topLevelItem(0)->text(0).toStdString();
+        }
+    }
+    return "no tree";
+}
+
+std::string Frames(TMainWindowParts& Main) {
+    const QRect W = Main.Window().frameGeometry(), T = Main.Toolbox().frameGeometry();
+    auto Text = [](const QRect& R) {
+        return std::to_string(R.left()) + ".." + std::to_string(R.right()) + " x " +
+               std::to_string(R.top()) + ".." + std::to_string(R.bottom());
+    };
+    return "window " + Text(W) + ", toolbox " + Text(T);
+}
+
 void Trigger(TMainWindowParts& Main, TGestalterControl C) {
     QAction* A = Main.Window().Action(C);
     std::cout << "  trigger \"" << A->text().trimmed().toStdString() << "\"" << std::endl;
@@ -293,6 +315,8 @@ void AddAdaptations(TMainWindowParts& Main) {
 void Road(TMainWindowParts& Main) {
     Step("start: " + Shown() + ", consoles " + std::to_string(Consoles()));
     Check(Consoles() > 0, "the sample shows its consoles");
+    Check(!Main.Toolbox().frameGeometry().intersects(Main.Window().frameGeometry()),
+          "the toolbox hides nothing of the main window at their first sizes: " + Frames(Main));
 
     Step("New");
     NoErrorBox(Answering([&] { Trigger(Main, tbNewQVX); }, {Press("Nein")}), "New");
@@ -337,6 +361,8 @@ void Road(TMainWindowParts& Main) {
     Check(QFile::exists(QString::fromStdString(SavedName())), "the file is written");
     Check(Shown() == SavedName(), "the window shows the saved file: " + Shown());
     Check(Main.Window().StatusPanel(3)->text() == "Datei gespeichert", "the status bar says so");
+    const std::string Root = StructureRoot();
+    Check(Root == "Vorrichtung.qvx", "the structure tree's root names the saved file: " + Root);
     Check(!Main.Window().RecentFileActions().empty() &&
               Main.Window().RecentFileActions()[0]->toolTip().toStdString() == SavedName(),
           "the saved file is the first recent file");
@@ -570,6 +596,41 @@ void Entries(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// ---- red -----------------------------------------------------------------------------------
+
+// A design with an adaptation that no console can serve: after a rebuild the lamp, its hint, the
+// status bar and the information list say which adaptation fails and why.
+void Red(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    Step("rebuild (F9)");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "rebuild");
+    const std::string Shows = Lamp(Main);
+    Step("lamp: " + Shows);
+    Check(Main.Window().LampLit(TLamp::Red), "the lamp is red");
+    const char* const Why = "Ada-04a: der Punkt liegt außerhalb der Reichweite der Konsolen";
+    Check(Shows.find(Why) != std::string::npos, "the lamp's hint names the adaptation and why");
+    const std::string Bar = Main.Window().StatusPanel(3)->text().toStdString();
+    Step("status bar: " + Bar);
+    Check(Bar.find("Ada-04a") != std::string::npos, "the status bar names the adaptation");
+    std::string Info;
+    Main.Toolbox().Core().SetCurrPage(Toolbox::tabReport);
+    QApplication::processEvents();
+    if (auto* List = Main.Toolbox().Page(Toolbox::tabReport)->findChild<QListWidget*>()) {
+        for (int i = 0; i < List->count(); ++i) {
+            Info += List->item(i)->text().toStdString() + "\n";
+        }
+    }
+    Check(Info.find(Why) != std::string::npos, "the information list names it: " + Info);
+    if (const char* Dir = std::getenv("QV_ROAD_SHOTS")) {
+        QTest::qWait(300);
+        QProcess::execute("import", {"-window", "root", QString(Dir) + "/red.png"});
+    }
+    Check(!Main.Toolbox().frameGeometry().intersects(Main.Window().frameGeometry()),
+          "the toolbox hides nothing of the main window: " + Frames(Main));
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -586,8 +647,10 @@ int main(int argc, char** argv) {
         ProgramDriver() = Again;
     } else if (Phase == "entries") {
         ProgramDriver() = Entries;
+    } else if (Phase == "red") {
+        ProgramDriver() = Red;
     } else {
-        std::cerr << "usage: window_road road|again|entries [program arguments]\n";
+        std::cerr << "usage: window_road road|again|entries|red [program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

@@ -697,6 +697,25 @@ TEST_F(IndividualBuilder, TheFaceCutQuestionKeepsItsLinesThroughTheDictionary) {
     EXPECT_NE(Hook.Shown[0].Text.find("ca. 2.5 MB\rSoll"), std::string::npos) << Hook.Shown[0].Text;
 }
 
+TEST_F(IndividualBuilder, TheFaceCutQuestionNeverCallsASmallFaceNothing) {
+    IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
+    const std::string Later = ChangeFileExt(IC->FaceCutFileName(), ".later");
+    const std::pair<std::int64_t, const char*> Cases[] = {{12345678, "ca. 12.3 MB\r"},
+                                                          {40000, "ca. 0.04 MB\r"},
+                                                          {180000, "ca. 0.2 MB\r"},
+                                                          {1234, "ca. 0.001 MB\r"},
+                                                          {1, "ca. 0.000001 MB\r"}};
+    for (const auto& [Size, Expected] : Cases) {
+        IC->FaceFilesSize = [Size] { return Size; };
+        DeleteFileQuiet(Later);
+        Hook.Shown.clear();
+        Hook.Answers = {2}; // "Abbruch": later
+        IC->AskForFaceCut();
+        ASSERT_EQ(Hook.Shown.size(), 1u) << Size;
+        EXPECT_NE(Hook.Shown[0].Text.find(Expected), std::string::npos) << Hook.Shown[0].Text;
+    }
+}
+
 TEST_F(IndividualBuilder, AFailedFaceCutKeepsTheOldOne) {
     IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
     const std::string FC = IC->FaceCutFileName();

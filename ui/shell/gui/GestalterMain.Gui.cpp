@@ -10,6 +10,7 @@
 #include <QTranslator>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -34,6 +35,7 @@
 #include "SysIAComm.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"
+#include "Toolbox.Gui.h"
 
 namespace {
 
@@ -53,7 +55,14 @@ TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
     : QMainWindow(Parent), FOwnCore(std::make_unique<TGestalterMF>(*this, *this, Companions)),
       FCore(*FOwnCore) {
     setObjectName("GestalterMF");
-    setMinimumSize(1024, 768);
+    // where the screen leaves no room for it beside the toolbox, the main window gives way (and
+    // leaves room for both windows' frames)
+    constexpr int FramesAllowance = 16;
+    int least = 1024;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        least = std::clamp(screen->availableGeometry().width() - ToolboxMaxWidth - FramesAllowance,
+                           640, least);
+    setMinimumSize(least, 768);
     BuildPanels();
     BuildToolBar();
     BuildMenus();

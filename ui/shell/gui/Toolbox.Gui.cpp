@@ -69,7 +69,7 @@ TToolboxWindow::TToolboxWindow(QWidget* Parent)
     setObjectName("ToolboxForm");
     setMinimumSize(280, MinHeight);
     FKeys = new TKeyFilter(this);
-    setMaximumSize(400, 1200);
+    setMaximumSize(ToolboxMaxWidth, 1200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FDockable = new QWidget(this);
@@ -837,7 +837,10 @@ void TToolboxWindow::SetTranslucent(bool On) {
 // Right of the window when there is room, else left of it, else at the screen's right edge,
 // where it hides the least of the window.
 namespace {
-QPoint PlaceBeside(const QRect& Window, const QSize& Size) {
+// Where no room is left on either side, the main window makes room at the screen's right edge:
+// the stay-on-top toolbox would hide its right part (the lamp, the bill of materials).
+QPoint PlaceBeside(QWidget& Main, const QSize& Size) {
+    const QRect Window = Main.frameGeometry();
     QRect Screen = Window;
     if (const QScreen* S = QGuiApplication::screenAt(Window.center())) {
         Screen = S->availableGeometry();
@@ -851,7 +854,15 @@ QPoint PlaceBeside(const QRect& Window, const QSize& Size) {
     if (Window.left() - Size.width() >= Screen.left()) {
         return {Window.left() - Size.width(), Top};
     }
-    return {Screen.right() + 1 - Size.width(), Top};
+    const QPoint Edge(Screen.right() + 1 - Size.width(), Top);
+    const int Frame = Window.width() - Main.width();
+    const int Width = Edge.x() - Screen.left() - Frame;
+    if (!(Main.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+        Width >= Main.minimumWidth()) {
+        Main.move(Screen.left(), Window.top());
+        Main.resize(Width, Main.height());
+    }
+    return Edge;
 }
 } // namespace
 
@@ -867,7 +878,7 @@ void TToolboxWindow::showEvent(QShowEvent* Event) {
         if (width() != narrowest) {
             resize(narrowest, height());
         }
-        Place = PlaceBeside(Beside->frameGeometry(), frameGeometry().size());
+        Place = PlaceBeside(*Beside, frameGeometry().size());
     }
     move(InsideAvailableArea(QRect(Place, frameGeometry().size())).topLeft());
     QWidget::showEvent(Event);

@@ -36,6 +36,9 @@ class TKeyFilter;
 class TTabRows;
 } // namespace ToolboxGui
 
+// The toolbox is never wider: the main window leaves it this much of a narrow screen.
+inline constexpr int ToolboxMaxWidth = 400;
+
 class TToolboxWindow : public QWidget, public TToolboxMainHost {
     Q_OBJECT
 public:

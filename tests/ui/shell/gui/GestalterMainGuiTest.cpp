@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +28,7 @@
 #include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
+#include "Toolbox.Gui.h"
 #include "TestAppFolders.h"
 #include "ui/shell/NoProjects.h"
 
@@ -114,7 +116,9 @@ TEST_F(ShellWindow, FirstStartWithoutSectionGestalter) {
 
     EXPECT_EQ(Window->StatusPanel(1)->text(), "Status");
     EXPECT_EQ(Window->StatusPanel(2)->minimumWidth(), 250);
-    EXPECT_GE(Window->minimumWidth(), 1024);
+    // at least 1024 wide, unless the screen then leaves no room for the toolbox beside it
+    const int Screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    EXPECT_EQ(Window->minimumWidth(), std::clamp(Screen - ToolboxMaxWidth - 16, 640, 1024));
     EXPECT_EQ(TBuilderDockPanel::WidgetOf(Window->LeftPanel()), Window->LeftPanelWidget())
         << "builders dock into the left panel's widget";
 }

@@ -464,8 +464,9 @@ TEST_F(ToolboxGuiTest, StartMenuWindowTakesTheSizeOfItsButtons) {
 
 } // namespace
 
-// The first start opens the toolbox beside the main window, or at the screen's edge where the
-// main window leaves no room; a later start on a smaller screen brings the stored place back.
+// The first start opens the toolbox beside the main window, or at the screen's right edge with the
+// main window narrowed to the room left of it; a later start on a smaller screen brings the stored
+// place back.
 TEST_F(ToolboxGuiTest, PlacedBesideTheMainWindowAndInsideTheScreen) {
     const QRect Area = QGuiApplication::primaryScreen()->availableGeometry();
     QWidget Main;
@@ -479,10 +480,17 @@ TEST_F(ToolboxGuiTest, PlacedBesideTheMainWindowAndInsideTheScreen) {
     Box.hide();
 
     AppSettings().DeleteKey("Gestalter", "ToolBoxLeft");
-    Main.setGeometry(Area.left(), Area.top(), Area.width() - 100, 600);
-    Box.show();
-    EXPECT_EQ(Box.frameGeometry().right(), Area.right()) << "no room beside: at the edge";
-    Box.hide();
+    for (int Left : {Area.left(), Area.left() + 60}) {
+        AppSettings().DeleteKey("Gestalter", "ToolBoxLeft");
+        Main.setGeometry(Left, Area.top(), Area.width() - 100, 600);
+        Box.show();
+        EXPECT_EQ(Box.frameGeometry().right(), Area.right()) << "no room beside: at the edge";
+        EXPECT_FALSE(Box.frameGeometry().intersects(Main.frameGeometry()))
+            << "the main window makes room, nothing of it lies under the toolbox";
+        EXPECT_EQ(Main.frameGeometry().left(), Area.left());
+        EXPECT_EQ(Main.frameGeometry().right() + 1, Box.frameGeometry().left());
+        Box.hide();
+    }
 
     // stored on a larger screen
     AppSettings().WriteInteger("Gestalter", "ToolBoxLeft", Area.right() + 900);
