@@ -17,6 +17,7 @@
 #include "QvBlech.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
+#include "QvOccElement.h"
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvUtils.h"
@@ -220,6 +221,12 @@ private:
                 dynamic_cast<const TQvBolzenOhneBund*>(p) ||
                 dynamic_cast<const TQvSchwertstift*>(p)) {
                 return TContact::Pin;
+            }
+            // a face rest made from its dimensions is a plain solid, laid on the face as well
+            if (p->Parent() == &A && TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) == anFlach &&
+                (dynamic_cast<const TQvOccCylinderRect*>(p) ||
+                 dynamic_cast<const TQvOccCylinderCirc*>(p))) {
+                return TContact::Touch;
             }
             if (dynamic_cast<const TQvAnlage*>(p) || IsPressurePiece(*p) ||
                 dynamic_cast<const TQvSpannGlocke*>(p)) {

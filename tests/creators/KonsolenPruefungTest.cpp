@@ -14,6 +14,7 @@
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
 #include "QvAdaptation.h"
+#include "QvOccElement.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
@@ -289,6 +290,7 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
         std::optional<double> ClampTop;
         bool Beside, Enclosed; // the workpiece a block round the console, not the plate
         std::vector<std::string> Faults;
+        bool Dims = false; // a face rest made from its dimensions, not a catalogue rest
     } cases[] = {
         {"the rest touches the underside", 210, {}, false, false, {}},
         {"the rest sits in it within a contact's tolerance", 210.2, {}, false, false, {}},
@@ -302,6 +304,27 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
          false,
          false,
          {"Adaption Ada-01: Auflage kollidiert mit der eigenen Konsole (Ada-01-Q1)"}},
+        {"a face rest made from its dimensions touches the underside",
+         210,
+         {},
+         false,
+         false,
+         {},
+         true},
+        {"a face rest made from its dimensions sits in it within the tolerance",
+         210.2,
+         {},
+         false,
+         false,
+         {},
+         true},
+        {"a face rest made from its dimensions runs a millimetre into it",
+         211,
+         {},
+         false,
+         false,
+         {inPiece + "(Auflage)"},
+         true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -313,10 +336,19 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
         }
         TQvAdaptation& a = Ada("Ada-01");
         Console(a, 100, 150);
-        auto rest = std::make_unique<TQvAnlage>();
-        rest->Init("Auflage", 40, 40, 10);
-        rest->Move(105, 5, c.RestTop - 10);
-        a.Add(std::move(rest));
+        if (c.Dims) {
+            a.AdaObj()->Anlage = anFlach;
+            auto rest = std::make_unique<TQvOccCylinderRect>();
+            rest->Initialize(40, 40, 10);
+            rest->SetName("Auflage");
+            rest->Move(125, 25, c.RestTop - 10);
+            a.Add(std::move(rest));
+        } else {
+            auto rest = std::make_unique<TQvAnlage>();
+            rest->Init("Auflage", 40, 40, 10);
+            rest->Move(105, 5, c.RestTop - 10);
+            a.Add(std::move(rest));
+        }
         if (c.ClampTop) {
             Block(a, "Spanner", {160, c.Beside ? 205.0 : 150.0, 200}, {200, 240, *c.ClampTop});
         }
