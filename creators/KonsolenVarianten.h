@@ -132,8 +132,8 @@ public:
     // connector and what it carries; false where the adaptation has one or the editor gives
     // none on the base's system.
     bool AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC);
-    // Off the standard base: aligns a connector that nothing of the adaptation could turn
-    // upright with that piece set in.
+    // Aligns a connector that nothing of the adaptation could turn upright with that piece set
+    // in, on every base whose adaptations take one.
     bool AlignByFittingPiece();
     // On a machine base or lever plate, before the base places its slides or columns under the
     // connectors and again in the console build: the connector is aligned, with that piece

@@ -11,7 +11,6 @@
 #include "DesignCorpus.h"
 #include "SysWin.h"
 #include "ocd.BRepBuilderAPI.h"
-#include "ocd.BRepExtrema.h"
 #include "occ.classes.h"
 #include "occ.helper.h"
 #include "occ.tools.kernel.h"
@@ -578,10 +577,8 @@ bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
             return false;
         }
         const auto distance = [&](const TVector3D& P) {
-            auto d = TBRepExtrema_DistShapeShape::Create(*MakeVertex(P), *shape->Shape(),
-                                                         TExtrema_ExtFlag::Extrema_ExtFlag_MIN,
-                                                         TExtrema_ExtAlgo::Extrema_ExtAlgo_Grad);
-            return d->IsDone() ? d->Value() : 1e9;
+            double d = 1e9;
+            return TOccTools::TryPointDistance(P, *shape->Shape(), d) ? d : 1e9;
         };
         for (std::size_t k = 0; k < plans.size(); ++k) {
             if (static_cast<std::size_t>(plans[k].Piece) != i) {

@@ -754,33 +754,12 @@ bool TToolboxWindow::PrinterSetup() {
                                 ChangeFileExt(GetMainProjectFileName(), ".pdf"));
 }
 
-namespace {
-void PaintLinePages(const std::vector<std::vector<std::string>>& Pages, QPainter& painter,
-                    QPrinter& printer) {
-    // "MS Sans Serif" comes out as a DejaVu face on this platform
-    QFont font("DejaVu Sans");
-    font.setPixelSize(std::max(1, printer.height() / 60 * 2 / 3));
-    painter.setFont(font);
-    const int lineHeight = printer.height() / 60;
-    for (size_t p = 0; p < Pages.size(); ++p) {
-        if (p > 0) {
-            printer.newPage();
-        }
-        int y = lineHeight;
-        for (const auto& line : Pages[p]) {
-            painter.drawText(0, y, QStr(line));
-            y += lineHeight;
-        }
-    }
-}
-} // namespace
-
 void TToolboxWindow::PrintLines(const std::vector<std::vector<std::string>>& Pages) {
     if (!FPrintTarget && !PrinterSetup()) {
         return;
     }
     if (FPrintTarget->Print([&](QPainter& painter, QPrinter& printer) {
-            PaintLinePages(Pages, painter, printer);
+            PaintRPSPages(Pages, painter, printer);
         })) {
         FPrintedLines.insert(FPrintedLines.end(), Pages.begin(), Pages.end());
     }
@@ -796,7 +775,7 @@ void TToolboxWindow::PrintAdaptationTable() {
     const bool toFile = FPrintTarget->Printer().outputFormat() == QPrinter::PdfFormat;
     FPrintTarget->Print([&](QPainter& painter, QPrinter& printer) {
         if (toFile && !FPrintedLines.empty()) {
-            PaintLinePages(FPrintedLines, painter, printer);
+            PaintRPSPages(FPrintedLines, painter, printer);
             printer.newPage();
         }
         PaintRPSPages(table, painter, printer);
