@@ -144,13 +144,14 @@ void FillAdaptation(TBaseModel::TAdaptation& A, const TDesignAda& S) {
     A.X = FloatToStrDec3(S.At[0]);
     A.Y = FloatToStrDec3(S.At[1]);
     A.Z = FloatToStrDec3(S.At[2]);
-    // The direction the contact faces, as the adaptation table writes it.
+    // The direction the contact faces, as the adaptation table writes it; a normal taken from
+    // the surface with the six decimals the editor gives a measured one.
     static const TVector3D ByDir[] = {{{0, 0, 0}},  {{1, 0, 0}},  {{0, 1, 0}}, {{0, 0, 1}},
                                       {{-1, 0, 0}}, {{0, -1, 0}}, {{0, 0, -1}}};
     const TVector3D d = S.Normal.value_or(ByDir[S.Dir]);
-    A.U = FloatToStrDec3(d[0]);
-    A.V = FloatToStrDec3(d[1]);
-    A.W = FloatToStrDec3(d[2]);
+    A.U = FloatToStrTrim(d[0], 6);
+    A.V = FloatToStrTrim(d[1], 6);
+    A.W = FloatToStrTrim(d[2], 6);
     A.ForceOrthoBallPt = S.OrthoBall;
     A.ParentAda = S.Prio;
     if (S.Prepare) {
