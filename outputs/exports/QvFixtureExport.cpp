@@ -9,6 +9,7 @@
 #include "BaseModelObjects.h"
 #include "ExportStep.h"
 #include "GlobalQv.h"
+#include "OpenFace.h"
 #include "OpenIGESWriter.h"
 #include "OpenSTLWriter.h"
 #include "QvBase.h"
@@ -23,15 +24,18 @@
 #include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysLogger.h"
+#include "SysGeom3D.h"
 #include "SysProject.h"
 #include "SysStream.h"
 #include "SysTubeSeq.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Files.h"
 #include "occ.classes.h"
+#include "occ.helper.h"
 #include "occ.reader.h"
 #include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
+#include "ocd.BRepOffsetAPI.h"
 #include "ocd.TopExp.h"
 
 QV_RTTI_CLASS(QvFixtureExport, TQvFixtureExport) {}
@@ -360,10 +364,133 @@ std::unique_ptr<TOccObject> TubeSolid(const TQvZylinderLocal& T) {
     return tube;
 }
 
+// The plane face inside a closed polygon; null when the kernel makes none.
+std::unique_ptr<TOccObject> PolygonFace(const std::vector<TVector3D>& Points) {
+    auto wire = TBRepBuilderAPI_MakeWire::Create();
+    int edges = 0;
+    for (std::size_t i = 0; i < Points.size(); ++i) {
+        const TVector3D& a = Points[i];
+        const TVector3D& b = Points[(i + 1) % Points.size()];
+        if (!TOccMaker::IsPositiveDim(VectorLength3D(SubtractVector3D(b, a)))) {
+            continue;
+        }
+        wire->Add(*MakeEdgeBetween(*MakeVertex(a), *MakeVertex(b)));
+        ++edges;
+    }
+    if (edges < 3 || !wire->IsDone()) {
+        return nullptr;
+    }
+    auto face = TBRepBuilderAPI_MakeFace::Create(wire->Wire(), true);
+    if (!face->IsDone()) {
+        return nullptr;
+    }
+    auto r = std::make_unique<TOccObject>();
+    r->AssignShape(face->Shape());
+    return r;
+}
+
+// A plate's outline of one loop in the model, from its points or, once it is drawn, from its
+// face; empty for a plate read or handed over without one.
+std::vector<TVector3D> OutlineInModel(TQvElement* E) {
+    std::vector<TVector3D> r;
+    auto* plate = dynamic_cast<TQvFlaeche*>(E);
+    TFaceContour* outline = plate ? plate->Outline() : nullptr;
+    if (!outline) {
+        return r;
+    }
+    std::vector<std::unique_ptr<TOpenPolygon>> loops;
+    const TPolygon2D* poly = outline->Poly();
+    if (!poly) {
+        loops = outline->CreatePolyList2D();
+        poly = loops.size() == 1 ? loops.front().get() : nullptr;
+    }
+    for (int i = 0; poly && i < poly->PointCount(); ++i) {
+        r.push_back(TransformPoint2D3D(poly->GetVectors(i), plate->TM()));
+    }
+    return r;
+}
+
+// A body grown from its base plate, its cover the same outline moved along the walls, is the
+// prism of that outline: a slide's halves are T and U sections reaching into each other's
+// groove, which their boxes would fill.
+std::unique_ptr<TOccObject> GrownBodySolid(TQvKoerper& K) {
+    if (K.ChildCount() < 3) {
+        return nullptr;
+    }
+    const std::vector<TVector3D> base = OutlineInModel(K.Child(0));
+    const std::vector<TVector3D> cover = OutlineInModel(K.Child(K.ChildCount() - 1));
+    if (base.size() < 3 || base.size() != cover.size()) {
+        return nullptr;
+    }
+    const TVector3D along = SubtractVector3D(cover[0], base[0]);
+    if (!TOccMaker::IsPositiveDim(VectorLength3D(along))) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        if (VectorLength3D(SubtractVector3D(SubtractVector3D(cover[i], base[i]), along)) > 1e-6) {
+            return nullptr;
+        }
+    }
+    std::unique_ptr<TOccObject> r;
+    const auto face = PolygonFace(base);
+    if (!face || !TOccMaker::MakePrism(*face, along, r) || !HasSolid(r.get())) {
+        return nullptr;
+    }
+    TakeSingleSolid(*r);
+    return r;
+}
+
+// A body of plates is drawn as faces and has no volume items. Any other than a grown one is the
+// box its plates enclose, which its turns by quarters keep parallel to the axes (an adapter
+// plate).
+std::unique_ptr<TOccObject> BodySolid(TQvKoerper& K) {
+    K.MakeValid();
+    if (auto grown = GrownBodySolid(K)) {
+        return grown;
+    }
+    const TVector3D lo{K.NMinus(alX), K.NMinus(alY), K.NMinus(alZ)};
+    const TVector3D hi{K.NPlus(alX), K.NPlus(alY), K.NPlus(alZ)};
+    std::unique_ptr<TOccObject> r;
+    const TVector3D size = SubtractVector3D(hi, lo);
+    if (TOccMaker::IsPositiveDim(size[0]) && TOccMaker::IsPositiveDim(size[1]) &&
+        TOccMaker::IsPositiveDim(size[2]) && TOccMaker::MakeBox(lo, size, r)) {
+        return r;
+    }
+    return nullptr;
+}
+
+// The hold-down spring as it is drawn: its block and its arm down to the tip.
+std::unique_ptr<TOccObject> HoldDownSolid(const TQvNiederhalter& N) {
+    const THoldDownShape s = N.Shape();
+    std::unique_ptr<TOccObject> block;
+    if (!TOccMaker::MakeBox({-s.B, -s.B, 0}, {2 * s.B, 2 * s.B, 2 * s.B}, block)) {
+        return nullptr;
+    }
+    auto loft = TBRepOffsetAPI_ThruSections::Create(true, true, 1e-6);
+    for (const THoldDownShape::TSection& c : {s.Root, s.Tip}) {
+        const double w = c.HalfWidth;
+        auto wire = TBRepBuilderAPI_MakeWire::Create();
+        const TVector3D corners[] = {
+            {c.X, -w, c.Z0}, {c.X, w, c.Z0}, {c.X, w, c.Z1}, {c.X, -w, c.Z1}};
+        for (int i = 0; i < 4; ++i) {
+            wire->Add(*MakeEdgeBetween(*MakeVertex(corners[i]), *MakeVertex(corners[(i + 1) % 4])));
+        }
+        loft->AddWire(wire->Wire());
+    }
+    loft->Build();
+    if (!loft->IsDone()) {
+        return nullptr;
+    }
+    auto arm = std::make_unique<TOccObject>();
+    arm->AssignShape(loft->Shape());
+    return FuseInto(block, std::move(arm)) ? std::move(block) : nullptr;
+}
+
 // The element's real shape where it has one: the kernel shape of a kernel-shape element, the
-// turned profile of a turned part or screw, a ball tip's body, a local cylinder's tube. Their
-// volume items are envelopes (a pin's collar diameter over its whole length, a screw's on the side
-// away from its thread).
+// turned profile of a turned part or screw, a ball tip's body, a local cylinder's tube, a
+// hold-down spring's block and arm. Their volume items are envelopes (a pin's collar diameter over
+// its whole length, a screw's on the side away from its thread) or, for the spring, a box that
+// misses the arm's tip.
 std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
     std::unique_ptr<TOccObject> r;
     if (auto* occ = dynamic_cast<TQvOccElement*>(&E)) {
@@ -378,6 +505,8 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
         r = BallTipSolid(*tip);
     } else if (auto* tube = dynamic_cast<TQvZylinderLocal*>(&E)) {
         r = TubeSolid(*tube);
+    } else if (const auto* spring = dynamic_cast<TQvNiederhalter*>(&E)) {
+        r = HoldDownSolid(*spring);
     }
     if (!HasSolid(r.get())) {
         return nullptr;
@@ -389,26 +518,15 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
 } // namespace
 
 std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
-    // A body of plates (an adapter plate) is drawn as faces and has no volume items: its solid
-    // is the box its walls enclose, which its turns by quarters keep parallel to the axes.
-    if (dynamic_cast<TQvKoerper*>(&E)) {
-        E.MakeValid();
-        const TVector3D lo{E.NMinus(alX), E.NMinus(alY), E.NMinus(alZ)};
-        const TVector3D hi{E.NPlus(alX), E.NPlus(alY), E.NPlus(alZ)};
-        std::unique_ptr<TOccObject> r;
-        const TVector3D size = SubtractVector3D(hi, lo);
-        if (TOccMaker::IsPositiveDim(size[0]) && TOccMaker::IsPositiveDim(size[1]) &&
-            TOccMaker::IsPositiveDim(size[2]) && TOccMaker::MakeBox(lo, size, r)) {
-            return r;
-        }
-        return nullptr;
+    if (auto* body = dynamic_cast<TQvKoerper*>(&E)) {
+        return BodySolid(*body);
     }
     // A molecule is one part of its leaves, each of them by its real shape where it has one.
     std::vector<TQvElement*> leaves;
     std::function<void(TQvElement&)> walk = [&](TQvElement& C) {
         for (int i = 0; i < C.ChildCount(); ++i) {
             if (TQvElement* c = C.Child(i)) {
-                if (c->IsContainer()) {
+                if (c->IsContainer() && !dynamic_cast<TQvKoerper*>(c)) {
                     walk(*c);
                 } else {
                     leaves.push_back(c);
@@ -429,6 +547,10 @@ std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
         }
     };
     for (TQvElement* leaf : leaves) {
+        if (auto* body = dynamic_cast<TQvKoerper*>(leaf)) {
+            add(BodySolid(*body));
+            continue;
+        }
         leaf->MakeValid(); // places the volumes at the element
         if (auto real = RealSolid(*leaf)) {
             add(std::move(real));

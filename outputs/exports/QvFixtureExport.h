@@ -29,8 +29,9 @@ public:
     void SaveIGES(const std::string& FileName) override;
 
     // The part's solid: the kernel shape of a kernel-shape element, the turned profile of a turned
-    // part or screw, a ball tip's drawn body, else its volume items made by the kernel, a
-    // molecule's leaves fused into one shape; null for an element without volume.
+    // part or screw, a ball tip's or a hold-down spring's drawn body, a body of plates' prism
+    // (else its box), else its volume items made by the kernel, a molecule's leaves fused into one
+    // shape; null for an element without volume.
     static std::unique_ptr<TOccObject> PartSolid(TQvElement& E);
 };
 

@@ -159,8 +159,14 @@ void TQvNiederhalter::OnCreateByParam() {
     Init(GetParamFloat("LL", 0), GetParamFloat("BB", 0), GetParamFloat("HH", 0));
 }
 
+THoldDownShape TQvNiederhalter::Shape() const {
+    return HoldDownShape(Len() - Wid() / 2, Wid() / 2, Hei());
+}
+
+// Its arm's tip ends where the spring docks, on what it presses.
 void TQvNiederhalter::DoDraw() {
-    DrawHoldDown(NN, Len(), Wid(), Hei());
+    const THoldDownShape s = Shape();
+    DrawHoldDown(NN, s.Tip.X, s.B, Hei());
 }
 
 void TQvNiederhalter::MakeCorners(TLocalPickCorner::TList& SL) {
@@ -181,8 +187,10 @@ void TQvNiederhalter::AssignFrom(const TCloneObject& Base, const std::string& Ne
 
 // ---- TQvPratze ----
 
+// Drawn about its axis from the nose at its origin: the box is as wide on either side.
 void TQvPratze::Init(double Length, double Width, double Height, double M) {
-    InitSpanner(Length, Width, Height, false);
+    InitSpanner(0, 0, 0, false);
+    InitFlexDim("", apNone, TVector3D{0, -Width / 2, 0}, TVector3D{Length, Width / 2, Height});
     MM = M;
     NN = Name();
     SetStackPlus({StackPlus()[0], StackPlus()[1], 0});

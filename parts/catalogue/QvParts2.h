@@ -333,6 +333,8 @@ public:
     void Init(double Len, double Wid, double Hei);
     using TQvElement::Init;
     std::string NN;
+    // As drawn from its box, which reaches back from the origin by the block's half-width.
+    THoldDownShape Shape() const;
 
     void DoDraw() override;
     void MakeCorners(TLocalPickCorner::TList& SL) override;

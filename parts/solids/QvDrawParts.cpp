@@ -863,33 +863,43 @@ void DrawPinHolder(double L, double B, double HH, double LL1, double DD) {
     });
 }
 
+THoldDownShape HoldDownShape(double L, double B, double H) {
+    return {B, {B, B, 1.5 * B, 2 * B}, {L, B / 2, 2 * B - H, 2.5 * B - H}};
+}
+
 void DrawHoldDown(const std::string& NN, double L, double B, double H) {
     if (IsNamesOnlySkip()) {
         return;
     }
-    const double tTop = 2.5 * B - H, tLow = 2 * B - H;
-    auto faces = [&](double s) {
+    const THoldDownShape s = HoldDownShape(L, B, H);
+    const THoldDownShape::TSection r = s.Root, t = s.Tip;
+    const double top = 2 * B;
+    auto faces = [&](double Side) {
         // The mirror half turns its quads over so that their normals stay outside.
-        auto q = [s](TVector3D A, TVector3D Bv, TVector3D C, TVector3D D) {
+        auto q = [Side](TVector3D A, TVector3D Bv, TVector3D C, TVector3D D) {
             for (TVector3D* v : {&A, &Bv, &C, &D}) {
-                (*v)[1] *= s;
+                (*v)[1] *= Side;
             }
-            if (s > 0) {
+            if (Side > 0) {
                 Quad(A, Bv, C, D);
             } else {
                 Quad(D, C, Bv, A);
             }
         };
         glxBegin(GLPrim::Quads);
-        q({-B, B, 0}, {B, B, 0}, {B, B, 2 * B}, {-B, B, 2 * B});               // block side
-        q({B, B, 1.5 * B}, {L, B / 2, tLow}, {L, B / 2, tTop}, {B, B, 2 * B}); // arm side
-        q({-B, 0, 0}, {-B, B, 0}, {-B, B, 2 * B}, {-B, 0, 2 * B});             // block back
-        q({B, B, 0}, {B, 0, 0}, {B, 0, 1.5 * B}, {B, B, 1.5 * B});             // block front
-        q({L, B / 2, tLow}, {L, 0, tLow}, {L, 0, tTop}, {L, B / 2, tTop});     // arm tip
-        q({B, 0, 2 * B}, {B, B, 2 * B}, {L, B / 2, tTop}, {L, 0, tTop});       // arm top
-        q({B, 0, 1.5 * B}, {L, 0, tLow}, {L, B / 2, tLow}, {B, B, 1.5 * B});   // arm underside
-        q({-B, 0, 0}, {B, 0, 0}, {B, B, 0}, {-B, B, 0});                       // block bottom
-        q({-B, 0, 2 * B}, {-B, B, 2 * B}, {B, B, 2 * B}, {B, 0, 2 * B});       // block top
+        q({-B, B, 0}, {B, B, 0}, {B, B, top}, {-B, B, top}); // block side
+        q({r.X, r.HalfWidth, r.Z0}, {t.X, t.HalfWidth, t.Z0}, {t.X, t.HalfWidth, t.Z1},
+          {r.X, r.HalfWidth, r.Z1});                           // arm side
+        q({-B, 0, 0}, {-B, B, 0}, {-B, B, top}, {-B, 0, top}); // block back
+        q({B, B, 0}, {B, 0, 0}, {B, 0, r.Z0}, {B, B, r.Z0});   // block front
+        q({t.X, t.HalfWidth, t.Z0}, {t.X, 0, t.Z0}, {t.X, 0, t.Z1},
+          {t.X, t.HalfWidth, t.Z1}); // tip
+        q({r.X, 0, r.Z1}, {r.X, r.HalfWidth, r.Z1}, {t.X, t.HalfWidth, t.Z1},
+          {t.X, 0, t.Z1}); // arm top
+        q({r.X, 0, r.Z0}, {t.X, 0, t.Z0}, {t.X, t.HalfWidth, t.Z0},
+          {r.X, r.HalfWidth, r.Z0});                             // arm underside
+        q({-B, 0, 0}, {B, 0, 0}, {B, B, 0}, {-B, B, 0});         // block bottom
+        q({-B, 0, top}, {-B, B, top}, {B, B, top}, {B, 0, top}); // block top
         glxEnd();
     };
     Pushed([&] {
@@ -902,33 +912,33 @@ void DrawHoldDown(const std::string& NN, double L, double B, double H) {
             });
         }
         if (glxBeginEdgesPass()) {
-            Lines({{-B, -B, 2 * B},
-                   {-B, B, 2 * B},
-                   {B, B, 2 * B},
-                   {L, B / 2, tTop},
-                   {L, -B / 2, tTop},
-                   {B, -B, 2 * B},
-                   {-B, -B, 2 * B}},
+            Lines({{-B, -B, top},
+                   {-B, B, top},
+                   {r.X, r.HalfWidth, r.Z1},
+                   {t.X, t.HalfWidth, t.Z1},
+                   {t.X, -t.HalfWidth, t.Z1},
+                   {r.X, -r.HalfWidth, r.Z1},
+                   {-B, -B, top}},
                   GLPrim::LineStrip);
-            Lines({{B, B, 1.5 * B},
-                   {L, B / 2, tLow},
-                   {L, -B / 2, tLow},
-                   {B, -B, 1.5 * B},
-                   {B, B, 1.5 * B}},
+            Lines({{r.X, r.HalfWidth, r.Z0},
+                   {t.X, t.HalfWidth, t.Z0},
+                   {t.X, -t.HalfWidth, t.Z0},
+                   {r.X, -r.HalfWidth, r.Z0},
+                   {r.X, r.HalfWidth, r.Z0}},
                   GLPrim::LineStrip);
             Lines({{-B, -B, 0}, {-B, B, 0}, {B, B, 0}, {B, -B, 0}, {-B, -B, 0}}, GLPrim::LineStrip);
             Lines({{-B, B, 0},
-                   {-B, B, 2 * B},
+                   {-B, B, top},
                    {-B, -B, 0},
-                   {-B, -B, 2 * B},
+                   {-B, -B, top},
                    {B, B, 0},
-                   {B, B, 1.5 * B},
+                   {B, B, r.Z0},
                    {B, -B, 0},
-                   {B, -B, 1.5 * B},
-                   {L, B / 2, tLow},
-                   {L, B / 2, tTop},
-                   {L, -B / 2, tLow},
-                   {L, -B / 2, tTop}},
+                   {B, -B, r.Z0},
+                   {t.X, t.HalfWidth, t.Z0},
+                   {t.X, t.HalfWidth, t.Z1},
+                   {t.X, -t.HalfWidth, t.Z0},
+                   {t.X, -t.HalfWidth, t.Z1}},
                   GLPrim::Lines);
         }
     });

@@ -69,4 +69,16 @@ void DrawToggleClamp4(const TToggleClampDims& D);
 void DrawClaw(const std::string& NN, double L, double B, double H, double MM);
 void DrawHolderBar(double L, double B, double H);
 void DrawPinHolder(double L, double B, double HH, double LL1, double DD);
+// The hold-down spring as it is drawn, also the solid that is exported: a block of half-width B
+// and height 2B on the origin, and an arm from the block's front to its tip at L, whose underside
+// lies H - 2B below the block's foot (where the spring presses).
+struct THoldDownShape {
+    // The arm across X: its half-width and its underside and top.
+    struct TSection {
+        double X, HalfWidth, Z0, Z1;
+    };
+    double B;
+    TSection Root, Tip;
+};
+THoldDownShape HoldDownShape(double L, double B, double H);
 void DrawHoldDown(const std::string& NN, double L, double B, double H);

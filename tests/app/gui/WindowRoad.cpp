@@ -4,7 +4,8 @@
 // of folders); each phase prints its steps and ends with the number of failures.
 //   road      New, a workpiece, the frame, a rebuild, the lamp, Save As, Beenden answered
 //   again     the saved design from the recent files, the dialog's Open, a cancelled question
-//   entries   every menu entry and tool button once on the sample
+//   entries   every menu entry and tool button once on the sample, the STL entries and the
+//             view's STL button first against the batch's STL of the built sample
 //   red       a design with an adaptation no console serves: the lamp's reason where one looks
 #include <QAbstractButton>
 #include <QAction>
@@ -25,7 +26,9 @@
 #include <QToolBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QToolButton>
 #include <QTreeWidget>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +41,7 @@
 
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
+#include "FQvViewer.Export.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
@@ -46,6 +50,7 @@
 #include "QvTessaro.Driver.h"
 #include "SysIAComm.Gui.h"
 #include "SysProject.h"
+#include "SysSTL.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
 #include "RPS.Gui.h"
@@ -493,6 +498,44 @@ std::string Difference(const TState& A, const TState& B) {
     return {};
 }
 
+// The number and the extent of an STL file's triangles.
+struct TStlFigure {
+    size_t Triangles = 0;
+    TSysPointStatRec Box;
+};
+
+TStlFigure StlFigure(const std::string& File) {
+    TStlFigure F;
+    TSysSTLReader Reader([&](TSysSTLReader& R) {
+        ++F.Triangles;
+        for (const TVector3D& P : {R.CurrFacet().A3(), R.CurrFacet().B3(), R.CurrFacet().C3()}) {
+            F.Box.Add(P);
+        }
+    });
+    Reader.Execute(File);
+    return F;
+}
+
+// An STL that the window wrote (through its mesh converter) holds the fixture as the batch
+// writes it: the batch's exporter's file of the same model has as many triangles over the same
+// extent.
+void StlAsTheBatch(const std::string& Entry, const std::string& File) {
+    const std::string Batch = QDir::homePath().toStdString() + "/road/batch.stl";
+    TQvViewExporter::Program()->SaveSTL(Batch, false);
+    const TStlFigure W = StlFigure(File), B = StlFigure(Batch);
+    std::string Extent;
+    bool Same = W.Triangles == B.Triangles && B.Triangles > 0;
+    for (int k = 0; k < 3; ++k) {
+        Same = Same && std::abs(W.Box.MinVector()[k] - B.Box.MinVector()[k]) <= 0.1 &&
+               std::abs(W.Box.MaxVector()[k] - B.Box.MaxVector()[k]) <= 0.1;
+        Extent += " " + std::to_string(W.Box.MinVector()[k]) + ".." +
+                  std::to_string(W.Box.MaxVector()[k]);
+    }
+    Step(Entry + ": " + std::to_string(W.Triangles) + " triangles," + Extent);
+    Check(Same, Entry + " writes the fixture as the batch does: " + std::to_string(B.Triangles) +
+                    " triangles there");
+}
+
 // Entries that do nothing yet, each with what is missing; an entry leaves this table when it
 // acts.
 const std::map<std::string, std::string>& KnownGaps() {
@@ -504,12 +547,42 @@ const std::map<std::string, std::string>& KnownGaps() {
     return Gaps;
 }
 
+// The output menu's STL entries and the builder view's STL button on the built sample.
+void StlOfTheWindow(TMainWindowParts& Main) {
+    QToolButton* Button = nullptr;
+    for (QWidget* W : QApplication::allWidgets()) {
+        if (W->objectName() == "btnExportStl" && W->isVisible()) {
+            Button = qobject_cast<QToolButton*>(W);
+        }
+    }
+    Check(Button != nullptr, "the builder view shows its STL button");
+    const struct {
+        const char* Name;
+        std::function<void()> Do;
+    } Ways[] = {
+        {"STL binär", [&] { Main.Window().Action(miStlBinary)->trigger(); }},
+        {"STL Text", [&] { Main.Window().Action(miStlText)->trigger(); }},
+        {"the view's STL button", [&] { Button ? Button->click() : void(); }},
+    };
+    for (const auto& W : Ways) {
+        Main.Window().StatusPanel(3)->clear();
+        NoErrorBox(Answering(W.Do), W.Name);
+        const QString Written = Main.Window().StatusPanel(3)->text();
+        Check(Written.startsWith("Export geschrieben: ") && Written.endsWith(".stl"),
+              std::string(W.Name) + " names its file: " + Written.toStdString());
+        if (Written.startsWith("Export geschrieben: ")) {
+            StlAsTheBatch(W.Name, Written.mid(20).toStdString());
+        }
+    }
+}
+
 void Entries(TMainWindowParts& Main) {
     const std::string Sample = Shown();
     Step("the sample opened by name, without its results: " + std::to_string(Consoles()) +
          " consoles; F9");
     NoErrorBox(Answering([&] { Rebuild(Main); }), "F9");
     Check(Consoles() == 9, "F9 builds the sample's nine consoles: " + std::to_string(Consoles()));
+    StlOfTheWindow(Main);
     Step("every entry on " + Sample);
     std::vector<QAction*> All;
     for (QAction* A : Main.Window().ToolBar()->actions()) {

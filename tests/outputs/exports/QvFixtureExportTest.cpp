@@ -14,6 +14,7 @@
 #include "ModelQv.h"
 #include "OcdShapeKernel.h"
 #include "QvParts2.h"
+#include "QvSchlitten.h"
 #include "QvPartsLocal.h"
 #include "QvFixtureExport.h"
 #include "QvStepAssembly.h"
@@ -22,7 +23,9 @@
 #include "QvZylinder.h"
 #include "RtlClasses.h"
 #include "StepReadBack.h"
+#include "SysSTL.h"
 #include "occ.helper.h"
+#include "occ.reader.h"
 #include "occ.utils.boolops.h"
 #include "ocd.BRepExtrema.h"
 #include "occ.utils.maker.h"
@@ -292,6 +295,80 @@ TEST_F(FixtureExport, ALocalCylinderIsItsTube) {
         EXPECT_NEAR(box.MinVector()[2], row.ZMin, 1e-3);
         EXPECT_NEAR(box.MaxVector()[2], row.ZMax, 1e-3);
     }
+}
+
+namespace {
+std::unique_ptr<TQvElement> Spring() {
+    return TQvElement::CreateByParamOf<TQvNiederhalter>("N55152 LL60 BB6 HH20");
+}
+
+TSysPointStatRec StlBox(const std::string& File) {
+    TSysPointStatRec r;
+    TSysSTLReader reader([&](TSysSTLReader& R) {
+        for (const TVector3D& p : {R.CurrFacet().A3(), R.CurrFacet().B3(), R.CurrFacet().C3()}) {
+            r.Add(p);
+        }
+    });
+    EXPECT_TRUE(reader.Execute(File));
+    return r;
+}
+} // namespace
+
+// A part is drawn where its solid stands: the box of the STL's triangles is the box of the STEP
+// file's solids. The cross slide's halves are bodies of plates, T and U sections reaching into
+// each other, whose solids are their prisms, the studs under them left out; the hold-down
+// spring's arm ends below its block at the tip that docks on what it presses; the strap clamp
+// lies about its axis from its nose.
+TEST_F(FixtureExport, APartIsDrawnWhereItsSolidStands) {
+    struct TRow {
+        const char* Why;
+        std::unique_ptr<TQvElement> (*Make)();
+        double Volume, Studs;
+    };
+    // Per stage of 25 a T section and a U section 33.33 wide.
+    const double b = 50 * 0.6666667, t = b * 7.5 + (b - 12.5) * 11.25, u = b * 6.25 + 12.5 * 11.25;
+    const TRow rows[] = {
+        {"the cross slide's four halves",
+         []() -> std::unique_ptr<TQvElement> {
+             return TQvElement::CreateByParamOf<TQvSchlittenK>(
+                 "N212102 Profil=apQv25D L50 B50 H50 TYP=0");
+         },
+         2 * 50 * (t + u), 6.25},
+        {"the hold-down spring", &Spring, 12 * 12 * 12 + 54 * (12 + 6) / 2 * 3, 0},
+        {"the strap clamp",
+         []() -> std::unique_ptr<TQvElement> {
+             return TQvElement::CreateByParamOf<TQvPratze>("N250140 LL100 BB40 HH25 MM8");
+         },
+         100 * 40 * 25, 0},
+    };
+    for (const TRow& row : rows) {
+        SCOPED_TRACE(row.Why);
+        M->GetBuildGroup(4).Clear();
+        TQvElement* e = M->GetBuildGroup(4).Add(row.Make());
+        e->RZ(-90);
+        e->Move(TVector3D{262.5, -137.5, 460});
+        const std::string step = Tmp / "Teil.stp", stl = Tmp / "Teil.stl";
+        Export.ExportStep(step, false);
+        Export.SaveSTL(stl, false);
+        std::unique_ptr<TTopoDS_Shape> read;
+        ASSERT_TRUE(TCommonReader::TrySmartExecute(step, read)) << TCommonReader::LastError();
+        EXPECT_NEAR(OcdShapeKernel::Volume(*read), row.Volume, 1e-3 * row.Volume);
+        TOccObject solids;
+        solids.AssignShape(*read);
+        const TSysPointStatRec solid = solids.GetTessBox(), drawn = StlBox(stl);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(drawn.MinVector()[k], solid.MinVector()[k] - (k == 2 ? row.Studs : 0), 0.01)
+                << "axis " << k;
+            EXPECT_NEAR(drawn.MaxVector()[k], solid.MaxVector()[k], 0.01) << "axis " << k;
+        }
+    }
+    // The spring's tip docks where it presses: its underside 8 mm below the block's foot.
+    auto spring = Spring();
+    const auto solid = TQvFixtureExport::PartSolid(*spring);
+    ASSERT_TRUE(solid);
+    const TSysPointStatRec box = solid->GetTessBox();
+    EXPECT_NEAR(box.MinVector()[2], spring->StackPlus()[2], 1e-6);
+    EXPECT_NEAR(box.MaxVector()[0], spring->StackPlus()[0], 1e-6);
 }
 
 TEST(StepText, CharactersBeyondAsciiAreEscaped) {

@@ -51,11 +51,11 @@ TEST_F(QvParts2Clamps, EveryLegacyClampFromItsCreationText) {
          {0, 0, 0},
          TCorners{{0, 0, 30}, {45, 0, 0}},
          {{"Typ", "NH"}, {"Laenge", "45"}}},
-        {"the strap clamp docks at its foot",
+        {"the strap clamp lies about its axis and docks at its nose",
          "TQvPratze",
          "N250140 LL60 BB20 HH15 MM10",
-         {0, 0, 0},
-         {60, 20, 15},
+         {0, -10, 0},
+         {60, 10, 15},
          {0, 0, 0},
          {0, 0, 0},
          TCorners{{0, 0, 0}, {0, 0, 15}, {60, 0, 0}, {60, 0, 15}},
@@ -167,9 +167,10 @@ TEST_F(QvParts2Clamps, EachClampDrawsThroughItsRoutine) {
     auto holder = CreatePart("TQvKlemmhalter", "N1 DD20 LL50");
     EXPECT_TRUE(
         DrawsCalls(Calls([&] { holder->DoDraw(); }), Calls([] { DrawClampHolder(20, 50, 12.5); })));
+    // The spring is drawn by its own length and half-width, its tip where it docks.
     auto spring = CreatePart("TQvNiederhalter", "N1 Bez=F LL40 BB5 HH30");
     EXPECT_TRUE(
-        DrawsCalls(Calls([&] { spring->DoDraw(); }), Calls([] { DrawHoldDown("F", 45, 10, 30); })));
+        DrawsCalls(Calls([&] { spring->DoDraw(); }), Calls([] { DrawHoldDown("F", 40, 5, 30); })));
     auto strap = CreatePart("TQvPratze", "N1 Bez=P LL60 BB20 HH15 MM10");
     EXPECT_TRUE(
         DrawsCalls(Calls([&] { strap->DoDraw(); }), Calls([] { DrawClaw("P", 60, 20, 15, 10); })));
