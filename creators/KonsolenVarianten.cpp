@@ -858,7 +858,11 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     Retry = false;
     FRasterRest = ZeroVector3D;
     FInsideFrame = false;
-    FBlocked.clear();
+    // Another adaptation that kept a console from the connector at one raster point around it
+    // is named even when the last point tried had nobody in the way.
+    if (Attempt == 0) {
+        FBlocked.clear();
+    }
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
