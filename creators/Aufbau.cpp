@@ -123,6 +123,11 @@ void AddDockingBlocks(TModelQv& M, TStringList& Blocks) {
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(M.Adaptionen(), true);
     for (TQvAdaptation* a : adas) {
+        // A switched-off adaptation gets no console: a slide or column placed under it would
+        // take the place of one that another adaptation needs.
+        if (a->AdaObj() && !a->AdaObj()->Aktiv()) {
+            continue;
+        }
         TQvFrameConnector* fc = nullptr;
         for (int i = 0; i < a->Count() && !fc; ++i) {
             fc = dynamic_cast<TQvFrameConnector*>(a->GetElement(i));

@@ -580,6 +580,9 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     if (!ok && Attempt == 0) {
         ada->RestoreInitialVariatorSettings();
         if (AddFittingPiece(*tree, *fc)) {
+            // The settings kept for the other raster have no place for the piece's variators:
+            // kept without them, a later attempt would find the connector where this one left it.
+            FVariatorsBefore = ada->VariatorSettings();
             ok = solve(aim());
         }
     }
@@ -855,11 +858,22 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     Retry = false;
     FRasterRest = ZeroVector3D;
     FInsideFrame = false;
-    FBlocked.clear();
+    // Another adaptation that kept a console from the connector at one raster point around it
+    // is named even when the last point tried had nobody in the way.
+    if (Attempt == 0) {
+        FBlocked.clear();
+    }
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
         if (Attempt == 0) {
             FRasterFlips.clear();
+            // Searched again in the same build, the adaptation starts where its first search
+            // started: left where that one ended, its connector would stand on the one raster
+            // point it was taken to, and none around it would be tried.
+            if (const auto it = FTakeUpStart.find(b.Name()); it != FTakeUpStart.end() && !b.FD()) {
+                ada->SetVariatorSettings(it->second);
+                ada->SaveInitialVariatorSettings();
+            }
             FVariatorsBefore = ada->VariatorSettings();
         } else {
             // The results of the last attempt stand on its docks, which the new list frees.
@@ -870,6 +884,9 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
         // A destination kept from an earlier search is where the console goes: nothing moves.
         FRasterRest = TakeUpRasterOffset(Attempt, !b.FD());
         tookUp = VectorLength(FRasterRest) == 0 && !FRasterFlips.empty();
+        if (Attempt == 0 && !b.FD()) {
+            FTakeUpStart[b.Name()] = FVariatorsBefore;
+        }
     }
     FKonsolenFC = std::make_unique<TQvFrameConnector>();
     FKonsolenFC->CloneDetail(*b.FC());

@@ -239,6 +239,8 @@ private:
     // The adaptation's point lies inside the frame's box: nothing is set to reach it.
     bool FInsideFrame = false;
     std::string FVariatorsBefore;
+    // Per adaptation, its variators as its first search of this build found them.
+    std::map<std::string, std::string> FTakeUpStart;
     TKonsolenModusSet FKModus;
     int FNPos = 0;
     std::atomic<int> FNPosNichtBesser{0};

@@ -265,7 +265,11 @@ bool TriaColl(const TVector3D (&V)[3], const TVector3D (&W)[3]) {
     }
     TVector3D o, l;
     if (!PlaneLine(pv.N, W[0], pw.N, V[0], o, l)) {
-        QV_ASSERT_MSG(false, "TTriaMoeller: the planes do not meet");
+        // Each crosses the other's plane, yet the planes are parallel within a micro-radian:
+        // large triangles lying in one face, as a rest's on the face it rests on. They touch.
+        if (deep) {
+            ReportCoplanarOutline(V, W);
+        }
         return false;
     }
     double v0, v1, w0, w1;

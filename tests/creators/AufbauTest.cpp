@@ -157,13 +157,19 @@ TEST_F(Pipeline, ConsoleStepLines) {
 // generation after them, then the correction after the consoles per frame element.
 TEST_F(Pipeline, MachineBaseHooks) {
     TQvAdaptationGroup& g = M.AdaOrig();
-    for (const char* name : {"A1", "A2", "A3"}) {
+    // A4 is switched off: no slide or column of the base stands under it.
+    TBaseModel::TAdaptation& off = Base.Adaptations().CreateNew();
+    off.SetAktiv(false);
+    for (const char* name : {"A1", "A2", "A3", "A4"}) {
         auto a = std::make_unique<TQvAdaptation>();
         a->TQvElement::Init(name, apNone, true);
         if (std::string(name) != "A2") {
             auto fc = std::make_unique<TQvFrameConnector>();
             fc->Init("FC", apQv25D);
             a->Add(std::move(fc));
+        }
+        if (std::string(name) == "A4") {
+            a->InitAdaObj(&off, false, sm_Undefined);
         }
         g.Add(std::move(a));
     }

@@ -63,6 +63,8 @@ TEST(QvVolumeCollision, TrianglesBySignCodes) {
         {"touching with an edge", {0, 1, 0}, {4, 1, 0}, {2, 1, 5}, false},
         {"in one plane, apart", {30, 30, 0}, {40, 30, 0}, {30, 40, 0}, false},
         {"in one plane, overlapping", {0, 0, 0}, {5, 0, 0}, {0, 5, 0}, false},
+        // half a micro-radian off W's plane: each crosses the other's beyond the tolerance
+        {"nearly in one plane, crossing", {-10, -5, -7.5e-6}, {20, -5, 7.5e-6}, {5, 15, 0}, false},
         {"planes cross, intervals disjoint", {30, 1, 5}, {30, 1, -5}, {34, 1, -5}, false},
         {"intervals meet end to end", {9, 1, 0}, {12, 1, -5}, {12, 1, 5}, false},
     };
