@@ -253,8 +253,11 @@ void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
     const std::string s = QvWriteSection(*this);
     File.WriteString(s, "FileName", FSolid->GetFN(TQvOccElement::fnSolid));
     ValidateDims();
+    // The piece's own height: a solid read back where it stands (the batch builds it in place)
+    // has its base above 0.
+    const auto& box = FSolid->FirstVolumeItem().LocalBox();
     const double l = Round1(FSolid->Len()), w = Round1(FSolid->Wid()),
-                 h = Round1(FSolid->FirstVolumeItem().LocalBox().HDZ);
+                 h = Round1(box.HDZ - box.HCZ);
     // A piece not machined yet has a solid without size: its own sizes stay in the section.
     if (l <= 0 || w <= 0 || h <= 0) {
         return;

@@ -225,4 +225,10 @@ TEST_F(QvKernelSolids, AFittingPieceWeighsItsSolid) {
     ASSERT_TRUE(p->Solid()->TrySetViewModeFromObject(TQvOccElement::vmSolid, *box));
     EXPECT_NEAR(p->SolidWeight(), 24000 * 0.0027, 1e-6) << "24 cm³ of the blanks' alloy";
     EXPECT_EQ(WrittenKey(*p, "Gewicht"), "65") << "whole grams";
+    EXPECT_EQ(WrittenKey(*p, "Hoehe"), "20");
+    // as the batch builds it: the solid where the piece stands on its console
+    ASSERT_TRUE(TOccMaker::MakeBox({0, 0, 400}, {40, 30, 20}, box));
+    ASSERT_TRUE(p->Solid()->TrySetViewModeFromObject(TQvOccElement::vmSolid, *box));
+    EXPECT_EQ(WrittenKey(*p, "Hoehe"), "20") << "its own height, not its top above the base";
+    EXPECT_EQ(WrittenKey(*p, "Laenge"), "40");
 }
