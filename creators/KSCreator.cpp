@@ -133,6 +133,8 @@ void TKSCreator::SearchAgainThroughParts() {
             const std::string file = ps->Solid()->GetFN(TQvOccElement::fnSolid);
             if (std::find(FMadeSolids.begin(), FMadeSolids.end(), file) != FMadeSolids.end()) {
                 DeleteFileQuiet(file);
+                // its size came from the placed solid and would shift it in the piece's chain
+                ps->Solid()->InitFlexDim(ps->Solid()->Name(), apNone, ZeroVector3D, ZeroVector3D);
             }
         }
         bool stop = false;
