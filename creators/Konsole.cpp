@@ -5,6 +5,7 @@
 #include "QvAdapter.h"
 #include "QvAdaptation.h"
 #include "QvGrundplatte.h"
+#include "QvKoerper.h"
 #include "QvKolbrin.CrossAdaptor.h"
 #include "QvKolbrin.Drombel.h"
 #include "QvKolbrin.Plates.h"
@@ -932,16 +933,23 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
             E->NMinusPlus(Axes[k], em[k], ep[k]);
         }
         for (TQvElement* c : *KonsoleCollisionList) {
+            // A body's faces have no thickness: what a part may sink into is the body, an
+            // adapter plate's cover and walls among them.
+            TQvElement* solid = c;
+            if (auto* body = dynamic_cast<TQvKoerper*>(c->Parent());
+                body && dynamic_cast<TQvFlaeche*>(c)) {
+                solid = body;
+            }
             bool overlap = true;
             for (int k = 0; k < 3; ++k) {
                 double cm, cp;
-                c->NMinusPlus(Axes[k], cm, cp);
+                solid->NMinusPlus(Axes[k], cm, cp);
                 if (TQvUtils::GetInnerDistance(em[k], ep[k], cm, cp) <= 0) {
                     overlap = false;
                     break;
                 }
             }
-            if (overlap && E->InnerDistanceVolume(*c) > lim && !meets(*c)) {
+            if (overlap && E->InnerDistanceVolume(*solid) > lim && !meets(*c)) {
                 return false;
             }
         }

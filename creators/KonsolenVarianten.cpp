@@ -15,6 +15,7 @@
 #include "QvStrings.h"
 #include "QvVJK.h"
 #include "QvQuader.h"
+#include "RahmenVjk.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
 #include "SysLogger.h"
@@ -499,6 +500,19 @@ bool TKResList::ExecAusrichtung() {
     return false;
 }
 
+namespace {
+// The square of how far apart P and Q lie across the axis Up.
+double AcrossSquared(const TVector3D& P, const TVector3D& Q, int Up) {
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (k != Up) {
+            d2 += (P[k] - Q[k]) * (P[k] - Q[k]);
+        }
+    }
+    return d2;
+}
+} // namespace
+
 TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     TQvFrameConnector* fc = FFSAdaBlock->FC();
     TQvCustomAdaptation* ada = Ada();
@@ -515,9 +529,18 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     }
     std::unique_ptr<TQvDockList> docks;
     TQvDock* plate = nullptr;
-    if (base->System == sysVJQ || base->System == sysXQJ) {
+    // On a lever plate the raster is only where an adapter plate offers a dock: its lever
+    // holes and edges leave gaps, and a console on the plate's top may have no height to walk
+    // a connector aside. After the raster point next to the connector the docks around it are
+    // aimed at, nearest first.
+    const bool lever = base->System == sysVJQ || base->System == sysXQJ;
+    const int up = TQvAlignHelper::AxisIndex(fc->BestAlign());
+    if (lever) {
         docks = MakeFrameDocks(0);
         plate = NearestAdapterPlateDock(*docks, *fc);
+        if (Attempt == 0) {
+            FLeverAims = plate ? AdapterPlateAims(*docks, *fc) : std::vector<TVector3D>{};
+        }
     }
     if (base->System != sysStdBase && !plate) {
         return ZeroVector3D;
@@ -526,12 +549,21 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     // creation id and shift those of every later element.
     const double r0 = TQvProfileHelper::Rastermass(plate ? plate->Profil() : fc->Profil());
     const TVector3D o = plate ? plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
-    bool onRaster = r0 > 0;
+    bool onRaster = r0 > 0 && Attempt == 0;
     for (int k = 0; k < 3 && onRaster; ++k) {
         const double v = fc->MinVector()[k] - o[k];
         onRaster = std::fabs(v - std::round(v / r0) * r0) < 1e-3;
     }
+    // The raster point aimed at first is no dock to aim at again; after it the docks are.
+    auto planAims = [&](const TVector3D& At) {
+        std::erase_if(FLeverAims,
+                      [&](const TVector3D& P) { return AcrossSquared(P, At, up) < 1e-6; });
+        FRasterFlips.assign(1 + FLeverAims.size(), ZeroVector3D);
+    };
     if (onRaster) {
+        if (lever) {
+            planAims(fc->Center());
+        }
         return ZeroVector3D;
     }
     TQvFrameDestinator fd;
@@ -547,17 +579,51 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         }
         return r;
     };
+    // Onto the raster next to the connector; on a lever plate's later attempts across onto
+    // the dock aimed at.
+    if (Attempt == 0) {
+        FLeverNext = 0;
+    }
+    auto across = [&]() -> const TVector3D* {
+        return lever && Attempt > 0 && FLeverNext < FLeverAims.size() ? &FLeverAims[FLeverNext]
+                                                                      : nullptr;
+    };
+    auto place = [&] {
+        PlaceIndiconsOnRaster(tree, fc, &fd);
+        if (const TVector3D* to = across()) {
+            TVector3D v = SubtractVector3D(*to, fd.Center());
+            v[up] = 0;
+            fd.Move(v[0], v[1], v[2]);
+        }
+    };
     auto aim = [&] {
         mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
-        PlaceIndiconsOnRaster(tree, fc, &fd);
+        place();
         return rest();
     };
-    const TVector3D before = aim();
+    TVector3D before = aim();
+    if (lever && Attempt == 0) {
+        planAims(fd.Center());
+    }
+    // past the dock aimed at; the attempts left are those of the docks left
+    auto next = [&] {
+        if (across()) {
+            ++FLeverNext;
+        }
+        const std::size_t left = FLeverAims.size() - std::min(FLeverNext, FLeverAims.size());
+        FRasterFlips.resize(
+            std::min(FRasterFlips.size(), static_cast<std::size_t>(Attempt) + 1 + left));
+    };
     if (VectorLength(before) == 0 || !Adjust) {
+        if (lever && Attempt > 0) {
+            next();
+        }
         return before;
     }
     auto solve = [&](const TVector3D& Aimed) {
-        if (Attempt == 0) {
+        if (lever) {
+            // the docks are aimed at by place
+        } else if (Attempt == 0) {
             PlanRasterFlips(Aimed, TQvProfileHelper::Rastermass(fd.Profil()));
         } else if (Attempt < static_cast<int>(FRasterFlips.size())) {
             const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
@@ -568,7 +634,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         // A stroke part that snapped to its raster moved the connector: place and adjust again.
         if (PostAdjustRasterShifts > 0) {
             tree->StackRebuild();
-            PlaceIndiconsOnRaster(tree, fc, &fd);
+            place();
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
@@ -585,6 +651,17 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             FVariatorsBefore = ada->VariatorSettings();
             ok = solve(aim());
         }
+    }
+    // A dock the connector cannot be brought onto gives way to the next; with none left the
+    // raster point next to the connector is aimed at once more, and no attempt follows.
+    if (lever && Attempt > 0) {
+        while (!ok && across()) {
+            ada->RestoreInitialVariatorSettings();
+            ++FLeverNext;
+            before = aim();
+            ok = VectorLength(before) == 0 || solve(before);
+        }
+        next();
     }
     if (ok) {
         ada->SaveInitialVariatorSettings();
@@ -789,6 +866,43 @@ TQvDock* TKResList::NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnecto
         }
     }
     return best;
+}
+
+std::vector<TVector3D> TKResList::AdapterPlateAims(TQvDockList& Docks, TQvFrameConnector& FC) {
+    const int up = TQvAlignHelper::AxisIndex(FC.BestAlign());
+    const TVector3D c = FC.Center();
+    std::vector<std::pair<double, TVector3D>> found;
+    for (TQvDock* d : Docks) {
+        if (!dynamic_cast<const TQvVjkAdapterPlatte*>(d->MasterQv())) {
+            continue;
+        }
+        const TVector3D p = d->Center();
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const auto& F) { return AcrossSquared(F.second, p, up) < 1e-6; })) {
+            found.emplace_back(AcrossSquared(p, c, up), p);
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& L, const auto& R) { return L.first < R.first; });
+    // beyond the reach one aim shows the remainder
+    const double reach = AdapterPlateReach(FC.Profil()) + 1e-6;
+    std::vector<TVector3D> res;
+    for (const auto& [d2, p] : found) {
+        bool within = true;
+        for (int k = 0; k < 3; ++k) {
+            within = within && (k == up || std::fabs(p[k] - c[k]) <= reach);
+        }
+        if (!within) {
+            if (res.empty()) {
+                res.push_back(p);
+            }
+            break;
+        }
+        if (res.size() < MaxAdapterPlateAims) {
+            res.push_back(p);
+        }
+    }
+    return res;
 }
 
 std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks(int Nearest) {

@@ -23,6 +23,8 @@ QV_ENUM(TVariatorAdjustmentResult, varNone, varOk, varOkButNotConnected, varStru
 extern bool UseMultithreading;
 constexpr int MaxFrameDests = 100;
 constexpr int MaxNPosNichtBesser = 40;
+// The docks of a lever plate a connector is aimed at, one search each.
+constexpr std::size_t MaxAdapterPlateAims = 6;
 // Set to 900000 at the start of every search, raised once per variant from any thread.
 extern std::atomic<int> KResIdCounter;
 // For tests and the benchmark: every variant is built, none is left out by its lower bound.
@@ -149,6 +151,9 @@ public:
     std::unique_ptr<TQvDockList> MakeFrameDocks(int Nearest);
     // The dock of a lever plate's adapter plate nearest to the connector, or null.
     static TQvDock* NearestAdapterPlateDock(TQvDockList& Docks, TQvFrameConnector& FC);
+    // The places across the connector's axis where adapter plates offer a dock, nearest first:
+    // those a fitting piece can shift the connector to, or the nearest where none is.
+    static std::vector<TVector3D> AdapterPlateAims(TQvDockList& Docks, TQvFrameConnector& FC);
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();
@@ -234,6 +239,10 @@ private:
     std::string FParamVariatorSettings;
     TVector3D FRasterRest = ZeroVector3D;
     std::vector<TVector3D> FRasterFlips;
+    // On a lever plate the docks aimed at after the raster point, nearest first, and the
+    // next of them to aim at.
+    std::vector<TVector3D> FLeverAims;
+    std::size_t FLeverNext = 0;
     // Variants that reached the connector but ran into another adaptation: score and name.
     std::vector<std::pair<double, std::string>> FBlocked;
     // The adaptation's point lies inside the frame's box: nothing is set to reach it.

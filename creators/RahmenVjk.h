@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ModelQv.h"
 
@@ -23,7 +24,16 @@ public:
     int I1 = 0, I2 = 0, J1 = 0, J2 = 0;
     std::unique_ptr<TQvVjkAdapterPlatte> AP;
     double Overlap = 0;
+    // The consoles' connectors that one of the plate's docks lies under, within what a
+    // fitting piece shifts them by, and the sum of how far each is from its dock.
+    std::vector<TQvElement*> Serves;
+    double Shift = 0;
 };
+
+// How far across a connector may stand from an adapter plate's dock and still be brought onto
+// it: a raster, well within the two rasters a fitting piece shifts by, whose adjustment does
+// not settle near the end of its travel.
+double AdapterPlateReach(TQvProfile P);
 
 void VjkAdapterGenerierung(TObject& Modell);
 void VjkRahmenKorrekturNK(TObject& Modell, TQvElement* E);

@@ -689,8 +689,8 @@ private:
                 FModel.CreateElementList(gacAdaptionen, TQvAdaptation::StaticClass())};
     }
 
-    static bool Acceptable(TQvDock& D, const TLeafBox* Box, const TLeaves& F, const TLeaves& K,
-                           const TLeaves& A) {
+    bool Acceptable(TQvDock& D, const TLeafBox* Box, const TLeaves& F, const TLeaves& K,
+                    const TLeaves& A) const {
         TQvElement* master = D.MasterQv();
         if (master && master->Tagged(tgIsOccupied)) {
             return false;
@@ -702,11 +702,23 @@ private:
         return !hit && OnlyMasterCollides(D, box, K) && OnlyMasterCollides(D, box, A);
     }
 
-    // A dock touches nothing but its own master below the roots of the list.
-    static bool OnlyMasterCollides(TQvDock& D, const TLeafBox& Box, const TLeaves& Roots) {
+    // A dock touches nothing but its own master below the roots of the list, and the parts of
+    // the adaptation it is sought for: brought onto it, that one stands on it.
+    bool OnlyMasterCollides(TQvDock& D, const TLeafBox& Box, const TLeaves& Roots) const {
         bool other = false;
-        Roots.ForCollisions(D, Box, [&](TQvElement& E) { return !(other = &E != D.MasterQv()); });
+        Roots.ForCollisions(D, Box, [&](TQvElement& E) {
+            return !(other = &E != D.MasterQv() && !Within(E, FAda));
+        });
         return !other;
+    }
+
+    static bool Within(const TQvElement& E, const TQvElement& Root) {
+        for (const TQvElement* p = &E; p; p = p->Parent()) {
+            if (p == &Root) {
+                return true;
+            }
+        }
+        return false;
     }
 
     static void KeepNearest(TQvDockList& List, const TVector3D& P) {

@@ -551,6 +551,15 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     } else if (Plan.System == sysDEA) {
         d.DeaColumns = {n, 0, 0, 0, 0, 0, 0, 0, 0};
         d.Position = {{0, 0, -150}};
+    } else if (Plan.System == sysVJQ) {
+        // The lever plate carries its consoles on its top alone: the designer lays it under
+        // the sheet, centred to round figures, and gives it the system's plate thickness of
+        // three raster steps.
+        const TSheet& s = Piece.Sheet;
+        const auto round50 = [](double V) { return 50 * std::round(V / 50); };
+        d.Position = {
+            {round50((s.S0 + s.S1) / 2 - d.Len / 2), round50((s.T0 + s.T1) / 2 - d.Wid / 2), 0}};
+        d.Hei = 75;
     }
     return d;
 }

@@ -8,6 +8,7 @@
 #include "CreatorTestSupport.h"
 #include "Konsole.h"
 #include "QvAdaptation.h"
+#include "QvVJK.h"
 
 namespace {
 void PlaceAt(TQvElement& E, const TVector3D& Lo) {
@@ -323,6 +324,17 @@ TEST_F(KonsoleTest, CollisionSourcesRefuseTheLeg) {
     k2->SetVariante(kbaIStumpf * 256 + 2 * 16 + 1);
     k2->GetNext();
     EXPECT_FALSE(k2->Error()) << "an overlap below one raster cubed is tolerated";
+    // A body of faces, as an adapter plate of the lever plates is one, is what the leg sinks
+    // into: its faces have no thickness of their own.
+    TQvVjkAdapterPlatte& plate = *M.Rahmen().Add(TQvVjkAdapterPlatte::CreateHT(
+        TQvVjkAdapterPlatte25::StaticClass(), "AP25", TQvVjqHebel::StaticClass()));
+    plate.Move(125, 25, 100);
+    const auto faces = TQvElement::TListX::PrepareCollisionList(plate);
+    Coll.assign(faces->begin(), faces->end());
+    auto k3 = Make(kbaIStumpf);
+    k3->SetVariante(kbaIStumpf * 256 + 2 * 16 + 1);
+    k3->GetNext();
+    EXPECT_EQ(k3->ErrorText().rfind("Collision \"", 0), 0u) << k3->ErrorText();
 }
 
 // Another adaptation's console in the way refuses the variant too, but only after it is built

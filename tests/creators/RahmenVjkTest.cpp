@@ -2,7 +2,11 @@
 // parts, and the lever guards of a placed adapter plate.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CreatorTestSupport.h"
+#include "KonsolenVarianten.h"
+#include "QvAdaptation.h"
 #include "QvUtils.h"
 #include "QvVJK.h"
 #include "Rahmen.h"
@@ -109,5 +113,106 @@ TEST_F(LeverPlate, ALoneStandingCuboidGetsAnAdapterPlate) {
     EXPECT_EQ(M.Rahmen().Count(), before + guards) << "a second call adds nothing";
     VjkRahmenKorrekturNK(M, M.Rahmen()[0]);
     EXPECT_EQ(M.Rahmen().Count(), before + guards) << "only adapter plates get guards";
+}
+// Connectors drawn on a tray's bottom, each over the console a first pass stood on the base
+// plate under it: the plates are laid so that a dock lies under every connector a plate
+// position can serve, within a raster, and no two plates share a cell. The plates of the pattern
+// tries alone would leave lever holes and plate edges under four of them.
+TEST_F(LeverPlate, AdapterPlatesLieUnderTheConnectors) {
+    Base.System = sysVJQ;
+    MkRahmenVjk(800, 500, 0, M);
+    const double top = M.Rahmen()[0]->NPlus(alZ);
+    const TVector3D points[] = {{382, 172, 0}, {475, 247, 0}, {319, 360, 0},
+                                {212, 290, 0}, {157, 368, 0}, {150, 341, 0}};
+    std::vector<TQvElement*> connectors;
+    int n = 0;
+    for (const TVector3D& p : points) {
+        const std::string name = "Ada-0" + std::to_string(++n);
+        auto a = std::make_unique<TQvAdaptation>();
+        a->TQvElement::Init(name, apNone, true);
+        auto fc = std::make_unique<TQvFrameConnector>();
+        fc->Init("FC", apQv25D);
+        const TVector3D at{p[0], p[1], top + 200};
+        fc->Move(SubtractVector3D(at, fc->Center()));
+        connectors.push_back(a->Add(std::move(fc)));
+        TQvAdaptation& ada = *M.AdaOrig().Add(std::move(a));
+        auto g = std::make_unique<TQvAdaReferenceGroup>();
+        g->SetName(name);
+        g->Init(&ada);
+        TQvAdaReferenceGroup& group = *M.Konsolen().Add(std::move(g));
+        // the first pass's console on the base plate's raster next to the point
+        const auto raster = [](double V) { return 25 * std::round(V / 25) - 25; };
+        Cuboid(group, name + "-Q1", 175, alZ, {raster(p[0]), raster(p[1]), top}, apQv25D);
+    }
+    VjkAdapterGenerierung(M);
+    const std::vector<TQvVjkAdapterPlatte*> plates = Plates();
+    for (TQvElement* fc : connectors) {
+        const TVector3D c = fc->Center();
+        bool served = false;
+        for (TQvVjkAdapterPlatte* p : plates) {
+            TQvDockList docks;
+            p->MakeFrameDests(docks, apQv25D);
+            for (TQvDock* d : docks) {
+                served = served || (std::fabs(d->Center()[0] - c[0]) <= 25 &&
+                                    std::fabs(d->Center()[1] - c[1]) <= 25);
+            }
+        }
+        EXPECT_TRUE(served) << fc->Parent()->Name() << " at " << Vector3DToText(c) << "\n" << Log();
+    }
+    for (std::size_t i = 0; i < plates.size(); ++i) {
+        for (std::size_t j = i + 1; j < plates.size(); ++j) {
+            EXPECT_FALSE(plates[i]->InnerDistance(*plates[j], alX) > 0 &&
+                         plates[i]->InnerDistance(*plates[j], alY) > 0)
+                << plates[i]->Name() << " and " << plates[j]->Name();
+        }
+    }
+}
+// A connector over an adapter plate is aimed at the plate's docks across its axis, nearest
+// first, each place once and within a raster; beyond that reach the nearest dock alone, so that
+// the search can say by how much the connector misses it. Docks of other parts are no aims.
+TEST_F(LeverPlate, TheDocksAConnectorIsAimedAt) {
+    auto plate = TQvVjkAdapterPlatte::CreateHT(TQvVjkAdapterPlatte25::StaticClass(), "AP25",
+                                               TQvVjqHebel::StaticClass());
+    plate->Move(300, 200, 75);
+    TQvDockList docks;
+    plate->MakeFrameDests(docks, apQv25D);
+    auto foreign = std::make_unique<TQvDock>("B", apQv25D, alZ, nullptr, false, false);
+    TQvFrameConnector fc;
+    fc.Init("FC", apQv25D);
+    fc.RX180();
+    for (const TVector3D& at : {TVector3D{303, 211, 300}, TVector3D{310, 420, 300}}) {
+        SCOPED_TRACE(Vector3DToText(at));
+        fc.Move(SubtractVector3D(at, fc.Center()));
+        foreign->Move(SubtractVector3D({at[0], at[1], 100}, foreign->Center()));
+        TQvDockList all;
+        for (TQvDock* d : docks) {
+            all.Add(
+                std::unique_ptr<TQvDock>(static_cast<TQvDock*>(TQvElement::Clone(*d).release())));
+        }
+        all.Add(
+            std::unique_ptr<TQvDock>(static_cast<TQvDock*>(TQvElement::Clone(*foreign).release())));
+        const std::vector<TVector3D> aims = TKResList::AdapterPlateAims(all, fc);
+        ASSERT_FALSE(aims.empty());
+        double nearest = 1e9;
+        for (TQvDock* d : docks) {
+            nearest = std::min(nearest, std::hypot(d->Center()[0] - at[0], d->Center()[1] - at[1]));
+        }
+        EXPECT_NEAR(std::hypot(aims[0][0] - at[0], aims[0][1] - at[1]), nearest, 1e-6);
+        const bool near =
+            std::fabs(aims[0][0] - at[0]) <= 25 && std::fabs(aims[0][1] - at[1]) <= 25;
+        EXPECT_EQ(near, at[1] < 400) << "within the plate, beyond its edge";
+        EXPECT_LE(aims.size(), near ? MaxAdapterPlateAims : 1);
+        for (std::size_t i = 0; i < aims.size(); ++i) {
+            const double d = std::hypot(aims[i][0] - at[0], aims[i][1] - at[1]);
+            EXPECT_TRUE(i == 0 || d >= std::hypot(aims[i - 1][0] - at[0], aims[i - 1][1] - at[1]));
+            for (std::size_t j = 0; j < i; ++j) {
+                EXPECT_GT(std::hypot(aims[i][0] - aims[j][0], aims[i][1] - aims[j][1]), 1);
+            }
+            if (near) {
+                EXPECT_LE(std::fabs(aims[i][0] - at[0]), 25);
+                EXPECT_LE(std::fabs(aims[i][1] - at[1]), 25);
+            }
+        }
+    }
 }
 } // namespace

@@ -179,6 +179,20 @@ TEST_F(FrameDock, OccupiedAndCollidingDocksAreDropped) {
            "part, O's master is occupied; K@0 touches only its own master";
 }
 
+// The adaptation a console is sought for may stand on a dock, its connector brought down onto
+// it; a part of another adaptation on the dock takes it.
+TEST_F(FrameDock, TheOwnAdaptationMayStandOnADock) {
+    Offer(M.Rahmen(), "R", {{0, 0, 0}});
+    TQvElement* mine = Ada->Add(OnDock({0, 0, 0}));
+    EXPECT_EQ(Names(*Docks()), std::vector<std::string>{"R@0"});
+    delete Ada->Extract(mine);
+    auto other = std::make_unique<TQvAdaptation>();
+    other->TQvElement::Init("B", apNone, true);
+    other->Add(OnDock({0, 0, 0}));
+    M.AdaOrig().Add(std::move(other));
+    EXPECT_TRUE(Docks()->empty());
+}
+
 TEST_F(FrameDock, ContainersAndProfilesPerConsoleMode) {
     const std::vector<TVector3D> one = {{0, 0, 0}};
     Offer(M.Rahmen(), "R", one);
