@@ -556,13 +556,10 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     if (VectorLength(before) == 0 || !Adjust) {
         return before;
     }
-    auto solve = [&](const TVector3D& Aimed) {
-        if (Attempt == 0) {
-            PlanRasterFlips(Aimed, TQvProfileHelper::Rastermass(fd.Profil()));
-        } else if (Attempt < static_cast<int>(FRasterFlips.size())) {
-            const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
-            fd.Move(v[0], v[1], v[2]);
-        }
+    const double raster = TQvProfileHelper::Rastermass(fd.Profil());
+    // the destination moved by Flip, the raster on the connector's other side where it is not 0
+    auto solve = [&](const TVector3D& Flip) {
+        fd.Move(Flip[0], Flip[1], Flip[2]);
         int n = 0;
         bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         // A stroke part that snapped to its raster moved the connector: place and adjust again.
@@ -572,15 +569,30 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0;
+        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsBase(*tree);
     };
-    bool ok = solve(before);
+    if (Attempt == 0) {
+        PlanRasterFlips(before, raster);
+    }
+    const bool flipped = Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size());
+    bool ok = solve(flipped ? FRasterFlips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
     // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
-    // gives a new adaptation does, as the piece machined to fit it.
+    // gives a new adaptation does, as the piece machined to fit it. Raised to the raster above,
+    // the console may leave the piece shorter than its base under what it carries: then the
+    // raster on the other side.
+    TQvCustomPassstueck* piece = nullptr;
     if (!ok && Attempt == 0) {
         ada->RestoreInitialVariatorSettings();
-        if (AddFittingPiece(*tree, *fc)) {
-            ok = solve(aim());
+        const bool added = AddFittingPiece(*tree, *fc);
+        if (added || TryFindFirst(tree, piece, false)) {
+            PlanRasterFlips(aim(), raster);
+            for (std::size_t i = added ? 0 : 1; i < FRasterFlips.size() && !ok; ++i) {
+                if (i > 0) {
+                    ada->RestoreInitialVariatorSettings();
+                    aim();
+                }
+                ok = solve(FRasterFlips[i]);
+            }
         }
     }
     if (ok) {
@@ -595,6 +607,27 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     }
     ada->RestoreInitialVariatorSettings();
     return before;
+}
+
+bool TKResList::FittingPieceHoldsItsBase(TQvTreeContainer& Tree) {
+    TQvCustomPassstueck* ps = nullptr;
+    if (!TryFindFirst(&Tree, ps, false) || !ps->Base() || !ps->Top()) {
+        return true;
+    }
+    // The piece is machined from its face block down to the contact plane; its base stays
+    // whole under it, or what the piece carries stands in the base and below it.
+    TQvOccElement& base = *ps->Base();
+    base.MakeValid();
+    const TQvVolumeItem::TLocalBox& b = base.FirstVolumeItem().LocalBox();
+    for (const double x : {b.HCX, b.HDX}) {
+        for (const double y : {b.HCY, b.HDY}) {
+            const TVector3D world = TransformPoint3D(TVector3D{{x, y, b.HDZ}}, base.TM());
+            if (TransformPoint3D(world, ps->Top()->TMI())[2] > 1e-3) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
