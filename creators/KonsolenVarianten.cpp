@@ -11,6 +11,7 @@
 #include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
 #include "QvOccElement.h"
+#include "QvParts2.h"
 #include "QvPassStueck.h"
 #include "QvStrings.h"
 #include "QvVJK.h"
@@ -569,7 +570,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsBase(*tree);
+        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsFoot(*tree);
     };
     if (Attempt == 0) {
         PlanRasterFlips(before, raster);
@@ -578,8 +579,8 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     bool ok = solve(flipped ? FRasterFlips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
     // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
     // gives a new adaptation does, as the piece machined to fit it. Raised to the raster above,
-    // the console may leave the piece shorter than its base under what it carries: then the
-    // raster on the other side.
+    // the console may leave a piece under a tilted part too short to carry it: then the raster
+    // on the other side.
     TQvCustomPassstueck* piece = nullptr;
     if (!ok && Attempt == 0) {
         ada->RestoreInitialVariatorSettings();
@@ -609,21 +610,52 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     return before;
 }
 
-bool TKResList::FittingPieceHoldsItsBase(TQvTreeContainer& Tree) {
+bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
     TQvCustomPassstueck* ps = nullptr;
-    if (!TryFindFirst(&Tree, ps, false) || !ps->Base() || !ps->Top()) {
+    if (!TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
     }
-    // The piece is machined from its face block down to the contact plane; its base stays
-    // whole under it, or what the piece carries stands in the base and below it.
+    // The piece is machined from its blank down to the tuning block it carries; where the
+    // block reaches below the piece's foot within its outline, it stands in the console under
+    // it (a contact's tolerance aside).
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(ps->StackRef());
+    if (!block) {
+        return true;
+    }
+    constexpr double Tolerance = 0.25;
     TQvOccElement& base = *ps->Base();
     base.MakeValid();
-    const TQvVolumeItem::TLocalBox& b = base.FirstVolumeItem().LocalBox();
-    for (const double x : {b.HCX, b.HDX}) {
-        for (const double y : {b.HCY, b.HDY}) {
-            const TVector3D world = TransformPoint3D(TVector3D{{x, y, b.HDZ}}, base.TM());
-            if (TransformPoint3D(world, ps->Top()->TMI())[2] > 1e-3) {
-                return false;
+    const TQvVolumeItem::TLocalBox& f = base.FirstVolumeItem().LocalBox();
+    const auto inside = [](double X, double Lo, double Hi) { return X > Lo && X < Hi; };
+    block->MakeValid();
+    for (const auto& item : block->VolumeList()) {
+        const TQvVolumeItem::TLocalBox& b = item->LocalBox();
+        const TMatrix toItem = MultiplyMatrix(base.TM(), InvertMatrix(item->TM()));
+        const TMatrix toBase = MultiplyMatrix(item->TM(), base.TMI());
+        // the item's corners within the outline, and its bottom over the outline's corners
+        for (const double x : {b.HCX, b.HDX}) {
+            for (const double y : {b.HCY, b.HDY}) {
+                const TVector3D c = TransformPoint3D(TVector3D{{x, y, b.HCZ}}, toBase);
+                if (inside(c[0], f.HCX, f.HDX) && inside(c[1], f.HCY, f.HDY) &&
+                    c[2] < f.HCZ - Tolerance) {
+                    return false;
+                }
+            }
+        }
+        for (const double x : {f.HCX, f.HDX}) {
+            for (const double y : {f.HCY, f.HDY}) {
+                const TVector3D p = TransformPoint3D(TVector3D{{x, y, f.HCZ}}, toItem);
+                const TVector3D q = TransformPoint3D(TVector3D{{x, y, f.HCZ + 1}}, toItem);
+                const double dz = q[2] - p[2];
+                if (std::fabs(dz) < 1e-9) {
+                    continue;
+                }
+                // how far above the foot the item's bottom lies there
+                const double t = (b.HCZ - p[2]) / dz;
+                const double u = p[0] + t * (q[0] - p[0]), v = p[1] + t * (q[1] - p[1]);
+                if (inside(u, b.HCX, b.HDX) && inside(v, b.HCY, b.HDY) && t < -Tolerance) {
+                    return false;
+                }
             }
         }
     }
