@@ -264,10 +264,10 @@ private:
         AddSolids(A, parts);
         for (const TSolid& s : parts) {
             if (TQvOccElement* rest = MachinableRest(*s.E, A); rest && rest->Machined()) {
-                FNotes.push_back(
-                    {A.Name(), TranslateFormat("Adaption %s: Auflage %s an die Bauteilfläche "
-                                               "angearbeitet",
-                                               {A.Name(), NameOf(*rest)})});
+                // no fault: not said as the faults are, "Adaption ...:"
+                FNotes.push_back({A.Name(), TranslateFormat("Auflage %s der Adaption %s an die "
+                                                            "Bauteilfläche angearbeitet",
+                                                            {NameOf(*rest), A.Name()})});
             }
         }
         TQvElement* hit = WorkpieceHit(own);
@@ -691,8 +691,8 @@ bool TKonsolenPruefung::MachineRestsToWorkpiece(TQvAdaptation& A, TWorkpieceFace
         if (r->TakeMachinedSolid(*cut)) {
             machined = true;
             if (GlobalLoggerExists()) {
-                GlobalLogger().Info("%s: Auflage %s an die Bauteilfläche angearbeitet",
-                                    {A.Name(), r->ArtNrOrDimStr()});
+                GlobalLogger().Info("Auflage %s der Adaption %s an die Bauteilfläche angearbeitet",
+                                    {r->ArtNrOrDimStr(), A.Name()});
             }
         }
     }

@@ -417,7 +417,7 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
 // named, as is the rest as it stood before; a rest under a flat face stays as it is.
 TEST_F(KonsolenPruefungTest, AFaceRestMadeFromItsDimensionsIsMachinedToTheFace) {
     const std::string named = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück ";
-    const std::string machined = "Adaption Ada-01: Auflage 10-40-40 an die Bauteilfläche "
+    const std::string machined = "Auflage 10-40-40 der Adaption Ada-01 an die Bauteilfläche "
                                  "angearbeitet";
     struct TCase {
         const char* Why;
