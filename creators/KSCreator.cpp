@@ -470,6 +470,7 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
             FWorkpiece = std::make_unique<TWorkpieceFaces>(*FModel);
         }
         TKonsolenPruefung::MovePressurePiecesOffWorkpiece(*qa, *FWorkpiece);
+        TKonsolenPruefung::MachineRestsToWorkpiece(*qa, *FWorkpiece);
         BuildFittingPieceSolid(*qa);
     }
     if (Block.Adaptation()) {

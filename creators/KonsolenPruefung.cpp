@@ -23,6 +23,9 @@
 #include "QvUtils.h"
 #include "SysLogger.h"
 #include "SysWin.Messages.h"
+#include "occ.helper.h"
+#include "occ.tools.props.h"
+#include "occ.utils.boolops.h"
 
 namespace {
 // How far a rest's ball may sit in the workpiece: the tolerance of a contact point.
@@ -39,16 +42,20 @@ struct TSolid {
 };
 using TSolids = std::vector<TSolid>;
 
-bool Takes(const TQvElement& E) {
+// The console search marks the parts of the adaptation it builds for (tgTempNoCollision), so
+// that its console may pass through them; against the workpiece, which the build tests while
+// they are marked, they count all the same (Marked).
+bool Takes(const TQvElement& E, bool Marked = false) {
     return !E.IsContainer() && !E.IsDummy() &&
-           !E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision, tgTempNoCollision});
+           !E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) &&
+           (Marked || !E.Tagged(tgTempNoCollision));
 }
 
-void AddSolids(TQvElement& Root, TSolids& Res) {
+void AddSolids(TQvElement& Root, TSolids& Res, bool Marked = false) {
     TQvList<TQvElement> all;
     all.AddFrom(Root, true);
     for (TQvElement* e : all) {
-        if (Takes(*e)) {
+        if (Takes(*e, Marked)) {
             e->MakeValid();
             Res.push_back({e, e->MinVector(), e->MaxVector()});
         }
@@ -62,14 +69,106 @@ bool IsPressurePiece(const TQvElement& E) {
            dynamic_cast<const TQvKnieSegDruck*>(&E) || dynamic_cast<const TQvKnieDoppelDruck*>(&E);
 }
 
+// What a part of the adaptation is made to touch the workpiece with.
+enum class TContact { None, Ball, Touch, Pin, Cut, Workpiece };
+TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
+    for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+        if (dynamic_cast<const TQvKugelspitze*>(p)) {
+            return TContact::Ball;
+        }
+        // the fitting piece is cut to the workpiece's surface after the build
+        if (dynamic_cast<const TQvCustomPassstueck*>(p)) {
+            return TContact::Cut;
+        }
+        // a piece of the workpiece's sheet drawn at the contact
+        if (dynamic_cast<const TQvBlech*>(p)) {
+            return TContact::Workpiece;
+        }
+        if (dynamic_cast<const TQvBolzenMitBund*>(p) || dynamic_cast<const TQvBolzenOhneBund*>(p) ||
+            dynamic_cast<const TQvSchwertstift*>(p)) {
+            return TContact::Pin;
+        }
+        // a face rest made from its dimensions is a plain solid, laid on the face as well
+        if (p->Parent() == &A && TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) == anFlach &&
+            (dynamic_cast<const TQvOccCylinderRect*>(p) ||
+             dynamic_cast<const TQvOccCylinderCirc*>(p))) {
+            return TContact::Touch;
+        }
+        if (dynamic_cast<const TQvAnlage*>(p) || IsPressurePiece(*p) ||
+            dynamic_cast<const TQvSpannGlocke*>(p)) {
+            return TContact::Touch;
+        }
+    }
+    return TContact::None;
+}
+
+// A rest of A made from its dimensions, a block the fixture builder machines himself; null for
+// any other part (a catalogue rest comes as it is).
+TQvOccElement* MachinableRest(TQvElement& E, const TQvAdaptation& A) {
+    auto* occ = dynamic_cast<TQvOccElement*>(&E);
+    if (!occ || E.Parent() != &A || !E.BaseArtNr().empty() || ContactOf(E, A) != TContact::Touch ||
+        !(dynamic_cast<TQvOccCylinderRect*>(&E) || dynamic_cast<TQvOccCylinderCirc*>(&E))) {
+        return nullptr;
+    }
+    return occ;
+}
+
+// The solid E shows, where it stands.
+std::unique_ptr<TOccObject> PlacedSolid(TQvOccElement& E) {
+    if (!E.GetOccValid()) {
+        return nullptr;
+    }
+    auto r = std::make_unique<TOccObject>("placed");
+    r->Assign(E.OccObject());
+    r->Move(E.TM());
+    return r;
+}
+
+bool HasSolids(const TTopoDS_Shape* S) {
+    return S && !S->IsNull() && !EnumerateSolids(*S).Empty();
+}
+
+// A volume a machined solid may share with the workpiece: the kernel's common of faces that
+// only touch leaves slivers far below a cubic millimetre.
+constexpr double SharedVolume = 1.0;
+
+// Placed with the workpiece's solids cut out of it; a face of no solid has no inside to cut away.
+// Null where the kernel refuses a cut.
+std::unique_ptr<TOccObject> CutByWorkpiece(const TOccObject& Placed, TWorkpieceFaces& Workpiece) {
+    auto res = std::make_unique<TOccObject>("cut");
+    res->Assign(&Placed);
+    for (TFaceData* fd : Workpiece.Faces()) {
+        const TTopoDS_Shape* exact = Workpiece.Exact(*fd);
+        if (!HasSolids(exact)) {
+            continue;
+        }
+        TOccObject w("workpiece");
+        w.AssignShape(*exact);
+        std::unique_ptr<TOccObject> next;
+        if (!TOccBoolOps::Cut(*res, w, next) || !next || !next->Shape()) {
+            return nullptr;
+        }
+        res = std::move(next);
+    }
+    return res;
+}
+
+// Whether the solid of a machined part runs into the workpiece: what the workpiece cuts off it
+// is what they share. A cut the kernel refuses is no proof that the two are apart.
+bool SolidEntersWorkpiece(const TOccObject& Placed, TWorkpieceFaces& Workpiece) {
+    const auto outside = CutByWorkpiece(Placed, Workpiece);
+    return !outside ||
+           OccShapeVolume(*Placed.Shape()) - OccShapeVolume(*outside->Shape()) > SharedVolume;
+}
+
 // Whether a solid of Root runs more than Allowance into the workpiece.
 bool EntersWorkpiece(TQvElement& Root, const TFaceDataList& Faces, double Allowance) {
     TSolids solids;
-    if (Takes(Root)) {
+    if (Takes(Root, true)) {
         Root.MakeValid();
         solids.push_back({&Root, Root.MinVector(), Root.MaxVector()});
     }
-    AddSolids(Root, solids);
+    AddSolids(Root, solids, true);
     for (const TSolid& s : solids) {
         for (TFaceData* fd : Faces) {
             if (TFaceCollisionChecker::Meets(*s.E, *fd, Allowance)) {
@@ -94,7 +193,7 @@ public:
     explicit TCheck(TModelQv& Model)
         : FModel(Model), FWorkpiece(Model), FFaces(FWorkpiece.Faces()) {}
 
-    std::vector<TKonsolenMangel> Execute() {
+    std::vector<TKonsolenMangel> Execute(std::vector<TKonsolenMangel>* Notes) {
         TQvList<TQvAdaptation> adas;
         adas.AddFrom(FModel.Adaptionen(), true);
         // An adaptation the creator left short is named already; its console and parts in the
@@ -111,6 +210,9 @@ public:
             if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda()) {
                 CheckAdaptation(*a);
             }
+        }
+        if (Notes) {
+            Notes->insert(Notes->end(), FNotes.begin(), FNotes.end());
         }
         return std::move(FFaults);
     }
@@ -160,6 +262,14 @@ private:
         }
         TSolids parts;
         AddSolids(A, parts);
+        for (const TSolid& s : parts) {
+            if (TQvOccElement* rest = MachinableRest(*s.E, A); rest && rest->Machined()) {
+                // no fault: not said as the faults are, "Adaption ...:"
+                FNotes.push_back({A.Name(), TranslateFormat("Auflage %s der Adaption %s an die "
+                                                            "Bauteilfläche angearbeitet",
+                                                            {NameOf(*rest), A.Name()})});
+            }
+        }
         TQvElement* hit = WorkpieceHit(own);
         if (!hit) {
             hit = BallHit(A);
@@ -202,47 +312,22 @@ private:
         return E;
     }
 
-    // What a part of the adaptation is made to touch the workpiece with.
-    enum class TContact { None, Ball, Touch, Pin, Cut, Workpiece };
-    static TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
-        for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
-            if (dynamic_cast<const TQvKugelspitze*>(p)) {
-                return TContact::Ball;
-            }
-            // the fitting piece is cut to the workpiece's surface after the build
-            if (dynamic_cast<const TQvCustomPassstueck*>(p)) {
-                return TContact::Cut;
-            }
-            // a piece of the workpiece's sheet drawn at the contact
-            if (dynamic_cast<const TQvBlech*>(p)) {
-                return TContact::Workpiece;
-            }
-            if (dynamic_cast<const TQvBolzenMitBund*>(p) ||
-                dynamic_cast<const TQvBolzenOhneBund*>(p) ||
-                dynamic_cast<const TQvSchwertstift*>(p)) {
-                return TContact::Pin;
-            }
-            // a face rest made from its dimensions is a plain solid, laid on the face as well
-            if (p->Parent() == &A && TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) == anFlach &&
-                (dynamic_cast<const TQvOccCylinderRect*>(p) ||
-                 dynamic_cast<const TQvOccCylinderCirc*>(p))) {
-                return TContact::Touch;
-            }
-            if (dynamic_cast<const TQvAnlage*>(p) || IsPressurePiece(*p) ||
-                dynamic_cast<const TQvSpannGlocke*>(p)) {
-                return TContact::Touch;
-            }
-        }
-        return TContact::None;
-    }
-
     // The first part of the adaptation, its rest's ball and its fitting piece aside, that runs
     // into the workpiece by more than the contact it is made for allows.
-    TQvElement* PartsWorkpieceHit(const TQvAdaptation& A, const TSolids& Parts) const {
+    TQvElement* PartsWorkpieceHit(const TQvAdaptation& A, const TSolids& Parts) {
         const TFaceCollisionChecker::TPlane face = ContactPlane(A);
         for (const TSolid& s : Parts) {
             const TContact c = ContactOf(*s.E, A);
             if (c == TContact::Ball || c == TContact::Cut || c == TContact::Workpiece) {
+                continue;
+            }
+            // a rest machined to the face bears on it with its solid, no longer its box
+            if (auto* occ = dynamic_cast<TQvOccElement*>(s.E); occ && occ->Machined()) {
+                auto placed = PlacedSolid(*occ);
+                if (!placed || SolidEntersWorkpiece(*placed, FWorkpiece)) {
+                    s.E->SetTag(tgHasCollision);
+                    return s.E;
+                }
                 continue;
             }
             const double allowance = c == TContact::None ? 0 : ContactAllowance;
@@ -277,7 +362,9 @@ private:
             for (const TSolid& s : *list) {
                 // a pin's volume stands in its hole, the sheet's piece is the workpiece
                 const TContact c = list == &Parts ? ContactOf(*s.E, A) : TContact::None;
-                if (c == TContact::Pin || c == TContact::Workpiece || c == TContact::Cut) {
+                const auto* occ = dynamic_cast<const TQvOccElement*>(s.E);
+                if (c == TContact::Pin || c == TContact::Workpiece || c == TContact::Cut ||
+                    (occ && occ->Machined())) {
                     continue;
                 }
                 for (const auto& item : s.E->VolumeList()) {
@@ -404,7 +491,7 @@ private:
             const TQvAnlageKugel k = t->AnlageKugel();
             for (TFaceData* fd : FFaces) {
                 if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance,
-                                                     ExactShape(*fd))) {
+                                                     FWorkpiece.Exact(*fd))) {
                     t->SetTag(tgHasCollision);
                     return t;
                 }
@@ -460,22 +547,6 @@ private:
         return Info(E);
     }
 
-    // The workpiece's own shape; a face data read from its cache holds the tessellation only,
-    // and the file is read when first asked for.
-    const TTopoDS_Shape* ExactShape(const TFaceData& FD) {
-        if (!FD.Obj().Structure().FaceList().empty()) {
-            return FD.Obj().Shape();
-        }
-        auto [it, fresh] = FExact.try_emplace(&FD);
-        if (fresh) {
-            auto obj = std::make_unique<TOccObject>("exact");
-            if (FD.Props() && obj->LoadFromFile(FD.Props()->FileName()) && obj->Shape()) {
-                it->second = std::move(obj);
-            }
-        }
-        return it->second ? it->second->Shape() : nullptr;
-    }
-
     static std::string Info(TQvElement& E) {
         TQvElement* p = E.Parent();
         return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
@@ -491,11 +562,28 @@ private:
     TModelQv& FModel;
     TWorkpieceFaces FWorkpiece;
     TFaceDataList& FFaces;
-    std::map<const TFaceData*, std::unique_ptr<TOccObject>> FExact;
-    std::vector<TKonsolenMangel> FFaults;
+    std::vector<TKonsolenMangel> FFaults, FNotes;
     std::vector<TQvElement*> FLeftShort;
 };
 } // namespace
+
+TWorkpieceFaces::TWorkpieceFaces(TModelQv& Model) : FModel(Model) {}
+
+TWorkpieceFaces::~TWorkpieceFaces() = default;
+
+const TTopoDS_Shape* TWorkpieceFaces::Exact(const TFaceData& FD) {
+    if (!FD.Obj().Structure().FaceList().empty()) {
+        return FD.Obj().Shape();
+    }
+    auto [it, fresh] = FExact.try_emplace(&FD);
+    if (fresh) {
+        auto obj = std::make_unique<TOccObject>("exact");
+        if (FD.Props() && obj->LoadFromFile(FD.Props()->FileName()) && obj->Shape()) {
+            it->second = std::move(obj);
+        }
+    }
+    return it->second ? it->second->Shape() : nullptr;
+}
 
 TFaceDataList& TWorkpieceFaces::Faces() {
     if (!FFaces) {
@@ -572,14 +660,54 @@ bool TKonsolenPruefung::MovePressurePiecesOffWorkpiece(TQvAdaptation& A,
     return moved;
 }
 
-std::vector<TKonsolenMangel> TKonsolenPruefung::Execute(TModelQv& Model) {
+bool TKonsolenPruefung::MachineRestsToWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece) {
+    bool machined = false;
+    for (int i = 0; i < A.Count(); ++i) {
+        TQvOccElement* r = A.GetElement(i) ? MachinableRest(*A.GetElement(i), A) : nullptr;
+        if (!r) {
+            continue;
+        }
+        // machined anew from the blank where it stands now
+        r->DropMachinedSolid();
+        r->MakeValid();
+        TOccObject blank("blank");
+        r->CreateWorkpieceShape(blank);
+        if (!HasSolids(blank.Shape())) {
+            continue;
+        }
+        blank.Move(r->TM());
+        // The kernel's solids decide, not the tessellation: on a curved face its chords stand
+        // off the face by as much as the rest's corners enter it.
+        auto cut = CutByWorkpiece(blank, Workpiece);
+        const double before = OccShapeVolume(*blank.Shape());
+        const double after = cut && HasSolids(cut->Shape()) ? OccShapeVolume(*cut->Shape()) : 0;
+        // A rest that only touches the face stays as it is; the face takes a rest's top off,
+        // and one it cuts in two or eats away is no rest.
+        if (before - after <= SharedVolume || after < before / 2 ||
+            EnumerateSolids(*cut->Shape()).Count() != 1) {
+            continue;
+        }
+        cut->Move(r->TMI());
+        if (r->TakeMachinedSolid(*cut)) {
+            machined = true;
+            if (GlobalLoggerExists()) {
+                GlobalLogger().Info("Auflage %s der Adaption %s an die Bauteilfläche angearbeitet",
+                                    {r->ArtNrOrDimStr(), A.Name()});
+            }
+        }
+    }
+    return machined;
+}
+
+std::vector<TKonsolenMangel> TKonsolenPruefung::Execute(TModelQv& Model,
+                                                        std::vector<TKonsolenMangel>* Notes) {
     const TAufbauSwitches& sw = AufbauSwitches();
     if (sw.FrameOnly || sw.KeineKonsolen) {
         return {};
     }
     std::vector<TKonsolenMangel> res;
     for (TModelQv* m : Model.CreateModelList()) {
-        std::vector<TKonsolenMangel> f = TCheck(*m).Execute();
+        std::vector<TKonsolenMangel> f = TCheck(*m).Execute(Notes);
         res.insert(res.end(), f.begin(), f.end());
     }
     return res;

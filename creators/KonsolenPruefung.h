@@ -3,6 +3,7 @@
 // A build that falls short says so instead of passing for complete.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,7 +11,9 @@
 #include "FaceData.h"
 #include "ModelQv.h"
 
+class TOccObject;
 class TQvAdaptation;
+class TTopoDS_Shape;
 
 struct TKonsolenMangel {
     std::string Adaptation;
@@ -21,22 +24,34 @@ struct TKonsolenMangel {
 // The workpiece's face files of a model, tessellated, read when first asked for.
 class TWorkpieceFaces {
 public:
-    explicit TWorkpieceFaces(TModelQv& Model) : FModel(Model) {}
+    explicit TWorkpieceFaces(TModelQv& Model);
+    ~TWorkpieceFaces();
     const TModelQv& Model() const { return FModel; }
     TFaceDataList& Faces();
+    // The face's own shape; a face data read from its cache holds the tessellation only, and
+    // the file is read when first asked for. Null when it cannot be read.
+    const TTopoDS_Shape* Exact(const TFaceData& FD);
 
 private:
     TModelQv& FModel;
     std::unique_ptr<TFaceDataList> FFaces;
+    std::map<const TFaceData*, std::unique_ptr<TOccObject>> FExact;
 };
 
 class TKonsolenPruefung {
 public:
     // Each fault goes to the builder log as an error and to the builder messages, and gives
     // its adaptation the status astErrorExternal; the faults in adaptation order.
-    static std::vector<TKonsolenMangel> Execute(TModelQv& Model);
+    // Notes, when given, takes what the build did to the design's parts that the information
+    // list names: a rest machined to the workpiece's face.
+    static std::vector<TKonsolenMangel> Execute(TModelQv& Model,
+                                                std::vector<TKonsolenMangel>* Notes = nullptr);
     // A pressure piece of A that runs into the workpiece is moved along its length, as the
     // clamp's X offset moves it, to the nearest place where neither it nor what it carries
     // does; true when one moved. A clamp's body in the workpiece over a clear piece stays.
     static bool MovePressurePiecesOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece);
+    // A rest of A made from its dimensions that runs into the workpiece beyond a contact's
+    // tolerance is machined to the face: the workpiece's solid is cut out of it, so that it
+    // bears on the face over its area. A catalogue rest is not machined. True when one was.
+    static bool MachineRestsToWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece);
 };

@@ -11,6 +11,7 @@
 #include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
 #include "QvOccElement.h"
+#include "QvParts2.h"
 #include "QvPassStueck.h"
 #include "QvStrings.h"
 #include "QvVJK.h"
@@ -620,15 +621,11 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
         }
         return before;
     }
-    auto solve = [&](const TVector3D& Aimed) {
-        if (lever) {
-            // the docks are aimed at by place
-        } else if (Attempt == 0) {
-            PlanRasterFlips(Aimed, TQvProfileHelper::Rastermass(fd.Profil()));
-        } else if (Attempt < static_cast<int>(FRasterFlips.size())) {
-            const TVector3D& v = FRasterFlips[static_cast<std::size_t>(Attempt)];
-            fd.Move(v[0], v[1], v[2]);
-        }
+    const double raster = TQvProfileHelper::Rastermass(fd.Profil());
+    // the destination moved by Flip, the raster on the connector's other side where it is not 0;
+    // a lever plate's docks are aimed at by place, with no flips
+    auto solve = [&](const TVector3D& Flip) {
+        fd.Move(Flip[0], Flip[1], Flip[2]);
         int n = 0;
         bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         // A stroke part that snapped to its raster moved the connector: place and adjust again.
@@ -638,18 +635,40 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0;
+        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsFoot(*tree);
     };
-    bool ok = solve(before);
+    if (Attempt == 0 && !lever) {
+        PlanRasterFlips(before, raster);
+    }
+    const bool flipped = !lever && Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size());
+    bool ok = solve(flipped ? FRasterFlips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
     // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
-    // gives a new adaptation does, as the piece machined to fit it.
+    // gives a new adaptation does, as the piece machined to fit it. Raised to the raster above,
+    // the console may leave a piece under a tilted part too short to carry it: then the raster
+    // on the other side.
+    TQvCustomPassstueck* piece = nullptr;
     if (!ok && Attempt == 0) {
         ada->RestoreInitialVariatorSettings();
-        if (AddFittingPiece(*tree, *fc)) {
+        const bool added = AddFittingPiece(*tree, *fc);
+        if (added) {
             // The settings kept for the other raster have no place for the piece's variators:
             // kept without them, a later attempt would find the connector where this one left it.
             FVariatorsBefore = ada->VariatorSettings();
-            ok = solve(aim());
+        }
+        if (lever) {
+            if (added) {
+                aim();
+                ok = solve(ZeroVector3D);
+            }
+        } else if (added || TryFindFirst(tree, piece, false)) {
+            PlanRasterFlips(aim(), raster);
+            for (std::size_t i = added ? 0 : 1; i < FRasterFlips.size() && !ok; ++i) {
+                if (i > 0) {
+                    ada->RestoreInitialVariatorSettings();
+                    aim();
+                }
+                ok = solve(FRasterFlips[i]);
+            }
         }
     }
     // A dock the connector cannot be brought onto gives way to the next; with none left the
@@ -659,7 +678,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             ada->RestoreInitialVariatorSettings();
             ++FLeverNext;
             before = aim();
-            ok = VectorLength(before) == 0 || solve(before);
+            ok = VectorLength(before) == 0 || solve(ZeroVector3D);
         }
         next();
     }
@@ -675,6 +694,58 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     }
     ada->RestoreInitialVariatorSettings();
     return before;
+}
+
+bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
+    TQvCustomPassstueck* ps = nullptr;
+    if (!TryFindFirst(&Tree, ps, false) || !ps->Base()) {
+        return true;
+    }
+    // The piece is machined from its blank down to the tuning block it carries; where the
+    // block reaches below the piece's foot within its outline, it stands in the console under
+    // it (a contact's tolerance aside).
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(ps->StackRef());
+    if (!block) {
+        return true;
+    }
+    constexpr double Tolerance = 0.25;
+    TQvOccElement& base = *ps->Base();
+    base.MakeValid();
+    const TQvVolumeItem::TLocalBox& f = base.FirstVolumeItem().LocalBox();
+    const auto inside = [](double X, double Lo, double Hi) { return X > Lo && X < Hi; };
+    block->MakeValid();
+    for (const auto& item : block->VolumeList()) {
+        const TQvVolumeItem::TLocalBox& b = item->LocalBox();
+        const TMatrix toItem = MultiplyMatrix(base.TM(), InvertMatrix(item->TM()));
+        const TMatrix toBase = MultiplyMatrix(item->TM(), base.TMI());
+        // the item's corners within the outline, and its bottom over the outline's corners
+        for (const double x : {b.HCX, b.HDX}) {
+            for (const double y : {b.HCY, b.HDY}) {
+                const TVector3D c = TransformPoint3D(TVector3D{{x, y, b.HCZ}}, toBase);
+                if (inside(c[0], f.HCX, f.HDX) && inside(c[1], f.HCY, f.HDY) &&
+                    c[2] < f.HCZ - Tolerance) {
+                    return false;
+                }
+            }
+        }
+        for (const double x : {f.HCX, f.HDX}) {
+            for (const double y : {f.HCY, f.HDY}) {
+                const TVector3D p = TransformPoint3D(TVector3D{{x, y, f.HCZ}}, toItem);
+                const TVector3D q = TransformPoint3D(TVector3D{{x, y, f.HCZ + 1}}, toItem);
+                const double dz = q[2] - p[2];
+                if (std::fabs(dz) < 1e-9) {
+                    continue;
+                }
+                // how far above the foot the item's bottom lies there
+                const double t = (b.HCZ - p[2]) / dz;
+                const double u = p[0] + t * (q[0] - p[0]), v = p[1] + t * (q[1] - p[1]);
+                if (inside(u, b.HCX, b.HDX) && inside(v, b.HCY, b.HDY) && t < -Tolerance) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {

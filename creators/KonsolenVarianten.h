@@ -216,6 +216,9 @@ private:
     // The raster points around the connector after the nearest, nearest first: each axis of
     // the remainder may also be taken up towards the raster on the other side.
     void PlanRasterFlips(const TVector3D& Rest, double Raster);
+    // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
+    // piece's foot.
+    static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree);
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);

@@ -543,7 +543,8 @@ void TStklForm::CompleteElement() {
         if (QvName == "K") {
             W.ArtShown = TranslateText("Kugel");
         }
-        // A fitting piece weighs what its solid weighs; without one, its sizes are estimated.
+        // A part machined for the design weighs what its solid weighs; without one, its sizes
+        // are estimated.
         W.Weight =
             ParseNumberDef(W.SolidWeight, true, false, 0.0) > 0
                 ? W.SolidWeight
@@ -724,9 +725,8 @@ bool TStklForm::ReadElement(int N) {
     std::string len = InF->ReadString(S, "Laenge");
     std::string wid = InF->ReadString(S, "Breite");
     std::string hei = InF->ReadString(S, "Hoehe");
-    if (W.Typ == "PS") {
-        W.SolidWeight = Trim(InF->ReadString(S, "Gewicht"));
-    }
+    // a fitting piece and a rest machined for the design weigh what their solid weighs
+    W.SolidWeight = Trim(InF->ReadString(S, "Gewicht"));
     std::string diam = InF->ReadString(S, "Durchm");
     if (diam.empty()) {
         const std::string da1 = InF->ReadString(S, "DA1");

@@ -132,8 +132,9 @@ private:
     // The working values of the element or part being listed.
     struct TWork {
         std::string Typ, ArtNr, ArtShown, Bez, Raster, Dims, Weight, Group = "99", PassText;
-        std::string WeightTyp;   // weighed as this kind instead of Typ
-        std::string SolidWeight; // grams from the part's own solid (a fitting piece's)
+        std::string WeightTyp; // weighed as this kind instead of Typ
+        std::string
+            SolidWeight; // grams from the part's own solid (a fitting piece's, a machined rest's)
         bool Pf = false;
     };
     TWork W;

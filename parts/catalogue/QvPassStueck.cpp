@@ -21,10 +21,6 @@ namespace {
 double Round1(double V) {
     return std::round(V * 10) / 10;
 }
-
-// The catalogue's fitting pieces are blanks of EN-AW5083: 84 g for 25 x 25 x 50 mm, 2700 g for
-// 100 x 100 x 100 mm, in g/mm³.
-constexpr double BlankDensity = 0.0027;
 } // namespace
 
 // What BuildStack reads and derives.
@@ -271,10 +267,7 @@ void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
 }
 
 double TQvCustomPassstueck::SolidWeight() {
-    if (!FSolid || !FSolid->OccValid()) {
-        return 0;
-    }
-    return OccShapeVolume(*FSolid->OccObject()->Shape()) * BlankDensity;
+    return FSolid ? FSolid->SolidWeight() : 0;
 }
 
 TMatrix TQvCustomPassstueck::QvxToCatiaTM() {

@@ -17,6 +17,7 @@
 #include "SysLogger.h"
 #include "SysTMS.h"
 #include "SysWinDirs.h"
+#include "occ.tools.props.h"
 #include "occ.tools.topobuilder.h"
 #include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
@@ -36,6 +37,9 @@ QV_RTTI_CLASS(QvOccElement, TOccDrawContextFacesStandard) {}
 namespace {
 namespace fs = std::filesystem;
 int OccElementUnitCount = 0;
+// The blanks machined for a design are of EN-AW5083: 84 g for 25 x 25 x 50 mm, 2700 g for
+// 100 x 100 x 100 mm, in g/mm³.
+constexpr double BlankDensity = 0.0027;
 std::unique_ptr<TSysVisuSettings> VisuSettings;
 
 long long SizeOf(const std::string& F) {
@@ -241,6 +245,31 @@ bool TQvOccElement::TrySetViewModeFromObject(TViewMode Mode, TOccObject& Obj) {
     return true;
 }
 
+bool TQvOccElement::TakeMachinedSolid(const TOccObject& Local) {
+    const std::string file = GetFN(fnSolid);
+    if (file.empty()) {
+        TempSolid().Assign(&Local);
+        return TrySetViewModeFromObject(vmTempSolid, TempSolid());
+    }
+    TOccObject solid("solid");
+    solid.Assign(&Local);
+    return solid.SaveToFile(file) && TrySetViewModeFromFile(vmSolid);
+}
+
+void TQvOccElement::DropMachinedSolid() {
+    DeleteFileIfAny(GetFN(fnSolid));
+    if (FTempSolid) {
+        FTempSolid->Clear();
+    }
+    if (Machined()) {
+        TrySetViewMode(vmWorkPiece);
+    }
+}
+
+double TQvOccElement::SolidWeight() {
+    return GetOccValid() ? OccShapeVolume(*OccObject()->Shape()) * BlankDensity : 0;
+}
+
 bool TQvOccElement::LoadSolidFor(TViewMode Current, TSubFileName Kind, TOccObject& Obj) const {
     if (FViewMode == Current && const_cast<TQvOccElement*>(this)->GetOccValid()) {
         Obj.Assign(const_cast<TQvOccElement*>(this)->OccObject());
@@ -362,6 +391,10 @@ void TQvOccElement::DoWrite(TSysIniFile& File) {
     File.WriteString(s, "-ClassName-", ClassName());
     File.WriteString(s, "-OccClassName-", OccObject()->ClassName());
     WriteTypLBH(File, "OccCylinderRect");
+    // a part machined for the design weighs what is left of its blank
+    if (const double g = Machined() ? SolidWeight() : 0; g > 0) {
+        File.WriteString(s, "Gewicht", IntToStr(static_cast<std::int64_t>(std::round(g))));
+    }
 }
 
 // ---- Drawing ----

@@ -56,6 +56,16 @@ public:
     double LabelPosition() const { return FLabelPosition; }
     void SetLabelPosition(double V) { FLabelPosition = V; }
     int VisibleFaceCount() const { return FVisibleFaceCount; }
+    // Shows a solid cut from its blank (the face cut, the height cut, a rest machined to the
+    // workpiece's face), not the blank itself.
+    bool Machined() const { return FViewMode == vmSolid || FViewMode == vmTempSolid; }
+    // Shows Local, in its own coordinates, as its machined solid, kept in its solid sub-file
+    // where it has one; false when it cannot.
+    bool TakeMachinedSolid(const TOccObject& Local);
+    // Back to its blank; the solid sub-file goes.
+    void DropMachinedSolid();
+    // What the solid it shows weighs, machined from a blank of EN-AW5083, in g; 0 without one.
+    double SolidWeight();
 
     // ---- Cuts and layers ----
     TOccSolidCutter::TItemList& LayerList() { return *FLayerList; }

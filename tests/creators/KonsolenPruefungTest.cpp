@@ -97,6 +97,16 @@ public:
         return res;
     }
     std::vector<std::string> ErrorLines() const { return FHandler.Errors; }
+    // While it builds A's console, the console search lets it pass through A's own parts.
+    static void MarkAsTheSearchDoes(TQvAdaptation& A, bool On) {
+        for (int i = 0; i < A.Count(); ++i) {
+            A.GetElement(i)->SetTag(tgTempNoCollision, On);
+        }
+    }
+    static std::unique_ptr<TOccObject> LoadStep(const std::string& File) {
+        auto r = std::make_unique<TOccObject>("step");
+        return r->LoadFromFile(File) ? std::move(r) : nullptr;
+    }
     // Consoles, adaptations, workpiece and error lines gone, for the next case.
     void Clear() {
         M.Konsolen().Clear();
@@ -395,6 +405,90 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
                                              : std::vector<std::string>{
                                                    "Adaption Ada-01: Konsole kollidiert mit dem "
                                                    "Werkstück (GD)"});
+        }
+    }
+}
+
+// A face rest made from its dimensions under the underside of a dome of radius 700, concave
+// seen from it: its corners run 0.57 mm into the sheet, beyond a contact's tolerance. The build
+// machines it to the face, while the console search has it marked as its own: then it bears on
+// the face, its solid shares none with the workpiece's as the kernel computes it, it weighs what
+// is left of it, and the information list says so. A catalogue rest cannot be machined and is
+// named, as is the rest as it stood before; a rest under a flat face stays as it is.
+TEST_F(KonsolenPruefungTest, AFaceRestMadeFromItsDimensionsIsMachinedToTheFace) {
+    const std::string named = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück ";
+    const std::string machined = "Auflage 10-40-40 der Adaption Ada-01 an die Bauteilfläche "
+                                 "angearbeitet";
+    struct TCase {
+        const char* Why;
+        bool Dome;
+        const char* Article;
+        bool Machine; // the build's step runs
+        std::vector<std::string> Faults, Notes;
+    } cases[] = {
+        {"machined under the dome", true, "", true, {}, {machined}},
+        {"as it stood before", true, "", false, {named + "(10-40-40)"}, {}},
+        {"a catalogue rest", true, "471100", true, {named + "(471100)"}, {}},
+        {"under a flat face", false, "", true, {}, {}},
+    };
+    const TVector3D apex{{125, 25, 210}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        if (c.Dome) {
+            std::unique_ptr<TOccObject> outer, inner, shell, cap, box;
+            const TVector3D centre{{apex[0], apex[1], apex[2] - 700}};
+            ASSERT_TRUE(TOccMaker::MakeSphere(centre, {{0, 0, 1}}, 702, outer));
+            ASSERT_TRUE(TOccMaker::MakeSphere(centre, {{0, 0, 1}}, 700, inner));
+            ASSERT_TRUE(TOccBoolOps::Cut(*outer, *inner, shell));
+            ASSERT_TRUE(TOccMaker::MakeBox({{65, -35, 200}}, {{120, 120, 15}}, box));
+            ASSERT_TRUE(TOccBoolOps::Common(*shell, *box, cap));
+            Workpiece(*cap);
+        } else {
+            Workpiece({0, -100, 210}, {500, 300, 20});
+        }
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->Anlage = anFlach;
+        Console(a, 100, 150);
+        auto made = std::make_unique<TQvOccCylinderRect>();
+        made->Initialize(40, 40, 10);
+        made->SetBaseArtNr(c.Article);
+        made->Move(apex[0], apex[1], apex[2] - 10);
+        TQvOccCylinderRect& rest = *a.Add(std::move(made));
+        // its blank, as the build shows it
+        ASSERT_TRUE(rest.TrySetViewMode(TQvOccElement::vmWorkPiece));
+        if (c.Machine) {
+            MarkAsTheSearchDoes(a, true);
+            TWorkpieceFaces workpiece(M);
+            EXPECT_EQ(TKonsolenPruefung::MachineRestsToWorkpiece(a, workpiece), !c.Notes.empty());
+            MarkAsTheSearchDoes(a, false);
+        }
+        std::vector<TKonsolenMangel> notes;
+        std::vector<std::string> faults;
+        for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(M, &notes)) {
+            faults.push_back(m.Text);
+        }
+        EXPECT_EQ(faults, c.Faults);
+        std::vector<std::string> noted;
+        for (const TKonsolenMangel& n : notes) {
+            noted.push_back(n.Text);
+        }
+        EXPECT_EQ(noted, c.Notes);
+        EXPECT_EQ(rest.Machined(), !c.Notes.empty());
+        // the solid the exports write, against the workpiece's, as the kernel checks them
+        TOccObject placed("placed");
+        placed.Assign(rest.OccObject());
+        placed.Move(rest.TM());
+        std::unique_ptr<TOccObject> w, outside;
+        ASSERT_TRUE(w = LoadStep(Folders.Tmp / "Platte.stp"));
+        ASSERT_TRUE(TOccBoolOps::Cut(placed, *w, outside));
+        const double shared =
+            OcdShapeKernel::Volume(*placed.Shape()) - OcdShapeKernel::Volume(*outside->Shape());
+        EXPECT_EQ(shared > 1, c.Dome && c.Notes.empty()) << shared;
+        const double blank = 40 * 40 * 10 * 0.0027;
+        if (!c.Notes.empty()) {
+            EXPECT_LT(rest.SolidWeight(), blank - 0.1);
+            EXPECT_GT(rest.SolidWeight(), blank - 2);
         }
     }
 }

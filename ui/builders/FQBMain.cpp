@@ -90,8 +90,13 @@ void TQBModelQvPort::MkAufbau(bool FrameOnly, const TQBBuildSwitches&) {
 
 std::vector<std::string> TQBModelQvPort::CheckConsoles() {
     std::vector<std::string> res;
-    for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(FModel)) {
+    std::vector<TKonsolenMangel> notes;
+    for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(FModel, &notes)) {
         res.push_back(m.Text);
+    }
+    // what the build made of the design's parts, beside what it left short
+    for (const TKonsolenMangel& n : notes) {
+        TGestalterUtils::AddToInfo(StatusCaptions().BerechnungBuilder, n.Text);
     }
     return res;
 }

@@ -253,20 +253,26 @@ TEST(StklTexts, FittingPieceText) {
     EXPECT_EQ(FittingPieceText("30", "1x2x3", false), "Qv=30 M=EN-AW5083 C-0 L=1 B=2 H=3 A=6x7x8");
 }
 
-// A fitting piece weighs what the part list says its solid weighs; a list without that weight
-// (an older one) gives the estimate from the sizes.
-TEST_F(StklElements, AFittingPieceWeighsItsSolid) {
+// A fitting piece and a rest machined to the workpiece's face weigh what the part list says
+// their solid weighs; a list without that weight (an older one, a rest as it came) gives the
+// estimate from the sizes.
+TEST_F(StklElements, APartMachinedForTheDesignWeighsItsSolid) {
     WriteQv({{"Class=TQvPassstueck", "Name=PS1", "Typ=PS", "Raster=25", "Laenge=100", "Breite=50",
               "Hoehe=30", "Gewicht=213", "Group=Ada-03", "FileName=C:\\Proj\\Ada-3\\PS.stp"},
              {"Class=TQvPassstueck", "Name=PS2", "Typ=PS", "Raster=25", "Laenge=100", "Breite=50",
-              "Hoehe=30", "Group=Ada-04", "FileName=C:\\Proj\\Ada-4\\PS.stp"}});
+              "Hoehe=30", "Group=Ada-04", "FileName=C:\\Proj\\Ada-4\\PS.stp"},
+             {"Class=TQvOccCylinderRect", "Typ=OccCylinderRect", "Raster=25", "Laenge=40",
+              "Breite=40", "Hoehe=50", "Gewicht=211", "Group=Ada-05"},
+             {"Class=TQvOccCylinderRect", "Typ=OccCylinderRect", "Raster=25", "Laenge=40",
+              "Breite=40", "Hoehe=50", "Group=Ada-06"}});
     Form.StklClear();
     Form.StklBuild(vbmNone, false);
-    ASSERT_EQ(Form.FSummarySL.size(), 2u);
-    EXPECT_NE(Form.FSummarySL[0].find(";100x  50x  30;    213;;"), std::string::npos)
-        << Form.FSummarySL[0];
-    EXPECT_NE(Form.FSummarySL[1].find(";100x  50x  30;    405;;"), std::string::npos)
-        << Form.FSummarySL[1];
+    ASSERT_EQ(Form.FSummarySL.size(), 4u);
+    const char* weighs[] = {";100x  50x  30;    213;;", ";100x  50x  30;    405;;",
+                            ";40x  40x  50;    211;;", ";40x  40x  50;    216;;"};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(Form.FSummarySL[i].find(weighs[i]), std::string::npos) << Form.FSummarySL[i];
+    }
 }
 
 TEST_F(StklElements, SpecialPartRule) {
