@@ -8,6 +8,7 @@
 #include "FBuilderLog.h"
 #include "GestalterUtils.h"
 #include "GlobalQv.h"
+#include "AnlagenTraeger.h"
 #include "KonsolenPruefung.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
@@ -92,6 +93,20 @@ std::vector<std::string> TQBModelQvPort::CheckConsoles() {
     std::vector<std::string> res;
     for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(FModel)) {
         res.push_back(m.Text);
+    }
+    return res;
+}
+
+std::vector<std::string> TQBModelQvPort::ConsoleNotes() {
+    std::vector<std::string> res;
+    for (TModelQv* m : FModel.CreateModelList()) {
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(m->Adaptionen(), true);
+        for (TQvAdaptation* a : adas) {
+            if (std::string note = TAnlagenTraeger::Note(*a); !note.empty()) {
+                res.push_back(std::move(note));
+            }
+        }
     }
     return res;
 }
@@ -409,6 +424,8 @@ void TQBMF::RunKernelMode(TModellRebuildMode Mode) {
             for (const std::string& Fault : FPort->CheckConsoles())
                 TGestalterUtils::SetSignal(statBuilderError, StatusCaptions().BerechnungBuilder,
                                            Fault);
+            for (const std::string& Note : FPort->ConsoleNotes())
+                TGestalterUtils::AddToInfo(StatusCaptions().BerechnungBuilder, Note);
         }
         SaveUnlessBroken();
         break;
