@@ -48,6 +48,10 @@ TBox BoxOf(TQvElement& E) {
     }
     TBox b{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
     for (TQvElement* e : leaves) {
+        // a fitting piece's solid is empty until the fitting-piece creator makes it
+        if (e->Tagged(tgNoVolume) || e->Len() * e->Wid() * e->Hei() <= 0) {
+            continue;
+        }
         e->MakeValid();
         const TVector3D lo = e->MinVector(), hi = e->MaxVector();
         for (int k = 0; k < 3; ++k) {
