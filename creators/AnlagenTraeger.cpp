@@ -280,8 +280,8 @@ private:
         // the plate's box in the carrier's contact frame, whose foot is the plate's top
         const TMatrix inv = InvertMatrix(C.Contact->TM());
         const TVector3D foot = TransformPoint3D(C.Foot, inv);
-        TVector3D lo = SubtractVector3D(TransformPoint3D(C.PlanLo, inv), foot);
-        TVector3D hi = SubtractVector3D(TransformPoint3D(C.PlanHi, inv), foot);
+        const TVector3D lo = SubtractVector3D(TransformPoint3D(C.PlanLo, inv), foot);
+        const TVector3D hi = SubtractVector3D(TransformPoint3D(C.PlanHi, inv), foot);
         const TVector3D d = SubtractVector3D(TransformPoint3D(D.Foot, inv), foot);
         const double rd = D.Ball->DD2 / 2;
         const double x0 = std::min(lo[0], d[0] - rd) - FootMargin;
@@ -312,7 +312,7 @@ private:
         D.A->InitializeAfterLoadFromStringList();
         D.A->StackRebuild();
         D.A->SaveInitialVariatorSettings();
-        // the carried ball touches the workpiece by design; it grew only below its ball
+        // the carried ball touches the workpiece by design, and its ball stays where it was
         if (!Clear(*p, *C.A, *D.A, true) || !Clear(*D.Ball, *C.A, *D.A, false)) {
             C.A->LoadFromStrings(C.A->Indicons());
             D.A->LoadFromStrings(D.A->Indicons());
