@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "AnlagenTraeger.h"
 #include "BVCreator.h"
 #include "Decollision.h"
 #include "IAComm.h"
@@ -139,6 +140,15 @@ void AddDockingBlocks(TModelQv& M, TStringList& Blocks) {
         }
     }
 }
+
+// Rests too close for a console each stand on one; the builder log names each pair once.
+void CarryRests(TModelQv& M, bool Report) {
+    for (const TAnlagenTraeger::TPair& p : TAnlagenTraeger::Execute(M)) {
+        if (Report) {
+            TBuilderLogTicket::CreateAndSend(lcInfo, TAnlagenTraeger::Note(p.Carried, p.Carrier));
+        }
+    }
+}
 } // namespace
 
 TAufbauSwitches& AufbauSwitches() {
@@ -262,6 +272,8 @@ void TSteps::DoIt2(TModelQv& Model) {
     Model.ResetFootplateErrors();
     Model.AlignFootplates();
     SendCaption("Adaptionen mit Rahmen verbinden");
+    // Before the machine bases count their slides and columns: a carried rest needs none.
+    CarryRests(Model, true);
     // The machine-base builders leave their corrections in the hooks; without these calls
     // their columns, bases, adapters and robots would never reach the frame.
     if (Model.xRahmenKorrekturVorKonsolen) {
@@ -287,6 +299,7 @@ void TSteps::DoIt2(TModelQv& Model) {
         probe.EndQuiet();
         Model.xAdapterGenerierung(Model);
         probe.Undo();
+        CarryRests(Model, false);
     }
     if (ConsoleCreator()) {
         ConsoleCreator()(Model);

@@ -307,7 +307,8 @@ void TKSCreator::CollectAdaptation(TQvAdaptation& Ada) {
                 any = true;
             }
         }
-        if (!any && Ada.OnlyAda()) {
+        // a carried rest stands on its carrier's console
+        if (!any && (Ada.OnlyAda() || !Ada.Carrier().empty())) {
             Ada.SetStatus(astOk);
         }
         break;

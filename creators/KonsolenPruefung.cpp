@@ -206,11 +206,19 @@ public:
                 }
             }
         }
-        for (TQvAdaptation* a : adas) {
-            if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda()) {
-                CheckAdaptation(*a);
+        // a carried rest after its carrier, whose console it needs
+        for (const bool carried : {false, true}) {
+            for (TQvAdaptation* a : adas) {
+                if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda() &&
+                    a->Carrier().empty() != carried) {
+                    CheckAdaptation(*a);
+                }
             }
         }
+        std::stable_sort(FFaults.begin(), FFaults.end(),
+                         [&](const TKonsolenMangel& L, const TKonsolenMangel& R) {
+                             return Position(adas, L.Adaptation) < Position(adas, R.Adaptation);
+                         });
         if (Notes) {
             Notes->insert(Notes->end(), FNotes.begin(), FNotes.end());
         }
@@ -243,6 +251,10 @@ private:
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
             FFaults.push_back(
                 {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
+            return;
+        }
+        if (!A.Carrier().empty()) {
+            CheckCarried(A);
             return;
         }
         std::vector<TQvElement*> groups = ConsoleGroups(A);
@@ -293,6 +305,47 @@ private:
             Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
                                      {A.Name(), NameOf(PartOf(*part, A)), NameOf(*cuboid)}));
         }
+    }
+
+    // A rest that stands on another's console: its parts clear of the workpiece, bar the
+    // contact they are made for, and of every part but its carrier's, on whose plate it stands
+    // beside the carrier's contact (the two were kept apart in plan when it was carried).
+    void CheckCarried(TQvAdaptation& A) {
+        TSolids parts;
+        AddSolids(A, parts);
+        TQvElement* hit = BallHit(A);
+        if (!hit) {
+            hit = PartsWorkpieceHit(A, parts);
+        }
+        if (!hit) {
+            hit = InsideWorkpiece(A, {}, parts);
+        }
+        if (hit) {
+            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
+                                     {A.Name(), NameOf(PartOf(*hit, A))}));
+        }
+        std::vector<TQvElement*> carrier;
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(FModel.Adaptionen(), true);
+        for (TQvAdaptation* a : adas) {
+            if (a->Name() == A.Carrier()) {
+                carrier.push_back(a);
+                if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+                    Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
+                    return;
+                }
+            }
+        }
+        if (TQvElement* other = PartHit(A, carrier, parts)) {
+            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
+                                     {A.Name(), PartName(*other)}));
+        }
+    }
+
+    static std::ptrdiff_t Position(const TQvList<TQvAdaptation>& Adas, const std::string& Name) {
+        const auto it = std::find_if(Adas.begin(), Adas.end(),
+                                     [&](const TQvAdaptation* A) { return A->Name() == Name; });
+        return it - Adas.begin();
     }
 
     // a part made from its parameters has no name of its own

@@ -915,6 +915,15 @@ std::string TKResList::CollisionPartner(double Chosen) const {
     return best ? best->second : std::string();
 }
 
+std::string TKResList::ConsoleOwner(TQvDock& FD) {
+    for (TQvElement* p = FD.MasterQv(); p; p = p->Parent()) {
+        if (dynamic_cast<TQvAdaReferenceGroup*>(p) || dynamic_cast<TQvAdaptation*>(p)) {
+            return p->Name();
+        }
+    }
+    return {};
+}
+
 std::string TKResList::RasterRestText() const {
     // The remainder runs from the connector to the raster; the message says where it stands.
     const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
@@ -1152,13 +1161,58 @@ void TKResList::BuildKonsole() {
         SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
         return;
     }
+    const std::string variators = ada->VariatorSettings();
     TKRes* res = nullptr;
-    bool found = false, retry = true;
-    for (int attempt = 0; retry; ++attempt) {
-        found = SearchOnce(attempt, aligned, res, retry);
-        if (FNPos == 0) {
+    bool found = false;
+    const auto search = [&] {
+        bool retry = true;
+        for (int attempt = 0; retry; ++attempt) {
+            found = SearchOnce(attempt, aligned, res, retry);
+            if (FNPos == 0) {
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!search()) {
+        return;
+    }
+    // A console that must reach the frame and meets another's on its way stands on that one,
+    // which reaches it: the two meet as one console. Where it cannot, the search goes as
+    // before and says whose console it met.
+    std::string standsOn;
+    const TSystem sys = FModel->BaseModel() ? FModel->BaseModel()->System : sysUndefined;
+    if ((sys == sysStdBase || sys == sysDEA) && H::Contains(FKModus, kmAnKonsoleMirrored) &&
+        found && res && res->VAResult() == varOkButNotConnected && !FInsideFrame &&
+        VectorLength(FRasterRest) == 0 && !CollisionPartner(res->SortValue()).empty()) {
+        const auto restart = [&](bool OnConsoles) {
+            if (TQvFrameConnector* fc = b.FC()) {
+                fc->SetDest(nullptr);
+            }
+            b.SetFD(nullptr);
+            Clear();
+            ada->SetVariatorSettings(variators);
+            ada->SaveInitialVariatorSettings();
+            H::SetMode(FKModus, kmAnKonsoleMirrored, !OnConsoles);
+            H::SetMode(FKModus, kmAnKonsole, OnConsoles);
+        };
+        restart(true);
+        if (!search()) {
             return;
         }
+        standsOn = found && res && res->VAResult() == varOk ? ConsoleOwner(*b.FD()) : "";
+        if (standsOn == b.Name()) {
+            standsOn.clear();
+        }
+        if (!found || !res || res->VAResult() != varOk) {
+            restart(false);
+            if (!search()) {
+                return;
+            }
+        }
+    }
+    if (auto* qa = dynamic_cast<TQvAdaptation*>(ada)) {
+        qa->SetStandsOn(standsOn);
     }
     TKBParams& params = FModel->KBParamsDict().FindOrCreate(b.Name());
     if (found) {

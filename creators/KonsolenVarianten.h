@@ -146,6 +146,9 @@ public:
     // The adaptation whose console or parts alone kept a console from its connector that would
     // have been chosen over one scoring Chosen and not connected; empty when none did.
     std::string CollisionPartner(double Chosen) const;
+    // The adaptation whose console (or parts) a console docked on FD stands on; empty for the
+    // frame.
+    static std::string ConsoleOwner(TQvDock& FD);
     // The docks a console of this search may stand on: the Nearest it walks first, every dock
     // for 0.
     std::unique_ptr<TQvDockList> MakeFrameDocks(int Nearest);

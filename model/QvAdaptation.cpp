@@ -224,6 +224,8 @@ void TQvAdaptation::InitKProfile() {
 
 void TQvAdaptation::LoadFromStrings(const TStringList& SL) {
     Clear();
+    FCarrier.clear();
+    FStandsOn.clear();
     FillContainerFromStrings(*this, SL, icStandard);
     InitializeAfterLoadFromStringList();
     StackRebuild();
@@ -408,6 +410,8 @@ void TQvAdaptation::AssignFrom(const TCloneObject& Base, const std::string& NewN
         FIndicons.Assign(src->FIndicons);
         FCncPlatte = src->FCncPlatte;
         FCncBasis = src->FCncBasis;
+        FCarrier = src->FCarrier;
+        FStandsOn = src->FStandsOn;
     }
 }
 

@@ -111,6 +111,14 @@ public:
     TQvElement* CncPlatte() const { return FCncPlatte; }
     TQvElement* CncBasis() const { return FCncBasis; }
     std::string ExtName() const;
+    // The adaptation whose console carries this one's rest, which then has none of its own;
+    // empty for any other. Loading the adaptation again ends it.
+    const std::string& Carrier() const { return FCarrier; }
+    void SetCarrier(const std::string& Name) { FCarrier = Name; }
+    // The adaptation on whose console this one's console stands, reaching the frame through
+    // it; empty for any other.
+    const std::string& StandsOn() const { return FStandsOn; }
+    void SetStandsOn(const std::string& Name) { FStandsOn = Name; }
 
     // The adaptation element E belongs to: itself, a reference group's, or its parent's.
     static TQvAdaptation* FindAssociatedParent(const TQvElement* E);
@@ -152,6 +160,8 @@ private:
     int FDeaGroup = 0;
     TQvElement* FCncPlatte = nullptr;
     TQvElement* FCncBasis = nullptr;
+    std::string FCarrier;
+    std::string FStandsOn;
 };
 
 class TQvFreestyleAdaptation : public TQvCustomAdaptation {

@@ -398,19 +398,12 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
     return res;
 }
 
-// The editor's defaults for a new adaptation on the standard base: a fitting piece, the shim
-// tuning block, special lengths, the console made to reach the frame and the ball meeting the
-// face along its normal. With Fitting off the designer took the fitting piece away.
+// The editor's defaults for a new adaptation, with its fitting piece on the standard base. With
+// Fitting off the designer took the fitting piece away.
 void NewAdaDefaults(std::vector<TDesignAda>& Adas, TSystem System, bool Fitting) {
     const TPass pass = !Fitting || System == sysCNC ? psNone : psMax;
     for (TDesignAda& a : Adas) {
-        a.Prepare = [pass](TBaseModel::TAdaptation& A) {
-            A.Pass = pass;
-            A.Abst = abstShimStd;
-            A.SonderLG = true;
-            A.KanR = true;
-            A.ForceOrthoBallPt = true;
-        };
+        a.Prepare = [pass](TBaseModel::TAdaptation& A) { EditorDefaults(A, pass); };
     }
 }
 
@@ -565,6 +558,14 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
 }
 
 } // namespace
+
+void EditorDefaults(TBaseModel::TAdaptation& A, TPass Pass) {
+    A.Pass = Pass;
+    A.Abst = abstShimStd;
+    A.SonderLG = true;
+    A.KanR = true;
+    A.ForceOrthoBallPt = true;
+}
 
 std::vector<TWorkpiece> DrawnWorkpieces(std::uint64_t Seed) {
     std::vector<TWorkpiece> res;

@@ -368,6 +368,23 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
                     Rests(anLin, Line, {At(62.5, 112.5), At(462.5, 112.5), At(262.5, -37.5)}))});
     c.push_back({"platte-bolzen", On("Platte.stp", PlateRests() + PlatePins())});
     {
+        // two ball rests 30 mm apart as the editor makes them, whose blocks would stand in each
+        // other: one console carries both; and two 22 mm apart, whose shanks would
+        const auto pair = [](const TVector3D& First, const TVector3D& Second) {
+            std::vector<TDesignAda> adas = PlateRests() + Rests(anPkt, Point, {First, Second});
+            for (TDesignAda& a : adas) {
+                a.Prepare = [](TBaseModel::TAdaptation& A) {
+                    DesignCorpus::EditorDefaults(A, psMax);
+                };
+            }
+            return adas;
+        };
+        c.push_back(
+            {"platte-paar", On("Platte.stp", pair(At(247.31, -61.78), At(271.93, -44.62)))});
+        c.push_back(
+            {"fehler-paar", On("Platte.stp", pair(At(247.31, -61.78), At(265.17, -48.93)))});
+    }
+    {
         // the plate's rests moved to its edges, each clamp turned to stand beyond its edge
         const std::string clamp = ToggleClampOver(Toggle, PlateT);
         c.push_back(

@@ -34,6 +34,11 @@ struct TWorkpiece {
     std::function<bool(std::unique_ptr<TOccObject>&)> Make;
 };
 
+// What the adaptation editor gives a new adaptation besides its fitting piece: the shim tuning
+// block, special lengths, the console made to reach the frame and the ball meeting the face along
+// its normal.
+void EditorDefaults(TBaseModel::TAdaptation& A, TPass Pass);
+
 // The designs whose points are drawn from the workpieces' surfaces by a generator of the seed,
 // with the workpieces they stand on.
 std::vector<TEntry> DrawnDesigns(std::uint64_t Seed);

@@ -215,6 +215,53 @@ TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
     EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: keine Konsole"});
 }
 
+// A ball carried on another rest's plate has no console of its own: it passes while its carrier
+// has one, touching the carrier's plate, and is named when the carrier has none or when its ball
+// and a third adaptation's console run into each other.
+TEST_F(KonsolenPruefungTest, ACarriedRestStandsOnItsCarriersConsole) {
+    struct TCase {
+        const char* Why;
+        bool CarrierShort;
+        double OtherX, OtherZ; // a third adaptation's console, upright from (X, 0, Z)
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"carried", false, 300, 50, {}},
+        {"its carrier left short",
+         true,
+         300,
+         50,
+         {"Adaption Ada-01: keine Konsole", "Adaption Ada-02: keine Konsole"}},
+        {"its ball in a third console",
+         false,
+         160,
+         230,
+         {"Adaption Ada-02: Konsole kollidiert mit Ada-03-Q1 (Ada-03)",
+          "Adaption Ada-03: Konsole kollidiert mit K12 (Ada-02)"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        Workpiece({0, -100, 400}, {500, 300, 20});
+        TQvAdaptation& carrier = Ada("Ada-01");
+        Console(carrier, 100, 150);
+        // the carrier's plate on its console, 15 thick, reaching 40 beyond it in X
+        auto plate = TQvElement::CreateByParamOf<TQvAbstimmblockStd>("H90 B50 L15 Profil=apQv25D");
+        plate->Move(100, 0, 200);
+        carrier.Add(std::move(plate));
+        if (c.CarrierShort) {
+            carrier.AdaObj()->SetStatus(astErrorExternal);
+        }
+        TQvAdaptation& carried = Ada("Ada-02");
+        carried.SetCarrier("Ada-01");
+        auto tip = std::make_unique<TQvKugelspitze>();
+        tip->Init("K12", 12, 10, 24, 50, 0);
+        tip->Move(170, 25, 215);
+        carried.Add(std::move(tip));
+        Console(Ada("Ada-03"), c.OtherX, 100, c.OtherZ);
+        EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
 // The rest of a console touches the workpiece: an upright ball tip under a face that rises 1 in
 // 2 runs its ball 0.6 mm into it where its top meets the point, and touches it only where its
 // ball's centre lies a radius from the point along the face's normal.

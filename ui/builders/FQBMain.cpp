@@ -8,6 +8,7 @@
 #include "FBuilderLog.h"
 #include "GestalterUtils.h"
 #include "GlobalQv.h"
+#include "AnlagenTraeger.h"
 #include "KonsolenPruefung.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
@@ -97,6 +98,20 @@ std::vector<std::string> TQBModelQvPort::CheckConsoles() {
     // what the build made of the design's parts, beside what it left short
     for (const TKonsolenMangel& n : notes) {
         TGestalterUtils::AddToInfo(StatusCaptions().BerechnungBuilder, n.Text);
+    }
+    return res;
+}
+
+std::vector<std::string> TQBModelQvPort::ConsoleNotes() {
+    std::vector<std::string> res;
+    for (TModelQv* m : FModel.CreateModelList()) {
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(m->Adaptionen(), true);
+        for (TQvAdaptation* a : adas) {
+            if (std::string note = TAnlagenTraeger::Note(*a); !note.empty()) {
+                res.push_back(std::move(note));
+            }
+        }
     }
     return res;
 }
@@ -414,6 +429,8 @@ void TQBMF::RunKernelMode(TModellRebuildMode Mode) {
             for (const std::string& Fault : FPort->CheckConsoles())
                 TGestalterUtils::SetSignal(statBuilderError, StatusCaptions().BerechnungBuilder,
                                            Fault);
+            for (const std::string& Note : FPort->ConsoleNotes())
+                TGestalterUtils::AddToInfo(StatusCaptions().BerechnungBuilder, Note);
         }
         SaveUnlessBroken();
         break;

@@ -40,6 +40,8 @@ public:
     virtual void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) = 0;
     // What the build left short, one text per fault naming its adaptation; none by default.
     virtual std::vector<std::string> CheckConsoles() { return {}; }
+    // What the information list says of the consoles built, one text a line; none by default.
+    virtual std::vector<std::string> ConsoleNotes() { return {}; }
     virtual void SaveForReload() = 0;
     virtual void ReleaseTempFixedAdaptations() = 0;
     virtual void PrepareDraw() = 0;
@@ -76,6 +78,7 @@ public:
     void ActivateAdaptationsForRebuild(bool ChangedOnly) override;
     void MkAufbau(bool FrameOnly, const TQBBuildSwitches& Switches) override;
     std::vector<std::string> CheckConsoles() override;
+    std::vector<std::string> ConsoleNotes() override;
     void SaveForReload() override;
     void ReleaseTempFixedAdaptations() override;
     void PrepareDraw() override;

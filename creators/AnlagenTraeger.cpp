@@ -1,0 +1,388 @@
+// Two rests on one support: the plate under the carrier's contact part, the carried ball standing
+// on it at its own length.
+#include "AnlagenTraeger.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "CollisionChecker.h"
+#include "FaceCollisionChecker.h"
+#include "IAComm.h"
+#include "KonsolenPruefung.h"
+#include "QvAdaptation.h"
+#include "QvIndicons.h"
+#include "QvBlech.h"
+#include "QvParts2.h"
+#include "QvUtils.h"
+#include "SysLogger.h"
+
+namespace {
+// How far the plate reaches beyond a ball's foot.
+constexpr double FootMargin = 3;
+// A ball tip shorter than this keeps no shank between its ball and its foot; one longer than
+// this bends under the clamping force.
+constexpr double MinBallLength = 25;
+constexpr double MaxBallLength = 150;
+// Two shanks closer than their feet's radii and this stand in each other.
+constexpr double ShankGap = 1;
+
+struct TBox {
+    TVector3D Lo{}, Hi{};
+};
+
+// The box of E's solids, a container's by its leaves.
+TBox BoxOf(TQvElement& E) {
+    std::vector<TQvElement*> leaves;
+    if (E.IsContainer()) {
+        TQvList<TQvElement> all;
+        all.AddFrom(E, true);
+        for (TQvElement* e : all) {
+            if (!e->IsContainer() && !e->IsDummy()) {
+                leaves.push_back(e);
+            }
+        }
+    } else {
+        leaves.push_back(&E);
+    }
+    TBox b{{1e30, 1e30, 1e30}, {-1e30, -1e30, -1e30}};
+    for (TQvElement* e : leaves) {
+        // a fitting piece's solid is empty until the fitting-piece creator makes it
+        if (e->Tagged(tgNoVolume) || e->Len() * e->Wid() * e->Hei() <= 0) {
+            continue;
+        }
+        e->MakeValid();
+        const TVector3D lo = e->MinVector(), hi = e->MaxVector();
+        for (int k = 0; k < 3; ++k) {
+            b.Lo[k] = std::min(b.Lo[k], lo[k]);
+            b.Hi[k] = std::max(b.Hi[k], hi[k]);
+        }
+    }
+    return b;
+}
+
+bool Overlap(const TVector3D& ALo, const TVector3D& AHi, const TVector3D& BLo, const TVector3D& BHi,
+             double Eps) {
+    for (int k = 0; k < 3; ++k) {
+        if (std::min(AHi[k], BHi[k]) - std::max(ALo[k], BLo[k]) <= Eps) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The creation parameters with the length item replaced.
+std::string WithLength(const std::string& Params, double L) {
+    std::istringstream in(Params);
+    std::string item, res;
+    bool done = false;
+    while (in >> item) {
+        if (!done && item.size() > 1 && item[0] == 'L' &&
+            (std::isdigit(static_cast<unsigned char>(item[1])) || item[1] == '.')) {
+            item = "L" + FloatToStrDec3(L);
+            done = true;
+        }
+        res += (res.empty() ? "" : " ") + item;
+    }
+    return done ? res : res + (res.empty() ? "" : " ") + "L" + FloatToStrDec3(L);
+}
+
+// The ball made L long, hanging where it hung: its ball stays, its foot moves.
+void SetBallLength(TQvKugelspitze& Ball, double L) {
+    const std::string name = Ball.Name();
+    const double density = Ball.Dichte();
+    const TBaseColor color = Ball.Color();
+    const TVector3D minus = Ball.StackMinus();
+    const std::string offs = Ball.StackOffsSeq();
+    const TVector3D rotate = Ball.StackRotate();
+    Ball.ExecuteAdditionalQvParams(WithLength(Ball.CParam(), L));
+    Ball.Init(name, Ball.KK, Ball.DD1, Ball.DD2, L, Ball.TTyp);
+    Ball.SetName(name);
+    Ball.SetDichte(density);
+    Ball.SetColorValue(color);
+    Ball.SetStackMinus(minus);
+    Ball.SetStackOffsSeq(offs);
+    Ball.SetStackRotate(rotate);
+}
+
+// One adaptation's contact part and what its foot stands on, as the adaptation was loaded; Ball
+// when the contact is a ball tip.
+struct TRest {
+    TQvAdaptation* A = nullptr;
+    TQvElement* Contact = nullptr;
+    TQvKugelspitze* Ball = nullptr;
+    TQvElement* Support = nullptr;
+    // the contact's foot, and the plan of what stands on the support: the ball's round foot or
+    // the contact part's box
+    TVector3D Foot{}, PlanLo{}, PlanHi{};
+    TBox Supported{};
+};
+
+// The contact part's frame runs along the world's axes, its foot below it.
+bool Upright(TQvElement& E) {
+    const TMatrix& m = E.TM();
+    const TVector3D o = TransformPoint3D(ZeroVector3D, m);
+    for (int k = 0; k < 3; ++k) {
+        TVector3D u{};
+        u[k] = 1;
+        const TVector3D d = SubtractVector3D(TransformPoint3D(u, m), o);
+        for (int j = 0; j < 3; ++j) {
+            if (std::abs(d[j] - (j == k ? 1 : 0)) > 1e-6) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A's contact part when it stands upright on one part and A builds a console of its own.
+bool RestOf(TQvAdaptation& A, TRest& Res) {
+    const TBaseModel::TAdaptation* rec = A.AdaObj();
+    if (!rec || !rec->Aktiv() || rec->Fixed() || rec->OnlyAda || A.Status() != astReady ||
+        rec->Spanner != AdaptationObjects::clNone) {
+        return false;
+    }
+    TQvElement* contact = nullptr;
+    bool connector = false;
+    for (int i = 0; i < A.Count(); ++i) {
+        TQvElement* e = A.GetElement(i);
+        if (!e) {
+            continue;
+        }
+        const bool aside = dynamic_cast<TQvRefPunkt*>(e) || dynamic_cast<TQvBlech*>(e) ||
+                           e->IsDummy() || dynamic_cast<TQvFrameConnector*>(e);
+        if (!contact && !aside) {
+            contact = e;
+        }
+        connector = connector || dynamic_cast<TQvFrameConnector*>(e);
+    }
+    if (!contact || !connector || contact->IsContainer() || !Upright(*contact)) {
+        return false;
+    }
+    TQvElement* support = nullptr;
+    for (int i = 0; i < A.Count(); ++i) {
+        TQvElement* e = A.GetElement(i);
+        if (e && e->StackRef() == contact) {
+            if (support) {
+                return false;
+            }
+            support = e;
+        }
+    }
+    if (!support) {
+        return false;
+    }
+    Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support};
+    Res.Foot = TransformPoint3D(contact->StackMinus(), contact->TM());
+    contact->MakeValid();
+    Res.PlanLo = contact->MinVector();
+    Res.PlanHi = contact->MaxVector();
+    if (Res.Ball) {
+        const double r = Res.Ball->DD2 / 2;
+        Res.PlanLo = {Res.Foot[0] - r, Res.Foot[1] - r, Res.Foot[2]};
+        Res.PlanHi = {Res.Foot[0] + r, Res.Foot[1] + r, Res.Foot[2]};
+    }
+    Res.Supported = BoxOf(*support);
+    return true;
+}
+
+double PlanDistance(const TRest& A, const TRest& B) {
+    return std::hypot(A.Foot[0] - B.Foot[0], A.Foot[1] - B.Foot[1]);
+}
+
+// How far the ball's round shank stands from the other's contact in plan: from its round shank,
+// or from its box.
+double ShankClearance(const TRest& Ball, const TRest& Other) {
+    const double r = Ball.Ball->DD2 / 2;
+    if (Other.Ball) {
+        return PlanDistance(Ball, Other) - r - Other.Ball->DD2 / 2;
+    }
+    double d2 = 0;
+    for (int k = 0; k < 2; ++k) {
+        const double d =
+            std::max({Other.PlanLo[k] - Ball.Foot[k], 0.0, Ball.Foot[k] - Other.PlanHi[k]});
+        d2 += d * d;
+    }
+    return std::sqrt(d2) - r;
+}
+
+// The two supports stand in each other.
+bool CannotBothStand(const TRest& A, const TRest& B) {
+    return Overlap(A.Supported.Lo, A.Supported.Hi, B.Supported.Lo, B.Supported.Hi, 0.01);
+}
+
+class TPairing {
+public:
+    explicit TPairing(TModelQv& M) : FModel(M), FWorkpiece(M) {}
+
+    std::vector<TAnlagenTraeger::TPair> Execute() {
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(FModel.Adaptionen(), true);
+        std::vector<TRest> rests;
+        for (TQvAdaptation* a : adas) {
+            TRest r;
+            if (RestOf(*a, r)) {
+                rests.push_back(r);
+            }
+        }
+        const auto index = [](const TRest& R) { return R.A->AdaObj()->OwnerIdx(); };
+        std::stable_sort(rests.begin(), rests.end(),
+                         [&](const TRest& L, const TRest& R) { return index(L) < index(R); });
+        // the closest pairs first, each rest in one pair at most
+        struct TCandidate {
+            std::size_t I, J;
+            double D;
+        };
+        std::vector<TCandidate> candidates;
+        for (std::size_t i = 0; i < rests.size(); ++i) {
+            for (std::size_t j = i + 1; j < rests.size(); ++j) {
+                if ((rests[i].Ball || rests[j].Ball) && CannotBothStand(rests[i], rests[j])) {
+                    candidates.push_back({i, j, PlanDistance(rests[i], rests[j])});
+                }
+            }
+        }
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const TCandidate& L, const TCandidate& R) { return L.D < R.D; });
+        std::vector<bool> taken(rests.size(), false);
+        std::vector<std::pair<std::size_t, TAnlagenTraeger::TPair>> done;
+        for (const TCandidate& c : candidates) {
+            if (taken[c.I] || taken[c.J]) {
+                continue;
+            }
+            // a ball is carried; of two balls the higher foot's, whose ball grows
+            const TRest &a = rests[c.I], &b = rests[c.J];
+            const bool firstCarries = !b.Ball ? false : !a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6;
+            TRest& carrier = firstCarries ? rests[c.I] : rests[c.J];
+            TRest& carried = firstCarries ? rests[c.J] : rests[c.I];
+            if (Carry(carrier, carried)) {
+                taken[c.I] = taken[c.J] = true;
+                done.push_back({std::min(c.I, c.J), {carried.A->Name(), carrier.A->Name()}});
+            }
+        }
+        std::stable_sort(done.begin(), done.end(),
+                         [](const auto& L, const auto& R) { return L.first < R.first; });
+        std::vector<TAnlagenTraeger::TPair> res;
+        for (const auto& d : done) {
+            res.push_back(d.second);
+        }
+        return res;
+    }
+
+private:
+    bool Carry(TRest& C, TRest& D) {
+        const double t = TAnlagenTraeger::PlateThickness;
+        const double carriedLength = D.Foot[2] + D.Ball->LL - C.Foot[2];
+        if (ShankClearance(D, C) < ShankGap || carriedLength < MinBallLength ||
+            carriedLength > MaxBallLength) {
+            return false;
+        }
+        // the plate's box in the carrier's contact frame, whose foot is the plate's top
+        const TMatrix inv = InvertMatrix(C.Contact->TM());
+        const TVector3D foot = TransformPoint3D(C.Foot, inv);
+        const TVector3D lo = SubtractVector3D(TransformPoint3D(C.PlanLo, inv), foot);
+        const TVector3D hi = SubtractVector3D(TransformPoint3D(C.PlanHi, inv), foot);
+        const TVector3D d = SubtractVector3D(TransformPoint3D(D.Foot, inv), foot);
+        const double rd = D.Ball->DD2 / 2;
+        const double x0 = std::min(lo[0], d[0] - rd) - FootMargin;
+        const double x1 = std::max(hi[0], d[0] + rd) + FootMargin;
+        const double y0 = std::min(lo[1], d[1] - rd) - FootMargin;
+        const double y1 = std::max(hi[1], d[1] + rd) + FootMargin;
+        auto plate = TQvElement::CreateByParamOf<TQvAbstimmblockStd>(
+            SafeFormat("H%s B%s L%s Profil=%s",
+                       {FloatToStrDec3(x1 - x0), FloatToStrDec3(y1 - y0), FloatToStrDec3(t),
+                        TEnum<TQvProfile>::Name(C.Support->Profil())}));
+        plate->SetName(SafeFormat("%s %s", {TranslateText("Trägerplatte"), D.A->Name()}));
+        // hung under the contact's foot, what stood there hanging the plate's thickness lower
+        plate->SetStackPlus(TVector3D{-x0, -y0, t});
+        plate->SetStackMinus(TVector3D{-x0, -y0, 0});
+        TQvElement* p = plate.get();
+        C.A->Insert(C.A->IndexOf(C.Contact) + 1, plate.release());
+        p->SetStackRef(C.Contact);
+        C.Support->SetStackRef(p);
+        C.A->StackRebuild();
+        // the carried ball keeps its ball and stands on the plate; its own console goes
+        for (int i = D.A->Count() - 1; i >= 0; --i) {
+            TQvElement* e = D.A->GetElement(i);
+            if (e && e != D.Ball && D.Ball->IsStackAncestorOf(e)) {
+                D.A->Delete(i);
+            }
+        }
+        SetBallLength(*D.Ball, carriedLength);
+        D.A->InitializeAfterLoadFromStringList();
+        D.A->StackRebuild();
+        D.A->SaveInitialVariatorSettings();
+        // the carried ball touches the workpiece by design, and its ball stays where it was
+        if (!Clear(*p, *C.A, *D.A, true) || !Clear(*D.Ball, *C.A, *D.A, false)) {
+            C.A->LoadFromStrings(C.A->Indicons());
+            D.A->LoadFromStrings(D.A->Indicons());
+            return false;
+        }
+        D.A->SetCarrier(C.A->Name());
+        return true;
+    }
+
+    // E neither meets the workpiece nor a part outside the two adaptations.
+    bool Clear(TQvElement& E, TQvAdaptation& C, TQvAdaptation& D, bool Workpiece) {
+        E.MakeValid();
+        for (TFaceData* fd : FWorkpiece.Faces()) {
+            if (Workpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
+                return false;
+            }
+        }
+        const TVector3D lo = E.MinVector(), hi = E.MaxVector();
+        const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+        for (TQvContainer* root : {&FModel.Aufbau(), &FModel.Adaptionen()}) {
+            TQvList<TQvElement> all;
+            all.AddFrom(*root, true);
+            for (TQvElement* o : all) {
+                if (o->IsContainer() || o->IsDummy() ||
+                    o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
+                    o->IsDescendantOf(&C) || o->IsDescendantOf(&D)) {
+                    continue;
+                }
+                o->MakeValid();
+                if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    TModelQv& FModel;
+    TWorkpieceFaces FWorkpiece;
+};
+} // namespace
+
+std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
+    // The lever plates lay their adapter plates where the consoles stood in a first pass, the
+    // robots carry one console each: their rests stand as they are.
+    const TBaseModel* design = Model.BaseModel();
+    const TSystem sys = design ? design->System : sysUndefined;
+    if (sys != sysStdBase && sys != sysCNC && sys != sysDEA) {
+        return {};
+    }
+    std::vector<TPair> res = TPairing(Model).Execute();
+    for (const TPair& p : res) {
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: steht auf der Trägerplatte von %s", {p.Carried, p.Carrier});
+        }
+    }
+    return res;
+}
+
+std::string TAnlagenTraeger::Note(const std::string& Carried, const std::string& Carrier) {
+    return TranslateFormat("Adaption %s steht auf der Trägerplatte von Adaption %s",
+                           {Carried, Carrier});
+}
+
+std::string TAnlagenTraeger::Note(const TQvAdaptation& A) {
+    if (!A.Carrier().empty()) {
+        return Note(A.Name(), A.Carrier());
+    }
+    return A.StandsOn().empty()
+               ? std::string()
+               : TranslateFormat("Adaption %s steht auf der Konsole von Adaption %s",
+                                 {A.Name(), A.StandsOn()});
+}

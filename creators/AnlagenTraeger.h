@@ -1,0 +1,28 @@
+// Rests too close for a console each: the kit's 50 mm blocks under two rests 25 to 40 mm apart
+// overlap by themselves. A fixture builder stands both on one support: a plate laid under the one
+// rest's contact part carries the other's ball, whose console is not built.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ModelQv.h"
+
+class TQvAdaptation;
+
+class TAnlagenTraeger {
+public:
+    struct TPair {
+        std::string Carried, Carrier;
+    };
+    // Stands every such pair of the model's adaptations, as they were loaded, on one support;
+    // the pairs in adaptation order. A pair whose plate or ball would meet the workpiece or
+    // another part stays as it was.
+    static std::vector<TPair> Execute(TModelQv& Model);
+    // What the information list says of a carried adaptation, or of one whose console stands
+    // on another's; empty for any other.
+    static std::string Note(const TQvAdaptation& A);
+    static std::string Note(const std::string& Carried, const std::string& Carrier);
+    // The plate's thickness, by which the carrier's console ends lower.
+    static constexpr double PlateThickness = 15;
+};
