@@ -186,7 +186,7 @@ TAnswer Press(const char* Caption) {
 // Types the name into the file dialog and presses Return, as the user does.
 TAnswer TypeFileName(const std::string& Name) {
     return [Name](QWidget& W) {
-        auto* Dialog = qobject_cast<QFileDialog*>(&W);
+        QPointer<QFileDialog> Dialog = qobject_cast<QFileDialog*>(&W);
         QLineEdit* Edit = Dialog ? Dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
         if (!Edit) {
             return false;
@@ -198,8 +198,13 @@ TAnswer TypeFileName(const std::string& Name) {
             Edit->completer()->popup()->hide();
         }
         QTest::keyClick(Edit, Qt::Key_Return);
-        if (Dialog->isVisible() && Edit->text() == QString::fromStdString(Name)) {
-            static_cast<QDialog*>(Dialog)->accept();
+        // On a busy machine the dialog, still reading its folders, may take no Return: the
+        // name typed is then chosen as the dialog chooses it.
+        if (Dialog && Dialog->isVisible() &&
+            !QTest::qWaitFor([&] { return !Dialog || !Dialog->isVisible(); }, 1000) && Dialog) {
+            std::cout << "  the dialog took no Return: \"" << Name << "\" chosen" << std::endl;
+            Dialog->selectFile(QString::fromStdString(Name));
+            static_cast<QDialog*>(Dialog.data())->done(QDialog::Accepted);
         }
         return true;
     };
