@@ -29,7 +29,7 @@ std::map<std::string, std::string> BuildVersionValues() {
     return {
         {"ProductName", "Qv-Tessaro"},    {"FileDescription", "Qv-Tessaro"},
         {"FileVersion", QV_FILE_VERSION}, {"ProductVersion", QV_VERSION_TEXT},
-        {"InternalName", "QvTessaro"},
+        {"InternalName", "QvTessaro"},    {"CompanyName", "Halvor"},
     };
 }
 

@@ -410,6 +410,15 @@ bool ShellOpen(const std::string& file, const std::string& params) {
         std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
         return true;
     }
+    if (rc == ENOENT && params.empty()) {
+        // The file is there; the desktop's opener is not.
+        UiHook().ShowMessage(
+            TranslateFormat("\"%s\" kann nicht geöffnet werden:\rdas Programm xdg-open fehlt "
+                            "(Paket xdg-utils)",
+                            {file}),
+            "", MB_OK | MB_ICONERROR);
+        return false;
+    }
     int code = rc == ENOENT ? 2 : (rc == ENOMEM ? 0 : rc);
     std::string reason = code == 0   ? "nicht genügend Hauptspeicher"
                          : code == 2 ? "Datei nicht vorhanden"

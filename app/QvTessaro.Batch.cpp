@@ -45,6 +45,7 @@ int RunBatchBuild(const std::vector<std::string>& Params,
     {
         TGestalterMF main(view, dialogs, companions);
         main.AfterConstruction(Params);
+        main.StartLanguageManager();
         main.StartChecks();
         TGestalterBatch batch(main, host, dialogs, info);
         batch.Hook = &Hook;

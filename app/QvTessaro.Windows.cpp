@@ -120,6 +120,9 @@ TProgramWindows::TProgramWindows()
     // Made at each showing, so that both show the state of that moment.
     FProgInfoCommand = std::make_unique<TCommandWindow>([this](const std::string&) -> QDialog& {
         FProgInfo = std::make_unique<TPInfoForm>();
+        if (FMain) {
+            FProgInfo->SetProgramTitle(FMain->Core().ProgramTitle());
+        }
         return *FProgInfo;
     });
     FLanguageCommand = std::make_unique<TCommandWindow>([this](const std::string&) -> QDialog& {
@@ -141,6 +144,7 @@ TProgramWindows::TProgramWindows()
 TProgramWindows::~TProgramWindows() = default;
 
 void TProgramWindows::Attach(TMainWindowParts& Main) {
+    FMain = &Main;
     FImportCommand->Table = FExportCommand->Table = &Main.AdaTable();
     // A Mode other than 0 reads a measuring file behind its ten header lines.
     Main.AdaTable().OnCsvImport = [](const std::string& FileName, int Mode, TStringList& Lines) {

@@ -62,4 +62,6 @@ private:
     std::unique_ptr<TProgramEditor> FEditor;
     std::unique_ptr<TOutputs> FOutputs;
     TGestalterCompanions FCompanions;
+    // The program information shows the main window's title.
+    TMainWindowParts* FMain = nullptr;
 };

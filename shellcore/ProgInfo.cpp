@@ -11,7 +11,7 @@ std::vector<std::string> ProgramInfoLines(const std::string& Title, const TProgI
     const TSysDatabase& db = GetSysDatabase();
     const TFileVersionInfo& v = GetAppVersionInfo();
     const std::string server = db.Server().empty() ? std::string("embedded") : db.Server();
-    return {
+    std::vector<std::string> lines{
         SafeFormat("Version:  %s", {Title}),
         "",
         "Uses Open CASCADE Technology, a Trademark of OPEN CASCADE Company",
@@ -24,12 +24,15 @@ std::vector<std::string> ProgramInfoLines(const std::string& Title, const TProgI
         SafeFormat("Database: Server=%s", {server}),
         SafeFormat("          Database=\"%s\"", {FolderToMacroPath(db.Database())}),
         SafeFormat("          User=%s", {db.User()}),
-        "",
-        SafeFormat("%s %s", {v.Value("ProductName"), v.Value("ProductVersion")}),
-        v.Value("CompanyName"),
-        v.Value("CompanyAddress"),
-        v.Value("CompanyWeb"),
     };
+    // The closing block names product and maker; the version stands in the first line only.
+    lines.push_back("");
+    for (const char* key : {"ProductName", "CompanyName", "CompanyAddress", "CompanyWeb"}) {
+        if (!v.Value(key).empty()) {
+            lines.push_back(v.Value(key));
+        }
+    }
+    return lines;
 }
 
 std::string DefaultProgramTitle() {

@@ -38,6 +38,8 @@ packages=(
     libxlsxwriter-dev
     # the 3D mouse, loaded at run time
     libspnav0
+    # the manual and printed PDF files opened in the desktop's programs
+    xdg-utils
     # the exchange peer: its command-line program reads our STEP files
     freecad
 )

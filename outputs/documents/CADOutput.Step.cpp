@@ -72,9 +72,9 @@ std::string TwoDigits(int N) {
     return N < 10 && N >= 0 ? "0" + std::to_string(N) : std::to_string(N);
 }
 
-// The adaptation number of a STEP file name: the digits after "Ada-" (one or two of them, so
-// that a folder "Ada-3" is found as well as "Ada-03").
-int AdaNumberOfFile(const std::string& FileName) {
+// The adaptation number in a STEP file name or a group name ("Ada-01a Bolzen Bohrung"): the
+// digits after "Ada-", so that a folder "Ada-3" is found as well as "Ada-03".
+int AdaNumberIn(const std::string& FileName) {
     const size_t p = FileName.find("Ada-");
     if (p == std::string::npos) {
         return 0;
@@ -206,7 +206,7 @@ bool TCADOutForm::TryPrepareStepName(const std::string& Source, const std::strin
     if (!TryGetStepName(Source, Typ, Dest)) {
         return false;
     }
-    const int n = AdaNumberOfFile(Source);
+    const int n = AdaNumberIn(Source);
     if (FSetup.FinalNumbers && PoolExists()) {
         if (FirstToken(Typ, 0) == "PS") {
             Dest = FittingPiecePath(Dest, Typ, n);
@@ -459,7 +459,7 @@ void TCADOutForm::WriteSolid() {
     if (E.StepName.empty() || !TryPrepareStepName(E.StepName, m, P)) {
         return;
     }
-    const int n = AdaNumberOfFile(E.StepName);
+    const int n = AdaNumberIn(E.StepName);
     const TCadAdaptation* ada = FindAdaptation(n);
     if (!ada) {
         ReportStatus("Ada-%d nicht gefunden!", {n});
@@ -494,11 +494,8 @@ bool TCADOutForm::TryFinalRibNumber(const std::string& P, const std::string& Rib
 }
 
 void TCADOutForm::WriteRibBody() {
-    int n = 0;
-    const TCadAdaptation* ada = nullptr;
-    if (E.Gruppe.starts_with("Ada-") && TryStrToInt(E.Gruppe.substr(4), n)) {
-        ada = FindAdaptation(n);
-    }
+    const int n = E.Gruppe.starts_with("Ada-") ? AdaNumberIn(E.Gruppe) : 0;
+    const TCadAdaptation* ada = n > 0 ? FindAdaptation(n) : nullptr;
     if (!ada) {
         ReportStatus("Ada-%d nicht gefunden!", {n});
         return;

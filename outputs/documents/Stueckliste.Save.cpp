@@ -94,7 +94,18 @@ std::string ElementTypeName(const std::string& ArtNr, const std::string& Typ,
 
 std::vector<std::vector<std::string>> TStklForm::PrintPages(const std::string& Caption) const {
     constexpr int linesPerPage = 60;
-    static const size_t widths[] = {4, 4, 12, 34, 3, 22, 8};
+    const auto length = [](const std::string& cell) {
+        return static_cast<size_t>(
+            std::count_if(cell.begin(), cell.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+    };
+    // Each column as wide as its widest cell, so that a long article number or name does not
+    // push the columns after it out of line.
+    size_t widths[] = {4, 4, 12, 34, 3, 22, 8};
+    for (const TStklRow& r : Rows) {
+        for (size_t c = 0; c < 7; ++c) {
+            widths[c] = std::max(widths[c], length(r[c]));
+        }
+    }
     std::vector<std::vector<std::string>> pages;
     for (const TStklRow& r : Rows) {
         if (pages.empty() || static_cast<int>(pages.back().size()) >= linesPerPage) {
@@ -103,8 +114,7 @@ std::vector<std::vector<std::string>> TStklForm::PrintPages(const std::string& C
         std::string line;
         for (size_t c = 0; c < 7; ++c) {
             std::string cell = r[c];
-            const size_t len = static_cast<size_t>(std::count_if(
-                cell.begin(), cell.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+            const size_t len = length(cell);
             if (len < widths[c]) {
                 cell += std::string(widths[c] - len, ' ');
             }

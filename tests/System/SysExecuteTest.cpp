@@ -9,6 +9,8 @@
 
 #include "QvTestSupport.h"
 #include "SysExecute.h"
+#include "SysUiHook.h"
+#include "SysWin.Files.h"
 
 namespace {
 const std::string Peer = QV_TEST_PEER;
@@ -114,6 +116,29 @@ TEST(SysExecute, SearchSkipsFoldersThatCannotBeSearched) {
         EXPECT_EQ(ExitCodeWithPath(c.Path, c.CmdLine), c.ExitCode) << c.Why;
     }
     chmod(locked.c_str(), 0700);
+}
+
+// Opening a document through the desktop: without its opener the message names the opener
+// and the package, not the document, which is there; a program that is missing is named.
+TEST(SysExecute, ShellOpenNamesWhatIsMissing) {
+    TTempFolder dir;
+    const std::string doc = dir / "Handbuch.html";
+    WriteTextFile(doc, "<html></html>");
+    TRecordingUiHook hook;
+    TUiHookScope scope(hook);
+    const std::string path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", dir.Path().c_str(), 1);
+    const bool opened = ShellOpen(doc, "");
+    const bool started = ShellOpen(dir / "qv-no-such-program", "-a");
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(hook.Shown.size(), 2u);
+    EXPECT_EQ(hook.Shown[0].Text, "\"" + doc +
+                                      "\" kann nicht geöffnet werden:\rdas Programm xdg-open fehlt "
+                                      "(Paket xdg-utils)");
+    EXPECT_EQ(hook.Shown[1].Text, "Fehler 2 (Datei nicht vorhanden)\rbeim Starten von \"" +
+                                      (dir / "qv-no-such-program") + "\"");
 }
 
 TEST(SysExecute, WaitCallbackTerminatesTheProcess) {

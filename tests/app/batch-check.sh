@@ -48,6 +48,16 @@ if other or not groups:
     sys.exit(1)
 PY
 grep -q '^\[Qv-' "$out/Qv.txt" || fail "sample: no element in the part list"
+# the bill in the window's language: a catalogue cuboid and a special length spelt alike
+python3 - "$out/Beispiel.stkl.csv" <<'PY' || fail "sample: the bill spells one article two ways"
+import sys
+rows = [l.split(";") for l in open(sys.argv[1], encoding="latin-1").read().splitlines()[2:]]
+names = {r[3] for r in rows if len(r) > 3 and r[2].startswith("1022")}
+special = {r[3] for r in rows if len(r) > 3 and r[2] == "Sonder" and r[5].startswith("50x50x")}
+if names != {"Quader Light"} or special != {"Quader Light"}:
+    print("catalogue cuboids %s, special lengths %s" % (sorted(names), sorted(special)))
+    sys.exit(1)
+PY
 sample=$(dirname "$out")/Beispiel.qvx
 [ -s "$sample" ] || fail "no sample design at $sample"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program driven through its window, one start per phase on the same folders: the road of
-# a design, the second start that opens it again, every menu entry once, and a design whose lamp
-# turns red.
+# a design, the second start that opens it again, every menu entry once, every output read back,
+# and a design whose lamp turns red.
 # Usage: window-road-check.sh <window_road program> <a workpiece STEP file>
 set -u
 program=$1
@@ -13,11 +13,19 @@ sample="${XDG_DATA_HOME:-$HOME/.local/share}/Halvor/Qv-Tessaro/System/Beispiel.q
 designs=$(dirname "$2")
 mkdir -p "$HOME/road/rot"
 cp "$designs/fehler-weit-weg.qvx" "$designs/Platte.stp" "$HOME/road/rot/"
+# the desktop's opener as a recorder of what the program opens (the manual, a printed PDF)
+mkdir -p "$HOME/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "$HOME/xdg-open.txt"\n' > "$HOME/bin/xdg-open"
+chmod +x "$HOME/bin/xdg-open"
+export PATH="$HOME/bin:$PATH"
+# no printer of the machine: every printout is the PDF the user names
+export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries red; do
+for phase in road again entries outputs red; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
+    [ "$phase" = outputs ] && args=("$sample")
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     start=$(date +%s)
     timeout 300 "$program" "$phase" "${args[@]}"

@@ -7,6 +7,7 @@
 #include "ProgInfo.h"
 #include "ShellCoreTestSupport.h"
 #include "SysDatabase.h"
+#include "SysVersion.h"
 
 TEST(InfoSearch, SearchAndContinue) {
     const std::vector<std::string> nodes = {"Rahmen", "Adaption 1", "Konsole",
@@ -52,7 +53,7 @@ TEST(InfoSearch, Placements) {
 
 TEST(ProgInfo, Lines) {
     const auto lines = ProgramInfoLines("Qv-Tessaro 1.0", {"Linux", "x86_64", "Debian 12"});
-    ASSERT_EQ(lines.size(), 16u);
+    ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0], "Version:  Qv-Tessaro 1.0");
     EXPECT_EQ(lines[1], "");
     EXPECT_EQ(lines[3], "For details see \"OCD_Public_Licence.pdf\" in the Qv-Tessaro subdir "
@@ -61,5 +62,11 @@ TEST(ProgInfo, Lines) {
     EXPECT_EQ(lines[6], "OS:       Debian 12");
     EXPECT_EQ(lines[8], "Database: Server=embedded");
     EXPECT_EQ(lines[10], "          User=");
-    EXPECT_EQ(lines[12].substr(0, 10), "Qv-Tessaro");
+    // the closing block: product and maker, no second version text beside the title's
+    EXPECT_EQ(lines[11], "");
+    EXPECT_EQ(lines[12], "Qv-Tessaro");
+    EXPECT_EQ(lines[13], "Halvor");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        EXPECT_EQ(lines[i].find(GetAppVersionInfo().FileVersion(3)), std::string::npos) << lines[i];
+    }
 }

@@ -601,31 +601,76 @@ void TQBMF::ExecFaceCollisionCheck() {
     RefreshView();
 }
 
-void TQBMF::ReportFaceCollisions(const std::vector<TQvElement*>& Checked, int Faces) {
-    if (Faces == 0) {
-        ShowInfo(TranslateText("Kollisionscheck: keine Werkstückflächen geladen, nichts geprüft"));
-        return;
+namespace {
+// The element of a hit that the designer knows from the structure tree: an adaptation below
+// "Positionen" and its group, a console or frame part below "Aufbau" and its group.
+// Null for the groups above those.
+TQvElement* NamedAncestor(TQvElement& E) {
+    std::vector<TQvElement*> chain;
+    for (TQvElement* e = &E; e; e = e->Parent())
+        chain.insert(chain.begin(), e);
+    return chain.size() > 3 ? chain[3] : nullptr;
+}
+} // namespace
+
+std::string FaceCollisionReport(int Checked, int Faces, const std::vector<TFaceCollisionHit>& Hits,
+                                bool& Warn) {
+    Warn = false;
+    if (Faces == 0)
+        return TranslateText("Kollisionscheck: keine Werkstückflächen geladen, nichts geprüft");
+    std::vector<std::string> contacts, parts;
+    for (const TFaceCollisionHit& H : Hits) {
+        auto& list = H.Contact ? contacts : parts;
+        const std::string name = H.Contact ? H.Owner : H.Owner + ": " + H.Part;
+        if (std::find(list.begin(), list.end(), name) == list.end())
+            list.push_back(name);
     }
-    std::vector<std::string> hits;
-    for (TQvElement* E : Checked) {
-        if (E->Tagged(tgHasCollision))
-            hits.push_back(E->TreeInfo());
-    }
-    if (hits.empty()) {
-        ShowInfo(TranslateFormat("Kollisionscheck: %d Teile gegen %d Werkstückflächen geprüft, "
-                                 "keine Kollision",
-                                 {static_cast<int>(Checked.size()), Faces}));
-        return;
-    }
+    // An adaptation's rest, pin or clamp is meant to lie on the workpiece.
+    const std::string touching =
+        contacts.empty()
+            ? std::string()
+            : TranslateFormat(
+                  "; die Anlagen und Spanner von %d Adaption(en) liegen am Werkstück an",
+                  {static_cast<int>(contacts.size())});
+    if (parts.empty())
+        return TranslateFormat("Kollisionscheck: %d Teile gegen %d Werkstückfläche(n) geprüft, "
+                               "keine Kollision%s",
+                               {Checked, Faces, touching});
+    Warn = true;
     // The first ones name the place; the view marks them all.
     constexpr std::size_t Named = 12;
     std::string list;
-    for (std::size_t i = 0; i < std::min(hits.size(), Named); ++i)
-        list += "\r  " + hits[i];
-    if (hits.size() > Named)
+    for (std::size_t i = 0; i < std::min(parts.size(), Named); ++i)
+        list += "\r  " + parts[i];
+    if (parts.size() > Named)
         list += "\r  ...";
-    ShowWarning(TranslateFormat("Kollisionscheck: %d Teile berühren das Werkstück:%s",
-                                {static_cast<int>(hits.size()), list}));
+    return TranslateFormat("Kollisionscheck: %d Teil(e) berühren das Werkstück:%s",
+                           {static_cast<int>(parts.size()), list}) +
+           touching;
+}
+
+void TQBMF::ReportFaceCollisions(const std::vector<TQvElement*>& Checked, int Faces) {
+    TModelQv* M = FPort->Model();
+    std::vector<TFaceCollisionHit> hits;
+    int parts = 0;
+    for (TQvElement* E : Checked) {
+        // A group is no part: it meets the workpiece through its own volume, the union of
+        // its parts', which are named themselves where they touch.
+        const bool group = dynamic_cast<TQvContainer*>(E) != nullptr;
+        parts += group ? 0 : 1;
+        if (!E->Tagged(tgHasCollision))
+            continue;
+        const bool contact = M && M->Adaptionen().AncestorIndexOf(E) >= 0;
+        TQvElement* owner = NamedAncestor(*E);
+        if (owner && (contact || !group))
+            hits.push_back({owner->TreeInfo(), E->TreeInfo(), contact});
+    }
+    bool warn = false;
+    const std::string text = FaceCollisionReport(parts, Faces, hits, warn);
+    if (warn)
+        ShowWarning(text);
+    else
+        ShowInfo(text);
 }
 
 // ---- Item exchange and frame view ----

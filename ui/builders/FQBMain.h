@@ -105,6 +105,17 @@ std::string StrutModeName(TViewerEditMode Mode);
 // One line per pick item of the elements of the reference groups, with their descendants.
 void AddReferenceList(TModelQv& Model, TStringList& List);
 
+// A part the face collision check found on the workpiece: the adaptation, console or frame
+// part it belongs to, its own name, and whether it is an adaptation's rest, pin or clamp.
+struct TFaceCollisionHit {
+    std::string Owner, Part;
+    bool Contact = false;
+};
+// What the collision check tells of Checked parts against Faces workpiece faces; Warn when a
+// part other than an adaptation's contact touches the workpiece.
+std::string FaceCollisionReport(int Checked, int Faces, const std::vector<TFaceCollisionHit>& Hits,
+                                bool& Warn);
+
 class TQBMF : public TQvViewerForm, public TQvBuilder {
 public:
     TQBMF(std::unique_ptr<TDrawKernel> Kernel, TTickCount TickCount, TJobScheduler& Scheduler,

@@ -200,6 +200,9 @@ public:
     // From the delayed creation on: start status statGo, the lamp timer running, and
     // CheckPlausi no longer ignored.
     void StartChecks();
+    // The language of the settings ("Language", German on a first start), also for the batch
+    // build, whose bill of materials names the articles as the window's does.
+    void StartLanguageManager();
     void OnUserIdle();
     void PlausiTimerTimer();
     void LEDTimerTimer();
@@ -274,7 +277,6 @@ private:
     void SetVisibleOf(TGestalterControl Control, bool Visible);
     void SetCheckedOf(TGestalterControl Control, bool Checked);
     void ToggleChecked(TGestalterControl Control);
-    void StartLanguageManager();
     bool TryConnectDatabase();
     void ReadSettings();
     void WriteSettings();

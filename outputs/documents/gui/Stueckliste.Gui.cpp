@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -224,6 +225,19 @@ std::string TStklWindow::Print(bool Open) {
         QFont font("DejaVu Sans Mono");
         const double dotsPerMM = Printer.resolution() / 25.4;
         font.setPixelSize(std::max(1, static_cast<int>(3.2 * dotsPerMM)));
+        // The widest line fits between the margins: a smaller face where the columns are wide.
+        double widest = 0;
+        for (const auto& page : pages) {
+            for (const std::string& line : page) {
+                widest = std::max(
+                    widest,
+                    QFontMetricsF(font, &Printer).horizontalAdvance(QString::fromStdString(line)));
+            }
+        }
+        const double room = Printer.pageRect(QPrinter::DevicePixel).width() - 25 * dotsPerMM;
+        if (widest > room && room > 0) {
+            font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * room / widest)));
+        }
         P.setFont(font);
         for (size_t p = 0; p < pages.size(); ++p) {
             if (p > 0) {

@@ -6,18 +6,26 @@
 //   again     the saved design from the recent files, the dialog's Open, a cancelled question
 //   entries   every menu entry and tool button once on the sample, the STL entries and the
 //             view's STL button first against the batch's STL of the built sample
+//   outputs   the sample built, every output tried and read back: the printouts' PDF pages,
+//             the exports' files and their names, the bill's workbook, the CAD files, the
+//             manual's opening, the program information, the language choice, the check
 //   red       a design with an adaptation no console serves: the lamp's reason where one looks
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -28,27 +36,32 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <iostream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
-#include "FQvViewer.Export.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "PdfInk.Gui.h"
+#include "ProgInfo.Gui.h"
 #include "QvTessaro.Driver.h"
 #include "SysIAComm.Gui.h"
+#include "Stueckliste.Gui.h"
 #include "SysProject.h"
 #include "SysSTL.h"
 #include "Toolbox.Gui.h"
@@ -100,16 +113,34 @@ using TAnswer = std::function<bool(QWidget& Modal)>;
 // closed as the Escape key closes them. What opened, in order.
 std::vector<TSeen> Answering(const std::function<void()>& Do, std::vector<TAnswer> Answers = {}) {
     std::vector<TSeen> Seen;
-    std::set<QWidget*> Done;
+    // the windows answered, as long as they live (a new one may come at a freed one's
+    // address), with the time of their answer
+    std::vector<std::pair<QPointer<QWidget>, QDateTime>> Done;
     size_t Next = 0;
     QTimer Poll;
     Poll.setInterval(50);
     QObject::connect(&Poll, &QTimer::timeout, [&] {
         QPointer<QWidget> Modal = QApplication::activeModalWidget();
-        if (!Modal || !Modal->isVisible() || Done.count(Modal.data())) {
+        if (!Modal || !Modal->isVisible()) {
             return;
         }
-        Done.insert(Modal.data());
+        const auto Answered =
+            std::find_if(Done.begin(), Done.end(), [&](const auto& D) { return D.first == Modal; });
+        if (Answered != Done.end()) {
+            // one that its answer left open (a file dialog whose overwrite question was
+            // declined) is closed, so that the road goes on and its checks tell
+            if (Answered->second.msecsTo(QDateTime::currentDateTime()) > 10000) {
+                std::cout << "  left open, closed: " << Describe(*Modal).Line() << std::endl;
+                Answered->second = QDateTime::currentDateTime();
+                if (auto* D = qobject_cast<QDialog*>(Modal.data())) {
+                    D->reject();
+                } else {
+                    Modal->close();
+                }
+            }
+            return;
+        }
+        Done.emplace_back(Modal, QDateTime::currentDateTime());
         // a build's progress window closes by itself; closing it would break the build
         if (dynamic_cast<TProgressView*>(Modal.data())) {
             Seen.push_back({"progress", Modal->windowTitle().toStdString(), ""});
@@ -159,14 +190,26 @@ TAnswer Press(const char* Caption) {
 // Types the name into the file dialog and presses Return, as the user does.
 TAnswer TypeFileName(const std::string& Name) {
     return [Name](QWidget& W) {
-        auto* Dialog = qobject_cast<QFileDialog*>(&W);
+        QPointer<QFileDialog> Dialog = qobject_cast<QFileDialog*>(&W);
         QLineEdit* Edit = Dialog ? Dialog->findChild<QLineEdit*>("fileNameEdit") : nullptr;
         if (!Edit) {
             return false;
         }
         Edit->clear();
         QTest::keyClicks(Edit, QString::fromStdString(Name));
+        // the completer's list of the folder's files would take the Return for its own
+        if (Edit->completer() && Edit->completer()->popup()) {
+            Edit->completer()->popup()->hide();
+        }
         QTest::keyClick(Edit, Qt::Key_Return);
+        // On a busy machine the dialog, still reading its folders, may take no Return: the
+        // name typed is then chosen as the dialog chooses it.
+        if (Dialog && Dialog->isVisible() &&
+            !QTest::qWaitFor([&] { return !Dialog || !Dialog->isVisible(); }, 1000) && Dialog) {
+            std::cout << "  the dialog took no Return: \"" << Name << "\" chosen" << std::endl;
+            Dialog->selectFile(QString::fromStdString(Name));
+            static_cast<QDialog*>(Dialog.data())->done(QDialog::Accepted);
+        }
         return true;
     };
 }
@@ -274,6 +317,20 @@ void Rebuild(TMainWindowParts& Main) {
 void EndPhase() {
     std::cout << "failures: " << Failures << std::endl;
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Failures == 0 ? 0 : 10); });
+}
+
+// The toolbox's information list, one line each.
+std::string InformationList(TMainWindowParts& Main) {
+    // the list is the page's while it shows
+    Main.Toolbox().Core().SetCurrPage(Toolbox::tabReport);
+    QApplication::processEvents();
+    std::string Info;
+    if (auto* List = Main.Toolbox().Page(Toolbox::tabReport)->findChild<QListWidget*>()) {
+        for (int i = 0; i < List->count(); ++i) {
+            Info += List->item(i)->text().toStdString() + "\n";
+        }
+    }
+    return Info;
 }
 
 // ---- road ----------------------------------------------------------------------------------
@@ -498,6 +555,344 @@ std::string Difference(const TState& A, const TState& B) {
     return {};
 }
 
+// The tool bar's buttons and the entries of their menus and submenus, in their order.
+std::vector<QAction*> AllEntries(TMainWindowParts& Main) {
+    std::vector<QAction*> All;
+    for (QAction* A : Main.Window().ToolBar()->actions()) {
+        All.push_back(A);
+        if (A->menu()) {
+            for (QAction* M : A->menu()->actions()) {
+                if (M->menu()) {
+                    for (QAction* S : M->menu()->actions())
+                        All.push_back(S);
+                } else {
+                    All.push_back(M);
+                }
+            }
+        }
+    }
+    return All;
+}
+
+// ---- what the outputs put out -------------------------------------------------------------
+
+std::string Outputs() {
+    return Work() + "/ausgaben";
+}
+
+// A printout as a reader sees it: every page of the PDF renders with ink on it.
+void CheckPdf(const std::string& File, const std::string& What, const QDateTime& Started) {
+    const std::string Problem = PdfInkProblem(File);
+    Check(Problem.empty(), What + ": " + Problem);
+    Check(QFileInfo(QString::fromStdString(File)).lastModified() >= Started,
+          What + ": " + File + " is not written now");
+}
+
+// The answer to a print command's file dialog: the PDF the user names.
+TAnswer PrintInto(const std::string& Name) {
+    return TypeFileName(Outputs() + "/" + Name + ".pdf");
+}
+
+// The status bar and the information list name the file the export wrote, written now.
+void CheckExport(TMainWindowParts& Main, const std::string& What, const QDateTime& Started) {
+    const QString Written = Main.Window().StatusPanel(3)->text();
+    const QString Prefix = "Export geschrieben: ";
+    Check(Written.startsWith(Prefix), What + ": the status bar says " + Written.toStdString());
+    const QFileInfo File(Written.mid(Prefix.size()));
+    Check(File.isFile() && File.size() > 0 && File.lastModified() >= Started,
+          What + ": " + File.filePath().toStdString() + " is not written now");
+    Check(InformationList(Main).find(Written.toStdString()) != std::string::npos,
+          What + ": the information list does not name " + File.filePath().toStdString());
+}
+
+// The binary STL holds the whole fixture: its extent covers the frame and reaches the highest
+// adaptation.
+void CheckStlExtent(TMainWindowParts& Main) {
+    QFile F(Main.Window().StatusPanel(3)->text().mid(20));
+    const QByteArray Data = F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    if (Data.size() < 84) {
+        Check(false, "STL binär: no STL to read");
+        return;
+    }
+    quint32 N = 0;
+    std::memcpy(&N, Data.constData() + 80, 4);
+    float Lo[3] = {1e30f, 1e30f, 1e30f}, Hi[3] = {-1e30f, -1e30f, -1e30f};
+    for (quint32 t = 0; t < N && 84 + 50 * (t + 1) <= static_cast<quint32>(Data.size()); ++t) {
+        float V[12];
+        std::memcpy(V, Data.constData() + 84 + 50 * t, sizeof V);
+        for (int v = 1; v < 4; ++v) {
+            for (int a = 0; a < 3; ++a) {
+                Lo[a] = std::min(Lo[a], V[3 * v + a]);
+                Hi[a] = std::max(Hi[a], V[3 * v + a]);
+            }
+        }
+    }
+    const TBaseModel& M = *CurrentBaseModel();
+    const double Min[3] = {M.XPos, M.YPos, M.ZPos};
+    const double Size[3] = {double(M.Len), double(M.Wid), double(M.Hei)};
+    double Top = M.ZPos + M.Hei;
+    for (int i = 0; i < M.Adaptations().Count(); ++i) {
+        Top = std::max(Top, M.Adaptations().Items(i).ZVal());
+    }
+    std::string Extent;
+    for (int a = 0; a < 3; ++a) {
+        Extent += std::to_string(Lo[a]) + ".." + std::to_string(Hi[a]) + " ";
+    }
+    bool Covers = Hi[2] >= Top - 0.1;
+    for (int a = 0; a < 3; ++a) {
+        Covers = Covers && Lo[a] <= Min[a] + 0.1 && Hi[a] >= Min[a] + Size[a] - 0.1;
+    }
+    Check(Covers, "STL binär: the extent " + Extent + "leaves out the frame or the adaptations");
+}
+
+// The bill of materials' window: printed, saved as a workbook and as CSV, then as the workbook
+// again, which it asks about; each file dialog answered in turn by the answers that follow.
+TAnswer BillOfMaterials() {
+    return [](QWidget& W) {
+        auto* Bill = dynamic_cast<TStklWindow*>(&W);
+        if (!Bill || !QTest::qWaitFor([&] { return Bill->bDruck->isEnabled(); }, 30000)) {
+            return false;
+        }
+        QTest::mouseClick(Bill->bDruck, Qt::LeftButton);
+        for (int i = 0; i < 3; ++i) {
+            QTest::mouseClick(Bill->bSave, Qt::LeftButton);
+        }
+        // the grid as it shows, its titles first, for the workbook's reading
+        std::ofstream Grid(Outputs() + "/grid.txt");
+        for (int c = 0; c < 7; ++c) {
+            Grid << (c ? "\t" : "")
+                 << Bill->Model->headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                        .toString()
+                        .toStdString();
+        }
+        Grid << "\n";
+        for (int r = 0; r < Bill->Model->rowCount(); ++r) {
+            for (int c = 0; c < 7; ++c) {
+                Grid << (c ? "\t" : "")
+                     << Bill->Model->data(Bill->Model->index(r, c), Qt::DisplayRole)
+                            .toString()
+                            .trimmed()
+                            .toStdString();
+            }
+            Grid << "\n";
+        }
+        return false;
+    };
+}
+
+// The workbook as another program reads it: its rows after the version line are the grid's.
+void CheckWorkbook(const std::string& File) {
+    const char* const Script = "import sys, openpyxl\n"
+                               "ws = openpyxl.load_workbook(sys.argv[1], read_only=True).active\n"
+                               "def text(v):\n"
+                               "    if v is None: return ''\n"
+                               "    if isinstance(v, float) and v == int(v): return str(int(v))\n"
+                               "    return str(v)\n"
+                               "for row in list(ws.iter_rows(values_only=True))[1:]:\n"
+                               "    print('\\t'.join(text(v) for v in row[:7]))\n";
+    QProcess Python;
+    Python.start("/usr/bin/python3", {"-c", Script, QString::fromStdString(File)});
+    Python.waitForFinished(60000);
+    const std::string Read = Python.readAllStandardOutput().toStdString();
+    std::ifstream In(Outputs() + "/grid.txt");
+    const std::string Grid((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    // a reader ends the sheet at its last cell: the grid's empty rows at the end are not read
+    std::string Shown = Grid;
+    while (Shown.size() > 1 && Shown.ends_with("\t\t\t\t\t\t\n")) {
+        Shown.resize(Shown.size() - 7);
+    }
+    Check(Python.exitCode() == 0 && !Read.empty() && Read == Shown,
+          "the workbook " + File + " holds " + Read + Python.readAllStandardError().toStdString() +
+              "\nthe grid shows\n" + Shown);
+}
+
+// The CAD output window: the file made without connectors; what its status list says.
+TAnswer CadOutput(std::string& Status) {
+    return [&Status](QWidget& W) {
+        auto* Start = W.findChild<QPushButton*>("bStartOhneVB");
+        auto* Memo = W.findChild<QPlainTextEdit*>("SMemo");
+        if (!Start || !Memo || !QTest::qWaitFor([&] { return Start->isEnabled(); }, 10000)) {
+            return false;
+        }
+        Status = W.windowTitle().toStdString() + "\n";
+        QTest::mouseClick(Start, Qt::LeftButton);
+        QTest::qWaitFor([&] { return Start->isEnabled(); }, 30000);
+        Status += Memo->toPlainText().toStdString();
+        return false;
+    };
+}
+
+// The newest file of that extension below the CAD output folder, written since Started.
+std::string CadFile(const char* Extension, const QDateTime& Started) {
+    QDirIterator It(QDir::homePath(), {QString("*") + Extension}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (It.hasNext()) {
+        const QFileInfo F(It.next());
+        if (F.lastModified() >= Started) {
+            return F.filePath().toStdString();
+        }
+    }
+    return {};
+}
+
+std::string ReadText(const std::string& File) {
+    std::ifstream In(File);
+    return std::string((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+}
+
+// Programm-Info: its version line is the caption's version text.
+TAnswer ProgramInfo(TMainWindowParts& Main) {
+    return [&Main](QWidget& W) {
+        auto* Info = dynamic_cast<TPInfoForm*>(&W);
+        if (!Info) {
+            return false;
+        }
+        const std::string Text = Info->IMemo()->toPlainText().toStdString();
+        const std::string Title = Main.Core().ProgramTitle();
+        Check(Text.starts_with("Version:  " + Title + "\n") &&
+                  Main.Window().windowTitle().startsWith(QString::fromStdString(Title)),
+              "Programm-Info shows another version text than the caption: " + Text);
+        return false;
+    };
+}
+
+// Sprache: the list of the dictionary's languages.
+TAnswer LanguageList() {
+    return [](QWidget& W) {
+        auto* List = W.findChild<QListWidget*>();
+        Check(List && List->count() >= 2, "Sprache lists no languages");
+        return false;
+    };
+}
+
+// How an entry is tried beyond its opening: the answers to what it opens, and what is read
+// back afterwards (from Started on).
+struct TOutputTrial {
+    std::vector<TAnswer> Answers;
+    std::function<void(const std::vector<TSeen>& Seen, const QDateTime& Started)> After;
+    std::function<void()> Before;
+};
+
+using TAfter = std::function<void(const std::vector<TSeen>& Seen, const QDateTime& Started)>;
+
+// Every output entry in the order a designer might try them.
+std::vector<std::pair<std::string, TOutputTrial>> OutputTrials(TMainWindowParts& Main,
+                                                               std::string& CadStatus) {
+    std::vector<std::pair<std::string, TOutputTrial>> T;
+    auto Add = [&T](const std::string& Name, std::vector<TAnswer> Answers, TAfter After,
+                    std::function<void()> Before = {}) {
+        T.emplace_back(Name, TOutputTrial{std::move(Answers), std::move(After), std::move(Before)});
+    };
+    for (const char* Print : {"Komplett", "nur Rahmen", "nur RPS-Tabelle"}) {
+        const std::string Name = Print;
+        Add(Name, {PrintInto(Name)}, [Name](const std::vector<TSeen>&, const QDateTime& Started) {
+            CheckPdf(Outputs() + "/" + Name + ".pdf", "Drucken " + Name, Started);
+        });
+    }
+    for (const char* Export : {"VRML expandiert", "VRML mit Prototypen", "STL binär", "STL Text",
+                               "Step Volumen", "Step Library", "IGES"}) {
+        const std::string Name = Export;
+        Add(Name, {}, [&Main, Name](const std::vector<TSeen>&, const QDateTime& Started) {
+            CheckExport(Main, Name, Started);
+            if (Name == "STL binär") {
+                CheckStlExtent(Main);
+            }
+        });
+    }
+    const std::string Xlsx = Outputs() + "/Stueckliste.xlsx";
+    const std::string Csv = Outputs() + "/Stueckliste.csv";
+    Add("Stückliste",
+        {BillOfMaterials(), PrintInto("Stueckliste"), TypeFileName(Xlsx), TypeFileName(Csv),
+         TypeFileName(Xlsx), Press("Nein")},
+        [Xlsx, Csv](const std::vector<TSeen>& Seen, const QDateTime& Started) {
+            CheckPdf(Outputs() + "/Stueckliste.pdf", "Stückliste Drucken", Started);
+            CheckWorkbook(Xlsx);
+            Check(QFileInfo(QString::fromStdString(Csv)).size() > 0,
+                  "the bill's CSV is not written");
+            Check(Asked(Seen, "\"Stueckliste.xlsx\" ist bereits vorhanden, überschreiben?"),
+                  "saving onto the workbook does not ask");
+        });
+    Add("CATIA V5", {CadOutput(CadStatus)},
+        [&CadStatus](const std::vector<TSeen>&, const QDateTime& Started) {
+            const std::string File = CadFile(".ct5", Started);
+            Check(!File.empty() && ReadText(File).find("\nRB=") != std::string::npos,
+                  "CATIA V5 writes no file with the fitting pin: " + File + "\n" + CadStatus);
+            Check(CadStatus.find("$(") == std::string::npos &&
+                      CadStatus.find(" nicht gefunden!") == std::string::npos,
+                  "CATIA V5: " + CadStatus);
+        });
+    // the maker's part files are not shipped: the message names folder and file
+    Add("Unigraphics NX", {CadOutput(CadStatus)},
+        [&CadStatus](const std::vector<TSeen>&, const QDateTime&) {
+            Check(CadStatus.find("Library nicht gefunden: /") != std::string::npos &&
+                      CadStatus.find(".prt") != std::string::npos,
+                  "Unigraphics NX: " + CadStatus);
+        });
+    // the desktop's opener, which the test puts on the path, is called with the manual
+    const QString Opener = QDir::homePath() + "/xdg-open.txt";
+    Add(
+        "Allgemein", {},
+        [Opener](const std::vector<TSeen>&, const QDateTime&) {
+            QTest::qWaitFor([&] { return QFile::exists(Opener); }, 5000);
+            std::string Opened = ReadText(Opener.toStdString());
+            while (!Opened.empty() && Opened.back() == '\n') {
+                Opened.pop_back();
+            }
+            Check(Opened.ends_with("/Manual/DE/index_de.html") &&
+                      QFile::exists(QString::fromStdString(Opened)),
+                  "Allgemein opens " + Opened);
+        },
+        [Opener] { QFile::remove(Opener); });
+    Add("Programm-Info", {ProgramInfo(Main)}, {});
+    Add("Sprache", {LanguageList()}, {});
+    Add("Kollisionscheck (beta)", {}, [](const std::vector<TSeen>& Seen, const QDateTime&) {
+        Check(!Seen.empty() && Seen[0].Text.starts_with("Kollisionscheck: ") &&
+                  Seen[0].Text.find("keine Kollision") != std::string::npos,
+              "the collision check on the sample says " +
+                  (Seen.empty() ? "nothing" : Seen[0].Line()));
+    });
+    return T;
+}
+
+// The builder view's buttons and the position table's: printouts and exports as the entries'.
+void ViewAndTableButtons(TMainWindowParts& Main) {
+    auto Visible = [](QWidget* Root, const char* Name) -> QAbstractButton* {
+        for (auto* B : Root->findChildren<QAbstractButton*>(Name)) {
+            if (B->isVisible()) {
+                return B;
+            }
+        }
+        return nullptr;
+    };
+    const QDateTime Started = QDateTime::currentDateTime().addSecs(-1);
+    for (const auto& [Name, Pdf] : {std::pair{"btnDruckA3", "D3"}, std::pair{"BtnDruckA4", "D4"}}) {
+        QAbstractButton* B = Visible(&Main.Window(), Name);
+        Check(B != nullptr, std::string("the view shows no ") + Pdf);
+        if (B) {
+            NoErrorBox(Answering([&] { B->click(); }, {PrintInto(Pdf)}), Pdf);
+            CheckPdf(Outputs() + "/" + Pdf + ".pdf", Pdf, Started);
+        }
+    }
+    for (const char* Name : {"btnExportWrl", "btnExportStl", "btnExportStp"}) {
+        QAbstractButton* B = Visible(&Main.Window(), Name);
+        Check(B != nullptr, std::string("the view shows no ") + Name);
+        if (B) {
+            Main.Window().StatusPanel(3)->clear();
+            NoErrorBox(Answering([&] { B->click(); }), Name);
+            CheckExport(Main, Name, Started);
+        }
+    }
+    Main.Toolbox().Core().SetCurrPage(Toolbox::tabRPS);
+    QApplication::processEvents();
+    auto* Print = Main.AdaTable().findChild<QPushButton*>("bDruck");
+    Check(Print && Print->isVisible(), "the position table shows no Drucken");
+    if (Print) {
+        NoErrorBox(Answering([&] { Print->click(); }, {PrintInto("Positionstabelle")}),
+                   "Positionstabelle Drucken");
+        CheckPdf(Outputs() + "/Positionstabelle.pdf", "Positionstabelle Drucken", Started);
+    }
+}
+
 // The number and the extent of an STL file's triangles.
 struct TStlFigure {
     size_t Triangles = 0;
@@ -534,17 +929,6 @@ void StlAsTheBatch(const std::string& Entry, const std::string& File) {
     Step(Entry + ": " + std::to_string(W.Triangles) + " triangles," + Extent);
     Check(Same, Entry + " writes the fixture as the batch does: " + std::to_string(B.Triangles) +
                     " triangles there");
-}
-
-// Entries that do nothing yet, each with what is missing; an entry leaves this table when it
-// acts.
-const std::map<std::string, std::string>& KnownGaps() {
-    static const std::map<std::string, std::string> Gaps = {
-        {"Sprache", "the language change window is not made by the program yet"},
-        {"Allgemein", "the help opens nothing"},
-        {"Kollisionscheck (beta)", "the collision check shows nothing"},
-    };
-    return Gaps;
 }
 
 // The output menu's STL entries and the builder view's STL button on the built sample.
@@ -584,20 +968,7 @@ void Entries(TMainWindowParts& Main) {
     Check(Consoles() == 9, "F9 builds the sample's nine consoles: " + std::to_string(Consoles()));
     StlOfTheWindow(Main);
     Step("every entry on " + Sample);
-    std::vector<QAction*> All;
-    for (QAction* A : Main.Window().ToolBar()->actions()) {
-        All.push_back(A);
-        if (A->menu()) {
-            for (QAction* M : A->menu()->actions()) {
-                if (M->menu()) {
-                    for (QAction* S : M->menu()->actions())
-                        All.push_back(S);
-                } else {
-                    All.push_back(M);
-                }
-            }
-        }
-    }
+    const std::vector<QAction*> All = AllEntries(Main);
     QAction* Quit = Main.Window().Action(miBeenden);
     for (QAction* A : All) {
         if (A->isSeparator() || A == Quit || A->text().isEmpty()) {
@@ -638,11 +1009,6 @@ void Entries(TMainWindowParts& Main) {
         if (Did.empty() && A == Main.Window().Action(miInvalidNames)) {
             Did = "nothing to delete: every recent file exists";
         }
-        const auto Known = KnownGaps().find(Name);
-        if (Did.empty() && Known != KnownGaps().end()) {
-            std::cout << "entry \"" << Name << "\": KNOWN: " << Known->second << std::endl;
-            continue;
-        }
         std::cout << "entry \"" << Name << "\": " << (Did.empty() ? "NOTHING" : Did) << std::endl;
         const QString Written = Main.Window().StatusPanel(3)->text();
         if (Written.startsWith("Export geschrieben: ")) {
@@ -669,6 +1035,40 @@ void Entries(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// The sample built, then every output entry tried as a user tries it and read back.
+void OutputsPhase(TMainWindowParts& Main) {
+    Step("the sample opened by name: F9");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "F9");
+    Check(Consoles() == 9, "F9 builds the sample's nine consoles: " + std::to_string(Consoles()));
+    QDir().mkpath(QString::fromStdString(Outputs()));
+    const std::vector<QAction*> All = AllEntries(Main);
+    std::string CadStatus;
+    for (const auto& [Name, Trial] : OutputTrials(Main, CadStatus)) {
+        const auto A = std::find_if(All.begin(), All.end(), [&Name = Name](QAction* E) {
+            return E->text().trimmed().toStdString() == Name && E->isVisible();
+        });
+        Check(A != All.end() && (*A)->isEnabled(), "no entry \"" + Name + "\" to try");
+        if (A == All.end()) {
+            continue;
+        }
+        Step(Name);
+        Main.Window().StatusPanel(3)->clear();
+        const QDateTime Started = QDateTime::currentDateTime().addSecs(-1);
+        if (Trial.Before) {
+            Trial.Before();
+        }
+        const auto Seen = Answering([&] { (*A)->trigger(); }, Trial.Answers);
+        NoErrorBox(Seen, Name);
+        if (Trial.After) {
+            Trial.After(Seen, Started);
+        }
+    }
+    Step("the view's and the position table's buttons");
+    ViewAndTableButtons(Main);
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
 // ---- red -----------------------------------------------------------------------------------
 
 // A design with an adaptation that no console can serve: after a rebuild the lamp, its hint, the
@@ -685,14 +1085,7 @@ void Red(TMainWindowParts& Main) {
     const std::string Bar = Main.Window().StatusPanel(3)->text().toStdString();
     Step("status bar: " + Bar);
     Check(Bar.find("Ada-04a") != std::string::npos, "the status bar names the adaptation");
-    std::string Info;
-    Main.Toolbox().Core().SetCurrPage(Toolbox::tabReport);
-    QApplication::processEvents();
-    if (auto* List = Main.Toolbox().Page(Toolbox::tabReport)->findChild<QListWidget*>()) {
-        for (int i = 0; i < List->count(); ++i) {
-            Info += List->item(i)->text().toStdString() + "\n";
-        }
-    }
+    const std::string Info = InformationList(Main);
     Check(Info.find(Why) != std::string::npos, "the information list names it: " + Info);
     if (const char* Dir = std::getenv("QV_ROAD_SHOTS")) {
         QTest::qWait(300);
@@ -720,10 +1113,12 @@ int main(int argc, char** argv) {
         ProgramDriver() = Again;
     } else if (Phase == "entries") {
         ProgramDriver() = Entries;
+    } else if (Phase == "outputs") {
+        ProgramDriver() = OutputsPhase;
     } else if (Phase == "red") {
         ProgramDriver() = Red;
     } else {
-        std::cerr << "usage: window_road road|again|entries|red [program arguments]\n";
+        std::cerr << "usage: window_road road|again|entries|outputs|red [program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

@@ -177,7 +177,8 @@ TEST_F(CadOutPoolRun, RibBodiesDrawNumbersOrAreReported) {
     WritePool(FreePool);
     R.WriteList({{{"Typ", "RB"},
                   {"Name", "R1"},
-                  {"Group", "Ada-03"},
+                  // the group as the part list names it
+                  {"Group", "Ada-03a Auflage Punkt"},
                   {"RevBody", "0 1 2 3"},
                   {"CTra", "t"}},
                  {{"Typ", "RB"}, {"Name", "R2"}, {"Group", "Ada-09"}, {"RevBody", "0 1"}}});

@@ -2,6 +2,7 @@
 // would shift their row, the overwrite question, the structure list; and the connector retry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "RtlStrings.h"
@@ -14,17 +15,20 @@
 namespace {
 
 // The sheet's cells as python3-openpyxl reads them: one line a row, cells separated by tabs
-// (numbers as the workbook holds them, empty cells empty). Debian's interpreter, whose package
-// it is, not the first python3 on the path.
+// (a number as the workbook holds it after a "=", empty cells empty). Debian's interpreter,
+// whose package it is, not the first python3 on the path.
 std::vector<std::vector<std::string>> ReadWithOpenpyxl(const std::string& File,
                                                        const std::string& Sheet) {
     const std::string script =
         "import sys, openpyxl\n"
         "ws = openpyxl.load_workbook(sys.argv[1], read_only=True)[sys.argv[2]]\n"
+        "def text(v):\n"
+        "    if v is None: return ''\n"
+        "    if isinstance(v, (int, float)):\n"
+        "        return '=' + (str(int(v)) if v == int(v) else str(v))\n"
+        "    return str(v)\n"
         "for row in ws.iter_rows(values_only=True):\n"
-        "    cells = ['' if v is None else (str(int(v)) if isinstance(v, float) and v == int(v)"
-        " else str(v)) for v in row]\n"
-        "    sys.stdout.write('\\t'.join(cells) + '\\n')\n";
+        "    sys.stdout.write('\\t'.join(text(v) for v in row) + '\\n')\n";
     const std::string out = File + ".openpyxl.txt";
     TSysExecute run;
     run.SetWaitUntilTerminated(true);
@@ -136,15 +140,19 @@ TEST_F(StklSave, TheFileTypeDecidesWhatIsWritten) {
     EXPECT_EQ(Ui.Shown[1].Text, "\"Proj_STKL.csv\" ist bereits vorhanden, überschreiben?");
 
     // The workbook as the program's own reader and as another program's reader see it: the
-    // version line, then the grid's rows.
+    // version line, then the grid's rows with the columns it shows, the total weight included.
     std::vector<std::vector<std::string>> want = {{"#Programmversion:  2.1.0.5"}};
-    const int cols[] = {0, 1, 3, 5, 2};
     for (const auto& row : Form.Rows) {
         want.emplace_back();
-        for (int c : cols) {
+        for (int c = 0; c < 7; ++c) {
             want.back().push_back(Trim(row[c]));
         }
     }
+    const auto total = std::find_if(want.begin(), want.end(), [](const auto& Row) {
+        return Row.size() > 6 && Row[5] == "Gesamt-Gewicht kg:";
+    });
+    ASSERT_NE(total, want.end());
+    EXPECT_FALSE((*total)[6].empty()) << "the total has its weight";
     TSysExcelFile xl;
     ASSERT_TRUE(xl.TryOpen(xlsx));
     TSysExcelFile::TItem* sheet = nullptr;
@@ -164,7 +172,10 @@ TEST_F(StklSave, TheFileTypeDecidesWhatIsWritten) {
     for (std::size_t r = 0; r < want.size(); ++r) {
         for (std::size_t c = 0; c < want[r].size(); ++c) {
             SCOPED_TRACE(testing::Message() << "openpyxl, row " << r << " column " << c);
-            EXPECT_EQ(cell(r, c), want[r][c]);
+            // position, quantity, raster and weight of the rows below the titles are numbers
+            const bool number =
+                r > 1 && !want[r][c].empty() && (c == 0 || c == 1 || c == 4 || c == 6);
+            EXPECT_EQ(cell(r, c), (number ? "=" : "") + want[r][c]);
         }
     }
 }

@@ -626,3 +626,49 @@ TEST_F(StandardBuilderTools, EditingAUniversalStrutPicksItsStoredEndsAgain) {
     EXPECT_FALSE(S->Tagged(tgUnsichtbar)) << "released";
     EXPECT_EQ(QB->ViewerEditMode(), vemStrutUni1);
 }
+
+// What the collision check says: an adaptation's rest, pin or clamp lies on the workpiece as it
+// should and is counted once per adaptation; any other part is a finding, named with its owner.
+TEST(FaceCollisionReport, ContactsAreCountedAndOtherPartsNamed) {
+    struct TCase {
+        const char* Why;
+        int Faces;
+        std::vector<TFaceCollisionHit> Hits;
+        bool Warn;
+        std::string Text;
+    };
+    const TFaceCollisionHit Pin{"Ada-01a (Bolzen Bohrung)", "RB-Std20-10-45", true};
+    const TFaceCollisionHit Collar{"Ada-01a (Bolzen Bohrung)", "TQvBolzenMitBund", true};
+    const TFaceCollisionHit Clamp{"Ada-03a (Auflage Punkt)", "50930 WAAGERECHTSPANNER", true};
+    const TFaceCollisionHit Cuboid{"Ada-03a", "102205-1-S1 Z1", false};
+    const TCase Cases[] = {
+        {"no faces",
+         0,
+         {},
+         false,
+         "Kollisionscheck: keine Werkstückflächen geladen, nichts geprüft"},
+        {"nothing touches",
+         1,
+         {},
+         false,
+         "Kollisionscheck: 40 Teile gegen 1 Werkstückfläche(n) geprüft, keine Kollision"},
+        {"contacts only",
+         2,
+         {Pin, Collar, Clamp},
+         false,
+         "Kollisionscheck: 40 Teile gegen 2 Werkstückfläche(n) geprüft, keine Kollision; die "
+         "Anlagen und Spanner von 2 Adaption(en) liegen am Werkstück an"},
+        {"a console part",
+         1,
+         {Pin, Cuboid, Cuboid},
+         true,
+         "Kollisionscheck: 1 Teil(e) berühren das Werkstück:\r  Ada-03a: 102205-1-S1 Z1; die "
+         "Anlagen und Spanner von 1 Adaption(en) liegen am Werkstück an"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        bool Warn = !C.Warn;
+        EXPECT_EQ(FaceCollisionReport(40, C.Faces, C.Hits, Warn), C.Text);
+        EXPECT_EQ(Warn, C.Warn);
+    }
+}

@@ -33,6 +33,7 @@
 #include "SysBitmap.h"
 #include "SysColors.h"
 #include "SysIAComm.Gui.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"
 #include "Toolbox.Gui.h"
@@ -47,6 +48,33 @@ QString HintText(const char* S) {
 constexpr int DelayedCreateMs = 50;
 constexpr int DelayedShowMs = 500;
 constexpr int PanelWidths[] = {50, 50, 250, 50};
+
+// The message panel: a long text (an export's path) loses its middle, so that its start and the
+// file name at its end stay in view; the whole text is its hint.
+class TMessagePanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // as wide as its text where there is room, narrower where there is not
+    QSize minimumSizeHint() const override {
+        return {minimumWidth(), QLabel::minimumSizeHint().height()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter P(this);
+        const QRect R = contentsRect();
+        P.drawText(R, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), Qt::ElideMiddle, R.width()));
+    }
+    bool event(QEvent* E) override {
+        if (E->type() == QEvent::ToolTip) {
+            setToolTip(fontMetrics().horizontalAdvance(text()) > contentsRect().width()
+                           ? text()
+                           : QString());
+        }
+        return QLabel::event(E);
+    }
+};
 
 } // namespace
 
@@ -175,7 +203,7 @@ void TGestalterMFWindow::BuildStatusBar() {
     QStatusBar* Bar = statusBar();
     Bar->setObjectName("StatBar");
     for (int W : PanelWidths) {
-        auto* P = new QLabel(Bar);
+        QLabel* P = FPanels.size() == 3 ? new TMessagePanel(Bar) : new QLabel(Bar);
         P->setMinimumWidth(W);
         Bar->addWidget(P, W == 250 ? 1 : 0);
         FPanels.push_back(P);
@@ -475,7 +503,7 @@ void TGestalterMFWindow::SetWindowRect(const TFormRect& Rect, bool Maximized) {
 }
 
 bool TGestalterMFWindow::ShellOpen(const std::string& FileName) {
-    return OnShellOpen ? OnShellOpen(FileName) : TSysExecute::ShellApiExec2(FileName);
+    return OnShellOpen ? OnShellOpen(FileName) : ::ShellOpen(FileName, "");
 }
 
 // ---- Events ----
