@@ -52,6 +52,7 @@
 
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
+#include "FQvViewer.Export.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
