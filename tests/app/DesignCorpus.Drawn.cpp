@@ -534,6 +534,14 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     d.Workpiece = Piece.Sheet.File;
     d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R);
     NewAdaDefaults(d.Adaptations, Plan.System, Plan.Fitting);
+    // The designer lays the base under the sheet, centred on the sheet's middle to round
+    // figures.
+    const TSheet& s = Piece.Sheet;
+    const TVector3D mid = s.At((s.S0 + s.S1) / 2, (s.T0 + s.T1) / 2).P;
+    const auto round50 = [](double V) { return 50 * std::round(V / 50); };
+    if (Plan.System == sysStdBase || Plan.System == sysVJQ) {
+        d.Position = {{round50(mid[0] - d.Len / 2), round50(mid[1] - d.Wid / 2), 0}};
+    }
     const int n = static_cast<int>(d.Adaptations.size());
     if (Plan.System == sysCNC) {
         // a slider for each rest, spread over the table
@@ -545,13 +553,8 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
         d.DeaColumns = {n, 0, 0, 0, 0, 0, 0, 0, 0};
         d.Position = {{0, 0, -150}};
     } else if (Plan.System == sysVJQ) {
-        // The lever plate carries its consoles on its top alone: the designer lays it under
-        // the sheet, centred to round figures, and gives it the system's plate thickness of
-        // three raster steps.
-        const TSheet& s = Piece.Sheet;
-        const auto round50 = [](double V) { return 50 * std::round(V / 50); };
-        d.Position = {
-            {round50((s.S0 + s.S1) / 2 - d.Len / 2), round50((s.T0 + s.T1) / 2 - d.Wid / 2), 0}};
+        // The lever plate carries its consoles on its top alone: the system's plate thickness
+        // of three raster steps.
         d.Hei = 75;
     }
     return d;
