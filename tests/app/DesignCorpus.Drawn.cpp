@@ -324,8 +324,9 @@ enum class TKind { Point, Face, Line, PointClamp, FaceClamp, LineClamp, Pair, Pi
 
 // The adaptations of one design: each point drawn under a random place of the sheet, away from
 // its edges and from the points before it, its normal no steeper than MaxTilt; a clamp's point
-// 12 to 18 mm inside the edge its clamp stands beyond; a pair's second point 25 to 40 mm from
-// the first. Pins stand in the piece's hole and slot.
+// 12 to 18 mm inside the edge its clamp stands beyond; a pair's second ball 25 to 40 mm from
+// the ball drawn before it (a designer sets a second support beside a ball, not onto another
+// rest's face). Pins stand in the piece's hole and slot.
 std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
                                         double MaxTilt, TDraw& R) {
     const TSheet& s = P.Sheet;
@@ -336,7 +337,7 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
                            [&](const TVector3D& T) { return Distance3D(At, T) >= Apart; });
     };
     const auto steep = [&](const TSurfacePoint& Sp) { return Sp.N[2] < std::cos(MaxTilt); };
-    double lastS = 0, lastT = 0;
+    double ballS = 0, ballT = 0;
     for (const TKind k : Kinds) {
         const int n = static_cast<int>(res.size()) + 1;
         if (k == TKind::PinHole) {
@@ -358,8 +359,8 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
             QV_ASSERT_MSG(tries < 10000, "no place left on " + s.File);
             if (k == TKind::Pair && n > 1) {
                 const double a = R.Uniform(0, 2 * std::numbers::pi), d = R.Uniform(25, 40);
-                ps = lastS + d * std::cos(a);
-                pt = lastT + d * std::sin(a);
+                ps = ballS + d * std::cos(a);
+                pt = ballT + d * std::sin(a);
             } else if (clamp) {
                 const bool high = R.Chance(0.5);
                 const double in = R.Uniform(12, 18);
@@ -379,8 +380,6 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
             }
         }
         taken.push_back(sp.P);
-        lastS = ps;
-        lastT = pt;
         TAnlage kind = anPkt;
         const char* dim = Dims::Point;
         if (k == TKind::Face || k == TKind::FaceClamp) {
@@ -389,6 +388,10 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
         } else if (k == TKind::Line || k == TKind::LineClamp) {
             kind = anLin;
             dim = Dims::Line;
+        }
+        if (kind == anPkt) {
+            ballS = ps;
+            ballT = pt;
         }
         res.push_back({SafeFormat("Punkt %d", {n}), kind, dim, dirZP, sp.P,
                        clamp ? AdaptationObjects::clKnieh : AdaptationObjects::clNone,
