@@ -133,11 +133,8 @@ void TKSCreator::SearchAgainThroughParts() {
             const std::string file = ps->Solid()->GetFN(TQvOccElement::fnSolid);
             if (std::find(FMadeSolids.begin(), FMadeSolids.end(), file) != FMadeSolids.end()) {
                 DeleteFileQuiet(file);
-                // Read from that file, the solid and its box stand where the piece stood:
-                // stacked again so, the piece would be set off by its old place.
-                if (ps->Solid()->TrySetViewMode(TQvOccElement::vmTempSolid)) {
-                    ps->ValidateDims();
-                }
+                // as in the first search: the solid is made after the console
+                ps->ForgetSolidSize();
             }
         }
         bool stop = false;

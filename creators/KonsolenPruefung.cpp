@@ -69,6 +69,18 @@ bool IsPressurePiece(const TQvElement& E) {
            dynamic_cast<const TQvKnieSegDruck*>(&E) || dynamic_cast<const TQvKnieDoppelDruck*>(&E);
 }
 
+// A rest of A made from its dimensions, a plain solid laid on the face: a face rest's block, a
+// line rest's ridge box.
+bool IsRestFromDimensions(const TQvElement& E, const TQvAdaptation& A) {
+    if (E.Parent() != &A) {
+        return false;
+    }
+    return dynamic_cast<const TQvOccDeltablock*>(&E) ||
+           (TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) == anFlach &&
+            (dynamic_cast<const TQvOccCylinderRect*>(&E) ||
+             dynamic_cast<const TQvOccCylinderCirc*>(&E)));
+}
+
 // What a part of the adaptation is made to touch the workpiece with.
 enum class TContact { None, Ball, Touch, Pin, Cut, Workpiece };
 TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
@@ -88,14 +100,8 @@ TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
             dynamic_cast<const TQvSchwertstift*>(p)) {
             return TContact::Pin;
         }
-        // a face rest made from its dimensions is a plain solid, laid on the face as well
-        if (p->Parent() == &A && TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) == anFlach &&
-            (dynamic_cast<const TQvOccCylinderRect*>(p) ||
-             dynamic_cast<const TQvOccCylinderCirc*>(p))) {
-            return TContact::Touch;
-        }
-        if (dynamic_cast<const TQvAnlage*>(p) || IsPressurePiece(*p) ||
-            dynamic_cast<const TQvSpannGlocke*>(p)) {
+        if (IsRestFromDimensions(*p, A) || dynamic_cast<const TQvAnlage*>(p) ||
+            IsPressurePiece(*p) || dynamic_cast<const TQvSpannGlocke*>(p)) {
             return TContact::Touch;
         }
     }
@@ -106,11 +112,7 @@ TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
 // any other part (a catalogue rest comes as it is).
 TQvOccElement* MachinableRest(TQvElement& E, const TQvAdaptation& A) {
     auto* occ = dynamic_cast<TQvOccElement*>(&E);
-    if (!occ || E.Parent() != &A || !E.BaseArtNr().empty() || ContactOf(E, A) != TContact::Touch ||
-        !(dynamic_cast<TQvOccCylinderRect*>(&E) || dynamic_cast<TQvOccCylinderCirc*>(&E))) {
-        return nullptr;
-    }
-    return occ;
+    return occ && E.BaseArtNr().empty() && IsRestFromDimensions(E, A) ? occ : nullptr;
 }
 
 // The solid E shows, where it stands.
@@ -374,8 +376,10 @@ private:
             if (c == TContact::Ball || c == TContact::Cut || c == TContact::Workpiece) {
                 continue;
             }
-            // a rest machined to the face bears on it with its solid, no longer its box
-            if (auto* occ = dynamic_cast<TQvOccElement*>(s.E); occ && occ->Machined()) {
+            // A rest machined to the face bears on it with its solid, no longer its box; so
+            // does a line rest, whose roof leaves the upper edges of its box empty.
+            if (auto* occ = dynamic_cast<TQvOccElement*>(s.E);
+                occ && (occ->Machined() || dynamic_cast<TQvOccDeltablock*>(occ))) {
                 auto placed = PlacedSolid(*occ);
                 if (!placed || SolidEntersWorkpiece(*placed, FWorkpiece)) {
                     s.E->SetTag(tgHasCollision);

@@ -642,6 +642,14 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     }
     const bool flipped = !lever && Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size());
     bool ok = solve(flipped ? FRasterFlips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
+    // A raster point the variators cannot bring the connector onto is no attempt: searched
+    // there, the console would stand off the raster, and the points after it would not be tried.
+    while (!ok && flipped && Attempt + 1 < static_cast<int>(FRasterFlips.size())) {
+        FRasterFlips.erase(FRasterFlips.begin() + Attempt);
+        ada->RestoreInitialVariatorSettings();
+        aim();
+        ok = solve(FRasterFlips[static_cast<std::size_t>(Attempt)]);
+    }
     // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
     // gives a new adaptation does, as the piece machined to fit it. Raised to the raster above,
     // the console may leave a piece under a tilted part too short to carry it: then the raster
@@ -1056,6 +1064,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     // is named even when the last point tried had nobody in the way.
     if (Attempt == 0) {
         FBlocked.clear();
+        FTookUp = false;
     }
     bool tookUp = false;
     if (Aligned && !FParamHasFrameDest) {
@@ -1078,6 +1087,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
         // A destination kept from an earlier search is where the console goes: nothing moves.
         FRasterRest = TakeUpRasterOffset(Attempt, !b.FD());
         tookUp = VectorLength(FRasterRest) == 0 && !FRasterFlips.empty();
+        FTookUp = FTookUp || tookUp;
         if (Attempt == 0 && !b.FD()) {
             FTakeUpStart[b.Name()] = FVariatorsBefore;
         }
@@ -1242,7 +1252,9 @@ void TKResList::BuildKonsole() {
         case varOkButNotConnected:
             if (FInsideFrame) {
                 SetAdaStatus(astErrorExternal, "Punkt liegt im Rahmen");
-            } else if (VectorLength(FRasterRest) > 0) {
+            } else if (VectorLength(FRasterRest) > 0 && !FTookUp) {
+                // the connector stands off the raster only where no raster point around it
+                // could be reached; at those reached, what kept the console from them counts
                 SetAdaStatus(astErrorExternal, RasterRestText());
             } else if (const std::string other = CollisionPartner(res->SortValue());
                        !other.empty()) {

@@ -244,6 +244,8 @@ private:
     TVector3D FParamFrameDestCenter = ZeroVector3D;
     std::string FParamVariatorSettings;
     TVector3D FRasterRest = ZeroVector3D;
+    // Whether some attempt of the search brought the connector onto a raster point.
+    bool FTookUp = false;
     std::vector<TVector3D> FRasterFlips;
     // On a lever plate the docks aimed at after the raster point, nearest first, and the
     // next of them to aim at.

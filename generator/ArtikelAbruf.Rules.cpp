@@ -729,9 +729,11 @@ std::vector<TRule> MakeRules() {
     r.push_back({148,
                  Is("3"),
                  [](TRuleCtx& C) {
-                     C.Cls(StartsText("-", C.V("D")) ? "TQvPrismenblock" : "TQvDeltablock");
+                     // a line rest made from its dimensions is a kernel solid, so that the build
+                     // can machine its ridge to a curved face
+                     C.Cls(StartsText("-", C.V("D")) ? "TQvPrismenblock" : "TQvOccDeltablock");
                  },
-                 {"TQvPrismenblock", "TQvDeltablock"}});
+                 {"TQvPrismenblock", "TQvOccDeltablock"}});
     r.push_back({149,
                  Is("4"),
                  [](TRuleCtx& C) {

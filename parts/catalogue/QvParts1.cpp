@@ -37,17 +37,6 @@ std::size_t Utf8Length(std::string_view S) {
 }
 } // namespace
 
-void AddBoxCorners(TLocalPickCorner::TList& SL, double X0, double Y0, double Z0, double X1,
-                   double Y1, double Z1) {
-    for (double x : {X0, X1}) {
-        for (double y : {Y0, Y1}) {
-            for (double z : {Z0, Z1}) {
-                SL.CreatePickCorner(x, y, z);
-            }
-        }
-    }
-}
-
 std::string NameFromBez(const TQvElement& E) {
     const std::string bez = E.GetParamStr("Bez=");
     int n = 0;
@@ -131,12 +120,7 @@ void TQvDeltablock::DoDraw() {
 }
 
 void TQvDeltablock::MakeCorners(TLocalPickCorner::TList& SL) {
-    const double l = Len(), w = Wid(), h = Hei();
-    AddBoxCorners(SL, 0, 0, 0, l, w, h - DD);
-    if (DD > 0) {
-        SL.CreatePickCorner(0, w / 2, h);
-        SL.CreatePickCorner(l, w / 2, h);
-    }
+    AddRidgeBoxCorners(SL, Len(), Wid(), Hei(), DD);
 }
 
 void TQvDeltablock::AssignFrom(const TCloneObject& Base, const std::string& NewName) {

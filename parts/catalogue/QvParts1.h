@@ -61,10 +61,6 @@ protected:
     void OnCreateByParam() override;
 };
 
-// The corners of the box (X0, Y0, Z0)-(X1, Y1, Z1) in the element model's order (X, then Y,
-// then Z from the minimum).
-void AddBoxCorners(TLocalPickCorner::TList& SL, double X0, double Y0, double Z0, double X1,
-                   double Y1, double Z1);
 // The name from "Bez=": a whole number gives the class name instead.
 std::string NameFromBez(const TQvElement& E);
 

@@ -4,6 +4,7 @@
 #include "CatalogueModules.h"
 #include "QvCatalogueConfig.h"
 #include "QvDrawBasics.h"
+#include "QvDrawParts.h"
 #include "QvParts2.h"
 #include "QvPartsLocal.h"
 #include "SysIniFile.h"

@@ -241,6 +241,13 @@ void TQvCustomPassstueck::ValidateDims() {
     }
 }
 
+void TQvCustomPassstueck::ForgetSolidSize() {
+    if (FSolid) {
+        FSolid->TrySetViewMode(TQvOccElement::vmTempSolid);
+        FSolid->InitFlexDim(FSolid->Name(), apNone, ZeroVector3D, ZeroVector3D);
+    }
+}
+
 void TQvCustomPassstueck::DoWrite(TSysIniFile& File) {
     WriteTypLBH(File, "PS");
     if (!FSolid) {

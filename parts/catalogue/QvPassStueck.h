@@ -26,6 +26,10 @@ public:
     void SetDraftVisu(bool Value);
     // The solid's sizes from its kernel shape.
     void ValidateDims();
+    // The solid made for a console the piece no longer stands on is shown from its own shape,
+    // not where it stood, and gives up the size it had: its box would lengthen the piece's chain
+    // by its height. Stacked again, the piece stands as before its solid was made.
+    void ForgetSolidSize();
     // Grams: the volume of the piece's solid (the blank the build cuts until the piece is
     // machined, then the machined piece) times the density of the blanks' alloy; 0 while the
     // solid has no shape.

@@ -148,6 +148,26 @@ void DrawRidgeBox(double L, double B, double H, double R) {
     BoxCalls(L, B, box, r <= 1e-6 || box <= 1e-6 ? 0 : r / box);
 }
 
+void AddBoxCorners(TLocalPickCorner::TList& SL, double X0, double Y0, double Z0, double X1,
+                   double Y1, double Z1) {
+    for (double x : {X0, X1}) {
+        for (double y : {Y0, Y1}) {
+            for (double z : {Z0, Z1}) {
+                SL.CreatePickCorner(x, y, z);
+            }
+        }
+    }
+}
+
+void AddRidgeBoxCorners(TLocalPickCorner::TList& SL, double L, double B, double H, double R) {
+    const double r = std::abs(R);
+    AddBoxCorners(SL, 0, 0, 0, L, B, H - r);
+    if (r > 0) {
+        SL.CreatePickCorner(0, B / 2, H);
+        SL.CreatePickCorner(L, B / 2, H);
+    }
+}
+
 void DrawGrooveBox(double L, double B, double H, double R) {
     if (IsNamesOnlySkip()) {
         return;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QvBase.h"
+
 // ---- Building blocks ----
 // Outer and inner diameter at the bottom and at the top; a negative height hangs below z = 0.
 void DrawHollowTube(double DoB, double DiB, double DoT, double DiT, double H);
@@ -14,6 +16,12 @@ void DrawTurnedProfile(const std::string& Def);
 void DrawRidgeBox(double L, double B, double H, double R);
 // The box with a V-groove of depth R along X in its top face.
 void DrawGrooveBox(double L, double B, double H, double R);
+// The corners of the box (X0, Y0, Z0)-(X1, Y1, Z1) in the element model's order (X, then Y,
+// then Z from the minimum).
+void AddBoxCorners(TLocalPickCorner::TList& SL, double X0, double Y0, double Z0, double X1,
+                   double Y1, double Z1);
+// The corners of the ridge box DrawRidgeBox draws: its box's, then the ridge's ends.
+void AddRidgeBoxCorners(TLocalPickCorner::TList& SL, double L, double B, double H, double R);
 
 // ---- Rests, tips and turned catalogue parts ----
 // The ball tip's turned body as it is drawn, also the solid that is exported: bands of a

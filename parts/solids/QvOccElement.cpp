@@ -4,12 +4,15 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "OpenBinGL.h"
 #include "OpenBinary.h"
 #include "occ.drawcontext.opengl.h"
+#include "occ.helper.h"
 #include "OpenTmx.h"
 #include "OpenUtils.h"
+#include "QvDrawParts.h"
 #include "QvPartsUtils.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
@@ -21,10 +24,12 @@
 #include "occ.tools.topobuilder.h"
 #include "occ.utils.boolops.h"
 #include "occ.utils.maker.h"
+#include "ocd.BRepBuilderAPI.h"
 
 QV_RTTI_CLASS(QvOccElement, TQvOccElement) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccCylinderRect) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccCylinderCirc) {}
+QV_RTTI_CLASS(QvOccElement, TQvOccDeltablock) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccStep) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccParametric) {}
 QV_RTTI_CLASS(QvOccElement, TQvOccPrimitive) {}
@@ -549,6 +554,67 @@ void TQvOccCylinderCirc::DoWrite(TSysIniFile& File) {
     File.WriteString(QvWriteSection(*this), "D", FloatToStrDec3(FDiameterA));
 }
 
+void TQvOccDeltablock::Initialize(double L, double W, double H, double Delta) {
+    FDelta = std::fabs(Delta);
+    InitLWH("", apNone, L, W, H);
+    SetStackPlus({std::fabs(L) / 2, W / 2, StackPlus()[2]});
+    SetStackMinus({std::fabs(L) / 2, W / 2, StackMinus()[2]});
+}
+
+void TQvOccDeltablock::CreateWorkpieceShape(TOccObject& Obj) {
+    const double l = Len(), w = Wid(), h = Hei();
+    // the roof drawn as the delta block draws it: none where it leaves no box below it
+    const double r = FDelta > 1e-6 && h - FDelta > 1e-6 ? FDelta : 0;
+    std::unique_ptr<TOccObject> res;
+    if (!TOccMaker::IsPositiveDim(l) || !TOccMaker::IsPositiveDim(w) ||
+        !TOccMaker::IsPositiveDim(h)) {
+        AssignOrDummy(Obj, nullptr);
+        return;
+    }
+    std::vector<TVector3D> outline{{0, 0, 0}, {0, w, 0}, {0, w, h - r}};
+    if (r > 0) {
+        outline.push_back({0, w / 2, h});
+    }
+    outline.push_back({0, 0, h - r});
+    auto wire = TBRepBuilderAPI_MakeWire::Create();
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        wire->Add(*MakeEdgeBetween(*MakeVertex(outline[i]),
+                                   *MakeVertex(outline[(i + 1) % outline.size()])));
+    }
+    auto face = TBRepBuilderAPI_MakeFace::Create(wire->Wire(), true);
+    if (face && face->IsDone()) {
+        TOccObject section("ridge-box");
+        section.AssignShape(face->Shape());
+        TOccMaker::MakePrism(section, {l, 0, 0}, res);
+    }
+    AssignOrDummy(Obj, std::move(res));
+}
+
+void TQvOccDeltablock::MakeCorners(TLocalPickCorner::TList& SL) {
+    AddRidgeBoxCorners(SL, Len(), Wid(), Hei(), FDelta);
+}
+
+void TQvOccDeltablock::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
+    TQvOccElement::AssignFrom(Base, NewName);
+    if (const auto* src = dynamic_cast<const TQvOccDeltablock*>(&Base)) {
+        FDelta = src->FDelta;
+    }
+}
+
+void TQvOccDeltablock::OnCreateByParam() {
+    Init("", "", false);
+    Initialize(GetParamFloat("L", 0), GetParamFloat("B", 0), GetParamFloat("H", 0),
+               GetParamFloat("D", 0));
+    SetTag(tgShouldHaveLayer);
+}
+
+void TQvOccDeltablock::DoWrite(TSysIniFile& File) {
+    TQvOccElement::DoWrite(File);
+    // the bill lists it as the delta block it is
+    WriteTypLBH(File, "DB");
+    File.WriteValue(QvWriteSection(*this), "Delta", FDelta);
+}
+
 void TQvOccStep::Initialize(const std::string& Name, double L, double W, double H) {
     InitXYSym(Name, apNone, L, W, H);
 }
@@ -643,7 +709,8 @@ void QvOccElementInitialize() {
     if (OccElementUnitCount++ > 0) {
         return;
     }
-    RegisterRttiTypes<TQvOccCylinderRect, TQvOccCylinderCirc, TQvOccStep, TQvOccPrimitive>();
+    RegisterRttiTypes<TQvOccCylinderRect, TQvOccCylinderCirc, TQvOccDeltablock, TQvOccStep,
+                      TQvOccPrimitive>();
     VisuSettings = std::make_unique<TSysVisuSettings>("vs-qv-occ", clNone);
     VisuSettings->SetFaceDrawMode(dmoSoftOutlinedFace);
     VisuSettings->SetEdgeWidth(0);

@@ -137,6 +137,27 @@ private:
     double FDiameterA = 0, FDiameterB = 0, FHeight = 0;
 };
 
+// A line rest made from its dimensions: the block with its roof across its width that the delta
+// block draws, as a kernel solid, so that the build can machine it to a curved face.
+class TQvOccDeltablock : public TQvOccElement {
+    QV_CLASS(TQvOccDeltablock, TQvOccElement)
+public:
+    // The box (0, 0, 0)-(L, W, H) with the ridge along its length at H, Delta above the box's
+    // top; it bears on the workpiece at the ridge's middle.
+    void Initialize(double L, double W, double H, double Delta);
+    double Delta() const { return FDelta; }
+    void CreateWorkpieceShape(TOccObject& Obj) override;
+    void MakeCorners(TLocalPickCorner::TList& SL) override;
+
+protected:
+    void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
+    void OnCreateByParam() override;
+    void DoWrite(TSysIniFile& File) override;
+
+private:
+    double FDelta = 0;
+};
+
 class TQvOccStep : public TQvOccElement {
     QV_CLASS(TQvOccStep, TQvOccElement)
 public:

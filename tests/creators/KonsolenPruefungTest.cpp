@@ -456,27 +456,36 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
     }
 }
 
-// A face rest made from its dimensions under the underside of a dome of radius 700, concave
-// seen from it: its corners run 0.57 mm into the sheet, beyond a contact's tolerance. The build
-// machines it to the face, while the console search has it marked as its own: then it bears on
-// the face, its solid shares none with the workpiece's as the kernel computes it, it weighs what
-// is left of it, and the information list says so. A catalogue rest cannot be machined and is
-// named, as is the rest as it stood before; a rest under a flat face stays as it is.
-TEST_F(KonsolenPruefungTest, AFaceRestMadeFromItsDimensionsIsMachinedToTheFace) {
+// A rest made from its dimensions under the underside of a dome of radius 700, concave seen from
+// it: a face rest's corners run 0.57 mm into the sheet, a line rest's ridge ends 0.45 mm, beyond a
+// contact's tolerance. The build machines it to the face, while the console search has it marked
+// as its own: then it bears on the face, its solid shares none with the workpiece's as the
+// kernel computes it, it weighs what is left of it, and the information list says so. A
+// catalogue rest cannot be machined and is named, as is the rest as it stood before; a rest
+// under a flat face stays as it is. A short line rest's ridge ends clear the dome, its box's
+// upper edges do not: its solid decides, and it passes as it is.
+TEST_F(KonsolenPruefungTest, ARestMadeFromItsDimensionsIsMachinedToTheFace) {
     const std::string named = "Adaption Ada-01: Konsole kollidiert mit dem Werkstück ";
-    const std::string machined = "Auflage 10-40-40 der Adaption Ada-01 an die Bauteilfläche "
-                                 "angearbeitet";
+    const auto machined = [](const std::string& Rest) {
+        return "Auflage " + Rest + " der Adaption Ada-01 an die Bauteilfläche angearbeitet";
+    };
     struct TCase {
         const char* Why;
+        double Line; // the line rest's length, else 0 for the face rest's block
         bool Dome;
         const char* Article;
         bool Machine; // the build's step runs
         std::vector<std::string> Faults, Notes;
     } cases[] = {
-        {"machined under the dome", true, "", true, {}, {machined}},
-        {"as it stood before", true, "", false, {named + "(10-40-40)"}, {}},
-        {"a catalogue rest", true, "471100", true, {named + "(471100)"}, {}},
-        {"under a flat face", false, "", true, {}, {}},
+        {"face rest machined under the dome", 0, true, "", true, {}, {machined("10-40-40")}},
+        {"face rest as it stood before", 0, true, "", false, {named + "(10-40-40)"}, {}},
+        {"a catalogue face rest", 0, true, "471100", true, {named + "(471100)"}, {}},
+        {"face rest under a flat face", 0, false, "", true, {}, {}},
+        {"line rest machined under the dome", 50, true, "", true, {}, {machined("10-20-50")}},
+        {"line rest as it stood before", 50, true, "", false, {named + "(10-20-50)"}, {}},
+        {"a catalogue line rest", 50, true, "471200", true, {named + "(471200)"}, {}},
+        {"line rest under a flat face", 50, false, "", true, {}, {}},
+        {"short line rest under the dome", 30, true, "", true, {}, {}},
     };
     const TVector3D apex{{125, 25, 210}};
     for (const TCase& c : cases) {
@@ -495,15 +504,30 @@ TEST_F(KonsolenPruefungTest, AFaceRestMadeFromItsDimensionsIsMachinedToTheFace) 
             Workpiece({0, -100, 210}, {500, 300, 20});
         }
         TQvAdaptation& a = Ada("Ada-01");
-        a.AdaObj()->Anlage = anFlach;
+        a.AdaObj()->Anlage = c.Line > 0 ? anLin : anFlach;
         Console(a, 100, 150);
-        auto made = std::make_unique<TQvOccCylinderRect>();
-        made->Initialize(40, 40, 10);
+        std::unique_ptr<TQvOccElement> made;
+        double blank = 0;
+        if (c.Line > 0) {
+            // 20 wide, its ridge 3 above its box's top, which stands 7 high; 30 long, its ridge
+            // ends stand 0.16 mm in the sheet, its box's upper edges 0.45 mm
+            auto line = std::make_unique<TQvOccDeltablock>();
+            line->Initialize(c.Line, 20, 10, 3);
+            line->Move(apex[0] - c.Line / 2, apex[1] - 10, apex[2] - 10);
+            blank = c.Line * (20 * 7 + 20 * 3 / 2.0) * 0.0027;
+            made = std::move(line);
+        } else {
+            auto face = std::make_unique<TQvOccCylinderRect>();
+            face->Initialize(40, 40, 10);
+            face->Move(apex[0], apex[1], apex[2] - 10);
+            blank = 40 * 40 * 10 * 0.0027;
+            made = std::move(face);
+        }
         made->SetBaseArtNr(c.Article);
-        made->Move(apex[0], apex[1], apex[2] - 10);
-        TQvOccCylinderRect& rest = *a.Add(std::move(made));
+        TQvOccElement& rest = *a.Add(std::move(made));
         // its blank, as the build shows it
         ASSERT_TRUE(rest.TrySetViewMode(TQvOccElement::vmWorkPiece));
+        EXPECT_NEAR(rest.SolidWeight(), blank, 1e-6);
         if (c.Machine) {
             MarkAsTheSearchDoes(a, true);
             TWorkpieceFaces workpiece(M);
@@ -531,10 +555,9 @@ TEST_F(KonsolenPruefungTest, AFaceRestMadeFromItsDimensionsIsMachinedToTheFace) 
         ASSERT_TRUE(TOccBoolOps::Cut(placed, *w, outside));
         const double shared =
             OcdShapeKernel::Volume(*placed.Shape()) - OcdShapeKernel::Volume(*outside->Shape());
-        EXPECT_EQ(shared > 1, c.Dome && c.Notes.empty()) << shared;
-        const double blank = 40 * 40 * 10 * 0.0027;
+        EXPECT_EQ(shared > 1, !c.Faults.empty()) << shared;
         if (!c.Notes.empty()) {
-            EXPECT_LT(rest.SolidWeight(), blank - 0.1);
+            EXPECT_LT(rest.SolidWeight(), blank - 0.001);
             EXPECT_GT(rest.SolidWeight(), blank - 2);
         }
     }

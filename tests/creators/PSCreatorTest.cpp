@@ -84,6 +84,25 @@ protected:
     std::unique_ptr<C> Creator;
 };
 
+// A piece searched again on another console, its solid made for the one it stood on: that
+// solid's box lengthened the piece's chain by the solid's height, and its foot stood lower than
+// its variators said. With the solid's size forgotten it stacks as before the solid was made.
+TEST_F(PSCreator, APieceWhoseSolidIsForgottenStacksAsBeforeItsSolidWasMade) {
+    TC.StackRebuild();
+    const TVector3D foot = Piece->Bottom()->PositionVector();
+    Run(C::mPlain);
+    ASSERT_TRUE(Piece->Solid()->TrySetViewMode(TQvOccElement::vmTempSolid));
+    Piece->ValidateDims();
+    ASSERT_GT(Piece->Solid()->Hei(), 1);
+    TC.StackRebuild();
+    EXPECT_GT(Distance3D(Piece->Bottom()->PositionVector(), foot), 1) << "the solid's size counts";
+    Piece->ForgetSolidSize();
+    TC.StackRebuild();
+    EXPECT_LT(Distance3D(Piece->Bottom()->PositionVector(), foot), 1e-6);
+    EXPECT_EQ(Piece->Solid()->ViewMode(), TQvOccElement::vmTempSolid);
+    EXPECT_NEAR(Piece->Solid()->Hei(), 0, 1e-9);
+}
+
 TEST_F(PSCreator, PlainGivesTheBaseSolidIntoThePiece) {
     Step(false, bcSubBot, psbCube, "L10 B10 H10");
     const double v = Run(C::mPlain);

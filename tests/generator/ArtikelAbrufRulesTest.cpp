@@ -91,6 +91,8 @@ TEST_F(ArtikelAbrufRules_, ClassAndParametersByRow) {
         {137, "SPANNEINHEIT KOLBRIN", "", "", apNone, "TQvDummy",
          "Profil=apNone Bez=\"SPANNEINHEIT KOLBRIN\""},
         {148, "3", "", "D-5", apNone, "TQvPrismenblock", "Par=\"D-5\" Profil=apNone Bez=\"3\""},
+        {148, "3", "", "L50 B30 H50 D5", apNone, "TQvOccDeltablock",
+         "Par=\"L50 B30 H50 D5\" Profil=apNone Bez=\"3\""},
         {149, "4", "", "DA20 L30", apNone, "TQvOccCylinderCirc",
          "Par=\"DA20 L30\" Profil=apNone Bez=\"4\""},
         {159, "16", "", "L80 B40 H25", apNone, "TQvUnit",

@@ -441,6 +441,44 @@ TEST_F(OccElement, KindsFromCreationParameters) {
     EXPECT_TRUE(r->Tagged(tgShouldHaveLayer));
     EXPECT_NEAR(r->QvxToCatiaTM()[12], -5, 1e-9);
 }
+
+// A line rest made from its dimensions is the delta block's ridge box as a kernel solid: it bears
+// at the ridge's middle, picks the delta block's corners, and is written as a delta block with
+// what is left of it once machined; a roof as high as the block leaves the plain box.
+TEST_F(OccElement, ALineRestIsItsRidgeBox) {
+    auto d = TQvElement::CreateByParamOf<TQvOccDeltablock>("L=50 B=30 H=40 D=-5");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->Delta(), 5);
+    EXPECT_TRUE(d->Tagged(tgShouldHaveLayer));
+    EXPECT_EQ(d->StackPlus(), (TVector3D{{25, 15, 40}}));
+    EXPECT_EQ(d->StackMinus(), (TVector3D{{25, 15, 0}}));
+    d->SetFileNameMask(Dir(), 1, false);
+    EXPECT_NEAR(Volume(*d), 50 * (30 * 35 + 30 * 5 / 2.0), 1e-6);
+    const TSysPointStatRec box = d->OccObject()->GetTessBox();
+    EXPECT_NEAR(box.MaxVector()[2], 40, 1e-6);
+    TLocalPickCorner::TList corners(d.get(), d->Len(), d->Wid(), d->Hei(), IdentityMatrix);
+    d->MakeCorners(corners);
+    ASSERT_EQ(corners.Count(), 10);
+    EXPECT_EQ(corners[7].P(), (TVector3D{{50, 30, 35}}));
+    EXPECT_EQ(corners[9].P(), (TVector3D{{50, 15, 40}}));
+    const std::string f = Folders.Tmp / "line.ini";
+    {
+        TSysIniFile ini(f, TSysIniFile::iReadWrite);
+        int n = 0;
+        d->WriteQVX(ini, n);
+        ini.Save();
+    }
+    TSysIniFile ini(f, TSysIniFile::iReadOnly);
+    EXPECT_EQ(ini.ReadString("Qv-0001", "-ClassName-"), "TQvOccDeltablock");
+    EXPECT_EQ(ini.ReadString("Qv-0001", "Typ"), "DB");
+    EXPECT_EQ(ini.ReadString("Qv-0001", "Delta"), "5");
+    EXPECT_EQ(ini.ReadString("Qv-0001", "Gewicht"), "") << "a blank as it came";
+
+    auto flat = TQvElement::CreateByParamOf<TQvOccDeltablock>("L=50 B=30 H=5 D=5");
+    ASSERT_TRUE(flat);
+    flat->SetFileNameMask(Dir(), 2, false);
+    EXPECT_NEAR(Volume(*flat), 50 * 30 * 5, 1e-6);
+}
 } // namespace
 
 namespace {
