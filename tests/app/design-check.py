@@ -5,7 +5,8 @@ be built: it ends with exit 5 naming its last adaptation. Every other one ends w
 status statGo, its report without warnings, its part list and bill of materials with article
 number, dimensions and weight on every part and both the same at a second run bar the creation
 ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
-group, every adaptation's point on the fixture, the STL drawing every part) run in the kernel
+group, every part standing with its whole foot on what carries it, every adaptation's point on
+the fixture, the STL drawing every part) run in the kernel
 checker; the run's log names no missing mesh piece. A multi-frame design is copied with its
 frame designs, whose adaptations are its own.
 

@@ -1,7 +1,8 @@
 // The geometric checks of one built design of the corpus, on the STEP file its batch build
 // exported, with the kernel's own tools and not the program's collision code: one solid per
 // cuboid of the part list, of its volume; no solid meets the workpiece or a solid of another
-// group; each adaptation's point touches the fixture. The design-check script
+// group; each part standing on others stands on them with its whole foot; each adaptation's point
+// touches the fixture. The design-check script
 // names the files in QV_DESIGN_STEP, QV_DESIGN_PARTS, QV_DESIGN_WORKPIECE and the points
 // ("x y z" a line) in QV_DESIGN_POINTS; the STL of the same build in QV_DESIGN_STL, whose
 // triangles draw every part of the STEP file, and the IGES file in QV_DESIGN_IGES.
@@ -22,6 +23,7 @@
 #include "RtlClasses.h"
 #include "StepReadBack.h"
 #include "SysSTL.h"
+#include "SysGeom3D.h"
 #include "SysMath.h"
 #include "occ.classes.h"
 #include "occ.helper.h"
@@ -265,6 +267,112 @@ double RasterCommon(const TPlaced& A, const TPlaced& B) {
     return v > SharedVolume && Thin(*common) ? 0 : v;
 }
 
+// What a part stands on. Its foot is the underside of its box where that is flat: the part's
+// layer one slab thick there has the area of the layer four slabs thick (a tilted or round
+// underside grows with the layer and is no foot). The foot moved one slab down is what the solids
+// under it must hold. Left to what they are fixed to are: a part whose foot nothing holds (a clamp
+// on the side of its arm, an arm docked at its end to a column's face), a part that something
+// under it reaches into (a pin in its bore, drawn as the cuboid's box; a clamp's arm through its
+// pressure piece's fork), a foot on the workpiece (the face a pressure piece clamps with), and a
+// part whose carriers all end under its foot and lie within it (a hold-down's rest screwed under
+// its cuboid).
+constexpr double FootSlab = 0.05;
+// A foot may stand out of what carries it by this share of its area (edge breaks, facets of a
+// round foot).
+constexpr double FootOverhang = 0.02;
+
+struct TFoot {
+    // 0 where the part has no flat underside or is left to what it is fixed to
+    double Area = 0;
+    double Carried = 0;
+    // what must be carried: the whole foot; an arm (longer than high: a console's cuboid, or
+    // twice as long as wide: a clamp's holder) docks with a square of its width, at its end or
+    // across a rail, and may reach out beyond it
+    double Needed = 0;
+    std::vector<std::size_t> Carriers;
+};
+
+// The area of a part's layer between the heights Z and Z + Thick, and the layer where it is
+// asked for; -1 where the kernel refuses it.
+double LayerArea(const TPlaced& P, double Z, double Thick,
+                 std::unique_ptr<TOccObject>* Keep = nullptr) {
+    const TVector3D lo = P.Box.MinVector(), hi = P.Box.MaxVector();
+    std::unique_ptr<TOccObject> slab, layer;
+    if (!TOccMaker::MakeBox({lo[0] - 1, lo[1] - 1, Z},
+                            {hi[0] - lo[0] + 2, hi[1] - lo[1] + 2, Thick}, slab) ||
+        !TOccBoolOps::Common(*P.Object, *slab, layer) || !layer || !layer->Shape()) {
+        return -1;
+    }
+    const double area = OcdShapeKernel::Volume(*layer->Shape()) / Thick;
+    if (Keep) {
+        *Keep = std::move(layer);
+    }
+    return area;
+}
+
+bool Touches(const TOccObject& A, const TOccObject* B) {
+    if (!B) {
+        return false;
+    }
+    auto dist = TBRepExtrema_DistShapeShape::Create(*A.Shape(), *B->Shape(),
+                                                    TExtrema_ExtFlag::Extrema_ExtFlag_MIN,
+                                                    TExtrema_ExtAlgo::Extrema_ExtAlgo_Grad);
+    return dist->IsDone() && dist->Value() <= PointTolerance;
+}
+
+TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
+             const TOccObject* Workpiece = nullptr, bool AskCarriers = true) {
+    TFoot res;
+    const TPlaced& p = Parts[I];
+    const TVector3D lo = p.Box.MinVector(), hi = p.Box.MaxVector();
+    std::unique_ptr<TOccObject> foot;
+    const double area = LayerArea(p, lo[2], FootSlab, &foot);
+    const double area4 = LayerArea(p, lo[2], 4 * FootSlab);
+    if (area < 1 || area < 0.9 * area4 || Touches(*foot, Workpiece)) {
+        return res;
+    }
+    res.Needed = area;
+    const double w = std::min(hi[0] - lo[0], hi[1] - lo[1]);
+    const double l = std::max(hi[0] - lo[0], hi[1] - lo[1]);
+    if ((p.Raster > 0 || l >= 2 * w) && l > hi[2] - lo[2]) {
+        res.Needed = std::min(area, w * w);
+    }
+    std::unique_ptr<TOccObject> own;
+    LayerArea(p, lo[2], FootSlab, &own);
+    foot->Move(TranslationMatrixXYZ(0, 0, -FootSlab));
+    const double z = lo[2] - FootSlab / 2;
+    bool hangUnder = true;
+    for (std::size_t j = 0; j < Parts.size(); ++j) {
+        const TVector3D blo = Parts[j].Box.MinVector(), bhi = Parts[j].Box.MaxVector();
+        if (j == I || blo[2] > z || bhi[2] < z || blo[0] >= hi[0] || bhi[0] <= lo[0] ||
+            blo[1] >= hi[1] || bhi[1] <= lo[1]) {
+            continue;
+        }
+        const double v = CommonVolume(*foot, *Parts[j].Object);
+        if (v >= Refused || v / FootSlab <= 0.01) {
+            continue;
+        }
+        // reaching up into the foot: fixed in it, not under it
+        if (own && CommonVolume(*own, *Parts[j].Object) > 0.01 * FootSlab) {
+            return {};
+        }
+        res.Carried += v / FootSlab;
+        res.Carriers.push_back(j);
+        const double top = LayerArea(Parts[j], lo[2] - FootSlab, FootSlab);
+        hangUnder = hangUnder && AskCarriers && std::abs(bhi[2] - lo[2]) < 1e-3 && top < area &&
+                    v / FootSlab >= (1 - FootOverhang) * top &&
+                    FootOf(j, Parts, Workpiece, false).Carriers.empty();
+    }
+    if (!res.Carriers.empty() && !hangUnder) {
+        res.Area = area;
+    }
+    return res;
+}
+
+bool StandsOnItsCarriers(const TFoot& F) {
+    return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed;
+}
+
 // The group a solid counts to: the compound two levels below the file's root (the fixture's
 // containers, then their consoles), or as deep as the solid lies.
 std::vector<int> GroupOf(const TSolid& S) {
@@ -339,6 +447,74 @@ TEST_F(BoredRaster, APinMeetsThePlateOnlyOutsideItsBores) {
     }
 }
 
+// A part stands on what carries it with its whole foot; a lying raster element with a square
+// of its width; a part fixed on a side or in a bore, a pressure piece on the workpiece and a part
+// with a rest screwed under it are left to what holds them.
+TEST_F(BoredRaster, APartStandsOnItsWholeFoot) {
+    struct TSolidAt {
+        std::unique_ptr<TOccObject> Object;
+        double Raster;
+    };
+    const auto box = [](TVector3D Lo, TVector3D Hi, double Raster) {
+        TSolidAt s{nullptr, Raster};
+        EXPECT_TRUE(TOccMaker::MakeBox(Lo, SubtractVector3D(Hi, Lo), s.Object));
+        return s;
+    };
+    const auto round = [](TVector3D Foot, double Radius, double Height) {
+        TSolidAt s{nullptr, 0};
+        EXPECT_TRUE(TOccMaker::MakeCylinder(Foot, {0, 0, 1}, Radius, Height, s.Object));
+        return s;
+    };
+    struct TCase {
+        const char* What;
+        TSolidAt Part;
+        bool Stands;
+    };
+    TCase cases[] = {
+        {"a block flush on its column", box({0, 0, 50}, {50, 50, 100}, 0), true},
+        {"a block with its corner on the column's first bore",
+         box({12.5, 12.5, 50}, {62.5, 62.5, 100}, 0), false},
+        {"a block a tenth of a millimetre beside its column", box({0.1, 0, 50}, {50.1, 50, 100}, 0),
+         true},
+        {"a ball rest's round foot in the column's first cell", round({12.5, 12.5, 50}, 12, 40),
+         true},
+        {"a ball rest's round foot at the column's edge", round({0, 12.5, 50}, 12, 40), false},
+        {"an arm docked at its end", box({0, 0, 50}, {150, 50, 100}, 25), true},
+        {"an arm docked with half a square", box({25, 0, 50}, {175, 50, 100}, 25), false},
+        {"a clamp's arm docked with a square of its width", box({0, 0, 50}, {150, 50, 60}, 0),
+         true},
+        {"a clamp's arm docked with less", box({10, 0, 50}, {160, 50, 60}, 0), false},
+        {"a clamp fixed on the column's side", box({-30, 10, 20}, {0, 40, 45}, 0), true},
+        {"a pin in the column's bore", round({12.5, 37.5, 30}, 6, 40), true},
+        {"a pin's collar beside the column's edge", round({0, 37.5, 50}, 6, 40), false},
+        {"a plate over the column, on the rest screwed under it",
+         box({-20, -20, 40}, {70, 70, 50}, 0), true},
+        {"a pressure piece on the workpiece, beside the column",
+         box({40, 10, 90}, {70, 40, 100}, 0), true},
+        {"a block beside the workpiece, at the column's edge", box({40, 40, 50}, {90, 90, 100}, 0),
+         false},
+    };
+    // The column on its floor, a rest screwed under the plate of the hold-down case, and the
+    // workpiece whose top is the column's height twice.
+    TSolidAt floor = box({-100, -100, -10}, {200, 200, 0}, 0);
+    TSolidAt column = box({0, 0, 0}, {50, 50, 50}, 25);
+    TSolidAt rest = round({12.5, 12.5, 30}, 12, 10);
+    TSolidAt workpiece = box({60, 0, 80}, {200, 50, 90}, 0);
+    for (TCase& c : cases) {
+        ASSERT_TRUE(c.Part.Object) << c.What;
+        std::vector<TPlaced> parts = {
+            {c.Part.Object.get(), c.Part.Object->GetTessBox(), c.Part.Raster},
+            {column.Object.get(), column.Object->GetTessBox(), column.Raster},
+            {floor.Object.get(), floor.Object->GetTessBox(), 0}};
+        if (c.Part.Object->GetTessBox().MinVector()[2] == 40) {
+            parts[1] = {rest.Object.get(), rest.Object->GetTessBox(), 0};
+        }
+        const TFoot f = FootOf(0, parts, workpiece.Object.get());
+        EXPECT_EQ(StandsOnItsCarriers(f), c.Stands)
+            << c.What << ": foot " << f.Area << ", carried " << f.Carried << " of " << f.Needed;
+    }
+}
+
 class DesignStep : public TOcdDocumentsTest {
 protected:
     void SetUp() override {
@@ -368,9 +544,24 @@ protected:
             }
         }
     }
+    // The fixture's solids as kernel objects with their boxes and, for the bored raster
+    // elements of the part list, their rasters.
+    std::vector<TPlaced> Placed() {
+        const std::vector<TCuboidRow> rows = CuboidRows(Env("QV_DESIGN_PARTS"));
+        std::vector<TPlaced> res;
+        Objects.clear();
+        for (const TSolid* s : Fixture) {
+            Objects.push_back(std::make_unique<TOccObject>());
+            Objects.back()->AssignShape(*s->Shape);
+            const TSysPointStatRec box = Objects.back()->GetTessBox();
+            res.push_back({Objects.back().get(), box, CuboidRaster(*s, box, rows)});
+        }
+        return res;
+    }
     std::vector<TSolid> Solids;
     const TSolid* Workpiece = nullptr;
     std::vector<const TSolid*> Fixture;
+    std::vector<std::unique_ptr<TOccObject>> Objects;
 };
 
 // The part list gives the dimensions of its cuboids only ("LBH"); each of them is one solid of
@@ -411,23 +602,13 @@ TEST_F(DesignStep, NoSolidMeetsTheWorkpiece) {
 // another of its own group (a screw in its pin's bore). A part that reaches into a cuboid meets
 // it only outside the cuboid's bores (a pin's screw and foot stand in one).
 TEST_F(DesignStep, NoGroupMeetsAnother) {
-    const std::vector<TCuboidRow> rows = CuboidRows(Env("QV_DESIGN_PARTS"));
-    std::vector<std::unique_ptr<TOccObject>> objects;
-    std::vector<TSysPointStatRec> boxes;
-    std::vector<double> rasters;
-    for (const TSolid* s : Fixture) {
-        objects.push_back(std::make_unique<TOccObject>());
-        objects.back()->AssignShape(*s->Shape);
-        boxes.push_back(objects.back()->GetTessBox());
-        rasters.push_back(CuboidRaster(*s, boxes.back(), rows));
-    }
+    const std::vector<TPlaced> parts = Placed();
     const auto common = [&](std::size_t I, std::size_t J) {
-        return RasterCommon({objects[I].get(), boxes[I], rasters[I]},
-                            {objects[J].get(), boxes[J], rasters[J]});
+        return RasterCommon(parts[I], parts[J]);
     };
     const auto apart = [&](std::size_t I, std::size_t J) {
-        const TVector3D a0 = boxes[I].MinVector(), a1 = boxes[I].MaxVector();
-        const TVector3D b0 = boxes[J].MinVector(), b1 = boxes[J].MaxVector();
+        const TVector3D a0 = parts[I].Box.MinVector(), a1 = parts[I].Box.MaxVector();
+        const TVector3D b0 = parts[J].Box.MinVector(), b1 = parts[J].Box.MaxVector();
         for (int k = 0; k < 3; ++k) {
             if (a1[k] < b0[k] - 1 || b1[k] < a0[k] - 1) {
                 return true;
@@ -445,6 +626,31 @@ TEST_F(DesignStep, NoGroupMeetsAnother) {
                 << PathText(Fixture[j]->Path) << " of the groups " << PathText(GroupOf(*Fixture[i]))
                 << " and " << PathText(GroupOf(*Fixture[j])) << " meet";
         }
+    }
+}
+
+// Every part that stands on others stands on them with its whole foot (a lying raster element
+// with a square of its width): a block with its corner on the rest's axis, a rest at the edge of
+// the block under it, a console beside the part it carries. Parts fixed on a side or in a bore,
+// and feet that are not flat and level (tilted or round), are left to the other checks.
+TEST_F(DesignStep, EveryPartStandsOnWhatCarriesIt) {
+    const std::vector<TPlaced> parts = Placed();
+    TOccObject workpiece;
+    workpiece.AssignShape(*Workpiece->Shape);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const TFoot f = FootOf(i, parts, &workpiece);
+        if (StandsOnItsCarriers(f)) {
+            continue;
+        }
+        const TVector3D lo = parts[i].Box.MinVector(), hi = parts[i].Box.MaxVector();
+        std::string on;
+        for (std::size_t j : f.Carriers) {
+            on += (on.empty() ? "" : ", ") + PathText(Fixture[j]->Path);
+        }
+        ADD_FAILURE() << "the solid " << PathText(Fixture[i]->Path) << " of the box " << lo[0]
+                      << " " << lo[1] << " " << lo[2] << " .. " << hi[0] << " " << hi[1] << " "
+                      << hi[2] << " stands on " << on << " with " << f.Carried << " of " << f.Needed
+                      << " mm2 of its foot";
     }
 }
 
