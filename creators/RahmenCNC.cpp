@@ -246,6 +246,7 @@ struct TCorrection {
     std::vector<TCncBasis*> Bases;
     TCncClusters Clusters;
     TQvDockList Docks;
+    TBaseFaults Faults;
 
     bool Scan();
     void InitialClusters(TStringList& AndockListe);
@@ -450,8 +451,8 @@ void TCorrection::AlignAlong(TCncCluster& C, TQvAlign B) {
     }
     b.Move(C.ADListe->NMitte(B) - ad.NMitte(B) + off, B);
     if (IsOutsideOrientation(b.Schlitten()->Orientation(*Plate, B))) {
-        b.Schlitten()->SetTag(tgHasError);
-        BuilderMessages().Add(TranslateFormat("Schlitten %s außerhalb Grundplatte", {b.Name()}));
+        Faults.Add(*b.Schlitten(),
+                   TranslateFormat("Schlitten %s außerhalb Grundplatte", {b.Name()}));
     }
 }
 
@@ -490,6 +491,14 @@ void TCorrection::Place(TCncCluster& C) {
     }
     b.SetAufbauRefP(ref);
     double d = ad.EdgeDistance(*C.ADListe, a);
+    // Several adaptations stand on a plate over the slider, each on a cuboid of its own: the
+    // slider stays that much below the lowest of them.
+    const double low =
+        C.ADListe->NMinus(alZ) - ad.NPlus(alZ) - TBaseCarrier::Allowance(ad.Profil());
+    const bool carries = C.ADListe->Count() > 1 && a == alZ && low >= 0;
+    if (carries) {
+        d = low;
+    }
     double h = RoundToGrid(b.MaxHub(), r, 0, -1);
     if (h == 0) {
         h = 4 * r;
@@ -507,6 +516,7 @@ void TCorrection::Place(TCncCluster& C) {
         spacers.push_back(std::move(q));
     }
     b.SetHub(d);
+    TQvElement* top = &ad;
     for (std::size_t k = 0; k < spacers.size(); ++k) {
         TQvElement& q = *spacers[k];
         q.SetColorValue(QvColorGreen.BColor(static_cast<int>(k) * 10));
@@ -514,7 +524,14 @@ void TCorrection::Place(TCncCluster& C) {
         q.Connect(ad, TQvAlignHelper::Negated(a1), cnInnen);
         q.Connect(ad, TQvAlignHelper::Negated(a2), cnInnen);
         q.Move(static_cast<double>(k) * h, a);
-        M.Konsolen().Add(std::move(spacers[k]));
+        top = M.Konsolen().Add(std::move(spacers[k]));
+    }
+    if (carries) {
+        std::vector<std::string> names;
+        for (int i = 0; i < C.AufbauListe->Count(); ++i) {
+            names.push_back(C.AufbauListe->GetElement(i)->Name());
+        }
+        TBaseCarrier::Lay(M, b.Name(), *top, ad.Profil(), *C.ADListe, names);
     }
     auto* owner = dynamic_cast<TCncGrundplatte*>(dock->MasterQv());
     FreeDestinationsNear(dc, (owner ? owner->MinAbstand() : 0) + 17);
@@ -542,8 +559,7 @@ void TCorrection::CheckAdapterCollisions(TCncBasis& B) {
     for (const TPart& p : parts) {
         TQvElement* hit = nullptr;
         if (p.E && p.E->FirstCollisionDetailed(&M.Adaptionen(), hit) && hit) {
-            p.E->SetTag(tgHasError);
-            BuilderMessages().Add(TranslateFormat(p.Fmt, {B.Name(), hit->ClassInfo()}));
+            Faults.Add(*p.E, TranslateFormat(p.Fmt, {B.Name(), hit->ClassInfo()}));
         }
     }
 }
@@ -592,8 +608,8 @@ void TCorrection::CheckCollisions() {
         for (std::size_t j = i + 1; j < all->size(); ++j) {
             TCncBasis* bj = (*all)[j];
             if (bi.Schlitten() && bi.Schlitten()->Collision(bj)) {
-                bi.Schlitten()->SetTag(tgHasError);
-                BuilderMessages().Add(TranslateFormat("Schlitten %s kollidiert", {bi.Name()}));
+                Faults.Add(*bi.Schlitten(),
+                           TranslateFormat("Schlitten %s kollidiert", {bi.Name()}));
             }
             if (bi.Kabel() && bi.Kabel()->Collision(bj)) {
                 bi.Kabel()->SetTag(tgHasError);
@@ -604,7 +620,7 @@ void TCorrection::CheckCollisions() {
 } // namespace
 
 void CncRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
-    TCorrection c{dynamic_cast<TModelQv&>(Model), nullptr, {}, {}, {}};
+    TCorrection c{dynamic_cast<TModelQv&>(Model), nullptr, {}, {}, {}, {}};
     if (!c.Scan()) {
         return;
     }

@@ -186,6 +186,10 @@ void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P) {
 }
 
 // 0: no resting direction; 1: the old adapter resting across its Y axis; 2: any other.
+std::string OutsideText(TDeaBasis& Column) {
+    return SafeFormat(TranslateText("Säule %s außerhalb der Grundplatte"), {Column.Name()});
+}
+
 int ContactKind(TQvAlign R, const TMatrix& ColumnTM, bool Alt, double& ExtraAngle) {
     ExtraAngle = 0;
     if (R == alNone) {
@@ -215,7 +219,7 @@ double Component(const TVector3D& V, TQvAlign A) {
 }
 
 void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockList& Docks,
-                  double DMax) {
+                  double DMax, TBaseFaults& Faults) {
     TDeaBasis* col = C.DeaBasis;
     if (!col) {
         return;
@@ -252,6 +256,14 @@ void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockLi
     col->SetGerastert(M.DeaGerastert);
     col->SetHub(0);
     double g = col->QDistance(*C.ADListe, b) + extra;
+    // Several adaptations stand on a plate over the column, each on a block of its own: the
+    // column stays that much below the lowest of them.
+    const double low = C.ADListe->NMinus(alZ) - col->Adapter()->NPlus(alZ) -
+                       TBaseCarrier::Allowance(col->Profil());
+    const bool carries = C.ADListe->Count() > 1 && b == alZ && low >= 0;
+    if (carries) {
+        g = low;
+    }
     if (M.DeaGerastert) {
         col->SetHub(col->Hub() + g);
     } else {
@@ -267,9 +279,25 @@ void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockLi
         for (TQvAlign a : {b1, b2}) {
             col->Move(Component(v, a), a);
             if (IsOutsideOrientation(col->Adapter()->Orientation(Plate, a))) {
-                col->Adapter()->SetTag(tgHasError);
-                BuilderMessages().Add(
-                    SafeFormat(TranslateText("Säule %s außerhalb der Grundplatte"), {col->Name()}));
+                Faults.Add(*col->Adapter(), OutsideText(*col));
+            }
+        }
+    }
+    if (carries) {
+        std::vector<std::string> names;
+        std::vector<TQvDock*> own;
+        for (int i = 0; i < C.ADListe->Count(); ++i) {
+            TQvDock* d = DataDock(*C.ADListe->GetElement(i));
+            own.push_back(d ? dynamic_cast<TQvDock*>(d->MasterQv()) : nullptr);
+            names.push_back(own.back() && own.back()->Parent() ? own.back()->Parent()->Name()
+                                                               : std::string());
+        }
+        // each adaptation's console stands on its block, no longer on the column
+        const std::vector<TQvElement*> laid =
+            TBaseCarrier::Lay(M, col->Name(), *col->Adapter(), col->Profil(), *C.ADListe, names);
+        for (std::size_t i = 0; i < laid.size(); ++i) {
+            if (own[i]) {
+                own[i]->SetMasterQv(laid[i]);
             }
         }
     }
@@ -309,7 +337,7 @@ void MoveFrame(TModelQv& M, TClusters& L) {
     M.Rahmen().Move(m, a);
 }
 
-void FinalCheck(TClusters& L, TDeaGrundplatte& Plate) {
+void FinalCheck(TClusters& L, TDeaGrundplatte& Plate, TBaseFaults& Faults) {
     const TQvAlign p = Plate.Align();
     TQvAlign p1 = alNone, p2 = alNone;
     TQvAlignHelper::OtherAxes(p, p1, p2);
@@ -324,7 +352,21 @@ void FinalCheck(TClusters& L, TDeaGrundplatte& Plate) {
         TDeaSaeule& s = *c->DeaBasis->Saeule();
         const bool ok = Plate.Orientation(s, p) == orRightBound &&
                         covers(Plate.Orientation(s, p1)) && covers(Plate.Orientation(s, p2));
-        s.SetTag(tgHasError, !ok);
+        s.ClrTag(tgHasError);
+        if (!ok) {
+            Faults.Add(s, OutsideText(*c->DeaBasis));
+        }
+    }
+    // The placement keeps the docks apart, but each column then moves under its cluster.
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        TDeaBasis* a = L[i]->DeaBasis;
+        for (std::size_t j = i + 1; a && a->Saeule() && j < L.size(); ++j) {
+            TDeaBasis* b = L[j]->DeaBasis;
+            if (b && b->Saeule() && a->Saeule()->Collision(b->Saeule())) {
+                Faults.Add(*a->Saeule(), TranslateFormat("Säule %s kollidiert mit Säule %s",
+                                                         {a->Name(), b->Name()}));
+            }
+        }
     }
 }
 } // namespace
@@ -405,8 +447,9 @@ void DeaRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
     }
     TQvDockList docks;
     plate->MakeFrameDests(docks, plate->Profil());
+    TBaseFaults faults;
     for (auto& [key, c] : sorted) {
-        PlaceCluster(m, *c, *plate, docks, dmax);
+        PlaceCluster(m, *c, *plate, docks, dmax, faults);
     }
-    FinalCheck(clusters, *plate);
+    FinalCheck(clusters, *plate, faults);
 }

@@ -1,7 +1,13 @@
 // What the machine-base frame builders share.
 #include "RahmenSysteme.h"
 
+#include <algorithm>
+
+#include "IAComm.h"
 #include "QvDocks.h"
+#include "QvParts2.h"
+#include "QvQuader.h"
+#include "QvUtils.h"
 #include "SysGeom3D.h"
 
 TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
@@ -13,6 +19,88 @@ TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
             res = d;
             best = dist;
         }
+    }
+    return res;
+}
+
+void TBaseFaults::Add(TQvElement& Part, const std::string& Text) {
+    Part.SetTag(tgHasError);
+    BuilderMessages().Add(Text);
+    if (std::find(FSent.begin(), FSent.end(), Text) == FSent.end()) {
+        FSent.push_back(Text);
+        TBuilderLogTicket::CreateAndSend(lcError, Text);
+    }
+}
+
+double TBaseCarrier::Allowance(TQvProfile Profile) {
+    // the plate one raster thick, the lowest connector's cuboid one raster long
+    return 2 * QvProfileRastermass(Profile);
+}
+
+namespace {
+// The thinnest machined block laid on a cuboid.
+constexpr double MinBlock = 5;
+
+// E moved so that its box's lower corner lies at Lo.
+void MoveBoxTo(TQvElement& E, const TVector3D& Lo) {
+    E.MakeValid();
+    E.Move(SubtractVector3D(Lo, E.MinVector()));
+    E.MakeValid();
+}
+} // namespace
+
+std::vector<TQvElement*> TBaseCarrier::Lay(TModelQv& Model, const std::string& Base,
+                                           TQvElement& Top, TQvProfile Profile,
+                                           TQvContainer& Blocks,
+                                           const std::vector<std::string>& Names) {
+    const TQvProfile p = Profile;
+    const double t = QvProfileRastermass(p);
+    Top.MakeValid();
+    TVector3D lo = Top.MinVector(), hi = Top.MaxVector();
+    const double z = hi[2] + t;
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        TQvElement& b = *Blocks.GetElement(i);
+        b.MakeValid();
+        if (b.NMinus(alZ) - z < 1) {
+            return {};
+        }
+        for (int k = 0; k < 2; ++k) {
+            lo[k] = std::min(lo[k], b.MinVector()[k]);
+            hi[k] = std::max(hi[k], b.MaxVector()[k]);
+        }
+    }
+    // machined blocks, of any size
+    const auto block = [&](const std::string& Name, double L, double W, double H,
+                           const TVector3D& Lo) {
+        auto b = TQvElement::CreateByParamOf<TQvAbstimmblockStd>(
+            SafeFormat("H%s B%s L%s Profil=%s", {FloatToStrDec3(L), FloatToStrDec3(W),
+                                                 FloatToStrDec3(H), TEnum<TQvProfile>::Name(p)}));
+        b->SetName(Base + "-" + Name);
+        b->SetTag(tgRahmen);
+        MoveBoxTo(*b, Lo);
+        return Model.Konsolen().Add(std::move(b));
+    };
+    std::vector<TQvElement*> res;
+    block(TranslateText("Trägerplatte"), hi[0] - lo[0], hi[1] - lo[1], t, {lo[0], lo[1], z - t});
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        TQvElement& b = *Blocks.GetElement(i);
+        const std::size_t k = static_cast<std::size_t>(i);
+        const std::string name = k < Names.size() ? Names[k] : std::to_string(i + 1);
+        // the kit's cuboid in whole raster steps, the machined block at least a few millimetres
+        // thick for the rest
+        const double h = b.NMinus(alZ) - z;
+        const double c = std::max(0.0, std::floor((h - MinBlock) / t) * t);
+        if (c > 0) {
+            std::unique_ptr<TQvElement> q = TQvQuader::CreateQuader(
+                TQvQuaderQv::StaticClass(), Base + "-" + name + "-Q", p, c, alZ, qcmVarMassiv);
+            q->SetTag(tgNoMerge);
+            q->SetColorValue(QvColorGreen.BColor(10 * i));
+            MoveBoxTo(*q,
+                      {b.NMitte(alX) - q->Length(alX) / 2, b.NMitte(alY) - q->Length(alY) / 2, z});
+            Model.Konsolen().Add(std::move(q));
+        }
+        res.push_back(block(name, b.Length(alX), b.Length(alY), h - c,
+                            {b.NMinus(alX), b.NMinus(alY), z + c}));
     }
     return res;
 }

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "ModelQv.h"
 
 class TQvDock;
 class TQvDockList;
+class TQvContainer;
+class TQvElement;
 
 void MkRahmenVjk(double X, double Y, double Z, TModelQv& Model);
 void MkRahmenCnc(double X, double Y, double Z, TModelQv& Model);
@@ -25,3 +28,31 @@ void ReadExternalFrame(const std::string& FileName, double X, double Y, double Z
 
 // The dock whose centre is nearest to P, the first of equally near ones; null for no docks.
 TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P);
+
+// The faults a machine base's correction finds: each part tagged and its text said in the
+// builder's first message log as found, and each text once as an error of the build, which
+// the batch's exit code and the builder log follow; a slider or column in another, or beside
+// its plate, is no fixture.
+class TBaseFaults {
+public:
+    void Add(TQvElement& Part, const std::string& Text);
+
+private:
+    std::vector<std::string> FSent;
+};
+
+// Several adaptations on one slider or column: a plate laid on the base's top carries each of
+// them on a cuboid of its own up to its connector, the docking block of the cluster, since the
+// base's adapter takes one console's foot. The parts go into the consoles' group, named after
+// the base; none is laid when a connector stands too low for its cuboid.
+class TBaseCarrier {
+public:
+    // How far below its lowest connector the base's top must end for plate and cuboid.
+    static double Allowance(TQvProfile Profile);
+    // Top: the base's top face, on which the plate lies; Profile: the consoles'; Names: the
+    // adaptation of each block. The blocks laid, one for each docking block; none when nothing
+    // was laid.
+    static std::vector<TQvElement*> Lay(TModelQv& Model, const std::string& Base, TQvElement& Top,
+                                        TQvProfile Profile, TQvContainer& Blocks,
+                                        const std::vector<std::string>& Names);
+};

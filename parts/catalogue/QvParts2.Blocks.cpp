@@ -3,6 +3,7 @@
 
 #include "CatalogueModules.h"
 #include "QvCatalogueConfig.h"
+#include "QvDocks.h"
 #include "QvDrawBasics.h"
 #include "QvDrawParts.h"
 #include "QvParts2.h"
@@ -43,6 +44,18 @@ void TQvCustomAbstimmblock::DoDraw() {
 
 void TQvCustomAbstimmblock::MakeCorners(TLocalPickCorner::TList& SL) {
     AddBoxCorners(SL, 0, 0, 0, Len(), Wid(), Hei());
+}
+
+void TQvCustomAbstimmblock::MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) {
+    if (!Tagged(tgRahmen) || SollProfil != Profil()) {
+        return;
+    }
+    // made without a master, which would dock it on the block already
+    auto d = std::make_unique<TQvDock>(Name(), Profil(), alZ, nullptr, false, false);
+    d->SetMasterQv(this);
+    d->Move(0, 0, Hei());
+    d->Transform(TM());
+    SL.Add(std::move(d));
 }
 
 void TQvCustomAbstimmblock::DoWrite(TSysIniFile& File) {

@@ -390,6 +390,10 @@ public:
 
     void DoDraw() override;
     void MakeCorners(TLocalPickCorner::TList& SL) override;
+    // One laid as a frame part (a machine base's carrier) takes the console above it on its
+    // top; one in an adaptation offers nothing.
+    void MakeFrameDests(TQvDockList& SL, TQvProfile SollProfil) override;
+    using TQvElement::MakeFrameDests;
 
 protected:
     // "H" is the length along X and "L" the height.

@@ -403,8 +403,12 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
 
 // The editor's defaults for a new adaptation, with its fitting piece on the standard base. With
 // Fitting off the designer took the fitting piece away.
+TPass EditorPass(TSystem System, bool Fitting) {
+    return !Fitting || System == sysCNC ? psNone : psMax;
+}
+
 void NewAdaDefaults(std::vector<TDesignAda>& Adas, TSystem System, bool Fitting) {
-    const TPass pass = !Fitting || System == sysCNC ? psNone : psMax;
+    const TPass pass = EditorPass(System, Fitting);
     for (TDesignAda& a : Adas) {
         a.Prepare = [pass](TBaseModel::TAdaptation& A) { EditorDefaults(A, pass); };
     }
@@ -527,6 +531,57 @@ std::vector<TPlan> Plans() {
     };
 }
 
+// The points that share one slider or column as the designer groups them in plan: the two
+// nearest groups merged, one at a time, while their middles stand closer than Apart, within
+// which two bases would stand in each other.
+std::vector<std::vector<std::size_t>> SharedBases(const std::vector<TDesignAda>& Adas,
+                                                  double Apart) {
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < Adas.size(); ++i) {
+        groups.push_back({i});
+    }
+    const auto middle = [&](const std::vector<std::size_t>& G, int K) {
+        double sum = 0;
+        for (const std::size_t i : G) {
+            sum += Adas[i].At[K];
+        }
+        return sum / static_cast<double>(G.size());
+    };
+    for (;;) {
+        std::size_t bi = 0, bj = 0;
+        double best = Apart;
+        for (std::size_t i = 0; i < groups.size(); ++i) {
+            for (std::size_t j = i + 1; j < groups.size(); ++j) {
+                const double d = std::hypot(middle(groups[i], 0) - middle(groups[j], 0),
+                                            middle(groups[i], 1) - middle(groups[j], 1));
+                if (d < best) {
+                    best = d;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        }
+        if (best >= Apart) {
+            return groups;
+        }
+        groups[bi].insert(groups[bi].end(), groups[bj].begin(), groups[bj].end());
+        groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+
+// A slider stands 150 square beside its stroke's axis, and the consoles of the rests that lean
+// at the sheet's edges stand further out: the designer's CNC table reaches a slider and 100 mm
+// beyond the sheet on every side, centred under it to round figures, at height Z.
+constexpr int Slider = 150;
+void CncTable(TDesign& D, const TSheet& S, double Z) {
+    const auto over = [](double L) { return static_cast<int>(50 * std::ceil(L / 50)); };
+    const auto round50 = [](double V) { return 50 * std::round(V / 50); };
+    D.Len = over(S.S1 - S.S0 + 2 * (Slider + 100));
+    D.Wid = over(S.T1 - S.T0 + 2 * (Slider + 100));
+    D.Position = {
+        {round50((S.S0 + S.S1) / 2 - D.Len / 2.0), round50((S.T0 + S.T1) / 2 - D.Wid / 2.0), Z}};
+}
+
 TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     TDesign d;
     d.System = Plan.System;
@@ -541,24 +596,49 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     // figures.
     const TSheet& s = Piece.Sheet;
     const TVector3D mid = s.At((s.S0 + s.S1) / 2, (s.T0 + s.T1) / 2).P;
-    const auto round50 = [](double V) { return 50 * std::round(V / 50); };
-    if (Plan.System == sysStdBase || Plan.System == sysVJQ) {
-        d.Position = {{round50(mid[0] - d.Len / 2), round50(mid[1] - d.Wid / 2), 0}};
-    }
-    const int n = static_cast<int>(d.Adaptations.size());
+    const auto centred = [&](double L, double W, double Z) {
+        const auto round50 = [](double V) { return 50 * std::round(V / 50); };
+        return TVector3D{{round50(mid[0] - L / 2), round50(mid[1] - W / 2), Z}};
+    };
+    // On a machine base the points too close for a base each share one; on those the designer
+    // unticks "Konsole muss an Rahmen", which would keep each on a base of its own.
+    const auto share = [&](double Apart) {
+        const std::vector<std::vector<std::size_t>> groups = SharedBases(d.Adaptations, Apart);
+        const TPass pass = EditorPass(Plan.System, Plan.Fitting);
+        for (const auto& g : groups) {
+            for (const std::size_t i : g) {
+                if (g.size() > 1) {
+                    d.Adaptations[i].Prepare = [pass](TBaseModel::TAdaptation& A) {
+                        EditorDefaults(A, pass);
+                        A.KanR = false;
+                    };
+                }
+            }
+        }
+        return static_cast<int>(groups.size());
+    };
     if (Plan.System == sysCNC) {
-        // a slider for each rest, spread over the table
+        // low enough for a plate and its blocks under the sliders' shared consoles
+        CncTable(d, s, -150);
+        const int n = share(1.5 * Slider);
+        // their homes along the table's front and back edges
         for (int i = 0; i < n; ++i) {
             d.CncSliders.push_back(
-                SafeFormat("150\t%d\t%d\t25\tX+", {100 + 200 * (i % 4), 100 + 300 * (i / 4)}));
+                SafeFormat("%d\t%d\t%d\t25\tX+", {Slider, 25 + 200 * (i / 2),
+                                                  i % 2 == 0 ? 25 : d.Wid - 25 - 2 * Slider}));
         }
     } else if (Plan.System == sysDEA) {
-        d.DeaColumns = {n, 0, 0, 0, 0, 0, 0, 0, 0};
-        d.Position = {{0, 0, -150}};
+        // a column of 180 mm stands 70 mm clear of the next; the plate's rim of 100 mm lies
+        // beyond the frame's size
+        d.DeaColumns = {share(180 + 70), 0, 0, 0, 0, 0, 0, 0, 0};
+        d.Position = centred(d.Len + 200, d.Wid + 200, -150);
     } else if (Plan.System == sysVJQ) {
-        // The lever plate carries its consoles on its top alone: the system's plate thickness
-        // of three raster steps.
+        // The lever plate carries its consoles on its top alone; it has the system's plate
+        // thickness of three raster steps.
+        d.Position = centred(d.Len, d.Wid, 0);
         d.Hei = 75;
+    } else {
+        d.Position = centred(d.Len, d.Wid, 0);
     }
     return d;
 }
@@ -654,7 +734,8 @@ TDesign CncSlopes(const TPiece& Piece) {
                      {"Kugel 33", anPkt, Dims::Point, dirZP, ball.P, AdaptationObjects::clNone, "",
                       cnStnd, ball.N}};
     NewAdaDefaults(d.Adaptations, d.System, false);
-    d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+", "150\t700\t100\t25\tX+"};
+    CncTable(d, s, 0);
+    d.CncSliders = {"150\t25\t25\t25\tX+", "150\t225\t25\t25\tX+", "150\t425\t25\t25\tX+"};
     return d;
 }
 

@@ -476,7 +476,8 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysDEA;
         d.DeaColumns = {3, 0, 0, 0, 0, 0, 0, 0, 0};
-        d.Position = {{0, 0, -150}};
+        // its plate, with a rim of 100 beyond the frame's size, centred under the plate
+        d.Position = {{250 - (d.Len + 200) / 2.0, -(d.Wid + 200) / 2.0, -150}};
         c.push_back({"messmaschine-platte", d});
     }
     // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a

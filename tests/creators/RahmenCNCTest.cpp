@@ -11,6 +11,7 @@
 
 #include "CncParts.h"
 #include "CreatorTestSupport.h"
+#include "IAComm.h"
 #include "QvAdaptation.h"
 #include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
@@ -18,6 +19,8 @@
 #include "Rahmen.h"
 #include "RahmenCNC.h"
 #include "SysLogger.h"
+#include "SysTicket.h"
+#include "SysWin.Scan.h"
 
 namespace {
 class CncBase : public CreatorTest {
@@ -69,7 +72,20 @@ protected:
     static std::string BaseOf(TQvAdaptation& A) {
         return A.CncBasis() ? A.CncBasis()->Name() : "-";
     }
-    void Correct() { M.xRahmenKorrekturVorKonsolen(M, Blocks); }
+    void Correct() {
+        TicketController().RegisterTicketHandler(&Errors, &TErrors::Handle);
+        M.xRahmenKorrekturVorKonsolen(M, Blocks);
+        TicketController().UnregisterTicketHandler(&Errors, &TErrors::Handle);
+    }
+    // The build's errors, which the batch's exit code follows, one line each.
+    struct TErrors : TObject {
+        std::string Lines;
+        void Handle(TSysTicket* T) {
+            if (auto* b = dynamic_cast<TBuilderLogTicket*>(T); b && b->Cmd() == lcError) {
+                Lines += ScanString("Message", b->Params(), "") + "\n";
+            }
+        }
+    } Errors;
     std::string Log(int Which = 1) { return Logs.Log(Which); }
     TOpenBuilderLogs Logs;
     TStringList Blocks{true};
@@ -351,6 +367,7 @@ TEST_F(CncBase, ExchangedBasesTakeTheirPlaces) {
     EXPECT_NEAR(FC(c1).NPlus(alZ) - top, b1.Hub(), 1e-6);
     EXPECT_NE(b1.Hub(), b2.Hub());
     EXPECT_EQ("Schlitten CNC1 kollidiert\n", Log()) << "the two sliders overlap";
+    EXPECT_EQ("Schlitten CNC1 kollidiert\n", Errors.Lines) << "a fault of the build";
     EXPECT_TRUE(b1.Schlitten()->Tagged(tgHasError));
 }
 
@@ -360,6 +377,7 @@ TEST_F(CncBase, PlacementMessages) {
     TQvAdaptation& a = Ada("A", {960, 500, 350});
     Correct();
     EXPECT_EQ("Schlitten CNC1 außerhalb Grundplatte\n", Log());
+    EXPECT_EQ("Schlitten CNC1 außerhalb Grundplatte\n", Errors.Lines);
     EXPECT_TRUE(Basis("CNC1").Schlitten()->Tagged(tgHasError));
     EXPECT_EQ("CNC1", BaseOf(a));
 }
@@ -395,6 +413,37 @@ TEST_F(CncBase, AdapterAndStatorCollisions) {
         EXPECT_EQ(c.Log + hit.ClassInfo() + "\n", Log());
     }
     EXPECT_TRUE(Basis("CNC1").HubStator()->Tagged(tgHasError));
+}
+
+// Two adaptations on one slider: a plate over it, each on a cuboid and a machined block up to its
+// connector, whose top takes its console; the slider ends that much below the lower one.
+TEST_F(CncBase, TwoAdaptationsOnOneSliderStandOnItsPlate) {
+    Entry(150, 100, 100, 100);
+    Build();
+    const double top = Basis("CNC1").Adapter()->NPlus(alZ);
+    Ada("A", {300, 500, top + 200});
+    Ada("B", {400, 560, top + 262.4});
+    Correct();
+    EXPECT_EQ("", Errors.Lines);
+    TQvElement* plate = Named(M.Konsolen(), "CNC1-Trägerplatte");
+    TQvElement* a = Named(M.Konsolen(), "CNC1-A");
+    TQvElement* b = Named(M.Konsolen(), "CNC1-B");
+    TQvElement* bq = Named(M.Konsolen(), "CNC1-B-Q");
+    ASSERT_TRUE(plate && a && b && bq) << Names(M.Konsolen());
+    for (TQvElement* e : {plate, a, b, bq}) {
+        e->MakeValid();
+    }
+    EXPECT_LE(plate->NPlus(alZ), top + 200 - 25) << "a block at least below the lower";
+    EXPECT_NEAR(top + 200, a->NPlus(alZ), 1e-6);
+    EXPECT_NEAR(top + 262.4, b->NPlus(alZ), 1e-6);
+    EXPECT_NEAR(b->NMinus(alZ), bq->NPlus(alZ), 1e-6) << "the block on the cuboid";
+    EXPECT_NEAR(0, std::fmod(bq->Length(alZ), 25), 1e-6) << "the cuboid in whole raster steps";
+    EXPECT_GE(b->Length(alZ), 5);
+    EXPECT_TRUE(NearXY(*b, 400, 560));
+    TQvDockList docks;
+    b->MakeFrameDests(docks, b->Profil());
+    ASSERT_EQ(1u, docks.size()) << "its top takes the console";
+    EXPECT_NEAR(top + 262.4, docks[0]->Center()[2], 1e-6);
 }
 
 // Without a reference point the height is taken from the middle of the adaptations, and the

@@ -130,7 +130,11 @@ TEST_F(DeaBase, ClusteringModes) {
         TQvAdaptation& b = Ada("B", {600, 300, 400}, c.Groups[1]);
         TQvAdaptation& cc = Ada("C", {300, 310, 900}, c.Groups[2]);
         Correct();
-        EXPECT_EQ(Log(), c.Log);
+        // a plate of this profile offers no place: the columns stay at its corner, in each
+        // other, which is said after the clustering's lines
+        const std::string log = Log();
+        EXPECT_EQ(log.substr(0, c.Log.size()), c.Log);
+        EXPECT_NE(log.find("kollidiert mit Säule"), std::string::npos);
         EXPECT_NE(ColumnOf(a), "-");
         EXPECT_EQ(ColumnOf(b) == ColumnOf(a), c.SameAsFirst[0])
             << ColumnOf(a) << " " << ColumnOf(b);

@@ -717,8 +717,11 @@ TAnswer CadOutput(std::string& Status) {
         }
         Status = W.windowTitle().toStdString() + "\n";
         QTest::mouseClick(Start, Qt::LeftButton);
-        QTest::qWaitFor([&] { return Start->isEnabled(); }, 30000);
+        const bool Ended = QTest::qWaitFor([&] { return Start->isEnabled(); }, 30000);
         Status += Memo->toPlainText().toStdString();
+        if (!Ended) {
+            Status += "\n(the output had not ended after 30 s)";
+        }
         return false;
     };
 }
@@ -834,8 +837,8 @@ std::vector<std::pair<std::string, TOutputTrial>> OutputTrials(TMainWindowParts&
     Add(
         "Allgemein", {},
         [Opener](const std::vector<TSeen>&, const QDateTime&) {
-            QTest::qWaitFor([&] { return QFile::exists(Opener); }, 5000);
-            std::string Opened = ReadText(Opener.toStdString());
+            const bool Called = QTest::qWaitFor([&] { return QFile::exists(Opener); }, 5000);
+            std::string Opened = Called ? ReadText(Opener.toStdString()) : std::string();
             while (!Opened.empty() && Opened.back() == '\n') {
                 Opened.pop_back();
             }
