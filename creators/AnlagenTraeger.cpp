@@ -15,6 +15,7 @@
 #include "QvIndicons.h"
 #include "QvBlech.h"
 #include "QvParts2.h"
+#include "QvSpannDruck.h"
 #include "QvUtils.h"
 #include "SysLogger.h"
 
@@ -107,17 +108,28 @@ void SetBallLength(TQvKugelspitze& Ball, double L) {
 }
 
 // One adaptation's contact part and what its foot stands on, as the adaptation was loaded; Ball
-// when the contact is a ball tip.
+// when the contact is a ball tip, Clamped when a clamp presses the workpiece onto it.
 struct TRest {
     TQvAdaptation* A = nullptr;
     TQvElement* Contact = nullptr;
     TQvKugelspitze* Ball = nullptr;
     TQvElement* Support = nullptr;
+    bool Clamped = false;
     // the contact's foot, and the plan of what stands on the support: the ball's round foot or
     // the contact part's box
     TVector3D Foot{}, PlanLo{}, PlanHi{};
     TBox Supported{};
 };
+
+// A's element that E is or lies in; null for one outside A.
+TQvElement* PartOf(TQvElement& E, TQvAdaptation& A) {
+    for (TQvElement* p = &E; p; p = p->Parent()) {
+        if (p->Parent() == &A) {
+            return p;
+        }
+    }
+    return nullptr;
+}
 
 // The contact part's frame runs along the world's axes, its foot below it.
 bool Upright(TQvElement& E) {
@@ -136,15 +148,10 @@ bool Upright(TQvElement& E) {
     return true;
 }
 
-// A's contact part when it stands upright on one part and A builds a console of its own.
-bool RestOf(TQvAdaptation& A, TRest& Res) {
-    const TBaseModel::TAdaptation* rec = A.AdaObj();
-    if (!rec || !rec->Aktiv() || rec->Fixed() || rec->OnlyAda || A.Status() != astReady ||
-        rec->Spanner != AdaptationObjects::clNone) {
-        return false;
-    }
+// A's first part that is no point, drawn sheet or connector; Connector when A has a connector.
+TQvElement* ContactPart(TQvAdaptation& A, bool& Connector) {
     TQvElement* contact = nullptr;
-    bool connector = false;
+    Connector = false;
     for (int i = 0; i < A.Count(); ++i) {
         TQvElement* e = A.GetElement(i);
         if (!e) {
@@ -155,8 +162,22 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
         if (!contact && !aside) {
             contact = e;
         }
-        connector = connector || dynamic_cast<TQvFrameConnector*>(e);
+        Connector = Connector || dynamic_cast<TQvFrameConnector*>(e);
     }
+    return contact;
+}
+
+// A's contact part when it stands upright on one part and A builds a console of its own. A
+// toggle clamp hangs from the point beside the console and stays where it is when the console
+// ends lower; another clamp may stand on the console.
+bool RestOf(TQvAdaptation& A, TRest& Res) {
+    const TBaseModel::TAdaptation* rec = A.AdaObj();
+    if (!rec || !rec->Aktiv() || rec->Fixed() || rec->OnlyAda || A.Status() != astReady ||
+        (rec->Spanner != AdaptationObjects::clNone && rec->Spanner != AdaptationObjects::clKnieh)) {
+        return false;
+    }
+    bool connector = false;
+    TQvElement* contact = ContactPart(A, connector);
     if (!contact || !connector || contact->IsContainer() || !Upright(*contact)) {
         return false;
     }
@@ -173,7 +194,14 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
     if (!support) {
         return false;
     }
-    Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support};
+    const bool clamped = rec->Spanner != AdaptationObjects::clNone;
+    for (int i = 0; clamped && i < A.Count(); ++i) {
+        TQvElement* e = A.GetElement(i);
+        if (dynamic_cast<TQvSpannerRefP*>(e) && e->IsStackDescendantOf(contact)) {
+            return false;
+        }
+    }
+    Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support, clamped};
     Res.Foot = TransformPoint3D(contact->StackMinus(), contact->TM());
     contact->MakeValid();
     Res.PlanLo = contact->MinVector();
@@ -250,12 +278,19 @@ public:
             if (taken[c.I] || taken[c.J]) {
                 continue;
             }
-            // a ball is carried; of two balls the higher foot's, whose ball grows
+            // A ball is carried, of two balls the higher foot's, whose ball grows. The clamp's
+            // force goes down the console of the rest it presses on, whose clamp stands beside
+            // it: that rest carries, and of two clamped rests neither.
             const TRest &a = rests[c.I], &b = rests[c.J];
-            const bool firstCarries = !b.Ball ? false : !a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6;
+            if (a.Clamped && b.Clamped) {
+                continue;
+            }
+            const bool firstCarries = a.Clamped != b.Clamped
+                                          ? a.Clamped
+                                          : b.Ball && (!a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6);
             TRest& carrier = firstCarries ? rests[c.I] : rests[c.J];
             TRest& carried = firstCarries ? rests[c.J] : rests[c.I];
-            if (Carry(carrier, carried)) {
+            if (carried.Ball && Carry(carrier, carried)) {
                 taken[c.I] = taken[c.J] = true;
                 done.push_back({std::min(c.I, c.J), {carried.A->Name(), carrier.A->Name()}});
             }
@@ -313,7 +348,7 @@ private:
         D.A->StackRebuild();
         D.A->SaveInitialVariatorSettings();
         // the carried ball touches the workpiece by design, and its ball stays where it was
-        if (!Clear(*p, *C.A, *D.A, true) || !Clear(*D.Ball, *C.A, *D.A, false)) {
+        if (!Clear(*p, C, *D.A, true) || !Clear(*D.Ball, C, *D.A, false)) {
             C.A->LoadFromStrings(C.A->Indicons());
             D.A->LoadFromStrings(D.A->Indicons());
             return false;
@@ -322,8 +357,9 @@ private:
         return true;
     }
 
-    // E neither meets the workpiece nor a part outside the two adaptations.
-    bool Clear(TQvElement& E, TQvAdaptation& C, TQvAdaptation& D, bool Workpiece) {
+    // E neither meets the workpiece nor a part outside the two adaptations, nor a part of the
+    // carrier beside its contact and what carries it (its clamp).
+    bool Clear(TQvElement& E, const TRest& C, TQvAdaptation& D, bool Workpiece) {
         E.MakeValid();
         for (TFaceData* fd : FWorkpiece.Faces()) {
             if (Workpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
@@ -338,7 +374,7 @@ private:
             for (TQvElement* o : all) {
                 if (o->IsContainer() || o->IsDummy() ||
                     o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
-                    o->IsDescendantOf(&C) || o->IsDescendantOf(&D)) {
+                    o->IsDescendantOf(&D) || TAnlagenTraeger::Carries(*o, *C.A)) {
                     continue;
                 }
                 o->MakeValid();
@@ -370,6 +406,12 @@ std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
         }
     }
     return res;
+}
+
+bool TAnlagenTraeger::Carries(TQvElement& E, TQvAdaptation& Carrier) {
+    bool connector = false;
+    TQvElement* contact = ContactPart(Carrier, connector);
+    return contact && contact->IsStackAncestorOf(PartOf(E, Carrier));
 }
 
 std::string TAnlagenTraeger::Note(const std::string& Carried, const std::string& Carrier) {
