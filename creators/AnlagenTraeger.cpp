@@ -274,6 +274,7 @@ public:
                          [](const TCandidate& L, const TCandidate& R) { return L.D < R.D; });
         std::vector<bool> taken(rests.size(), false);
         std::vector<std::pair<std::size_t, TAnlagenTraeger::TPair>> done;
+        std::vector<std::pair<const TCandidate*, std::string>> refused;
         for (const TCandidate& c : candidates) {
             if (taken[c.I] || taken[c.J]) {
                 continue;
@@ -282,17 +283,29 @@ public:
             // force goes down the console of the rest it presses on, whose clamp stands beside
             // it: that rest carries, and of two clamped rests neither.
             const TRest &a = rests[c.I], &b = rests[c.J];
-            if (a.Clamped && b.Clamped) {
-                continue;
-            }
             const bool firstCarries = a.Clamped != b.Clamped
                                           ? a.Clamped
                                           : b.Ball && (!a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6);
             TRest& carrier = firstCarries ? rests[c.I] : rests[c.J];
             TRest& carried = firstCarries ? rests[c.J] : rests[c.I];
-            if (carried.Ball && Carry(carrier, carried)) {
+            const std::string why =
+                a.Clamped && b.Clamped ? TranslateText("beide Auflagen werden gespannt")
+                : !carried.Ball ? TranslateText("die ungespannte Auflage ist keine Kugelspitze")
+                                : Carry(carrier, carried);
+            if (why.empty()) {
                 taken[c.I] = taken[c.J] = true;
                 done.push_back({std::min(c.I, c.J), {carried.A->Name(), carrier.A->Name()}});
+            } else {
+                refused.emplace_back(&c, why);
+            }
+        }
+        // a rest left standing in another's support says, when its console meets that one, why
+        // the two share no plate; the closest such neighbour
+        for (const auto& [c, why] : refused) {
+            for (const auto& [x, y] : {std::pair{c->I, c->J}, std::pair{c->J, c->I}}) {
+                if (rests[x].A->Unpaired().empty()) {
+                    rests[x].A->SetUnpaired(rests[y].A->Name(), why);
+                }
             }
         }
         std::stable_sort(done.begin(), done.end(),
@@ -305,12 +318,16 @@ public:
     }
 
 private:
-    bool Carry(TRest& C, TRest& D) {
+    // Stands D's ball on a plate under C's contact; empty when it does, else why it cannot.
+    std::string Carry(TRest& C, TRest& D) {
         const double t = TAnlagenTraeger::PlateThickness;
         const double carriedLength = D.Foot[2] + D.Ball->LL - C.Foot[2];
-        if (ShankClearance(D, C) < ShankGap || carriedLength < MinBallLength ||
-            carriedLength > MaxBallLength) {
-            return false;
+        if (ShankClearance(D, C) < ShankGap) {
+            return TranslateText("die Auflagen stünden ineinander");
+        }
+        if (carriedLength < MinBallLength || carriedLength > MaxBallLength) {
+            return TranslateFormat("die Kugelspitze auf der Platte wäre %s mm lang",
+                                   {FloatToStrDec3(std::round(carriedLength * 10) / 10)});
         }
         // the plate's box in the carrier's contact frame, whose foot is the plate's top
         const TMatrix inv = InvertMatrix(C.Contact->TM());
@@ -348,22 +365,28 @@ private:
         D.A->StackRebuild();
         D.A->SaveInitialVariatorSettings();
         // the carried ball touches the workpiece by design, and its ball stays where it was
-        if (!Clear(*p, C, *D.A, true) || !Clear(*D.Ball, C, *D.A, false)) {
+        std::string why;
+        if (const std::string hit = Meets(*p, C, *D.A, true); !hit.empty()) {
+            why = TranslateFormat("die Trägerplatte träfe %s", {hit});
+        } else if (const std::string hit = Meets(*D.Ball, C, *D.A, false); !hit.empty()) {
+            why = TranslateFormat("die Kugelspitze träfe %s", {hit});
+        }
+        if (!why.empty()) {
             C.A->LoadFromStrings(C.A->Indicons());
             D.A->LoadFromStrings(D.A->Indicons());
-            return false;
+            return why;
         }
         D.A->SetCarrier(C.A->Name());
-        return true;
+        return {};
     }
 
-    // E neither meets the workpiece nor a part outside the two adaptations, nor a part of the
-    // carrier beside its contact and what carries it (its clamp).
-    bool Clear(TQvElement& E, const TRest& C, TQvAdaptation& D, bool Workpiece) {
+    // What E meets of the workpiece, of the parts outside the two adaptations and of the
+    // carrier's beside its contact and what carries it (its clamp); empty for nothing.
+    std::string Meets(TQvElement& E, const TRest& C, TQvAdaptation& D, bool Workpiece) {
         E.MakeValid();
         for (TFaceData* fd : FWorkpiece.Faces()) {
             if (Workpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
-                return false;
+                return TranslateText("das Werkstück");
             }
         }
         const TVector3D lo = E.MinVector(), hi = E.MaxVector();
@@ -379,11 +402,13 @@ private:
                 }
                 o->MakeValid();
                 if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
-                    return false;
+                    const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
+                    return a ? TranslateFormat("Adaption %s", {a->Name()})
+                             : TranslateText("den Rahmen");
                 }
             }
         }
-        return true;
+        return {};
     }
 
     TModelQv& FModel;

@@ -1295,9 +1295,15 @@ void TKResList::BuildKonsole() {
                 SetAdaStatus(astErrorExternal, RasterRestText());
             } else if (const std::string other = CollisionPartner(res->SortValue());
                        !other.empty()) {
-                SetAdaStatus(
-                    astErrorExternal,
-                    TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
+                // a neighbour too close to stand beside says why neither carries the other
+                const auto* qa = dynamic_cast<const TQvAdaptation*>(ada);
+                SetAdaStatus(astErrorExternal,
+                             qa && qa->Unpaired() == other
+                                 ? TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s "
+                                                   "(keine Trägerplatte für beide: %s)",
+                                                   {other, qa->UnpairedWhy()})
+                                 : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
+                                                   {other}));
             } else {
                 SetAdaStatus(astErrorExternal, "nicht verbunden");
             }
