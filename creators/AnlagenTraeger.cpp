@@ -15,6 +15,7 @@
 #include "QvIndicons.h"
 #include "QvBlech.h"
 #include "QvParts2.h"
+#include "QvSpannDruck.h"
 #include "QvUtils.h"
 #include "SysLogger.h"
 
@@ -107,17 +108,28 @@ void SetBallLength(TQvKugelspitze& Ball, double L) {
 }
 
 // One adaptation's contact part and what its foot stands on, as the adaptation was loaded; Ball
-// when the contact is a ball tip.
+// when the contact is a ball tip, Clamped when a clamp presses the workpiece onto it.
 struct TRest {
     TQvAdaptation* A = nullptr;
     TQvElement* Contact = nullptr;
     TQvKugelspitze* Ball = nullptr;
     TQvElement* Support = nullptr;
+    bool Clamped = false;
     // the contact's foot, and the plan of what stands on the support: the ball's round foot or
     // the contact part's box
     TVector3D Foot{}, PlanLo{}, PlanHi{};
     TBox Supported{};
 };
+
+// A's element that E is or lies in; null for one outside A.
+TQvElement* PartOf(TQvElement& E, TQvAdaptation& A) {
+    for (TQvElement* p = &E; p; p = p->Parent()) {
+        if (p->Parent() == &A) {
+            return p;
+        }
+    }
+    return nullptr;
+}
 
 // The contact part's frame runs along the world's axes, its foot below it.
 bool Upright(TQvElement& E) {
@@ -136,15 +148,10 @@ bool Upright(TQvElement& E) {
     return true;
 }
 
-// A's contact part when it stands upright on one part and A builds a console of its own.
-bool RestOf(TQvAdaptation& A, TRest& Res) {
-    const TBaseModel::TAdaptation* rec = A.AdaObj();
-    if (!rec || !rec->Aktiv() || rec->Fixed() || rec->OnlyAda || A.Status() != astReady ||
-        rec->Spanner != AdaptationObjects::clNone) {
-        return false;
-    }
+// A's first part that is no point, drawn sheet or connector; Connector when A has a connector.
+TQvElement* ContactPart(TQvAdaptation& A, bool& Connector) {
     TQvElement* contact = nullptr;
-    bool connector = false;
+    Connector = false;
     for (int i = 0; i < A.Count(); ++i) {
         TQvElement* e = A.GetElement(i);
         if (!e) {
@@ -155,8 +162,22 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
         if (!contact && !aside) {
             contact = e;
         }
-        connector = connector || dynamic_cast<TQvFrameConnector*>(e);
+        Connector = Connector || dynamic_cast<TQvFrameConnector*>(e);
     }
+    return contact;
+}
+
+// A's contact part when it stands upright on one part and A builds a console of its own. A
+// toggle clamp hangs from the point beside the console and stays where it is when the console
+// ends lower; another clamp may stand on the console.
+bool RestOf(TQvAdaptation& A, TRest& Res) {
+    const TBaseModel::TAdaptation* rec = A.AdaObj();
+    if (!rec || !rec->Aktiv() || rec->Fixed() || rec->OnlyAda || A.Status() != astReady ||
+        (rec->Spanner != AdaptationObjects::clNone && rec->Spanner != AdaptationObjects::clKnieh)) {
+        return false;
+    }
+    bool connector = false;
+    TQvElement* contact = ContactPart(A, connector);
     if (!contact || !connector || contact->IsContainer() || !Upright(*contact)) {
         return false;
     }
@@ -173,7 +194,14 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
     if (!support) {
         return false;
     }
-    Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support};
+    const bool clamped = rec->Spanner != AdaptationObjects::clNone;
+    for (int i = 0; clamped && i < A.Count(); ++i) {
+        TQvElement* e = A.GetElement(i);
+        if (dynamic_cast<TQvSpannerRefP*>(e) && e->IsStackDescendantOf(contact)) {
+            return false;
+        }
+    }
+    Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support, clamped};
     Res.Foot = TransformPoint3D(contact->StackMinus(), contact->TM());
     contact->MakeValid();
     Res.PlanLo = contact->MinVector();
@@ -246,18 +274,38 @@ public:
                          [](const TCandidate& L, const TCandidate& R) { return L.D < R.D; });
         std::vector<bool> taken(rests.size(), false);
         std::vector<std::pair<std::size_t, TAnlagenTraeger::TPair>> done;
+        std::vector<std::pair<const TCandidate*, std::string>> refused;
         for (const TCandidate& c : candidates) {
             if (taken[c.I] || taken[c.J]) {
                 continue;
             }
-            // a ball is carried; of two balls the higher foot's, whose ball grows
+            // A ball is carried, of two balls the higher foot's, whose ball grows. The clamp's
+            // force goes down the console of the rest it presses on, whose clamp stands beside
+            // it: that rest carries, and of two clamped rests neither.
             const TRest &a = rests[c.I], &b = rests[c.J];
-            const bool firstCarries = !b.Ball ? false : !a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6;
+            const bool firstCarries = a.Clamped != b.Clamped
+                                          ? a.Clamped
+                                          : b.Ball && (!a.Ball || a.Foot[2] <= b.Foot[2] + 1e-6);
             TRest& carrier = firstCarries ? rests[c.I] : rests[c.J];
             TRest& carried = firstCarries ? rests[c.J] : rests[c.I];
-            if (Carry(carrier, carried)) {
+            const std::string why =
+                a.Clamped && b.Clamped ? TranslateText("beide Auflagen werden gespannt")
+                : !carried.Ball ? TranslateText("die ungespannte Auflage ist keine Kugelspitze")
+                                : Carry(carrier, carried);
+            if (why.empty()) {
                 taken[c.I] = taken[c.J] = true;
                 done.push_back({std::min(c.I, c.J), {carried.A->Name(), carrier.A->Name()}});
+            } else {
+                refused.emplace_back(&c, why);
+            }
+        }
+        // a rest left standing in another's support says, when its console meets that one, why
+        // the two share no plate; the closest such neighbour
+        for (const auto& [c, why] : refused) {
+            for (const auto& [x, y] : {std::pair{c->I, c->J}, std::pair{c->J, c->I}}) {
+                if (rests[x].A->Unpaired().empty()) {
+                    rests[x].A->SetUnpaired(rests[y].A->Name(), why);
+                }
             }
         }
         std::stable_sort(done.begin(), done.end(),
@@ -270,12 +318,16 @@ public:
     }
 
 private:
-    bool Carry(TRest& C, TRest& D) {
+    // Stands D's ball on a plate under C's contact; empty when it does, else why it cannot.
+    std::string Carry(TRest& C, TRest& D) {
         const double t = TAnlagenTraeger::PlateThickness;
         const double carriedLength = D.Foot[2] + D.Ball->LL - C.Foot[2];
-        if (ShankClearance(D, C) < ShankGap || carriedLength < MinBallLength ||
-            carriedLength > MaxBallLength) {
-            return false;
+        if (ShankClearance(D, C) < ShankGap) {
+            return TranslateText("die Auflagen stünden ineinander");
+        }
+        if (carriedLength < MinBallLength || carriedLength > MaxBallLength) {
+            return TranslateFormat("die Kugelspitze auf der Platte wäre %s mm lang",
+                                   {FloatToStrDec3(std::round(carriedLength * 10) / 10)});
         }
         // the plate's box in the carrier's contact frame, whose foot is the plate's top
         const TMatrix inv = InvertMatrix(C.Contact->TM());
@@ -313,21 +365,28 @@ private:
         D.A->StackRebuild();
         D.A->SaveInitialVariatorSettings();
         // the carried ball touches the workpiece by design, and its ball stays where it was
-        if (!Clear(*p, *C.A, *D.A, true) || !Clear(*D.Ball, *C.A, *D.A, false)) {
+        std::string why;
+        if (const std::string hit = Meets(*p, C, *D.A, true); !hit.empty()) {
+            why = TranslateFormat("die Trägerplatte träfe %s", {hit});
+        } else if (const std::string hit = Meets(*D.Ball, C, *D.A, false); !hit.empty()) {
+            why = TranslateFormat("die Kugelspitze träfe %s", {hit});
+        }
+        if (!why.empty()) {
             C.A->LoadFromStrings(C.A->Indicons());
             D.A->LoadFromStrings(D.A->Indicons());
-            return false;
+            return why;
         }
         D.A->SetCarrier(C.A->Name());
-        return true;
+        return {};
     }
 
-    // E neither meets the workpiece nor a part outside the two adaptations.
-    bool Clear(TQvElement& E, TQvAdaptation& C, TQvAdaptation& D, bool Workpiece) {
+    // What E meets of the workpiece, of the parts outside the two adaptations and of the
+    // carrier's beside its contact and what carries it (its clamp); empty for nothing.
+    std::string Meets(TQvElement& E, const TRest& C, TQvAdaptation& D, bool Workpiece) {
         E.MakeValid();
         for (TFaceData* fd : FWorkpiece.Faces()) {
             if (Workpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
-                return false;
+                return TranslateText("das Werkstück");
             }
         }
         const TVector3D lo = E.MinVector(), hi = E.MaxVector();
@@ -338,16 +397,18 @@ private:
             for (TQvElement* o : all) {
                 if (o->IsContainer() || o->IsDummy() ||
                     o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
-                    o->IsDescendantOf(&C) || o->IsDescendantOf(&D)) {
+                    o->IsDescendantOf(&D) || TAnlagenTraeger::Carries(*o, *C.A)) {
                     continue;
                 }
                 o->MakeValid();
                 if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
-                    return false;
+                    const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
+                    return a ? TranslateFormat("Adaption %s", {a->Name()})
+                             : TranslateText("den Rahmen");
                 }
             }
         }
-        return true;
+        return {};
     }
 
     TModelQv& FModel;
@@ -367,6 +428,35 @@ std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
     for (const TPair& p : res) {
         if (GlobalLoggerExists()) {
             GlobalLogger().Info("%s: steht auf der Trägerplatte von %s", {p.Carried, p.Carrier});
+        }
+    }
+    return res;
+}
+
+bool TAnlagenTraeger::Carries(TQvElement& E, TQvAdaptation& Carrier) {
+    bool connector = false;
+    TQvElement* contact = ContactPart(Carrier, connector);
+    return contact && contact->IsStackAncestorOf(PartOf(E, Carrier));
+}
+
+std::vector<TQvElement*> TAnlagenTraeger::PairParts(TQvContainer& Adaptations) {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(Adaptations, true);
+    std::vector<TQvElement*> res;
+    for (TQvAdaptation* d : adas) {
+        if (d->Carrier().empty()) {
+            continue;
+        }
+        res.push_back(d);
+        const auto c = std::find_if(adas.begin(), adas.end(), [&](const TQvAdaptation* A) {
+            return A->Name() == d->Carrier();
+        });
+        bool connector = false;
+        TQvElement* contact = c != adas.end() ? ContactPart(**c, connector) : nullptr;
+        for (int i = 0; contact && i < (*c)->Count(); ++i) {
+            if (TQvElement* e = (*c)->GetElement(i); e && e->StackRef() == contact) {
+                res.push_back(e);
+            }
         }
     }
     return res;

@@ -9,6 +9,7 @@
 #include "ModelQv.h"
 
 class TQvAdaptation;
+class TQvElement;
 
 class TAnlagenTraeger {
 public:
@@ -23,6 +24,12 @@ public:
     // on another's; empty for any other.
     static std::string Note(const TQvAdaptation& A);
     static std::string Note(const std::string& Carried, const std::string& Carrier);
+    // E lies in what a rest the carrier carries stands on: the carrier's contact, its plate and
+    // the console under them; not in its clamp.
+    static bool Carries(TQvElement& E, TQvAdaptation& Carrier);
+    // The parts that stand rests on one support, built once where they stay: each carried
+    // adaptation and the plate under its ball.
+    static std::vector<TQvElement*> PairParts(TQvContainer& Adaptations);
     // The plate's thickness, by which the carrier's console ends lower.
     static constexpr double PlateThickness = 15;
 };

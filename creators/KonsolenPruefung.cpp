@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "AnlagenTraeger.h"
 #include "Aufbau.h"
 #include "CollisionChecker.h"
 #include "FaceCollisionChecker.h"
@@ -310,8 +311,9 @@ private:
     }
 
     // A rest that stands on another's console: its parts clear of the workpiece, bar the
-    // contact they are made for, and of every part but its carrier's, on whose plate it stands
-    // beside the carrier's contact (the two were kept apart in plan when it was carried).
+    // contact they are made for, and of every part but the plate it stands on beside its
+    // carrier's contact and what carries them (the two were kept apart in plan when it was
+    // carried); the carrier's clamp counts as any other part.
     void CheckCarried(TQvAdaptation& A) {
         TSolids parts;
         AddSolids(A, parts);
@@ -331,10 +333,14 @@ private:
         adas.AddFrom(FModel.Adaptionen(), true);
         for (TQvAdaptation* a : adas) {
             if (a->Name() == A.Carrier()) {
-                carrier.push_back(a);
                 if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
                     Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
                     return;
+                }
+                for (int i = 0; i < a->Count(); ++i) {
+                    if (TQvElement* e = a->GetElement(i); e && TAnlagenTraeger::Carries(*e, *a)) {
+                        carrier.push_back(e);
+                    }
                 }
             }
         }

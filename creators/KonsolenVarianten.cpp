@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <limits>
 
+#include "AnlagenTraeger.h"
+#include "CollisionChecker.h"
 #include "FrameDock.h"
 #include "IAComm.h"
 #include "KBCreator.h"
@@ -635,7 +637,8 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsFoot(*tree);
+        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsFoot(*tree) &&
+               TakeUpClear(*tree);
     };
     if (Attempt == 0 && !lever) {
         PlanRasterFlips(before, raster);
@@ -750,6 +753,52 @@ bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
                 if (inside(u, b.HCX, b.HDX) && inside(v, b.HCY, b.HDY) && t < -Tolerance) {
                     return false;
                 }
+            }
+        }
+    }
+    return true;
+}
+
+bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
+    TQvCustomPassstueck* ps = nullptr;
+    TQvCustomAdaptation* ada = Ada();
+    if (!FModel || !ada || !TryFindFirst(&Tree, ps, false) || !ps->Base()) {
+        return true;
+    }
+    // The piece's face block is the rough blank up to the contact, not what is machined from it.
+    std::vector<TQvElement*> moved{ps->Base()};
+    for (int i = 0; i < Tree.Count(); ++i) {
+        TQvElement* e = Tree.GetElement(i);
+        if (e && e != ps && e->IsStackDescendantOf(ps)) {
+            TQvList<TQvElement> leaves;
+            leaves.AddFrom(*e, true);
+            leaves.push_back(e);
+            for (TQvElement* l : leaves) {
+                if (!l->IsContainer() && !l->IsDummy() &&
+                    !l->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision})) {
+                    moved.push_back(l);
+                }
+            }
+        }
+    }
+    // Another adaptation's blocks are still to be brought onto the raster, and its blanks to be
+    // machined; a carried rest and its plate stand where they are.
+    const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+    for (TQvElement* p : TAnlagenTraeger::PairParts(FModel->Adaptionen())) {
+        const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(p);
+        if (!a || a == ada || a->Carrier() == ada->Name()) {
+            continue;
+        }
+        for (TQvElement* m : moved) {
+            m->MakeValid();
+            TQvElement* ce = nullptr;
+            if (m->FirstCollision(p, ce) && ce) {
+                if (GlobalLoggerExists()) {
+                    GlobalLogger().Info(
+                        "%s: Rasterversatz schöbe %s in %s von %s",
+                        {FFSAdaBlock->Name(), m->TreeInfo(), ce->TreeInfo(), a->Name()});
+                }
+                return false;
             }
         }
     }
@@ -1258,9 +1307,15 @@ void TKResList::BuildKonsole() {
                 SetAdaStatus(astErrorExternal, RasterRestText());
             } else if (const std::string other = CollisionPartner(res->SortValue());
                        !other.empty()) {
-                SetAdaStatus(
-                    astErrorExternal,
-                    TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {other}));
+                // a neighbour too close to stand beside says why neither carries the other
+                const auto* qa = dynamic_cast<const TQvAdaptation*>(ada);
+                SetAdaStatus(astErrorExternal,
+                             qa && qa->Unpaired() == other
+                                 ? TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s "
+                                                   "(keine Trägerplatte für beide: %s)",
+                                                   {other, qa->UnpairedWhy()})
+                                 : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
+                                                   {other}));
             } else {
                 SetAdaStatus(astErrorExternal, "nicht verbunden");
             }

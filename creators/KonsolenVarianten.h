@@ -222,6 +222,9 @@ private:
     // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
     // piece's foot.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree);
+    // Whether the foot of Tree's fitting piece, and what stands under it, which the take-up
+    // moves, stay clear of the rests carried on other adaptations' plates and of those plates.
+    bool TakeUpClear(TQvTreeContainer& Tree) const;
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);

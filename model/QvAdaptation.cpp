@@ -226,6 +226,8 @@ void TQvAdaptation::LoadFromStrings(const TStringList& SL) {
     Clear();
     FCarrier.clear();
     FStandsOn.clear();
+    FUnpaired.clear();
+    FUnpairedWhy.clear();
     FillContainerFromStrings(*this, SL, icStandard);
     InitializeAfterLoadFromStringList();
     StackRebuild();
@@ -412,6 +414,8 @@ void TQvAdaptation::AssignFrom(const TCloneObject& Base, const std::string& NewN
         FCncBasis = src->FCncBasis;
         FCarrier = src->FCarrier;
         FStandsOn = src->FStandsOn;
+        FUnpaired = src->FUnpaired;
+        FUnpairedWhy = src->FUnpairedWhy;
     }
 }
 

@@ -119,6 +119,14 @@ public:
     // it; empty for any other.
     const std::string& StandsOn() const { return FStandsOn; }
     void SetStandsOn(const std::string& Name) { FStandsOn = Name; }
+    // The neighbour whose rest this one's stands in without the two sharing a plate, and why
+    // they cannot; empty for any other. Loading the adaptation again ends it.
+    const std::string& Unpaired() const { return FUnpaired; }
+    const std::string& UnpairedWhy() const { return FUnpairedWhy; }
+    void SetUnpaired(const std::string& Other, const std::string& Why) {
+        FUnpaired = Other;
+        FUnpairedWhy = Why;
+    }
 
     // The adaptation element E belongs to: itself, a reference group's, or its parent's.
     static TQvAdaptation* FindAssociatedParent(const TQvElement* E);
@@ -162,6 +170,7 @@ private:
     TQvElement* FCncBasis = nullptr;
     std::string FCarrier;
     std::string FStandsOn;
+    std::string FUnpaired, FUnpairedWhy;
 };
 
 class TQvFreestyleAdaptation : public TQvCustomAdaptation {
