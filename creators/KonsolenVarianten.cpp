@@ -892,6 +892,13 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     ps->SetStackRef(FC.StackRef());
     Tree.Insert(at, e.release());
     FC.SetStackRef(ps);
+    // The piece hands down the corner of its base: on the frame's cuboids it takes the link's
+    // half-raster offset, so that the cuboid stays where it was and the piece stands on it
+    // corner on corner. A machine's column or slide takes the link where it stands.
+    if (base->System == sysStdBase && FC.HasHalfRasterOffset() && ps->StackOffsSeq().empty()) {
+        ps->SetStackOffsSeq(FC.StackOffsSeq());
+        FC.SetStackOffsSeq("");
+    }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
         qa && qa->AdaObj() && !qa->AdaObj()->LocalDir().empty()) {
         TQvOccElement::AssignFileNames(*qa, qa->AdaObj()->LocalDir(), false);

@@ -231,8 +231,41 @@ void TQvAdaptation::LoadFromStrings(const TStringList& SL) {
     FillContainerFromStrings(*this, SL, icStandard);
     InitializeAfterLoadFromStringList();
     StackRebuild();
+    if (HandHalfRasterToBlock()) {
+        StackRebuild();
+    }
     TQvModelServices::SpannDruck(*this, *this);
     SaveInitialVariatorSettings();
+}
+
+namespace {
+// A block tilted with its contact meets the level cuboid under it at one edge whatever its offset.
+bool Level(TQvElement& E) {
+    const TVector3D o = TransformPoint3D(ZeroVector3D, E.TM());
+    const TVector3D up = SubtractVector3D(TransformPoint3D({0, 0, 1}, E.TM()), o);
+    return std::abs(up[0]) < 1e-6 && std::abs(up[1]) < 1e-6 && up[2] > 0;
+}
+} // namespace
+
+// A frame link left with the half-raster offset puts the first bore of the console's top cuboid
+// under the contact's axis. A tuning block right above it stands with its corner on that axis, so
+// the cuboid's bore would come under the block's corner and the block hang half off the cuboid:
+// the block takes the offset instead, the contact stands in the block's first bore, and block and
+// cuboid stand bore over bore. The link itself stays where it was.
+bool TQvAdaptation::HandHalfRasterToBlock() {
+    bool moved = false;
+    for (int i = 0; i < Count(); ++i) {
+        auto* fc = dynamic_cast<TQvFrameConnector*>(GetElement(i));
+        auto* block = fc ? dynamic_cast<TQvCustomAbstimmblock*>(fc->StackRef()) : nullptr;
+        if (!block || !block->StackOffsSeq().empty() || !fc->HasHalfRasterOffset() ||
+            TQvProfileHelper::Rastermass(fc->Profil()) != block->RasterMass() || !Level(*block)) {
+            continue;
+        }
+        block->SetStackOffsSeq(fc->StackOffsSeq());
+        fc->SetStackOffsSeq("");
+        moved = true;
+    }
+    return moved;
 }
 
 void TQvAdaptation::InitializeAfterLoadFromStringList() {

@@ -157,6 +157,7 @@ protected:
 
 private:
     void InitKProfile();
+    bool HandHalfRasterToBlock();
     bool Visible() const { return TAdaObj::VisibleOf(FAdaObj); }
 
     TAdaObj* FAdaObj = nullptr;

@@ -320,6 +320,12 @@ void TQvFrameConnector::AfterLoadFromStrings(bool Flag) {
     }
 }
 
+bool TQvFrameConnector::HasHalfRasterOffset() const {
+    const double r = TQvProfileHelper::Rastermass(Profil());
+    const std::string h = FloatToStrDec3(-r / 2);
+    return r > 0 && StackOffsSeq() == "X" + h + " Y" + h;
+}
+
 void TQvFrameConnector::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
     TQvConnector::AssignFrom(Base, NewName);
     FDest = nullptr;

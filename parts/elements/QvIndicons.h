@@ -593,6 +593,9 @@ public:
     using TQvConnector::AfterLoadFromStrings;
     // False hides the connector.
     void AfterLoadFromStrings(bool Flag);
+    // Left with the half-raster offset when nothing above it takes it: the first bore of the
+    // console's top cuboid then comes under the point the part above hands down.
+    bool HasHalfRasterOffset() const;
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
