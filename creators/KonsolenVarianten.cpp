@@ -1123,7 +1123,9 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
         FTookUp = false;
     }
     bool tookUp = false;
-    if (Aligned && !FParamHasFrameDest) {
+    // A destination stored by the individual-console builder is only the raster point next to
+    // the connector where that builder last showed it: it does not stand for the search's take-up.
+    if (Aligned) {
         if (Attempt == 0) {
             FRasterFlips.clear();
             // Searched again in the same build, the adaptation starts where its first search
