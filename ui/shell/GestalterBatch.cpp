@@ -379,19 +379,31 @@ int TGestalterBatch::Build(const TBatchOptions& Options) {
         Fail(e.what());
         return ExitBuildFailed;
     }
+    bool named = false;
+    std::vector<std::string> warnings;
     if (TBuilderLogForm::HasInstance()) {
         for (const auto& item : TBuilderLogForm::Instance().List()) {
             if (item->Cat() == lcError) {
                 // an adaptation the build left short is named where the caller looks
                 FErrors.push_back(MessageOf(*item));
                 PrintError(FErrors.back());
+                named = true;
             } else if (item->Cat() == lcWarn && item->Msg() == TranslateText(TQBMF::BreakText)) {
                 FErrors.push_back(item->Msg());
+            } else if (item->Cat() == lcWarn) {
+                warnings.push_back(MessageOf(*item));
             }
         }
     }
     CheckFaces();
     if (FMain.StartStatus() >= statStopR) {
+        // A build that failed without an error of its own says why in its warnings (an
+        // adaptation stored as failed is left until it is edited).
+        if (!named) {
+            for (const std::string& w : warnings) {
+                PrintError(w);
+            }
+        }
         FErrors.push_back("Status " + StatusName(FMain.StartStatus()));
     }
     return FErrors.empty() ? 0 : ExitBuildFailed;

@@ -112,6 +112,12 @@ public:
             TBuilderLogTicket::CreateAndSend(lcError, F);
             TGestalterUtils::SetSignal(statBuilderError, "BERECHNUNG BUILDER", F);
         }
+        // what it reports of an adaptation stored as failed: a warning, and the build fails
+        for (const std::string& W : Warnings) {
+            TBuilderLogForm::Instance().Reset();
+            TBuilderLogTicket::CreateAndSend(lcWarn, W);
+            TGestalterUtils::SetSignal(statBuilderError, "BERECHNUNG BUILDER", "keine Konsole");
+        }
         if (Throw) {
             throw std::runtime_error("kernel failed");
         }
@@ -126,7 +132,7 @@ public:
     std::vector<std::string> Calls;
     bool WritesPartList = true;
     bool Throw = false;
-    std::vector<std::string> Faults;
+    std::vector<std::string> Faults, Warnings;
     TStatus Status = statNone;
 };
 
@@ -356,6 +362,15 @@ TEST_F(GestalterBatchRun, AnAdaptationLeftWithoutItsConsoleEndsWithFiveAndIsName
         EXPECT_NE(report.find("lcError " + F), std::string::npos) << report;
     }
     EXPECT_NE(report.find("Status=statBuilderError"), std::string::npos) << report;
+    TBuilderLogForm::FreeInstance();
+}
+
+TEST_F(GestalterBatchRun, AFailedBuildWithoutAnErrorSaysItsWarnings) {
+    const std::string qvx = MakeDesign("W", "[Rahmen]\nSystem=sysStdBase\n");
+    const std::string w = "keine Konsole für Adaption Ada-01a, muss zunächst bearbeitet werden";
+    Builder.Warnings = {w};
+    EXPECT_EQ(Run(qvx), ExitBuildFailed);
+    EXPECT_TRUE(Printed(w)) << "on standard error";
     TBuilderLogForm::FreeInstance();
 }
 
