@@ -895,9 +895,8 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // The piece hands down the corner of its base: on the frame's cuboids it takes the link's
     // half-raster offset, so that the cuboid stays where it was and the piece stands on it
     // corner on corner. A machine's column or slide takes the link where it stands.
-    if (base->System == sysStdBase && FC.HasHalfRasterOffset() && ps->StackOffsSeq().empty()) {
-        ps->SetStackOffsSeq(FC.StackOffsSeq());
-        FC.SetStackOffsSeq("");
+    if (base->System == sysStdBase) {
+        FC.HandHalfRasterTo(*ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
         qa && qa->AdaObj() && !qa->AdaObj()->LocalDir().empty()) {

@@ -257,13 +257,10 @@ bool TQvAdaptation::HandHalfRasterToBlock() {
     for (int i = 0; i < Count(); ++i) {
         auto* fc = dynamic_cast<TQvFrameConnector*>(GetElement(i));
         auto* block = fc ? dynamic_cast<TQvCustomAbstimmblock*>(fc->StackRef()) : nullptr;
-        if (!block || !block->StackOffsSeq().empty() || !fc->HasHalfRasterOffset() ||
-            TQvProfileHelper::Rastermass(fc->Profil()) != block->RasterMass() || !Level(*block)) {
-            continue;
+        if (block && TQvProfileHelper::Rastermass(fc->Profil()) == block->RasterMass() &&
+            Level(*block) && fc->HandHalfRasterTo(*block)) {
+            moved = true;
         }
-        block->SetStackOffsSeq(fc->StackOffsSeq());
-        fc->SetStackOffsSeq("");
-        moved = true;
     }
     return moved;
 }

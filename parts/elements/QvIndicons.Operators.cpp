@@ -326,6 +326,15 @@ bool TQvFrameConnector::HasHalfRasterOffset() const {
     return r > 0 && StackOffsSeq() == "X" + h + " Y" + h;
 }
 
+bool TQvFrameConnector::HandHalfRasterTo(TQvElement& Above) {
+    if (!HasHalfRasterOffset() || !Above.StackOffsSeq().empty()) {
+        return false;
+    }
+    Above.SetStackOffsSeq(StackOffsSeq());
+    SetStackOffsSeq("");
+    return true;
+}
+
 void TQvFrameConnector::AssignFrom(const TCloneObject& Base, const std::string& NewName) {
     TQvConnector::AssignFrom(Base, NewName);
     FDest = nullptr;

@@ -596,6 +596,9 @@ public:
     // Left with the half-raster offset when nothing above it takes it: the first bore of the
     // console's top cuboid then comes under the point the part above hands down.
     bool HasHalfRasterOffset() const;
+    // Hands that offset to the part right above, which stands corner down, when it has none of
+    // its own; says whether it did.
+    bool HandHalfRasterTo(TQvElement& Above);
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;

@@ -569,17 +569,22 @@ std::vector<std::vector<std::size_t>> SharedBases(const std::vector<TDesignAda>&
     }
 }
 
+// The designer lays a base under the sheet, centred on the sheet's middle to round figures.
+TVector3D CentredUnder(const TSheet& S, double L, double W, double Z) {
+    const TVector3D mid = S.At((S.S0 + S.S1) / 2, (S.T0 + S.T1) / 2).P;
+    const auto round50 = [](double V) { return 50 * std::round(V / 50); };
+    return TVector3D{{round50(mid[0] - L / 2), round50(mid[1] - W / 2), Z}};
+}
+
 // A slider stands 150 square beside its stroke's axis, and the consoles of the rests that lean
 // at the sheet's edges stand further out: the designer's CNC table reaches a slider and 100 mm
-// beyond the sheet on every side, centred under it to round figures, at height Z.
+// beyond the sheet on every side, centred under it, at height Z.
 constexpr int Slider = 150;
 void CncTable(TDesign& D, const TSheet& S, double Z) {
     const auto over = [](double L) { return static_cast<int>(50 * std::ceil(L / 50)); };
-    const auto round50 = [](double V) { return 50 * std::round(V / 50); };
     D.Len = over(S.S1 - S.S0 + 2 * (Slider + 100));
     D.Wid = over(S.T1 - S.T0 + 2 * (Slider + 100));
-    D.Position = {
-        {round50((S.S0 + S.S1) / 2 - D.Len / 2.0), round50((S.T0 + S.T1) / 2 - D.Wid / 2.0), Z}};
+    D.Position = CentredUnder(S, D.Len, D.Wid, Z);
 }
 
 TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
@@ -592,27 +597,19 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     d.Workpiece = Piece.Sheet.File;
     d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R);
     NewAdaDefaults(d.Adaptations, Plan.System, Plan.Fitting);
-    // The designer lays the base under the sheet, centred on the sheet's middle to round
-    // figures.
     const TSheet& s = Piece.Sheet;
-    const TVector3D mid = s.At((s.S0 + s.S1) / 2, (s.T0 + s.T1) / 2).P;
-    const auto centred = [&](double L, double W, double Z) {
-        const auto round50 = [](double V) { return 50 * std::round(V / 50); };
-        return TVector3D{{round50(mid[0] - L / 2), round50(mid[1] - W / 2), Z}};
-    };
+    const auto centred = [&](double L, double W, double Z) { return CentredUnder(s, L, W, Z); };
     // On a machine base the points too close for a base each share one; on those the designer
     // unticks "Konsole muss an Rahmen", which would keep each on a base of its own.
     const auto share = [&](double Apart) {
         const std::vector<std::vector<std::size_t>> groups = SharedBases(d.Adaptations, Apart);
         const TPass pass = EditorPass(Plan.System, Plan.Fitting);
         for (const auto& g : groups) {
-            for (const std::size_t i : g) {
-                if (g.size() > 1) {
-                    d.Adaptations[i].Prepare = [pass](TBaseModel::TAdaptation& A) {
-                        EditorDefaults(A, pass);
-                        A.KanR = false;
-                    };
-                }
+            for (std::size_t k = 0; g.size() > 1 && k < g.size(); ++k) {
+                d.Adaptations[g[k]].Prepare = [pass](TBaseModel::TAdaptation& A) {
+                    EditorDefaults(A, pass);
+                    A.KanR = false;
+                };
             }
         }
         return static_cast<int>(groups.size());
