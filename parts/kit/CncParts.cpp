@@ -165,7 +165,8 @@ void TCncHubModul::DoDraw() {
 
 void TCncPlanarSchlitten::Init(const std::string& Name, TQvProfile Profil, double BasisLaenge,
                                double GrundHoehe) {
-    InitLWH(Name, Profil, BasisLaenge, BasisLaenge, GrundHoehe);
+    // centred under the stroke module and the adapter it carries, whatever the cable's direction
+    InitXYSym(Name, Profil, BasisLaenge, BasisLaenge, GrundHoehe);
     SetTag(tgDrawName);
     SetColorValue(QvColorOlive);
     SetDichte(0);

@@ -576,8 +576,8 @@ TVector3D CentredUnder(const TSheet& S, double L, double W, double Z) {
     return TVector3D{{round50(mid[0] - L / 2), round50(mid[1] - W / 2), Z}};
 }
 
-// A slider stands 150 square beside its stroke's axis, and the consoles of the rests that lean
-// at the sheet's edges stand further out: the designer's CNC table reaches a slider and 100 mm
+// A slider stands 150 square centred under its stroke's axis, and the consoles of the rests that
+// lean at the sheet's edges stand further out: the designer's CNC table reaches a slider and 100 mm
 // beyond the sheet on every side, centred under it, at height Z.
 constexpr int Slider = 150;
 void CncTable(TDesign& D, const TSheet& S, double Z) {

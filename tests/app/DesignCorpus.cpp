@@ -470,6 +470,9 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysCNC;
         d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+", "150\t700\t100\t25\tX+"};
+        // the table centred under the plate: a slider stands under its rest's console, and the
+        // one under the plate's front rest would stand over the edge of a table laid at the origin
+        d.Position = {{250 - d.Len / 2.0, -d.Wid / 2.0, 0}};
         c.push_back({"cnc-platte", d});
     }
     {

@@ -227,10 +227,6 @@ TEST_F(CncBase, SurplusBasesStayAtHome) {
     EXPECT_TRUE(Near(home, far.Schlitten()->Center()));
 }
 
-// The adapter of a 150 base stands centred on the slider's corner, so the slider's centre lies
-// 75 further along X and Y.
-constexpr double kAdapterToSlider = 75;
-
 // One step of the stroke is MaxHub on the adapter's raster (25), or 4 rasters when that is 0;
 // whole steps become one spacer, the rest is stroke.
 TEST_F(CncBase, StrokeAndSpacers) {
@@ -284,7 +280,7 @@ TEST_F(CncBase, RasterAndConnectorDirection) {
         double AdapterX, AdapterY;
     } cases[] = {
         // The plate's docks lie 25 apart with centres at 12.5 + 25 k.
-        {"on the raster: the nearest dock", true, {437, 531, 350}, alNone, 437.5 - 75, 537.5 - 75},
+        {"on the raster: the nearest dock", true, {437, 531, 350}, alNone, 437.5, 537.5},
         {"under the block", false, {437, 531, 350}, alNone, 437, 531},
         {"towards X", false, {437, 531, 350}, alX, 437 + 75, 531},
         {"towards Y-", false, {437, 531, 350}, alYMinus, 437, 531 - 75},
@@ -303,8 +299,7 @@ TEST_F(CncBase, RasterAndConnectorDirection) {
         TCncBasis& b = Basis("CNC1");
         EXPECT_EQ("CNC1", BaseOf(a));
         EXPECT_TRUE(NearXY(*b.Adapter(), c.AdapterX, c.AdapterY));
-        EXPECT_TRUE(
-            NearXY(*b.Schlitten(), c.AdapterX + kAdapterToSlider, c.AdapterY + kAdapterToSlider));
+        EXPECT_TRUE(NearXY(*b.Schlitten(), c.AdapterX, c.AdapterY)) << "the adapter on its middle";
     }
 }
 
@@ -334,9 +329,10 @@ TEST_F(CncBase, CableLines) {
     Correct();
     ASSERT_EQ("CNC1", BaseOf(a));
     ASSERT_EQ("CNC2", BaseOf(b)) << "by its priority, though CNC1 stands nearer";
-    // The home bushings stay at the sliders' first centres, 75 from the homes.
-    EXPECT_EQ("1\t1\t0\t175\t175\t475.25\t575.5", RahmenCNC::CableLine(Basis("CNC1"), 1, 0));
-    EXPECT_EQ("2\t0\t2\t675\t175\t275\t575.125", RahmenCNC::CableLine(Basis("CNC2"), 0, 2));
+    // The home bushings stay at the sliders' first centres, 75 from the homes; each slider stands
+    // under its connector.
+    EXPECT_EQ("1\t1\t0\t175\t175\t400.25\t500.5", RahmenCNC::CableLine(Basis("CNC1"), 1, 0));
+    EXPECT_EQ("2\t0\t2\t675\t175\t200\t500.125", RahmenCNC::CableLine(Basis("CNC2"), 0, 2));
 }
 
 // Assigned by least distance the two cables cross, since each slider moves half an adapter

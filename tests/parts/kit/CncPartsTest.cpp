@@ -74,6 +74,26 @@ TEST_F(CncParts, StrokeMovesTheBaseAlongTheStator) {
     EXPECT_NEAR(slide, b->Schlitten()->NMinus(alZ), 1e-6) << "the slide stays on the plate";
 }
 
+// The stroke module and the adapter stand on the slide, centred over it, whichever way the cable
+// leaves it: no part of the base hangs beside the slide over the plate.
+TEST_F(CncParts, TheSlideCarriesTheModuleAndTheAdapter) {
+    for (TQvAlign k : {alX, alXMinus, alY, alYMinus}) {
+        SCOPED_TRACE(QvAlignToStr(k));
+        auto b = Base(150, 100, k);
+        TQvElement& slide = *b->Schlitten();
+        for (TQvElement* e :
+             {static_cast<TQvElement*>(b->Adapter()), static_cast<TQvElement*>(b->HubModul()),
+              static_cast<TQvElement*>(b->HubStator())}) {
+            for (TQvAlign a : {alX, alY}) {
+                EXPECT_GE(e->NMinus(a), slide.NMinus(a) - 1e-6) << e->ClassName();
+                EXPECT_LE(e->NPlus(a), slide.NPlus(a) + 1e-6) << e->ClassName();
+                EXPECT_NEAR(slide.NMitte(a), e->NMitte(a), 1e-6) << e->ClassName();
+            }
+        }
+        EXPECT_NEAR(150, b->Length(alX), 1e-6) << "the base no wider than its slide";
+    }
+}
+
 TEST_F(CncParts, AutomaticCableDirectionAndDocking) {
     TCncGrundplatte gp("GP-CNC", apCnc25, 600, 1000, 0);
     auto b = Base(150, 0, alNone);
