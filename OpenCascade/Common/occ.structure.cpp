@@ -70,11 +70,37 @@ TOccItem* TOccStructure::AddShapeItem(const TTopoDS_Shape& Shape, TOccItem* Pare
     return item;
 }
 
+namespace {
+// The one kind a node of the tree holds below it; a compound holds any.
+bool InTree(TKind Parent, TKind Child) {
+    switch (Parent) {
+    case TKind::TopAbs_COMPSOLID:
+        return Child == TKind::TopAbs_SOLID;
+    case TKind::TopAbs_SOLID:
+        return Child == TKind::TopAbs_SHELL;
+    case TKind::TopAbs_SHELL:
+        return Child == TKind::TopAbs_FACE;
+    case TKind::TopAbs_FACE:
+        return Child == TKind::TopAbs_WIRE;
+    case TKind::TopAbs_WIRE:
+        return Child == TKind::TopAbs_EDGE;
+    case TKind::TopAbs_EDGE:
+        return Child == TKind::TopAbs_VERTEX;
+    default:
+        return true;
+    }
+}
+} // namespace
+
 void TOccStructure::AddSubShapes(const TTopoDS_Shape& Shape, TOccItem* Item) {
     for (auto it = OccStructureKernel::EnumerateChildren(Shape); it->More(); it->Next()) {
         // The iterator's value is re-pointed by Next: the walk below holds its own copy.
         auto child = it->Value().Create_Copy();
-        AddShapeItem(*child, Item);
+        // A boolean leaves a loose vertex inside a face, or an edge inside a solid, where two
+        // bodies touched at it: it bounds nothing, and the tree has no place for it.
+        if (InTree(Shape.ShapeType(), child->ShapeType())) {
+            AddShapeItem(*child, Item);
+        }
     }
 }
 

@@ -149,6 +149,22 @@ TEST_F(OccStructure, FaceDirectlyInACompound) {
     EXPECT_EQ(4u, s.EdgeList().size());
 }
 
+// A boolean's common of two bodies that touch at a point leaves a loose vertex inside a face,
+// beside its wire: the tree keeps the face with its wire and leaves the vertex out.
+TEST_F(OccStructure, LooseVertexInAFaceIsLeftOut) {
+    auto face = Part(K::TopAbs_FACE, 2)->Create_EmptyCopied();
+    auto wire = Part(K::TopAbs_WIRE, 2);
+    auto loose = Part(K::TopAbs_VERTEX, 1)->Create_Oriented(TTopAbs_Orientation::TopAbs_INTERNAL);
+    Builder().Add(*face, *wire);
+    Builder().Add(*face, *loose);
+    TOccStructure& s = Build(*face);
+    ASSERT_EQ(1u, s.FaceList().size());
+    EXPECT_EQ(1u, s.WireList().size());
+    EXPECT_EQ(4u, s.EdgeList().size());
+    EXPECT_EQ(4u, s.VertexList().size()) << "the wire's corners only";
+    EXPECT_EQ(1, s.FaceList()[0]->ChildCount());
+}
+
 TEST_F(OccStructure, CylinderSeamIsOneNodeAndOneChild) {
     TOccStructure& s = Build(MakeCylinder());
     EXPECT_EQ(3u, s.FaceList().size());

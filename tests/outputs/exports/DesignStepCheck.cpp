@@ -348,12 +348,19 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
             blo[1] >= hi[1] || bhi[1] <= lo[1]) {
             continue;
         }
-        const double v = CommonVolume(*foot, *Parts[j].Object);
+        // A kit cuboid is its plain box: made anew, since the kernel's common of a foot with the
+        // box as the file holds it may leave out a strip of the foot.
+        std::unique_ptr<TOccObject> box;
+        if (Parts[j].Raster > 0 && !TOccMaker::MakeBox(blo, SubtractVector3D(bhi, blo), box)) {
+            continue;
+        }
+        const TOccObject& carrier = box ? *box : *Parts[j].Object;
+        const double v = CommonVolume(*foot, carrier);
         if (v >= Refused || v / FootSlab <= 0.01) {
             continue;
         }
         // reaching up into the foot: fixed in it, not under it
-        if (own && CommonVolume(*own, *Parts[j].Object) > 0.01 * FootSlab) {
+        if (own && CommonVolume(*own, carrier) > 0.01 * FootSlab) {
             return {};
         }
         res.Carried += v / FootSlab;
