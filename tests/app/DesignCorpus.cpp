@@ -282,10 +282,15 @@ TDesign RobotPlate() {
     for (std::size_t i = 0; i < adas.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         adas[i].Prio = id;
-        // the individual console: a cuboid between the contact and the robot's hand
+        // the individual console: a cuboid between the contact and the robot's hand, the ball in
+        // its first bore and the cuboid centred on the hand's adapter, which stays where it was
         adas[i].Finish = [](TBaseModel::TAdaptation& A) {
             A.IndiSL.Assign(A.StndSL);
-            InsertConsoleLine(A.IndiSL, 2, "102101;25;Quader Light;25x  25x  50|Name=Q1;;;;1;6;;;");
+            InsertConsoleLine(A.IndiSL, 2,
+                              "102101;25;Quader Light;25x  25x  50|Name=Q1;X-12.5 Y-12.5;;;1;6;;;");
+            TQvIndiconsElementData adapter(A.IndiSL[3]);
+            adapter.SetOffset("X12.5 Y12.5");
+            A.IndiSL.SetStrings(3, adapter.Text());
             A.IsRovedid = true;
         };
         const double x = points[i][0] + RobotFoot[0], y = points[i][1] + RobotFoot[1];
