@@ -467,6 +467,7 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
         if (!FWorkpiece || &FWorkpiece->Model() != FModel) {
             FWorkpiece = std::make_unique<TWorkpieceFaces>(*FModel);
         }
+        TKonsolenPruefung::CentreRestsOnCarriers(*qa);
         TKonsolenPruefung::MovePressurePiecesOffWorkpiece(*qa, *FWorkpiece);
         TKonsolenPruefung::MachineRestsToWorkpiece(*qa, *FWorkpiece);
         BuildFittingPieceSolid(*qa);

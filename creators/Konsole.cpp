@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "KonsolenPruefung.h"
 #include "QvAdapter.h"
 #include "QvAdaptation.h"
 #include "QvGrundplatte.h"
@@ -1004,7 +1005,29 @@ void TKonsole::AddFrameDestinator() {
     TQvFrameDestinator& ref = *fd;
     FKLTemp.push_back(fd.release());
     const double p = CalcDestPenalty(ref);
-    ref.SetGewicht(p * 0.0027);
+    ref.SetGewicht(p * 0.0027 + RestOverhang());
+}
+
+// A rest on the console's top that would hang over it however it moves (a line rest wider than
+// a raster across its ridge, which runs over the top's first bore) costs more than the lying
+// cuboid and its connection that would carry it.
+double TKonsole::RestOverhang() {
+    constexpr double Cost = 1000;
+    auto* a = FDest ? dynamic_cast<TQvAdaptation*>(FDest->Parent()) : nullptr;
+    // the search builds for a copy of the adaptation's link, which hangs on nothing
+    TQvElement* rest = nullptr;
+    for (int i = 0; a && !rest && i < a->Count(); ++i) {
+        if (auto* fc = dynamic_cast<TQvFrameConnector*>(a->GetElement(i))) {
+            rest = fc->StackRef();
+        }
+    }
+    if (!rest || !FCurrQ) {
+        return 0;
+    }
+    FCurrQ->MakeValid();
+    return TKonsolenPruefung::RestFitsOn(*rest, *a, FCurrQ->MinVector(), FCurrQ->MaxVector())
+               ? 0
+               : Cost;
 }
 
 double TKonsole::CalcDestPenalty(TQvFrameDestinator& FD) {

@@ -148,6 +148,7 @@ public:
     bool CheckMasterOrientation(TQvElement& Q, TQvElement& Master);
     void AddFrameDestinator();
     double CalcDestPenalty(TQvFrameDestinator& FD);
+    double RestOverhang();
 
     double DI[3] = {0, 0, 0};
     TQvAlign AI[3] = {alNone, alNone, alNone};

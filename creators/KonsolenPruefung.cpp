@@ -723,6 +723,154 @@ bool TKonsolenPruefung::MovePressurePiecesOffWorkpiece(TQvAdaptation& A,
     return moved;
 }
 
+namespace {
+// A face rest's point keeps a quarter of the face's half width from its edge, a line rest's a
+// quarter of the ridge's half length from its end.
+constexpr double RestHold = 0.75;
+
+// The world axis (0 for X, 1 for Y) along which E's own axis K runs, -1 where it runs along
+// neither: a part turned about the vertical by a right angle lies along the world's axes.
+int WorldAxis(const TQvElement& E, int K) {
+    const TVector3D o = TransformPoint3D(ZeroVector3D, E.TM());
+    TVector3D u{};
+    u[K] = 1;
+    const TVector3D d = SubtractVector3D(TransformPoint3D(u, E.TM()), o);
+    for (int w = 0; w < 2; ++w) {
+        if (std::abs(std::abs(d[w]) - 1) < 1e-6) {
+            return w;
+        }
+    }
+    return -1;
+}
+
+// How far the rest may move off its contact along its own X and Y; false for a part that is no
+// face or line rest made from its dimensions, or one that does not stand upright.
+bool RestTravel(TQvElement& E, const TQvAdaptation& A, double& X, double& Y) {
+    if (!MachinableRest(E, A) || WorldAxis(E, 0) < 0 || WorldAxis(E, 1) < 0) {
+        return false;
+    }
+    const TVector3D o = TransformPoint3D(ZeroVector3D, E.TM());
+    if (TransformPoint3D({0, 0, 1}, E.TM())[2] - o[2] < 1 - 1e-6) {
+        return false;
+    }
+    if (dynamic_cast<const TQvOccDeltablock*>(&E)) {
+        X = RestHold * E.Len() / 2;
+        Y = 0;
+    } else if (auto* c = dynamic_cast<const TQvOccCylinderCirc*>(&E)) {
+        // the point within the round face whichever way the rest moves
+        X = Y = RestHold * std::min(c->DiameterA(), c->DiameterB()) / 2 / std::sqrt(2.0);
+    } else {
+        X = RestHold * E.Len() / 2;
+        Y = RestHold * E.Wid() / 2;
+    }
+    return true;
+}
+
+// What the rest stands on: the part hung on it whose top its foot meets.
+TQvElement* RestCarrier(TQvElement& Rest, TQvAdaptation& A) {
+    for (int i = 0; i < A.Count(); ++i) {
+        TQvElement* e = A.GetElement(i);
+        if (!e || e->StackRef() != &Rest ||
+            !(dynamic_cast<TQvFrameConnector*>(e) || dynamic_cast<TQvCustomAbstimmblock*>(e) ||
+              dynamic_cast<TQvCustomPassstueck*>(e))) {
+            continue;
+        }
+        e->MakeValid();
+        Rest.MakeValid();
+        // a fitting piece's blank stands above its top until its solid is made
+        const double top = e->MaxVector()[2], foot = Rest.MinVector()[2];
+        if (std::abs(top - foot) < 0.01 ||
+            (dynamic_cast<TQvCustomPassstueck*>(e) && foot > e->MinVector()[2] && foot < top)) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+// The move along one axis that brings the foot Lo..Hi onto the carrier From..To: over its
+// middle where the contact allows it (a rest screwed into the carrier's bores), else just far
+// enough; none where the foot lies on it already or cannot be brought onto it.
+double OntoCarrier(double Lo, double Hi, double From, double To, double Travel) {
+    constexpr double Eps = 1e-3;
+    if (Lo >= From - Eps && Hi <= To + Eps) {
+        return 0;
+    }
+    const double middle = (From + To) / 2 - (Lo + Hi) / 2;
+    if (std::abs(middle) <= Travel + Eps) {
+        return middle;
+    }
+    if (Hi - Lo > To - From) {
+        return 0;
+    }
+    const double least = Lo < From ? From - Lo : To - Hi;
+    return std::abs(least) <= Travel + Eps ? least : 0;
+}
+} // namespace
+
+namespace {
+// The move in plan that brings R's foot onto the plan From..To; false for a part that is no face
+// or line rest that may move.
+bool RestShift(TQvElement& R, const TQvAdaptation& A, const TVector3D& From, const TVector3D& To,
+               TVector3D& Shift) {
+    double travel[2] = {0, 0};
+    if (!RestTravel(R, A, travel[0], travel[1])) {
+        return false;
+    }
+    R.MakeValid();
+    const TVector3D lo = R.MinVector(), hi = R.MaxVector();
+    Shift = {};
+    for (int k = 0; k < 2; ++k) {
+        const int w = WorldAxis(R, k);
+        Shift[w] = OntoCarrier(lo[w], hi[w], From[w], To[w], travel[k]);
+    }
+    return true;
+}
+} // namespace
+
+bool TKonsolenPruefung::RestFitsOn(TQvElement& Rest, const TQvAdaptation& A, const TVector3D& Lo,
+                                   const TVector3D& Hi) {
+    TVector3D shift{};
+    if (!RestShift(Rest, A, Lo, Hi, shift)) {
+        return true;
+    }
+    constexpr double Eps = 1e-3;
+    const TVector3D lo = Rest.MinVector(), hi = Rest.MaxVector();
+    for (int k = 0; k < 2; ++k) {
+        if (lo[k] + shift[k] < Lo[k] - Eps || hi[k] + shift[k] > Hi[k] + Eps) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TKonsolenPruefung::CentreRestsOnCarriers(TQvAdaptation& A) {
+    bool moved = false;
+    for (int i = 0; i < A.Count(); ++i) {
+        TQvElement* r = A.GetElement(i);
+        TQvElement* carrier = r ? RestCarrier(*r, A) : nullptr;
+        TVector3D shift{};
+        if (!carrier || !RestShift(*r, A, carrier->MinVector(), carrier->MaxVector(), shift) ||
+            (std::abs(shift[0]) < 1e-6 && std::abs(shift[1]) < 1e-6)) {
+            continue;
+        }
+        // The rest's own point on its contact and the point its carrier hangs on move back by
+        // the shift: the rest moves, what hangs under it does not.
+        const TVector3D local = SubtractVector3D(TransformPoint3D(shift, r->TMI()),
+                                                 TransformPoint3D(ZeroVector3D, r->TMI()));
+        r->SetStackPlus(SubtractVector3D(r->StackPlus(), local));
+        r->SetStackMinus(SubtractVector3D(r->StackMinus(), local));
+        moved = true;
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Auflage um %s auf ihren Träger gerückt",
+                                {A.Name(), VectorToText3D(shift, "", false, 0, 3)});
+        }
+    }
+    if (moved) {
+        A.StackRebuild();
+    }
+    return moved;
+}
+
 bool TKonsolenPruefung::MachineRestsToWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece) {
     bool machined = false;
     for (int i = 0; i < A.Count(); ++i) {

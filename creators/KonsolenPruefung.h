@@ -50,6 +50,15 @@ public:
     // clamp's X offset moves it, to the nearest place where neither it nor what it carries
     // does; true when one moved. A clamp's body in the workpiece over a clear piece stays.
     static bool MovePressurePiecesOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece);
+    // A face or line rest of A made from its dimensions whose foot hangs over the edge of what
+    // carries it (the console's top, a tuning block, a fitting piece) moves over its carrier, as
+    // far as its contact still meets the point: a face rest along both axes, a line rest along
+    // its ridge. What stands under it stays where it was. True when one moved.
+    static bool CentreRestsOnCarriers(TQvAdaptation& A);
+    // Whether Rest, moved so, can stand with its whole foot on the plan Lo..Hi; true for any
+    // part that is no such rest.
+    static bool RestFitsOn(TQvElement& Rest, const TQvAdaptation& A, const TVector3D& Lo,
+                           const TVector3D& Hi);
     // A rest of A made from its dimensions that runs into the workpiece beyond a contact's
     // tolerance is machined to the face: the workpiece's solid is cut out of it, so that it
     // bears on the face over its area. A catalogue rest is not machined. True when one was.

@@ -563,6 +563,112 @@ TEST_F(KonsolenPruefungTest, ARestMadeFromItsDimensionsIsMachinedToTheFace) {
     }
 }
 
+// A face rest wider than a raster stands in the first bore of its carrier, as the link's half
+// raster puts it, and hangs over the carrier's edge: it moves over the carrier as far as its face
+// still holds the point; a line rest only along its ridge; a ball, a catalogue rest and a rest on
+// its carrier already stay. What stands under the rest does not move. A line rest wider than a
+// raster whose ridge runs over the first bore still hangs over a top a square wide, not over one
+// that is long across its ridge, which the console search therefore prefers.
+TEST_F(KonsolenPruefungTest, AWideRestMovesOntoItsCarrier) {
+    enum TRest { Face, Round, Line, Ball, Catalogue };
+    struct TCase {
+        const char* Why;
+        TRest Rest;
+        // the carrier: the link's or the tuning block's offset from the rest's foot
+        bool Block;
+        double Offset;
+        // the rest's move in plan; whether it then stands on the carrier's square
+        double DX, DY;
+        bool Fits;
+    } cases[] = {
+        {"face rest over the console's top", Face, false, -12.5, 12.5, 12.5, true},
+        {"face rest over a tuning block", Face, true, -12.5, 12.5, 12.5, true},
+        {"round face rest, just far enough", Round, false, -12.5, 7.5, 7.5, true},
+        {"line rest along its ridge", Line, false, -12.5, 12.5, 0, false},
+        {"face rest on its carrier already", Face, false, -25, 0, 0, true},
+        {"ball rest", Ball, false, -12.5, 0, 0, true},
+        {"catalogue face rest", Catalogue, false, -12.5, 0, 0, true},
+    };
+    const TVector3D p{{262.5, -37.5, 450}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->Anlage = c.Rest == Line ? anLin : c.Rest == Ball ? anPkt : anFlach;
+        TQvElement* point = a.Add(std::make_unique<TQvDummy>("P", apNone, 0, 0, 0));
+        point->SetStackOffsSeq("X262.5 Y-37.5 Z450");
+        std::unique_ptr<TQvElement> made;
+        if (c.Rest == Line) {
+            auto line = std::make_unique<TQvOccDeltablock>();
+            line->Initialize(50, 30, 50, 5);
+            made = std::move(line);
+        } else if (c.Rest == Round) {
+            auto round = std::make_unique<TQvOccCylinderCirc>();
+            round->Initialize(40, 40, 50);
+            made = std::move(round);
+        } else if (c.Rest == Ball) {
+            auto ball = std::make_unique<TQvKugelspitze>();
+            ball->Init("", 12, 10, 24, 50, 0);
+            made = std::move(ball);
+        } else {
+            auto face = std::make_unique<TQvOccCylinderRect>();
+            face->Initialize(40, 40, 50);
+            face->SetBaseArtNr(c.Rest == Catalogue ? "471100" : "");
+            made = std::move(face);
+        }
+        TQvElement* rest = a.Add(std::move(made));
+        rest->SetStackRef(point);
+        const std::string offset =
+            SafeFormat("X%s Y%s", {FloatToStrDec3(c.Offset), FloatToStrDec3(c.Offset)});
+        TQvElement* carrier = nullptr;
+        auto fc = std::make_unique<TQvFrameConnector>();
+        fc->Init("FC", apQv25D);
+        if (c.Block) {
+            auto block = std::make_unique<TQvAbstimmblockStd>();
+            block->Init("", apQv25D, 50, 50, 50);
+            block->SetStackOffsSeq(offset);
+            carrier = a.Add(std::move(block));
+            carrier->SetStackRef(rest);
+            fc->SetStackRef(carrier);
+        } else {
+            fc->SetStackOffsSeq(offset);
+            fc->SetStackRef(rest);
+            carrier = fc.get();
+        }
+        TQvElement* link = a.Add(std::move(fc));
+        a.StackRebuild();
+        rest->MakeValid();
+        carrier->MakeValid();
+        const TVector3D lo = rest->MinVector(), under = carrier->MinVector();
+        const TVector3D linked = TransformPoint3D({}, link->TM());
+        const TVector3D top = carrier->MaxVector();
+        EXPECT_EQ(TKonsolenPruefung::RestFitsOn(*rest, a, under, top), c.Fits);
+        // a top long across the ridge
+        EXPECT_TRUE(
+            TKonsolenPruefung::RestFitsOn(*rest, a, SubtractVector3D(under, {0, 50, 0}), top));
+        EXPECT_EQ(TKonsolenPruefung::CentreRestsOnCarriers(a), c.DX != 0 || c.DY != 0);
+        rest->MakeValid();
+        carrier->MakeValid();
+        EXPECT_NEAR(rest->MinVector()[0], lo[0] + c.DX, 1e-6);
+        EXPECT_NEAR(rest->MinVector()[1], lo[1] + c.DY, 1e-6);
+        // what stands under the rest stays
+        EXPECT_LT(VectorLength3D(SubtractVector3D(carrier->MinVector(), under)), 1e-6);
+        EXPECT_LT(VectorLength3D(SubtractVector3D(TransformPoint3D({}, link->TM()), linked)), 1e-6);
+        if (c.Rest == Face || c.Rest == Round) {
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_GE(rest->MinVector()[k], carrier->MinVector()[k] - 1e-6) << k;
+                EXPECT_LE(rest->MaxVector()[k], carrier->MaxVector()[k] + 1e-6) << k;
+            }
+        }
+        // the point stays on the rest's top
+        EXPECT_NEAR(rest->MaxVector()[2], p[2], 1e-6);
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_GT(p[k], rest->MinVector()[k]) << k;
+            EXPECT_LT(p[k], rest->MaxVector()[k]) << k;
+        }
+    }
+}
+
 // A point no console reaches is named with its reason beside the creator's own message; one
 // that a console might reach gets none.
 TEST_F(KonsolenPruefungTest, APointOutOfReachIsNamedWithItsReason) {
