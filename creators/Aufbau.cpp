@@ -11,6 +11,7 @@
 #include "Decollision.h"
 #include "IAComm.h"
 #include "KSCreator.h"
+#include "KonsolenPruefung.h"
 #include "KonsolenVarianten.h"
 #include "Merging.h"
 #include "QvFreeStyleUtils.h"
@@ -117,6 +118,18 @@ private:
     std::optional<TBuilderLogTicket::TMuted> FMuted;
     std::vector<std::pair<TBaseModel::TAdaptation*, TAdaStatus>> FStatus;
 };
+
+// Before any console is searched, so that the consoles see the clamps as they will stand.
+void TurnClampsOffWorkpiece(TModelQv& M) {
+    TWorkpieceFaces workpiece(M);
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(M.Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a->AdaObj() && a->AdaObj()->Aktiv()) {
+            TKonsolenPruefung::TurnClampOffWorkpiece(*a, workpiece);
+        }
+    }
+}
 
 // The docking list of the frame correction: every adaptation with a frame connector among
 // its direct children, in container order.
@@ -271,6 +284,7 @@ void TSteps::DoIt2(TModelQv& Model) {
     }
     Model.ResetFootplateErrors();
     Model.AlignFootplates();
+    TurnClampsOffWorkpiece(Model);
     SendCaption("Adaptionen mit Rahmen verbinden");
     // Before the machine bases count their slides and columns: a carried rest needs none.
     CarryRests(Model, true);

@@ -15,6 +15,7 @@
 #include "IAComm.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
+#include "QvModelServices.h"
 #include "QvBlech.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
@@ -27,6 +28,7 @@
 #include "occ.helper.h"
 #include "occ.tools.props.h"
 #include "occ.utils.boolops.h"
+#include "occ.utils.maker.h"
 
 namespace {
 // How far a rest's ball may sit in the workpiece: the tolerance of a contact point.
@@ -34,6 +36,8 @@ constexpr double BallAllowance = 0.1;
 // How far a part made to touch the workpiece may sit in it: the contact's tolerance and the
 // workpiece's tessellation, whose chords cut a bore's wall by up to a tenth.
 constexpr double ContactAllowance = 0.25;
+// The steps in which a pressure piece is lifted onto a curved sheet.
+constexpr double LiftStep = 0.05;
 // The kit's longest cuboid: a point farther from every part of the frame no console reaches.
 constexpr double KitReach = 3000;
 
@@ -182,6 +186,67 @@ bool EntersWorkpiece(TQvElement& Root, const TFaceDataList& Faces, double Allowa
     return false;
 }
 
+// Whether a box of E, drawn in by Allowance on every side, shares more than a sliver with the
+// workpiece's solid. A part that only bears on a curved sheet is judged so: the chords of the
+// sheet's tessellation stand off its face by more than a contact's tolerance. A volume that is
+// no box counts as entering.
+bool BoxesEnterWorkpiece(TQvElement& E, TWorkpieceFaces& Workpiece, double Allowance) {
+    E.MakeValid();
+    for (const auto& item : E.VolumeList()) {
+        const TQvVolumeItem::TLocalBox& b = item->LocalBox();
+        if (item->Kind() != TQvVolumeItem::kBox && item->Kind() != TQvVolumeItem::kNone) {
+            return true;
+        }
+        if (!b.FInitialized) {
+            continue;
+        }
+        TVector3D lo = b.Corner(), size{{b.ExtentX(), b.ExtentY(), b.ExtentZ()}};
+        for (int k = 0; k < 3; ++k) {
+            const double d = std::min(Allowance, size[k] / 2 - 1e-3);
+            lo[k] += d;
+            size[k] -= 2 * d;
+        }
+        std::unique_ptr<TOccObject> box;
+        if (!TOccMaker::MakeBox(lo, size, box) || !box) {
+            return true;
+        }
+        box->Move(item->TM());
+        if (SolidEntersWorkpiece(*box, Workpiece)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether E belongs to a pressure piece of A.
+bool InPressurePiece(const TQvElement& E, const TQvAdaptation& A) {
+    for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+        if (IsPressurePiece(*p)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a pressure piece runs into the workpiece beyond its contact's tolerance: its chords'
+// test first, the workpiece's solid deciding where they find it in.
+bool PieceEntersWorkpiece(TQvElement& Piece, TWorkpieceFaces& Workpiece) {
+    TSolids solids;
+    if (Takes(Piece, true)) {
+        solids.push_back({&Piece, {}, {}});
+    }
+    AddSolids(Piece, solids, true);
+    for (const TSolid& s : solids) {
+        for (TFaceData* fd : Workpiece.Faces()) {
+            if (TFaceCollisionChecker::Meets(*s.E, *fd, ContactAllowance) &&
+                BoxesEnterWorkpiece(*s.E, Workpiece, ContactAllowance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool BoxesOverlap(const TSolid& A, const TSolid& B) {
     for (int k = 0; k < 3; ++k) {
         if (A.Lo[k] > B.Hi[k] || B.Lo[k] > A.Hi[k]) {
@@ -277,6 +342,13 @@ private:
         }
         TSolids parts;
         AddSolids(A, parts);
+        if (A.ClampTurn() != 0) {
+            FNotes.push_back(
+                {A.Name(), TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
+                                           "er lief ins Werkstück",
+                                           {A.Name(), IntToStr(A.ClampTurn()),
+                                            IntToStr(A.AdaObj()->RotSpanner)})});
+        }
         for (const TSolid& s : parts) {
             if (TQvOccElement* rest = MachinableRest(*s.E, A); rest && rest->Machined()) {
                 // no fault: not said as the faults are, "Adaption ...:"
@@ -394,9 +466,11 @@ private:
                 continue;
             }
             const double allowance = c == TContact::None ? 0 : ContactAllowance;
+            const bool piece = InPressurePiece(*s.E, A);
             for (TFaceData* fd : FFaces) {
                 if (TFaceCollisionChecker::Meets(*s.E, *fd, allowance,
-                                                 c == TContact::Pin ? &face : nullptr)) {
+                                                 c == TContact::Pin ? &face : nullptr) &&
+                    (!piece || BoxesEnterWorkpiece(*s.E, FWorkpiece, allowance))) {
                     s.E->SetTag(tgHasCollision);
                     return s.E;
                 }
@@ -662,65 +736,185 @@ TFaceDataList& TWorkpieceFaces::Faces() {
     return *FFaces;
 }
 
+namespace {
+std::vector<TQvElement*> PressurePieces(const TQvList<TQvElement>& All) {
+    std::vector<TQvElement*> res;
+    for (TQvElement* e : All) {
+        if (IsPressurePiece(*e)) {
+            res.push_back(e);
+        }
+    }
+    return res;
+}
+
+// Whether Piece stays out of the workpiece bar its contact, and what it carries, the clamp
+// above all, wholly.
+bool Clear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& Workpiece) {
+    const TFaceDataList& Faces = Workpiece.Faces();
+    if (PieceEntersWorkpiece(Piece, Workpiece)) {
+        return false;
+    }
+    for (TQvElement* e : All) {
+        if (e != &Piece && e->IsStackDescendantOf(&Piece) && !IsPressurePiece(*e) &&
+            EntersWorkpiece(*e, Faces, 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Piece, running into the workpiece, moved along its length as the clamp's X offset moves it to
+// the nearest place where it is clear, a quarter raster at a time up to a raster and a half:
+// the shift, or empty with the piece left where it was.
+std::string MoveClear(TQvAdaptation& A, TQvElement& Piece, const TQvList<TQvElement>& All,
+                      TWorkpieceFaces& Workpiece) {
+    const std::string seq = Piece.StackOffsSeq();
+    for (int k = 1; k <= 6; ++k) {
+        for (const int sign : {-1, 1}) {
+            const std::string shift = "X" + FloatToStrDec3(sign * 6.25 * k);
+            Piece.SetStackOffsSeq(shift + (seq.empty() ? "" : " " + seq));
+            A.StackRebuild();
+            if (Clear(Piece, All, Workpiece)) {
+                return shift;
+            }
+        }
+    }
+    Piece.SetStackOffsSeq(seq);
+    A.StackRebuild();
+    return {};
+}
+
+// Piece, bearing on a curved sheet with its box where the sheet rises under it within the
+// contact's tolerance, lifted along its height, as the clamp's Z offset lifts it, until it only
+// touches the sheet's highest point under it: the lift, or empty where it stays.
+std::string LiftOntoWorkpiece(TQvAdaptation& A, TQvElement& Piece, TWorkpieceFaces& Workpiece) {
+    TSolids solids;
+    AddSolids(Piece, solids, true);
+    const auto shares = [&] {
+        for (const TSolid& s : solids) {
+            for (TFaceData* fd : Workpiece.Faces()) {
+                if (TFaceCollisionChecker::Meets(*s.E, *fd, 0) &&
+                    BoxesEnterWorkpiece(*s.E, Workpiece, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    if (!shares()) {
+        return {};
+    }
+    const std::string seq = Piece.StackOffsSeq();
+    for (int k = 1; k * LiftStep <= ContactAllowance + 1e-9; ++k) {
+        const std::string lift = "Z" + FloatToStrDec3(k * LiftStep);
+        Piece.SetStackOffsSeq(lift + (seq.empty() ? "" : " " + seq));
+        A.StackRebuild();
+        if (!shares()) {
+            return lift;
+        }
+    }
+    Piece.SetStackOffsSeq(seq);
+    A.StackRebuild();
+    return {};
+}
+
+// The turns of a clamp that the design's clamp rotation takes, the smallest first.
+constexpr int TurnStep = 5;
+} // namespace
+
 bool TKonsolenPruefung::MovePressurePiecesOffWorkpiece(TQvAdaptation& A,
                                                        TWorkpieceFaces& Workpiece) {
     TQvList<TQvElement> all;
     all.AddFrom(A, true);
-    std::vector<TQvElement*> pieces;
-    for (TQvElement* e : all) {
-        if (IsPressurePiece(*e)) {
-            pieces.push_back(e);
-        }
-    }
+    const std::vector<TQvElement*> pieces = PressurePieces(all);
     if (pieces.empty() || Workpiece.Faces().Count() == 0) {
         return false;
     }
-    const TFaceDataList& faces = Workpiece.Faces();
-    // What the piece carries, the clamp above all, must stay out of the workpiece as well.
-    auto fits = [&](TQvElement& Piece) {
-        if (EntersWorkpiece(Piece, faces, ContactAllowance)) {
-            return false;
-        }
-        for (TQvElement* e : all) {
-            if (e != &Piece && e->IsStackDescendantOf(&Piece) && !IsPressurePiece(*e) &&
-                EntersWorkpiece(*e, faces, 0)) {
-                return false;
-            }
-        }
-        return true;
-    };
     bool moved = false;
     for (TQvElement* p : pieces) {
-        // A clamp's body in the workpiece with its piece clear is the designer's to turn.
-        if (!EntersWorkpiece(*p, faces, ContactAllowance)) {
+        // A clamp's body in the workpiece with its piece clear is turned before the build.
+        if (!PieceEntersWorkpiece(*p, Workpiece)) {
             continue;
         }
-        const std::string seq = p->StackOffsSeq();
-        bool found = false;
-        // the nearest place first, a quarter raster at a time, up to a raster and a half
-        for (int k = 1; k <= 6 && !found; ++k) {
-            for (const int sign : {-1, 1}) {
-                const std::string shift = "X" + FloatToStrDec3(sign * 6.25 * k);
-                p->SetStackOffsSeq(shift + (seq.empty() ? "" : " " + seq));
-                A.StackRebuild();
-                if (fits(*p)) {
-                    found = true;
-                    if (GlobalLoggerExists()) {
-                        GlobalLogger().Info(
-                            "%s: Druckstück um %s verschoben, es lief ins Werkstück",
-                            {A.Name(), shift});
+        if (const std::string shift = MoveClear(A, *p, all, Workpiece); !shift.empty()) {
+            moved = true;
+            if (GlobalLoggerExists()) {
+                GlobalLogger().Info("%s: Druckstück um %s verschoben, es lief ins Werkstück",
+                                    {A.Name(), shift});
+            }
+        }
+    }
+    for (TQvElement* p : pieces) {
+        if (const std::string lift = LiftOntoWorkpiece(A, *p, Workpiece); !lift.empty()) {
+            moved = true;
+            if (GlobalLoggerExists()) {
+                GlobalLogger().Info("%s: Druckstück um %s angehoben, es lag im Werkstück",
+                                    {A.Name(), lift});
+            }
+        }
+    }
+    return moved;
+}
+
+int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece) {
+    TBaseModel::TAdaptation* rec = A.AdaObj();
+    A.SetClampTurn(0);
+    // The designer's own console list is his to turn, and a fixed adaptation is not built.
+    if (!rec || rec->IsRovedid || rec->Fixed() || rec->Spanner != AdaptationObjects::clKnieh ||
+        Workpiece.Faces().Count() == 0) {
+        return 0;
+    }
+    TQvList<TQvElement> all;
+    all.AddFrom(A, true);
+    const std::vector<TQvElement*> pieces = PressurePieces(all);
+    if (pieces.size() != 1) {
+        return 0;
+    }
+    TQvElement& piece = *pieces.front();
+    const std::string seq = piece.StackOffsSeq();
+    // Turned about the contact's normal, as the clamp rotation turns it, and moved along its
+    // length where that frees it, as the build moves it once the console stands.
+    auto clearAt = [&](int Turn, bool Moved) {
+        piece.SetStackOffsSeq(Turn == 0 ? seq : Trim("RZ" + std::to_string(Turn) + " " + seq));
+        A.StackRebuild();
+        return Clear(piece, all, Workpiece) || (Moved && PieceEntersWorkpiece(piece, Workpiece) &&
+                                                !MoveClear(A, piece, all, Workpiece).empty());
+    };
+    int turn = 0;
+    if (!clearAt(0, true)) {
+        // pressing right over the rest first, then moved along its length
+        for (int i = 0; i < 2 && turn == 0; ++i) {
+            for (int d = TurnStep; d <= 180 && turn == 0; d += TurnStep) {
+                for (const int t : {d, -d}) {
+                    if (t != -180 && clearAt(t, i == 1)) {
+                        turn = t;
+                        break;
                     }
-                    break;
                 }
             }
         }
-        if (!found) {
-            p->SetStackOffsSeq(seq);
-            A.StackRebuild();
-        }
-        moved = moved || found;
     }
-    return moved;
+    piece.SetStackOffsSeq(seq);
+    A.StackRebuild();
+    if (turn == 0) {
+        return 0;
+    }
+    // The design takes the turn, and the adaptation is built from its list anew: the part list,
+    // the bill and the saved design show the clamp as it stands.
+    const int before = rec->RotSpanner;
+    rec->RotSpanner = ((before + turn) % 360 + 360) % 360;
+    if (!TQvModelServices::StandardList(*rec)) {
+        rec->RotSpanner = before;
+        return 0;
+    }
+    A.Indicons().Assign(rec->StndSL);
+    A.LoadFromStrings(A.Indicons());
+    A.SetClampTurn(turn);
+    if (GlobalLoggerExists()) {
+        GlobalLogger().Info("%s: Spanner um %d° gedreht (Sp.-Rot. %d), er lief ins Werkstück",
+                            {A.Name(), turn, rec->RotSpanner});
+    }
+    return turn;
 }
 
 namespace {

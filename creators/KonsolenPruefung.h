@@ -59,6 +59,13 @@ public:
     // part that is no such rest.
     static bool RestFitsOn(TQvElement& Rest, const TQvAdaptation& A, const TVector3D& Lo,
                            const TVector3D& Hi);
+    // A toggle clamp of A whose pressure piece or body runs into the workpiece, where the
+    // piece's move along its length does not free them, is turned about the contact's normal
+    // by the smallest turn that the clamp rotation takes and that frees both, pressing over the
+    // rest where a turn does so: the design's clamp rotation takes the turn, its standard list
+    // is written anew and A is built from it. The turn in degrees, 0 when none was made or none
+    // helps.
+    static int TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& Workpiece);
     // A rest of A made from its dimensions that runs into the workpiece beyond a contact's
     // tolerance is machined to the face: the workpiece's solid is cut out of it, so that it
     // bears on the face over its area. A catalogue rest is not machined. True when one was.

@@ -4,14 +4,38 @@
 #include <vector>
 
 #include "ArtikelAbruf.h"
+#include "IAComm.h"
+#include "QvModelServices.h"
+#include "RerovazoStandardGenerieren.h"
 #include "SpannDruckUtils.h"
 #include "SysModules.h"
 
 namespace {
+// The build writes an adaptation's standard list anew when it turns its clamp: with its clamp,
+// whatever the adaptation table's box "Spanner aktiv" says (the batch has no table).
+void StandardListInitialize() {
+    TQvModelServices::SetStandardList([](TObject& AdaObj) {
+        auto* a = dynamic_cast<TBaseModel::TAdaptation*>(&AdaObj);
+        if (!a) {
+            return false;
+        }
+        struct TClampsOn {
+            bool Was = SpannerAktiv;
+            TClampsOn() { SpannerAktiv = true; }
+            ~TClampsOn() { SpannerAktiv = Was; }
+        } on;
+        return TRerovazoStandardGenerieren::Execute(*a);
+    });
+}
+void StandardListFinalize() {
+    TQvModelServices::SetStandardList(nullptr);
+}
+
 const std::vector<TModuleStep>& StdGenSteps() {
     static const std::vector<TModuleStep> steps = {
         {"ArtikelAbruf", ArtikelAbrufInitialize, ArtikelAbrufFinalize},
         {"SpannDruckUtils", SpannDruckUtilsInitialize, SpannDruckUtilsFinalize},
+        {"StandardList", StandardListInitialize, StandardListFinalize},
     };
     return steps;
 }

@@ -446,6 +446,7 @@ void TQvAdaptation::AssignFrom(const TCloneObject& Base, const std::string& NewN
         FStandsOn = src->FStandsOn;
         FUnpaired = src->FUnpaired;
         FUnpairedWhy = src->FUnpairedWhy;
+        FClampTurn = src->FClampTurn;
     }
 }
 

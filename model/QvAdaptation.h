@@ -127,6 +127,10 @@ public:
         FUnpaired = Other;
         FUnpairedWhy = Why;
     }
+    // How many degrees the build turned the clamp from where the design set it; 0 for a clamp
+    // as set.
+    int ClampTurn() const { return FClampTurn; }
+    void SetClampTurn(int Degrees) { FClampTurn = Degrees; }
 
     // The adaptation element E belongs to: itself, a reference group's, or its parent's.
     static TQvAdaptation* FindAssociatedParent(const TQvElement* E);
@@ -172,6 +176,7 @@ private:
     std::string FCarrier;
     std::string FStandsOn;
     std::string FUnpaired, FUnpairedWhy;
+    int FClampTurn = 0;
 };
 
 class TQvFreestyleAdaptation : public TQvCustomAdaptation {

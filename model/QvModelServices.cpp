@@ -12,6 +12,7 @@ struct TServices {
     TQvModelServices::TFindArtBez FindArtBez;
     TQvModelServices::TSpannDruck SpannDruck;
     TQvModelServices::TUpdateRefDir UpdateRefDir;
+    TQvModelServices::TStandardList StandardList;
 };
 TServices& Services() {
     static TServices s;
@@ -90,6 +91,10 @@ void TQvModelServices::UpdateRefDir(TObject& AdaObj, TStringList& Lines) {
     }
 }
 
+bool TQvModelServices::StandardList(TObject& AdaObj) {
+    return Services().StandardList && Services().StandardList(AdaObj);
+}
+
 void TQvModelServices::SetCreateQv(TCreateQv Fn) {
     Services().CreateQv = std::move(Fn);
 }
@@ -101,6 +106,9 @@ void TQvModelServices::SetSpannDruck(TSpannDruck Fn) {
 }
 void TQvModelServices::SetUpdateRefDir(TUpdateRefDir Fn) {
     Services().UpdateRefDir = std::move(Fn);
+}
+void TQvModelServices::SetStandardList(TStandardList Fn) {
+    Services().StandardList = std::move(Fn);
 }
 void TQvModelServices::Reset() {
     Services() = TServices();

@@ -545,8 +545,8 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
     c.push_back({"fehler-weit-weg",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(4012.5, 12.5)}))});
     // a toggle clamp on a rest 12.5 mm inside the blank's edge, turned to stand beyond it,
-    // where the blank's tab stands
-    c.push_back({"fehler-spanner-im-blech",
+    // where the blank's tab stands: the build turns it on beside the tab
+    c.push_back({"zuschnitt-spanner",
                  On("Zuschnitt.stp", Rests(anPkt, Point, {At(462.5, 112.5), At(262.5, -112.5)}) +
                                          Turned(Rests(anPkt, Point, {At(62.5, 137.5)}, clKnieh,
                                                       ToggleClampOver(Toggle, PlateT)),

@@ -14,6 +14,7 @@
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
 #include "QvAdaptation.h"
+#include "QvModelServices.h"
 #include "QvOccElement.h"
 #include "QvParts1.h"
 #include "QvParts2.h"
@@ -454,6 +455,89 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
                                                    "Werkstück (GD)"});
         }
     }
+}
+
+// A fork pressure piece on a plate, 72.5 mm long from 5 mm before its point towards the clamp,
+// whose flange stands 20 mm before the point where the design turns the clamp, too near for the
+// piece's move along its length: the build turns it by the smallest turn of 5 degrees that frees
+// it, pressing over the point, the design takes
+// the turn and the adaptation is built from the list written for it. Walled in on every side,
+// and without the generator that writes the list, it stays where the design put it and is
+// named.
+TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesignTakesTheTurn) {
+    const auto lines = [](int Rot) {
+        TStringList l;
+        l.Add(";;TQvRefPunkt;;X100 Y0 Z220;;;-1;23;;;");
+        l.Add("886082;;TQvGabeldruckstueck;|L72.5 B35 H16;RZ" + std::to_string(Rot) + ";;;0;58;;;");
+        return l;
+    };
+    int written = -1;
+    const auto generator = [&](TObject& Rec) {
+        auto& a = dynamic_cast<TBaseModel::TAdaptation&>(Rec);
+        written = a.RotSpanner;
+        a.StndSL.Assign(lines(a.RotSpanner));
+        return true;
+    };
+    struct TCase {
+        const char* Why;
+        bool Walled, Generator;
+        int Turn;
+    } cases[] = {
+        {"the flange before it", false, true, 90},
+        {"walled in", true, true, 0},
+        {"without the generator", false, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        written = -1;
+        TQvModelServices::SetStandardList(c.Generator ? TQvModelServices::TStandardList(generator)
+                                                      : nullptr);
+        std::unique_ptr<TOccObject> plate, wall, piece;
+        ASSERT_TRUE(TOccMaker::MakeBox({{0, -150, 200}}, {{500, 300, 20}}, plate));
+        ASSERT_TRUE(TOccMaker::MakeBox({{120, -150, 200}}, {{20, 300, 100}}, wall));
+        ASSERT_TRUE(TOccBoolOps::Fuse(*plate, *wall, piece));
+        if (c.Walled) {
+            std::unique_ptr<TOccObject> box, pocket, ring, walled;
+            ASSERT_TRUE(TOccMaker::MakeBox({{40, -60, 200}}, {{120, 120, 100}}, box));
+            ASSERT_TRUE(TOccMaker::MakeBox({{70, -30, 200}}, {{60, 60, 100}}, pocket));
+            ASSERT_TRUE(TOccBoolOps::Cut(*box, *pocket, ring));
+            ASSERT_TRUE(TOccBoolOps::Fuse(*piece, *ring, walled));
+            piece = std::move(walled);
+        }
+        Workpiece(*piece);
+        TQvAdaptation& a = Ada("Ada-01");
+        TBaseModel::TAdaptation& rec = *a.AdaObj();
+        rec.Spanner = AdaptationObjects::clKnieh;
+        rec.StndSL.Assign(lines(0));
+        a.Initialize();
+        a.LoadFromStrings(a.Indicons());
+        Console(a, 100, 150);
+        TWorkpieceFaces workpiece(M);
+        EXPECT_EQ(TKonsolenPruefung::TurnClampOffWorkpiece(a, workpiece), c.Turn);
+        EXPECT_EQ(rec.RotSpanner, c.Turn);
+        EXPECT_EQ(written, c.Turn != 0 ? c.Turn : -1) << "the list is written for the turn";
+        TQvList<TQvGabeldruckstueck> pieces;
+        pieces.AddFrom(a, true);
+        ASSERT_EQ(pieces.size(), 1u);
+        EXPECT_EQ(pieces[0]->StackOffsSeq(), "RZ" + std::to_string(c.Turn))
+            << "built from the list";
+        std::vector<TKonsolenMangel> notes;
+        std::vector<std::string> faults;
+        for (const TKonsolenMangel& m : TKonsolenPruefung::Execute(M, &notes)) {
+            faults.push_back(m.Text);
+        }
+        if (c.Turn != 0) {
+            EXPECT_TRUE(faults.empty()) << faults.front();
+            ASSERT_EQ(notes.size(), 1u);
+            EXPECT_EQ(notes[0].Text, "Spanner der Adaption Ada-01 um 90° gedreht (Sp.-Rot. 90), "
+                                     "er lief ins Werkstück");
+        } else {
+            EXPECT_EQ(faults, std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert mit "
+                                                       "dem Werkstück (886082)"});
+        }
+    }
+    TQvModelServices::SetStandardList(nullptr);
 }
 
 // A rest made from its dimensions under the underside of a dome of radius 700, concave seen from
