@@ -938,10 +938,10 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     Tree.Insert(at, e.release());
     under->SetStackRef(ps);
     // The piece hands down the corner of its base: on the frame's cuboids it takes the link's
-    // half-raster offset (from the block, where the block took it), so that the parts under it
+    // half-raster offset, and on any base the one the block took, so that the parts under it
     // stay where they were and the piece stands on them corner on corner. A machine's column or
     // slide takes the link where it stands.
-    if (base->System == sysStdBase) {
+    if (under != &FC || base->System == sysStdBase) {
         FC.HandHalfRasterOn(*under, *ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
