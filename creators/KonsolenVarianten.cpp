@@ -937,11 +937,11 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     ps->SetStackRef(under->StackRef());
     Tree.Insert(at, e.release());
     under->SetStackRef(ps);
-    // The piece hands down the corner of its base: on the frame's cuboids it takes the link's
-    // half-raster offset, and on any base the one the block took, so that the parts under it
-    // stay where they were and the piece stands on them corner on corner. A machine's column or
-    // slide takes the link where it stands.
-    if (under != &FC || base->System == sysStdBase) {
+    // The piece hands down the corner of its base: on the cuboids of the frame or the lever
+    // plate it takes the link's half-raster offset, and on any base the one the block took, so
+    // that the parts under it stay where they were and the piece stands on them corner on
+    // corner. A machine's column or slide takes the link where it stands.
+    if (under != &FC || (base->System != sysCNC && base->System != sysDEA)) {
         FC.HandHalfRasterOn(*under, *ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
