@@ -504,6 +504,35 @@ bool TKResList::ExecAusrichtung() {
 }
 
 namespace {
+// A fitting piece that takes the offset up moves with the connector while what it carries stays
+// at the contact: the raster point aimed at is the one that leaves the piece's top most nearly
+// centred under the contact, so that the part standing on it keeps its foot on the piece. The
+// shift of the destination from the raster point next to the connector, whose remainder is Rest.
+TVector3D PieceUnderContact(TQvTreeContainer& Tree, const TVector3D& Rest, int Up, double Raster) {
+    TQvCustomPassstueck* ps = nullptr;
+    TVector3D v = ZeroVector3D;
+    // A piece under a tilted part is machined to its slope: left where the connector's raster
+    // point puts it.
+    if (!TryFindFirst(&Tree, ps, false) || !ps->Base() || !ps->StackRef() || Raster <= 0 ||
+        !TQvAdaptation::StandsLevel(*ps->StackRef())) {
+        return v;
+    }
+    TQvOccElement& base = *ps->Base();
+    base.MakeValid();
+    const TVector3D lo = base.MinVector(), hi = base.MaxVector();
+    TQvElement* carried = ps->StackRef();
+    carried->MakeValid();
+    const TVector3D clo = carried->MinVector(), chi = carried->MaxVector();
+    for (int k = 0; k < 3; ++k) {
+        // where the piece's middle comes beside the contact once the connector is moved
+        const double off = (lo[k] + hi[k] - clo[k] - chi[k]) / 2 + Rest[k];
+        if (k != Up && std::fabs(off) > Raster / 2 + 1e-3) {
+            v[k] = off > 0 ? -Raster : Raster;
+        }
+    }
+    return v;
+}
+
 // The square of how far apart P and Q lie across the axis Up.
 double AcrossSquared(const TVector3D& P, const TVector3D& Q, int Up) {
     double d2 = 0;
@@ -602,6 +631,10 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto aim = [&] {
         mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
         place();
+        if (!lever) {
+            const TVector3D v = PieceUnderContact(*tree, rest(), up, r0);
+            fd.Move(v[0], v[1], v[2]);
+        }
         return rest();
     };
     TVector3D before = aim();
@@ -869,12 +902,16 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
             return false;
         }
     }
-    int at = -1;
-    for (int i = 0; i < Tree.Count(); ++i) {
-        if (Tree.GetElement(i) == &FC) {
-            at = i;
+    const auto indexOf = [&](const TQvElement* E) {
+        int at = -1;
+        for (int i = 0; i < Tree.Count(); ++i) {
+            if (Tree.GetElement(i) == E) {
+                at = i;
+            }
         }
-    }
+        return at;
+    };
+    int at = indexOf(&FC);
     const double r = TQvProfileHelper::Rastermass(FC.Profil());
     if (at < 0 || r <= 0) {
         return false;
@@ -889,14 +926,23 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     if (!ps) {
         return false;
     }
-    ps->SetStackRef(FC.StackRef());
+    // The piece goes in right under what it carries, so that the kit's parts under it (a level
+    // tuning block on the link, the cuboids) stay on the raster bore over bore and only the
+    // machined piece stands off it, as the editor's piece comes before the block.
+    TQvElement* under = &FC;
+    if (TQvCustomAbstimmblock* block = TQvAdaptation::LevelBlockOnLink(FC)) {
+        under = block;
+        at = indexOf(block);
+    }
+    ps->SetStackRef(under->StackRef());
     Tree.Insert(at, e.release());
-    FC.SetStackRef(ps);
-    // The piece hands down the corner of its base: on the frame's cuboids it takes the link's
-    // half-raster offset, so that the cuboid stays where it was and the piece stands on it
-    // corner on corner. A machine's column or slide takes the link where it stands.
-    if (base->System == sysStdBase) {
-        FC.HandHalfRasterTo(*ps);
+    under->SetStackRef(ps);
+    // The piece hands down the corner of its base: on the cuboids of the frame or the lever
+    // plate it takes the link's half-raster offset, and on any base the one the block took, so
+    // that the parts under it stay where they were and the piece stands on them corner on
+    // corner. A machine's column or slide takes the link where it stands.
+    if (under != &FC || (base->System != sysCNC && base->System != sysDEA)) {
+        FC.HandHalfRasterOn(*under, *ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());
         qa && qa->AdaObj() && !qa->AdaObj()->LocalDir().empty()) {

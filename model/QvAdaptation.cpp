@@ -238,14 +238,19 @@ void TQvAdaptation::LoadFromStrings(const TStringList& SL) {
     SaveInitialVariatorSettings();
 }
 
-namespace {
-// A block tilted with its contact meets the level cuboid under it at one edge whatever its offset.
-bool Level(TQvElement& E) {
+bool TQvAdaptation::StandsLevel(const TQvElement& E) {
     const TVector3D o = TransformPoint3D(ZeroVector3D, E.TM());
     const TVector3D up = SubtractVector3D(TransformPoint3D({0, 0, 1}, E.TM()), o);
     return std::abs(up[0]) < 1e-6 && std::abs(up[1]) < 1e-6 && up[2] > 0;
 }
-} // namespace
+
+TQvCustomAbstimmblock* TQvAdaptation::LevelBlockOnLink(TQvFrameConnector& FC) {
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(FC.StackRef());
+    return block && TQvProfileHelper::Rastermass(FC.Profil()) == block->RasterMass() &&
+                   StandsLevel(*block)
+               ? block
+               : nullptr;
+}
 
 // A frame link left with the half-raster offset puts the first bore of the console's top cuboid
 // under the contact's axis. A tuning block right above it stands with its corner on that axis, so
@@ -256,9 +261,8 @@ bool TQvAdaptation::HandHalfRasterToBlock() {
     bool moved = false;
     for (int i = 0; i < Count(); ++i) {
         auto* fc = dynamic_cast<TQvFrameConnector*>(GetElement(i));
-        auto* block = fc ? dynamic_cast<TQvCustomAbstimmblock*>(fc->StackRef()) : nullptr;
-        if (block && TQvProfileHelper::Rastermass(fc->Profil()) == block->RasterMass() &&
-            Level(*block) && fc->HandHalfRasterTo(*block)) {
+        TQvCustomAbstimmblock* block = fc ? LevelBlockOnLink(*fc) : nullptr;
+        if (block && fc->HandHalfRasterTo(*block)) {
             moved = true;
         }
     }

@@ -12,6 +12,8 @@
 #include "QvIndicons.h"
 #include "RtlClasses.h"
 
+class TQvCustomAbstimmblock;
+
 class TQvCustomAdaptation : public TQvStackContainer {
     QV_CLASS(TQvCustomAdaptation, TQvStackContainer)
 public:
@@ -91,6 +93,11 @@ public:
     void RelativeMove(TQvContainer* Target);
 
     static TAdaObj* AdaObjOf(const TQvAdaptation* A) { return A ? A->FAdaObj : nullptr; }
+    // Whether E stands upright with the base; a block tilted with its contact meets the level
+    // cuboid under it at one edge whatever its offset.
+    static bool StandsLevel(const TQvElement& E);
+    // The level tuning block of the link's raster right above the link, if there is one.
+    static TQvCustomAbstimmblock* LevelBlockOnLink(TQvFrameConnector& FC);
     TAdaObj* AdaObj() const { return FAdaObj; }
     bool OwnsAdaObj() const { return FOwnedAdaObj != nullptr; }
     std::string Bemerkung() const { return FAdaObj ? FAdaObj->Bez : std::string(); }

@@ -320,18 +320,23 @@ void TQvFrameConnector::AfterLoadFromStrings(bool Flag) {
     }
 }
 
-bool TQvFrameConnector::HasHalfRasterOffset() const {
+std::string TQvFrameConnector::HalfRasterText() const {
     const double r = TQvProfileHelper::Rastermass(Profil());
     const std::string h = FloatToStrDec3(-r / 2);
-    return r > 0 && StackOffsSeq() == "X" + h + " Y" + h;
+    return r > 0 ? "X" + h + " Y" + h : std::string();
 }
 
-bool TQvFrameConnector::HandHalfRasterTo(TQvElement& Above) {
-    if (!HasHalfRasterOffset() || !Above.StackOffsSeq().empty()) {
+bool TQvFrameConnector::HasHalfRasterOffset() const {
+    return !HalfRasterText().empty() && StackOffsSeq() == HalfRasterText();
+}
+
+bool TQvFrameConnector::HandHalfRasterOn(TQvElement& From, TQvElement& Above) const {
+    if (HalfRasterText().empty() || From.StackOffsSeq() != HalfRasterText() ||
+        !Above.StackOffsSeq().empty()) {
         return false;
     }
-    Above.SetStackOffsSeq(StackOffsSeq());
-    SetStackOffsSeq("");
+    Above.SetStackOffsSeq(From.StackOffsSeq());
+    From.SetStackOffsSeq("");
     return true;
 }
 

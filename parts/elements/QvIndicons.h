@@ -596,9 +596,13 @@ public:
     // Left with the half-raster offset when nothing above it takes it: the first bore of the
     // console's top cuboid then comes under the point the part above hands down.
     bool HasHalfRasterOffset() const;
+    // That offset, "X-h Y-h" with h half the raster; empty without a raster.
+    std::string HalfRasterText() const;
     // Hands that offset to the part right above, which stands corner down, when it has none of
     // its own; says whether it did.
-    bool HandHalfRasterTo(TQvElement& Above);
+    bool HandHalfRasterTo(TQvElement& Above) { return HandHalfRasterOn(*this, Above); }
+    // Hands it on from the part that holds it, the link or the part it was handed to, to Above.
+    bool HandHalfRasterOn(TQvElement& From, TQvElement& Above) const;
 
 protected:
     void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;
