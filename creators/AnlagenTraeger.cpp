@@ -417,11 +417,12 @@ private:
 } // namespace
 
 std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
-    // The lever plates lay their adapter plates where the consoles stood in a first pass, the
-    // robots carry one console each: their rests stand as they are.
+    // The robots carry one console each: their rests stand as they are. The lever plates lay
+    // their adapter plates where the consoles of a first pass stood, which is built with the
+    // rests carried as the consoles will be.
     const TBaseModel* design = Model.BaseModel();
     const TSystem sys = design ? design->System : sysUndefined;
-    if (sys != sysStdBase && sys != sysCNC && sys != sysDEA) {
+    if (sys != sysStdBase && sys != sysCNC && sys != sysDEA && sys != sysXQJ && sys != sysVJQ) {
         return {};
     }
     std::vector<TPair> res = TPairing(Model).Execute();

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -380,9 +381,32 @@ bool StandsOnItsCarriers(const TFoot& F) {
     return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed;
 }
 
-// The group a solid counts to: the compound two levels below the file's root (the fixture's
-// containers, then their consoles), or as deep as the solid lies.
-std::vector<int> GroupOf(const TSolid& S) {
+// An assembly of an adaptation: its parts, or its console ("Ada-07a").
+bool IsAdaptation(const std::string& Name) {
+    std::size_t i = 4;
+    if (!Name.starts_with("Ada-") || Name.size() == i ||
+        !std::isdigit(static_cast<unsigned char>(Name[i]))) {
+        return false;
+    }
+    while (i < Name.size() && std::isdigit(static_cast<unsigned char>(Name[i]))) {
+        ++i;
+    }
+    return std::all_of(Name.begin() + i, Name.end(),
+                       [](char C) { return std::islower(static_cast<unsigned char>(C)); });
+}
+
+// The group a solid counts to: the assembly of an adaptation it lies in, at whatever depth (the
+// adaptations' parts lie a level deeper than the consoles, beside each other), else the compound
+// two levels below the file's root (the fixture's containers, then their consoles and frame
+// parts), or as deep as the solid lies. An adaptation's parts and its console are two groups: a
+// rest must not sink into its own console either.
+std::vector<int> GroupOf(const TSolid& S, const TStepTree& Tree) {
+    for (std::size_t n = 1; n <= S.Path.size(); ++n) {
+        const std::vector<int> head(S.Path.begin(), S.Path.begin() + n);
+        if (const auto it = Tree.find(head); it != Tree.end() && IsAdaptation(it->second.Name)) {
+            return head;
+        }
+    }
     return {S.Path.begin(), S.Path.begin() + std::min<size_t>(S.Path.size(), 2)};
 }
 
@@ -392,6 +416,23 @@ std::string PathText(const std::vector<int>& Path) {
         t += (t.empty() ? "" : ".") + std::to_string(i);
     }
     return t;
+}
+
+// A solid or group by its path and the name the file gives the part or assembly it lies in.
+std::string NamedText(const std::vector<int>& Path, const TStepTree& Tree) {
+    for (std::size_t n = Path.size(); n > 0; --n) {
+        if (const auto it = Tree.find({Path.begin(), Path.begin() + n}); it != Tree.end()) {
+            return PathText(Path) + " (" + it->second.Name + ")";
+        }
+    }
+    return PathText(Path);
+}
+
+std::string BoxText(const TSysPointStatRec& Box) {
+    const TVector3D lo = Box.MinVector(), hi = Box.MaxVector();
+    std::ostringstream t;
+    t << lo[0] << " " << lo[1] << " " << lo[2] << " .. " << hi[0] << " " << hi[1] << " " << hi[2];
+    return t.str();
 }
 
 // The checker's own cases, run without a design.
@@ -416,6 +457,39 @@ TEST_F(BoredRaster, PartListRowsOfRasterElements) {
     EXPECT_DOUBLE_EQ(rows[0].Volume, 600.0 * 400 * 25);
     EXPECT_DOUBLE_EQ(rows[0].Center[2], 12.5);
     EXPECT_DOUBLE_EQ(rows[1].Volume, 25.0 * 25 * 100);
+}
+
+// The groups of the tree the fixture's export writes: the adaptations' parts a level deeper than
+// the consoles, a frame part directly under the frame, a slide as an assembly of its parts.
+TEST(DesignGroups, EachAdaptationAndEachFramePartIsAGroup) {
+    const TStepTree tree = {
+        {{1}, {"Positionen"}},
+        {{1, 0}, {"Original"}},
+        {{1, 0, 0}, {"Ada-08a"}},
+        {{1, 0, 0, 0}, {"TQvKugelspitze", true}},
+        {{1, 0, 0, 1}, {"ASSEMBLY"}},
+        {{1, 0, 1}, {"Ada-07a"}},
+        {{2}, {"Konsolen"}},
+        {{2, 0}, {"Ada-08a"}},
+        {{2, 0, 0}, {"Ada-08a-Q3"}},
+        {{2, 1}, {"CNC1-1", true}},
+        {{3}, {"Rahmen"}},
+        {{3, 0}, {"X1", true}},
+        {{3, 1}, {"KSA1-1-Ada-07a"}},
+        {{3, 1, 0}, {"30", true}},
+    };
+    struct TCase {
+        std::vector<int> Solid, Group;
+    } cases[] = {
+        {{1, 0, 0, 0}, {1, 0, 0}}, {{1, 0, 0, 1, 0}, {1, 0, 0}},
+        {{1, 0, 1, 2}, {1, 0, 1}}, {{2, 0, 0}, {2, 0}},
+        {{2, 1}, {2, 1}},          {{3, 0}, {3, 0}},
+        {{3, 1, 0}, {3, 1}},
+    };
+    for (const TCase& c : cases) {
+        EXPECT_EQ(PathText(GroupOf({nullptr, c.Solid}, tree)), PathText(c.Group))
+            << "the solid " << PathText(c.Solid);
+    }
 }
 
 // A locating pin half a raster wide stands in a bore of a plate drawn as its box: it meets the
@@ -536,6 +610,21 @@ protected:
             << TCommonReader::LastError();
         std::vector<int> path;
         Collect(*file, path, Solids);
+        // The names come from the file's document, the solids from its compound: each part
+        // of the one holds the solids of the other under the same path.
+        Tree = ReadStepTree(Env("QV_DESIGN_STEP"));
+        ASSERT_FALSE(Tree.empty()) << "no assembly read";
+        for (const auto& [at, node] : Tree) {
+            double v = 0;
+            for (const TSolid& s : Solids) {
+                const bool under =
+                    s.Path.size() >= at.size() && std::equal(at.begin(), at.end(), s.Path.begin());
+                v += under ? s.Volume : 0;
+            }
+            ASSERT_TRUE(!node.Part || std::abs(v - node.Volume) <= 1e-6 * node.Volume + 1e-9)
+                << "the part " << PathText(at) << " (" << node.Name << ") of volume " << node.Volume
+                << " holds solids of " << v;
+        }
         // the workpiece is the solid of the workpiece file's volume that comes last
         const double wv = OcdShapeKernel::Volume(*workpiece);
         for (size_t i = Solids.size(); i-- > 0;) {
@@ -566,6 +655,7 @@ protected:
         return res;
     }
     std::vector<TSolid> Solids;
+    TStepTree Tree;
     const TSolid* Workpiece = nullptr;
     std::vector<const TSolid*> Fixture;
     std::vector<std::unique_ptr<TOccObject>> Objects;
@@ -625,13 +715,15 @@ TEST_F(DesignStep, NoGroupMeetsAnother) {
     };
     for (std::size_t i = 0; i < Fixture.size(); ++i) {
         for (std::size_t j = i + 1; j < Fixture.size(); ++j) {
-            if (GroupOf(*Fixture[i]) == GroupOf(*Fixture[j]) || apart(i, j)) {
+            const std::vector<int> a = GroupOf(*Fixture[i], Tree), b = GroupOf(*Fixture[j], Tree);
+            if (a == b || apart(i, j)) {
                 continue;
             }
             EXPECT_LE(common(i, j), SharedVolume)
-                << "the solids " << PathText(Fixture[i]->Path) << " and "
-                << PathText(Fixture[j]->Path) << " of the groups " << PathText(GroupOf(*Fixture[i]))
-                << " and " << PathText(GroupOf(*Fixture[j])) << " meet";
+                << "the solids " << NamedText(Fixture[i]->Path, Tree) << " and "
+                << NamedText(Fixture[j]->Path, Tree) << " of the groups " << NamedText(a, Tree)
+                << " and " << NamedText(b, Tree) << " meet, in the boxes " << BoxText(parts[i].Box)
+                << " and " << BoxText(parts[j].Box);
         }
     }
 }

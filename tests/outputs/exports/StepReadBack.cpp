@@ -58,15 +58,15 @@ std::string NameOf(TTDF_Label& Label) {
     const auto name = THandle_TDataStd_Name::CreateAsClass(attr);
     return Utf16ToUtf8(name->Name_().Get().ToExtString());
 }
-} // namespace
 
-TStepRead ReadStepParts(const std::string& FileName) {
-    TStepRead res;
+// The file read into a document of extended data, handed to Use with its main label; false
+// where the file cannot be read.
+template <class F> bool WithStepDocument(const std::string& FileName, F Use) {
     auto reader = TSTEPCAFControl_Reader::Create();
     reader->SetColorMode(true);
     reader->SetNameMode(true);
     if (reader->ReadFile(FileName) != IFSelect_RetDone) {
-        return res;
+        return false;
     }
     auto app = TXCAFApp_Application::GetApplication_Create();
     const auto format = TTCollection_ExtendedString::Create(std::string("MDTV-XCAF"), false);
@@ -74,36 +74,89 @@ TStepRead ReadStepParts(const std::string& FileName) {
     // The reader's transfer into a document of the caller's is no member of the wrapper.
     TOcdEntry<STEPCAFControl_Reader_07_Transfer_fn> transfer;
     TOcdBinder(5, "TSTEPCAFControl_Reader").Bind(transfer, "07_Transfer");
-    res.Read = transfer(*reader, doc) != 0;
+    const bool read = transfer(*reader, doc) != 0;
     auto main = doc.Document().Create_Main();
-    auto colors = TXCAFDoc_DocumentTool::ColorTool_Create(*main);
-    auto shapes = TXCAFDoc_DocumentTool::Create_ShapesLabel(*main);
-    for (int tag = 1; tag <= shapes->NbChildren(); ++tag) {
-        auto label = shapes->Create_FindChild(tag, false);
-        if (label->IsNull() || TXCAFDoc_ShapeTool::IsAssembly(*label)) {
-            res.Assemblies += label->IsNull() ? 0 : 1;
+    Use(*main);
+    app->Application().Close(doc);
+    return read;
+}
+
+// The components of an assembly label, each named by the part or assembly it places.
+void AddNodes(const TTDF_Label& Assembly, std::vector<int>& Path, TStepTree& Res) {
+    int index = 0;
+    for (int tag = 1; tag <= Assembly.NbChildren(); ++tag) {
+        auto c = Assembly.Create_FindChild(tag, false);
+        if (c->IsNull() || !TXCAFDoc_ShapeTool::IsComponent(*c)) {
             continue;
         }
-        if (!TXCAFDoc_ShapeTool::IsSimpleShape(*label)) {
-            continue;
+        auto placed = TTDF_Label::Create();
+        const bool referred = TXCAFDoc_ShapeTool::GetReferredShape(*c, *placed);
+        Path.push_back(index++);
+        const std::string name = referred ? NameOf(*placed) : "";
+        TStepNode& node = Res[Path];
+        node.Name = name.empty() ? NameOf(*c) : name;
+        if (referred && TXCAFDoc_ShapeTool::IsAssembly(*placed)) {
+            AddNodes(*placed, Path, Res);
+        } else if (referred && TXCAFDoc_ShapeTool::IsSimpleShape(*placed)) {
+            node.Part = true;
+            node.Volume = OcdShapeKernel::Volume(*TXCAFDoc_ShapeTool::Create_GetShape(*placed));
         }
-        TStepPart p;
-        p.Name = NameOf(*label);
-        const auto shape = TXCAFDoc_ShapeTool::Create_GetShape(*label);
-        auto color = TQuantity_Color::Create();
-        for (auto type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf}) {
-            if (!p.HasColor && (colors->ColorTool().GetColor(*label, type, *color) ||
-                                colors->ColorTool().GetColor(*shape, type, *color))) {
-                p.HasColor = true;
-                p.Color = RGBToColor(Channel(color->Red()), Channel(color->Green()),
-                                     Channel(color->Blue()));
+        Path.pop_back();
+    }
+}
+} // namespace
+
+TStepTree ReadStepTree(const std::string& FileName) {
+    TStepTree res;
+    WithStepDocument(FileName, [&](TTDF_Label& Main) {
+        auto shapes = TXCAFDoc_DocumentTool::Create_ShapesLabel(Main);
+        std::vector<std::unique_ptr<TTDF_Label>> roots;
+        for (int tag = 1; tag <= shapes->NbChildren(); ++tag) {
+            auto label = shapes->Create_FindChild(tag, false);
+            if (!label->IsNull() && TXCAFDoc_ShapeTool::IsFree(*label)) {
+                roots.push_back(std::move(label));
             }
         }
-        p.Solids = OcdShapeKernel::Count(*shape, TopAbs_SOLID);
-        p.Volume = OcdShapeKernel::Volume(*shape);
-        res.Parts.push_back(p);
-    }
-    app->Application().Close(doc);
+        // one root assembly is the file's compound itself
+        std::vector<int> path;
+        if (roots.size() == 1 && TXCAFDoc_ShapeTool::IsAssembly(*roots[0])) {
+            AddNodes(*roots[0], path, res);
+        }
+    });
+    return res;
+}
+
+TStepRead ReadStepParts(const std::string& FileName) {
+    TStepRead res;
+    res.Read = WithStepDocument(FileName, [&](TTDF_Label& Main) {
+        auto colors = TXCAFDoc_DocumentTool::ColorTool_Create(Main);
+        auto shapes = TXCAFDoc_DocumentTool::Create_ShapesLabel(Main);
+        for (int tag = 1; tag <= shapes->NbChildren(); ++tag) {
+            auto label = shapes->Create_FindChild(tag, false);
+            if (label->IsNull() || TXCAFDoc_ShapeTool::IsAssembly(*label)) {
+                res.Assemblies += label->IsNull() ? 0 : 1;
+                continue;
+            }
+            if (!TXCAFDoc_ShapeTool::IsSimpleShape(*label)) {
+                continue;
+            }
+            TStepPart p;
+            p.Name = NameOf(*label);
+            const auto shape = TXCAFDoc_ShapeTool::Create_GetShape(*label);
+            auto color = TQuantity_Color::Create();
+            for (auto type : {XCAFDoc_ColorGen, XCAFDoc_ColorSurf}) {
+                if (!p.HasColor && (colors->ColorTool().GetColor(*label, type, *color) ||
+                                    colors->ColorTool().GetColor(*shape, type, *color))) {
+                    p.HasColor = true;
+                    p.Color = RGBToColor(Channel(color->Red()), Channel(color->Green()),
+                                         Channel(color->Blue()));
+                }
+            }
+            p.Solids = OcdShapeKernel::Count(*shape, TopAbs_SOLID);
+            p.Volume = OcdShapeKernel::Volume(*shape);
+            res.Parts.push_back(p);
+        }
+    });
     return res;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ struct TStepRead {
 };
 
 TStepRead ReadStepParts(const std::string& FileName);
+
+// The nodes of a STEP file's tree: each assembly and part by the indices of the components down
+// to it, the root assembly's components first, as the kernel's compound of the file nests them;
+// a part with its volume, by which the two trees are held to each other.
+struct TStepNode {
+    std::string Name;
+    bool Part = false;
+    double Volume = 0;
+};
+using TStepTree = std::map<std::vector<int>, TStepNode>;
+TStepTree ReadStepTree(const std::string& FileName);
 
 // A colour read back against the one written: channels pass through the kernel's
 // floating-point colours, one step either way.
