@@ -201,6 +201,10 @@ public:
     // The key docks are searched in: distance, then left, then low, then creation id; every
     // part has a fixed width, so that the text order is the order of the numbers.
     static std::string DockSortKey(double Distance, double X, double Z, int IdCreate);
+    // Whether Box, placed in the frame of a foot by BoxToFoot, reaches more than Tolerance
+    // below the bottom of Foot within its outline.
+    static bool SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatrix& BoxToFoot,
+                               const TQvVolumeItem::TLocalBox& Foot, double Tolerance);
 
 private:
     // The kinds a dock is built with in this search, in build order.
