@@ -850,14 +850,16 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     FRasterFlips.assign(1, ZeroVector3D);
     std::vector<std::pair<double, TVector3D>> flips;
-    for (int m = 1; m < 8; ++m) {
+    // per axis: 0 stays, 1 the other side, 2 one further out on this side
+    for (int m = 1; m < 27; ++m) {
         TVector3D v = ZeroVector3D;
         double cost = 0;
         bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            if (m >> k & 1) {
+        for (int k = 0, c = m; k < 3; ++k, c /= 3) {
+            if (c % 3 != 0) {
                 valid = valid && Rest[k] != 0;
-                v[k] = Rest[k] < 0 ? Raster : -Raster;
+                const double flip = Rest[k] < 0 ? Raster : -Raster;
+                v[k] = c % 3 == 1 ? flip : -flip;
                 cost += std::fabs(Rest[k] + v[k]) - std::fabs(Rest[k]);
             }
         }
