@@ -1290,12 +1290,14 @@ void TKResList::BuildKonsole() {
     }
     // A console that must reach the frame and meets another's on its way stands on that one,
     // which reaches it: the two meet as one console. Where it cannot, the search goes as
-    // before and says whose console it met.
+    // before and says whose console it met. A connector taken up onto the raster at an earlier
+    // attempt counts, though the last raster point was out of the variators' reach.
     std::string standsOn;
     const TSystem sys = FModel->BaseModel() ? FModel->BaseModel()->System : sysUndefined;
     if ((sys == sysStdBase || sys == sysDEA) && H::Contains(FKModus, kmAnKonsoleMirrored) &&
         found && res && res->VAResult() == varOkButNotConnected && !FInsideFrame &&
-        VectorLength(FRasterRest) == 0 && !CollisionPartner(res->SortValue()).empty()) {
+        (VectorLength(FRasterRest) == 0 || FTookUp) &&
+        !CollisionPartner(res->SortValue()).empty()) {
         const auto restart = [&](bool OnConsoles) {
             if (TQvFrameConnector* fc = b.FC()) {
                 fc->SetDest(nullptr);
