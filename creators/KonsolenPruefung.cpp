@@ -280,6 +280,7 @@ public:
                 if (TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda() &&
                     a->Carrier().empty() != carried) {
                     CheckAdaptation(*a);
+                    FChecked.push_back(a);
                 }
             }
         }
@@ -374,6 +375,19 @@ private:
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
                                      {A.Name(), PartName(*other)}));
+        }
+        // Two rests whose contacts stand in each other are served by no console.
+        TQvElement* mine = nullptr;
+        if (TQvElement* other = OtherPartsHit(A, parts, mine)) {
+            const auto* o = dynamic_cast<const TQvAdaptation*>(AdaptationOf(*other));
+            std::string text =
+                TranslateFormat("Adaption %s: %s kollidiert mit %s",
+                                {A.Name(), NameOf(PartOf(*mine, A)), PartName(*other)});
+            if (o && A.Unpaired() == o->Name()) {
+                text +=
+                    " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});
+            }
+            Fault(A, text);
         }
         TQvElement* part = nullptr;
         if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
@@ -674,6 +688,50 @@ private:
         return nullptr;
     }
 
+    // The first of Parts in a part of an adaptation checked before, bar those A carries on its
+    // plate: of two the later one is named. Fitting pieces and tuning blocks are left out: the
+    // piece's blank is not what is machined from it.
+    TQvElement* OtherPartsHit(TQvAdaptation& A, const TSolids& Parts, TQvElement*& Mine) const {
+        const auto spacer = [](TQvElement* E) {
+            for (TQvElement* p = E; p && !dynamic_cast<TQvAdaptation*>(p); p = p->Parent()) {
+                if (dynamic_cast<TQvCustomPassstueck*>(p) ||
+                    dynamic_cast<TQvCustomAbstimmblock*>(p)) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        TSolids all, others;
+        AddSolids(FModel.Adaptionen(), all);
+        for (const TSolid& s : all) {
+            const auto* a = dynamic_cast<const TQvAdaptation*>(AdaptationOf(*s.E));
+            if (a && !spacer(s.E) && a->Carrier() != A.Name() &&
+                std::find(FChecked.begin(), FChecked.end(), a) != FChecked.end() &&
+                std::find(FLeftShort.begin(), FLeftShort.end(), a) == FLeftShort.end()) {
+                others.push_back(s);
+            }
+        }
+        const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+        for (const TSolid& s : Parts) {
+            for (const TSolid& o : others) {
+                if (!spacer(s.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+                    Mine = s.E;
+                    return o.E;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    static TQvElement* AdaptationOf(TQvElement& E) {
+        for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
+            if (dynamic_cast<TQvAdaptation*>(p)) {
+                return p;
+            }
+        }
+        return nullptr;
+    }
+
     // A solid of another adaptation by the part it belongs to, with that adaptation's name.
     static std::string PartName(TQvElement& E) {
         for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
@@ -701,6 +759,7 @@ private:
     TFaceDataList& FFaces;
     std::vector<TKonsolenMangel> FFaults, FNotes;
     std::vector<TQvElement*> FLeftShort;
+    std::vector<const TQvAdaptation*> FChecked;
 };
 } // namespace
 

@@ -756,40 +756,82 @@ bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
     TQvOccElement& base = *ps->Base();
     base.MakeValid();
     const TQvVolumeItem::TLocalBox& f = base.FirstVolumeItem().LocalBox();
-    const auto inside = [](double X, double Lo, double Hi) { return X > Lo && X < Hi; };
     block->MakeValid();
     for (const auto& item : block->VolumeList()) {
-        const TQvVolumeItem::TLocalBox& b = item->LocalBox();
-        const TMatrix toItem = MultiplyMatrix(base.TM(), InvertMatrix(item->TM()));
-        const TMatrix toBase = MultiplyMatrix(item->TM(), base.TMI());
-        // the item's corners within the outline, and its bottom over the outline's corners
-        for (const double x : {b.HCX, b.HDX}) {
-            for (const double y : {b.HCY, b.HDY}) {
-                const TVector3D c = TransformPoint3D(TVector3D{{x, y, b.HCZ}}, toBase);
-                if (inside(c[0], f.HCX, f.HDX) && inside(c[1], f.HCY, f.HDY) &&
-                    c[2] < f.HCZ - Tolerance) {
-                    return false;
-                }
-            }
+        if (SinksBelowFoot(item->LocalBox(), MultiplyMatrix(item->TM(), base.TMI()), f,
+                           Tolerance)) {
+            return false;
         }
-        for (const double x : {f.HCX, f.HDX}) {
-            for (const double y : {f.HCY, f.HDY}) {
-                const TVector3D p = TransformPoint3D(TVector3D{{x, y, f.HCZ}}, toItem);
-                const TVector3D q = TransformPoint3D(TVector3D{{x, y, f.HCZ + 1}}, toItem);
-                const double dz = q[2] - p[2];
-                if (std::fabs(dz) < 1e-9) {
-                    continue;
-                }
-                // how far above the foot the item's bottom lies there
-                const double t = (b.HCZ - p[2]) / dz;
-                const double u = p[0] + t * (q[0] - p[0]), v = p[1] + t * (q[1] - p[1]);
-                if (inside(u, b.HCX, b.HDX) && inside(v, b.HCY, b.HDY) && t < -Tolerance) {
-                    return false;
+    }
+    return true;
+}
+
+bool TKResList::SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatrix& BoxToFoot,
+                               const TQvVolumeItem::TLocalBox& Foot, double Tolerance) {
+    // The lowest point of the box within the outline's prism is a corner of the box inside it,
+    // a point where an edge of the box crosses a side of the prism, or where an edge of the
+    // prism runs through the box.
+    const double lo[2] = {Foot.HCX, Foot.HCY}, hi[2] = {Foot.HDX, Foot.HDY};
+    const double floor = Foot.HCZ - Tolerance;
+    const auto inside = [&](const TVector3D& P, int K) { return P[K] > lo[K] && P[K] < hi[K]; };
+    TVector3D c[8];
+    for (int n = 0; n < 8; ++n) {
+        c[n] = TransformPoint3D(TVector3D{{n & 1 ? Box.HDX : Box.HCX, n & 2 ? Box.HDY : Box.HCY,
+                                           n & 4 ? Box.HDZ : Box.HCZ}},
+                                BoxToFoot);
+        if (inside(c[n], 0) && inside(c[n], 1) && c[n][2] < floor) {
+            return true;
+        }
+    }
+    for (int n = 0; n < 8; ++n) {
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (n & bit) {
+                continue;
+            }
+            const TVector3D& a = c[n];
+            const TVector3D& b = c[n | bit];
+            for (int k = 0; k < 2; ++k) {
+                for (const double side : {lo[k], hi[k]}) {
+                    const double d = b[k] - a[k];
+                    const double t = std::fabs(d) < 1e-12 ? -1 : (side - a[k]) / d;
+                    if (t <= 0 || t >= 1) {
+                        continue;
+                    }
+                    const TVector3D p = AddVector3D(a, ScaleVector3D(SubtractVector3D(b, a), t));
+                    if (inside(p, 1 - k) && p[2] < floor) {
+                        return true;
+                    }
                 }
             }
         }
     }
-    return true;
+    // the prism's edges through the box, in the box's own frame
+    const TMatrix toBox = InvertMatrix(BoxToFoot);
+    const double blo[3] = {Box.HCX, Box.HCY, Box.HCZ}, bhi[3] = {Box.HDX, Box.HDY, Box.HDZ};
+    for (const double x : {lo[0], hi[0]}) {
+        for (const double y : {lo[1], hi[1]}) {
+            const TVector3D p = TransformPoint3D(TVector3D{{x, y, 0}}, toBox);
+            const TVector3D d = SubtractVector3D(TransformPoint3D(TVector3D{{x, y, 1}}, toBox), p);
+            double t0 = -std::numeric_limits<double>::infinity();
+            double t1 = std::numeric_limits<double>::infinity();
+            for (int k = 0; k < 3 && t0 <= t1; ++k) {
+                if (std::fabs(d[k]) < 1e-12) {
+                    if (p[k] < blo[k] || p[k] > bhi[k]) {
+                        t1 = t0 - 1;
+                    }
+                    continue;
+                }
+                const double u = (blo[k] - p[k]) / d[k], v = (bhi[k] - p[k]) / d[k];
+                t0 = std::max(t0, std::min(u, v));
+                t1 = std::min(t1, std::max(u, v));
+            }
+            // the prism's edge is the vertical through the outline's corner; t is its height
+            if (t0 < t1 && t0 < floor) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
@@ -841,14 +883,16 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     FRasterFlips.assign(1, ZeroVector3D);
     std::vector<std::pair<double, TVector3D>> flips;
-    for (int m = 1; m < 8; ++m) {
+    // per axis: 0 stays, 1 the other side, 2 one further out on this side
+    for (int m = 1; m < 27; ++m) {
         TVector3D v = ZeroVector3D;
         double cost = 0;
         bool valid = true;
-        for (int k = 0; k < 3; ++k) {
-            if (m >> k & 1) {
+        for (int k = 0, c = m; k < 3; ++k, c /= 3) {
+            if (c % 3 != 0) {
                 valid = valid && Rest[k] != 0;
-                v[k] = Rest[k] < 0 ? Raster : -Raster;
+                const double flip = Rest[k] < 0 ? Raster : -Raster;
+                v[k] = c % 3 == 1 ? flip : -flip;
                 cost += std::fabs(Rest[k] + v[k]) - std::fabs(Rest[k]);
             }
         }
@@ -1292,12 +1336,14 @@ void TKResList::BuildKonsole() {
     }
     // A console that must reach the frame and meets another's on its way stands on that one,
     // which reaches it: the two meet as one console. Where it cannot, the search goes as
-    // before and says whose console it met.
+    // before and says whose console it met. A connector taken up onto the raster at an earlier
+    // attempt counts, though the last raster point was out of the variators' reach.
     std::string standsOn;
     const TSystem sys = FModel->BaseModel() ? FModel->BaseModel()->System : sysUndefined;
     if ((sys == sysStdBase || sys == sysDEA) && H::Contains(FKModus, kmAnKonsoleMirrored) &&
         found && res && res->VAResult() == varOkButNotConnected && !FInsideFrame &&
-        VectorLength(FRasterRest) == 0 && !CollisionPartner(res->SortValue()).empty()) {
+        (VectorLength(FRasterRest) == 0 || FTookUp) &&
+        !CollisionPartner(res->SortValue()).empty()) {
         const auto restart = [&](bool OnConsoles) {
             if (TQvFrameConnector* fc = b.FC()) {
                 fc->SetDest(nullptr);

@@ -201,6 +201,10 @@ public:
     // The key docks are searched in: distance, then left, then low, then creation id; every
     // part has a fixed width, so that the text order is the order of the numbers.
     static std::string DockSortKey(double Distance, double X, double Z, int IdCreate);
+    // Whether Box, placed in the frame of a foot by BoxToFoot, reaches more than Tolerance
+    // below the bottom of Foot within its outline.
+    static bool SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatrix& BoxToFoot,
+                               const TQvVolumeItem::TLocalBox& Foot, double Tolerance);
 
 private:
     // The kinds a dock is built with in this search, in build order.
@@ -217,7 +221,8 @@ private:
     double AdapterCost(TQvProfile From, TQvProfile To, double Height);
     void SkipBauart(int Count);
     // The raster points around the connector after the nearest, nearest first: each axis of
-    // the remainder may also be taken up towards the raster on the other side.
+    // the remainder may also be taken up towards the raster on the other side, or one raster
+    // further out on its own, where the variators reach it.
     void PlanRasterFlips(const TVector3D& Rest, double Raster);
     // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
     // piece's foot.

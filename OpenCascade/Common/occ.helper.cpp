@@ -124,11 +124,17 @@ std::string ShapeInfoText(const TTopoDS_Shape& Shape) {
 // ---- Conversions ----
 
 // The program's matrix maps row vectors (translation in the fourth row); the kernel's 3x4
-// values are its transpose.
+// values are its transpose. A placement multiplied together from many turns is a turn whose
+// determinant is off 1 in the last digits; the kernel takes that for a scaling, which no shape's
+// location may carry (the STEP writer refuses the shape), so it is read as the turn it is.
 void SetTrsfMatrix(Tgp_Trsf& Trsf, const TMatrix& M) {
     auto m = [&M](int row, int col) { return M[static_cast<size_t>(row * 4 + col)]; };
     Trsf.SetValues(m(0, 0), m(1, 0), m(2, 0), m(3, 0), m(0, 1), m(1, 1), m(2, 1), m(3, 1), m(0, 2),
                    m(1, 2), m(2, 2), m(3, 2));
+    const double s = Trsf.ScaleFactor();
+    if (s != 1 && s != -1 && std::abs(std::abs(s) - 1) < 1e-9) {
+        Trsf.SetScaleFactor(s < 0 ? -1 : 1);
+    }
 }
 
 std::unique_ptr<Tgp_Trsf> TrsfFromMatrix(const TMatrix& M) {

@@ -7,6 +7,7 @@
 #include "SysTMS.h"
 #include "SysWin.Scan.h"
 #include "SysXML.Base.h"
+#include "occ.helper.h"
 #include "ocd.gp.h"
 
 QV_RTTI_CLASS(occ.structure.base, TOccItem) {}
@@ -35,9 +36,7 @@ std::unique_ptr<TTopLoc_Location> LocationFromMatrix(const TMatrix& M) {
     if (IsIdentityMatrix(M)) {
         return TTopLoc_Location::Create();
     }
-    auto t = Tgp_Trsf::Create();
-    t->SetValues(M[0], M[4], M[8], M[12], M[1], M[5], M[9], M[13], M[2], M[6], M[10], M[14]);
-    return TTopLoc_Location::Create(*t);
+    return TTopLoc_Location::Create(*TrsfFromMatrix(M));
 }
 
 std::unique_ptr<TTopoDS_Iterator> EnumerateChildren(const TTopoDS_Shape& Shape) {

@@ -124,6 +124,48 @@ TEST_F(KSCreatorTest, DocksAtTheSamePlaceAreSearchedInTheOrderOfTheirIds) {
     EXPECT_LT(TKResList::DockSortKey(10, -5, 0, 7), TKResList::DockSortKey(10, 5, 0, 7));
 }
 
+// A tuning block under a fitting piece's foot 50 x 50 (its base 7.5 high): it stands in the
+// console under the foot where it reaches below it within the outline, at a corner, an edge or
+// a face.
+TEST(FittingPieceFoot, ABlockBelowTheFootWithinItsOutlineSinksIntoTheConsole) {
+    TQvVolumeItem::TLocalBox foot;
+    foot.HCX = foot.HCY = foot.HCZ = 0;
+    foot.HDX = foot.HDY = 50;
+    foot.HDZ = 7.5;
+    const auto box = [](double X0, double Y0, double Z0, double X1, double Y1, double Z1) {
+        TQvVolumeItem::TLocalBox b;
+        b.HCX = X0, b.HCY = Y0, b.HCZ = Z0, b.HDX = X1, b.HDY = Y1, b.HDZ = Z1;
+        return b;
+    };
+    const TQvVolumeItem::TLocalBox cube = box(0, 0, 0, 50, 50, 50);
+    // tilted by 12 degrees about Y, its edge at x 40, y 10 .. 60 and 0.9 below the foot
+    TMatrix tilted = RotationMatrixYSinCos(std::sin(12 * M_PI / 180), std::cos(12 * M_PI / 180));
+    tilted[12] = 40;
+    tilted[13] = 10;
+    tilted[14] = -0.9;
+    const struct {
+        const char* Why;
+        TQvVolumeItem::TLocalBox Box;
+        TMatrix ToFoot;
+        bool Sinks;
+    } rows[] = {
+        {"on the foot", cube, TranslationMatrixXYZ(0, 0, 7.5), false},
+        {"within the contact's tolerance", cube, TranslationMatrixXYZ(5, 5, -0.2), false},
+        {"a corner inside", cube, TranslationMatrixXYZ(10, 10, -5), true},
+        {"beside the outline, lower", cube, TranslationMatrixXYZ(60, 0, -20), false},
+        {"an edge across the outline's side, its corners outside", box(-20, 20, -5, 70, 30, 5),
+         IdentityMatrix, true},
+        {"its bottom under the whole outline", box(-100, -100, -10, 150, 150, -5), IdentityMatrix,
+         true},
+        {"tilted, that edge within the outline", cube, tilted, true},
+        {"tilted, that edge beside the outline", cube,
+         MultiplyMatrix(tilted, TranslationMatrixXYZ(0, 60, 0)), false},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(TKResList::SinksBelowFoot(row.Box, row.ToFoot, foot, 0.25), row.Sinks) << row.Why;
+    }
+}
+
 class KResChoice : public KSCreatorTest {
 protected:
     void SetUp() override {

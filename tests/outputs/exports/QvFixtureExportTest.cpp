@@ -149,6 +149,28 @@ TEST_F(FixtureExport, CylinderItemsBecomeCylinders) {
     EXPECT_EQ(r.Parts[0].Name, "TQvElement");
 }
 
+// A part placed by the console solver: its turn multiplied together from many, whose
+// determinant is 1 + 4e-14. The kernel takes that for a scaling, which a part's location in the
+// file must not carry.
+TEST_F(FixtureExport, APartTurnedOffInTheLastDigitsIsWritten) {
+    const double rows[3][3] = {{-0.55575830974022533, -0.8040987132314481, -0.21108756603413936},
+                               {0.8226350204873687, -0.56856980492093045, 0},
+                               {-0.12001801624125993, -0.17364802420911621, 0.9774671551851668}};
+    TMatrix turn = IdentityMatrix;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            turn[i * 4 + j] = rows[i][j];
+        }
+    }
+    Box(M->GetBuildGroup(4), "Bolzen", {0, 0, 0}, {20, 30, 40}, 0)->Transform(turn);
+
+    const std::string file = Tmp / "Bolzen.stp";
+    Export.ExportStep(file, false);
+    const TStepRead r = ReadStepParts(file);
+    ASSERT_EQ(r.Parts.size(), 1u) << r.Describe();
+    EXPECT_NEAR(r.Parts[0].Volume, 20 * 30 * 40, 1e-6);
+}
+
 // Parts with a shape of their own are exported as it, not as their collision envelope: a
 // screw's envelope stands on the side away from its thread, a pin's spans its collar's diameter
 // over its whole length, and a kernel-shape element's is its box.
