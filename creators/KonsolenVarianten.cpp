@@ -840,13 +840,13 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     if (!FModel || !ada || !TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
     }
-    // The piece's blank is what is built and exported, up to the contact; the tuning blocks
-    // move with the connector as well.
-    std::vector<TQvElement*> moved{ps->Base()};
+    // The piece's rough blocks are what is built and exported, up to the contact; the tuning
+    // blocks move with the connector as well.
+    std::vector<TQvElement*> moved;
     for (int i = 0; i < Tree.Count(); ++i) {
         TQvElement* e = Tree.GetElement(i);
-        if (e && e != ps &&
-            (e->IsStackDescendantOf(ps) || dynamic_cast<TQvCustomAbstimmblock*>(e))) {
+        if (e &&
+            (e == ps || e->IsStackDescendantOf(ps) || dynamic_cast<TQvCustomAbstimmblock*>(e))) {
             TQvList<TQvElement> leaves;
             leaves.AddFrom(*e, true);
             leaves.push_back(e);
