@@ -689,23 +689,14 @@ private:
     }
 
     // The first of Parts in a part of an adaptation checked before, bar those A carries on its
-    // plate: of two the later one is named. Fitting pieces and tuning blocks are left out: the
-    // piece's blank is not what is machined from it.
+    // plate: of two the later one is named. Fitting pieces and tuning blocks count with their
+    // blanks, as they are built and exported.
     TQvElement* OtherPartsHit(TQvAdaptation& A, const TSolids& Parts, TQvElement*& Mine) const {
-        const auto spacer = [](TQvElement* E) {
-            for (TQvElement* p = E; p && !dynamic_cast<TQvAdaptation*>(p); p = p->Parent()) {
-                if (dynamic_cast<TQvCustomPassstueck*>(p) ||
-                    dynamic_cast<TQvCustomAbstimmblock*>(p)) {
-                    return true;
-                }
-            }
-            return false;
-        };
         TSolids all, others;
         AddSolids(FModel.Adaptionen(), all);
         for (const TSolid& s : all) {
             const auto* a = dynamic_cast<const TQvAdaptation*>(AdaptationOf(*s.E));
-            if (a && !spacer(s.E) && a->Carrier() != A.Name() &&
+            if (a && a->Carrier() != A.Name() && a->Name() != A.Carrier() &&
                 std::find(FChecked.begin(), FChecked.end(), a) != FChecked.end() &&
                 std::find(FLeftShort.begin(), FLeftShort.end(), a) == FLeftShort.end()) {
                 others.push_back(s);
@@ -714,7 +705,7 @@ private:
         const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
         for (const TSolid& s : Parts) {
             for (const TSolid& o : others) {
-                if (!spacer(s.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+                if (BoxesOverlap(s, o) && s.E->Collision(o.E)) {
                     Mine = s.E;
                     return o.E;
                 }

@@ -840,11 +840,13 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     if (!FModel || !ada || !TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
     }
-    // The piece's face block is the rough blank up to the contact, not what is machined from it.
-    std::vector<TQvElement*> moved{ps->Base()};
+    // The piece's rough blocks are what is built and exported, up to the contact; the tuning
+    // blocks move with the connector as well.
+    std::vector<TQvElement*> moved;
     for (int i = 0; i < Tree.Count(); ++i) {
         TQvElement* e = Tree.GetElement(i);
-        if (e && e != ps && e->IsStackDescendantOf(ps)) {
+        if (e &&
+            (e == ps || e->IsStackDescendantOf(ps) || dynamic_cast<TQvCustomAbstimmblock*>(e))) {
             TQvList<TQvElement> leaves;
             leaves.AddFrom(*e, true);
             leaves.push_back(e);
@@ -856,18 +858,22 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
             }
         }
     }
-    // Another adaptation's blocks are still to be brought onto the raster, and its blanks to be
-    // machined; a carried rest and its plate stand where they are.
+    // Every part of another adaptation, its fitting piece and tuning blocks among them; a rest
+    // carried on this one's plate touches it by design, and one left short is no obstacle.
+    const auto* own = dynamic_cast<const TQvAdaptation*>(ada);
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
-    for (TQvElement* p : TAnlagenTraeger::PairParts(FModel->Adaptionen())) {
-        const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(p);
-        if (!a || a == ada || a->Carrier() == ada->Name()) {
+    for (TQvAdaptation* a : adas) {
+        if (a == ada || a->Carrier() == ada->Name() || (own && a->Name() == own->Carrier()) ||
+            a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
             continue;
         }
+        a->MakeValid();
         for (TQvElement* m : moved) {
             m->MakeValid();
             TQvElement* ce = nullptr;
-            if (m->FirstCollision(p, ce) && ce) {
+            if (m->FirstCollision(a, ce) && ce) {
                 if (GlobalLoggerExists()) {
                     GlobalLogger().Info(
                         "%s: Rasterversatz schöbe %s in %s von %s",

@@ -227,8 +227,8 @@ private:
     // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
     // piece's foot.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree);
-    // Whether the foot of Tree's fitting piece, and what stands under it, which the take-up
-    // moves, stay clear of the rests carried on other adaptations' plates and of those plates.
+    // Whether the blank of Tree's fitting piece, what stands on it and the tuning blocks, which
+    // the take-up moves, stay clear of the other adaptations' parts.
     bool TakeUpClear(TQvTreeContainer& Tree) const;
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.

@@ -263,6 +263,34 @@ TEST_F(KonsolenPruefungTest, ACarriedRestStandsOnItsCarriersConsole) {
     }
 }
 
+// A tuning block is built as it stands: one standing in a neighbour's block is named, one that
+// only touches it is none.
+TEST_F(KonsolenPruefungTest, ATuningBlockInANeighboursBlockIsNamed) {
+    struct TCase {
+        const char* Why;
+        double X; // where the second block starts; the first reaches to 140
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"10 mm into it", 130, {"Adaption Ada-02: 40-50-40 kollidiert mit 40-50-40 (Ada-01)"}},
+        {"touching it", 140, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        Workpiece({0, -100, 400}, {500, 300, 20});
+        const auto block = [&](const std::string& Name, double X, double ConsoleX) {
+            TQvAdaptation& a = Ada(Name);
+            Console(a, ConsoleX, 150);
+            auto b = TQvElement::CreateByParamOf<TQvAbstimmblockStd>("H40 B50 L40 Profil=apQv25D");
+            b->Move(X, 0, 200);
+            a.Add(std::move(b));
+        };
+        block("Ada-01", 100, 100);
+        block("Ada-02", c.X, 200);
+        EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
 // The rest of a console touches the workpiece: an upright ball tip under a face that rises 1 in
 // 2 runs its ball 0.6 mm into it where its top meets the point, and touches it only where its
 // ball's centre lies a radius from the point along the face's normal.
