@@ -440,29 +440,6 @@ bool TAnlagenTraeger::Carries(TQvElement& E, TQvAdaptation& Carrier) {
     return contact && contact->IsStackAncestorOf(PartOf(E, Carrier));
 }
 
-std::vector<TQvElement*> TAnlagenTraeger::PairParts(TQvContainer& Adaptations) {
-    TQvList<TQvAdaptation> adas;
-    adas.AddFrom(Adaptations, true);
-    std::vector<TQvElement*> res;
-    for (TQvAdaptation* d : adas) {
-        if (d->Carrier().empty()) {
-            continue;
-        }
-        res.push_back(d);
-        const auto c = std::find_if(adas.begin(), adas.end(), [&](const TQvAdaptation* A) {
-            return A->Name() == d->Carrier();
-        });
-        bool connector = false;
-        TQvElement* contact = c != adas.end() ? ContactPart(**c, connector) : nullptr;
-        for (int i = 0; contact && i < (*c)->Count(); ++i) {
-            if (TQvElement* e = (*c)->GetElement(i); e && e->StackRef() == contact) {
-                res.push_back(e);
-            }
-        }
-    }
-    return res;
-}
-
 std::string TAnlagenTraeger::Note(const std::string& Carried, const std::string& Carrier) {
     return TranslateFormat("Adaption %s steht auf der Trägerplatte von Adaption %s",
                            {Carried, Carrier});

@@ -27,9 +27,6 @@ public:
     // E lies in what a rest the carrier carries stands on: the carrier's contact, its plate and
     // the console under them; not in its clamp.
     static bool Carries(TQvElement& E, TQvAdaptation& Carrier);
-    // The parts that stand rests on one support, built once where they stay: each carried
-    // adaptation and the plate under its ball.
-    static std::vector<TQvElement*> PairParts(TQvContainer& Adaptations);
     // The plate's thickness, by which the carrier's console ends lower.
     static constexpr double PlateThickness = 15;
 };

@@ -228,23 +228,28 @@ bool InPressurePiece(const TQvElement& E, const TQvAdaptation& A) {
     return false;
 }
 
-// Whether a pressure piece runs into the workpiece beyond its contact's tolerance: its chords'
-// test first, the workpiece's solid deciding where they find it in.
+// Whether one of Solids runs into the workpiece beyond Allowance: the chords' test first, the
+// workpiece's solid deciding where they find it in.
+bool SolidsEnterWorkpiece(const TSolids& Solids, TWorkpieceFaces& Workpiece, double Allowance) {
+    for (const TSolid& s : Solids) {
+        for (TFaceData* fd : Workpiece.Faces()) {
+            if (TFaceCollisionChecker::Meets(*s.E, *fd, Allowance) &&
+                BoxesEnterWorkpiece(*s.E, Workpiece, Allowance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether a pressure piece runs into the workpiece beyond its contact's tolerance.
 bool PieceEntersWorkpiece(TQvElement& Piece, TWorkpieceFaces& Workpiece) {
     TSolids solids;
     if (Takes(Piece, true)) {
         solids.push_back({&Piece, {}, {}});
     }
     AddSolids(Piece, solids, true);
-    for (const TSolid& s : solids) {
-        for (TFaceData* fd : Workpiece.Faces()) {
-            if (TFaceCollisionChecker::Meets(*s.E, *fd, ContactAllowance) &&
-                BoxesEnterWorkpiece(*s.E, Workpiece, ContactAllowance)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return SolidsEnterWorkpiece(solids, Workpiece, ContactAllowance);
 }
 
 bool BoxesOverlap(const TSolid& A, const TSolid& B) {
@@ -379,7 +384,7 @@ private:
         // Two rests whose contacts stand in each other are served by no console.
         TQvElement* mine = nullptr;
         if (TQvElement* other = OtherPartsHit(A, parts, mine)) {
-            const auto* o = dynamic_cast<const TQvAdaptation*>(AdaptationOf(*other));
+            const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(other);
             std::string text =
                 TranslateFormat("Adaption %s: %s kollidiert mit %s",
                                 {A.Name(), NameOf(PartOf(*mine, A)), PartName(*other)});
@@ -695,7 +700,7 @@ private:
         TSolids all, others;
         AddSolids(FModel.Adaptionen(), all);
         for (const TSolid& s : all) {
-            const auto* a = dynamic_cast<const TQvAdaptation*>(AdaptationOf(*s.E));
+            const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(s.E);
             if (a && a->Carrier() != A.Name() && a->Name() != A.Carrier() &&
                 std::find(FChecked.begin(), FChecked.end(), a) != FChecked.end() &&
                 std::find(FLeftShort.begin(), FLeftShort.end(), a) == FLeftShort.end()) {
@@ -709,15 +714,6 @@ private:
                     Mine = s.E;
                     return o.E;
                 }
-            }
-        }
-        return nullptr;
-    }
-
-    static TQvElement* AdaptationOf(TQvElement& E) {
-        for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
-            if (dynamic_cast<TQvAdaptation*>(p)) {
-                return p;
             }
         }
         return nullptr;
@@ -813,6 +809,13 @@ bool Clear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& W
     return true;
 }
 
+// Piece placed by Offset before its own offsets Seq, and A built anew; no offset puts it back.
+void OffsetPiece(TQvAdaptation& A, TQvElement& Piece, const std::string& Seq,
+                 const std::string& Offset) {
+    Piece.SetStackOffsSeq(Offset.empty() ? Seq : Trim(Offset + " " + Seq));
+    A.StackRebuild();
+}
+
 // Piece, running into the workpiece, moved along its length as the clamp's X offset moves it to
 // the nearest place where it is clear, a quarter raster at a time up to a raster and a half:
 // the shift, or empty with the piece left where it was.
@@ -822,15 +825,13 @@ std::string MoveClear(TQvAdaptation& A, TQvElement& Piece, const TQvList<TQvElem
     for (int k = 1; k <= 6; ++k) {
         for (const int sign : {-1, 1}) {
             const std::string shift = "X" + FloatToStrDec3(sign * 6.25 * k);
-            Piece.SetStackOffsSeq(shift + (seq.empty() ? "" : " " + seq));
-            A.StackRebuild();
+            OffsetPiece(A, Piece, seq, shift);
             if (Clear(Piece, All, Workpiece)) {
                 return shift;
             }
         }
     }
-    Piece.SetStackOffsSeq(seq);
-    A.StackRebuild();
+    OffsetPiece(A, Piece, seq, "");
     return {};
 }
 
@@ -840,31 +841,19 @@ std::string MoveClear(TQvAdaptation& A, TQvElement& Piece, const TQvList<TQvElem
 std::string LiftOntoWorkpiece(TQvAdaptation& A, TQvElement& Piece, TWorkpieceFaces& Workpiece) {
     TSolids solids;
     AddSolids(Piece, solids, true);
-    const auto shares = [&] {
-        for (const TSolid& s : solids) {
-            for (TFaceData* fd : Workpiece.Faces()) {
-                if (TFaceCollisionChecker::Meets(*s.E, *fd, 0) &&
-                    BoxesEnterWorkpiece(*s.E, Workpiece, 0)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    };
+    const auto shares = [&] { return SolidsEnterWorkpiece(solids, Workpiece, 0); };
     if (!shares()) {
         return {};
     }
     const std::string seq = Piece.StackOffsSeq();
     for (int k = 1; k * LiftStep <= ContactAllowance + 1e-9; ++k) {
         const std::string lift = "Z" + FloatToStrDec3(k * LiftStep);
-        Piece.SetStackOffsSeq(lift + (seq.empty() ? "" : " " + seq));
-        A.StackRebuild();
+        OffsetPiece(A, Piece, seq, lift);
         if (!shares()) {
             return lift;
         }
     }
-    Piece.SetStackOffsSeq(seq);
-    A.StackRebuild();
+    OffsetPiece(A, Piece, seq, "");
     return {};
 }
 
@@ -925,8 +914,7 @@ int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& 
     // Turned about the contact's normal, as the clamp rotation turns it, and moved along its
     // length where that frees it, as the build moves it once the console stands.
     auto clearAt = [&](int Turn, bool Moved) {
-        piece.SetStackOffsSeq(Turn == 0 ? seq : Trim("RZ" + std::to_string(Turn) + " " + seq));
-        A.StackRebuild();
+        OffsetPiece(A, piece, seq, Turn == 0 ? "" : "RZ" + std::to_string(Turn));
         return Clear(piece, all, Workpiece) || (Moved && PieceEntersWorkpiece(piece, Workpiece) &&
                                                 !MoveClear(A, piece, all, Workpiece).empty());
     };
@@ -944,8 +932,7 @@ int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& 
             }
         }
     }
-    piece.SetStackOffsSeq(seq);
-    A.StackRebuild();
+    OffsetPiece(A, piece, seq, "");
     if (turn == 0) {
         return 0;
     }
@@ -1049,9 +1036,7 @@ double OntoCarrier(double Lo, double Hi, double From, double To, double Travel) 
     const double least = Lo < From ? From - Lo : To - Hi;
     return std::abs(least) <= Travel + Eps ? least : 0;
 }
-} // namespace
 
-namespace {
 // The move in plan that brings R's foot onto the plan From..To; false for a part that is no face
 // or line rest that may move.
 bool RestShift(TQvElement& R, const TQvAdaptation& A, const TVector3D& From, const TVector3D& To,

@@ -71,24 +71,13 @@ TOccItem* TOccStructure::AddShapeItem(const TTopoDS_Shape& Shape, TOccItem* Pare
 }
 
 namespace {
-// The one kind a node of the tree holds below it; a compound holds any.
+// The one kind a node of the tree holds below it, the next in the kinds' order (compound,
+// compsolid, solid, shell, face, wire, edge, vertex); a compound holds any.
 bool InTree(TKind Parent, TKind Child) {
-    switch (Parent) {
-    case TKind::TopAbs_COMPSOLID:
-        return Child == TKind::TopAbs_SOLID;
-    case TKind::TopAbs_SOLID:
-        return Child == TKind::TopAbs_SHELL;
-    case TKind::TopAbs_SHELL:
-        return Child == TKind::TopAbs_FACE;
-    case TKind::TopAbs_FACE:
-        return Child == TKind::TopAbs_WIRE;
-    case TKind::TopAbs_WIRE:
-        return Child == TKind::TopAbs_EDGE;
-    case TKind::TopAbs_EDGE:
-        return Child == TKind::TopAbs_VERTEX;
-    default:
-        return true;
-    }
+    static_assert(TKind::TopAbs_COMPSOLID + 1 == TKind::TopAbs_SOLID &&
+                  TKind::TopAbs_EDGE + 1 == TKind::TopAbs_VERTEX);
+    return Parent == TKind::TopAbs_COMPOUND ||
+           static_cast<int>(Child) == static_cast<int>(Parent) + 1;
 }
 } // namespace
 
