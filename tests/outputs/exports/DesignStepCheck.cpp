@@ -290,6 +290,9 @@ struct TFoot {
     // twice as long as wide: a clamp's holder) docks with a square of its width, at its end or
     // across a rail, and may reach out beyond it
     double Needed = 0;
+    // how much more of the carried area lies on the one side of the foot's middle than on the
+    // other, the larger of the two axes: 0 for a foot reaching out evenly all round its carrier
+    double Uneven = 0;
     std::vector<std::size_t> Carriers;
 };
 
@@ -342,6 +345,20 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
     LayerArea(p, lo[2], FootSlab, &own);
     foot->Move(TranslationMatrixXYZ(0, 0, -FootSlab));
     const double z = lo[2] - FootSlab / 2;
+    // the foot's halves below its middle along X and along Y, and the carried area in them
+    std::unique_ptr<TOccObject> low[2];
+    double carriedLow[2] = {0, 0};
+    const TSysPointStatRec footBox = foot->GetTessBox();
+    const TVector3D flo = footBox.MinVector(), fhi = footBox.MaxVector();
+    for (int k = 0; k < 2; ++k) {
+        TVector3D size{fhi[0] - flo[0] + 2, fhi[1] - flo[1] + 2, 3 * FootSlab};
+        size[k] = (fhi[k] - flo[k]) / 2 + 1;
+        std::unique_ptr<TOccObject> half;
+        if (!TOccMaker::MakeBox({flo[0] - 1, flo[1] - 1, lo[2] - 2 * FootSlab}, size, half) ||
+            !TOccBoolOps::Common(*foot, *half, low[k]) || !low[k] || !low[k]->Shape()) {
+            low[k].reset();
+        }
+    }
     bool hangUnder = true;
     for (std::size_t j = 0; j < Parts.size(); ++j) {
         const TVector3D blo = Parts[j].Box.MinVector(), bhi = Parts[j].Box.MaxVector();
@@ -366,6 +383,9 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
         }
         res.Carried += v / FootSlab;
         res.Carriers.push_back(j);
+        for (int k = 0; k < 2; ++k) {
+            carriedLow[k] += low[k] ? CommonVolume(*low[k], carrier) / FootSlab : Refused;
+        }
         const double top = LayerArea(Parts[j], lo[2] - FootSlab, FootSlab);
         hangUnder = hangUnder && AskCarriers && std::abs(bhi[2] - lo[2]) < 1e-3 && top < area &&
                     v / FootSlab >= (1 - FootOverhang) * top &&
@@ -374,11 +394,18 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
     if (!res.Carriers.empty() && !hangUnder) {
         res.Area = area;
     }
+    for (double c : carriedLow) {
+        res.Uneven = std::max(res.Uneven, std::abs(2 * c - res.Carried));
+    }
     return res;
 }
 
+// With its whole foot; or wider than what carries it and over its middle, reaching out beyond it
+// evenly on both sides along each axis: a plate laid over the middle of the top under it. A part
+// set off to one side of its carrier leaves more of the carried area on that side of its middle.
 bool StandsOnItsCarriers(const TFoot& F) {
-    return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed;
+    return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed ||
+           F.Uneven <= FootOverhang * F.Needed;
 }
 
 // An assembly of an adaptation: its parts, or its console ("Ada-07a").
@@ -529,8 +556,9 @@ TEST_F(BoredRaster, APinMeetsThePlateOnlyOutsideItsBores) {
 }
 
 // A part stands on what carries it with its whole foot; a lying raster element with a square
-// of its width; a part fixed on a side or in a bore, a pressure piece on the workpiece and a part
-// with a rest screwed under it are left to what holds them.
+// of its width; a part wider than its carrier over its middle; a part fixed on a side or in a bore,
+// a pressure piece on the workpiece and a part with a rest screwed under it are left to what holds
+// them.
 TEST_F(BoredRaster, APartStandsOnItsWholeFoot) {
     struct TSolidAt {
         std::unique_ptr<TOccObject> Object;
@@ -570,6 +598,14 @@ TEST_F(BoredRaster, APartStandsOnItsWholeFoot) {
         {"a pin's collar beside the column's edge", round({0, 37.5, 50}, 6, 40), false},
         {"a plate over the column, on the rest screwed under it",
          box({-20, -20, 40}, {70, 70, 50}, 0), true},
+        {"a plate over the column's middle, reaching out all round",
+         box({-10, -10, 50}, {60, 60, 65}, 0), true},
+        {"a plate narrower than the column, reaching out on both sides along it",
+         box({-10, 10, 50}, {60, 40, 65}, 0), true},
+        {"a plate flush with the column on one side, reaching out on the other",
+         box({0, 0, 50}, {70, 50, 65}, 0), false},
+        {"a plate wider than the column, set off to one side", box({-5, -10, 50}, {65, 60, 65}, 0),
+         false},
         {"a pressure piece on the workpiece, beside the column",
          box({40, 10, 90}, {70, 40, 100}, 0), true},
         {"a block beside the workpiece, at the column's edge", box({40, 40, 50}, {90, 90, 100}, 0),
@@ -729,9 +765,10 @@ TEST_F(DesignStep, NoGroupMeetsAnother) {
 }
 
 // Every part that stands on others stands on them with its whole foot (a lying raster element
-// with a square of its width): a block with its corner on the rest's axis, a rest at the edge of
-// the block under it, a console beside the part it carries. Parts fixed on a side or in a bore,
-// and feet that are not flat and level (tilted or round), are left to the other checks.
+// with a square of its width, a plate wider than its carrier over its middle): a block with its
+// corner on the rest's axis, a rest at the edge of the block under it, a console beside the part it
+// carries. Parts fixed on a side or in a bore, and feet that are not flat and level (tilted or
+// round), are left to the other checks.
 TEST_F(DesignStep, EveryPartStandsOnWhatCarriesIt) {
     const std::vector<TPlaced> parts = Placed();
     TOccObject workpiece;
