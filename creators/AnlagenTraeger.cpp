@@ -15,6 +15,7 @@
 #include "QvIndicons.h"
 #include "QvBlech.h"
 #include "QvParts2.h"
+#include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvUtils.h"
 #include "SysLogger.h"
@@ -167,6 +168,20 @@ TQvElement* ContactPart(TQvAdaptation& A, bool& Connector) {
     return contact;
 }
 
+// The contact's foot and the plan of what stands on the support.
+void FootOf(TRest& Res) {
+    TQvElement* contact = Res.Contact;
+    Res.Foot = TransformPoint3D(contact->StackMinus(), contact->TM());
+    contact->MakeValid();
+    Res.PlanLo = contact->MinVector();
+    Res.PlanHi = contact->MaxVector();
+    if (Res.Ball) {
+        const double r = Res.Ball->DD2 / 2;
+        Res.PlanLo = {Res.Foot[0] - r, Res.Foot[1] - r, Res.Foot[2]};
+        Res.PlanHi = {Res.Foot[0] + r, Res.Foot[1] + r, Res.Foot[2]};
+    }
+}
+
 // A's contact part when it stands upright on one part and A builds a console of its own. A
 // toggle clamp hangs from the point beside the console and stays where it is when the console
 // ends lower; another clamp may stand on the console.
@@ -202,15 +217,7 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
         }
     }
     Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support, clamped};
-    Res.Foot = TransformPoint3D(contact->StackMinus(), contact->TM());
-    contact->MakeValid();
-    Res.PlanLo = contact->MinVector();
-    Res.PlanHi = contact->MaxVector();
-    if (Res.Ball) {
-        const double r = Res.Ball->DD2 / 2;
-        Res.PlanLo = {Res.Foot[0] - r, Res.Foot[1] - r, Res.Foot[2]};
-        Res.PlanHi = {Res.Foot[0] + r, Res.Foot[1] + r, Res.Foot[2]};
-    }
+    FootOf(Res);
     Res.Supported = BoxOf(*support);
     return true;
 }
@@ -238,6 +245,80 @@ double ShankClearance(const TRest& Ball, const TRest& Other) {
 // The two supports stand in each other.
 bool CannotBothStand(const TRest& A, const TRest& B) {
     return Overlap(A.Supported.Lo, A.Supported.Hi, B.Supported.Lo, B.Supported.Hi, 0.01);
+}
+
+// The plate's reach from the carrier's contact foot in the contact's frame: both rests' feet
+// and the margin around them.
+struct TPlan {
+    TVector3D Lo{}, Hi{};
+};
+TPlan PlanOf(const TRest& C, TQvKugelspitze& Carried) {
+    const TMatrix inv = InvertMatrix(C.Contact->TM());
+    const TVector3D foot = TransformPoint3D(C.Foot, inv);
+    const TVector3D lo = SubtractVector3D(TransformPoint3D(C.PlanLo, inv), foot);
+    const TVector3D hi = SubtractVector3D(TransformPoint3D(C.PlanHi, inv), foot);
+    const TVector3D d = SubtractVector3D(
+        TransformPoint3D(TransformPoint3D(Carried.StackMinus(), Carried.TM()), inv), foot);
+    const double rd = Carried.DD2 / 2;
+    TPlan res;
+    for (int k = 0; k < 2; ++k) {
+        res.Lo[k] = std::min(lo[k], d[k] - rd) - FootMargin;
+        res.Hi[k] = std::max(hi[k], d[k] + rd) + FootMargin;
+    }
+    return res;
+}
+
+// What E meets of the workpiece, of the parts outside the carrier C and the carried D and of
+// C's beside its contact and what carries it (its clamp); empty for nothing.
+std::string Meets(TModelQv& Model, TWorkpieceFaces& Workpiece, TQvElement& E, TQvAdaptation& C,
+                  TQvAdaptation& D, bool WithWorkpiece) {
+    E.MakeValid();
+    for (TFaceData* fd : Workpiece.Faces()) {
+        if (WithWorkpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
+            return TranslateText("das Werkstück");
+        }
+    }
+    const TVector3D lo = E.MinVector(), hi = E.MaxVector();
+    const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+    for (TQvContainer* root : {&Model.Aufbau(), &Model.Adaptionen()}) {
+        TQvList<TQvElement> all;
+        all.AddFrom(*root, true);
+        for (TQvElement* o : all) {
+            if (o->IsContainer() || o->IsDummy() ||
+                o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
+                o->IsDescendantOf(&D) || TAnlagenTraeger::Carries(*o, C)) {
+                continue;
+            }
+            o->MakeValid();
+            if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
+                const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
+                return a ? TranslateFormat("Adaption %s", {a->Name()})
+                         : TranslateText("den Rahmen");
+            }
+        }
+    }
+    return {};
+}
+
+// A plate under Contact, the carrier's contact part, reaching X0..X1 and Y0..Y1 from the
+// contact's foot in its frame, Support hung under it where it hung under the contact.
+TQvElement* HangPlate(TQvAdaptation& A, TQvElement& Contact, TQvElement& Support, double X0,
+                      double X1, double Y0, double Y1, TQvProfile Profil,
+                      const std::string& Carried) {
+    const double t = TAnlagenTraeger::PlateThickness;
+    auto plate = TQvElement::CreateByParamOf<TQvAbstimmblockStd>(
+        SafeFormat("H%s B%s L%s Profil=%s", {FloatToStrDec3(X1 - X0), FloatToStrDec3(Y1 - Y0),
+                                             FloatToStrDec3(t), TEnum<TQvProfile>::Name(Profil)}));
+    plate->SetName(SafeFormat("%s %s", {TranslateText("Trägerplatte"), Carried}));
+    // hung under the contact's foot, what stood there hanging the plate's thickness lower
+    plate->SetStackPlus(TVector3D{-X0, -Y0, t});
+    plate->SetStackMinus(TVector3D{-X0, -Y0, 0});
+    TQvElement* p = plate.get();
+    A.Insert(A.IndexOf(&Contact) + 1, plate.release());
+    p->SetStackRef(&Contact);
+    Support.SetStackRef(p);
+    A.StackRebuild();
+    return p;
 }
 
 class TPairing {
@@ -320,7 +401,6 @@ public:
 private:
     // Stands D's ball on a plate under C's contact; empty when it does, else why it cannot.
     std::string Carry(TRest& C, TRest& D) {
-        const double t = TAnlagenTraeger::PlateThickness;
         const double carriedLength = D.Foot[2] + D.Ball->LL - C.Foot[2];
         if (ShankClearance(D, C) < ShankGap) {
             return TranslateText("die Auflagen stünden ineinander");
@@ -329,30 +409,9 @@ private:
             return TranslateFormat("die Kugelspitze auf der Platte wäre %s mm lang",
                                    {FloatToStrDec3(std::round(carriedLength * 10) / 10)});
         }
-        // the plate's box in the carrier's contact frame, whose foot is the plate's top
-        const TMatrix inv = InvertMatrix(C.Contact->TM());
-        const TVector3D foot = TransformPoint3D(C.Foot, inv);
-        const TVector3D lo = SubtractVector3D(TransformPoint3D(C.PlanLo, inv), foot);
-        const TVector3D hi = SubtractVector3D(TransformPoint3D(C.PlanHi, inv), foot);
-        const TVector3D d = SubtractVector3D(TransformPoint3D(D.Foot, inv), foot);
-        const double rd = D.Ball->DD2 / 2;
-        const double x0 = std::min(lo[0], d[0] - rd) - FootMargin;
-        const double x1 = std::max(hi[0], d[0] + rd) + FootMargin;
-        const double y0 = std::min(lo[1], d[1] - rd) - FootMargin;
-        const double y1 = std::max(hi[1], d[1] + rd) + FootMargin;
-        auto plate = TQvElement::CreateByParamOf<TQvAbstimmblockStd>(
-            SafeFormat("H%s B%s L%s Profil=%s",
-                       {FloatToStrDec3(x1 - x0), FloatToStrDec3(y1 - y0), FloatToStrDec3(t),
-                        TEnum<TQvProfile>::Name(C.Support->Profil())}));
-        plate->SetName(SafeFormat("%s %s", {TranslateText("Trägerplatte"), D.A->Name()}));
-        // hung under the contact's foot, what stood there hanging the plate's thickness lower
-        plate->SetStackPlus(TVector3D{-x0, -y0, t});
-        plate->SetStackMinus(TVector3D{-x0, -y0, 0});
-        TQvElement* p = plate.get();
-        C.A->Insert(C.A->IndexOf(C.Contact) + 1, plate.release());
-        p->SetStackRef(C.Contact);
-        C.Support->SetStackRef(p);
-        C.A->StackRebuild();
+        const TPlan r = PlanOf(C, *D.Ball);
+        TQvElement* p = HangPlate(*C.A, *C.Contact, *C.Support, r.Lo[0], r.Hi[0], r.Lo[1], r.Hi[1],
+                                  C.Support->Profil(), D.A->Name());
         // the carried ball keeps its ball and stands on the plate; its own console goes
         for (int i = D.A->Count() - 1; i >= 0; --i) {
             TQvElement* e = D.A->GetElement(i);
@@ -366,9 +425,10 @@ private:
         D.A->SaveInitialVariatorSettings();
         // the carried ball touches the workpiece by design, and its ball stays where it was
         std::string why;
-        if (const std::string hit = Meets(*p, C, *D.A, true); !hit.empty()) {
+        if (const std::string hit = Meets(FModel, FWorkpiece, *p, *C.A, *D.A, true); !hit.empty()) {
             why = TranslateFormat("die Trägerplatte träfe %s", {hit});
-        } else if (const std::string hit = Meets(*D.Ball, C, *D.A, false); !hit.empty()) {
+        } else if (const std::string hit = Meets(FModel, FWorkpiece, *D.Ball, *C.A, *D.A, false);
+                   !hit.empty()) {
             why = TranslateFormat("die Kugelspitze träfe %s", {hit});
         }
         if (!why.empty()) {
@@ -377,37 +437,6 @@ private:
             return why;
         }
         D.A->SetCarrier(C.A->Name());
-        return {};
-    }
-
-    // What E meets of the workpiece, of the parts outside the two adaptations and of the
-    // carrier's beside its contact and what carries it (its clamp); empty for nothing.
-    std::string Meets(TQvElement& E, const TRest& C, TQvAdaptation& D, bool Workpiece) {
-        E.MakeValid();
-        for (TFaceData* fd : FWorkpiece.Faces()) {
-            if (Workpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
-                return TranslateText("das Werkstück");
-            }
-        }
-        const TVector3D lo = E.MinVector(), hi = E.MaxVector();
-        const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
-        for (TQvContainer* root : {&FModel.Aufbau(), &FModel.Adaptionen()}) {
-            TQvList<TQvElement> all;
-            all.AddFrom(*root, true);
-            for (TQvElement* o : all) {
-                if (o->IsContainer() || o->IsDummy() ||
-                    o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
-                    o->IsDescendantOf(&D) || TAnlagenTraeger::Carries(*o, *C.A)) {
-                    continue;
-                }
-                o->MakeValid();
-                if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
-                    const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
-                    return a ? TranslateFormat("Adaption %s", {a->Name()})
-                             : TranslateText("den Rahmen");
-                }
-            }
-        }
         return {};
     }
 
@@ -432,6 +461,83 @@ std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
         }
     }
     return res;
+}
+
+bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
+                                  TWorkpieceFaces& Workpiece) {
+    bool connector = false;
+    TQvElement* contact = ContactPart(Carrier, connector);
+    TQvElement *plate = nullptr, *support = nullptr;
+    const std::string name = TranslateText("Trägerplatte") + " ";
+    for (int i = 0; contact && i < Carrier.Count(); ++i) {
+        TQvElement* e = Carrier.GetElement(i);
+        if (e && e->StackRef() == contact && dynamic_cast<TQvAbstimmblockStd*>(e) &&
+            e->Name().starts_with(name)) {
+            plate = e;
+        }
+    }
+    for (int i = 0; plate && i < Carrier.Count(); ++i) {
+        if (TQvElement* e = Carrier.GetElement(i); e && e->StackRef() == plate) {
+            support = e;
+        }
+    }
+    TQvAdaptation* carried = nullptr;
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(Model.Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a->Carrier() == Carrier.Name()) {
+            carried = a;
+        }
+    }
+    TQvKugelspitze* ball = nullptr;
+    for (int i = 0; carried && !ball && i < carried->Count(); ++i) {
+        ball = dynamic_cast<TQvKugelspitze*>(carried->GetElement(i));
+    }
+    if (!support || !ball || !Upright(*contact)) {
+        return false;
+    }
+    TRest c{&Carrier, contact, dynamic_cast<TQvKugelspitze*>(contact), plate};
+    FootOf(c);
+    TPlan reach = PlanOf(c, *ball);
+    // the top the console put under the plate: a fitting piece's face, else the support's box
+    auto* ps = dynamic_cast<TQvCustomPassstueck*>(support);
+    const TBox under = ps && ps->Flex() ? BoxOf(*ps->Flex()) : BoxOf(*support);
+    plate->MakeValid();
+    bool moved = false;
+    for (int k = 0; k < 2; ++k) {
+        const double lo = under.Lo[k] - c.Foot[k], hi = under.Hi[k] - c.Foot[k];
+        if (reach.Lo[k] < lo - 1e-6 || reach.Hi[k] > hi + 1e-6) {
+            // beyond it: over its middle, reaching out evenly on both sides
+            const double mid = (lo + hi) / 2;
+            const double half = std::max(mid - reach.Lo[k], reach.Hi[k] - mid);
+            reach.Lo[k] = mid - half;
+            reach.Hi[k] = mid + half;
+        }
+        moved = moved || std::abs(plate->MinVector()[k] - c.Foot[k] - reach.Lo[k]) > 1e-3 ||
+                std::abs(plate->MaxVector()[k] - c.Foot[k] - reach.Hi[k]) > 1e-3;
+    }
+    if (!moved) {
+        return false;
+    }
+    const std::string carriedName = plate->Name().substr(name.size());
+    TQvElement* p = HangPlate(Carrier, *contact, *support, reach.Lo[0], reach.Hi[0], reach.Lo[1],
+                              reach.Hi[1], support->Profil(), carriedName);
+    const std::string hit = Meets(Model, Workpiece, *p, Carrier, *carried, true);
+    TQvElement* gone = hit.empty() ? plate : p;
+    if (!hit.empty()) {
+        support->SetStackRef(plate);
+    }
+    Carrier.Delete(Carrier.IndexOf(gone));
+    Carrier.StackRebuild();
+    if (GlobalLoggerExists()) {
+        if (hit.empty()) {
+            GlobalLogger().Info("%s: Trägerplatte über ihren Träger gerückt", {Carrier.Name()});
+        } else {
+            GlobalLogger().Info("%s: Trägerplatte bleibt neben ihrem Träger, mittig träfe sie %s",
+                                {Carrier.Name(), hit});
+        }
+    }
+    return hit.empty();
 }
 
 bool TAnlagenTraeger::Carries(TQvElement& E, TQvAdaptation& Carrier) {

@@ -10,6 +10,7 @@
 
 class TQvAdaptation;
 class TQvElement;
+class TWorkpieceFaces;
 
 class TAnlagenTraeger {
 public:
@@ -24,6 +25,12 @@ public:
     // on another's; empty for any other.
     static std::string Note(const TQvAdaptation& A);
     static std::string Note(const std::string& Carried, const std::string& Carrier);
+    // Once the carrier's console stands: its plate, laid around both rests before the console
+    // was searched, stands on what the console put under it with its whole foot, or reaches
+    // out beyond it evenly on both sides. Along an axis where the rests reach beyond that top
+    // the plate is laid over its middle, unless the plate would meet the workpiece or another
+    // part there; true when it was laid anew.
+    static bool CentrePlate(TModelQv& Model, TQvAdaptation& Carrier, TWorkpieceFaces& Workpiece);
     // E lies in what a rest the carrier carries stands on: the carrier's contact, its plate and
     // the console under them; not in its clamp.
     static bool Carries(TQvElement& E, TQvAdaptation& Carrier);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "AnlagenTraeger.h"
 #include "CollisionChecker.h"
 #include "FPCreator.h"
 #include "IAComm.h"
@@ -468,6 +469,7 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
             FWorkpiece = std::make_unique<TWorkpieceFaces>(*FModel);
         }
         TKonsolenPruefung::CentreRestsOnCarriers(*qa);
+        TAnlagenTraeger::CentrePlate(*FModel, *qa, *FWorkpiece);
         TKonsolenPruefung::MovePressurePiecesOffWorkpiece(*qa, *FWorkpiece);
         TKonsolenPruefung::MachineRestsToWorkpiece(*qa, *FWorkpiece);
         BuildFittingPieceSolid(*qa);
