@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 
+#include "AnlagenTraeger.h"
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
 #include "KonsolenPruefung.h"
@@ -260,6 +261,90 @@ TEST_F(KonsolenPruefungTest, ACarriedRestStandsOnItsCarriersConsole) {
         carried.Add(std::move(tip));
         Console(Ada("Ada-03"), c.OtherX, 100, c.OtherZ);
         EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
+// The plate under two rests carried together, laid before the console was searched, is laid again
+// over the middle of the block the console put under it, along an axis where the rests reach
+// beyond the block; it stays where the rests stand on the block, and where it would meet another
+// adaptation's part over the middle.
+TEST_F(KonsolenPruefungTest, ACarriersPlateLiesOverTheMiddleOfTheBlockUnderIt) {
+    struct TCase {
+        const char* Why;
+        double CarriedX; // the carried ball's foot beside the carrier's, which is 10 lower in Y
+        bool InTheWay;
+        bool Laid;
+        double Lo, Hi; // the plate in X afterwards
+    } cases[] = {
+        {"beyond the block", 30, false, true, 217.5, 307.5},
+        {"on the block", 10, false, false, 247.5, 287.5},
+        {"a neighbour over the middle", 30, true, false, 247.5, 307.5},
+    };
+    const TVector3D foot{{262.5, -37.5, 400}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        Workpiece({0, -100, 460}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        TQvElement* point = a.Add(std::make_unique<TQvDummy>("P", apNone, 0, 0, 0));
+        point->SetStackOffsSeq("X262.5 Y-37.5 Z450");
+        auto tip = std::make_unique<TQvKugelspitze>();
+        tip->Init("K12", 12, 10, 24, 50, 0);
+        TQvElement* ball = a.Add(std::move(tip));
+        ball->SetStackRef(point);
+        // as the pairing laid it: around both feet with 3 mm to spare, centred on neither
+        const double x0 = -15, x1 = c.CarriedX + 15, y0 = -15, y1 = 25;
+        auto made = TQvElement::CreateByParamOf<TQvAbstimmblockStd>(SafeFormat(
+            "H%s B%s L15 Profil=apQv25D", {FloatToStrDec3(x1 - x0), FloatToStrDec3(y1 - y0)}));
+        made->SetName("Trägerplatte Ada-02");
+        made->SetStackPlus(TVector3D{-x0, -y0, 15});
+        made->SetStackMinus(TVector3D{-x0, -y0, 0});
+        TQvElement* plate = a.Add(std::move(made));
+        plate->SetStackRef(ball);
+        // the block the console put under the contact: 50 wide around the carrier's foot
+        auto block = std::make_unique<TQvAbstimmblockStd>();
+        block->Init("", apQv25D, 50, 50, 50);
+        block->SetStackOffsSeq("X-25 Y-25");
+        TQvElement* under = a.Add(std::move(block));
+        under->SetStackRef(plate);
+        auto fc = std::make_unique<TQvFrameConnector>();
+        fc->Init("FC", apQv25D);
+        a.Add(std::move(fc))->SetStackRef(under);
+        a.StackRebuild();
+        under->MakeValid();
+        const TVector3D blockLo = under->MinVector();
+        TQvAdaptation& carried = Ada("Ada-02");
+        carried.SetCarrier("Ada-01");
+        auto other = std::make_unique<TQvKugelspitze>();
+        other->Init("K12", 12, 10, 24, 50, 0);
+        other->Move(foot[0] + c.CarriedX, foot[1] + 10, foot[2]);
+        carried.Add(std::move(other));
+        if (c.InTheWay) {
+            auto b = TQvElement::CreateByParamOf<TQvAbstimmblockStd>("H20 B20 L20 Profil=apQv25D");
+            b->Move(205, -50, 380);
+            Ada("Ada-03").Add(std::move(b));
+        }
+        TWorkpieceFaces workpiece(M);
+        EXPECT_EQ(TAnlagenTraeger::CentrePlate(M, a, workpiece), c.Laid);
+        TQvElement* now = nullptr;
+        for (int i = 0; i < a.Count(); ++i) {
+            if (a.GetElement(i)->Name() == "Trägerplatte Ada-02") {
+                EXPECT_EQ(now, nullptr) << "two plates";
+                now = a.GetElement(i);
+            }
+        }
+        ASSERT_NE(now, nullptr);
+        now->MakeValid();
+        under->MakeValid();
+        EXPECT_NEAR(now->MinVector()[0], c.Lo, 1e-6);
+        EXPECT_NEAR(now->MaxVector()[0], c.Hi, 1e-6);
+        // across, the rests stand on the block: the plate stays around them
+        EXPECT_NEAR(now->MinVector()[1], foot[1] + y0, 1e-6);
+        EXPECT_NEAR(now->MaxVector()[1], foot[1] + y1, 1e-6);
+        EXPECT_NEAR(now->MaxVector()[2], foot[2], 1e-6);
+        // what the console put under it stays, under the plate
+        EXPECT_EQ(under->StackRef(), now);
+        EXPECT_LT(VectorLength3D(SubtractVector3D(under->MinVector(), blockLo)), 1e-6);
     }
 }
 
