@@ -914,6 +914,22 @@ void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
 }
 
 namespace {
+// A block tilted to the contact's normal stands on the piece under it, whose top is machined to
+// the block's slope: the contact stands in the block's first bore, as on a level block, and the
+// piece's top under the block's middle, so that the block stands on the piece and not with its
+// corner on it, hanging beside it into the console. False where Piece carries no such block.
+bool StandUnderTiltedBlock(TQvFrameConnector& FC, TQvElement& Piece) {
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(Piece.StackRef());
+    if (!block || TQvAdaptation::StandsLevel(*block) ||
+        TQvProfileHelper::Rastermass(FC.Profil()) != block->RasterMass() ||
+        !FC.HandHalfRasterOn(FC, *block)) {
+        return false;
+    }
+    Piece.SetStackOffsSeq(SafeFormat(
+        "X%s Y%s", {FloatToStrDec3(block->Len() / 2), FloatToStrDec3(block->Wid() / 2)}));
+    return true;
+}
+
 // The systems whose adaptations the editor gives a fitting piece.
 bool TakesFittingPiece(TSystem S) {
     return S == sysStdBase || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
@@ -990,8 +1006,14 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // The piece hands down the corner of its base: on the cuboids of the frame or the lever
     // plate it takes the link's half-raster offset, and on any base the one the block took, so
     // that the parts under it stay where they were and the piece stands on them corner on
-    // corner. A machine's column or slide takes the link where it stands.
-    if (under != &FC || (base->System != sysCNC && base->System != sysDEA)) {
+    // corner; under a tilted block it stands under the block's middle. A machine's column or
+    // slide takes the link where it stands.
+    const bool column = base->System == sysCNC || base->System == sysDEA;
+    if (under == &FC && !column) {
+        if (!StandUnderTiltedBlock(FC, *ps)) {
+            FC.HandHalfRasterOn(FC, *ps);
+        }
+    } else if (under != &FC) {
         FC.HandHalfRasterOn(*under, *ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());

@@ -6,6 +6,11 @@
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
 #include "KSCreator.h"
+#include "QvAdaptation.h"
+#include "QvOccElement.h"
+#include "QvParts2.h"
+#include "QvModelServices.h"
+#include "QvPassStueck.h"
 #include "SysIniFile.h"
 #include "SysWinDirs.h"
 #include "SysWin.Files.h"
@@ -164,6 +169,70 @@ TEST(FittingPieceFoot, ABlockBelowTheFootWithinItsOutlineSinksIntoTheConsole) {
     for (const auto& row : rows) {
         EXPECT_EQ(TKResList::SinksBelowFoot(row.Box, row.ToFoot, foot, 0.25), row.Sinks) << row.Why;
     }
+}
+
+// The face rest of the drawn crown's Ada-04 on the editor's tuning block, which takes the
+// contact's normal, tilted 6 degrees, on a link left with the half raster: the fitting piece put
+// in under the block stands under the block's middle, and the contact in the block's first bore.
+// Levelled by the solver about its top, the piece keeps the block's middle over its own.
+TEST_F(KSCreatorTest, AFittingPieceStandsUnderTheMiddleOfATiltedTuningBlock) {
+    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+    rec.SetAktiv(true);
+    rec.SetStatus(astReady);
+    auto owned = std::make_unique<TQvAdaptation>();
+    owned->InitAdaObj(&rec, false, sm_Undefined);
+    owned->SetName("Ada-04");
+    TQvAdaptation& a = *M.Adaptionen().Add(std::move(owned));
+    TQvElement* point = a.Add(std::make_unique<TQvDummy>("P", apNone, 0, 0, 0));
+    point->SetStackOffsSeq("RY6.168209 RZ79.261175 X536.416 Y186.787 Z451.453");
+    auto face = std::make_unique<TQvOccCylinderRect>();
+    face->Initialize(40, 40, 50);
+    TQvElement* rest = a.Add(std::move(face));
+    rest->SetStackRef(point);
+    auto made = std::make_unique<TQvAbstimmblockStd>();
+    made->Init("", apQv25D, 50, 50, 50);
+    TQvAbstimmblockStd* block = a.Add(std::move(made));
+    block->SetStackRef(rest);
+    auto made2 = std::make_unique<TQvFrameConnector>();
+    made2->Init("FC", apQv25D);
+    made2->SetStackOffsSeq(made2->HalfRasterText());
+    made2->SetStackRef(block);
+    TQvFrameConnector* fc = a.Add(std::move(made2));
+    a.StackRebuild();
+    TFreeStyleAdaptationBlock fs("", 0);
+    fs.InitFromAdaptation(&a, fc);
+    TKResList l;
+    l.Bind(&M, &fs);
+    // the editor's piece by its kind, as the article lookup makes it
+    TQvModelServices::SetCreateQv(
+        [](const std::string&, const std::string& Bez, const std::string& Dim, TQvProfile Profil,
+           const std::string& Params, const std::string&) -> std::unique_ptr<TQvElement> {
+            EXPECT_EQ(Bez, "111");
+            auto e = TQvElement::CreateByClassName(
+                "TQvPassstueckStd",
+                Dim + " " + Params + " Profil=" + TQvProfileHelper::ToString(Profil));
+            e->AfterCreateByParam();
+            return e;
+        });
+    const bool aligned = l.AlignByFittingPiece();
+    TQvModelServices::Reset();
+    ASSERT_TRUE(aligned);
+    auto* ps = dynamic_cast<TQvCustomPassstueck*>(fc->StackRef());
+    ASSERT_TRUE(ps && ps->Base());
+    EXPECT_EQ(ps->StackRef(), block);
+    // the contact's axis through the block's first bore
+    const TVector3D axis =
+        TransformPoint3D(TransformPoint3D({}, point->TM()), InvertMatrix(block->TM()));
+    EXPECT_NEAR(axis[0], 12.5, 1e-6);
+    EXPECT_NEAR(axis[1], 12.5, 1e-6);
+    // the piece's foot level, its middle under the middle of the block's bottom
+    TQvOccElement& foot = *ps->Base();
+    EXPECT_TRUE(TQvAdaptation::StandsLevel(foot));
+    foot.MakeValid();
+    const TVector3D middle = ScaleVector3D(AddVector3D(foot.MinVector(), foot.MaxVector()), 0.5);
+    const TVector3D bottom = TransformPoint3D({25, 25, 0}, block->TM());
+    EXPECT_NEAR(middle[0], bottom[0], 1e-3);
+    EXPECT_NEAR(middle[1], bottom[1], 1e-3);
 }
 
 class KResChoice : public KSCreatorTest {
