@@ -631,8 +631,8 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     auto aim = [&] {
         mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
         place();
-        if (!lever) {
-            const TVector3D v = PieceUnderContact(*tree, rest(), up, r0);
+        const TVector3D v = PieceUnderContact(*tree, rest(), up, r0);
+        if (CentresOnADock(lever ? docks.get() : nullptr, fd.Center(), v, up)) {
             fd.Move(v[0], v[1], v[2]);
         }
         return rest();
@@ -1164,6 +1164,17 @@ std::vector<TVector3D> TKResList::AdapterPlateAims(TQvDockList& Docks, TQvFrameC
         }
     }
     return res;
+}
+
+bool TKResList::CentresOnADock(TQvDockList* Docks, const TVector3D& At, const TVector3D& Shift,
+                               int Up) {
+    // Elsewhere on a lever plate the console may find no way down from the destination.
+    const TVector3D to = AddVector3D(At, Shift);
+    return !Docks || VectorLength(Shift) == 0 ||
+           std::any_of(Docks->begin(), Docks->end(), [&](TQvDock* D) {
+               return dynamic_cast<const TQvVjkAdapterPlatte*>(D->MasterQv()) &&
+                      AcrossSquared(D->Center(), to, Up) < 1e-6;
+           });
 }
 
 std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks(int Nearest) {

@@ -157,6 +157,11 @@ public:
     // The places across the connector's axis where adapter plates offer a dock, nearest first:
     // those a fitting piece can shift the connector to, or the nearest where none is.
     static std::vector<TVector3D> AdapterPlateAims(TQvDockList& Docks, TQvFrameConnector& FC);
+    // Whether the destination at At, moved by Shift to centre its fitting piece under the
+    // contact, lands where a console can stand: anywhere on a raster without Docks, on a lever
+    // plate only at a dock an adapter plate offers across the axis Up.
+    static bool CentresOnADock(TQvDockList* Docks, const TVector3D& At, const TVector3D& Shift,
+                               int Up);
     void CreateFrameDestList();
     void CreateFixedFrameDestList();
     void CommonBuildSequential();

@@ -40,6 +40,15 @@ protected:
         }
         return res;
     }
+    // An adapter plate of the 25 raster on the base plate's top (kept by the fixture, beyond the
+    // test's docks) and the docks it offers.
+    void PlateDocks(TQvDockList& Docks) {
+        Plate = TQvVjkAdapterPlatte::CreateHT(TQvVjkAdapterPlatte25::StaticClass(), "AP25",
+                                              TQvVjqHebel::StaticClass());
+        Plate->Move(300, 200, 75);
+        Plate->MakeFrameDests(Docks, apQv25D);
+    }
+    std::unique_ptr<TQvVjkAdapterPlatte> Plate;
     int Start = 0;
 };
 
@@ -171,11 +180,8 @@ TEST_F(LeverPlate, AdapterPlatesLieUnderTheConnectors) {
 // first, each place once and within a raster; beyond that reach the nearest dock alone, so that
 // the search can say by how much the connector misses it. Docks of other parts are no aims.
 TEST_F(LeverPlate, TheDocksAConnectorIsAimedAt) {
-    auto plate = TQvVjkAdapterPlatte::CreateHT(TQvVjkAdapterPlatte25::StaticClass(), "AP25",
-                                               TQvVjqHebel::StaticClass());
-    plate->Move(300, 200, 75);
     TQvDockList docks;
-    plate->MakeFrameDests(docks, apQv25D);
+    PlateDocks(docks);
     auto foreign = std::make_unique<TQvDock>("B", apQv25D, alZ, nullptr, false, false);
     TQvFrameConnector fc;
     fc.Init("FC", apQv25D);
@@ -214,5 +220,38 @@ TEST_F(LeverPlate, TheDocksAConnectorIsAimedAt) {
             }
         }
     }
+}
+// A fitting piece is centred under its contact by moving the connector's destination a raster
+// aside: on a lever plate only onto a dock an adapter plate offers there (hebelplatte-versatz's
+// ball stood half beside its piece, whose destination was never moved); a dock of another part,
+// a place beyond the plate's edge, or no shift at all leave it where it is.
+TEST_F(LeverPlate, APieceIsCentredOnlyOntoAnAdapterPlatesDock) {
+    TQvDockList docks;
+    PlateDocks(docks);
+    ASSERT_GT(docks.size(), 1u);
+    const int up = 2;
+    // a dock with a neighbour one raster aside, and the way to it
+    TVector3D at{}, shift{};
+    bool found = false;
+    for (TQvDock* a : docks) {
+        for (TQvDock* b : docks) {
+            const TVector3D v = SubtractVector3D(b->Center(), a->Center());
+            if (!found && std::fabs(std::fabs(v[0]) - 25) < 1e-6 && std::fabs(v[1]) < 1e-6) {
+                at = a->Center();
+                shift = v;
+                found = true;
+            }
+        }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(TKResList::CentresOnADock(&docks, at, shift, up));
+    EXPECT_TRUE(TKResList::CentresOnADock(&docks, at, ZeroVector3D, up));
+    EXPECT_TRUE(TKResList::CentresOnADock(nullptr, at, {25, 25, 0}, up)) << "without docks";
+    const TVector3D beyond{1000, 0, 0};
+    EXPECT_FALSE(TKResList::CentresOnADock(&docks, at, beyond, up)) << "beyond the plate";
+    TQvDockList other;
+    other.Add(std::make_unique<TQvDock>("B", apQv25D, alZ, nullptr, false, false));
+    other[0]->Move(SubtractVector3D(AddVector3D(at, shift), other[0]->Center()));
+    EXPECT_FALSE(TKResList::CentresOnADock(&other, at, shift, up)) << "a dock of another part";
 }
 } // namespace
