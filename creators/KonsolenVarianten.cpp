@@ -961,16 +961,18 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     FRasterFlips.assign(1, ZeroVector3D);
     std::vector<std::pair<double, TVector3D>> flips;
-    // per axis: 0 stays, 1 the other side, 2 one further out on this side
-    for (int m = 1; m < 27; ++m) {
+    // per axis: 0 stays, 1 the other side, 2 one further out on this side, 3 one further out on
+    // the other side, which the piece's shifts still reach where a neighbour's tilted block
+    // hangs over the points nearer
+    for (int m = 1; m < 64; ++m) {
         TVector3D v = ZeroVector3D;
         double cost = 0;
         bool valid = true;
-        for (int k = 0, c = m; k < 3; ++k, c /= 3) {
-            if (c % 3 != 0) {
+        for (int k = 0, c = m; k < 3; ++k, c /= 4) {
+            if (c % 4 != 0) {
                 valid = valid && Rest[k] != 0;
                 const double flip = Rest[k] < 0 ? Raster : -Raster;
-                v[k] = c % 3 == 1 ? flip : -flip;
+                v[k] = c % 4 == 1 ? flip : c % 4 == 2 ? -flip : 2 * flip;
                 cost += std::fabs(Rest[k] + v[k]) - std::fabs(Rest[k]);
             }
         }

@@ -230,7 +230,7 @@ private:
     void SkipBauart(int Count);
     // The raster points around the connector after the nearest, nearest first: each axis of
     // the remainder may also be taken up towards the raster on the other side, or one raster
-    // further out on its own, where the variators reach it.
+    // further out on either side, where the variators reach it.
     void PlanRasterFlips(const TVector3D& Rest, double Raster);
     // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
     // piece's foot.
