@@ -11,6 +11,7 @@
 #include "KonsolenPruefung.h"
 #include "PSCreator.h"
 #include "QvOccElement.h"
+#include "QvParts2.h"
 #include "QvPassStueck.h"
 #include "QvFootplate.h"
 #include "QvKolbrin.Footplate.h"
@@ -143,21 +144,42 @@ void TKSCreator::SearchAgainThroughParts() {
     }
 }
 
-bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, const TQvAdaptation& Own) const {
-    auto solids = [](TQvElement& Root) {
+bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) const {
+    auto solid = [](TQvElement& E) {
+        if (E.IsContainer() || E.IsDummy() ||
+            E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision, tgTempNoCollision})) {
+            return false;
+        }
+        E.MakeValid();
+        return true;
+    };
+    auto solids = [&](TQvElement& Root) {
         TQvList<TQvElement> all;
         all.AddFrom(Root, true);
         std::vector<TQvElement*> res;
         for (TQvElement* e : all) {
-            if (!e->IsContainer() && !e->IsDummy() &&
-                !e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision, tgTempNoCollision})) {
-                e->MakeValid();
+            if (solid(*e)) {
                 res.push_back(e);
             }
         }
         return res;
     };
     const std::vector<TQvElement*> mine = solids(Group);
+    // The fitting piece and the tuning blocks the take-up moved were tested where the parts of
+    // the adaptations after this one were not in place yet.
+    std::vector<TQvElement*> moved;
+    TQvList<TQvElement> own;
+    own.AddFrom(Own, true);
+    for (TQvElement* e : own) {
+        if (dynamic_cast<TQvCustomPassstueck*>(e) || dynamic_cast<TQvCustomAbstimmblock*>(e)) {
+            for (TQvElement* p : solids(*e)) {
+                moved.push_back(p);
+            }
+            if (solid(*e)) {
+                moved.push_back(e);
+            }
+        }
+    }
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(FModel->Adaptionen(), true);
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
@@ -166,9 +188,16 @@ bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, const TQvAdaptation& 
             a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
             continue;
         }
+        // a rest carried on the other's plate touches it by design
+        const bool carried = a->Carrier() == Own.Name() || a->Name() == Own.Carrier();
         for (TQvElement* o : solids(*a)) {
             for (TQvElement* m : mine) {
                 if (m->InnerDistanceVolume(*o) > 0 && m->Collision(o)) {
+                    return true;
+                }
+            }
+            for (TQvElement* m : moved) {
+                if (!carried && m->InnerDistanceVolume(*o) > 0 && m->Collision(o)) {
                     return true;
                 }
             }

@@ -61,7 +61,7 @@ private:
     void SetAsideUnconnected(TFreeStyleAdaptationBlock& Block);
     void PutBackSetAside();
     void SearchAgainThroughParts();
-    bool MeetsOtherAdaptation(TQvContainer& Group, const TQvAdaptation& Own) const;
+    bool MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) const;
 
     // The consoles that did not reach their adaptations, out of the model until the pass ends:
     // each group with the elements it held.

@@ -834,19 +834,90 @@ bool TKResList::SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatri
     return false;
 }
 
+TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
+    TQvVolumeItem::TLocalBox res;
+    TQvOccElement* base = PS.Base();
+    if (!base) {
+        return res;
+    }
+    PS.MakeValid();
+    const TMatrix toBase = base->TMI();
+    bool any = false;
+    const auto add = [&](const TVector3D& P) {
+        if (!any) {
+            res.HCX = res.HDX = P[0];
+            res.HCY = res.HDY = P[1];
+            res.HCZ = res.HDZ = P[2];
+            any = true;
+            return;
+        }
+        res.HCX = std::min(res.HCX, P[0]), res.HDX = std::max(res.HDX, P[0]);
+        res.HCY = std::min(res.HCY, P[1]), res.HDY = std::max(res.HDY, P[1]);
+        res.HCZ = std::min(res.HCZ, P[2]), res.HDZ = std::max(res.HDZ, P[2]);
+    };
+    // The piece's top cuts its face block where the part it carries sits: what lies above the
+    // top's plane is machined away.
+    TVector3D o = ZeroVector3D, n{{0, 0, 1}};
+    if (TQvElement* top = PS.Top()) {
+        const TMatrix m = MultiplyMatrix(top->TM(), toBase);
+        o = TransformPoint3D(ZeroVector3D, m);
+        n = SubtractVector3D(TransformPoint3D(TVector3D{{0, 0, 1}}, m), o);
+    }
+    const auto height = [&](const TVector3D& P) { return DotProduct3D(SubtractVector3D(P, o), n); };
+    for (TQvOccElement* block : {PS.Base(), PS.Mid(), PS.Flex()}) {
+        if (!block) {
+            continue;
+        }
+        block->MakeValid();
+        const bool cut = block == PS.Flex();
+        for (const auto& item : block->VolumeList()) {
+            const TQvVolumeItem::TLocalBox& b = item->LocalBox();
+            const TMatrix m = MultiplyMatrix(item->TM(), toBase);
+            TVector3D c[8];
+            double h[8];
+            for (int i = 0; i < 8; ++i) {
+                c[i] = TransformPoint3D(TVector3D{{i & 1 ? b.HDX : b.HCX, i & 2 ? b.HDY : b.HCY,
+                                                   i & 4 ? b.HDZ : b.HCZ}},
+                                        m);
+                h[i] = cut ? height(c[i]) : 0;
+                if (h[i] <= 0) {
+                    add(c[i]);
+                }
+            }
+            // where the block's edges cross the top's plane
+            for (int i = 0; i < 8 && cut; ++i) {
+                for (int bit = 1; bit < 8; bit <<= 1) {
+                    const int j = i | bit;
+                    if (j != i && (h[i] < 0) != (h[j] < 0)) {
+                        const double t = h[i] / (h[i] - h[j]);
+                        add(AddVector3D(c[i], ScaleVector3D(SubtractVector3D(c[j], c[i]), t)));
+                    }
+                }
+            }
+        }
+    }
+    res.FInitialized = any;
+    return res;
+}
+
 bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     TQvCustomPassstueck* ps = nullptr;
     TQvCustomAdaptation* ada = Ada();
     if (!FModel || !ada || !TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
     }
-    // The piece's rough blocks are what is built and exported, up to the contact; the tuning
-    // blocks move with the connector as well.
-    std::vector<TQvElement*> moved;
+    // The piece stands for the solid it is machined to; its blocks are hidden from the
+    // collision test until then, and the solid has no size. What stands on the piece and the
+    // tuning blocks move with the connector as well.
+    const TQvVolumeItem::TLocalBox box = MachinedBox(*ps);
+    auto machined = std::make_unique<TQvElement>("", apNone, false);
+    machined->InitFlexDim(ps->Name(), apNone, box.Corner(), {box.HDX, box.HDY, box.HDZ});
+    machined->Reset(ps->Base()->TM());
+    std::vector<TQvElement*> moved{machined.get()};
     for (int i = 0; i < Tree.Count(); ++i) {
         TQvElement* e = Tree.GetElement(i);
-        if (e &&
-            (e == ps || e->IsStackDescendantOf(ps) || dynamic_cast<TQvCustomAbstimmblock*>(e))) {
+        if (e && e != ps &&
+            (e->IsStackDescendantOf(ps) || dynamic_cast<TQvCustomAbstimmblock*>(e))) {
             TQvList<TQvElement> leaves;
             leaves.AddFrom(*e, true);
             leaves.push_back(e);
@@ -875,9 +946,10 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
             TQvElement* ce = nullptr;
             if (m->FirstCollision(a, ce) && ce) {
                 if (GlobalLoggerExists()) {
-                    GlobalLogger().Info(
-                        "%s: Rasterversatz schöbe %s in %s von %s",
-                        {FFSAdaBlock->Name(), m->TreeInfo(), ce->TreeInfo(), a->Name()});
+                    GlobalLogger().Info("%s: Rasterversatz schöbe %s in %s von %s",
+                                        {FFSAdaBlock->Name(),
+                                         (m == machined.get() ? ps : m)->TreeInfo(), ce->TreeInfo(),
+                                         a->Name()});
                 }
                 return false;
             }
@@ -889,16 +961,18 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
 void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
     FRasterFlips.assign(1, ZeroVector3D);
     std::vector<std::pair<double, TVector3D>> flips;
-    // per axis: 0 stays, 1 the other side, 2 one further out on this side
-    for (int m = 1; m < 27; ++m) {
+    // per axis: 0 stays, 1 the other side, 2 one further out on this side, 3 one further out on
+    // the other side, which the piece's shifts still reach where a neighbour's tilted block
+    // hangs over the points nearer
+    for (int m = 1; m < 64; ++m) {
         TVector3D v = ZeroVector3D;
         double cost = 0;
         bool valid = true;
-        for (int k = 0, c = m; k < 3; ++k, c /= 3) {
-            if (c % 3 != 0) {
+        for (int k = 0, c = m; k < 3; ++k, c /= 4) {
+            if (c % 4 != 0) {
                 valid = valid && Rest[k] != 0;
                 const double flip = Rest[k] < 0 ? Raster : -Raster;
-                v[k] = c % 3 == 1 ? flip : -flip;
+                v[k] = c % 4 == 1 ? flip : c % 4 == 2 ? -flip : 2 * flip;
                 cost += std::fabs(Rest[k] + v[k]) - std::fabs(Rest[k]);
             }
         }

@@ -16,6 +16,8 @@
 #include "QvFreeStyleUtils.h"
 #include "RtlClasses.h"
 
+class TQvCustomPassstueck;
+
 QV_ENUM(TVariatorAdjustmentResult, varNone, varOk, varOkButNotConnected, varStructError,
         varConvergenceError)
 
@@ -210,6 +212,12 @@ public:
     // below the bottom of Foot within its outline.
     static bool SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatrix& BoxToFoot,
                                const TQvVolumeItem::TLocalBox& Foot, double Tolerance);
+    // Whether the solid Tree's fitting piece is machined to, what stands on it and the tuning
+    // blocks, which the take-up moves, stay clear of the other adaptations' parts.
+    bool TakeUpClear(TQvTreeContainer& Tree) const;
+    // The box, in the frame of the piece's base, of the solid the piece is machined to: its
+    // base and socket, and its face block below the plane of its top.
+    static TQvVolumeItem::TLocalBox MachinedBox(TQvCustomPassstueck& PS);
 
 private:
     // The kinds a dock is built with in this search, in build order.
@@ -227,14 +235,11 @@ private:
     void SkipBauart(int Count);
     // The raster points around the connector after the nearest, nearest first: each axis of
     // the remainder may also be taken up towards the raster on the other side, or one raster
-    // further out on its own, where the variators reach it.
+    // further out on either side, where the variators reach it.
     void PlanRasterFlips(const TVector3D& Rest, double Raster);
     // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
     // piece's foot.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree);
-    // Whether the blank of Tree's fitting piece, what stands on it and the tuning blocks, which
-    // the take-up moves, stay clear of the other adaptations' parts.
-    bool TakeUpClear(TQvTreeContainer& Tree) const;
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);

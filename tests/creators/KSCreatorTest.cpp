@@ -264,6 +264,33 @@ protected:
     TKResList L;
 };
 
+// The take-up tests a fitting piece not machined yet, whose blocks are hidden and whose solid
+// has no size, by the solid it will be: a neighbour's block in it refuses the raster point, one
+// in the part of its blank that the top's plane cuts away does not.
+TEST_F(KResChoice, TheTakeUpMeetsANeighbourInTheSolidThePieceIsMachinedTo) {
+    TQvTreeContainer tree("tc", apNone);
+    auto e = TQvElement::CreateByClassName("TQvPassstueckStd", "Profil=apQv25S");
+    ASSERT_TRUE(e);
+    auto* piece = dynamic_cast<TQvCustomPassstueck*>(tree.Add(std::move(e)));
+    ASSERT_TRUE(piece);
+    tree.StackRebuild();
+    const TVector3D foot = piece->Base()->MinVector();
+    // machined 13.75 high from its foot; its blank is 25 high
+    TQvAdaptation& other = Ada("Ada-02", 300);
+    TQvElement& block = CreatorTest::Block(other, "222104", {0, 0, 0}, {10, 10, 5});
+    const struct {
+        const char* Why;
+        TVector3D At;
+        bool Clear;
+    } rows[] = {{"in the machined solid above its base", {5, 5, 9}, false},
+                {"in the blank above the top's plane", {5, 5, 15}, true},
+                {"beside the piece", {30, 5, 9}, true}};
+    for (const auto& row : rows) {
+        block.Move(SubtractVector3D(AddVector3D(foot, row.At), block.MinVector()));
+        EXPECT_EQ(L.TakeUpClear(tree), row.Clear) << row.Why;
+    }
+}
+
 TEST_F(KResChoice, TheCheapestConnectedWinsAndLaterOnesStayUnapplied) {
     std::vector<std::unique_ptr<TKRes>> v;
     v.push_back(Res(2, 12, varOkButNotConnected));

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "BaseModelObjects.h"
+#include "KonsolenVarianten.h"
 #include "OcdShapeKernel.h"
 #include "OpenTmx.h"
 #include "QvIndicons.h"
@@ -101,6 +102,36 @@ TEST_F(PSCreator, APieceWhoseSolidIsForgottenStacksAsBeforeItsSolidWasMade) {
     EXPECT_LT(Distance3D(Piece->Bottom()->PositionVector(), foot), 1e-6);
     EXPECT_EQ(Piece->Solid()->ViewMode(), TQvOccElement::vmTempSolid);
     EXPECT_NEAR(Piece->Solid()->Hei(), 0, 1e-9);
+}
+
+// Until it is machined a piece hides its blocks and its solid has no size: the console search
+// tests it by the box of the solid it will be, its face block cut at the plane of its top.
+// Tilted about two axes the top leaves a corner of the block standing above the rest.
+TEST_F(PSCreator, TheMachinedBoxIsTheBoxOfTheSolidTheCreatorMakes) {
+    const struct {
+        double RX, RY, Lift;
+    } tops[] = {{0, 0, 0}, {12, -8, 0}, {-20, 6, -10}, {5, 25, 12}};
+    for (const auto& t : tops) {
+        Piece->ForgetSolidSize();
+        Piece->SetDraftVisu(false);
+        Piece->RotX()->SetValue(t.RX);
+        Piece->RotY()->SetValue(t.RY);
+        Piece->TransZ()->SetValue(t.Lift);
+        TC.StackRebuild();
+        const TQvVolumeItem::TLocalBox box = TKResList::MachinedBox(*Piece);
+        ASSERT_TRUE(box.FInitialized);
+        EXPECT_NEAR(box.HCZ, 0, 1e-6) << "the base's foot";
+        Run(C::mPlain);
+        ASSERT_TRUE(Piece->Solid()->TrySetViewMode(TQvOccElement::vmTempSolid));
+        Piece->ValidateDims();
+        // the creator makes the solid in the frame of the base
+        const TQvVolumeItem::TLocalBox& made = Piece->Solid()->FirstVolumeItem().LocalBox();
+        const double got[6] = {made.HCX, made.HCY, made.HCZ, made.HDX, made.HDY, made.HDZ};
+        const double want[6] = {box.HCX, box.HCY, box.HCZ, box.HDX, box.HDY, box.HDZ};
+        for (int k = 0; k < 6; ++k) {
+            EXPECT_NEAR(got[k], want[k], 0.01) << t.RX << " " << t.RY << " " << t.Lift << " " << k;
+        }
+    }
 }
 
 TEST_F(PSCreator, PlainGivesTheBaseSolidIntoThePiece) {
