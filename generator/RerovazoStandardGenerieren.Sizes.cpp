@@ -48,6 +48,16 @@ double VariantReach(TClampV V) {
     return c;
 }
 
+// The piece grows away from the contact towards +X and +Y, or towards minus under a crank that
+// way; the length added to carry a clamp belongs under the clamp: where the clamp's reach
+// points the other way, the piece's blocks move by the added length towards it.
+double ClampSideShift(double Reach, double Added, int Crank) {
+    if (Added <= 0 || std::fabs(Reach) < 1e-9 || (Reach < 0) == (Crank < 0)) {
+        return 0;
+    }
+    return Reach < 0 ? -Added : Added;
+}
+
 } // namespace
 
 void TRerovazoStandardGenerieren::GetContactArticleHeights(const std::string& ArtNr, double& A,
@@ -103,6 +113,14 @@ void TRerovazoStandardGenerieren::GetContactArticleHeights(const std::string& Ar
 
 void TRerovazoStandardGenerieren::CalcFittingPieceSize(double& L, double& B, double& H,
                                                        double& HMin, double& HMax) {
+    double sx = 0, sy = 0;
+    CalcFittingPieceSize(L, B, H, HMin, HMax, sx, sy);
+}
+
+void TRerovazoStandardGenerieren::CalcFittingPieceSize(double& L, double& B, double& H,
+                                                       double& HMin, double& HMax, double& ShiftX,
+                                                       double& ShiftY) {
+    ShiftX = ShiftY = 0;
     const TAdaptation& a = *FCurrAda;
     const double r = S.R;
     const int n = TProfilHelper::NRaster(S.Profile);
@@ -158,14 +176,16 @@ void TRerovazoStandardGenerieren::CalcFittingPieceSize(double& L, double& B, dou
         c = ScanFloat("L", S.SpannItem->Dim(), 0);
     }
     const double rad = a.RotSpanner / 180.0 * std::numbers::pi;
-    const double cx = std::fabs(c * std::cos(rad)), cy = std::fabs(c * std::sin(rad));
+    const double cx = c * std::cos(rad), cy = c * std::sin(rad);
     const double l0 = L, b0 = B;
-    while (l0 + cx - r > L + 1e-9) {
+    while (l0 + std::fabs(cx) - r > L + 1e-9) {
         L += r;
     }
-    while (b0 + cy - r > B + 1e-9) {
+    while (b0 + std::fabs(cy) - r > B + 1e-9) {
         B += r;
     }
+    ShiftX = ClampSideShift(cx, L - l0, a.KPX);
+    ShiftY = ClampSideShift(cy, B - b0, a.KPY);
 }
 
 void TRerovazoStandardGenerieren::AddSchwenkUnitOffset(TIndiData* Item, double Size) {

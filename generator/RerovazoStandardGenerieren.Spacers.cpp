@@ -1,5 +1,7 @@
 // The fitting pieces (primary and shim kind) with their cuts, the spacer blocks, the shim block
 // of a shim fitting piece, and the fitting pieces of lifting eyes and reference balls.
+#include <utility>
+
 #include "DbUtils.h"
 #include "RerovazoStandardGenerieren.h"
 #include "RtlStrings.h"
@@ -41,8 +43,8 @@ TPassStdBoolObj ShimCutByRaster(int Raster) {
 void TRerovazoStandardGenerieren::AddPrimaryFittingPiece(int Raster, bool IsKB, std::string& Para) {
     // The fitting piece is machined to the workpiece: a pending transformation has no place.
     Para.clear();
-    double l = 0, b = 0, h = 0, hmin = 0, hmax = 0;
-    CalcFittingPieceSize(l, b, h, hmin, hmax);
+    double l = 0, b = 0, h = 0, hmin = 0, hmax = 0, sx = 0, sy = 0;
+    CalcFittingPieceSize(l, b, h, hmin, hmax, sx, sy);
     AddFittingPieceBools(l, b);
     const std::string dim = "L=" + FloatToStrDec3(l) + " B=" + FloatToStrDec3(b) +
                             " H=" + FloatToStrDec3(h) + " HMin=" + FloatToStrDec3(hmin) +
@@ -50,6 +52,11 @@ void TRerovazoStandardGenerieren::AddPrimaryFittingPiece(int Raster, bool IsKB, 
     S.DBItem = std::make_unique<TIndiData>("", std::to_string(Raster), "111", dim, "",
                                            IsKB ? KitFixedAxes : "");
     S.DBItem->AddNonDBPara(GetKPParams());
+    for (const auto& [key, shift] : {std::pair{"PVX=", sx}, std::pair{"PVY=", sy}}) {
+        if (shift != 0) {
+            S.DBItem->AddNonDBPara(key + FloatToStrDec3(shift));
+        }
+    }
     AddItem(S.Cur, S.DBItem, TIndiData::imPass, -1, false);
     const TAbst abst = FCurrAda->Abst;
     if (IsKB && (abst == abstUndefined || abst == abstNone)) {

@@ -284,6 +284,10 @@ public:
 
     // ---- fitting-piece size, offsets, cuboid continuation ----
     void CalcFittingPieceSize(double& L, double& B, double& H, double& HMin, double& HMax);
+    // The same, and how far the piece's blocks move off the contact along X and Y so that what
+    // it is lengthened by for the clamp lies on the clamp's side.
+    void CalcFittingPieceSize(double& L, double& B, double& H, double& HMin, double& HMax,
+                              double& ShiftX, double& ShiftY);
     // Footprint and height of a contact article; all 0 without a record.
     static void GetContactArticleHeights(const std::string& ArtNr, double& A, double& B, double& H);
     void AddSchwenkUnitOffset(TIndiData* Item, double Size);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "CatalogueModules.h"
 #include "QvObj.h"
@@ -118,6 +119,15 @@ void TQvCustomPassstueck::ReadSizes(TSizes& S, double HMaxDefault, double D, dou
         S.Hf = S.Htop - (hMin - D);
         S.Zf = std::min(r / 4, S.Hf) + kpz * r;
         S.Foot = {kpx >= 0 ? -kpx * r : 0, kpy >= 0 ? -kpy * r : 0, D};
+        // A piece lengthened to carry a clamp reaches out on the clamp's side: its blocks move
+        // by PVX, PVY while the foot stays where it stood, under the base's turn.
+        const double pvx = v("PVX", 0), pvy = v("PVY", 0);
+        const double t = S.BaseTurn * std::numbers::pi / 180;
+        const double c = std::round(std::cos(t)), s = std::round(std::sin(t));
+        S.Ox -= pvx;
+        S.Oy -= pvy;
+        S.Foot[0] += c * pvx - s * pvy;
+        S.Foot[1] += s * pvx + c * pvy;
     } else {
         S.S = S.Side <= 2 ? S.L : S.B;
         S.Base = {S.P + S.KB, S.B, hMin};

@@ -308,6 +308,37 @@ TEST_F(GeneratorSections, PrimaryFittingPieceWithItsCuts) {
     }
 }
 
+// The piece grows towards +X and +Y from its contact; lengthened to carry a toggle clamp, what
+// it gains lies under the clamp, on either axis by the side the clamp points to (a clamp article
+// beside the anchor reaches 80).
+TEST_F(GeneratorSections, APieceLengthenedForItsClampReachesOutUnderTheClamp) {
+    const struct {
+        int RotSpanner, KPX;
+        const char* Piece;
+    } cases[] = {
+        {-90, 0, ";25;111;L=50 B=125 H=50 HMin=7.5 HMax=50|PVY=-75;;;;0;11;;;"},
+        {0, 0, ";25;111;L=125 B=50 H=50 HMin=7.5 HMax=50;;;;0;11;;;"},
+        {90, 0, ";25;111;L=50 B=125 H=50 HMin=7.5 HMax=50;;;;0;11;;;"},
+        {180, 0, ";25;111;L=125 B=50 H=50 HMin=7.5 HMax=50|PVX=-75;;;;0;11;;;"},
+        {-45, 0, ";25;111;L=100 B=100 H=50 HMin=7.5 HMax=50|PVY=-50;;;;0;11;;;"},
+        {135, 0, ";25;111;L=100 B=100 H=50 HMin=7.5 HMax=50|PVX=-50;;;;0;11;;;"},
+        // a crank towards -X lengthens the piece that way: a clamp on +X takes its share back
+        {0, -1, ";25;111;L=125 B=50 H=50 HMin=7.5 HMax=50|KPX=-1 PVX=75;;;;0;11;;;"},
+        {180, -1, ";25;111;L=125 B=50 H=50 HMin=7.5 HMax=50|KPX=-1;;;;0;11;;;"},
+    };
+    Model.Profile = pfQv25D;
+    Ada->Pass = psMax;
+    Ada->Spanner = AdaptationObjects::clKnieh;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(SafeFormat("RotSpanner %d KPX %d", {c.RotSpanner, c.KPX}));
+        Ada->RotSpanner = c.RotSpanner;
+        Ada->KPX = c.KPX;
+        auto g = Started();
+        g->AddPrimaryFittingPiece(g->S.R, false, g->FPara);
+        EXPECT_EQ(Finished(*g), (Lines{Root, c.Piece}));
+    }
+}
+
 TEST_F(GeneratorSections, ShimFittingPieceAndItsShimBlock) {
     const std::string block = " 3-D-Abstimmblock (Shim) f. Paßstücke";
     const std::string reduced = " 3-D-Abstimmblock (Shim) reduziert f. Paßstücke";

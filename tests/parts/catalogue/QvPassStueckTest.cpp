@@ -151,6 +151,18 @@ TEST_F(QvPassStueck, SizesOffsetsAndTurnsFromTheCreationText) {
          0,
          0,
          nullptr},
+        {"PVY -75 lays the lengthening beyond the contact on -Y, the foot stays",
+         "TQvPassstueckStd",
+         "Profil=apQv25S L50 B125 PVY-75",
+         {50, 125, 17.5},
+         {50, 125, 7.5},
+         6.25,
+         {25, 100, 0},
+         {0, -75, 0},
+         0,
+         0,
+         0,
+         nullptr},
         {"KPY 1 turns the foot by 90",
          "TQvPassstueckStd",
          "Profil=apQv25S KPY1",
@@ -300,6 +312,34 @@ TEST_F(QvPassStueck, SizesOffsetsAndTurnsFromTheCreationText) {
             EXPECT_EQ(p->BaseArtNr(), c.Art);
             EXPECT_EQ(p->Base()->BaseArtNr(), c.Art) << "the base carries the article";
         }
+    }
+}
+
+// The lengthening for a clamp moves the blocks towards the clamp; the foot, and with it the
+// console under the piece, stays where it stood, under a turned base as well.
+TEST_F(QvPassStueck, APieceReachingOutForAClampKeepsItsFoot) {
+    struct TCase {
+        const char* Text;
+        TVector3D Shift;
+    } cases[] = {{"", {0, -75, 0}},        {"", {-50, 0, 0}},      {"", {-25, 50, 0}},
+                 {"KBY-1", {-50, -25, 0}}, {"KBX-1", {0, -75, 0}}, {"KBY2", {-25, 0, 0}},
+                 {"KPX1", {0, -50, 0}}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Text) + " shift " + std::to_string(c.Shift[0]) + " " +
+                     std::to_string(c.Shift[1]));
+        auto place = [&](const std::string& Extra) {
+            TQvTreeContainer tc{"tc", apNone};
+            auto* p = dynamic_cast<TQvCustomPassstueck*>(
+                tc.Add(Piece("TQvPassstueckStd",
+                             "Profil=apQv25S L100 B125 " + std::string(c.Text) + " " + Extra)));
+            tc.StackRebuild();
+            return std::pair{p->Bottom()->PositionVector(), p->Base()->PositionVector()};
+        };
+        const auto [foot, base] = place("");
+        const auto [footMoved, baseMoved] = place(
+            SafeFormat("PVX%s PVY%s", {FloatToStrDec3(c.Shift[0]), FloatToStrDec3(c.Shift[1])}));
+        EXPECT_TRUE(NearVec(footMoved, foot)) << "the foot stays";
+        EXPECT_TRUE(NearVec(SubtractVector3D(baseMoved, base), c.Shift)) << "the blocks move";
     }
 }
 
