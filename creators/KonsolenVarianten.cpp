@@ -543,6 +543,22 @@ double AcrossSquared(const TVector3D& P, const TVector3D& Q, int Up) {
     }
     return d2;
 }
+
+// A block tilted to the contact's normal stands on the piece under it, whose top is machined to
+// the block's slope: the contact stands in the block's first bore, as on a level block, and the
+// piece's top under the block's middle, so that the block stands on the piece and not with its
+// corner on it, hanging beside it into the console. False where Piece carries no such block.
+bool StandUnderTiltedBlock(TQvFrameConnector& FC, TQvElement& Piece) {
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(Piece.StackRef());
+    if (!block || TQvAdaptation::StandsLevel(*block) ||
+        TQvProfileHelper::Rastermass(FC.Profil()) != block->RasterMass() ||
+        !FC.HandHalfRasterOn(FC, *block)) {
+        return false;
+    }
+    Piece.SetStackOffsSeq(SafeFormat(
+        "X%s Y%s", {FloatToStrDec3(block->Len() / 2), FloatToStrDec3(block->Wid() / 2)}));
+    return true;
+}
 } // namespace
 
 TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
@@ -670,8 +686,8 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             n = 0;
             ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0 && FittingPieceHoldsItsFoot(*tree) &&
-               TakeUpClear(*tree);
+        return ok && VectorLength(rest()) == 0 &&
+               FittingPieceHoldsItsFoot(*tree, FCentredOnColumn) && TakeUpClear(*tree);
     };
     if (Attempt == 0 && !lever) {
         PlanRasterFlips(before, raster);
@@ -705,13 +721,21 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
                 ok = solve(ZeroVector3D);
             }
         } else if (added || TryFindFirst(tree, piece, false)) {
-            PlanRasterFlips(aim(), raster);
-            for (std::size_t i = added ? 0 : 1; i < FRasterFlips.size() && !ok; ++i) {
-                if (i > 0) {
-                    ada->RestoreInitialVariatorSettings();
-                    aim();
+            const auto flips = [&] {
+                PlanRasterFlips(aim(), raster);
+                for (std::size_t i = added ? 0 : 1; i < FRasterFlips.size() && !ok; ++i) {
+                    if (i > 0) {
+                        ada->RestoreInitialVariatorSettings();
+                        aim();
+                    }
+                    ok = solve(FRasterFlips[i]);
                 }
-                ok = solve(FRasterFlips[i]);
+            };
+            flips();
+            // Under the middle of a block tilted so steeply that it reaches below the piece's
+            // foot on every raster point, the piece stands with its corner under the block.
+            if (!ok && StandPieceBesideBlock(*tree)) {
+                flips();
             }
         }
     }
@@ -740,7 +764,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     return before;
 }
 
-bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
+bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver) {
     TQvCustomPassstueck* ps = nullptr;
     if (!TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
@@ -755,7 +779,11 @@ bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree) {
     constexpr double Tolerance = 0.25;
     TQvOccElement& base = *ps->Base();
     base.MakeValid();
-    const TQvVolumeItem::TLocalBox& f = base.FirstVolumeItem().LocalBox();
+    TQvVolumeItem::TLocalBox f = base.FirstVolumeItem().LocalBox();
+    if (AllOver) {
+        f.HCX = f.HCY = -1e9;
+        f.HDX = f.HDY = 1e9;
+    }
     block->MakeValid();
     for (const auto& item : block->VolumeList()) {
         if (SinksBelowFoot(item->LocalBox(), MultiplyMatrix(item->TM(), base.TMI()), f,
@@ -988,22 +1016,6 @@ void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
 }
 
 namespace {
-// A block tilted to the contact's normal stands on the piece under it, whose top is machined to
-// the block's slope: the contact stands in the block's first bore, as on a level block, and the
-// piece's top under the block's middle, so that the block stands on the piece and not with its
-// corner on it, hanging beside it into the console. False where Piece carries no such block.
-bool StandUnderTiltedBlock(TQvFrameConnector& FC, TQvElement& Piece) {
-    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(Piece.StackRef());
-    if (!block || TQvAdaptation::StandsLevel(*block) ||
-        TQvProfileHelper::Rastermass(FC.Profil()) != block->RasterMass() ||
-        !FC.HandHalfRasterOn(FC, *block)) {
-        return false;
-    }
-    Piece.SetStackOffsSeq(SafeFormat(
-        "X%s Y%s", {FloatToStrDec3(block->Len() / 2), FloatToStrDec3(block->Wid() / 2)}));
-    return true;
-}
-
 // The systems whose adaptations the editor gives a fitting piece.
 bool TakesFittingPiece(TSystem S) {
     return S == sysStdBase || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
@@ -1083,10 +1095,13 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // corner; under a tilted block it stands under the block's middle. A machine's column or
     // slide takes the link where it stands.
     const bool column = base->System == sysCNC || base->System == sysDEA;
+    FCentredOnColumn = false;
     if (under == &FC && !column) {
         if (!StandUnderTiltedBlock(FC, *ps)) {
             FC.HandHalfRasterOn(FC, *ps);
         }
+    } else if (under == &FC && base->System == sysCNC) {
+        FCentredOnColumn = StandUnderTiltedBlock(FC, *ps);
     } else if (under != &FC) {
         FC.HandHalfRasterOn(*under, *ps);
     }
@@ -1111,6 +1126,26 @@ TQvTreeContainer* TKResList::MachineBaseTree(bool StdBase) const {
     return machine && ada && !ada->OnlyAda() ? tree : nullptr;
 }
 
+bool TKResList::StandPieceBesideBlock(TQvTreeContainer& Tree) {
+    TQvCustomPassstueck* ps = nullptr;
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    if (!FCentredOnColumn || !fc || !fc->StackOffsSeq().empty() ||
+        !TryFindFirst(&Tree, ps, false)) {
+        return false;
+    }
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(ps->StackRef());
+    if (!block) {
+        return false;
+    }
+    FCentredOnColumn = false;
+    Ada()->RestoreInitialVariatorSettings();
+    fc->SetStackOffsSeq(block->StackOffsSeq());
+    block->SetStackOffsSeq("");
+    ps->SetStackOffsSeq("");
+    Tree.StackRebuild();
+    return true;
+}
+
 bool TKResList::AlignByFittingPiece() {
     // The bases stand their consoles upright on their frames, slides, columns and plates: a
     // rest on an oblique face with nothing that turns it is turned upright by a piece machined
@@ -1129,7 +1164,10 @@ bool TKResList::AlignByFittingPiece() {
     ada->VariatorList().clear();
     ada->VariatorList().AddFrom(*ada, true);
     ada->SaveInitialVariatorSettings();
-    const bool res = ExecAusrichtung();
+    bool res = ExecAusrichtung();
+    if (res && !FittingPieceHoldsItsFoot(*tree, FCentredOnColumn) && StandPieceBesideBlock(*tree)) {
+        res = ExecAusrichtung();
+    }
     if (res && GlobalLoggerExists()) {
         GlobalLogger().Info("%s: mit Passstück ausgerichtet", {FFSAdaBlock->Name()});
     }

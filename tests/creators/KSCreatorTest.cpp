@@ -171,42 +171,44 @@ TEST(FittingPieceFoot, ABlockBelowTheFootWithinItsOutlineSinksIntoTheConsole) {
     }
 }
 
-// The face rest of the drawn crown's Ada-04 on the editor's tuning block, which takes the
-// contact's normal, tilted 6 degrees, on a link left with the half raster: the fitting piece put
-// in under the block stands under the block's middle, and the contact in the block's first bore.
-// Levelled by the solver about its top, the piece keeps the block's middle over its own.
-TEST_F(KSCreatorTest, AFittingPieceStandsUnderTheMiddleOfATiltedTuningBlock) {
-    TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
-    rec.SetAktiv(true);
-    rec.SetStatus(astReady);
-    auto owned = std::make_unique<TQvAdaptation>();
-    owned->InitAdaObj(&rec, false, sm_Undefined);
-    owned->SetName("Ada-04");
-    TQvAdaptation& a = *M.Adaptionen().Add(std::move(owned));
-    TQvElement* point = a.Add(std::make_unique<TQvDummy>("P", apNone, 0, 0, 0));
-    point->SetStackOffsSeq("RY6.168209 RZ79.261175 X536.416 Y186.787 Z451.453");
-    auto face = std::make_unique<TQvOccCylinderRect>();
-    face->Initialize(40, 40, 50);
-    TQvElement* rest = a.Add(std::move(face));
-    rest->SetStackRef(point);
-    auto made = std::make_unique<TQvAbstimmblockStd>();
-    made->Init("", apQv25D, 50, 50, 50);
-    TQvAbstimmblockStd* block = a.Add(std::move(made));
-    block->SetStackRef(rest);
-    auto made2 = std::make_unique<TQvFrameConnector>();
-    made2->Init("FC", apQv25D);
-    made2->SetStackOffsSeq(made2->HalfRasterText());
-    made2->SetStackRef(block);
-    TQvFrameConnector* fc = a.Add(std::move(made2));
-    a.StackRebuild();
-    TFreeStyleAdaptationBlock fs("", 0);
-    fs.InitFromAdaptation(&a, fc);
-    TKResList l;
-    l.Bind(&M, &fs);
-    // the editor's piece by its kind, as the article lookup makes it
-    TQvModelServices::SetCreateQv(
-        [](const std::string&, const std::string& Bez, const std::string& Dim, TQvProfile Profil,
-           const std::string& Params, const std::string&) -> std::unique_ptr<TQvElement> {
+// The face rest of a drawn adaptation on the editor's tuning block, which takes the contact's
+// normal, on a link left with the half raster, aligned by the fitting piece put in under the
+// block.
+class TiltedBlockPiece : public KSCreatorTest {
+protected:
+    bool Align(const std::string& Point) {
+        TBaseModel::TAdaptation& rec = Base.Adaptations().CreateNew();
+        rec.SetAktiv(true);
+        rec.SetStatus(astReady);
+        auto owned = std::make_unique<TQvAdaptation>();
+        owned->InitAdaObj(&rec, false, sm_Undefined);
+        owned->SetName("Ada");
+        TQvAdaptation& a = *M.Adaptionen().Add(std::move(owned));
+        P = a.Add(std::make_unique<TQvDummy>("P", apNone, 0, 0, 0));
+        P->SetStackOffsSeq(Point);
+        auto face = std::make_unique<TQvOccCylinderRect>();
+        face->Initialize(40, 40, 50);
+        TQvElement* rest = a.Add(std::move(face));
+        rest->SetStackRef(P);
+        auto made = std::make_unique<TQvAbstimmblockStd>();
+        made->Init("", apQv25D, 50, 50, 50);
+        Block = a.Add(std::move(made));
+        Block->SetStackRef(rest);
+        auto made2 = std::make_unique<TQvFrameConnector>();
+        made2->Init("FC", apQv25D);
+        made2->SetStackOffsSeq(made2->HalfRasterText());
+        made2->SetStackRef(Block);
+        FC = a.Add(std::move(made2));
+        a.StackRebuild();
+        TFreeStyleAdaptationBlock fs("", 0);
+        fs.InitFromAdaptation(&a, FC);
+        TKResList l;
+        l.Bind(&M, &fs);
+        // the editor's piece by its kind, as the article lookup makes it
+        TQvModelServices::SetCreateQv([](const std::string&, const std::string& Bez,
+                                         const std::string& Dim, TQvProfile Profil,
+                                         const std::string& Params,
+                                         const std::string&) -> std::unique_ptr<TQvElement> {
             EXPECT_EQ(Bez, "111");
             auto e = TQvElement::CreateByClassName(
                 "TQvPassstueckStd",
@@ -214,25 +216,73 @@ TEST_F(KSCreatorTest, AFittingPieceStandsUnderTheMiddleOfATiltedTuningBlock) {
             e->AfterCreateByParam();
             return e;
         });
-    const bool aligned = l.AlignByFittingPiece();
-    TQvModelServices::Reset();
-    ASSERT_TRUE(aligned);
-    auto* ps = dynamic_cast<TQvCustomPassstueck*>(fc->StackRef());
-    ASSERT_TRUE(ps && ps->Base());
-    EXPECT_EQ(ps->StackRef(), block);
-    // the contact's axis through the block's first bore
-    const TVector3D axis =
-        TransformPoint3D(TransformPoint3D({}, point->TM()), InvertMatrix(block->TM()));
+        const bool aligned = l.AlignByFittingPiece();
+        TQvModelServices::Reset();
+        Piece = dynamic_cast<TQvCustomPassstueck*>(FC->StackRef());
+        return aligned && Piece && Piece->Base() && Piece->StackRef() == Block;
+    }
+    // The contact's axis in the block's frame.
+    TVector3D AxisOnBlock() const {
+        return TransformPoint3D(TransformPoint3D({}, P->TM()), InvertMatrix(Block->TM()));
+    }
+    // How far the middle of the piece's foot lies beside the middle of the block's bottom.
+    TVector3D FootBesideBlockMiddle() const {
+        TQvOccElement& foot = *Piece->Base();
+        foot.MakeValid();
+        const TVector3D middle =
+            ScaleVector3D(AddVector3D(foot.MinVector(), foot.MaxVector()), 0.5);
+        return SubtractVector3D(middle, TransformPoint3D({25, 25, 0}, Block->TM()));
+    }
+
+    TQvElement* P = nullptr;
+    TQvAbstimmblockStd* Block = nullptr;
+    TQvFrameConnector* FC = nullptr;
+    TQvCustomPassstueck* Piece = nullptr;
+};
+
+// The drawn crown's Ada-04, tilted 6 degrees: the piece stands under the block's middle, and the
+// contact in the block's first bore. Levelled by the solver about its top, the piece keeps the
+// block's middle over its own.
+TEST_F(TiltedBlockPiece, StandsUnderTheMiddleOfATiltedTuningBlock) {
+    ASSERT_TRUE(Align("RY6.168209 RZ79.261175 X536.416 Y186.787 Z451.453"));
+    const TVector3D axis = AxisOnBlock();
     EXPECT_NEAR(axis[0], 12.5, 1e-6);
     EXPECT_NEAR(axis[1], 12.5, 1e-6);
-    // the piece's foot level, its middle under the middle of the block's bottom
-    TQvOccElement& foot = *ps->Base();
-    EXPECT_TRUE(TQvAdaptation::StandsLevel(foot));
-    foot.MakeValid();
-    const TVector3D middle = ScaleVector3D(AddVector3D(foot.MinVector(), foot.MaxVector()), 0.5);
-    const TVector3D bottom = TransformPoint3D({25, 25, 0}, block->TM());
-    EXPECT_NEAR(middle[0], bottom[0], 1e-3);
-    EXPECT_NEAR(middle[1], bottom[1], 1e-3);
+    EXPECT_TRUE(TQvAdaptation::StandsLevel(*Piece->Base()));
+    const TVector3D beside = FootBesideBlockMiddle();
+    EXPECT_NEAR(beside[0], 0, 1e-3);
+    EXPECT_NEAR(beside[1], 0, 1e-3);
+}
+
+// On a CNC table's shared plate, the drawn points of gezogen-cnc-rund: under a gently tilted block
+// the piece stands under its middle, so that the block does not hang with its far side over the
+// neighbour's rest (seed 2's Ada-08a, which met Ada-03a's); a block tilted so steeply that,
+// stood so, it would reach below the piece's foot (seed 1's Ada-01a, 35 degrees) stands with its
+// corner on the piece and the link keeps its half raster.
+TEST_F(TiltedBlockPiece, OnACncPlateStandsUnderTheMiddleWhereTheBlockStaysOverItsFoot) {
+    const struct {
+        const char* Point;
+        bool Middle;
+    } rows[] = {{"RY15.871393 RZ180 X414.861 Y-37.192 Z466.011", true},
+                {"RY8.254303 RZ180 X360.298 Y-13.453 Z454.351", true},
+                {"RY34.848599 RZ0 X60.008 Y-104.38 Z525.321", false}};
+    Base.System = sysCNC;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Point);
+        M.Adaptionen().Clear();
+        ASSERT_TRUE(Align(row.Point));
+        EXPECT_EQ(Piece->StackOffsSeq().empty(), !row.Middle);
+        EXPECT_EQ(FC->StackOffsSeq().empty(), row.Middle);
+        const TVector3D beside = FootBesideBlockMiddle();
+        EXPECT_EQ(std::hypot(beside[0], beside[1]) < 1e-3, row.Middle);
+        // under its middle, the block nowhere below the piece's foot, where the part of the
+        // console under the piece would be
+        Piece->Base()->MakeValid();
+        Block->MakeValid();
+        if (row.Middle) {
+            EXPECT_GE(Block->NMinus(alZ), Piece->Base()->NMinus(alZ) - 0.25);
+        }
+    }
 }
 
 class KResChoice : public KSCreatorTest {
