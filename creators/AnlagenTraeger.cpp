@@ -284,9 +284,8 @@ std::string Meets(TModelQv& Model, TWorkpieceFaces& Workpiece, TQvElement& E, TQ
         TQvList<TQvElement> all;
         all.AddFrom(*root, true);
         for (TQvElement* o : all) {
-            if (o->IsContainer() || o->IsDummy() ||
-                o->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) ||
-                o->IsDescendantOf(&D) || TAnlagenTraeger::Carries(*o, C)) {
+            if (!TKonsolenPruefung::TakesPart(*o, true) || o->IsDescendantOf(&D) ||
+                TAnlagenTraeger::Carries(*o, C)) {
                 continue;
             }
             o->MakeValid();
@@ -519,9 +518,8 @@ bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
     if (!moved) {
         return false;
     }
-    const std::string carriedName = plate->Name().substr(name.size());
     TQvElement* p = HangPlate(Carrier, *contact, *support, reach.Lo[0], reach.Hi[0], reach.Lo[1],
-                              reach.Hi[1], support->Profil(), carriedName);
+                              reach.Hi[1], support->Profil(), carried->Name());
     const std::string hit = Meets(Model, Workpiece, *p, Carrier, *carried, true);
     TQvElement* gone = hit.empty() ? plate : p;
     if (!hit.empty()) {
@@ -538,6 +536,10 @@ bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
         }
     }
     return hit.empty();
+}
+
+bool TAnlagenTraeger::Paired(const TQvAdaptation& A, const TQvAdaptation& B) {
+    return A.Carrier() == B.Name() || B.Carrier() == A.Name();
 }
 
 bool TAnlagenTraeger::Carries(TQvElement& E, TQvAdaptation& Carrier) {

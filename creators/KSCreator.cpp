@@ -145,20 +145,14 @@ void TKSCreator::SearchAgainThroughParts() {
 }
 
 bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) const {
-    auto solid = [](TQvElement& E) {
-        if (E.IsContainer() || E.IsDummy() ||
-            E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision, tgTempNoCollision})) {
-            return false;
-        }
-        E.MakeValid();
-        return true;
-    };
-    auto solids = [&](TQvElement& Root) {
+    auto solids = [](TQvElement& Root) {
         TQvList<TQvElement> all;
         all.AddFrom(Root, true);
+        all.push_back(&Root);
         std::vector<TQvElement*> res;
         for (TQvElement* e : all) {
-            if (solid(*e)) {
+            if (TKonsolenPruefung::TakesPart(*e)) {
+                e->MakeValid();
                 res.push_back(e);
             }
         }
@@ -172,14 +166,15 @@ bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) c
     own.AddFrom(Own, true);
     for (TQvElement* e : own) {
         if (dynamic_cast<TQvCustomPassstueck*>(e) || dynamic_cast<TQvCustomAbstimmblock*>(e)) {
-            for (TQvElement* p : solids(*e)) {
-                moved.push_back(p);
-            }
-            if (solid(*e)) {
-                moved.push_back(e);
-            }
+            const std::vector<TQvElement*> parts = solids(*e);
+            moved.insert(moved.end(), parts.begin(), parts.end());
         }
     }
+    const auto meets = [](const std::vector<TQvElement*>& Parts, TQvElement& O) {
+        return std::any_of(Parts.begin(), Parts.end(), [&](TQvElement* M) {
+            return M->InnerDistanceVolume(O) > 0 && M->Collision(&O);
+        });
+    };
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(FModel->Adaptionen(), true);
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
@@ -189,17 +184,10 @@ bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) c
             continue;
         }
         // a rest carried on the other's plate touches it by design
-        const bool carried = a->Carrier() == Own.Name() || a->Name() == Own.Carrier();
+        const bool paired = TAnlagenTraeger::Paired(*a, Own);
         for (TQvElement* o : solids(*a)) {
-            for (TQvElement* m : mine) {
-                if (m->InnerDistanceVolume(*o) > 0 && m->Collision(o)) {
-                    return true;
-                }
-            }
-            for (TQvElement* m : moved) {
-                if (!carried && m->InnerDistanceVolume(*o) > 0 && m->Collision(o)) {
-                    return true;
-                }
+            if (meets(mine, *o) || (!paired && meets(moved, *o))) {
+                return true;
             }
         }
     }

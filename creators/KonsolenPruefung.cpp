@@ -47,20 +47,11 @@ struct TSolid {
 };
 using TSolids = std::vector<TSolid>;
 
-// The console search marks the parts of the adaptation it builds for (tgTempNoCollision), so
-// that its console may pass through them; against the workpiece, which the build tests while
-// they are marked, they count all the same (Marked).
-bool Takes(const TQvElement& E, bool Marked = false) {
-    return !E.IsContainer() && !E.IsDummy() &&
-           !E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) &&
-           (Marked || !E.Tagged(tgTempNoCollision));
-}
-
 void AddSolids(TQvElement& Root, TSolids& Res, bool Marked = false) {
     TQvList<TQvElement> all;
     all.AddFrom(Root, true);
     for (TQvElement* e : all) {
-        if (Takes(*e, Marked)) {
+        if (TKonsolenPruefung::TakesPart(*e, Marked)) {
             e->MakeValid();
             Res.push_back({e, e->MinVector(), e->MaxVector()});
         }
@@ -171,7 +162,7 @@ bool SolidEntersWorkpiece(const TOccObject& Placed, TWorkpieceFaces& Workpiece) 
 // Whether a solid of Root runs more than Allowance into the workpiece.
 bool EntersWorkpiece(TQvElement& Root, const TFaceDataList& Faces, double Allowance) {
     TSolids solids;
-    if (Takes(Root, true)) {
+    if (TKonsolenPruefung::TakesPart(Root, true)) {
         Root.MakeValid();
         solids.push_back({&Root, Root.MinVector(), Root.MaxVector()});
     }
@@ -245,7 +236,7 @@ bool SolidsEnterWorkpiece(const TSolids& Solids, TWorkpieceFaces& Workpiece, dou
 // Whether a pressure piece runs into the workpiece beyond its contact's tolerance.
 bool PieceEntersWorkpiece(TQvElement& Piece, TWorkpieceFaces& Workpiece) {
     TSolids solids;
-    if (Takes(Piece, true)) {
+    if (TKonsolenPruefung::TakesPart(Piece, true)) {
         solids.push_back({&Piece, {}, {}});
     }
     AddSolids(Piece, solids, true);
@@ -606,7 +597,8 @@ private:
         TQvContainer& kons = FModel.Konsolen();
         for (int i = 0; i < kons.Count(); ++i) {
             TQvElement* e = kons.GetElement(i);
-            if (e && !e->IsContainer() && e->Name().starts_with(prefix) && Takes(*e)) {
+            if (e && !e->IsContainer() && e->Name().starts_with(prefix) &&
+                TKonsolenPruefung::TakesPart(*e)) {
                 e->MakeValid();
                 res.push_back(e);
             }
@@ -701,7 +693,7 @@ private:
         AddSolids(FModel.Adaptionen(), all);
         for (const TSolid& s : all) {
             const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(s.E);
-            if (a && a->Carrier() != A.Name() && a->Name() != A.Carrier() &&
+            if (a && !TAnlagenTraeger::Paired(*a, A) &&
                 std::find(FChecked.begin(), FChecked.end(), a) != FChecked.end() &&
                 std::find(FLeftShort.begin(), FLeftShort.end(), a) == FLeftShort.end()) {
                 others.push_back(s);
@@ -749,6 +741,15 @@ private:
     std::vector<const TQvAdaptation*> FChecked;
 };
 } // namespace
+
+// The console search marks the parts of the adaptation it builds for (tgTempNoCollision), so
+// that its console may pass through them; against the workpiece, which the build tests while
+// they are marked, they count all the same (Marked).
+bool TKonsolenPruefung::TakesPart(const TQvElement& E, bool Marked) {
+    return !E.IsContainer() && !E.IsDummy() &&
+           !E.Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision}) &&
+           (Marked || !E.Tagged(tgTempNoCollision));
+}
 
 TWorkpieceFaces::TWorkpieceFaces(TModelQv& Model) : FModel(Model) {}
 

@@ -55,6 +55,9 @@ public:
     // far as its contact still meets the point: a face rest along both axes, a line rest along
     // its ridge. What stands under it stays where it was. True when one moved.
     static bool CentreRestsOnCarriers(TQvAdaptation& A);
+    // Whether the collision tests take E: a part with a volume, not hidden; one the console
+    // search marks as its adaptation's (tgTempNoCollision) only when Marked.
+    static bool TakesPart(const TQvElement& E, bool Marked = false);
     // Whether Rest, moved so, can stand with its whole foot on the plan Lo..Hi; true for any
     // part that is no such rest.
     static bool RestFitsOn(TQvElement& Rest, const TQvAdaptation& A, const TVector3D& Lo,

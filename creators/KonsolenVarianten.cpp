@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "AnlagenTraeger.h"
+#include "KonsolenPruefung.h"
 #include "CollisionChecker.h"
 #include "FrameDock.h"
 #include "IAComm.h"
@@ -544,6 +545,16 @@ double AcrossSquared(const TVector3D& P, const TVector3D& Q, int Up) {
     return d2;
 }
 
+// The box's corners through M, corner n at the upper side along the axes of n's bits, so that
+// corners n and n | bit span an edge.
+void BoxCorners(const TQvVolumeItem::TLocalBox& Box, const TMatrix& M, TVector3D (&C)[8]) {
+    for (int n = 0; n < 8; ++n) {
+        C[n] = TransformPoint3D(TVector3D{{n & 1 ? Box.HDX : Box.HCX, n & 2 ? Box.HDY : Box.HCY,
+                                           n & 4 ? Box.HDZ : Box.HCZ}},
+                                M);
+    }
+}
+
 // A block tilted to the contact's normal stands on the piece under it, whose top is machined to
 // the block's slope: the contact stands in the block's first bore, as on a level block, and the
 // piece's top under the block's middle, so that the block stands on the piece and not with its
@@ -803,10 +814,8 @@ bool TKResList::SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatri
     const double floor = Foot.HCZ - Tolerance;
     const auto inside = [&](const TVector3D& P, int K) { return P[K] > lo[K] && P[K] < hi[K]; };
     TVector3D c[8];
+    BoxCorners(Box, BoxToFoot, c);
     for (int n = 0; n < 8; ++n) {
-        c[n] = TransformPoint3D(TVector3D{{n & 1 ? Box.HDX : Box.HCX, n & 2 ? Box.HDY : Box.HCY,
-                                           n & 4 ? Box.HDZ : Box.HCZ}},
-                                BoxToFoot);
         if (inside(c[n], 0) && inside(c[n], 1) && c[n][2] < floor) {
             return true;
         }
@@ -870,19 +879,7 @@ TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
     }
     PS.MakeValid();
     const TMatrix toBase = base->TMI();
-    bool any = false;
-    const auto add = [&](const TVector3D& P) {
-        if (!any) {
-            res.HCX = res.HDX = P[0];
-            res.HCY = res.HDY = P[1];
-            res.HCZ = res.HDZ = P[2];
-            any = true;
-            return;
-        }
-        res.HCX = std::min(res.HCX, P[0]), res.HDX = std::max(res.HDX, P[0]);
-        res.HCY = std::min(res.HCY, P[1]), res.HDY = std::max(res.HDY, P[1]);
-        res.HCZ = std::min(res.HCZ, P[2]), res.HDZ = std::max(res.HDZ, P[2]);
-    };
+    TSysPointStatRec kept;
     // The piece's top cuts its face block where the part it carries sits: what lies above the
     // top's plane is machined away.
     TVector3D o = ZeroVector3D, n{{0, 0, 1}};
@@ -903,13 +900,11 @@ TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
             const TMatrix m = MultiplyMatrix(item->TM(), toBase);
             TVector3D c[8];
             double h[8];
+            BoxCorners(b, m, c);
             for (int i = 0; i < 8; ++i) {
-                c[i] = TransformPoint3D(TVector3D{{i & 1 ? b.HDX : b.HCX, i & 2 ? b.HDY : b.HCY,
-                                                   i & 4 ? b.HDZ : b.HCZ}},
-                                        m);
                 h[i] = cut ? height(c[i]) : 0;
                 if (h[i] <= 0) {
-                    add(c[i]);
+                    kept.Add(c[i]);
                 }
             }
             // where the block's edges cross the top's plane
@@ -918,13 +913,16 @@ TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
                     const int j = i | bit;
                     if (j != i && (h[i] < 0) != (h[j] < 0)) {
                         const double t = h[i] / (h[i] - h[j]);
-                        add(AddVector3D(c[i], ScaleVector3D(SubtractVector3D(c[j], c[i]), t)));
+                        kept.Add(AddVector3D(c[i], ScaleVector3D(SubtractVector3D(c[j], c[i]), t)));
                     }
                 }
             }
         }
     }
-    res.FInitialized = any;
+    if (kept.Count() > 0) {
+        const TVector3D lo = kept.MinVector(), hi = kept.MaxVector();
+        res = {true, lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
+    }
     return res;
 }
 
@@ -950,8 +948,7 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
             leaves.AddFrom(*e, true);
             leaves.push_back(e);
             for (TQvElement* l : leaves) {
-                if (!l->IsContainer() && !l->IsDummy() &&
-                    !l->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar, tgNoCollision})) {
+                if (TKonsolenPruefung::TakesPart(*l, true)) {
                     moved.push_back(l);
                 }
             }
@@ -964,7 +961,7 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     adas.AddFrom(FModel->Adaptionen(), true);
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
     for (TQvAdaptation* a : adas) {
-        if (a == ada || a->Carrier() == ada->Name() || (own && a->Name() == own->Carrier()) ||
+        if (a == ada || (own ? TAnlagenTraeger::Paired(*a, *own) : a->Carrier() == ada->Name()) ||
             a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
             continue;
         }

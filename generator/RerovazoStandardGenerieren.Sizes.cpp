@@ -112,12 +112,6 @@ void TRerovazoStandardGenerieren::GetContactArticleHeights(const std::string& Ar
 }
 
 void TRerovazoStandardGenerieren::CalcFittingPieceSize(double& L, double& B, double& H,
-                                                       double& HMin, double& HMax) {
-    double sx = 0, sy = 0;
-    CalcFittingPieceSize(L, B, H, HMin, HMax, sx, sy);
-}
-
-void TRerovazoStandardGenerieren::CalcFittingPieceSize(double& L, double& B, double& H,
                                                        double& HMin, double& HMax, double& ShiftX,
                                                        double& ShiftY) {
     ShiftX = ShiftY = 0;

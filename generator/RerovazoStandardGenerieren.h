@@ -283,8 +283,7 @@ public:
     void AddPassShift(TIndiData* Item, double Size);
 
     // ---- fitting-piece size, offsets, cuboid continuation ----
-    void CalcFittingPieceSize(double& L, double& B, double& H, double& HMin, double& HMax);
-    // The same, and how far the piece's blocks move off the contact along X and Y so that what
+    // The piece's size, and how far its blocks move off the contact along X and Y so that what
     // it is lengthened by for the clamp lies on the clamp's side.
     void CalcFittingPieceSize(double& L, double& B, double& H, double& HMin, double& HMax,
                               double& ShiftX, double& ShiftY);

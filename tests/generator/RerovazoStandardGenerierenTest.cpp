@@ -807,8 +807,8 @@ TEST_F(StandardGenerator, FittingPieceSize) {
         g->S.R = static_cast<int>(TProfilHelper::GetRaster(g->S.Profile));
         TIndiData clamp("50930", "", "", "", "", "");
         g->S.SpannAnchor = &clamp;
-        double l = 0, b = 0, h = 0, hmin = 0, hmax = 0;
-        g->CalcFittingPieceSize(l, b, h, hmin, hmax);
+        double l = 0, b = 0, h = 0, hmin = 0, hmax = 0, sx = 0, sy = 0;
+        g->CalcFittingPieceSize(l, b, h, hmin, hmax, sx, sy);
         EXPECT_EQ(l, c.L);
         EXPECT_EQ(b, c.B);
         EXPECT_EQ(h, c.H);
