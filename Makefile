@@ -3,7 +3,7 @@
 # for FUZZ_SECONDS (25) over its seed corpus in tests/fuzz/corpus.
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test test-asan test-tsan bench fuzz clean
+.PHONY: all deps build run install deb test test-asan test-tsan bench fuzz clean
 
 all: build
 
@@ -22,6 +22,16 @@ run: build
 	else echo "No display: building the sample design in batch mode"; set -- /Batch; fi; \
 	XDG_DATA_DIRS="$(CURDIR)/build/share:$${XDG_DATA_DIRS:-/usr/local/share:/usr/share}" \
 	    ./build/bin/QvTessaro "$$@"
+
+# Installs as Debian lays a program out (packaging/CMakeLists.txt); DESTDIR is honoured.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# The Debian package build/packages/qv-tessaro_<version>_<arch>.deb, for `apt install ./<file>`.
+deb: build
+	cd build && cpack -G DEB
+	@ls build/packages/qv-tessaro_*.deb
 
 # A test without a time limit of its own gets this one.
 CTEST_TIMEOUT ?= 600

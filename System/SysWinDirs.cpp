@@ -10,6 +10,7 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include "QvVersion.h"
 #include "SysRegistry.h"
 #include "SysUiHook.h"
 
@@ -134,6 +135,11 @@ void TSysWinDirs::Release() {
     G.AppBinDir = bin;
 }
 
+std::string TSysWinDirs::InstalledLibDir() {
+    const std::string dir = JoinPath(ParentOf(G.AppBinDir), QV_INSTALL_LIBDIR);
+    return SameText(ExtractFileName(G.AppBinDir), "bin") && FolderExists(dir) ? dir : std::string();
+}
+
 void TSysWinDirs::SetBinDir(const std::string& dir) {
     G.AppBinDir = ExcludeTrailingPathDelimiter(dir);
 }
@@ -219,6 +225,11 @@ void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
         }
     }
 
+    // An installation below a prefix (<prefix>/bin beside <prefix>/share/<group>/<name> and the
+    // program's libraries) reads the data it was installed with, whatever XDG_DATA_DIRS says
+    // first; resources and the installation's own files lie together there.
+    const std::string installedData =
+        JoinPath3(JoinPath(ParentOf(bin), "share"), G.AppGroup, G.AppName);
     if (!root.empty()) {
         G.AppResDir = JoinPath(root, "Resources");
         G.AppDataDir = JoinPath(root, "AppData");
@@ -231,6 +242,10 @@ void TSysWinDirs::Init(const std::string& appGroup, const std::string& appName,
         G.AppTempDir = JoinPath3(LocalAppDataFolder(), G.AppGroup, G.AppName);
         G.AppUserDir = JoinPath3(PersonalFolder(), G.AppGroup, G.AppName);
         G.AppRootDir = bin;
+        if (!InstalledLibDir().empty() && FolderExists(installedData)) {
+            G.AppResDir = installedData;
+            G.AppRootDir = installedData;
+        }
     }
 
     // Under a debugger every start shares number 0 and the temporary folder.

@@ -39,6 +39,10 @@ public:
     // Writes the shell folders 0 to 63 to "CSIDL.txt" in the temporary folder.
     static void DumpCSIDL();
 
+    // The program's own libraries and helper programs of an installation below a prefix
+    // (<prefix>/lib/<triplet>/qv-tessaro beside the executable's <prefix>/bin); empty when the
+    // program does not run from one (a build folder keeps them beside the executable).
+    static std::string InstalledLibDir();
     // The folder taken as the executable's for the next Init (start-up checks and tests).
     static void SetBinDir(const std::string& dir);
     // The folder under which installed programs live ("/opt" unless changed).

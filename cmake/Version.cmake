@@ -14,4 +14,11 @@ endif()
 # in the program is 12267), so it must stay above all of them; raise it with every release.
 set(QV_BUILD_NUMBER 13000 CACHE STRING "Build number, the last number of the file version")
 set(QV_FILE_VERSION "${PROJECT_VERSION}.${QV_BUILD_NUMBER}")
+# An installation keeps the program's own libraries and helper programs where Debian keeps a
+# program's private libraries; the program finds them from its own folder, whatever the prefix.
+set(QV_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/qv-tessaro")
+if(NOT CMAKE_LIBRARY_ARCHITECTURE)
+    set(QV_INSTALL_LIBDIR "lib/qv-tessaro")
+endif()
+set(QV_INSTALL_DATADIR "share/Halvor/Qv-Tessaro")
 configure_file("${CMAKE_SOURCE_DIR}/cmake/QvVersion.h.in" "${CMAKE_BINARY_DIR}/generated/QvVersion.h" @ONLY)

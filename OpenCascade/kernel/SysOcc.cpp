@@ -89,8 +89,14 @@ void SysOccInitialize() {
     TSysOCC::CheckLibrary("dll/libtbb.so.12");
 
     std::string bridges;
-    if (TSysOCC::FindFolder("ocd-dll", "OpenCascade/%d/%s/%s/bin/Release", "GeoBridge1.so",
-                            bridges)) {
+    // An installation keeps them with the program's other libraries; a build beside it.
+    const std::string installed = TSysWinDirs::InstalledLibDir();
+    if (!installed.empty() && !FolderExists(JoinPath(TSysOCC::ProgramFolder(), "ocd-dll")) &&
+        FileExists(JoinPath(installed, "GeoBridge1.so"))) {
+        GOcc.BridgeFolder = installed;
+        TSysEnvironment::AddPath(installed);
+    } else if (TSysOCC::FindFolder("ocd-dll", "OpenCascade/%d/%s/%s/bin/Release", "GeoBridge1.so",
+                                   bridges)) {
         GOcc.BridgeFolder = bridges;
         TSysEnvironment::AddPath(bridges);
     }

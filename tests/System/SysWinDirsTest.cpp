@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QvTestSupport.h"
+#include "QvVersion.h"
 #include "RtlClasses.h"
 #include "SysRegistry.h"
 #include "SysKernel.h"
@@ -148,6 +149,44 @@ TEST_F(SysWinDirsTest, RunModeFromFolderLayout) {
         EXPECT_EQ(AppSettingsName(), AppDataDir() + "/" + ExeBaseName() + ".ini");
         EXPECT_EQ(AppInstanceNumber(), 1);
     }
+}
+
+// An installation below a prefix reads the data it was installed with, whatever the first
+// folder of XDG_DATA_DIRS is; a tree with only one of its two folders (a build's share link, a
+// stray library folder) reads the resources of XDG_DATA_DIRS as before.
+TEST_F(SysWinDirsTest, InstalledPrefixReadsItsOwnData) {
+    struct Case {
+        std::string Prefix;
+        bool Lib, Share, Installed;
+    };
+    const std::string t = Tmp.Path();
+    const Case cases[] = {
+        {t + "/opt/qv", true, true, true},   // below the program-files folder
+        {t + "/home/usr", true, true, true}, // any other prefix
+        {t + "/build", false, true, false},  // the build's own share link
+        {t + "/strays", true, false, false}, // libraries without the data
+    };
+    const std::string xdg = t + "/xdg-share";
+    ForceFolderPath(xdg + "/Halvor/Qv-Tessaro");
+    setenv("XDG_DATA_DIRS", (xdg + ":/usr/share").c_str(), 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Prefix);
+        const std::string lib = c.Prefix + "/" + QV_INSTALL_LIBDIR;
+        const std::string share = c.Prefix + "/share/Halvor/Qv-Tessaro";
+        if (c.Lib) {
+            ForceFolderPath(lib);
+        }
+        if (c.Share) {
+            ForceFolderPath(share);
+        }
+        InitAt(c.Prefix + "/bin");
+        EXPECT_EQ(TSysWinDirs::InstalledLibDir(), c.Lib ? lib : "");
+        EXPECT_EQ(AppResDir(), c.Installed ? share : xdg + "/Halvor/Qv-Tessaro");
+        EXPECT_EQ(AppRootDir(), c.Installed ? share : c.Prefix + "/bin");
+        EXPECT_EQ(AppDataDir(), std::string(getenv("XDG_DATA_HOME")) + "/Halvor/Qv-Tessaro")
+            << "what the user writes stays his";
+    }
+    unsetenv("XDG_DATA_DIRS");
 }
 
 // The dump names the file the settings are written to, of either store kind.

@@ -45,7 +45,9 @@ void TQvViewExporter::SetProgram(TQvViewExporter* Value) {
 }
 
 std::string TQvViewExport::ConverterFile() {
-    return AppRootFile("Netzwandel/Netzwandel");
+    const std::string installed = TSysWinDirs::InstalledLibDir();
+    return installed.empty() ? AppRootFile("Netzwandel/Netzwandel")
+                             : JoinPath(installed, "Netzwandel");
 }
 
 TQvExportButtons TQvViewExport::SetupExportButtons() {
