@@ -719,9 +719,8 @@ bool TFaceCutForm::LoadSolids(TFaceCutTicketCmd Cmd, double Value) {
         return false;
     }
     FCurrSolid = FSolidList.front();
-    FOccFileNameText =
-        SafeFormat("%s: %s (%d von %d)", {cmd, FolderToMacroPath(FSolidFiles.front()), 1,
-                                          static_cast<int>(FSolidList.size())});
+    FOccFileNameText = SafeFormat(
+        "%s: %s (%d von %d)", {cmd, FSolidFiles.front(), 1, static_cast<int>(FSolidList.size())});
     Changed();
     return true;
 }

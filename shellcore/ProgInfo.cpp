@@ -22,7 +22,7 @@ std::vector<std::string> ProgramInfoLines(const std::string& Title, const TProgI
         SafeFormat("OS:       %s", {Sys.OsVersion}),
         "",
         SafeFormat("Database: Server=%s", {server}),
-        SafeFormat("          Database=\"%s\"", {FolderToMacroPath(db.Database())}),
+        SafeFormat("          Database=\"%s\"", {db.Database()}),
         SafeFormat("          User=%s", {db.User()}),
     };
     // The closing block names product and maker; the version stands in the first line only.

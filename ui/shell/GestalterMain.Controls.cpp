@@ -31,9 +31,9 @@ std::vector<TGestalterControlInfo> MakeControls() {
         {C::tbShift, C::gcNone, "Toolbox",
          "verschiebt den Inhalt der Toolbox nach oben bzw. unten"},
 
-        {C::miNeu, C::tbDatei, "Neu"},
+        {C::miNeu, C::tbDatei, "Neu", "", false, 0, "Ctrl+N"},
         {C::miStartmenu, C::tbDatei, "Startmenü"},
-        {C::miOeffnen, C::tbDatei, "Öffnen"},
+        {C::miOeffnen, C::tbDatei, "Öffnen", "", false, 0, "Ctrl+O"},
         {C::miSpeichern, C::tbDatei, "Speichern", "", false, 0, "Ctrl+S"},
         {C::miSpeichernUnter, C::tbDatei, "Speichern unter ..."},
         {C::miDrucken, C::tbDatei, "Drucken"},

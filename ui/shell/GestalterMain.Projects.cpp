@@ -117,10 +117,10 @@ void TGestalterMF::Oeffnen(const std::string& FileName) {
     if (!FileName.empty()) {
         LadenProjekt(FileName);
     } else {
-        FView.SetCaption(FOpenDialogFolder);
+        const std::string folder = DialogFolder();
+        FView.SetCaption(folder);
         std::string chosen;
-        const bool picked =
-            FDialogs.OpenProjectFile(FOpenDialogFolder, FOpenDialogFileName, chosen);
+        const bool picked = FDialogs.OpenProjectFile(folder, FOpenDialogFileName, chosen);
         UpdateCaption();
         if (picked) {
             LadenProjekt(chosen);
@@ -137,7 +137,11 @@ void TGestalterMF::LadenProjekt(const std::string& ProjName) {
         const std::string shown = GetShownProjectFileName();
         UpdateHistory(shown);
         FOpenDialogFileName = shown;
-        FOpenDialogFolder = ExtractFilePath(shown);
+        // The sample and a new project lie in the program's own folders: the user's files are
+        // looked for where the user keeps them.
+        if (!InSystemOrTempFolder(shown)) {
+            FOpenDialogFolder = ExtractFilePath(shown);
+        }
         return;
     }
     if (FileExists(ProjName)) {
@@ -307,6 +311,11 @@ bool TGestalterMF::InSystemOrTempFolder(const std::string& FileName) const {
     return StartsWithMacro(macro, "System") || StartsWithMacro(macro, "Temp");
 }
 
+std::string TGestalterMF::DialogFolder() const {
+    return FOpenDialogFolder.empty() ? IncludeTrailingPathDelimiter(PersonalFolder())
+                                     : FOpenDialogFolder;
+}
+
 bool TGestalterMF::SpeichernProjekt(bool SavePreview) {
     TSysProjectManager::TItem* main = ProjectManager().MainItem();
     const bool saved = main && !InSystemOrTempFolder(main->FileName())
@@ -384,12 +393,13 @@ bool TGestalterMF::MaySaveOverDisk() {
 
 bool TGestalterMF::SpeichernProjektUnter(bool /*SavePreview*/) {
     const std::string shown = GetShownProjectFileName();
-    const bool inTemp = StartsWithMacro(FolderToMacroPath(ExtractFilePath(shown)), "Temp");
-    const std::string folder = inTemp ? FOpenDialogFolder : ExtractFilePath(shown);
+    const std::string folder =
+        InSystemOrTempFolder(shown) ? DialogFolder() : ExtractFilePath(shown);
     std::string chosen;
     if (!FDialogs.SaveProjectFile(folder, TranslateText("Speichern unter ..."), chosen)) {
         return false;
     }
+    FOpenDialogFolder = ExtractFilePath(chosen);
     if (TBaseModel* model = CurrentBaseModel()) {
         model->UpdateFileNames(ExcludeTrailingPathDelimiter(ExtractFilePath(chosen)));
     }
@@ -426,7 +436,7 @@ void TGestalterMF::UpdateCaption() {
         FView.SetCaption(title + " " + TranslateText("Neu..."));
         return;
     }
-    std::string caption = title + " " + FolderToMacroPath(shown->FileName());
+    std::string caption = title + " " + shown->FileName();
     if (current != shown) {
         caption +=
             "|" + ExtractRelativePathTo(current->FileName(), ExtractFilePath(shown->FileName()));
@@ -478,7 +488,7 @@ void TGestalterMF::WriteHistoryItems(const std::vector<std::string>& Names) {
         if (j < Names.size()) {
             item.ImageIndex = FileExists(Names[j]) ? ImageFileExists : ImageFileMissing;
             item.Tag = int(j) + 1;
-            item.Caption = FolderToMacroPath(Names[j]);
+            item.Caption = Names[j];
             item.Hint = Names[j];
             item.Visible = true;
         } else {

@@ -243,6 +243,9 @@ private:
     void BuilderAfterLoad() const;
     void SaveHistoryLine();
     bool InSystemOrTempFolder(const std::string& FileName) const;
+    // Where the file dialogs start for a project of the program's own folders: the folder last
+    // opened or saved into, else the user's documents.
+    std::string DialogFolder() const;
     void ShowDesignText();
     void WriteHistoryItems(const std::vector<std::string>& Names);
     std::string FOpenDialogFolder;

@@ -107,7 +107,7 @@ TEST_F(GestalterProjects, LoadUnloadsLoadsAndFillsInOrder) {
     ASSERT_NE(CurrentBaseModel(), nullptr);
     EXPECT_EQ(GetShownProjectFileName(), qvx);
     EXPECT_TRUE(View.CncMenu) << "\"CNC-Programm\" is enabled for a CNC design";
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(qvx));
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + qvx);
     EXPECT_EQ(StoredHistory(), std::vector<std::string>{qvx});
     EXPECT_EQ(Core->OpenDialogFolder(), ExtractFilePath(qvx));
     for (TCheckJob j : {cjReset, cjInitGo, cjToStatus, cjToInfo, cjRahmenMasse, cjRahmenQuader,
@@ -135,7 +135,8 @@ TEST_F(GestalterProjects, ProjectThatCannotBeOpenedGivesANewOne) {
         }
         ASSERT_NE(CurrentBaseModel(), nullptr) << "after any open the window holds a design";
         EXPECT_EQ(GetShownProjectFileName(), AppTempFile("unbenannt.qvx"));
-        EXPECT_EQ(View.Caption, "Qv-Tessaro $(Temp)/unbenannt.qvx");
+        EXPECT_EQ(View.Caption, "Qv-Tessaro " + AppTempFile("unbenannt.qvx"))
+            << "the real folder, no macro";
         EXPECT_TRUE(Take("hook.ExecQvBuilder").empty()) << "not interactive: no builder";
     }
     EXPECT_TRUE(StoredHistory().empty());
@@ -191,14 +192,17 @@ TEST_F(GestalterProjects, OpenStopsWhenTheQuestionIsCancelledOrSavingFails) {
 }
 
 TEST_F(GestalterProjects, OpenDialog) {
+    // nothing of the user's opened yet: his documents
+    Core->Oeffnen("");
+    EXPECT_EQ(Take("dialog"),
+              TEvents{"dialog.Open " + IncludeTrailingPathDelimiter(PersonalFolder())});
     const std::string first = Opened("Dialog");
     const std::string second = MakeDesign("Gewaehlt", "");
 
     Core->Oeffnen("");
     EXPECT_EQ(Take("dialog"), TEvents{"dialog.Open " + ExtractFilePath(first)});
     EXPECT_EQ(GetShownProjectFileName(), first) << "cancelled: the open project stays";
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(first))
-        << "the caption is back after the dialog";
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + first) << "the caption is back after the dialog";
     EXPECT_EQ(Take("hook.StartBuilderAfterOpen").size(), 0u);
 
     Core->Oeffnen("");
@@ -251,6 +255,9 @@ TEST_F(GestalterProjects, SaveAsksForANameInTheTemporaryAndSystemFolders) {
     const std::string system = Folders.Tmp / "System";
     fs::create_directories(system);
     RegisterPathMacro("System", system);
+    // Until the user opened or saved a file of his own, the dialog starts in his documents.
+    const std::string documents = IncludeTrailingPathDelimiter(PersonalFolder());
+    const std::string saveTitle = " Speichern unter ...";
     struct TCase {
         const char* Why;
         std::string Project; // empty: a new project
@@ -261,27 +268,33 @@ TEST_F(GestalterProjects, SaveAsksForANameInTheTemporaryAndSystemFolders) {
         {"a project of the system folder", "System/Vorlage", true},
         {"a project of its own", "Eigen", false},
     };
+    std::string own;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
         if (c.Project.empty()) {
             Core->NeuProjekt(false);
         } else {
-            const std::string qvx = MakeDesign(c.Project, "[Pflicht]\nAuftrag=4711\n");
-            Core->LadenProjekt(qvx);
+            own = MakeDesign(c.Project, "[Pflicht]\nAuftrag=4711\n");
+            Core->LadenProjekt(own);
         }
         Take();
         EXPECT_EQ(Core->SpeichernProjekt(false), !c.AsksName) << "a cancelled dialog saves nothing";
-        EXPECT_EQ(Take("dialog.Save").size(), c.AsksName ? 1u : 0u);
+        EXPECT_EQ(Take("dialog.Save"),
+                  c.AsksName ? TEvents{"dialog.Save " + documents + saveTitle} : TEvents{});
     }
 
-    const std::string chosen = Folders.Tmp / "Neu.qvx";
+    // then where the user's own file lies, and after a save where it went
+    const std::string chosen = Folders.Tmp / "Neu/Neu.qvx";
+    fs::create_directories(ExtractFileDir(chosen));
     Dialogs.SaveAnswers = {chosen};
     Core->NeuProjekt(false);
+    Take();
     View.ProjectMod = View.DataMod = true;
     Profile.Weight = "3";
     ASSERT_TRUE(Core->SpeichernProjekt(false));
+    EXPECT_EQ(Take("dialog.Save"), TEvents{"dialog.Save " + ExtractFilePath(own) + saveTitle});
     EXPECT_EQ(GetShownProjectFileName(), chosen);
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(chosen));
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + chosen);
     EXPECT_FALSE(View.ProjectMod || View.DataMod);
     EXPECT_EQ(StoredHistory().front(), chosen);
     EXPECT_TRUE(HasEntry(SavedDesign(chosen), "Gewicht=3"));
@@ -329,8 +342,7 @@ TEST_F(GestalterProjects, RecentFiles) {
     EXPECT_EQ(StoredHistory(), expected) << "reopened: first, not twice";
 
     ASSERT_EQ(View.Recent.size(), 9u);
-    EXPECT_EQ(View.Recent[0],
-              (TRecentFileItem{FolderToMacroPath(files[5]), files[5], 14, 1, true}));
+    EXPECT_EQ(View.Recent[0], (TRecentFileItem{files[5], files[5], 14, 1, true}));
     fs::remove(expected[1]);
     Core->UpdateHistory("");
     EXPECT_EQ(View.Recent[1].ImageIndex, 46) << "a missing file shows another image";
@@ -377,12 +389,12 @@ TEST_F(GestalterProjects, CaptionNamesTheSubModel) {
     Core->UpdateCaption();
     EXPECT_EQ(View.Caption, "Qv-Tessaro Neu...");
     const std::string main = Opened("Haupt");
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main));
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + main);
     const std::string sub = Folders.Tmp / "Teil/Unter.qvx";
     TSysProjectManager::TItem* item = nullptr;
     ASSERT_TRUE(GlobalProjectManager()->Load(sub, item));
     Core->SelectProjectItem(item);
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main) + "|Teil/Unter.qvx");
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + main + "|Teil/Unter.qvx");
 }
 
 TEST_F(GestalterProjects, DesignTextView) {
@@ -453,7 +465,7 @@ TEST_F(GestalterProjects, SwitchToAnotherOpenFile) {
     EXPECT_NE(ReadTextFile(mainWork).find("Gewicht=5"), std::string::npos)
         << "the file left keeps what was shown";
     EXPECT_EQ(GlobalProjectManager()->CurrItem(), item) << "the next write goes into the new file";
-    EXPECT_EQ(View.Caption, "Qv-Tessaro " + FolderToMacroPath(main) + "|Teil.qvx");
+    EXPECT_EQ(View.Caption, "Qv-Tessaro " + main + "|Teil.qvx");
 
     Core->WechselnDatei(sub);
     EXPECT_TRUE(Take("profile").empty()) << "already current";

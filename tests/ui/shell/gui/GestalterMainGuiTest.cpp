@@ -145,6 +145,10 @@ TEST_F(ShellWindow, MenusHangUnderTheirButtons) {
     EXPECT_EQ(MenuTexts(miDrucken),
               (std::vector<QString>{"Komplett", "nur Rahmen", "nur RPS-Tabelle"}));
     EXPECT_EQ(A(miFullBuild)->shortcut(), QKeySequence("Shift+F9"));
+    // the file commands with the keys every desktop program gives them
+    EXPECT_EQ(A(miNeu)->shortcut(), QKeySequence(QKeySequence::New));
+    EXPECT_EQ(A(miOeffnen)->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(A(miSpeichern)->shortcut(), QKeySequence(QKeySequence::Save));
     EXPECT_EQ(Window->Menu(tbSystem)->actions().size(), 9);
 }
 
