@@ -203,9 +203,11 @@ bool& ApplicationRunning() {
 }
 
 namespace {
+// Never destroyed: a viewer that static destruction ends erases itself from it after every
+// function-static object is gone.
 std::vector<TViewerForm*>& LiveViewers() {
-    static std::vector<TViewerForm*> list;
-    return list;
+    static auto* list = new std::vector<TViewerForm*>;
+    return *list;
 }
 } // namespace
 

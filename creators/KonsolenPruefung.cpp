@@ -280,6 +280,13 @@ public:
                 }
             }
         }
+        for (TQvAdaptation* a : adas) {
+            if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+                for (TQvElement* g : ConsoleGroups(*a)) {
+                    HideFailedConsole(*g);
+                }
+            }
+        }
         std::stable_sort(FFaults.begin(), FFaults.end(),
                          [&](const TKonsolenMangel& L, const TKonsolenMangel& R) {
                              return Position(adas, L.Adaptation) < Position(adas, R.Adaptation);
@@ -365,6 +372,7 @@ private:
             hit = InsideWorkpiece(A, own, parts);
         }
         if (hit) {
+            Mark(PartOf(*hit, A));
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
                                      {A.Name(), NameOf(PartOf(*hit, A))}));
         }
@@ -383,10 +391,13 @@ private:
                 text +=
                     " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});
             }
+            Mark(PartOf(*mine, A));
             Fault(A, text);
         }
         TQvElement* part = nullptr;
         if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
+            Mark(PartOf(*part, A));
+            Mark(*cuboid);
             Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
                                      {A.Name(), NameOf(PartOf(*part, A)), NameOf(*cuboid)}));
         }
@@ -407,6 +418,7 @@ private:
             hit = InsideWorkpiece(A, {}, parts);
         }
         if (hit) {
+            Mark(PartOf(*hit, A));
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
                                      {A.Name(), NameOf(PartOf(*hit, A))}));
         }
@@ -724,6 +736,44 @@ private:
     static std::string Info(TQvElement& E) {
         TQvElement* p = E.Parent();
         return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
+    }
+
+    // The part of the failed adaptation that a fault names is drawn marked (the view's faulty
+    // colour), with all it holds, so that the designer sees where it stands, also when its
+    // console is hidden (tgHasError); the next build of the adaptation makes it anew. Another
+    // adaptation's part is left as it is: it is not built again.
+    static void Mark(const TQvElement& Part) {
+        auto& e = const_cast<TQvElement&>(Part);
+        const auto mark = [](TQvElement& E) {
+            E.SetTag(tgHasCollision);
+            E.SetTag(tgHasError);
+        };
+        mark(e);
+        if (auto* c = dynamic_cast<TQvContainer*>(&e)) {
+            c->ForEachElementDo(mark, true);
+        }
+    }
+
+    // A failed console stands where the search gave up, often far off the fixture: none of it
+    // is shown or exported, but for the marked part, which the view draws all the same.
+    static void HideFailedConsole(TQvElement& Group) {
+        auto* c = dynamic_cast<TQvContainer*>(&Group);
+        if (!c) {
+            Group.SetTag(tgUnsichtbar);
+            return;
+        }
+        c->ForEachElementDo(
+            [](TQvElement& E) {
+                if (E.IsContainer()) {
+                    return;
+                }
+                // a colliding part, however found, stays in sight
+                if (E.Tagged(tgHasCollision)) {
+                    E.SetTag(tgHasError);
+                }
+                E.SetTag(tgUnsichtbar);
+            },
+            true);
     }
 
     void Fault(TQvAdaptation& A, const std::string& Text) {

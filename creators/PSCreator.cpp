@@ -349,7 +349,12 @@ void TPSCreator::ExecuteBoolItem(TOccBoolOps::TOp Op, const TMatrix4D& P) {
         } else if (obj >= psbPlane && obj <= psbCross) {
             tool = TQvOccPrimitive::CreatePrimitive(obj, it.Params);
         } else if (H::IsAnlageItem(obj)) {
-            QV_ASSERT(FAE);
+            // a rest whose dimensions are another kind's has no body of its own to fuse
+            if (!FAE) {
+                throw eMinor(TranslateFormat(
+                    "kein Anlagekörper für %s: die Anlage-Dimensionen passen nicht zur Anlageart",
+                    {H::ToString(obj)}));
+            }
             tool = CopyOf(*FAE, H::ToString(obj));
         } else {
             tool = CreateFileItem(false);

@@ -294,7 +294,9 @@ std::string& TreeRoot() {
     return root;
 }
 
-bool IsInsideTree(const std::string& FileName, const std::string& Root) {
+} // namespace
+
+bool TFaceDataList::IsInsideTree(const std::string& FileName, const std::string& Root) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path file = fs::absolute(FileName, ec).lexically_normal();
@@ -305,7 +307,6 @@ bool IsInsideTree(const std::string& FileName, const std::string& Root) {
     const fs::path rel = file.lexically_relative(root);
     return !rel.empty() && *rel.begin() != ".." && rel.is_relative();
 }
-} // namespace
 
 void TFaceDataList::SetTreeRoot(const std::string& Folder) {
     TreeRoot() = Folder;

@@ -97,6 +97,8 @@ public:
     // For every list of the program: files outside this folder's tree are refused unread, since
     // loading one writes marker and cache files beside it. Empty (the default): files anywhere.
     static void SetTreeRoot(const std::string& Folder);
+    // Whether the file lies in the folder's tree, as that refusal decides it.
+    static bool IsInsideTree(const std::string& FileName, const std::string& Folder);
     // Nil for a disabled entry; reuses the face data of the same source name (any case).
     TFaceData* FindOrCreate(TFaceProp* Props);
     void MarkFilesAsUnused();

@@ -2,6 +2,7 @@
 #include "ProgInfo.h"
 
 #include "SysDatabase.h"
+#include "SysKernel.h"
 #include "SysVersion.h"
 #include "SysVarRec.h"
 #include "SysWin.Files.h"
@@ -15,8 +16,8 @@ std::vector<std::string> ProgramInfoLines(const std::string& Title, const TProgI
         SafeFormat("Version:  %s", {Title}),
         "",
         "Uses Open CASCADE Technology, a Trademark of OPEN CASCADE Company",
-        "For details see \"OCD_Public_Licence.pdf\" in the Qv-Tessaro subdir "
-        "INSTALLATION-PATH\\resources\\",
+        SafeFormat("For details see \"OCD_Public_Licence.pdf\" in the Qv-Tessaro subdir %s",
+                   {ExcludeTrailingPathDelimiter(AppResFile(""))}),
         "",
         SafeFormat("Platform: %s on %s", {Sys.Platform, Sys.Architecture}),
         SafeFormat("OS:       %s", {Sys.OsVersion}),

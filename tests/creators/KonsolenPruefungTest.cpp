@@ -154,6 +154,8 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
         const char* Why;
         std::function<void(KonsolenPruefungTest&, TQvAdaptation&)> Make;
         std::string Text;
+        // the parts drawn marked: the failed adaptation's, and what it runs into
+        std::string Marked = "";
     } cases[] = {
         {"no console group", [](KonsolenPruefungTest&, TQvAdaptation&) {},
          "Adaption Ada-01: keine Konsole"},
@@ -164,13 +166,13 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
          "Adaption Ada-01: keine Konsole"},
         {"sunk 10 mm into the frame",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) { T.Console(A, 100, 150, 40); },
-         "Adaption Ada-01: Konsole kollidiert mit R (Rahmen)"},
+         "Adaption Ada-01: Konsole kollidiert mit R (Rahmen)", "Ada-01-Q1"},
         {"through another adaptation's console",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) {
              T.Console(A, 100, 150);
              T.Console(T.Ada("Ada-02"), 120, 150);
          },
-         "Adaption Ada-01: Konsole kollidiert mit Ada-02-Q1 (Ada-02)"},
+         "Adaption Ada-01: Konsole kollidiert mit Ada-02-Q1 (Ada-02)", "Ada-01-Q1 Ada-02-Q1"},
         {"through the solid of another adaptation's part",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) {
              T.Console(A, 100, 150);
@@ -179,13 +181,27 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
              TQvGroup& p = *T.Ada("Ada-02").Add(std::move(part));
              Block(p, "Solid", {110, 10, 150}, {160, 60, 200});
          },
-         "Adaption Ada-01: Konsole kollidiert mit Passstück 50x50x50 (Ada-02)"},
+         "Adaption Ada-01: Konsole kollidiert mit Passstück 50x50x50 (Ada-02)", "Ada-01-Q1 Solid"},
         {"30 mm into the workpiece",
          [](KonsolenPruefungTest& T, TQvAdaptation& A) {
              T.Console(A, 100, 180);
              T.Workpiece({0, -100, 200}, {500, 300, 20});
          },
-         "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (Ada-01-Q1)"},
+         "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (Ada-01-Q1)", "Ada-01-Q1"},
+    };
+    // the names of the parts drawn marked
+    const auto marked = [this] {
+        std::string names;
+        for (TQvContainer* c : {&M.Konsolen(), &M.Adaptionen()}) {
+            c->ForEachElementDo(
+                [&](TQvElement& E) {
+                    if (E.Tagged(tgHasCollision)) {
+                        names += (names.empty() ? "" : " ") + E.Name();
+                    }
+                },
+                true);
+        }
+        return names;
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -196,6 +212,7 @@ TEST_F(KonsolenPruefungTest, EachFaultIsNamedWithItsAdaptation) {
         const std::vector<std::string> faults = Check();
         ASSERT_FALSE(faults.empty());
         EXPECT_EQ(faults.front(), c.Text);
+        EXPECT_EQ(marked(), c.Marked) << "where it stands, and only that";
         EXPECT_EQ(a.AdaObj()->Status(), astErrorExternal) << "tried again by the next build";
         ASSERT_FALSE(ErrorLines().empty());
         EXPECT_EQ(ErrorLines().front(), c.Text);

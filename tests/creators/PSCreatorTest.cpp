@@ -402,8 +402,14 @@ TEST_F(PSCreator, ReferencePlacements) {
 TEST_F(PSCreator, RestItemsTakeTheRestElement) {
     const double plain = Run(C::mPlain);
     Step(true, bcAddTop, psbFlaLin, "");
-    Run(C::mAll, false);
-    EXPECT_NE(ShownText().find("EAssertionFailed"), std::string::npos) << "no rest element";
+    // a dimension text of another kind leaves no rest element: said once, as a fault of the
+    // design that ends the list, not as a broken invariant
+    Run(C::mAll, true);
+    ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+    EXPECT_NE(ShownText().find("Op=bFuse CurrItem.BoolObj=psbFlaLin"), std::string::npos)
+        << ShownText();
+    EXPECT_NE(ShownText().find("kein Anlagekörper für psbFlaLin"), std::string::npos);
+    EXPECT_EQ(ShownText().find("EAssertionFailed"), std::string::npos);
     Hook.Shown.clear();
 
     auto rest = std::make_unique<TQvOccStep>();

@@ -7,6 +7,8 @@
 #include "ProgInfo.h"
 #include "ShellCoreTestSupport.h"
 #include "SysDatabase.h"
+#include "SysKernel.h"
+#include "SysWin.Files.h"
 #include "SysVersion.h"
 
 TEST(InfoSearch, SearchAndContinue) {
@@ -56,8 +58,13 @@ TEST(ProgInfo, Lines) {
     ASSERT_EQ(lines.size(), 14u);
     EXPECT_EQ(lines[0], "Version:  Qv-Tessaro 1.0");
     EXPECT_EQ(lines[1], "");
-    EXPECT_EQ(lines[3], "For details see \"OCD_Public_Licence.pdf\" in the Qv-Tessaro subdir "
-                        "INSTALLATION-PATH\\resources\\");
+    // the folders as they are on this machine, no placeholder and no macro
+    EXPECT_EQ(lines[3], "For details see \"OCD_Public_Licence.pdf\" in the Qv-Tessaro subdir " +
+                            ExcludeTrailingPathDelimiter(AppResFile("")));
+    EXPECT_EQ(lines[9], "          Database=\"" + GetSysDatabase().Database() + "\"");
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.find("$("), std::string::npos) << l;
+    }
     EXPECT_EQ(lines[5], "Platform: Linux on x86_64");
     EXPECT_EQ(lines[6], "OS:       Debian 12");
     EXPECT_EQ(lines[8], "Database: Server=embedded");

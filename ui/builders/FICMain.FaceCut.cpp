@@ -131,7 +131,16 @@ bool TICMF::AskForFaceCut() {
     const TDateTime T = Now ? Now() : ::Now();
     const bool Postponed = FileExists(Later) && T - FileDateTime(Later) < LaterDays;
     const std::int64_t Size = FaceFilesSize ? FaceFilesSize() : StepFaceFilesSize();
+    // A question still open (its box lets the view's timers load the console again) is not
+    // asked a second time over it.
+    if (FAskingForFaceCut)
+        return false;
     if (!FileExists(FaceCut) && !FileExists(Deny) && !Postponed && Size > 0) {
+        FAskingForFaceCut = true;
+        struct TAsking {
+            bool& B;
+            ~TAsking() { B = false; }
+        } Asking{FAskingForFaceCut};
         const std::string Text =
             TranslateText("Es existiert noch kein Flächenschnitt für diese Adaption.") + "\r" +
             TranslateFormat("Das aktive Flächendatenvolumen umfasst ca. %s MB",
@@ -139,13 +148,19 @@ bool TICMF::AskForFaceCut() {
             "\r" +
             TranslateText("Soll der Flächenschnitt jetzt (=Ja), nie (=Nein) oder später (=Abbruch) "
                           "erstellt werden ?");
-        switch (AskYesNoAbort(Text)) {
+        const int Answer = AskYesNoAbort(Text);
+        // A new adaptation's folder is made by its first build: the answer is kept in it.
+        ForceFolderPath(ExtractFileDir(FaceCut));
+        switch (Answer) {
         case mrYes:
             try {
                 CreateNewFaceCut();
             } catch (const std::exception& X) {
                 ShowExceptionMessage(X);
             }
+            // a cut that failed has said why: not asked again before the pause is over
+            if (!FileExists(FaceCut))
+                TrySaveTextToFile(Later, "");
             break;
         case mrNo:
             TrySaveTextToFile(Deny, "");

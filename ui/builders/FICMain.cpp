@@ -339,6 +339,17 @@ void TICMF::ClearForRebuild() {
     FCurrVariators.reset();
 }
 
+void TICMF::ForgetDesign() {
+    ClearForRebuild();
+    FCurrIndicons.reset();
+    FModelView->Clear();
+    FCurrFC = nullptr;
+    FCurrAdaptation = nullptr;
+    FCurrAdaId = 0;
+    FIsReadOnly = true;
+    ShowPanels(false);
+}
+
 void TICMF::LoadAdaptation(TICLoadMode Mode, TBaseModel::TAdaptation* Ada) {
     ChangeBusy(true);
     struct TBusy {

@@ -181,6 +181,9 @@ public:
     void StopExecute() override;
     void SetDoLoadViewParams() override { DoLoadViewParams = true; }
     void SaveBuilderViewParams(const std::string& FN) override;
+    // The console, its context lists and the adaptation go: the view's timer may draw again
+    // while the next design loads.
+    void ForgetDesign() override;
     // The main window's "cmd.ExecICLoadAda".
     void ExecuteLoadTicket(TSysTicket& Ticket);
     bool Docked() const { return FDocked; }
@@ -361,6 +364,7 @@ private:
     bool FIsReadOnly = true;
     TICBuilderCommand FLastCommand = icbNone;
     int FCurrAdaId = 0;
+    bool FAskingForFaceCut = false;
     TBaseModel::TAdaptation* FCurrAdaptation = nullptr;
     std::unique_ptr<TModelView> FModelView;
     std::unique_ptr<TQvTreeContainer> FCurrIndicons;

@@ -19,16 +19,23 @@ std::string WithoutExt(const std::string& FN) {
     return ChangeFileExt(FN, "");
 }
 
-// A writer's failure reaches the user, whichever format it was; false after one.
+// Why the last export was not written, for its report line.
+std::string GLastFailure;
+
+// A writer's failure reaches the user, whichever format it was, also one of the kernel or
+// the library; false after one.
 template <class F> bool Reported(F&& Export) {
+    GLastFailure.clear();
     try {
         Export();
         return true;
     } catch (const Exception& E) {
-        ShowError(TranslateFormat("Beim Exportieren ist der Fehler\r%s\raufgetreten",
-                                  {ExceptionToText(E)}));
-        return false;
+        GLastFailure = ExceptionToText(E);
+    } catch (const std::exception& E) {
+        GLastFailure = E.what();
     }
+    ShowError(TranslateFormat("Beim Exportieren ist der Fehler\r%s\raufgetreten", {GLastFailure}));
+    return false;
 }
 
 std::function<void(const std::string&, bool)> GExportReportHook;
@@ -142,8 +149,12 @@ bool TQvViewExport::ExportData(const std::string& Format, const std::string& Mod
 }
 
 void TQvViewExport::Report(const std::string& FileName, bool Written) {
-    const std::string text = Written ? TranslateFormat("Export geschrieben: %s", {FileName})
-                                     : TranslateFormat("Export nicht geschrieben: %s", {FileName});
+    std::string text = Written ? TranslateFormat("Export geschrieben: %s", {FileName})
+                               : TranslateFormat("Export nicht geschrieben: %s", {FileName});
+    // the status bar and the report say why, not only that
+    if (!Written && !GLastFailure.empty()) {
+        text += " (" + StringReplace(GLastFailure, "\r", " ") + ")";
+    }
     if (Written) {
         GlobalLogger().Info(text);
     } else {

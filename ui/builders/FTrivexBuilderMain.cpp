@@ -120,6 +120,9 @@ void TQvBuilderMF::ShowICBuilder(TObject* DockPanel) {
 }
 
 void TQvBuilderMF::BeforeLoadProject() {
+    for (TQvBuilder* B : FBuilders)
+        if (B)
+            B->ForgetDesign();
     if (TModelQv* M = TGlobalQv::Model())
         M->Initialize(nullptr, nullptr, nullptr);
 }

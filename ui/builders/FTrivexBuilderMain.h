@@ -49,6 +49,9 @@ public:
     // The builder's own pages in its view's parameter panel, shown while the design may be
     // edited.
     virtual void SetParameterPagesVisible(bool Visible) {}
+    // The design and the builder model are about to be freed: a builder that keeps pointers
+    // into them between draws lets them go; the others draw the model itself and keep none.
+    virtual void ForgetDesign() {}
 };
 
 class TQvBuilderMF : public TObject {

@@ -4,6 +4,10 @@
 #include "KonsolenMulti.h"
 #include "QvGlobalUtils.h"
 #include "SysWin.Messages.h"
+#include "SysWin.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace {
 
@@ -19,6 +23,29 @@ template <class T> bool IsOneOf(T V, std::initializer_list<T> L) {
         }
     }
     return false;
+}
+
+// The value of the item Name ("L" in "L20", not in "LA20"); false when the text has none.
+bool FindDimToken(const std::string& Dim, const std::string& Name, double& V) {
+    size_t p = 0;
+    while (p < Dim.size()) {
+        const size_t e = std::min(Dim.find(' ', p), Dim.size());
+        const std::string t = Dim.substr(p, e - p);
+        size_t n = 0;
+        while (n < t.size() && std::isalpha(static_cast<unsigned char>(t[n]))) {
+            ++n;
+        }
+        if (t.substr(0, n) == Name && n < t.size() && TryStrToFloatAuto(t.substr(n), V)) {
+            return true;
+        }
+        p = e + 1;
+    }
+    return false;
+}
+
+double DimToken(const std::string& Dim, const std::string& Name) {
+    double v = 0;
+    return FindDimToken(Dim, Name, v) ? v : 0;
 }
 
 // The contact kinds a clamp kind may hold; anBoB under a toggle clamp only with a standard bolt.
@@ -87,11 +114,26 @@ bool TAdaUtils::DirTOk(const std::string& Dir, std::string& Res) {
     return Fail(Res, "Ungültige Anlagerichtung!");
 }
 
-bool TAdaUtils::DimOk(const std::string& DimAn, bool IsRovedid, std::string& Res) {
-    if (IsRovedid || !DimAn.empty()) {
+bool TAdaUtils::DimOk(TAnlage Anlage, const std::string& DimAn, bool IsRovedid, std::string& Res) {
+    if (IsRovedid) {
         return true;
     }
-    return Fail(Res, "Anlage-Dimensionen nicht vollständig!");
+    if (DimAn.empty()) {
+        return Fail(Res, "Anlage-Dimensionen nicht vollständig!");
+    }
+    // an article, or the positioning kit's variant, names its rest itself
+    double variant = 0;
+    if ((Anlage != anFlach && Anlage != anLin) || !ExtractArticleNumber(DimAn).empty() ||
+        FindDimToken(DimAn, "V", variant)) {
+        return true;
+    }
+    const bool sized = DimToken(DimAn, "L") > 0 && DimToken(DimAn, "B") > 0;
+    if (sized || (Anlage == anFlach && DimToken(DimAn, "D") > 0)) {
+        return true;
+    }
+    return Fail(Res, Anlage == anFlach
+                         ? "Anlage-Dimensionen passen nicht zur Flächenanlage (L.. B.. oder D..)!"
+                         : "Anlage-Dimensionen passen nicht zur Firstanlage (L.. B..)!");
 }
 
 bool TAdaUtils::ArtikelOk(const std::string& DimAn, std::string& Res) {

@@ -5,6 +5,7 @@
 
 #include "KonsolenMulti.EditorArticles.h"
 #include "KonsolenMulti.h"
+#include "ProfileCaption.h"
 #include "QvGlobalUtils.h"
 #include "QvZylinder.h"
 #include "SysIniFile.h"
@@ -61,6 +62,11 @@ std::string TKonsolenMultiForm::ItemText(const std::string& List, int Value) con
         {"cbStirnadapterKolbrin", "cbStirnadapterKolbrin"},
     };
     const auto it = controls.find(List);
+    // The profile boxes list the toolbox's profiles in its order, not by ordinal.
+    if (StartsText("FcbkProfil", List)) {
+        TProfil p = pfUndefined;
+        return TEnum<TProfil>::TryCast(Value, p) ? ProfileCaption(p) : std::string();
+    }
     if (it == controls.end() || !HasCtrl(it->second)) {
         return {};
     }
@@ -375,14 +381,20 @@ void TKonsolenMultiForm::AnlageKindDefaults(TAnlage Kind, bool Shift) {
     TControl& dimAn = Ctrl("meDimAn");
     const bool ktrx = IsKitAdaptation(FCurrAda);
     if (Kind != anHilf) {
+        // The text the old kind gave, not typed by the designer, is the old kind's and goes
+        // with it: a pin's "DA20 DB10 L20" builds no face rest.
+        const TAnlage old = CurrAnlageIndex;
         if (FHost.DefaultsForNewChecked()) {
-            if (StartsWithArticle(dimAn.Text)) {
+            if (StartsWithArticle(dimAn.Text) ||
+                (old != anUndefined &&
+                 Trim(dimAn.Text) == Trim(TGlobalUtils::GetVorgabeA(old, ktrx)))) {
                 dimAn.Text.clear();
             }
             if (Shift || dimAn.Text.empty()) {
                 dimAn.Text = TGlobalUtils::GetVorgabeA(Kind, ktrx);
             }
-        } else if (dimAn.Text.empty()) {
+        } else if (dimAn.Text.empty() ||
+                   (old != anUndefined && dimAn.Text == GetAnlageParamLetters(old))) {
             dimAn.Text = GetAnlageParamLetters(Kind);
         }
     }

@@ -56,13 +56,25 @@ std::string NumberChars(const std::string& S) {
     return r;
 }
 
+// Zero has no sign the designer would read: a component that is zero stays "0".
 std::string Negated(std::string S) {
+    double v = 0;
+    if (TryStrToFloatAuto(Trim(S), v) && v == 0) {
+        return "0";
+    }
     const size_t p = S.find_first_of("+-");
     if (p == std::string::npos) {
         return "-" + S;
     }
     S[p] = S[p] == '+' ? '-' : '+';
     return S;
+}
+
+// A direction component as the edit shows it: up to 6 decimals, and a zero without sign.
+std::string ComponentText(double V) {
+    const std::string t = FloatToStrTrim(V, 6);
+    double r = 0;
+    return TryStrToFloatAuto(t, r) && r == 0 ? "0" : t;
 }
 
 } // namespace
@@ -240,7 +252,7 @@ void TKonsolenMultiForm::BtnFaceLineSecClick() {
                                  {FloatToStrDec3(angle)}) +
                  "\r" + TranslateText("Soll die Anlagerichtung überschrieben werden?")) == IDYES) {
         for (int i = 0; i < 3; ++i) {
-            SetTextSilent(UVW[i], FloatToStrTrim(cv.Res.N[i], 6));
+            SetTextSilent(UVW[i], ComponentText(cv.Res.N[i]));
         }
         SetDirFromUVW();
     }
@@ -342,7 +354,7 @@ void TKonsolenMultiForm::AcceptMeasuredPoint(const TMeasureForm& Form, bool NewA
     if (set) {
         for (int i = 0; i < 3; ++i) {
             SetTextSilent(XYZ[i], FloatToStrDec3(p[i]));
-            SetTextSilent(UVW[i], FloatToStrTrim(n[i], 6));
+            SetTextSilent(UVW[i], ComponentText(n[i]));
         }
         SetDirFromUVW();
     }
@@ -374,7 +386,7 @@ void TKonsolenMultiForm::AcceptMeasuredDirection(const TMeasureForm& Form) {
         return;
     }
     for (int i = 0; i < 3; ++i) {
-        SetTextSilent(UVW[i], FloatToStrTrim(n[i], 6));
+        SetTextSilent(UVW[i], ComponentText(n[i]));
     }
     SetDirFromUVW();
     RestartOkCheckTimer(0);

@@ -62,16 +62,18 @@ bool TKonsolenMultiForm::CheckControls(const TAdaptation& Ada, std::string& Res)
     TSpConn cn = cnUndefined;
     TEnum<TSpConn>::TryCast(EffectiveItem("cbSpConnOrg", Ada), cn);
     const std::string dimAn = EffectiveText("meDimAn", Ada);
+    // the direction chosen, as the full check reads it, not the text the box shows
+    TDir dir = dirUndefined;
+    TEnum<TDir>::TryCast(EffectiveItem("cbDirOrg", Ada), dir);
     if (!TAdaUtils::PosOk(EffectiveText("meX", Ada), EffectiveText("meY", Ada),
                           EffectiveText("meZ", Ada), Res) ||
-        !TAdaUtils::ArtikelOk(dimAn, Res) ||
-        !TAdaUtils::DirTOk(EffectiveText("cbDirOrg", Ada), Res)) {
+        !TAdaUtils::ArtikelOk(dimAn, Res) || !TAdaUtils::DirOk(dir, Res)) {
         return false;
     }
     if (TAdaUtils::SkipsClampChecks(an)) {
         return true;
     }
-    if (!TAdaUtils::DimOk(dimAn, Ctrl("cbkRerovazo").Checked, Res)) {
+    if (!TAdaUtils::DimOk(an, dimAn, Ctrl("cbkRerovazo").Checked, Res)) {
         return false;
     }
     Res = dimAn;
@@ -234,7 +236,7 @@ void TKonsolenMultiForm::DoAdaOkCheck() {
         report(TAdaUtils::PosOk(a.X, a.Y, a.Z, res));
         report(TAdaUtils::DirOk(a.Dir, res));
         if (!TAdaUtils::SkipsClampChecks(a.Anlage)) {
-            report(TAdaUtils::DimOk(a.DimAn, a.IsRovedid, res));
+            report(TAdaUtils::DimOk(a.Anlage, a.DimAn, a.IsRovedid, res));
             res = a.DimAn;
             report(TAdaUtils::SpannerOk(a.Anlage, a.Spanner, res));
             report(TAdaUtils::SpannerConnOk(a.Spanner, a.SpConn, res));

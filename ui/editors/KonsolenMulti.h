@@ -31,7 +31,10 @@ public:
                       std::string& Res);
     static bool DirOk(TDir Dir, std::string& Res);
     static bool DirTOk(const std::string& Dir, std::string& Res);
-    static bool DimOk(const std::string& DimAn, bool IsRovedid, std::string& Res);
+    // A face or line rest made from its dimensions needs its length and width (a face rest
+    // its diameter instead): the text of another kind (a pin's "DA20 DB10 L20") builds no rest.
+    // An article or a variant ("V3" of the positioning kit) names the rest itself.
+    static bool DimOk(TAnlage Anlage, const std::string& DimAn, bool IsRovedid, std::string& Res);
     static bool ArtikelOk(const std::string& DimAn, std::string& Res);
     // Res holds the contact dimension text on entry.
     static bool SpannerOk(TAnlage Anlage, TSpann Spann, std::string& Res);

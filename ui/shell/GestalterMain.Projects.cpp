@@ -164,6 +164,8 @@ bool TGestalterMF::LadenProjektIntern(const std::string& Params) {
     BuilderBeforeLoad();
     Toolbox().ClearProjectTree();
     ClearProjects(Toolbox());
+    // the lamp, the status bar and the report speak of the design that comes
+    SetStartStatus(statGo);
     bool loaded = false;
     try {
         TBaseModel* model = nullptr;
@@ -215,11 +217,25 @@ void TGestalterMF::LadenDatei(const std::string& FileName, int /*SubIndex*/) {
     Check(cjRahmenQuader);
     Check(cjKoordinaten);
     Check(cjAda);
+    SignalFailedAdaptations(*model);
     FView.SetCncMenuEnabled(model->System == sysCNC);
     ShowSystem(model->System);
     Toolbox().SwitchSystem(model->System, true);
     Toolbox().RefreshStatusInfo();
     FView.ResetModified(false);
+}
+
+// The design keeps what its last build left short: the lamp shows it before the next build.
+void TGestalterMF::SignalFailedAdaptations(const TBaseModel& Model) {
+    const auto& list = Model.Adaptations();
+    for (int i = 0; i < list.Count(); ++i) {
+        const auto& a = list.Items(i);
+        if (a.Aktiv() && (a.Status() == astErrorExternal || a.Status() == astErrorInternal)) {
+            SetSignal(statBuilderError, StatusCaptions().BerechnungBuilder,
+                      TranslateFormat("Adaption %s: beim letzten Aufbau fehlgeschlagen",
+                                      {a.SectionName()}));
+        }
+    }
 }
 
 void TGestalterMF::ReadDesignForms(const std::string& FileName) {

@@ -261,6 +261,9 @@ bool TGestalterMF::ExecuteStart(TQvBuilderCommand Cmd) {
     if (Uninitialised == 0) {
         QV_ASSERT_MSG(Cmd == qvbBuildQuick || Cmd == qvbBuildNormal,
                       "ExecuteStart: no rebuild command");
+        // the report's status groups name what this build takes: adaptations added since the
+        // design was opened are counted
+        Toolbox().RefreshAllStatus();
         ExecQvBuilder(Cmd);
         return true;
     }

@@ -71,6 +71,7 @@ public:
     void WechselnDatei(const std::string& FNNeu);
     bool WriteDesignForms(TSysIniFile& Ini);
     void ReadDesignForms(const std::string& FileName);
+    void SignalFailedAdaptations(const TBaseModel& Model);
     void ResetForms();
     // "Standard-Basis" checked; "Ampel blinkend anzeigen", "Adaptions-Info anzeigen",
     // "Vorgabewerte bei neuer Adaption" and "Unigraphics NX" shown.

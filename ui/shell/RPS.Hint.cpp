@@ -211,11 +211,21 @@ void TRPSForm::PrintLines(const TAdaptation& Ada, std::vector<std::string>& L) c
                     kp += name + IntToStr(value) + " ";
                 }
             }
-            L.push_back(kp + "QFParams=" + Ada.QFParams +
-                        " VXY=" + EnumText("FcbVerstellXY", Ada.VerstellXY) +
-                        " VZ=" + EnumText("FcbVZ", Ada.VerstellZ) +
-                        " VR=" + EnumText("FcbDrehSchwenk", Ada.DrehSchwenk) +
-                        TranslateText(" Abstbl=") + EnumText("FcbAbst", Ada.Abst) +
+            // Only what is set: an empty continuation or an adjuster of none says nothing on
+            // paper.
+            if (!Ada.QFParams.empty()) {
+                kp += "QFParams=" + Ada.QFParams + " ";
+            }
+            if (Ada.VerstellXY > vxyNone) {
+                kp += "VXY=" + EnumText("FcbVerstellXY", Ada.VerstellXY) + " ";
+            }
+            if (Ada.VerstellZ > vzNone) {
+                kp += "VZ=" + EnumText("FcbVZ", Ada.VerstellZ) + " ";
+            }
+            if (Ada.DrehSchwenk > vrNone) {
+                kp += "VR=" + EnumText("FcbDrehSchwenk", Ada.DrehSchwenk) + " ";
+            }
+            L.push_back(kp + Trim(TranslateText(" Abstbl=")) + EnumText("FcbAbst", Ada.Abst) +
                         TranslateText(" Passt.=") + EnumText("FcbPass", Ada.Pass));
             L.push_back(TranslateFormat("Stirnada=%s RZ=%d Kupplung=%s RZ=%d KSZ=%d",
                                         {EnumText("cbStirnadapterKolbrin", Ada.StirnAdapterTyp),

@@ -2,6 +2,7 @@
 // workpiece face files.
 #include "Toolbox.h"
 
+#include "FaceData.h"
 #include "Pathes.h"
 #include "RtlStrings.h"
 #include "SysTicket.h"
@@ -123,6 +124,40 @@ void TToolboxForm::PnColorClick() {
     }
 }
 
+namespace {
+// A face file outside the design's folder is one the batch refuses to load: the user copies it
+// into the folder, keeps it where it is, or leaves it out (empty).
+std::string FaceFileInDesign(const std::string& File, const std::string& Folder) {
+    if (!FileExists(File) || TFaceDataList::IsInsideTree(File, Folder)) {
+        return File;
+    }
+    const int answer = AskYesNoAbortFmt(
+        TranslateText("Datei \"%s\"\rliegt außerhalb des Projektordners \"%s\"; die "
+                      "Stapelberechnung lädt sie dort nicht.\rIn den Projektordner kopieren "
+                      "(=Ja), am bisherigen Ort verwenden (=Nein) oder nicht übernehmen "
+                      "(=Abbruch) ?"),
+        {File, ExcludeTrailingPathDelimiter(Folder)});
+    if (answer == IDNO) {
+        return File;
+    }
+    if (answer != IDYES) {
+        return {};
+    }
+    const std::string copy = JoinPath(Folder, ExtractFileName(File));
+    if (FileExists(copy) &&
+        AskYesNoFmt(TranslateText("Datei \"%s\" existiert bereits - überschreiben ?"), {copy}) !=
+            IDYES) {
+        return {};
+    }
+    if (!CopyFileToTarget(File, copy, true)) {
+        ShowErrorFmt(TranslateText("Datei \"%s\" konnte nicht nach \"%s\" kopiert werden"),
+                     {File, copy});
+        return {};
+    }
+    return copy;
+}
+} // namespace
+
 void TToolboxForm::bFacesAddClick() {
     TBaseModel* model = CurrentBaseModel();
     if (!model) {
@@ -153,11 +188,17 @@ void TToolboxForm::bFacesAddClick() {
         }
     }
     State.FaceDialogFolder = ExtractFilePath(file);
+    const std::string project = GetCurrentProjectFileName();
+    if (!project.empty()) {
+        file = FaceFileInDesign(file, ExtractFilePath(project));
+        if (file.empty()) {
+            return;
+        }
+    }
     State.Enabled[bFacesAdd] = false;
     FHost.SetStatusPanel(3, TranslateFormat("Bauteildaten %s werden geladen...", {file}));
     try {
         auto face = std::make_unique<TFaceProp>();
-        const std::string project = GetCurrentProjectFileName();
         if (project.empty()) {
             face->Init(file);
         } else {

@@ -2,6 +2,7 @@
 // of the printout.
 #include "Toolbox.h"
 
+#include "ProfileCaption.h"
 #include "RtlStrings.h"
 #include "SysProject.h"
 #include "SysUiHook.h"
@@ -77,19 +78,6 @@ void TToolboxForm::AddListBlock(const std::string& Section, const TStringList& L
     }
 }
 
-std::string TToolboxForm::ProfileText(TProfil P) {
-    const std::string name = TEnum<TProfil>::Name(P);
-    if (name.size() < 3) {
-        return name;
-    }
-    const char last = name.back();
-    const char* kind = last == 'S'   ? "einfach"
-                       : last == 'D' ? "zweifach"
-                       : last == 'T' ? "dreifach"
-                                     : nullptr;
-    return name.substr(2, name.size() - 3) + " " + (kind ? TranslateText(kind) : std::string());
-}
-
 void TToolboxForm::AddStatusToInfo(char SC) {
     TBaseModel* model = CurrentBaseModel();
     if (!model) {
@@ -116,7 +104,7 @@ void TToolboxForm::AddStatusToInfo(char SC) {
                 add("Plattensystem: %s", {EnumText(m.GPSystem)});
                 add("Plattenraster: %s", {EnumText(m.GPGrid)});
             } else {
-                add("Rahmenprofil: %s", {ProfileText(m.Profile)});
+                add("Rahmenprofil: %s", {ProfileCaption(m.Profile)});
             }
             add("Rahmenposition(en): %s", {EnumText(m.SideMode)});
             add("Hauptrichtung: %s", {EnumText(m.AdaMainAlign)});
@@ -260,6 +248,8 @@ void TToolboxForm::HideTabsForRemote() {
 
 // The face entries point at the design's face records.
 void TToolboxForm::ForgetDesign() {
+    // the report of one design is not the next one's
+    State.Info.clear();
     State.Faces.clear();
     State.FaceSelected = -1;
     Changed();

@@ -311,7 +311,6 @@ public:
     void AddStatusToInfo(char SC);
     void ClearStatusInfo(char SC);
     void InfoClick(int Line, bool Ctrl);
-    static std::string ProfileText(TProfil P);
 
     // Project tree.
     void RefreshProjektUebersicht(bool Silent);

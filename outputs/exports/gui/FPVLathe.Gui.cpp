@@ -10,8 +10,13 @@
 QV_RTTI_CLASS(FPVLathe, TPVLF) {}
 
 namespace {
-std::unique_ptr<TPVLF> GPVLF;
+// Freed by the module's end only: a program that exits without it (the X connection broken)
+// must not destroy a window after the application and the viewers' list are gone.
+std::unique_ptr<TPVLF>& GPVLFHolder() {
+    static auto* holder = new std::unique_ptr<TPVLF>;
+    return *holder;
 }
+} // namespace
 
 TPVLF::TPVLF() : FViewer(std::make_unique<TViewerFormGui>("View-PVLathe")) {
     FViewer->setWindowTitle(QString::fromUtf8("Vorschau"));
@@ -92,6 +97,7 @@ void TPVLF::Draw() {
 }
 
 void CreateGlobalPVLF() {
+    std::unique_ptr<TPVLF>& GPVLF = GPVLFHolder();
     if (!GPVLF) {
         GPVLF = std::make_unique<TPVLF>();
         SetGlobalLathePreview(GPVLF.get());
@@ -100,9 +106,9 @@ void CreateGlobalPVLF() {
 
 void FreeGlobalPVLF() {
     SetGlobalLathePreview(nullptr);
-    GPVLF.reset();
+    GPVLFHolder().reset();
 }
 
 TPVLF* GlobalPVLF() {
-    return GPVLF.get();
+    return GPVLFHolder().get();
 }

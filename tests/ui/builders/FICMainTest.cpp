@@ -4,7 +4,9 @@
 // markers and the editing controls.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "BuildersTestSupport.h"
 #include "FICMain.h"
@@ -254,6 +256,26 @@ TEST_F(IndividualBuilder, UnloadKeepsTheConsoleAndRefreshNeedsAnAdaptation) {
     EXPECT_FALSE(PanelsVisible);
     EXPECT_THROW(IC->LoadAdaptation(iclRefreshEdit, nullptr), EAssertionFailed);
     EXPECT_THROW(IC->LoadAdaptation(iclNormal, nullptr), EAssertionFailed);
+}
+
+// Opening another design frees this one's adaptations and the builder model; the view's
+// timer may draw again before the next load is through.
+TEST_F(IndividualBuilder, ForgettingTheDesignLeavesNothingToDraw) {
+    LoadChain();
+    TQvContainer Konsolen, Adaptionen;
+    TQvElement Frame;
+    IC->ModelView().FillFromParts({&Frame}, &Konsolen, &Adaptionen, "Ada-01");
+    ASSERT_EQ(IC->ModelView().State(), 1);
+    IC->ForgetDesign();
+    EXPECT_EQ(IC->CurrIndicons(), nullptr) << "the console of the freed adaptation";
+    EXPECT_EQ(IC->ModelView().State(), 2) << "the context lists into the freed model";
+    EXPECT_EQ(IC->ModelView().Frame().Count(), 0);
+    EXPECT_EQ(IC->CurrAdaId(), 0);
+    EXPECT_TRUE(IC->IsReadOnly());
+    EXPECT_THROW(IC->LoadAdaptation(iclRefreshEdit, nullptr), EAssertionFailed)
+        << "no adaptation left to refresh";
+    IC->RefreshView();
+    IC->Tick();
 }
 
 TEST_F(IndividualBuilder, RefreshEditRebuildsWithoutDanglingSelection) {
@@ -713,6 +735,57 @@ TEST_F(IndividualBuilder, TheFaceCutQuestionNeverCallsASmallFaceNothing) {
         IC->AskForFaceCut();
         ASSERT_EQ(Hook.Shown.size(), 1u) << Size;
         EXPECT_NE(Hook.Shown[0].Text.find(Expected), std::string::npos) << Hook.Shown[0].Text;
+    }
+}
+
+namespace {
+// Lets the view load the console again while the question is open, as the box's event loop
+// does with the view's timers; the question gets Answer, any other box its default.
+class TReenteringHook : public TRecordingUiHook {
+public:
+    int ShowMessage(const std::string& Text, const std::string& Caption, unsigned Flags) override {
+        TRecordingUiHook::ShowMessage(Text, Caption, Flags);
+        if (Text.find("Flächenschnitt") == std::string::npos) {
+            return IDOK;
+        }
+        if (Again) {
+            std::exchange(Again, nullptr)();
+        }
+        return Answer;
+    }
+    int Answer = 2;
+    std::function<void()> Again;
+};
+} // namespace
+
+// A new adaptation has no folder before its first build; the question comes once, also when
+// the view draws again while it is open, and a cut that failed does not ask again at once.
+TEST_F(IndividualBuilder, TheFaceCutQuestionComesOncePerNewAdaptation) {
+    TReenteringHook Asked;
+    TUiHookScope Scope{Asked};
+    for (const int Answer : {2, int(mrYes)}) {
+        SCOPED_TRACE(Answer == 2 ? "Abbruch" : "Ja, and the cut fails");
+        Asked.Shown.clear();
+        Asked.Answer = Answer;
+        TBaseModel::TAdaptation& A = NewAda(WithConnector());
+        std::filesystem::remove_all(A.LocalDir());
+        IC->LoadAdaptation(iclNormal, &A);
+        IC->FaceFilesSize = [] { return std::int64_t{2500000}; };
+        IC->OnBuildFaceCut = [](const std::string&, const TVector3D&, const TVector3D&, double) {
+            throw Exception("multishape (n=2) not yet supported");
+        };
+        Asked.Again = [this] { EXPECT_FALSE(IC->AskForFaceCut()); };
+        EXPECT_FALSE(IC->AskForFaceCut());
+        EXPECT_FALSE(IC->AskForFaceCut());
+        IC->LoadAdaptation(iclNormal, &A);
+        EXPECT_FALSE(IC->AskForFaceCut());
+        size_t Questions = 0;
+        for (const auto& S : Asked.Shown) {
+            Questions += S.Text.find("Flächenschnitt") != std::string::npos;
+        }
+        EXPECT_EQ(Questions, 1u);
+        EXPECT_EQ(Asked.Shown.size(), Answer == 2 ? 1u : 2u) << "and the failure once";
+        EXPECT_TRUE(FileExists(ChangeFileExt(IC->FaceCutFileName(), ".later")));
     }
 }
 

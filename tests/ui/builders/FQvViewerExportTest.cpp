@@ -1,6 +1,8 @@
 // The builder view's exports through a recording exporter and a stand-in converter.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "BuildersTestSupport.h"
 #include "FBuilderLog.h"
 #include "FQvViewer.Export.h"
@@ -25,10 +27,12 @@ public:
         Calls.push_back("step " + FileName + (Library ? " library" : " volume"));
         if (Raise)
             throw Exception("kein FreeCAD");
+        if (RaiseStd)
+            throw std::runtime_error("Standard_Failure: BRep_API: command not done");
     }
     std::vector<std::string> Calls;
     std::size_t ProtoLines = 0;
-    bool Raise = false, RaiseVRML = false;
+    bool Raise = false, RaiseVRML = false, RaiseStd = false;
 };
 
 class ViewExport : public testing::Test {
@@ -171,6 +175,24 @@ TEST_F(ViewExport, StepErrorIsShownAndTheLogStaysOrHides) {
     EXPECT_NE(T.find("kein FreeCAD"), std::string::npos) << T;
     EXPECT_TRUE(T.ends_with("aufgetreten")) << T;
     EXPECT_NE(TBuilderLogForm::Instance().HideJob(), nullptr) << "information only: hides";
+    TBuilderLogForm::FreeInstance();
+}
+
+// The report line of a STEP export that was not written says why, whoever raised.
+TEST_F(ViewExport, StepFailureSaysWhyInTheReport) {
+    std::vector<std::string> Reports;
+    Export.OnReport = [&](const std::string& T, bool) { Reports.push_back(T); };
+    Exporter.Raise = true;
+    EXPECT_TRUE(Export.ExportData(".stp", "Volume", false));
+    Exporter.Raise = false;
+    Exporter.RaiseStd = true;
+    EXPECT_TRUE(Export.ExportData(".stp", "Volume", false));
+    ASSERT_EQ(Reports.size(), 2u);
+    EXPECT_EQ(Reports[0].rfind("Export nicht geschrieben: /p/Fixture.stp (", 0), 0u) << Reports[0];
+    EXPECT_NE(Reports[0].find("kein FreeCAD"), std::string::npos) << Reports[0];
+    EXPECT_NE(Reports[1].find("(Standard_Failure: BRep_API: command not done)"), std::string::npos)
+        << Reports[1];
+    ASSERT_EQ(Hook.Shown.size(), 2u) << "the kernel's failure reaches the user as well";
     TBuilderLogForm::FreeInstance();
 }
 

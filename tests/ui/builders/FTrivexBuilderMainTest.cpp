@@ -38,6 +38,7 @@ public:
     void ModellSaveParams() override { Add("SaveParams"); }
     void LoadTFD() override { Add("LoadTFD"); }
     void ReturnToSelectMode() override { Add("Select mode"); }
+    void ForgetDesign() override { Add("ForgetDesign"); }
     int NewFootPlateCount() const override { return FootPlates; }
     int FootPlates = 0;
 
@@ -132,6 +133,10 @@ TEST_F(BuilderHost, NewFootPlateReport) {
 }
 
 TEST_F(BuilderHost, ProjectEventsAndDispatch) {
+    Host.BeforeLoadProject();
+    EXPECT_EQ(Take(),
+              (L{"QB.ForgetDesign", "IC.ForgetDesign", "MF.ForgetDesign", "FS.ForgetDesign"}))
+        << "before the design and the model go, every builder lets them go";
     Host.UpdateBuilderProject();
     EXPECT_EQ(Take(), L{"QB.LoadProject"});
     Host.UpdateBuilderProject();

@@ -250,7 +250,7 @@ TEST_F(KonsolenMultiInputs, ContactTextOnKindChange) {
     struct TCase {
         const char* Why;
         bool Defaults, Shift;
-        const char* Before;
+        std::string Before;
         std::string After;
     } cases[] = {
         {"letters fill an empty text", false, false, "", GetAnlageParamLetters(anPkt)},
@@ -260,6 +260,10 @@ TEST_F(KonsolenMultiInputs, ContactTextOnKindChange) {
         {"Shift overwrites it", true, true, "K5 DA8", TGlobalUtils::GetVorgabeA(anPkt, false)},
         {"an article goes", true, false, "N100200 V1", TGlobalUtils::GetVorgabeA(anPkt, false)},
         {"a small number is no article", true, false, "N9999", "N9999"},
+        {"the old kind's default goes with it", true, false,
+         TGlobalUtils::GetVorgabeA(anBmB, false), TGlobalUtils::GetVorgabeA(anPkt, false)},
+        {"the old kind's letters go with it", false, false, GetAnlageParamLetters(anBmB),
+         GetAnlageParamLetters(anPkt)},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -692,7 +696,11 @@ TEST_F(KonsolenMultiInputs, NegationClipboardAndDirectionDoubleClick) {
     a.W = "0";
     Activate(a);
     Form->NegUVW("meV");
-    EXPECT_EQ(Text("meU") + "|" + Text("meV") + "|" + Text("meW"), "+0.5|-0.5|-0");
+    EXPECT_EQ(Text("meU") + "|" + Text("meV") + "|" + Text("meW"), "+0.5|-0.5|0")
+        << "zero keeps no sign";
+    Form->NegUVW("meV");
+    EXPECT_EQ(Text("meU") + "|" + Text("meV") + "|" + Text("meW"), "-0.5|+0.5|0");
+    Form->NegUVW("meV");
     Keys.Clipboard = "1\n2,5\nx-3e2\n";
     Form->NegUVW("meU");
     EXPECT_EQ(Text("meU") + "|" + Text("meV") + "|" + Text("meW"), "1|2,5|-3e2");

@@ -4,6 +4,7 @@
 #include "../builders/BuildersTestSupport.h"
 #include "ArticleTestSupport.h"
 #include "KonsolenMulti.h"
+#include "QvGlobalUtils.h"
 #include "Rerovazo.h"
 #include "SysTicket.h"
 
@@ -130,12 +131,25 @@ TEST(AdaUtils, PositionDirectionDimensionsAndCompleteness) {
          "Ungültige Anlagerichtung!"},
         {"case-sensitive", [](std::string& r) { return TAdaUtils::DirTOk("+y", r); }, false,
          "Ungültige Anlagerichtung!"},
-        {"dimensions given", [](std::string& r) { return TAdaUtils::DimOk("L10", false, r); }, true,
-         ""},
+        {"dimensions given",
+         [](std::string& r) { return TAdaUtils::DimOk(anBmB, "L10", false, r); }, true, ""},
         {"individual console needs none",
-         [](std::string& r) { return TAdaUtils::DimOk("", true, r); }, true, ""},
-        {"no dimensions", [](std::string& r) { return TAdaUtils::DimOk("", false, r); }, false,
-         "Anlage-Dimensionen nicht vollständig!"},
+         [](std::string& r) { return TAdaUtils::DimOk(anFlach, "", true, r); }, true, ""},
+        {"no dimensions", [](std::string& r) { return TAdaUtils::DimOk(anBmB, "", false, r); },
+         false, "Anlage-Dimensionen nicht vollständig!"},
+        {"a face rest by length and width",
+         [](std::string& r) { return TAdaUtils::DimOk(anFlach, "L20 B10 H40 D0 ", false, r); },
+         true, ""},
+        {"a round face rest",
+         [](std::string& r) { return TAdaUtils::DimOk(anFlach, "D30 H10", false, r); }, true, ""},
+        {"a face rest with the pin's text builds no rest",
+         [](std::string& r) { return TAdaUtils::DimOk(anFlach, "DA20 DB10 L20", false, r); }, false,
+         "Anlage-Dimensionen passen nicht zur Flächenanlage (L.. B.. oder D..)!"},
+        {"the positioning kit's face rest by its variant",
+         [](std::string& r) { return TAdaUtils::DimOk(anFlach, "V3", false, r); }, true, ""},
+        {"a line rest needs its width",
+         [](std::string& r) { return TAdaUtils::DimOk(anLin, "L50 H40 D5", false, r); }, false,
+         "Anlage-Dimensionen passen nicht zur Firstanlage (L.. B..)!"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -212,7 +226,8 @@ public:
     void RefreshBuilderView() override { Builder.push_back("refresh"); }
     void SetInfo(const std::string& T) override { Info = T; }
     void ShowFaceCutWindow() override { Builder.push_back("facecut"); }
-    bool OnlyStnd = false, TabVisible = true;
+    bool DefaultsForNewChecked() override { return DefaultsForNew; }
+    bool OnlyStnd = false, TabVisible = true, DefaultsForNew = false;
     TTexts Builder;
     std::string Info;
     TTexts Checks;
@@ -461,6 +476,30 @@ TEST_F(KonsolenMultiForm, ChangedOnlyWhenModified) {
     EXPECT_EQ(Signals("statStopK").back(),
               "Section=\"BERECHNUNG ADAPTIONEN\" Message=\"RPS-01: Position nicht vollständig!\"");
     EXPECT_EQ(a.Y, "20") << "a failed check writes no field";
+}
+
+// A new adaptation turned into a face rest: its text follows the kind, and the pin's text
+// typed back is refused by the check with one status message, before any build is tried.
+TEST_F(KonsolenMultiForm, AFaceRestWithThePinsTextIsRefusedOnce) {
+    TAda& a = NewAda();
+    a.Anlage = anBmB;
+    a.DimAn = TGlobalUtils::GetVorgabeA(anBmB, false);
+    Host.DefaultsForNew = true;
+    Form->DoActivate(&a, false);
+    Form->UserSetItem("cbAnlageOrg", anFlach);
+    EXPECT_EQ(Form->Ctrl("meDimAn").Text, TGlobalUtils::GetVorgabeA(anFlach, false));
+    EXPECT_TRUE(Form->CheckAndSaveCurrAda());
+    EXPECT_EQ(a.DimAn, TGlobalUtils::GetVorgabeA(anFlach, false));
+
+    const size_t before = Signals("statStopK").size();
+    Form->UserSetText("meDimAn", "DA20 DB10 L20");
+    EXPECT_FALSE(Form->CheckAndSaveCurrAda());
+    EXPECT_EQ(a.DimAn, TGlobalUtils::GetVorgabeA(anFlach, false)) << "not taken over";
+    const TTexts said = Signals("statStopK");
+    ASSERT_EQ(said.size(), before + 1);
+    EXPECT_EQ(said.back(),
+              "Section=\"BERECHNUNG ADAPTIONEN\" Message=\"RPS-01: "
+              "Anlage-Dimensionen passen nicht zur Flächenanlage (L.. B.. oder D..)!\"");
 }
 
 TEST_F(KonsolenMultiForm, ThreeAdaptationsOneFailing) {

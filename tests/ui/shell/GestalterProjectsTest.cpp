@@ -515,3 +515,25 @@ TEST_F(GestalterProjects, TheToolboxShowsNoFaceOfADesignThatWent) {
     }
     toolbox.OnStateChanged = nullptr;
 }
+
+// What one design's build said does not stay on the next one; a design saved with failed
+// adaptations opens with the lamp red and says which, before it is built again.
+TEST_F(GestalterProjects, TheStatusOfOneDesignIsNotTheNextOnes) {
+    MakeCore(Companions());
+    Opened("A");
+    Core->SetSignal(statBuilderError, "BERECHNUNG BUILDER", "Adaption Ada-04a: keine Konsole");
+    ASSERT_EQ(Core->StartStatus(), statBuilderError);
+
+    Core->LadenProjekt(MakeDesign("Rot", "[Rahmen]\nSystem=sysStdBase\n[Ada]\nSequence=1,2\n"
+                                         "[Ada-01]\nActive=True\nStatus=astOk\n"
+                                         "[Ada-02]\nActive=True\nStatus=astErrorExternal\n"));
+    EXPECT_EQ(Core->StartStatus(), statBuilderError);
+    ASSERT_EQ(Core->StatusReasons().size(), 1u) << "the earlier design's fault is gone";
+    EXPECT_TRUE(Core->StatusReasons()[0].ends_with("Adaption Ada-02: beim letzten Aufbau "
+                                                   "fehlgeschlagen"))
+        << Core->StatusReasons()[0];
+
+    Core->LadenProjekt(MakeDesign("Gut", "[Rahmen]\nSystem=sysStdBase\n"));
+    EXPECT_EQ(Core->StartStatus(), statGo);
+    EXPECT_TRUE(Core->StatusReasons().empty());
+}

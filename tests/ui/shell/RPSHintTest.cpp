@@ -189,8 +189,7 @@ TEST_F(Hint, PrintoutLinesWithAndWithoutRestType) {
                             p + "X1 Y2 Z3 U0 V0 W1 D=+Z",
                             p + ". 0 pfUndefined pfUndefined pfQv40D pfUndefined",
                             p + "anBmB DA20 L-5",
-                            p + "KPX5 QFParams= VXY=vxyNone VZ=vzNone VR=vrNone Abstbl=abstShimStd "
-                                "Passt.=psMax",
+                            p + "KPX5 Abstbl=abstShimStd Passt.=psMax",
                             p + "Stirnada=staCenter RZ=0 Kupplung=cplUndefined RZ=0 KSZ=0",
                             p + "Sonderlängen Nicht in Y verschmelzen ",
                             p + "VR3",
@@ -303,6 +302,20 @@ TEST_F(Hint, CoordinateAnalysisSendsItsWarnings) {
     Form.DoKoordinatenAnalyse();
     EXPECT_TRUE(Form.Memo1().Count() == 0);
     EXPECT_EQ(Tickets.Take(), L{"cmd.AddToInfo Section=\"RPS\" InfoStr=\"\""});
+}
+
+TEST_F(Hint, PrintoutNamesTheSetVariantsOnly) {
+    TAdaptation& a = Standard(Add("P1", 1, 2, 3));
+    a.QFParams = "FX+3V2";
+    a.VerstellXY = vxyFSX;
+    a.DrehSchwenk = vrKugel;
+    const auto pages = Form.PrintPages();
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string p(11, ' ');
+    EXPECT_NE(
+        std::find(pages[0].begin(), pages[0].end(),
+                  p + "QFParams=FX+3V2 VXY=vxyFSX VR=vrKugel Abstbl=abstShimStd Passt.=psMax"),
+        pages[0].end());
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "RtlStrings.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
+#include "SysWin.Files.h"
 #include "Toolbox.h"
 
 using namespace Toolbox;
@@ -739,6 +740,15 @@ TEST_F(ToolboxTest, TheIndividualConsoleFormClosesBackIntoTheAdaptationPage) {
 
 // ---- information list -------------------------------------------------------------------------
 
+// The report names one design's builds and exports: a design that goes takes them along.
+TEST_F(ToolboxTest, TheReportGoesWithItsDesign) {
+    Box.AddToInfo("BERECHNUNG BUILDER", "Adaption Ada-04a: keine Konsole");
+    Box.AddToInfo("EXPORT", "STEP geschrieben");
+    Box.ForgetDesign();
+    EXPECT_TRUE(Box.State.Info.empty());
+    EXPECT_TRUE(Box.InfoListEmpty());
+}
+
 TEST_F(ToolboxTest, InformationListSections) {
     auto& info = Box.State.Info;
     Box.AddToInfo("A", "x");
@@ -910,6 +920,60 @@ TEST_F(ToolboxTest, FaceAddAsksForMissingFilesAndDeleteForUsedOnes) {
     EXPECT_TRUE(Box.State.Faces.empty());
     EXPECT_EQ(Box.State.FaceSelected, -1);
     PathSettings().DataPath.clear();
+}
+
+// The batch refuses a face file outside the design's folder: the window says so when it is
+// added, and copies it in, keeps it, or leaves it out, as the designer answers.
+TEST_F(ToolboxTest, FaceOutsideTheDesignFolderIsCopiedKeptOrLeftOut) {
+    if (!GlobalProjectManager()) {
+        CreateProjectManager("qvx-main.ini");
+    }
+    TSysProjectManager& pm = *GlobalProjectManager();
+    const std::string design =
+        MakeProject(Folders.Tmp, "deckel", {{"qvx-main.ini", "[Allgemein]"}});
+    TSysProjectManager::TItem* item = nullptr;
+    pm.Load(design, item);
+    pm.Select(item);
+    TTempFolder elsewhere;
+    const std::string outside = elsewhere / "Deckel.step";
+    WriteTextFile(outside, "ISO-10303-21;");
+    const std::string inside = Folders.Tmp / "Deckel.step";
+    struct TCase {
+        const char* Why;
+        std::vector<int> Answers;
+        int Faces;        // entries after the click
+        std::string File; // the last entry's file
+        bool Copied;
+    };
+    const TCase cases[] = {
+        {"Ja copies it into the design's folder", {IDYES}, 1, inside, true},
+        {"Nein keeps it where it is", {IDNO}, 2, outside, false},
+        {"Abbruch leaves it out", {IDCANCEL}, 2, outside, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        DeleteFileQuiet(inside);
+        Hook.Shown.clear();
+        Hook.Answers.assign(c.Answers.begin(), c.Answers.end());
+        Hook.Answers.push_back(IDNO); // not the default folder
+        Host.Files = {outside};
+        Box.bFacesAddClick();
+        ASSERT_FALSE(Hook.Shown.empty());
+        EXPECT_NE(Hook.Shown[0].Text.find("liegt außerhalb des Projektordners"), std::string::npos)
+            << Hook.Shown[0].Text;
+        ASSERT_EQ(Model.FacePropList.Count(), c.Faces);
+        EXPECT_EQ(Model.FacePropList.Items(c.Faces - 1).FileName(), c.File);
+        EXPECT_EQ(FileExists(inside), c.Copied);
+    }
+    Hook.Shown.clear();
+    Hook.Answers = {IDNO};
+    Host.Files = {inside};
+    WriteTextFile(inside, "ISO-10303-21;");
+    Box.bFacesAddClick();
+    for (const auto& shown : Hook.Shown) {
+        EXPECT_EQ(shown.Text.find("außerhalb"), std::string::npos) << "inside: no question";
+    }
+    pm.Clear();
 }
 
 // ---- project tree -----------------------------------------------------------------------------

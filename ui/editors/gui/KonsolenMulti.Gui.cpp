@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -336,6 +337,8 @@ QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
     case F::ckInt: {
         auto* s = new QSpinBox(this);
         s->setRange(-100000, 100000);
+        // the wheel that scrolls the page gives no focus and turns no value
+        s->setFocusPolicy(Qt::StrongFocus);
         return s;
     }
     case F::ckCombo: {
@@ -343,6 +346,7 @@ QWidget* TKonBasePanel::CreateWidget(const TKonsolenMultiForm::TControl& C) {
         // long item texts must not widen the narrow page
         b->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         b->setMinimumContentsLength(8);
+        b->setFocusPolicy(Qt::StrongFocus);
         for (const std::string& i : C.Items) {
             b->addItem(QStr(i));
         }
@@ -397,6 +401,9 @@ void TKonBasePanel::Wire(const TKonsolenMultiForm::TControl& C, QWidget* W) {
 }
 
 bool TKonBasePanel::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Wheel && ScrollsPastValue(Watched, Event)) {
+        return true;
+    }
     const std::string name = Watched->objectName().toStdString();
     if (Event->type() == QEvent::MouseButtonDblClick && FModel.HasCtrl(name)) {
         FModel.GrayClick(name);
@@ -412,6 +419,20 @@ bool TKonBasePanel::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+// A spin box or combo box under the pointer while the page scrolls: only one that has the
+// focus takes the wheel; for the others the page scrolls on.
+bool TKonBasePanel::ScrollsPastValue(QObject* Watched, QEvent* Event) {
+    auto* W = qobject_cast<QWidget*>(Watched);
+    if (!W || W->hasFocus() ||
+        (!qobject_cast<QAbstractSpinBox*>(W) && !qobject_cast<QComboBox*>(W))) {
+        return false;
+    }
+    if (auto* Scroll = findChild<QScrollArea*>("KonBaseScroll")) {
+        QCoreApplication::sendEvent(Scroll->viewport(), Event);
+    }
+    return true;
 }
 
 void TKonBasePanel::SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W) {

@@ -32,6 +32,7 @@ private:
     QWidget* CreateWidget(const TKonsolenMultiForm::TControl& C);
     QGridLayout* PanelLayout(const std::string& ControlName);
     void SyncWidget(const TKonsolenMultiForm::TControl& C, QWidget* W);
+    bool ScrollsPastValue(QObject* Watched, QEvent* Event);
     void SyncIndiTV();
     void Wire(const TKonsolenMultiForm::TControl& C, QWidget* W);
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
+#include <QProcess>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -26,10 +27,12 @@
 #include <QVBoxLayout>
 
 #include "GestalterIcons.Gui.h"
+#include "RtlStrings.h"
 #include "SysBitmap.h"
 #include "SysColors.h"
 #include "SysExecute.h"
 #include "SysGuiApp.Gui.h"
+#include "RtlStrings.h"
 #include "SysBitmap.h"
 #include "SysColors.h"
 #include "SysIAComm.Gui.h"
@@ -503,7 +506,43 @@ void TGestalterMFWindow::SetWindowRect(const TFormRect& Rect, bool Maximized) {
 }
 
 bool TGestalterMFWindow::ShellOpen(const std::string& FileName) {
-    return OnShellOpen ? OnShellOpen(FileName) : ::ShellOpen(FileName, "");
+    if (OnShellOpen)
+        return OnShellOpen(FileName);
+    // The desktop's opener tells a missing program for the file only by its exit code and on
+    // its error output, which the user never sees: its answer is waited for and shown here. The
+    // process has no parent, so that closing the window does not end a browser it started.
+    auto* P = new QProcess;
+    const QString File = QString::fromStdString(FileName);
+    QObject::connect(
+        P, &QProcess::finished, this, [this, P, FileName](int Code, QProcess::ExitStatus S) {
+            const std::string Err = QString::fromLocal8Bit(P->readAllStandardError())
+                                        .trimmed()
+                                        .replace('\n', ' ')
+                                        .toStdString();
+            P->deleteLater();
+            if (S == QProcess::NormalExit && Code == 0)
+                return;
+            ShowOpenFailure(FileName, Err.empty() ? TranslateText("kein Programm zum Anzeigen "
+                                                                  "eingerichtet")
+                                                  : Err);
+        });
+    QObject::connect(
+        P, &QProcess::errorOccurred, this, [this, P, FileName](QProcess::ProcessError E) {
+            if (E != QProcess::FailedToStart)
+                return;
+            P->deleteLater();
+            ShowOpenFailure(FileName,
+                            TranslateText("das Programm xdg-open fehlt (Paket xdg-utils)"));
+        });
+    P->start("xdg-open", {File});
+    return true;
+}
+
+void TGestalterMFWindow::ShowOpenFailure(const std::string& FileName, const std::string& Why) {
+    const std::string Text =
+        TranslateFormat("\"%s\" kann nicht geöffnet werden:\r%s", {FileName, Why});
+    SetStatusPanel(3, StringReplace(Text, "\r", " "));
+    ShowError(Text);
 }
 
 // ---- Events ----

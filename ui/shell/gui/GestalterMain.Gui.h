@@ -74,6 +74,8 @@ public:
     void SetProjectFolder(const std::string& Folder) override { FProjectFolder = Folder; }
     const std::string& ProjectFolder() const { return FProjectFolder; }
     bool ShellOpen(const std::string& FileName) override;
+    // The opener's failure, in the window: the message and the status bar.
+    void ShowOpenFailure(const std::string& FileName, const std::string& Why);
     // The shell-open port; xdg-open unless set (tests).
     std::function<bool(const std::string& FileName)> OnShellOpen;
     // The keys held at a click; the keyboard's unless set (tests).

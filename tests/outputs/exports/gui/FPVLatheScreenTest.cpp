@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWindow>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +28,20 @@ template <class F> bool WaitFor(F Done) {
     return Done();
 }
 } // namespace
+
+// A program that exits without its module end (the X connection broken) leaves the preview to
+// the system: nothing of it runs after the viewers' list and the application are gone, which
+// the address sanitizer reports as a use after free.
+TEST(LatheScreen, AnExitWithThePreviewAliveEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TTestAppFolders folders("QvLatheScreenExit");
+            CreateGlobalPVLF();
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), testing::Not(testing::HasSubstr("ERROR")));
+}
 
 TEST(LatheScreen, ThePreviewDocksDrawsTheJobAndUndocks) {
     TTestAppFolders folders("QvLatheScreen");

@@ -1,10 +1,15 @@
 // The adaptation editor's panel and the console editor's panel on the offscreen platform: the
 // widgets show the form models' state and hand the user's input to them.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QTreeWidget>
 
 #include "../../builders/BuildersTestSupport.h"
@@ -144,3 +149,35 @@ TEST_F(KonsolenMultiGui, ConsoleEditorPanelShowsTreeAndInlineEdit) {
 }
 
 } // namespace
+
+// The wheel that scrolls the page turns no spin box or combo box that it passes under the
+// pointer; one that the designer clicked into takes it.
+TEST_F(KonsolenMultiGui, TheWheelScrollsThePageAndTurnsOnlyTheFocusedValue) {
+    TKonBasePanel panel(Form);
+    panel.resize(380, 200);
+    panel.show();
+    Form.DoActivate(&A, false);
+    auto* scroll = panel.findChild<QScrollArea*>("KonBaseScroll");
+    auto* spin = panel.findChild<QSpinBox*>("spKroeX");
+    auto* combo = panel.findChild<QComboBox*>("cbPassOrg");
+    ASSERT_TRUE(scroll && spin && combo);
+    const auto wheel = [](QWidget* W) {
+        QWheelEvent E(QPointF(5, 5), W->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(W, &E);
+    };
+    const int spun = spin->value();
+    const int passed = combo->currentIndex();
+    wheel(spin);
+    wheel(combo);
+    EXPECT_EQ(spin->value(), spun);
+    EXPECT_EQ(combo->currentIndex(), passed);
+    EXPECT_GT(scroll->verticalScrollBar()->value(), 0) << "the page scrolled instead";
+
+    QApplication::setActiveWindow(&panel);
+    spin->setFocus();
+    ASSERT_TRUE(spin->hasFocus());
+    wheel(spin);
+    EXPECT_EQ(spin->value(), spun - 1) << "a focused value takes the wheel";
+    EXPECT_EQ(Form.Ctrl("spKroeX").Text, std::to_string(spun - 1));
+}

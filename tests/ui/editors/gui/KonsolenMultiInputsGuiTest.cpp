@@ -69,7 +69,12 @@ TEST_F(KonsolenMultiInputsGui, KeysPassTheFiltersAndDoubleClicksNegate) {
 
     DoubleClick(panel.findChild<QLineEdit*>("meV"));
     EXPECT_EQ(panel.findChild<QLineEdit*>("meV")->text().toStdString(), "+0.5");
-    EXPECT_EQ(panel.findChild<QLineEdit*>("meU")->text().toStdString(), "-0");
+    EXPECT_EQ(panel.findChild<QLineEdit*>("meU")->text().toStdString(), "0")
+        << "zero keeps no sign, also after a second double click";
+    DoubleClick(panel.findChild<QLineEdit*>("meV"));
+    EXPECT_EQ(panel.findChild<QLineEdit*>("meU")->text().toStdString(), "0");
+    EXPECT_EQ(panel.findChild<QLineEdit*>("meV")->text().toStdString(), "-0.5");
+    DoubleClick(panel.findChild<QLineEdit*>("meV"));
     auto* dir = panel.findChild<QComboBox*>("cbDirOrg");
     EXPECT_EQ(dir->currentText().toStdString(), "-Z");
     DoubleClick(dir);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 #include <QKeyEvent>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <algorithm>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
+#include "SysWinDirs.h"
 #include "Toolbox.Gui.h"
 #include "TestAppFolders.h"
 #include "ui/shell/NoProjects.h"
@@ -179,6 +181,34 @@ TEST_F(ShellWindow, HelpMenuFromPdfNames) {
         << "filled again, not added twice";
     Window->Menu(tbHelp)->actions().back()->trigger();
     EXPECT_EQ(Opened, std::vector<std::string>{(Pdf / "Montage.pdf").string()});
+}
+
+// A desktop without a browser: the opener's refusal, which went to standard error only, is
+// said in the window.
+TEST_F(ShellWindow, HelpWithoutBrowserSaysSoInTheWindow) {
+    const fs::path Bin = Folders.Tmp / "bin";
+    fs::create_directories(Bin);
+    std::ofstream(Bin / "xdg-open")
+        << "#!/bin/sh\necho 'xdg-open: no method available for opening' \"$1\" >&2\nexit 3\n";
+    fs::permissions(Bin / "xdg-open", fs::perms::owner_all);
+    const std::string Path = getenv("PATH") ? getenv("PATH") : "";
+    setenv("PATH", (Bin.string() + ":" + Path).c_str(), 1);
+    for (const char* Page : {"Manual/DE/index_de.html", "Manual/EN/index_en.html"}) {
+        fs::create_directories((fs::path(AppRootDir()) / Page).parent_path());
+        std::ofstream(fs::path(AppRootDir()) / Page) << "<html/>";
+    }
+    Window = MakeWindow();
+    Window->OnShellOpen = nullptr;
+    Window->Core().FillHelpMenu();
+    Window->Menu(tbHelp)->actions().front()->trigger();
+    const bool Said = QTest::qWaitFor([&] { return !Hook.Shown.empty(); }, 10000);
+    setenv("PATH", Path.c_str(), 1);
+    ASSERT_TRUE(Said) << "nothing in the window";
+    EXPECT_NE(Hook.Shown[0].Text.find("index_"), std::string::npos) << Hook.Shown[0].Text;
+    EXPECT_NE(Hook.Shown[0].Text.find("kann nicht geöffnet werden"), std::string::npos);
+    EXPECT_NE(Hook.Shown[0].Text.find("no method available"), std::string::npos);
+    EXPECT_NE(Window->StatusPanel(3)->text().toStdString().find("kann nicht geöffnet werden"),
+              std::string::npos);
 }
 
 TEST_F(ShellWindow, SystemSwitchAndStandardPartsAsVisibilitySets) {
