@@ -80,9 +80,7 @@ void ConnectArticleDatabase() {
     try {
         TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
     } catch (const Exception& e) {
-        ShowErrorWithException(TranslateText("Datenbankfehler") + "\r" +
-                                   TranslateText("Neuinstallierung erforderlich !"),
-                               e);
+        ShowErrorWithException(TDbConnect::FailureText(e), e);
         throw;
     }
     std::cout << "Article database: " << GetSysDatabase().Database() << ", "
@@ -142,6 +140,11 @@ std::string ProgramTempRoot() {
         }
     }
     return {};
+}
+
+// The file version, as the bill, the project files and the program information give it.
+std::string VersionLine() {
+    return std::string("Qv-Tessaro ") + QV_FILE_VERSION + " (" + QV_GIT_HASH + ")\n";
 }
 
 std::string ParamString(int argc, char** argv) {
@@ -296,6 +299,15 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
     // program
     std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> params(argv + 1, argv + argc);
+    // Asked how to call it: answered without a display, a folder or a log.
+    if (const auto request = GestalterBatch::InfoRequestOf(params);
+        request != GestalterBatch::TInfoRequest::None) {
+        std::cout << VersionLine();
+        if (request == GestalterBatch::TInfoRequest::Help) {
+            std::cout << "\n" << GestalterBatch::UsageText();
+        }
+        return 0;
+    }
     // The batch build runs without a display and without Qt; its options are checked first.
     const TOptions options = GestalterBatch::ParseOptions(params);
     const bool batch = GestalterBatch::IsBatch(options);
@@ -329,10 +341,14 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
     TModuleSequence gui = Sequence(GuiSteps);
     int exitCode = 0;
     try {
-        // The file version, as the bill, the project files and the program information give it.
-        std::cout << "Qv-Tessaro " << QV_FILE_VERSION << " (" << QV_GIT_HASH << ")\n";
+        std::cout << VersionLine();
         const std::string paramText = ParamString(argc, argv);
         StartFolderAndLog(paramText, batch);
+        // the internal-use switch is a setting, read only now
+        if (std::string error; !GestalterBatch::CheckCommandLine(
+                params, TGestalterStartup::InternalModeSwitch(AppSettings()), error)) {
+            throw TGestalterStartup::eStopped(error);
+        }
         kernel.Initialize();
         StartServices(paramText);
         libraries.Initialize();
@@ -350,7 +366,7 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
         if (batch) {
             // No GL context: flex parts and user visuals keep their meshes in memory.
             SharedFacesDrawContext()->DisableCompiling();
-            if (batchOptions.Design.empty()) {
+            if (!batchOptions.DesignGiven) {
                 batchOptions.Design = GestalterSample::FileName();
             }
             exitCode = RunBatchBuild(params, batchOptions, batchHook);

@@ -64,25 +64,43 @@ std::string DamageOf(const std::string& File, int BusyMs) {
     // read-write, so that a journal a crash left is rolled back as at any open
     int rc = sqlite3_open_v2(File.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     std::string damage;
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, BusyMs);
+    // The first row's first column of a query; false with rc set when it fails.
+    const auto firstValue = [&](const std::string& Sql, std::string& Value) {
         sqlite3_stmt* stmt = nullptr;
-        rc = sqlite3_prepare_v2(db, "select count(*) from Artikel", -1, &stmt, nullptr);
+        rc = sqlite3_prepare_v2(db, Sql.c_str(), -1, &stmt, nullptr);
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(stmt);
-            if (rc == SQLITE_ROW) {
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE) {
+                const unsigned char* text =
+                    rc == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+                Value = text ? reinterpret_cast<const char*>(text) : "";
                 rc = SQLITE_OK;
-                if (sqlite3_column_int64(stmt, 0) == 0) {
-                    damage = "keine Artikel";
-                }
             }
         }
         sqlite3_finalize(stmt);
+        return rc == SQLITE_OK;
+    };
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, BusyMs);
+        // every page read once: damage in a page the count does not touch shows only in
+        // later queries; so does a column that is gone
+        std::string columns, value;
+        for (const auto& column : ArtikelColumns()) {
+            columns += (columns.empty() ? "" : ", ") + std::string(column.first);
+        }
+        if (firstValue("pragma quick_check(1)", value) && value != "ok") {
+            damage = value;
+        } else if (rc == SQLITE_OK && firstValue("select count(*) from Artikel", value) &&
+                   value == "0") {
+            damage = "keine Artikel";
+        } else if (rc == SQLITE_OK) {
+            firstValue("select " + columns + " from Artikel limit 1", value);
+        }
     }
     const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     sqlite3_close_v2(db);
     if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
-        throw TDbConnect::eSevere(SafeFormat(
+        throw TDbConnect::eLocked(SafeFormat(
             "Datenbank \"%s\" ist von einem anderen Programm gesperrt: %s", {File, message}));
     }
     if (rc != SQLITE_OK) {
@@ -123,6 +141,13 @@ std::string TDbConnect::BackupFile() const {
 }
 std::string TDbConnect::ListFile() const {
     return JoinPath(FFolders.RootDir, "Resources-Intern/ArtTabDE.csv");
+}
+
+std::string TDbConnect::FailureText(const std::exception& E) {
+    const std::string text = TranslateText("Datenbankfehler");
+    return dynamic_cast<const eLocked*>(&E)
+               ? text
+               : text + "\r" + TranslateText("Neuinstallierung erforderlich !");
 }
 
 bool TDbConnect::UpdateAndConnect() {

@@ -14,6 +14,14 @@ class TDbConnect : public TObject {
     QV_CLASS(TDbConnect, TObject)
 public:
     QV_EXCEPTIONS(TDbConnect);
+    // A database that another program holds locked: no reinstallation mends it.
+    class eLocked : public eSevere {
+    public:
+        using eSevere::eSevere;
+    };
+    // The box's first lines for a failed connection: the advice to reinstall only where it
+    // helps.
+    static std::string FailureText(const std::exception& E);
     using TData = TArticleStock;
     using TList = TArticleStockList;
 

@@ -506,27 +506,35 @@ std::unique_ptr<TSysQuery> CreateDistinctArticleQuery() {
     return GetSysDatabase().CreateQuery("SELECT DISTINCT * FROM Artikel");
 }
 
+const std::vector<std::pair<const char*, const char*>>& ArtikelColumns() {
+    static const std::vector<std::pair<const char*, const char*>> columns = {
+        {"ArtNr", "Text Not Null"},
+        {"NBezeichnung", "Text"},
+        {"NDims", "Text"},
+        {"Raster", "Integer"},
+        {"Gewicht", "Integer"},
+        {"Memo", "Text"},
+        {"Zeichnungsdatei", "Text"},
+        {"ZSBZeichnung", "Text"},
+        {"Anbau", "Text"},
+        {"EBezeichnung", "Text"},
+        {"EDims", "Text"},
+        {"DBezeichnung", "Text"},
+        {"DDims", "Text"},
+        {"Dim1", "Real"},
+        {"Dim2", "Real"},
+        {"Dim3", "Real"},
+        {"Sort", "Integer"},
+        {"Preis", "Real"},
+        {"Menge", "Integer"}};
+    return columns;
+}
+
 void CreateArtikelTable() {
     auto q = GetSysDatabase().CreateQuery("Create Table Artikel (");
-    q->SqlAdd("ArtNr Text Not Null,");
-    q->SqlAdd("NBezeichnung Text,");
-    q->SqlAdd("NDims Text,");
-    q->SqlAdd("Raster Integer,");
-    q->SqlAdd("Gewicht Integer,");
-    q->SqlAdd("Memo Text,");
-    q->SqlAdd("Zeichnungsdatei Text,");
-    q->SqlAdd("ZSBZeichnung Text,");
-    q->SqlAdd("Anbau Text,");
-    q->SqlAdd("EBezeichnung Text,");
-    q->SqlAdd("EDims Text,");
-    q->SqlAdd("DBezeichnung Text,");
-    q->SqlAdd("DDims Text,");
-    q->SqlAdd("Dim1 Real,");
-    q->SqlAdd("Dim2 Real,");
-    q->SqlAdd("Dim3 Real,");
-    q->SqlAdd("Sort Integer,");
-    q->SqlAdd("Preis Real,");
-    q->SqlAdd("Menge Integer,");
+    for (const auto& [name, type] : ArtikelColumns()) {
+        q->SqlAdd(std::string(name) + " " + type + ",");
+    }
     q->SqlAdd("Primary Key (Artnr))");
     q->ExecSQL();
 }

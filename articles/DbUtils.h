@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SysDatabase.h"
@@ -36,6 +37,8 @@ TSysQuery& ArticleQuery();
 
 std::unique_ptr<TSysQuery> CreateDistinctArticleQuery();
 void CreateArtikelTable();
+// The columns of the article table, with their types, in their order.
+const std::vector<std::pair<const char*, const char*>>& ArtikelColumns();
 void CreateKatalogTable();
 void CreateMengenTable();
 void CreatePreiseTable();

@@ -809,6 +809,11 @@ const TTopoDS_Shape* TWorkpieceFaces::Exact(const TFaceData& FD) {
     if (!FD.Obj().Structure().FaceList().empty()) {
         return FD.Obj().Shape();
     }
+    // A mesh's triangles are its faces: the mesh loaded is what it is. Read again as a shape
+    // and sewn, a million facets take minutes and gigabytes.
+    if (FD.Obj().TessState().Contains(TOccObject::tessExternal)) {
+        return nullptr;
+    }
     auto [it, fresh] = FExact.try_emplace(&FD);
     if (fresh) {
         auto obj = std::make_unique<TOccObject>("exact");

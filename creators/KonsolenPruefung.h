@@ -29,7 +29,8 @@ public:
     const TModelQv& Model() const { return FModel; }
     TFaceDataList& Faces();
     // The face's own shape; a face data read from its cache holds the tessellation only, and
-    // the file is read when first asked for. Null when it cannot be read.
+    // the file is read when first asked for. Null when it cannot be read, and for a mesh
+    // (STL, VRML), whose loaded triangles are its faces.
     const TTopoDS_Shape* Exact(const TFaceData& FD);
 
 private:

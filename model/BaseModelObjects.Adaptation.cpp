@@ -18,8 +18,13 @@
 
 using TAdaptation = TBaseModel::TAdaptation;
 using TAdaptationList = TBaseModel::TAdaptationList;
+using BaseModelObjects::ReadBool;
 using BaseModelObjects::ReadCheckedList;
 using BaseModelObjects::ReadCheckedText;
+using BaseModelObjects::ReadEnum;
+using BaseModelObjects::ReadInt;
+using BaseModelObjects::ReadMeasureText;
+using BaseModelObjects::ReadProfil;
 
 QV_RTTI_NESTED_CLASS(BaseModelObjects, TBaseModel::TAdaptation, "TBaseModel.TAdaptation") {}
 QV_RTTI_NESTED_CLASS(BaseModelObjects, TBaseModel::TAdaptationList, "TBaseModel.TAdaptationList") {}
@@ -31,9 +36,9 @@ bool NearZero(double V) {
     return std::fabs(V) <= 1e-6;
 }
 
-// Numbers typed into the grid: "." as decimal separator, "," ignored, 0 otherwise.
+// A measure kept as text, read as the design file's reader reads it, 0 otherwise.
 double ValOf(const std::string& Text) {
-    return StrToFloatDotDef(StringReplace(Text, ",", ""), false, 0);
+    return BaseModelObjects::MeasureTextValue(Text);
 }
 
 std::string TextOf(double Value, int Decimals) {
@@ -95,11 +100,11 @@ std::unique_ptr<TAdaptation> TAdaptation::CreateCopy(bool KeepId) const {
 
 void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bool ReadAllKeys) {
     if (ReadAllKeys) {
-        FRevisionId = Ini.ReadInteger(Section, "RevisionId");
-        FAktiv = Ini.ReadBool(Section, "Active");
-        FVisible = Ini.ReadBoolDef(Section, "Visible", FAktiv);
-        FFixed = Ini.ReadBool(Section, "Fixed");
-        FStatus = Ini.ReadEnum(Section, "Status", astNone);
+        FRevisionId = ReadInt(Ini, Section, "RevisionId", 0);
+        FAktiv = ReadBool(Ini, Section, "Active", false);
+        FVisible = ReadBool(Ini, Section, "Visible", FAktiv);
+        FFixed = ReadBool(Ini, Section, "Fixed", false);
+        FStatus = ReadEnum(Ini, Section, "Status", astNone);
     } else {
         FRevisionId = 0;
         FAktiv = true;
@@ -107,19 +112,18 @@ void TAdaptation::ReadPlacement(TSysIniFile& Ini, const std::string& Section, bo
         FFixed = false;
         FStatus = astNone;
     }
-    Anlage = Ini.ReadEnum(Section, "Anlage", anUndefined);
+    Anlage = ReadEnum(Ini, Section, "Anlage", anUndefined);
     // A template keeps the position and direction already entered.
     if (ReadAllKeys || Bez.empty()) {
         Bez = ReadCheckedText(Ini, Section, "Bemerkung");
     }
     if (ReadAllKeys || Dir == dirUndefined) {
-        Dir = Ini.ReadEnum(Section, "Richtung", dirUndefined);
+        Dir = ReadEnum(Ini, Section, "Richtung", dirUndefined);
     }
     for (auto [key, field] :
          {std::pair{"X", &X}, {"Y", &Y}, {"Z", &Z}, {"U", &U}, {"V", &V}, {"W", &W}}) {
         if (ReadAllKeys || field->empty()) {
-            *field = Ini.ReadString(Section, key);
-            BaseModelObjects::CheckMeasure(Section, key, *field);
+            *field = ReadMeasureText(Ini, Section, key);
         }
     }
 }
@@ -128,52 +132,52 @@ void TAdaptation::ReadParts(TSysIniFile& Ini, const std::string& Section) {
     const std::string& s = Section;
     DimAn = ReadCheckedText(Ini, s, "DimAn");
     BaseModelObjects::CheckMeasureWords(s, "DimAn", DimAn);
-    Spanner = Ini.ReadEnum(s, "Spanner", AdaptationObjects::clUndefined);
+    Spanner = ReadEnum(Ini, s, "Spanner", AdaptationObjects::clUndefined);
     DimSp = ReadCheckedText(Ini, s, "DimSp");
     BaseModelObjects::CheckMeasureWords(s, "DimSp", DimSp);
-    KPF1 = StrToProfil(Ini.ReadString(s, "QRProfil1"), pfUndefined);
-    KPF2 = StrToProfil(Ini.ReadString(s, "QRProfil2"), pfUndefined);
-    KPF3 = StrToProfil(Ini.ReadString(s, "QRProfil3"), pfUndefined);
-    KPF4 = StrToProfil(Ini.ReadString(s, "QRProfil4"), pfUndefined);
-    SonderLG = Ini.ReadBool(s, "SonderLG");
-    KanR = Ini.ReadBool(s, "KanR");
-    VBStumpf = Ini.ReadBool(s, "VBStumpf");
-    YNotMerge = Ini.ReadBool(s, "YNotMerge");
-    IsRovedid = Ini.ReadBool(s, "IsRovedid");
-    FMirrored = Ini.ReadBoolDef(s, "Mirrored", true);
-    OnlyAda = Ini.ReadBool(s, "OnlyAda");
-    ForceOrthoBallPt = Ini.ReadBoolDef(s, "ForceOrthoBallPt", true);
-    ParentAda = Ini.ReadInteger(s, "ParentAda/Group");
-    Offset = ReadCheckedText(Ini, s, "Offset");
+    KPF1 = ReadProfil(Ini, s, "QRProfil1", pfUndefined);
+    KPF2 = ReadProfil(Ini, s, "QRProfil2", pfUndefined);
+    KPF3 = ReadProfil(Ini, s, "QRProfil3", pfUndefined);
+    KPF4 = ReadProfil(Ini, s, "QRProfil4", pfUndefined);
+    SonderLG = ReadBool(Ini, s, "SonderLG", false);
+    KanR = ReadBool(Ini, s, "KanR", false);
+    VBStumpf = ReadBool(Ini, s, "VBStumpf", false);
+    YNotMerge = ReadBool(Ini, s, "YNotMerge", false);
+    IsRovedid = ReadBool(Ini, s, "IsRovedid", false);
+    FMirrored = ReadBool(Ini, s, "Mirrored", true);
+    OnlyAda = ReadBool(Ini, s, "OnlyAda", false);
+    ForceOrthoBallPt = ReadBool(Ini, s, "ForceOrthoBallPt", true);
+    ParentAda = ReadInt(Ini, s, "ParentAda/Group", 0);
+    Offset = ReadMeasureText(Ini, s, "Offset");
     std::string options = ReadCheckedText(Ini, s, "TraSeq");
     SetOptions(options.empty() ? ReadCheckedText(Ini, s, "Options") : options);
-    VerstellXY = Ini.ReadEnum(s, "VerstXY", TEnum<TVerstellXY>::First());
-    Abstecker = Ini.ReadEnum(s, "Abstecker", TEnum<TAbstecker>::First());
-    VerstellZ = Ini.ReadEnum(s, "VerstZ", TEnum<TVerstellZ>::First());
-    DrehSchwenk = Ini.ReadEnum(s, "VerstR", TEnum<TDrehSchwenk>::First());
-    CP = Ini.ReadEnum(s, "QuickCpl", TEnum<TCPL>::First());
-    KPX = Ini.ReadInteger(s, "KPX");
-    KPY = Ini.ReadInteger(s, "KPY");
-    KPZ = Ini.ReadInteger(s, "KPZ");
+    VerstellXY = ReadEnum(Ini, s, "VerstXY", TEnum<TVerstellXY>::First());
+    Abstecker = ReadEnum(Ini, s, "Abstecker", TEnum<TAbstecker>::First());
+    VerstellZ = ReadEnum(Ini, s, "VerstZ", TEnum<TVerstellZ>::First());
+    DrehSchwenk = ReadEnum(Ini, s, "VerstR", TEnum<TDrehSchwenk>::First());
+    CP = ReadEnum(Ini, s, "QuickCpl", TEnum<TCPL>::First());
+    KPX = ReadInt(Ini, s, "KPX", 0);
+    KPY = ReadInt(Ini, s, "KPY", 0);
+    KPZ = ReadInt(Ini, s, "KPZ", 0);
     QFParams = ReadCheckedText(Ini, s, Ini.EntryExists(s, "KQOptions") ? "KQOptions" : "QFParams");
-    CrankLen = Ini.ReadInteger(s, "CrankLen");
-    CrankAng = Ini.ReadInteger(s, "CrankAng");
-    StirnAdapterTyp = Ini.ReadEnum(s, "StirnAdapterIdx", staCenter);
-    StirnAdapterAng = Ini.ReadInteger(s, "StirnAdapterAng");
-    RotSpanner = Ini.ReadInteger(s, "RotSp");
+    CrankLen = ReadInt(Ini, s, "CrankLen", 0);
+    CrankAng = ReadInt(Ini, s, "CrankAng", 0);
+    StirnAdapterTyp = ReadEnum(Ini, s, "StirnAdapterIdx", staCenter);
+    StirnAdapterAng = ReadInt(Ini, s, "StirnAdapterAng", 0);
+    RotSpanner = ReadInt(Ini, s, "RotSp", 0);
     VerstellZParams = ReadCheckedText(Ini, s, "VerstellZParams");
     DrehSchwenkParams = ReadCheckedText(Ini, s, "DrehSchwenkParams");
-    RotAnlage = Ini.ReadInteger(s, "RotAnlage");
-    RotVerstellXY = Ini.ReadInteger(s, "RotVerstell");
-    RotDrombel = Ini.ReadInteger(s, "RotDrombel");
-    KroepfDrombel = Ini.ReadInteger(s, "KroepfDrombel");
-    Pass = Ini.ReadEnum(s, "Passstueck", psUndefined);
-    Abst = Ini.ReadEnum(s, "Abstimmblock", abstUndefined);
-    SpConn = Ini.ReadEnum(s, "SpannerConn", cnUndefined);
+    RotAnlage = ReadInt(Ini, s, "RotAnlage", 0);
+    RotVerstellXY = ReadInt(Ini, s, "RotVerstell", 0);
+    RotDrombel = ReadInt(Ini, s, "RotDrombel", 0);
+    KroepfDrombel = ReadInt(Ini, s, "KroepfDrombel", 0);
+    Pass = ReadEnum(Ini, s, "Passstueck", psUndefined);
+    Abst = ReadEnum(Ini, s, "Abstimmblock", abstUndefined);
+    SpConn = ReadEnum(Ini, s, "SpannerConn", cnUndefined);
     if (SpConn == cnUndefined) {
         SpConn = cnStnd;
     }
-    FDirCorrMode = Ini.ReadEnum(s, "DirCorrMode", dcRefDir);
+    FDirCorrMode = ReadEnum(Ini, s, "DirCorrMode", dcRefDir);
     FixBuild.SetAsString(ReadCheckedText(Ini, s, "Fix"));
     ReadCheckedList(Ini, s, "StndKons", StndSL);
     ReadCheckedList(Ini, s, "ReroVazo", IndiSL);
@@ -319,7 +323,7 @@ int TAdaptation::BuilderIndex() const {
 
 std::string TAdaptation::RefTransDirSeq() const {
     std::string res;
-    double offset = StrToFloatDotDef(Offset, false, 0);
+    double offset = ValOf(Offset);
     if (!NearZero(offset)) {
         AppendIfNotEmpty(res, " ", "Z" + FloatToStrDec3(offset));
     }
@@ -711,7 +715,7 @@ void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) 
             throw TBaseModel::eUnreadable(e.what());
         }
     } else {
-        int n = Ini.ReadInteger("Ada", "N");
+        int n = ReadInt(Ini, "Ada", "N", 0);
         if (n < 0 || n > Ini.SectionCount()) {
             throw TBaseModel::eUnreadable(SafeFormat("Ada N=%d", {n}));
         }
@@ -722,9 +726,10 @@ void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) 
     for (int n : numbers) {
         std::string s = FormatId(n);
         if (!Ini.SectionExists(s)) {
-            continue; // a number without its section names no adaptation
+            // the list names an adaptation the file does not hold
+            throw TBaseModel::eUnreadable(SafeFormat("[%s]: section missing", {s}));
         }
-        TAdaptation& a = AddRead(Ini.ReadIntegerDef(s, "Id", n), ABaseModel);
+        TAdaptation& a = AddRead(ReadInt(Ini, s, "Id", n), ABaseModel);
         a.ReadFromIniFile(Ini, s, true);
         // A missing face-cut file reads as the empty data a new adaptation has.
         if (!Ini.FileName().empty()) {
@@ -734,7 +739,7 @@ void TAdaptationList::ReadFromIniFile(TSysIniFile& Ini, TBaseModel* ABaseModel) 
 }
 
 void TAdaptationList::ReadFromIniFileLegacy(TSysIniFile& Ini) {
-    int n = Ini.ReadInteger("RPS", "N");
+    int n = ReadInt(Ini, "RPS", "N", 0);
     if (n < 0 || n > Ini.SectionCount()) {
         throw TBaseModel::eUnreadable(SafeFormat("RPS N=%d", {n}));
     }
@@ -746,7 +751,7 @@ void TAdaptationList::ReadFromIniFileLegacy(TSysIniFile& Ini) {
         if (!Ini.SectionExists(s)) {
             continue;
         }
-        TAdaptation& a = AddRead(Ini.ReadIntegerDef(s, "Id", i), FBaseModel);
+        TAdaptation& a = AddRead(ReadInt(Ini, s, "Id", i), FBaseModel);
         a.ReadFromIniFile(Ini, s, true);
         a.FaceCutData.ReadFromIniFileLegacy(Ini, s);
     }

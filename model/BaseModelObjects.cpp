@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <memory>
+#include <sstream>
 #include <string_view>
 
 #include "BaseModelObjects.Read.h"
@@ -157,15 +158,173 @@ std::string BaseModelObjects::ReadCheckedText(TSysIniFile& Ini, const std::strin
     return text;
 }
 
+// ---- the values of a design ----
+
+namespace {
+std::string_view TrimmedText(std::string_view Text) {
+    const size_t first = Text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
+}
+
+// Digits with thousands separators before one decimal separator, as the lenient reader takes
+// them ("1,250.5", "1.250,5", "450,5"), then an exponent; nothing else.
+bool IsMeasureShape(std::string_view T) {
+    size_t i = 0;
+    if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
+        ++i;
+    }
+    const size_t mantissa = i;
+    while (i < T.size() && ((T[i] >= '0' && T[i] <= '9') || T[i] == '.' || T[i] == ',')) {
+        ++i;
+    }
+    const std::string_view m = T.substr(mantissa, i - mantissa);
+    if (m.find_first_of("0123456789") == std::string_view::npos) {
+        return false;
+    }
+    const size_t last = m.find_last_of(".,");
+    if (last != std::string_view::npos && m.find(m[last]) != last) {
+        return false; // "1.000.000": which one is the decimal?
+    }
+    if (i < T.size() && (T[i] == 'e' || T[i] == 'E')) {
+        ++i;
+        if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
+            ++i;
+        }
+        const size_t digits = i;
+        while (i < T.size() && T[i] >= '0' && T[i] <= '9') {
+            ++i;
+        }
+        if (i == digits) {
+            return false;
+        }
+    }
+    return i == T.size();
+}
+} // namespace
+
+bool BaseModelObjects::TryIntText(std::string_view Text, int& Value) {
+    const std::string_view t = TrimmedText(Text);
+    const size_t sign = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
+    if (t.size() == sign || t.find_first_not_of("0123456789", sign) != std::string_view::npos) {
+        return false;
+    }
+    // from_chars takes no "+"
+    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
+    const auto [ptr, ec] = std::from_chars(begin, t.data() + t.size(), Value);
+    return ec == std::errc() && ptr == t.data() + t.size();
+}
+
+bool BaseModelObjects::TryMeasureText(std::string_view Text, double& Value) {
+    const std::string_view t = TrimmedText(Text);
+    double v;
+    if (!IsMeasureShape(t) || !TryStrToFloatAuto(t, v) || !(std::fabs(v) <= MaxMeasure)) {
+        return false;
+    }
+    Value = v == 0 ? 0.0 : v; // no "-0" written back
+    return true;
+}
+
+bool BaseModelObjects::TryBoolText(std::string_view Text, bool& Value) {
+    const std::string_view t = TrimmedText(Text);
+    if (SameText(t, "True") || t == "1") {
+        Value = true;
+    } else if (SameText(t, "False") || t == "0") {
+        Value = false;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool BaseModelObjects::TryEnumText(std::string_view Text, int Count, int (*Index)(std::string_view),
+                                   int& Ord) {
+    const std::string_view t = TrimmedText(Text);
+    if (TryIntText(t, Ord)) {
+        return Ord >= 0 && Ord < Count;
+    }
+    Ord = Index(t);
+    return Ord >= 0;
+}
+
+void BaseModelObjects::RefuseValue(const std::string& Section, const std::string& Key,
+                                   const std::string& Value, const char* Why) {
+    Refuse(Section, Key, Value, Why);
+}
+
+bool BaseModelObjects::TryReadEntry(TSysIniFile& Ini, const std::string& Section,
+                                    const std::string& Key, std::string& Value) {
+    if (!Ini.EntryExists(Section, Key)) {
+        return false;
+    }
+    Value = Ini.ReadString(Section, Key);
+    return true;
+}
+
+namespace {
+// Def for an absent entry, else the value Parse reads from its text, else refused for Why.
+template <class T, class TParse>
+T ReadParsed(TSysIniFile& Ini, const std::string& Section, const std::string& Key, T Def,
+             TParse&& Parse, const char* Why) {
+    std::string text;
+    T v = Def;
+    if (BaseModelObjects::TryReadEntry(Ini, Section, Key, text) && !Parse(text, v)) {
+        Refuse(Section, Key, text, Why);
+    }
+    return v;
+}
+} // namespace
+
+int BaseModelObjects::ReadInt(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
+                              int Def) {
+    return ReadParsed(Ini, Section, Key, Def, TryIntText, "no whole number");
+}
+
+int BaseModelObjects::ReadLength(TSysIniFile& Ini, const std::string& Section,
+                                 const std::string& Key, int Def) {
+    const int v = ReadInt(Ini, Section, Key, Def);
+    if (v <= 0 || v > MaxMeasure) {
+        Refuse(Section, Key, IntToStr(v), "no length within 1 to 100000 mm");
+    }
+    return v;
+}
+
+double BaseModelObjects::ReadMeasure(TSysIniFile& Ini, const std::string& Section,
+                                     const std::string& Key, double Def) {
+    return ReadParsed(Ini, Section, Key, Def, TryMeasureText, "no measure within 100000 mm");
+}
+
+bool BaseModelObjects::ReadBool(TSysIniFile& Ini, const std::string& Section,
+                                const std::string& Key, bool Def) {
+    return ReadParsed(Ini, Section, Key, Def, TryBoolText, "neither True nor False");
+}
+
+TProfil BaseModelObjects::ReadProfil(TSysIniFile& Ini, const std::string& Section,
+                                     const std::string& Key, TProfil Def) {
+    return ReadParsed(
+        Ini, Section, Key, Def,
+        [](const std::string& Text, TProfil& P) { return TryStrToProfil(Trim(Text), P); },
+        "no profile");
+}
+
+std::string BaseModelObjects::ReadMeasureText(TSysIniFile& Ini, const std::string& Section,
+                                              const std::string& Key) {
+    std::string text = Ini.ReadString(Section, Key);
+    CheckMeasure(Section, Key, text);
+    return text;
+}
+
+double BaseModelObjects::MeasureTextValue(std::string_view Text) {
+    double v = 0;
+    return TryMeasureText(Text, v) ? v : 0;
+}
+
 void BaseModelObjects::CheckMeasure(const std::string& Section, const std::string& Key,
                                     const std::string& Value) {
-    // the grid's form: "." as decimal separator, "," ignored
-    const std::string text = StringReplace(Trim(Value), ",", "");
-    double v = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec == std::errc::result_out_of_range ||
-        (ec == std::errc() && ptr == end && !(std::fabs(v) <= MaxMeasure))) {
+    double v;
+    if (!TrimmedText(Value).empty() && !TryMeasureText(Value, v)) {
         Refuse(Section, Key, Value, "no measure within 100000 mm");
     }
 }
@@ -177,9 +336,20 @@ void BaseModelObjects::CheckMeasureWords(const std::string& Section, const std::
         const size_t end = std::min(Value.find(' ', at), Value.size());
         std::string_view word = std::string_view(Value).substr(at, end - at);
         at = end + 1;
-        while (!word.empty() && (std::isalpha(static_cast<unsigned char>(word[0])) != 0)) {
-            word.remove_prefix(1);
+        size_t letters = 0;
+        while (letters < word.size() &&
+               std::isalpha(static_cast<unsigned char>(word[letters])) != 0) {
+            ++letters;
         }
+        // "DAnan", "Linf": an item whose number is none
+        const std::string tail = LowerCase(word.substr(0, letters));
+        for (std::string_view none : {"nan", "inf", "infinity"}) {
+            if (tail.size() >= none.size() &&
+                std::string_view(tail).substr(tail.size() - none.size()) == none) {
+                Refuse(Section, Key, Value, "no finite measure");
+            }
+        }
+        word.remove_prefix(letters);
         if (!word.empty() && word[0] == '=') {
             word.remove_prefix(1);
         }
@@ -201,11 +371,6 @@ void BaseModelObjects::CheckSectionNames(TSysIniFile& Ini) {
                                                      {name.substr(0, 40), int(name.size())}));
         }
     }
-}
-
-void BaseModelObjects::CheckMeasure(TSysIniFile& Ini, const std::string& Section,
-                                    const std::string& Key) {
-    CheckMeasure(Section, Key, Ini.ReadString(Section, Key));
 }
 
 void BaseModelObjects::ReadMaxTextLength() {
@@ -266,22 +431,23 @@ double TGPRasterHelper::Raster(TGPRaster R) {
 // ---- general ratios ----
 
 void TBaseModel::TDefs::Read(TSysIniFile& Ini) {
+    using BaseModelObjects::ReadInt;
     const char* s = DefsSection;
-    VerhQuaderSprossen = Ini.ReadIntegerDef(s, "QuaderSprossen", VerhQuaderSprossen);
-    VerhQuaderSprossenX = Ini.ReadIntegerDef(s, "QuaderSprossenX", VerhQuaderSprossen);
-    VerhQuaderSprossenY = Ini.ReadIntegerDef(s, "QuaderSprossenY", VerhQuaderSprossen);
-    VerhQuaderSprossenZ = Ini.ReadIntegerDef(s, "QuaderSprossenZ", VerhQuaderSprossen);
-    VerhFussRahmen = Ini.ReadIntegerDef(s, "FussRahmen%", VerhFussRahmen);
-    LLRahmenMittigkeit = Ini.ReadIntegerDef(s, "LL-Rahmen-Mittigkeit", LLRahmenMittigkeit);
-    VerhXStrebe = Ini.ReadIntegerDef(s, "StrebXF", VerhXStrebe);
-    VerhYStrebe = Ini.ReadIntegerDef(s, "StrebYF", VerhYStrebe);
-    VerhZStrebe = Ini.ReadIntegerDef(s, "StrebZF", VerhZStrebe);
-    VerhPassstueckhoehe16 = Ini.ReadIntegerDef(s, "Passstueckhoehe%16", 0);
-    VerhPassstueckhoehe25 = Ini.ReadIntegerDef(s, "Passstueckhoehe%25", 0);
-    VerhPassstueckhoehe40 = Ini.ReadIntegerDef(s, "Passstueckhoehe%40", 0);
-    VerhPassstueckhoehe50 = Ini.ReadIntegerDef(s, "Passstueckhoehe%50", 0);
-    QuaderMerge = Ini.ReadIntegerDef(s, "Quader-Merge", QuaderMerge);
-    DoppelrahmenAbstand = Ini.ReadIntegerDef(s, "Doppelrahmenabstand", DoppelrahmenAbstand);
+    VerhQuaderSprossen = ReadInt(Ini, s, "QuaderSprossen", VerhQuaderSprossen);
+    VerhQuaderSprossenX = ReadInt(Ini, s, "QuaderSprossenX", VerhQuaderSprossen);
+    VerhQuaderSprossenY = ReadInt(Ini, s, "QuaderSprossenY", VerhQuaderSprossen);
+    VerhQuaderSprossenZ = ReadInt(Ini, s, "QuaderSprossenZ", VerhQuaderSprossen);
+    VerhFussRahmen = ReadInt(Ini, s, "FussRahmen%", VerhFussRahmen);
+    LLRahmenMittigkeit = ReadInt(Ini, s, "LL-Rahmen-Mittigkeit", LLRahmenMittigkeit);
+    VerhXStrebe = ReadInt(Ini, s, "StrebXF", VerhXStrebe);
+    VerhYStrebe = ReadInt(Ini, s, "StrebYF", VerhYStrebe);
+    VerhZStrebe = ReadInt(Ini, s, "StrebZF", VerhZStrebe);
+    VerhPassstueckhoehe16 = ReadInt(Ini, s, "Passstueckhoehe%16", 0);
+    VerhPassstueckhoehe25 = ReadInt(Ini, s, "Passstueckhoehe%25", 0);
+    VerhPassstueckhoehe40 = ReadInt(Ini, s, "Passstueckhoehe%40", 0);
+    VerhPassstueckhoehe50 = ReadInt(Ini, s, "Passstueckhoehe%50", 0);
+    QuaderMerge = ReadInt(Ini, s, "Quader-Merge", QuaderMerge);
+    DoppelrahmenAbstand = ReadInt(Ini, s, "Doppelrahmenabstand", DoppelrahmenAbstand);
 }
 
 void TBaseModel::TDefs::Write(TSysIniFile& Ini) const {
@@ -358,12 +524,10 @@ int TBaseModel::FrameRectangleOption() const {
 
 void TBaseModel::Initialize(TSysProjectManager::TItem* Item) {
     QV_ASSERT(Item != nullptr);
-    // An empty document is a new design only where it stands as one: a new project, or an
-    // archive with its design file. Other files that give none (empty, text, other bytes, an
-    // archive without it) are no design.
-    const bool asDesign =
-        Item->Kind() == TSysProjectManager::kNew ||
-        (Item->Kind() == TSysProjectManager::kZip && FileExists(Item->WorkName()));
+    // An empty document is a new design only in a new project. Other files that give none
+    // (empty, blank or comment lines only, text, other bytes, an archive without its design
+    // file or with an empty one) are no design.
+    const bool asDesign = Item->Kind() == TSysProjectManager::kNew;
     TSysIniFile ini(Item->WorkName(), TSysIniFile::iReadWrite);
     FProjectItem = Item;
     FProjectDir = Item->FileDir();
@@ -389,19 +553,40 @@ void TBaseModel::WriteVersionInfo(TSysIniFile& Ini) {
     Ini.WriteString("VersionInfo", "FileVersionId", GetAppVersionInfo().FileVersion(-1));
 }
 
+namespace {
+// Whether the version text's numbers before the revision ("2.1.0" of "2.1.0.40") stand above
+// the program's: a newer program that counts its revisions anew.
+bool IsOfANewerRelease(const std::string& Version) {
+    // older files give the revision alone
+    if (std::count(Version.begin(), Version.end(), '.') != 3) {
+        return false;
+    }
+    std::istringstream file(Version), own(GetAppVersionInfo().FileVersion(-1));
+    std::string a, b;
+    for (int i = 0; i < 3 && std::getline(file, a, '.') && std::getline(own, b, '.'); ++i) {
+        int x, y;
+        if (!TryStrToInt(a, x) || !TryStrToInt(b, y) || x != y) {
+            return TryStrToInt(a, x) && TryStrToInt(b, y) && x > y;
+        }
+    }
+    return false;
+}
+} // namespace
+
 bool TBaseModel::CheckVersion(const std::string& FileName) {
     if (FRevisionId == 0) {
         ShowError(TranslateText(UnreadableText));
         return false;
     }
-    if (FRevisionId < OldestRevision) {
+    const bool newerRelease = IsOfANewerRelease(FVersionStr);
+    if (FRevisionId < OldestRevision && !newerRelease) {
         ShowError(SafeFormat(
             TranslatedLines({"Datei \"%s\"", "ist stark veraltet. Datenstand %s wird von dieser",
                              "Programmversion %s nicht mehr unterstützt."}),
             {FileName, FVersionStr, GetAppVersionInfo().FileVersion(-1)}));
         return false;
     }
-    if (FRevisionId > BuildNumber()) {
+    if (FRevisionId > BuildNumber() || newerRelease) {
         std::string text = TranslatedLines(
             {"Die Datei \"%s\"", "wurde mit der neueren Programmversion %s erstellt.",
              "Wenn die Datei trotzdem geladen wird, kann das zu fehlerhaften Darstellungen, ",
@@ -436,6 +621,14 @@ bool TBaseModel::ReadAll(TSysIniFile& Ini) {
 
 void TBaseModel::ReadDesign(TSysIniFile& Ini) {
     BaseModelObjects::CheckSectionNames(Ini);
+    // Every design written in the "Ada" form holds its frame, its faces and its list of
+    // adaptations, empty ones too; the older form is read with its defaults as before.
+    const bool adaForm = FRevisionId > LastRPSRevision || IsOfANewerRelease(FVersionStr);
+    for (const char* section : {FrameSection, "Faces", "Ada"}) {
+        if (adaForm && !Ini.SectionExists(section)) {
+            throw eUnreadable(SafeFormat("[%s]: section missing", {section}));
+        }
+    }
     Defs.Read(Ini);
     ReadFrame(Ini);
     ReadFaces(Ini);
@@ -444,7 +637,7 @@ void TBaseModel::ReadDesign(TSysIniFile& Ini) {
     Measure.ReadFromIniFile(Ini, FrameSection, 0);
     BaseModelObjects::ReadCheckedSectionList(Ini, "Dazizadov", IndibaseSL);
     BaseModelObjects::ReadCheckedSectionList(Ini, "Mehrfach", MultiFrSL);
-    if (FRevisionId > LastRPSRevision) {
+    if (adaForm) {
         FAdaptations->ReadFromIniFile(Ini, this);
     } else {
         FAdaptations->ReadFromIniFileLegacy(Ini);
@@ -501,55 +694,55 @@ bool BaseModelObjects::OwnIniFileUnchanged(const std::string& FileName,
 }
 
 void TBaseModel::ReadFrame(TSysIniFile& Ini) {
+    using namespace BaseModelObjects;
     const char* s = FrameSection;
     std::string older = Ini.ReadString(s, "Rahmen");
     if (!older.empty()) {
         TBauart b;
-        TBauartHelper::TryParse(FirstToken(older, '\0'), b);
+        if (!TBauartHelper::TryParse(FirstToken(older, '\0'), b)) {
+            RefuseValue(s, "Rahmen", older, "no frame type");
+        }
         FFrame = b;
         SideMode = TFrameSideModeHelper::FromSideText(TokenRest(older, '\0'));
     } else {
-        FFrame = Ini.ReadEnum(s, "Frame", frUndefined);
-        SideMode = Ini.ReadEnum(s, "SideMode", sm_Undefined);
+        FFrame = ReadEnum(Ini, s, "Frame", frUndefined);
+        SideMode = ReadEnum(Ini, s, "SideMode", sm_Undefined);
     }
-    System = TEnum<TSystem>::Value(Ini.ReadStringDef(s, "System", "sysStdBase"));
-    Profile = StrToProfil(Ini.ReadString(s, "Profil"), pfQv25D);
-    GPGrid = Ini.ReadEnum(s, "GPRaster", gpr25);
-    GPSystem = Ini.ReadEnum(s, "GPTyp", gpsQvGrid);
-    FootPlateType = Ini.ReadEnum(s, "FootPlate", fplStd);
-    AdaMainAlign = Ini.ReadEnum(s, "FRA", amaY);
-    SetFrameDir(Ini.ReadEnum(s, "FRD", frdY));
-    CalcMode = Ini.ReadEnum(s, "CalcMode", cNone);
-    LengthMode = Ini.ReadEnum(s, "LenMode", lgStandard);
-    ConnType = Ini.ReadEnum(s, "VBMode", vbAuflager);
-    KolbrinConnType = Ini.ReadEnum(s, "KolbrinVBMode", kbvbPlatte);
-    Rungs = Ini.ReadEnum(s, "SprMode", spNone);
-    MultiFrType = Ini.ReadEnum(s, "MFMode", mfGestuft);
-    for (const char* key : {"L", "B", "H", "X", "Y", "Z", "XMin", "YMin", "ZMin"}) {
-        BaseModelObjects::CheckMeasure(Ini, s, key);
-    }
-    Len = Ini.ReadIntegerDef(s, "L", Len);
-    Wid = Ini.ReadIntegerDef(s, "B", Wid);
-    Hei = Ini.ReadIntegerDef(s, "H", Hei);
-    XPos = Ini.ReadValueDef(s, "X", 0);
-    YPos = Ini.ReadValueDef(s, "Y", 0);
-    ZPos = Ini.ReadValueDef(s, "Z", 0);
-    LMin = Ini.ReadIntegerDef(s, "XMin", 0);
-    WMin = Ini.ReadIntegerDef(s, "YMin", 0);
-    HMin = Ini.ReadIntegerDef(s, "ZMin", 0);
-    SetTMSeq(Ini.ReadString(s, "TransformSeq"));
-    OrgPosAda = Ini.ReadBoolDef(s, "MirroredOrgPos", true);
-    BasisTop = Ini.ReadBoolDef(s, "Oben", BasisTop);
-    BasisBottom = Ini.ReadBoolDef(s, "Unten", BasisBottom);
-    BasisFront = Ini.ReadBoolDef(s, "Vorn", BasisFront);
-    BasisBack = Ini.ReadBoolDef(s, "Hinten", BasisBack);
-    TrplOnlyVert = Ini.ReadBoolDef(s, "ZDreifach", TrplOnlyVert);
-    FeetToRungs = Ini.ReadBoolDef(s, "SprossenFuesse", FeetToRungs);
-    DblFrame = Ini.ReadBoolDef(s, "Doppel", DblFrame);
-    Options = BaseModelObjects::ReadCheckedText(Ini, s, "Options");
-    Black = Ini.ReadBoolDef(s, "Schwarz", true);
-    ExtRahmenName = BaseModelObjects::ReadCheckedText(Ini, "EXT", "ExtRahmen");
-    BaseModelObjects::ReadCheckedList(Ini, s, "AddOns", AddOnList);
+    System = ReadEnum(Ini, s, "System", sysStdBase);
+    Profile = ReadProfil(Ini, s, "Profil", pfQv25D);
+    GPGrid = ReadEnum(Ini, s, "GPRaster", gpr25);
+    GPSystem = ReadEnum(Ini, s, "GPTyp", gpsQvGrid);
+    FootPlateType = ReadEnum(Ini, s, "FootPlate", fplStd);
+    AdaMainAlign = ReadEnum(Ini, s, "FRA", amaY);
+    SetFrameDir(ReadEnum(Ini, s, "FRD", frdY));
+    CalcMode = ReadEnum(Ini, s, "CalcMode", cNone);
+    LengthMode = ReadEnum(Ini, s, "LenMode", lgStandard);
+    ConnType = ReadEnum(Ini, s, "VBMode", vbAuflager);
+    KolbrinConnType = ReadEnum(Ini, s, "KolbrinVBMode", kbvbPlatte);
+    Rungs = ReadEnum(Ini, s, "SprMode", spNone);
+    MultiFrType = ReadEnum(Ini, s, "MFMode", mfGestuft);
+    Len = ReadLength(Ini, s, "L", Len);
+    Wid = ReadLength(Ini, s, "B", Wid);
+    Hei = ReadLength(Ini, s, "H", Hei);
+    XPos = ReadMeasure(Ini, s, "X", 0);
+    YPos = ReadMeasure(Ini, s, "Y", 0);
+    ZPos = ReadMeasure(Ini, s, "Z", 0);
+    LMin = ReadInt(Ini, s, "XMin", 0);
+    WMin = ReadInt(Ini, s, "YMin", 0);
+    HMin = ReadInt(Ini, s, "ZMin", 0);
+    SetTMSeq(ReadCheckedText(Ini, s, "TransformSeq"));
+    OrgPosAda = ReadBool(Ini, s, "MirroredOrgPos", true);
+    BasisTop = ReadBool(Ini, s, "Oben", BasisTop);
+    BasisBottom = ReadBool(Ini, s, "Unten", BasisBottom);
+    BasisFront = ReadBool(Ini, s, "Vorn", BasisFront);
+    BasisBack = ReadBool(Ini, s, "Hinten", BasisBack);
+    TrplOnlyVert = ReadBool(Ini, s, "ZDreifach", TrplOnlyVert);
+    FeetToRungs = ReadBool(Ini, s, "SprossenFuesse", FeetToRungs);
+    DblFrame = ReadBool(Ini, s, "Doppel", DblFrame);
+    Options = ReadCheckedText(Ini, s, "Options");
+    Black = ReadBool(Ini, s, "Schwarz", true);
+    ExtRahmenName = ReadCheckedText(Ini, "EXT", "ExtRahmen");
+    ReadCheckedList(Ini, s, "AddOns", AddOnList);
 }
 
 void TBaseModel::WriteFrame(TSysIniFile& Ini) const {
@@ -601,18 +794,21 @@ void TBaseModel::ReadFaces(TSysIniFile& Ini) {
 
 void TBaseModel::ReadDea(TSysIniFile& Ini) {
     const char* s = DeaSection;
-    int n = Ini.ReadInteger(s, "N");
+    int n = BaseModelObjects::ReadInt(Ini, s, "N", 0);
     CheckCount(n, EntryCount(Ini, s));
     for (int i = 1; i <= n; ++i) {
         DeaSL.Add(Ini.ReadStringDef(s, "S" + IntToStr(i), "0"));
     }
-    DeaX = Ini.ReadBoolDef(s, "DEAX", DeaX);
-    DeaGridPos = Ini.ReadBoolDef(s, "Gerastert", DeaGridPos);
-    std::string adapter = Ini.ReadString(s, "Adapter");
-    for (int i = 0; i < TEnum<TDeaAdapterTyp>::Count(); ++i) {
-        if (adapter == TEnum<TDeaAdapterTyp>::Name(i)) {
-            DeaType = TEnum<TDeaAdapterTyp>::Cast(i);
+    DeaX = BaseModelObjects::ReadBool(Ini, s, "DEAX", DeaX);
+    DeaGridPos = BaseModelObjects::ReadBool(Ini, s, "Gerastert", DeaGridPos);
+    std::string adapter;
+    if (BaseModelObjects::TryReadEntry(Ini, s, "Adapter", adapter)) {
+        // the names only as they are written, case and all
+        const int i = TEnum<TDeaAdapterTyp>::Index(adapter);
+        if (i < 0 || adapter != TEnum<TDeaAdapterTyp>::Name(i)) {
+            BaseModelObjects::RefuseValue(s, "Adapter", adapter, "no value of its kind");
         }
+        DeaType = TEnum<TDeaAdapterTyp>::Cast(i);
     }
 }
 
@@ -629,9 +825,9 @@ void TBaseModel::WriteDea(TSysIniFile& Ini) const {
 }
 
 void TBaseModel::ReadCNC(TSysIniFile& Ini) {
-    CNCGridPos = Ini.ReadBoolDef(CNCSection, "Gerastert", false);
-    CNCMinimizeHeight = Ini.ReadBoolDef(CNCSection, "MinHeight", true);
-    int n = Ini.ReadInteger(CNCSection, "N");
+    CNCGridPos = BaseModelObjects::ReadBool(Ini, CNCSection, "Gerastert", false);
+    CNCMinimizeHeight = BaseModelObjects::ReadBool(Ini, CNCSection, "MinHeight", true);
+    int n = BaseModelObjects::ReadInt(Ini, CNCSection, "N", 0);
     CheckCount(n, Ini.SectionCount());
     for (int i = 0; i < n; ++i) {
         ReadCNCItem(Ini, i, -1);

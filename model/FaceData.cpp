@@ -326,6 +326,16 @@ TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
             {Props->FileName(), TreeRoot()}));
         return nullptr;
     }
+    // A pipe or a device would block the reader's open or never end: only files are read.
+    std::error_code ec;
+    const auto type = std::filesystem::status(Props->FileName(), ec).type();
+    if (!ec && type != std::filesystem::file_type::regular) {
+        FFailed[key] = state;
+        ShowError(
+            TranslateFormat("Datei \"%s\"\rist keine gewöhnliche Datei und wird nicht geladen.",
+                            {Props->FileName()}));
+        return nullptr;
+    }
     auto fd = std::make_unique<TFaceData>(Props);
     if (!fd->Load()) {
         FFailed[key] = state;

@@ -58,7 +58,7 @@ const TProfilRow& RowOf(TProfil P) {
 }
 } // namespace
 
-TProfil StrToProfil(std::string_view Text, TProfil Default) {
+bool TryStrToProfil(std::string_view Text, TProfil& Res) {
     // Most names hold no "K" at all, and designs read four of them for every adaptation.
     std::string s = Text.find_first_of("Kk") == std::string_view::npos
                         ? std::string(Text)
@@ -66,7 +66,12 @@ TProfil StrToProfil(std::string_view Text, TProfil Default) {
     if (!StartsText("pf", s)) {
         s = "pf" + s;
     }
-    return TEnum<TProfil>::Value(s, Default);
+    return TEnum<TProfil>::TryGetValue(s, Res);
+}
+
+TProfil StrToProfil(std::string_view Text, TProfil Default) {
+    TProfil p;
+    return TryStrToProfil(Text, p) ? p : Default;
 }
 
 double TProfilHelper::GetRaster(TProfil P) {

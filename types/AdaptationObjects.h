@@ -108,6 +108,8 @@ private:
 // Every "KTRX" (without regard to case) read as "KB", "pf" put in front unless the text
 // begins with it, then the value of that name; Default when none has it.
 TProfil StrToProfil(std::string_view Text, TProfil Default);
+// The same reading; false when no value has the name.
+bool TryStrToProfil(std::string_view Text, TProfil& Res);
 
 struct TProfilHelper {
     TProfilHelper() = delete;

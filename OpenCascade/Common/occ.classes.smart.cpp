@@ -2,6 +2,8 @@
 // and storing tessellations.
 
 #include <filesystem>
+#include <sstream>
+#include <unistd.h>
 
 #include "RtlClasses.h"
 #include "RtlStrings.h"
@@ -42,9 +44,33 @@ std::string SourceStamp(const std::string& FileName) {
 // As long as a large workpiece takes another process to load.
 constexpr int SourceLoadWaitMs = 600000;
 
+// The start of a process in clock ticks since boot, empty when it is gone: with its id it
+// names one run, whatever process takes the id later.
+std::string ProcessStart(long Pid) {
+    std::string stat;
+    if (!TryLoadFileBytes("/proc/" + std::to_string(Pid) + "/stat", stat)) {
+        return {};
+    }
+    // the fields after the name, which may hold blanks and parentheses itself
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) {
+        return {};
+    }
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+        if (i == 22) {
+            return field;
+        }
+    }
+    return {};
+}
+
 // The load lock of a source: written before its structure is loaded, so that a load that ends
-// the process leaves it as well, and removed when the load succeeded. It keeps the source's
-// size and time; a lock of another state of the source is not that file's.
+// the process leaves it as well, and removed when the load succeeded. Its first line keeps the
+// source's size and time (a lock of another state of the source is not that file's), its
+// second the state: "loading" with the process and its start while the load runs, "failed"
+// once the load reported its failure. A lock without a state is a failed load's.
 class TLoadLock {
 public:
     explicit TLoadLock(const std::string& Source)
@@ -53,16 +79,36 @@ public:
     bool Exists() const { return ::FileExists(FName); }
     bool IsForAnotherSource() const {
         std::string record;
-        return TryLoadFileBytes(FName, record) && !record.empty() && record != SourceStamp(FSource);
+        return TryLoadFileBytes(FName, record) && !record.empty() &&
+               record.substr(0, record.find('\n')) != SourceStamp(FSource);
+    }
+    // A load of a run that is gone (killed, or its reader ended it) that was not itself such a
+    // second try: the file may be good.
+    bool IsOfAGoneRunOnce() const {
+        std::string record;
+        if (!TryLoadFileBytes(FName, record)) {
+            return false;
+        }
+        std::istringstream state(record.substr(std::min(record.size(), record.find('\n') + 1)));
+        std::string word, start, again;
+        long pid = 0;
+        if (!(state >> word >> pid >> start) || word != "loading" || pid <= 0) {
+            return false;
+        }
+        state >> again;
+        return again != "again" && ProcessStart(pid) != start;
     }
     // A folder that takes no files leaves the source unlocked, as it leaves it without cache.
-    void Arm(const std::string& Cls, const char* Op) {
+    void Arm(const std::string& Cls, const char* Op, bool Again) {
         FArmed = true;
-        try {
-            SaveFileBytesAtomic(FName, SourceStamp(FSource));
-        } catch (const Exception& e) {
-            GlobalLogger().Warn(SafeFormat("%s.%s", {Cls, Op}), e);
-        }
+        const long pid = static_cast<long>(::getpid());
+        Write(Cls, Op,
+              "loading " + std::to_string(pid) + " " + ProcessStart(pid) + (Again ? " again" : ""));
+    }
+    // The load ended with its failure reported.
+    void MarkFailed(const std::string& Cls, const char* Op) {
+        FArmed = false;
+        Write(Cls, Op, "failed");
     }
     void Disarm() {
         FArmed = false;
@@ -71,6 +117,14 @@ public:
     bool Armed() const { return FArmed; }
 
 private:
+    void Write(const std::string& Cls, const char* Op, const std::string& State) {
+        try {
+            SaveFileBytesAtomic(FName, SourceStamp(FSource) + "\n" + State + "\n");
+        } catch (const Exception& e) {
+            GlobalLogger().Warn(SafeFormat("%s.%s", {Cls, Op}), e);
+        }
+    }
+
     std::string FSource, FName;
     bool FArmed = false;
 };
@@ -132,6 +186,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             reader->Close();
         }
         if (lock.Armed()) {
+            lock.MarkFailed(cls, op);
             GlobalLogger().Error(
                 "%s.%s: %s",
                 {cls, op,
@@ -192,6 +247,14 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lock.Name()});
             DeleteFileQuiet(lock.Name());
         }
+        bool again = false;
+        if (lock.Exists() && lock.IsOfAGoneRunOnce()) {
+            // killed on its way, or its reader ended it: once more, and a second such end
+            // locks the file
+            GlobalLogger().Hint("%s.%s: %s: Lauf beendet, neuer Versuch", {cls, op, lock.Name()});
+            DeleteFileQuiet(lock.Name());
+            again = true;
+        }
         if (lock.Exists()) {
             const std::string msg =
                 TranslateFormat("Datei \"%s\" gefunden - voriges Laden gescheitert",
@@ -202,7 +265,10 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
                     SafeFormat("%s\rSoll ein neuer Versuch gestartet werden ?", {msg}), "",
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES) {
                 GlobalLogger().Warn("%s.%s: kein erneuter Versuch", {cls, op});
-                throw eMinor(msg);
+                // unattended nobody is asked: the report says how to try again
+                throw eMinor(msg + "\r" +
+                             TranslateFormat("Ein neuer Versuch, sobald \"%s\" gelöscht ist.",
+                                             {lock.Name()}));
             }
             GlobalLogger().Hint("%s.%s: %s gelöscht", {cls, op, lock.Name()});
             DeleteFileQuiet(lock.Name());
@@ -210,7 +276,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
         if (!::FileExists(FileName)) {
             throw eMinor(TranslateFormat("Datei \"%s\" nicht gefunden", {FileName}));
         }
-        lock.Arm(cls, op);
+        lock.Arm(cls, op, again);
         GlobalLogger().Info("%s.%s.LoadFromFile.begin (%s)",
                             {cls, op, TEnum<TStrucLoad>::Name(StrucLoad)});
         std::string status = "ok";

@@ -156,10 +156,29 @@ def main():
         open(os.path.join(WORK, name + ".qvx"), "wb").write(data)
 
     def frame(key, value):
-        return design_with(base, "frame-" + key, lambda t: set_key(t, "Rahmen", key, value))
+        tag = re.sub(r"[^A-Za-z0-9]", "_", value)[:20]
+        return design_with(base, "frame-%s-%s" % (key, tag),
+                           lambda t: set_key(t, "Rahmen", key, value))
 
     def adaptation(key, value, tag):
         return design_with(base, "ada-" + tag, lambda t: set_key(t, ada, key, value))
+
+    def without(section):
+        return design_with(base, "without-" + section, lambda t: re.sub(
+            r"^\[%s\]\r?\n(?:(?!\[).*\r?\n?)*" % re.escape(section), "", t, flags=re.M))
+
+    def sequence_plus(number):
+        def change(t):
+            seq = re.search(r"^\s*Sequence=(.*?)\r?$", t, re.M).group(1)
+            return set_key(t, "Ada", "Sequence", seq + "," + number)
+        return design_with(base, "sequence-plus", change)
+
+    # a workpiece face that is a pipe: its reader's open would wait for a writer for ever
+    os.makedirs(os.path.join(WORK, "fifo"))
+    piped = shutil.copy(base, os.path.join(WORK, "fifo"))
+    for name in workpieces:
+        os.mkfifo(os.path.join(WORK, "fifo", name))
+    broken_name = shutil.copy(base, os.path.join(WORK, "zeilen\numbruch.qvx"))
 
     stored = design_with(base, "claims", extra=[lambda z: z.writestr(
         zipfile.ZipInfo("big.stp"), b"0123456789")])
@@ -193,6 +212,38 @@ def main():
         ("a section name of 2 MB",
          design_with(base, "section", lambda t: t + "\r\n[" + "s" * (2 << 20) + "]\r\nA=1\r\n"),
          [], 60, 4, "section name too long", 20),
+        ("an empty design file in the archive", design_with(base, "main-empty", lambda t: ""),
+         [], 60, 4, "Datei konnte nicht gelesen werden", 20),
+        ("a length that is no number", frame("L", "abc"), [], 60, 4, "[Rahmen] L=abc", 20),
+        ("a length with a decimal comma", frame("L", "850,5"), [], 60, 4, "L=850,5", 20),
+        ("an empty length", frame("L", ""), [], 60, 4, "[Rahmen] L=:", 20),
+        ("a negative length", frame("L", "-800"), [], 60, 4, "L=-800", 20),
+        ("a length of 0", frame("L", "0"), [], 60, 4, "L=0", 20),
+        ("a hexadecimal length", frame("L", "0x352"), [], 60, 4, "L=0x352", 20),
+        ("a frame type of no name", frame("Frame", "frBogus"), [], 60, 4, "Frame=frBogus", 20),
+        ("an active flag of neither", adaptation("Active", "vielleicht", "active"), [], 60, 4,
+         "Active=vielleicht", 20),
+        ("a direction of no name", adaptation("Richtung", "dirNirgends", "dir"), [], 60, 4,
+         "Richtung=dirNirgends", 20),
+        ("an adaptation's position abc", adaptation("X", "abc", "abc"), [], 60, 4, "X=abc", 20),
+        ("an item of DimAn that is no number",
+         adaptation("DimAn", "K12 DAnan DB24 L50", "dannan"), [], 60, 4, "DAnan", 20),
+        ("a sequence naming a missing adaptation", sequence_plus("99"), [], 60, 4,
+         "[Ada-99]: section missing", 20),
+        ("a design without its adaptation list", without("Ada"), [], 60, 4,
+         "[Ada]: section missing", 20),
+        ("a design without its faces", without("Faces"), [], 60, 4, "[Faces]: section missing",
+         20),
+        ("an empty design argument", "", [], 60, 4, 'Projektdatei "" nicht vorhanden', 20),
+        ("a misspelt output option", base, ["/Ouy=" + os.path.join(WORK, "ouy")], 10, 1,
+         "/Ouy=", 20),
+        ("a misspelt export option", base, ["/Expot=stl"], 10, 1, "/Expot=stl", 20),
+        ("an unknown option", base, ["/Foo"], 10, 1, "/Foo", 20),
+        ("an output option without its value", base, ["/Out", os.path.join(WORK, "o2")], 10, 1,
+         "/Out", 20),
+        ("a second design", base, [faceless], 10, 1, "nur ein Entwurf", 20),
+        ("a line break in the design's name", broken_name, [], 10, 1, "zeilen\\numbruch", 20),
+        ("a workpiece face that is a pipe", piped, [], 60, 5, "keine gewöhnliche Datei", 20),
         ("an entry packed beyond 1 to 1000",
          design_with(base, "packed", extra=[zeros("big.stp", 64)]), [], 5, 4, "Datei zu groß",
          20),

@@ -214,6 +214,26 @@ TEST_F(DbConnectTest, AnUnusableCopyIsKeptAsideAndMadeAgainFromTheList) {
         {"a cut header",
          [](const std::string& F) { WriteTextFile(F, std::string("SQLite format 3\0", 16)); }},
         {"tables without articles", [this](const std::string& F) { MakeDatabase(F, {}); }},
+        // what the count alone does not see: damage in a page, a column gone
+        {"random bytes in its pages",
+         [this](const std::string& F) {
+             MakeDatabase(F, {});
+             PlainExec(F, "with recursive n(i) as (select 0 union all select i + 1 from n where "
+                          "i < 2999) insert into Artikel (ArtNr, Memo) select 'A' || i, "
+                          "'Memo des Artikels ' || i from n");
+             std::string bytes;
+             ASSERT_TRUE(TryLoadFileBytes(F, bytes));
+             ASSERT_GT(bytes.size(), 16u * 4096);
+             for (size_t i = 8 * 4096 + 16; i < 12 * 4096; i += 7) {
+                 bytes[i] = static_cast<char>((i * 7919) % 251);
+             }
+             WriteTextFile(F, bytes);
+         }},
+        {"a column dropped",
+         [this](const std::string& F) {
+             MakeDatabase(F, {{"A1"}});
+             PlainExec(F, "alter table Artikel drop column Memo");
+         }},
     };
     WriteList({"201001;Qv;A;25;Quader;25;Stk;Cuboid;;25;50;1;9;;;;"});
     for (const Case& c : cases) {
@@ -263,7 +283,10 @@ TEST_F(DbConnectTest, ACopyAnotherProgramHoldsLockedIsNamedWithTheCause) {
         const std::string text = e.what();
         EXPECT_NE(text.find(Data()), std::string::npos) << text;
         EXPECT_NE(text.find("gesperrt"), std::string::npos) << text;
+        EXPECT_EQ(TDbConnect::FailureText(e), "Datenbankfehler") << "no reinstallation mends it";
     }
+    EXPECT_EQ(TDbConnect::FailureText(TDbConnect::eSevere("keine Datenbank")),
+              "Datenbankfehler\rNeuinstallierung erforderlich !");
     GetSysDatabase().SetBusyTimeout(5000);
     sqlite3_close(other);
     // nothing was set aside: the copy is whole

@@ -1,6 +1,7 @@
 // The check that closes a build: an active adaptation without its console, or with one that
 // runs into the workpiece or into another part, is named, gets an external error and an error
 // line in the builder log; consoles that only touch what they stand on pass.
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <memory>
@@ -428,6 +429,49 @@ TEST_F(KonsolenPruefungTest, ABallTipMustMeetAnObliqueFaceAlongItsNormal) {
             EXPECT_EQ(faults, std::vector<std::string>{});
         }
     }
+}
+
+// A mesh workpiece is tested against the triangles loaded: its file is not read again as a
+// shape and sewn (a million facets took minutes and gigabytes so), and a tip that runs into it
+// is still named.
+TEST_F(KonsolenPruefungTest, AMeshWorkpieceIsTestedAgainstTheMeshLoaded) {
+    // a plate of 500 x 300 x 10 at z = 245, as twelve facets
+    const double x[2] = {0, 500}, y[2] = {-150, 150}, z[2] = {245, 255};
+    auto corner = [&](int I) {
+        return FloatToStrDec3(x[I & 1]) + " " + FloatToStrDec3(y[(I >> 1) & 1]) + " " +
+               FloatToStrDec3(z[(I >> 2) & 1]);
+    };
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                             {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    std::string stl = "solid platte\n";
+    for (const auto& q : quads) {
+        for (const auto& t : {std::array<int, 3>{q[0], q[1], q[2]}, {q[0], q[2], q[3]}}) {
+            stl += " facet normal 0 0 0\n  outer loop\n";
+            for (int i : t) {
+                stl += "   vertex " + corner(i) + "\n";
+            }
+            stl += "  endloop\n endfacet\n";
+        }
+    }
+    const std::string file = Folders.Tmp / "Platte.stl";
+    WriteTextFile(file, stl + "endsolid platte\n");
+    auto face = std::make_unique<TFaceProp>();
+    face->Init(file, Folders.Tmp.Path());
+    Base.FacePropList.Add(std::move(face));
+    {
+        TWorkpieceFaces workpiece(M);
+        ASSERT_EQ(workpiece.Faces().Count(), 1);
+        // the file on disk could be read as a shape: the check takes the mesh all the same
+        EXPECT_EQ(workpiece.Exact(*workpiece.Faces()[0]), nullptr);
+    }
+    TQvAdaptation& a = Ada("Ada-01");
+    Console(a, 100, 150);
+    auto tip = std::make_unique<TQvKugelspitze>();
+    tip->Init("K12", 12, 10, 24, 50, 0);
+    tip->Move(100, 0, 250 - 50); // its ball's top 5 mm deep in the plate
+    a.Add(std::move(tip));
+    EXPECT_EQ(Check(), std::vector<std::string>{
+                           "Adaption Ada-01: Konsole kollidiert mit dem Werkstück (K12)"});
 }
 
 // A face curved towards the ball is drawn by chords that dip into a ball lying on the face: the

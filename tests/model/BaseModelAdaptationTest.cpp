@@ -56,15 +56,18 @@ TEST_F(TBaseModelTest, SequencesAndCounts) {
         {"a number, then a range", "[Ada]\nSequence=3,1-2\n", {3, 1, 2}},
         {"a falling range", "[Ada]\nSequence=3-1\n", {3, 2, 1}},
         {"no sequence: 1 to N", "[Ada]\nN=2\n", {1, 2}},
-        {"a missing section is skipped", "[Ada]\nSequence=7,2\n", {2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Why);
-        TBaseModel* m = Load(IniText(AdaV13000 + c.Lines + three));
+        TBaseModel* m = Load(IniText(AdaV13000 + WithDesignSections(c.Lines + three)));
         ASSERT_NE(m, nullptr) << ShownText();
         EXPECT_EQ(Ids(m->Adaptations()), c.Ids);
     }
-    TBaseModel* m = Load(IniText(AdaV13000 + "[Ada]\nSequence=1\n[Ada-01]\nId=7\n"));
+    EXPECT_EQ(Load(IniText(AdaV13000 + WithDesignSections("[Ada]\nSequence=7,2\n" + three))),
+              nullptr)
+        << "a number whose section is missing";
+    TBaseModel* m =
+        Load(IniText(AdaV13000 + WithDesignSections("[Ada]\nSequence=1\n[Ada-01]\nId=7\n")));
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(Ids(m->Adaptations()), std::vector<int>{7}) << "the id comes from the section";
 }
@@ -89,7 +92,6 @@ TEST_F(TAdaptationTest, SectionKeysAndDefaults) {
     ini.WriteString("S", "KQOptions", "neu");
     ini.WriteString("S", "QFParams", "alt");
     ini.WriteString("S", "SpannerConn", "cnUndefined");
-    ini.WriteString("S", "Passstueck", "psGibtsNicht");
     A.ReadFromIniFile(ini, "S", true);
     EXPECT_EQ(A.Anlage, anPkt);
     EXPECT_TRUE(A.Aktiv());
@@ -97,7 +99,7 @@ TEST_F(TAdaptationTest, SectionKeysAndDefaults) {
     EXPECT_EQ(A.Options(), "VZ") << "TraSeq before Options";
     EXPECT_EQ(A.QFParams, "neu") << "KQOptions before QFParams";
     EXPECT_EQ(A.SpConn, cnStnd);
-    EXPECT_EQ(A.Pass, psUndefined);
+    EXPECT_EQ(A.Pass, psUndefined) << "absent";
     EXPECT_EQ(A.DirCorrMode(), dcRefDir);
     EXPECT_TRUE(A.StoredMirrored());
     EXPECT_TRUE(A.ForceOrthoBallPt);
@@ -214,9 +216,9 @@ TEST_F(TAdaptationTest, DerivedProperties) {
     EXPECT_THROW(loose.OwnerIdx(), EAssertionFailed);
 
     A.U = "0";
-    A.V = "0,5"; // the comma is ignored
+    A.V = "0,5"; // a decimal comma, as the design file's reader takes it
     A.W = "1";
-    EXPECT_EQ(A.VVal(), 5);
+    EXPECT_EQ(A.VVal(), 0.5);
     EXPECT_TRUE(A.RefHasOneAngleDir());
     EXPECT_FALSE(A.RefIsOrtho());
     A.V = "0.0000001";

@@ -18,7 +18,9 @@ const std::string V13000 = Version("1.0.0.13000");
 class TBaseModelRead : public TBaseModelTest {
 protected:
     // The model of a design file holding the version and these lines.
-    TBaseModel* Read(const std::string& Lines) { return Load(IniText(V13000 + Lines)); }
+    TBaseModel* Read(const std::string& Lines) {
+        return Load(IniText(V13000 + WithDesignSections(Lines)));
+    }
 };
 } // namespace
 
@@ -31,7 +33,11 @@ TEST_F(TBaseModelRead, VersionRules) {
         const char* Shown; // a part of the message, empty for none
     };
     const Case cases[] = {
-        {"a new design file has no sections", "", {}, true, ""},
+        {"a design file without sections is no design",
+         "",
+         {},
+         false,
+         "Datei konnte nicht gelesen werden oder ist fehlerhaft!"},
         {"a version ending in a letter has revision 0",
          Version("1.0.0.13000b"),
          {},
@@ -45,12 +51,17 @@ TEST_F(TBaseModelRead, VersionRules) {
         {"5187 is read", Version("1.0.0.5187"), {}, true, ""},
         {"the older release section", "[Release]\nVersion=9000\n", {}, true, ""},
         {"a newer program, loaded all the same",
-         Version("2.0.0.13001"),
+         Version("2.0.0.13001") + WithDesignSections(""),
          {IDYES},
          true,
          "wurde mit der neueren Programmversion 2.0.0.13001 erstellt."},
+        {"a newer release that counts its revisions anew is no old file",
+         Version("2.0.0.40") + WithDesignSections(""),
+         {IDYES},
+         true,
+         "wurde mit der neueren Programmversion 2.0.0.40 erstellt."},
         {"a newer program, declined",
-         Version("2.0.0.13001"),
+         Version("2.0.0.13001") + WithDesignSections(""),
          {IDNO},
          false,
          "führen.\r\rWollen Sie die Datei trotzdem laden?"},
@@ -80,7 +91,7 @@ TEST_F(TBaseModelRead, AdaptationFormsChangeAbove10570) {
     ASSERT_EQ(older->Adaptations().Count(), 1);
     EXPECT_EQ(older->Adaptations().Items(0).RefId(), 4);
     EXPECT_EQ(older->Adaptations().Items(0).RevisionId(), 13000);
-    TBaseModel* newer = Load(IniText(Version("1.0.0.10571") + rps));
+    TBaseModel* newer = Load(IniText(Version("1.0.0.10571") + WithDesignSections(rps)));
     ASSERT_NE(newer, nullptr) << ShownText();
     ASSERT_EQ(newer->Adaptations().Count(), 1);
     EXPECT_EQ(newer->Adaptations().Items(0).RefId(), 9);
@@ -102,7 +113,6 @@ TEST_F(TBaseModelRead, OlderFrameKey) {
         {"frO L+ L-", frO, sm_LeftPlus_LeftMinus},
         {"frC R- R+", frC, sm_RightMinus_RightPlus},
         {"frT R- L-", frT, sm_RightMinus_LeftMinus},
-        {"Gitter L+", frUndefined, sm_LeftPlus},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Text);
@@ -117,6 +127,8 @@ TEST_F(TBaseModelRead, OlderFrameKey) {
         }
     }
     EXPECT_EQ(TFrameSideModeHelper::ToSideText(sm_Undefined), "sm_Undefined");
+    EXPECT_EQ(Read("[Rahmen]\nRahmen=Gitter L+\n"), nullptr) << "no frame type";
+    EXPECT_NE(ShownText().find("[Rahmen] Rahmen=Gitter L+"), std::string::npos) << ShownText();
 }
 
 TEST(TBaseModel, FrameDirectionAndTransformationSequence) {
@@ -177,9 +189,8 @@ TEST_F(TBaseModelRead, MeasuringMachineAdapterIsMatchedExactly) {
     EXPECT_EQ(m->DeaType, deaTol);
     ASSERT_EQ(m->DeaSL.Count(), 2);
     EXPECT_EQ(m->DeaSL[1], "0") << "a missing line reads 0";
-    m = Read("[DIZUrir]\nN=0\nAdapter=deatol\n");
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->DeaType, deaUndefined) << "the name differs in case";
+    EXPECT_EQ(Read("[DIZUrir]\nN=0\nAdapter=deatol\n"), nullptr) << "the name differs in case";
+    EXPECT_NE(ShownText().find("[DIZUrir] Adapter=deatol"), std::string::npos) << ShownText();
 }
 
 TEST_F(TBaseModelRead, CNCLines) {
@@ -233,10 +244,11 @@ TEST(TBaseModel, FrameRectangleOption) {
 
 TEST_F(TBaseModelRead, ASystemThatNamesNothingRefusesTheLoad) {
     EXPECT_EQ(Read("[Rahmen]\nSystem=sysGibtEsNicht\n"), nullptr);
-    TBaseModel* m = Read("[Rahmen]\nSystem=syscnc\nFrame=frNichts\n");
-    ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->System, sysCNC);
-    EXPECT_EQ(m->Frame(), frUndefined) << "other names fall back to the defaults";
+    EXPECT_NE(ShownText().find("[Rahmen] System=sysGibtEsNicht"), std::string::npos);
+    TBaseModel* m = Read("[Rahmen]\nSystem=syscnc\nFrame=1\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_EQ(m->System, sysCNC) << "a name without regard to case";
+    EXPECT_EQ(m->Frame(), frGP) << "an ordinal";
 }
 
 TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
@@ -251,9 +263,9 @@ TEST_F(TBaseModelRead, CountsBeyondTheirSectionsAreRefused) {
         EXPECT_EQ(ShownText().rfind(Unreadable + "\r", 0), 0u) << ShownText();
     }
     Hook.Shown.clear();
-    TBaseModel* m = Read("[Ada]\nSequence=1-1000000\n[Ada-02]\nId=2\n");
-    ASSERT_NE(m, nullptr) << ShownText();
-    EXPECT_EQ(m->Adaptations().Count(), 1) << "numbers without a section give no adaptation";
+    EXPECT_EQ(Read("[Ada]\nSequence=1-1000000\n[Ada-02]\nId=2\n"), nullptr)
+        << "a number without its section";
+    EXPECT_NE(ShownText().find("[Ada-01]: section missing"), std::string::npos) << ShownText();
     TBaseModel* legacy = Load(IniText(Version("1.0.0.9000") + "[RPS]\nN=99999999\n"));
     EXPECT_EQ(legacy, nullptr);
 }
@@ -293,15 +305,90 @@ TEST_F(TBaseModelRead, ValuesThatWouldChangeTheDesignRefuseIt) {
         EXPECT_NE(Hook.Shown[0].Text.find(c.Named), std::string::npos) << Hook.Shown[0].Text;
     }
     Hook.Shown.clear();
-    TBaseModel* m = Read("[Rahmen]\nL=600\nX=-99999.5\nY=abc\n" + Ada +
-                         "X=100000\nY=1,250.5\nBemerkung=" + std::string(64 * 1024, 'r') +
-                         "\nStndKons=2\nStndKons0=a\nStndKons1=\n");
+    TBaseModel* m = Read("[Rahmen]\nL=600\nX=-99999.5\n" + Ada + "X=100000\nY=1,250.5\nBemerkung=" +
+                         std::string(64 * 1024, 'r') + "\nStndKons=2\nStndKons0=a\nStndKons1=\n");
     ASSERT_NE(m, nullptr) << ShownText();
     EXPECT_EQ(m->Len, 600);
     EXPECT_EQ(m->XPos, -99999.5);
-    EXPECT_EQ(m->YPos, 0) << "a text that is no number keeps the reader's default";
+    EXPECT_EQ(m->Adaptations().Items(0).YVal(), 1250.5) << "\",\" before the decimal point";
     ASSERT_EQ(m->Adaptations().Count(), 1);
     EXPECT_EQ(m->Adaptations().Items(0).StndSL.Count(), 2) << "an empty line is a line";
+}
+
+// Every number, enumeration and Boolean of a design file is the value written or refuses the
+// design, naming section, key and value; no default stands in for what the file says.
+TEST_F(TBaseModelRead, DesignValuesAreReadAsWrittenOrRefused) {
+    const std::string Ada = "[Ada]\nSequence=1\n[Ada-01]\nId=1\n";
+    struct Case {
+        const char* Why;
+        std::string Lines;
+        std::string Named;
+    };
+    const Case Refused[] = {
+        {"a length that is no number", "[Rahmen]\nL=abc\n", "[Rahmen] L=abc"},
+        {"a whole length with a decimal comma", "[Rahmen]\nL=850,5\n", "[Rahmen] L=850,5"},
+        {"an empty length", "[Rahmen]\nL=\nB=500\n", "[Rahmen] L=:"},
+        {"a length cut by a NUL", "[Rahmen]\nL=8" + std::string(1, '\0') + "00\n", "[Rahmen] L=8"},
+        {"a negative length", "[Rahmen]\nL=-800\n", "[Rahmen] L=-800"},
+        {"a length of 0", "[Rahmen]\nH=0\n", "[Rahmen] H=0"},
+        {"a hexadecimal length", "[Rahmen]\nL=0x352\n", "[Rahmen] L=0x352"},
+        {"a position that is no number", "[Rahmen]\nY=abc\n", "[Rahmen] Y=abc"},
+        {"a position of two decimal points", "[Rahmen]\nX=1.000.5\n", "[Rahmen] X=1.000.5"},
+        {"a ratio that is no number", "[Allgemein]\nStrebXF=viel\n", "[Allgemein] StrebXF=viel"},
+        {"a frame type of no name", "[Rahmen]\nFrame=frBogus\n", "[Rahmen] Frame=frBogus"},
+        {"an ordinal beyond the type", "[Rahmen]\nGPRaster=99\n", "[Rahmen] GPRaster=99"},
+        {"a profile of no name", "[Rahmen]\nProfil=pfNirgends\n", "[Rahmen] Profil=pfNirgends"},
+        {"a Boolean of neither", "[Rahmen]\nSchwarz=ja\n", "[Rahmen] Schwarz=ja"},
+        {"an active flag of neither", Ada + "Active=vielleicht\n", "[Ada-01] Active=vielleicht"},
+        {"a fixed flag of neither", Ada + "Fixed=2\n", "[Ada-01] Fixed=2"},
+        {"a direction of no name", Ada + "Richtung=dirNirgends\n", "[Ada-01] Richtung=dirNirgends"},
+        {"a clamp of no name", Ada + "Spanner=clNirgends\n", "[Ada-01] Spanner=clNirgends"},
+        {"a rest of no name", Ada + "Anlage=anNirgends\n", "[Ada-01] Anlage=anNirgends"},
+        {"a console profile of no name", Ada + "QRProfil2=Holz\n", "[Ada-01] QRProfil2=Holz"},
+        {"an adaptation's position that is no number", Ada + "X=abc\n", "[Ada-01] X=abc"},
+        {"an offset that is no number", Ada + "Offset=weit\n", "[Ada-01] Offset=weit"},
+        {"an integer that is no number", Ada + "KPX=links\n", "[Ada-01] KPX=links"},
+        {"a measure item of no number", Ada + "DimAn=K12 DAnan DB24 L50\n",
+         "[Ada-01] DimAn=K12 DAnan DB24 L50"},
+        {"a list naming an adaptation the file lacks",
+         "[Ada]\nSequence=1,2,3\n[Ada-01]\nId=1\n[Ada-03]\nId=3\n", "[Ada-02]: section missing"},
+        {"a count that is no number", "[Ada]\nN=drei\n", "[Ada] N=drei"},
+    };
+    for (const Case& c : Refused) {
+        SCOPED_TRACE(c.Why);
+        Hook.Shown.clear();
+        EXPECT_EQ(Read(c.Lines), nullptr);
+        ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+        EXPECT_NE(Hook.Shown[0].Text.find(c.Named), std::string::npos) << Hook.Shown[0].Text;
+    }
+    // the sections every design holds
+    for (const char* lacking : {"Rahmen", "Faces", "Ada"}) {
+        SCOPED_TRACE(lacking);
+        std::string lines = WithDesignSections("");
+        const size_t at = lines.find(std::string("[") + lacking + "]");
+        lines.erase(at, lines.find('[', at + 1) - at);
+        Hook.Shown.clear();
+        EXPECT_EQ(Load(IniText(V13000 + lines)), nullptr);
+        EXPECT_NE(ShownText().find(std::string("[") + lacking + "]: section missing"),
+                  std::string::npos)
+            << ShownText();
+    }
+
+    Hook.Shown.clear();
+    TBaseModel* m = Read("[Rahmen]\nL= +850 \nB=1\nZ=450,5\nY=-0\nFrame=frgp\nSchwarz=false\n"
+                         "Oben=0\n" +
+                         Ada + "Active=TRUE\nZ=450,5\nX=\nDimAn=K12 DA24 L=50\n");
+    ASSERT_NE(m, nullptr) << ShownText();
+    EXPECT_EQ(m->Len, 850);
+    EXPECT_EQ(m->Wid, 1);
+    EXPECT_EQ(m->ZPos, 450.5) << "the decimal comma as the lenient reader reads it";
+    EXPECT_EQ(m->Adaptations().Items(0).ZVal(), 450.5) << "and so in an adaptation";
+    EXPECT_EQ(m->Adaptations().Items(0).X, "") << "a position not entered";
+    EXPECT_FALSE(std::signbit(m->YPos));
+    EXPECT_EQ(m->Frame(), frGP);
+    EXPECT_FALSE(m->Black);
+    EXPECT_FALSE(m->BasisTop);
+    EXPECT_TRUE(m->Adaptations().Items(0).Aktiv());
 }
 
 // A file that holds no design is refused, naming the file; only a new project starts empty.
@@ -327,6 +414,16 @@ TEST_F(TBaseModelTest, AFileThatIsNoDesignIsRefused) {
         ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
         EXPECT_EQ(Hook.Shown[0].Text, Unreadable + "\r" + file);
     }
+    for (const char* main : {"", "\r\n\r\n", "; nur ein Kommentar\r\n"}) {
+        SCOPED_TRACE(main);
+        const std::string qvx =
+            MakeProject(Tmp, "Ohne" + std::to_string(ProjectCount++), {{"qvx-main.ini", main}});
+        Hook.Shown.clear();
+        TBaseModel* m = nullptr;
+        EXPECT_FALSE(BaseModelList().TryLoad(qvx, m)) << "an archive whose design is empty";
+        ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+        EXPECT_EQ(Hook.Shown[0].Text, Unreadable + "\r" + qvx);
+    }
     Hook.Shown.clear();
     EXPECT_EQ(LoadFiles({{"Ada-01/FaceCut.ini", "[a]\r\n"}}), nullptr) << "an archive without one";
     EXPECT_NE(ShownText().find(Unreadable), std::string::npos);
@@ -348,14 +445,14 @@ TEST_F(TBaseModelRead, ForeignSectionsSurvive) {
 TEST_F(TBaseModelTest, AnExceptionDuringWriteAllSavesNothing) {
     auto* item = NewProject("Halb");
     ASSERT_NE(item, nullptr);
-    WriteTextFile(item->WorkName(), IniText(V13000));
+    WriteTextFile(item->WorkName(), IniText(V13000 + WithDesignSections("")));
     TBaseModel m;
     m.Initialize(item);
     m.CNCSL.Add("x");
     m.Adaptations().CreateNew();
     WriteTextFile(item->WorkDir() + "/Ada-01", "a file in the way");
     EXPECT_THROW(m.WriteAllToFile(item->WorkName()), TBaseModel::eMinor);
-    EXPECT_EQ(ReadTextFile(item->WorkName()), IniText(V13000));
+    EXPECT_EQ(ReadTextFile(item->WorkName()), IniText(V13000 + WithDesignSections("")));
 }
 
 // A save replaces a file through a rename, so a file keeps its inode exactly while it is not
@@ -496,7 +593,8 @@ TEST_F(TBaseModelTest, UpdateFileNamesResolvesAgainstTheFormerProjectFolder) {
 
 TEST_F(TBaseModelTest, CurrentDesignAndLoadingFlag) {
     EXPECT_FALSE(HasCurrentBaseModel());
-    TBaseModel* m = Load("");
+    const std::string design = IniText(V13000 + WithDesignSections(""));
+    TBaseModel* m = Load(design);
     ASSERT_NE(m, nullptr);
     SetCurrentBaseModel(m);
     EXPECT_EQ(CurrentBaseModel(), m);
@@ -506,7 +604,7 @@ TEST_F(TBaseModelTest, CurrentDesignAndLoadingFlag) {
     EXPECT_TRUE(m->IsReadOnly());
     BaseModelList().Clear();
     EXPECT_FALSE(HasCurrentBaseModel()) << "a freed model is no longer current";
-    const std::string qvx = MakeProject(Tmp, "Zweimal", {{"qvx-main.ini", ""}});
+    const std::string qvx = MakeProject(Tmp, "Zweimal", {{"qvx-main.ini", design}});
     TBaseModel* once = nullptr;
     EXPECT_TRUE(BaseModelList().TryLoad(qvx, once));
     TBaseModel* twice = once;

@@ -44,6 +44,17 @@ std::string IniText(const std::string& Lines) {
     return res;
 }
 
+std::string WithDesignSections(const std::string& Lines) {
+    std::string res = Lines;
+    for (const char* section : {"[Rahmen]\n", "[Faces]\nN=0\n", "[Ada]\nSequence=\n"}) {
+        const std::string head = std::string(section).substr(0, std::string(section).find('\n'));
+        if (Lines.find(head) == std::string::npos) {
+            res += section;
+        }
+    }
+    return res;
+}
+
 namespace {
 // Line ends and tabs made visible.
 std::string Visible(const std::string& Text) {

@@ -24,6 +24,9 @@ std::string MakeProjectFromData(const TTempFolder& Tmp, const std::string& Name,
 TProjectFiles ReadFolder(const std::string& Dir);
 // An ini text of CR LF lines from lines given with "\n".
 std::string IniText(const std::string& Lines);
+// The lines with the sections every design holds ("[Rahmen]", "[Faces]", "[Ada]") added where
+// they lack them.
+std::string WithDesignSections(const std::string& Lines);
 
 // The same files and bytes, naming the first difference.
 testing::AssertionResult SameFiles(const TProjectFiles& Expected, const TProjectFiles& Actual);

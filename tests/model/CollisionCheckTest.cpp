@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "CollisionChecker.h"
 #include "FaceCollisionChecker.h"
@@ -54,6 +59,14 @@ protected:
         const std::string fn = Tmp / Name;
         EXPECT_TRUE(WriteBoxFaceFile(fn, {X, Y, Z}, {DX, DY, DZ}));
         return fn;
+    }
+    // Every text shown, joined with "|".
+    std::string ShownText() const {
+        std::string s;
+        for (const auto& m : Hook.Shown) {
+            s += (s.empty() ? "" : "|") + m.Text;
+        }
+        return s;
     }
     std::unique_ptr<TFaceProp> Prop(const std::string& FileName) {
         auto p = std::make_unique<TFaceProp>();
@@ -328,6 +341,83 @@ TEST_F(CollisionCheck, TheLockOfAFailedLoadHoldsUntilTheFileChanges) {
     EXPECT_NE(list.FindOrCreate(p.get()), nullptr) << "mended";
     EXPECT_TRUE(Hook.Shown.empty()) << Hook.Shown[0].Text;
     EXPECT_FALSE(FileExists(lock));
+}
+
+namespace {
+// This process's start in clock ticks since boot, as its load locks record it.
+std::string OwnStart() {
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i) {
+        fields >> field;
+    }
+    return field;
+}
+} // namespace
+
+// A load that a killed run (or a reader that ended its process) left locked is tried once
+// more; a second such end, or a load that failed and said so, keeps the file locked, and what
+// says so names the lock and how to clear it.
+TEST_F(CollisionCheck, ALockOfARunThatIsGoneIsTriedOnce) {
+    const std::string lock = ChangeFileExt(FaceFile, ".failed");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    std::error_code ec;
+    const std::string stamp =
+        std::to_string(std::filesystem::file_size(FaceFile)) + " " +
+        std::to_string(std::filesystem::last_write_time(FaceFile, ec).time_since_epoch().count());
+    auto p = Prop(FaceFile);
+    struct Case {
+        const char* Why;
+        std::string State;
+        bool Loads;
+    };
+    const Case Cases[] = {
+        {"a run that is gone", "loading " + std::to_string(child) + " 1", true},
+        {"its second try that is gone too", "loading " + std::to_string(child) + " 1 again", false},
+        {"a load that failed and said so", "failed", false},
+        {"a run that still runs", "loading " + std::to_string(::getpid()) + " " + OwnStart(),
+         false},
+        {"another run under an id that was this one's",
+         "loading " + std::to_string(::getpid()) + " 1", true},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        // without the cache of the load before, which would stand in for the file
+        for (const char* ext : {".occdata", ".sewed.stp", ".sewed.done"}) {
+            std::filesystem::remove(ChangeFileExt(FaceFile, ext), ec);
+        }
+        WriteTextFile(lock, stamp + "\n" + c.State + "\n");
+        Hook.Shown.clear();
+        TFaceDataList list(true);
+        EXPECT_EQ(list.FindOrCreate(p.get()) != nullptr, c.Loads) << ShownText();
+        EXPECT_EQ(FileExists(lock), !c.Loads);
+        if (!c.Loads) {
+            EXPECT_NE(ShownText().find("Ein neuer Versuch, sobald \"" + lock + "\" gelöscht ist."),
+                      std::string::npos)
+                << ShownText();
+        }
+    }
+}
+
+// A face that is no file (a pipe would block its reader's open for ever) is refused unread.
+TEST_F(CollisionCheck, AFaceThatIsNoFileIsRefusedUnopened) {
+    const std::string pipe = Tmp / "Rohr.stp";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::string& name : {pipe, std::string(Tmp.Path())}) {
+        SCOPED_TRACE(name);
+        auto p = Prop(name);
+        Hook.Shown.clear();
+        TFaceDataList list(true);
+        EXPECT_EQ(list.FindOrCreate(p.get()), nullptr);
+        EXPECT_NE(ShownText().find(name), std::string::npos) << ShownText();
+    }
 }
 
 TEST_F(CollisionCheck, PairCheckMarksPairsAndHonoursSiblingsAndLeftOut) {

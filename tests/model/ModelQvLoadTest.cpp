@@ -208,12 +208,11 @@ protected:
         fs::create_directories(fs::path(Tmp / Name).parent_path());
         const std::string qvx = MakeProject(
             Tmp, fs::path(Name).replace_extension().string(),
-            {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n[Rahmen]\n"
-                                      "System=" +
-                                      System +
-                                      "\nFrame=frO\nProfil=pfQv25D\nL=300\n"
-                                      "X=" +
-                                      std::to_string(X) + "\n" + More)}});
+            {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                                      WithDesignSections("[Rahmen]\nSystem=" + System +
+                                                         "\nFrame=frO\nProfil=pfQv25D\nL=300\n"
+                                                         "X=" +
+                                                         std::to_string(X) + "\n" + More))}});
         ASSERT_EQ(qvx, Tmp / Name);
     }
     void List(const std::vector<std::pair<bool, std::string>>& Frames) {

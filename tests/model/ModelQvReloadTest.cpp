@@ -30,9 +30,10 @@ protected:
         GlobalProjectManager()->Load(
             MakeProject(
                 Tmp, "p" + IntToStr(++Projects),
-                {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=" +
-                                          (Version.empty() ? "1.0.0.13000" : Version) +
-                                          "\n[Rahmen]\nSystem=sysStdBase\nProfil=Qv25D\n")}}),
+                {{"qvx-main.ini",
+                  IniText("[VersionInfo]\nFileVersionId=" +
+                          (Version.empty() ? "1.0.0.13000" : Version) + "\n" +
+                          WithDesignSections("[Rahmen]\nSystem=sysStdBase\nProfil=Qv25D\n"))}}),
             Item);
         Base = std::make_unique<TBaseModel>();
         if (!Version.empty()) {

@@ -31,10 +31,32 @@ namespace fs = std::filesystem;
 namespace GestalterBatch {
 
 const std::vector<std::string>& OwnOptionNames() {
-    static const std::vector<std::string> names = {"Batch",    "Build",      "Out",  "AdaTpl",
-                                                   "RemoteV5", "Screenshot", "Quit", "Export"};
+    static const std::vector<std::string> names = {"Batch",       "Build",       "Out",  "AdaTpl",
+                                                   "RemoteV5",    "Screenshot",  "Quit", "Export",
+                                                   "WindowShots", "openglshader"};
     return names;
 }
+
+namespace {
+// The options that say nothing without their value.
+bool TakesValue(const std::string& Name) {
+    for (const char* name : {"Build", "Out", "Screenshot", "Export", "WindowShots"}) {
+        if (SameText(Name, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A line break shown as the two characters that stand for it.
+std::string Escaped(const std::string& Text) {
+    std::string res;
+    for (char c : Text) {
+        res += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    }
+    return res;
+}
+} // namespace
 
 namespace {
 bool IsOwnOption(const std::string& Param) {
@@ -67,6 +89,90 @@ std::string QuotedIfNeeded(const std::string& Param) {
 
 std::string HeaderOf(const std::vector<std::string>& Params) {
     return Params.empty() || IsOwnOption(Params[0]) ? std::string() : Params[0];
+}
+
+TInfoRequest InfoRequestOf(const std::vector<std::string>& Params) {
+    for (const std::string& p : Params) {
+        if (p == "--help" || p == "-h" || p == "/?") {
+            return TInfoRequest::Help;
+        }
+    }
+    for (const std::string& p : Params) {
+        if (p == "--version") {
+            return TInfoRequest::Version;
+        }
+    }
+    return TInfoRequest::None;
+}
+
+std::string UsageText() {
+    return "Aufruf:\n"
+           "  QvTessaro [<Entwurf.qvx>|*] [/Quit] [/Screenshot=<Datei.png>] "
+           "[/WindowShots=<Ordner>]\n"
+           "  QvTessaro [<Entwurf.qvx>] /Batch [/Build=quick|normal] [/Out=<Ordner>]\n"
+           "            [/Export=step,stl,wrl,igs]\n"
+           "  QvTessaro /AdaTpl | /RemoteV5\n"
+           "  QvTessaro --help | -h | /? | --version\n"
+           "\n"
+           "  <Entwurf.qvx>   der Entwurf, das erste Argument, wie es steht; ohne ihn beim "
+           "ersten Start\n"
+           "                  das Beispiel, \"*\" die zuletzt geöffnete Datei\n"
+           "  /Batch          baut den Entwurf ohne Fenster (ohne Entwurf das Beispiel)\n"
+           "  /Build=         quick baut nur Geändertes neu, normal (Vorgabe) alles\n"
+           "  /Out=           Ordner der Ergebnisse (Vorgabe: <Name>-batch neben dem "
+           "Entwurf)\n"
+           "  /Export=        schreibt den gebauten Aufbau als STEP, STL, VRML, IGES\n"
+           "  /Screenshot=    Bild des Hauptfensters, sobald es bereit ist\n"
+           "  /WindowShots=   Bilder aller Fenster in diesen Ordner\n"
+           "  /Quit           beendet das Programm, sobald das Hauptfenster bereit ist\n"
+           "  /AdaTpl         schreibt die Konsolenvorlagen der Vorlagenartikel und endet\n"
+           "  /RemoteV5       Fernsteuerung: wartet auf die Konsolendatei\n"
+           "  --version       die Versionszeile\n"
+           "\n"
+           "Rückgabewerte:\n"
+           "  0  normal beendet\n"
+           "  1  ein Fehler hat den Start beendet (unbekannte Option, fehlende Ressource)\n"
+           "  2  Start abgelehnt: schon 2 weitere Fenster offen\n"
+           "  3  kein Bildschirm für das Hauptfenster\n"
+           "  4  Batch: der Entwurf fehlt oder ist nicht lesbar\n"
+           "  5  Batch: der Bau ist gescheitert\n"
+           "  6  Batch: die Ergebnisse konnten nicht geschrieben werden\n"
+           "  128+N  durch Signal N beendet\n";
+}
+
+bool CheckCommandLine(const std::vector<std::string>& Params, const std::string& InternalSwitch,
+                      std::string& Error) {
+    const auto internal = [&](const std::string& P) {
+        return !InternalSwitch.empty() && P.find(InternalSwitch) != std::string::npos;
+    };
+    const bool header = !Params.empty() && !IsOwnOption(Params[0]);
+    if (header && Params[0].find_first_of("\r\n") != std::string::npos) {
+        Error = "Entwurf \"" + Escaped(Params[0]) + "\": ein Name mit Zeilenumbruch";
+        return false;
+    }
+    for (size_t i = header ? 1 : 0; i < Params.size(); ++i) {
+        const std::string& p = Params[i];
+        if (internal(p)) {
+            continue;
+        }
+        // an absolute path is no option, however it begins
+        const size_t eq = p.find_first_of("=:", 1);
+        const bool path = p.find('/', 1) < eq || SameText(ExtractFileExt(p), ".qvx");
+        if (p.empty() || p[0] != '/' || (path && !IsOwnOption(p))) {
+            Error = "\"" + Escaped(p) + "\": nur ein Entwurf, als erstes Argument";
+            return false;
+        }
+        const std::string name = p.substr(1, eq == std::string::npos ? eq : eq - 1);
+        if (!IsOwnOption(p)) {
+            Error = "unbekannte Option \"" + Escaped(p) + "\" (--help nennt sie)";
+            return false;
+        }
+        if (TakesValue(name) && (eq == std::string::npos || eq + 1 == p.size())) {
+            Error = "\"" + Escaped(p) + "\": /" + name + "=<Wert>";
+            return false;
+        }
+    }
+    return true;
 }
 
 namespace {
@@ -145,6 +251,7 @@ bool ReadBatchOptions(const std::vector<std::string>& Params, TBatchOptions& Bat
     const TOptions Options = ParseOptions(WithoutOption(Params, "Out"));
     Batch = {};
     Batch.Design = HeaderOf(Params);
+    Batch.DesignGiven = !Params.empty() && !IsOwnOption(Params[0]);
     const std::string build = Options.AsString("Build", "normal");
     if (SameText(build, "quick")) {
         Batch.Quick = true;
@@ -243,6 +350,8 @@ int TGestalterBatch::Run(const TBatchOptions& Options) {
         ~TTreeRootScope() { TFaceDataList::SetTreeRoot(""); }
     } treeRoot(fs::absolute(Options.Design).parent_path().string());
     bool loaded = false;
+    // the design itself is never written: other runs on it are no concern of this one
+    FMain.SavesDesign = false;
     try {
         loaded = FMain.LadenProjektIntern(Options.Design);
     } catch (const std::exception& e) {

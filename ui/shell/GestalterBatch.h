@@ -34,10 +34,21 @@ std::string HeaderOf(const std::vector<std::string>& Params);
 std::string OptionsText(const std::vector<std::string>& Params);
 // The options: the parameters after the header, each one option; the header is not among them.
 TOptions ParseOptions(const std::vector<std::string>& Params);
+// "--help", "-h" or "/?" among the parameters: the usage; else "--version": the version line.
+enum class TInfoRequest { None, Help, Version };
+TInfoRequest InfoRequestOf(const std::vector<std::string>& Params);
+// The command line, its options and the exit codes, as --help prints them.
+std::string UsageText();
+// False with the reason for what would otherwise be ignored: an option the program does not
+// know (a misspelt one too), an option without its value, a word after the design, a line
+// break in the design's name. Words holding the internal-use switch pass.
+bool CheckCommandLine(const std::vector<std::string>& Params, const std::string& InternalSwitch,
+                      std::string& Error);
 
 struct TBatchOptions {
-    // Empty on the command line: the sample design.
+    // Not given on the command line: the sample design; given empty: a design missing.
     std::string Design;
+    bool DesignGiven = false;
     bool Quick = false;
     // Empty: "<name>-batch" beside the design.
     std::string OutDir;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "DbConnect.h"
 #include "FLanguageManager.h"
 #include "FQvViewer.Export.h"
 #include "FTrivexBuilderMain.h"
@@ -256,9 +257,7 @@ bool TGestalterMF::TryConnectDatabase() {
         ConnectDatabase();
         return true;
     } catch (const std::exception& E) {
-        ShowErrorWithException(TranslateText("Datenbankfehler") + "\r" +
-                                   TranslateText("Neuinstallierung erforderlich !"),
-                               E);
+        ShowErrorWithException(TDbConnect::FailureText(E), E);
         UiHook().Terminate();
         return false;
     }

@@ -78,13 +78,20 @@ void TGestalterMF::BuilderAfterLoad() const {
 
 // ---- new, open, load ---------------------------------------------------------------------------
 
+namespace {
+// The temporary project of a new design.
+std::string NewProjectFileName() {
+    return AppTempFile(TranslateText("unbenannt") + ".qvx");
+}
+} // namespace
+
 void TGestalterMF::NeuProjekt(bool InterActive) {
     if (InterActive && !AskSaveChanges()) {
         return;
     }
     BuilderBeforeLoad();
     SendTicket("cmd.Reset", "", CurrentBaseModel());
-    const std::string fileName = AppTempFile(TranslateText("unbenannt") + ".qvx");
+    const std::string fileName = NewProjectFileName();
     try {
         ClearProjects(Toolbox());
         // A temporary project left by an earlier New still holds that design's build results.
@@ -132,6 +139,7 @@ void TGestalterMF::Oeffnen(const std::string& FileName) {
 }
 
 void TGestalterMF::LadenProjekt(const std::string& ProjName) {
+    const std::string previous = HasCurrentBaseModel() ? GetShownProjectFileName() : "";
     // The project manager takes a missing file for a new project of that name.
     if (FileExists(ProjName) && LadenProjektIntern(ProjName)) {
         const std::string shown = GetShownProjectFileName();
@@ -151,7 +159,13 @@ void TGestalterMF::LadenProjekt(const std::string& ProjName) {
         GlobalLogger().Error("%s.%s: %s nicht vorhanden", {LogName, "LadenProjekt", ProjName});
         ShowErrorFmt("Projektdatei \"%s\" nicht vorhanden", {ProjName});
     }
-    NeuProjekt(false);
+    // The design shown before comes back as it was saved; a save then never goes over the
+    // file that was refused. A new design's temporary file is made afresh.
+    const bool reopen = !previous.empty() && previous != ProjName &&
+                        previous != NewProjectFileName() && FileExists(previous);
+    if (!reopen || !LadenProjektIntern(previous)) {
+        NeuProjekt(false);
+    }
 }
 
 bool TGestalterMF::LadenProjektIntern(const std::string& Params) {
@@ -389,7 +403,7 @@ bool TGestalterMF::SpeichernProjektIntern() {
 
 void TGestalterMF::TakeDesignLock() {
     TSysProjectManager::TItem* main = ProjectManager().MainItem();
-    if (!main || InSystemOrTempFolder(main->FileName())) {
+    if (!main || !SavesDesign || InSystemOrTempFolder(main->FileName())) {
         FDesignLock.Release();
         return;
     }
@@ -462,6 +476,14 @@ void TGestalterMF::UpdateCaption() {
 
 // ---- recent files ------------------------------------------------------------------------------
 
+namespace {
+// Only MaxHistory names are ever written, numbered without gaps: beyond them the first key
+// missing ends the list, whatever its count claims.
+bool HistoryKeyMayExist(TSysRegistry& Settings, int I) {
+    return I <= MaxHistory || Settings.ValueExists(ProjectSection, Numbered(I));
+}
+} // namespace
+
 void TGestalterMF::UpdateHistory(const std::string& FileName) {
     try {
         TSysRegistry& settings = AppSettings();
@@ -470,9 +492,12 @@ void TGestalterMF::UpdateHistory(const std::string& FileName) {
             names.push_back(FileName);
         }
         const int count = settings.ReadInteger(ProjectSection, "N", 0);
-        for (int i = 1; i <= count; ++i) {
+        for (int i = 1; i <= count && int(names.size()) < MaxHistory; ++i) {
+            if (!HistoryKeyMayExist(settings, i)) {
+                break;
+            }
             const std::string name = settings.ReadString(ProjectSection, Numbered(i), "");
-            if (int(names.size()) < MaxHistory && !name.empty() && name != FileName) {
+            if (!name.empty() && name != FileName) {
                 names.push_back(name);
             }
         }
@@ -493,7 +518,7 @@ void TGestalterMF::WriteHistoryItems(const std::vector<std::string>& Names) {
     for (int j = 0; j < count; ++j) {
         settings.WriteString(ProjectSection, Numbered(j + 1), Names[size_t(j)]);
     }
-    for (int i = count + 1; i <= oldCount; ++i) {
+    for (int i = count + 1; i <= oldCount && HistoryKeyMayExist(settings, i); ++i) {
         settings.DeleteKey(ProjectSection, Numbered(i));
     }
     if (FHistoryItems.size() < Names.size()) {

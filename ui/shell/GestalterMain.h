@@ -65,6 +65,8 @@ public:
     // disk since it was read or written asks first.
     void TakeDesignLock();
     bool MaySaveOverDisk();
+    // A run that never saves the design (the batch) takes no lock and warns of none.
+    bool SavesDesign = true;
     bool SpeichernProjektUnter(bool SavePreview);
     // False when the user cancels or saving fails: the caller must then stop.
     bool AskSaveChanges();

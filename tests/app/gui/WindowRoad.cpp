@@ -61,6 +61,7 @@
 #include "PdfInk.Gui.h"
 #include "ProgInfo.Gui.h"
 #include "QvTessaro.Driver.h"
+#include "QvVersion.h"
 #include "SysIAComm.Gui.h"
 #include "Stueckliste.Gui.h"
 #include "SysProject.h"
@@ -464,6 +465,23 @@ void Again(TMainWindowParts& Main) {
     Check(!Seen.empty() && Seen[0].Kind == "file dialog", "Öffnen opens the open dialog");
     NoErrorBox(Seen, "Open");
     Check(Shown() == SavedName(), "the chosen file is open");
+
+    Step("a design that cannot be read, opened through the dialog: the design before stays");
+    const std::string Refused = Work() + "/Laenge-abc.qvx";
+    const std::string RefusedText = "[VersionInfo]\r\nFileVersionId=" QV_FILE_VERSION
+                                    "\r\n[Rahmen]\r\nL=abc\r\n[Faces]\r\nN=0\r\n[Ada]\r\n"
+                                    "Sequence=\r\n";
+    std::ofstream(Refused, std::ios::binary) << RefusedText;
+    Seen = Answering([&] { Trigger(Main, tbOeffnen); }, {TypeFileName(Refused), Press("OK")});
+    Check(Asked(Seen, "[Rahmen] L=abc"), "the box names the value it refused");
+    Check(Shown() == SavedName(), "the design open before stays: " + Shown());
+    NoErrorBox(Answering([&] { Trigger(Main, tbSpeichern); }), "Save after a refused open");
+    {
+        std::ifstream In(Refused, std::ios::binary);
+        const std::string Now((std::istreambuf_iterator<char>(In)),
+                              std::istreambuf_iterator<char>());
+        Check(Now == RefusedText, "the refused file is never written");
+    }
 
     Step("Save As onto the same file: the dialog asks before it overwrites");
     Main.Window().StatusPanel(3)->clear();

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "DesignLock.h"
 #include "FFaceData.h"
 #include "FBuilderLog.h"
 #include "FTrivexBuilderMain.h"
@@ -92,6 +93,68 @@ TEST(GestalterOptions, BatchOptionsAndTheirErrors) {
     EXPECT_NE(Error.find("fast"), std::string::npos);
     ASSERT_TRUE(ReadBatchOptions({"/Batch"}, B, Error));
     EXPECT_EQ(B.Design, "") << "the program takes the sample design then";
+}
+
+// What the program would otherwise ignore is refused before anything starts (exit 1), naming
+// the argument; the rest passes.
+TEST(GestalterOptions, TheCommandLineRefusesWhatItWouldIgnore) {
+    const std::string Switch = "ZofkaWerkmodusGruenq";
+    struct TCase {
+        const char* Why;
+        std::vector<std::string> Params;
+        std::string Named; // empty: taken
+    };
+    const TCase Cases[] = {
+        {"a misspelt output option",
+         {"a.qvx", "/Batch", "/Ouy=/o"},
+         "unbekannte Option \"/Ouy=/o\""},
+        {"a misspelt export option", {"a.qvx", "/Batch", "/Expot=stl"}, "\"/Expot=stl\""},
+        {"an unknown option", {"a.qvx", "/Foo"}, "\"/Foo\""},
+        {"an option without its value", {"a.qvx", "/Batch", "/Out", "/o"}, "\"/Out\": /Out=<Wert>"},
+        {"an option with an empty value", {"a.qvx", "/Batch", "/Out="}, "\"/Out=\""},
+        {"a second design", {"a.qvx", "b.qvx", "/Batch"}, "\"b.qvx\": nur ein Entwurf"},
+        {"a second design's absolute path", {"a.qvx", "/Batch", "/w/b.qvx"}, "nur ein Entwurf"},
+        {"an absolute path named like an option", {"a.qvx", "/Out/x"}, "nur ein Entwurf"},
+        {"a line break in the design's name", {"a\nb.qvx", "/Batch"}, "\"a\\nb.qvx\""},
+        {"a word among the options", {"a.qvx", "/Batch", "x/Out=/etc"}, "\"x/Out=/etc\""},
+        {"the batch's options", {"a.qvx", "/Batch", "/Build=quick", "/Out=/o", "/Export=stl"}, ""},
+        {"the sample", {"/Batch"}, ""},
+        {"nothing", {}, ""},
+        {"an empty design", {"", "/Batch"}, ""},
+        {"the most recent file", {"*", "/Quit"}, ""},
+        {"the window's pictures",
+         {"a.qvx", "/Screenshot=/t/s.png", "/WindowShots=/t", "/Quit"},
+         ""},
+        {"the modes", {"/AdaTpl", "/RemoteV5", "/openglshader=false"}, ""},
+        {"the internal switch as the header", {Switch, "/Quit"}, ""},
+        {"the internal switch among the options", {"a.qvx", "x" + Switch, "/Quit"}, ""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(C.Why);
+        std::string Error;
+        EXPECT_EQ(CheckCommandLine(C.Params, Switch, Error), C.Named.empty()) << Error;
+        if (!C.Named.empty()) {
+            EXPECT_NE(Error.find(C.Named), std::string::npos) << Error;
+        }
+    }
+    TBatchOptions B;
+    std::string Error;
+    ASSERT_TRUE(ReadBatchOptions({"", "/Batch"}, B, Error));
+    EXPECT_TRUE(B.DesignGiven) << "an empty design is a missing one, not the sample";
+    ASSERT_TRUE(ReadBatchOptions({"/Batch"}, B, Error));
+    EXPECT_FALSE(B.DesignGiven);
+
+    EXPECT_EQ(InfoRequestOf({"a.qvx", "--help"}), TInfoRequest::Help);
+    EXPECT_EQ(InfoRequestOf({"-h"}), TInfoRequest::Help);
+    EXPECT_EQ(InfoRequestOf({"/?"}), TInfoRequest::Help);
+    EXPECT_EQ(InfoRequestOf({"--version"}), TInfoRequest::Version);
+    EXPECT_EQ(InfoRequestOf({"/Batch"}), TInfoRequest::None);
+    const std::string usage = UsageText();
+    for (const char* part :
+         {"/Batch", "/Build=", "/Out=", "/Export=", "/Screenshot=", "/Quit", "/AdaTpl", "/RemoteV5",
+          "/WindowShots=", "--version", "\n  4  ", "\n  6  ", "128+N"}) {
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
 }
 
 // Records the rebuilds; writes the part list unless told not to, and may raise the status or
@@ -230,6 +293,19 @@ TEST_F(GestalterBatchRun, AFileThatCannotBeLoadedEndsWithFourAndWritesNothing) {
         EXPECT_FALSE(Printed("nicht vorhanden")) << ::testing::PrintToString(Stderr);
     }
     EXPECT_TRUE(Printed("[Rahmen] L=1e400")) << "the value is named";
+}
+
+// A batch never saves the design: another run on it (a window, a batch) is no concern of its.
+TEST_F(GestalterBatchRun, OtherRunsOnTheDesignGiveNoWarning) {
+    const std::string qvx = MakeDesign("Offen", "[Rahmen]\nSystem=sysStdBase\n");
+    TDesignLock other;
+    std::string holder;
+    ASSERT_TRUE(other.Take(qvx, holder));
+    ASSERT_EQ(Run(qvx), 0) << ::testing::PrintToString(Stderr);
+    EXPECT_FALSE(Printed("überschreibt das hier Gespeicherte")) << ::testing::PrintToString(Stderr);
+    other.Release();
+    TDesignLock third;
+    EXPECT_TRUE(third.Take(qvx, holder)) << "the batch took no lock: " << holder;
 }
 
 // An enabled workpiece face the build could not load ends with 5 and is named; a disabled one

@@ -7,6 +7,7 @@
 #include "FTrivexBuilderMain.h"
 #include "GestalterTestSupport.h"
 #include "Pathes.h"
+#include "RtlClasses.h"
 #include "Toolbox.Host.h"
 #include "Toolbox.h"
 #include "SysWin.Files.h"
@@ -66,6 +67,11 @@ protected:
         return design.DataString();
     }
 };
+
+std::string FileText(const std::string& File) {
+    std::string bytes;
+    return TryLoadFileBytes(File, bytes) ? bytes : "(none)";
+}
 
 testing::AssertionResult HasEntry(const std::string& Ini, const std::string& Line) {
     if (Ini.find(Line + "\r\n") != std::string::npos) {
@@ -140,6 +146,51 @@ TEST_F(GestalterProjects, ProjectThatCannotBeOpenedGivesANewOne) {
         EXPECT_TRUE(Take("hook.ExecQvBuilder").empty()) << "not interactive: no builder";
     }
     EXPECT_TRUE(StoredHistory().empty());
+}
+
+// A design the window's open refuses leaves the design shown before (or a new one), with the
+// reason in the box; a save then never goes over the refused file.
+TEST_F(GestalterProjects, ARefusedOpenKeepsTheDesignBeforeAndNeverSavesOverTheFile) {
+    struct Case {
+        const char* Why;
+        std::string Main;
+        std::string Named;
+    };
+    const Case Cases[] = {
+        {"a design file without sections", "", "Datei konnte nicht gelesen werden"},
+        {"blank lines only", "\r\n\r\n", "Datei konnte nicht gelesen werden"},
+        {"a comment only", "; nichts\r\n", "Datei konnte nicht gelesen werden"},
+        {"a length that is no number",
+         IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                 WithDesignSections("[Rahmen]\nL=abc\n")),
+         "[Rahmen] L=abc"},
+        {"a frame type of no name",
+         IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                 WithDesignSections("[Rahmen]\nFrame=frBogus\n")),
+         "[Rahmen] Frame=frBogus"},
+    };
+    for (bool before : {true, false}) {
+        for (const Case& c : Cases) {
+            SCOPED_TRACE(std::string(c.Why) + (before ? ", a design open before" : ""));
+            const std::string first = before ? Opened("Vorher") : std::string();
+            if (!before) {
+                Core->NeuProjekt(false);
+                Hook.Shown.clear();
+            }
+            const std::string bad = MakeProject(Folders.Tmp, "Kaputt", {{"qvx-main.ini", c.Main}});
+            const std::string bytes = FileText(bad);
+            Dialogs.OpenAnswers = {bad};
+            Core->Oeffnen("");
+            ASSERT_EQ(Hook.Shown.size(), 1u) << Shown();
+            EXPECT_NE(Hook.Shown[0].Text.find(c.Named), std::string::npos) << Shown();
+            ASSERT_NE(CurrentBaseModel(), nullptr);
+            EXPECT_EQ(GetShownProjectFileName(), before ? first : AppTempFile("unbenannt.qvx"));
+            Dialogs.SaveAnswers = {};
+            Core->SpeichernProjekt(false);
+            EXPECT_EQ(FileText(bad), bytes) << "the refused file is never written";
+            Hook.Shown.clear();
+        }
+    }
 }
 
 TEST_F(GestalterProjects, ChangeQuestion) {
@@ -371,6 +422,15 @@ TEST_F(GestalterProjects, RecentFilesAreWrittenBeforeStaleKeysGo) {
     }
     EXPECT_EQ(View.Recent.size(), 9u);
     EXPECT_EQ(View.Recent[0].ImageIndex, 46) << "/p/neu does not exist";
+}
+
+// The count of the recent files is the settings store's, which anybody may edit: only the
+// names kept are read and deleted, whatever it claims.
+TEST_F(GestalterProjects, ARecentFilesCountBeyondWhatIsKeptEndsAtOnce) {
+    AppSettings().WriteInteger("Project", "N", 100000000);
+    AppSettings().WriteString("Project", "1", "/p/1");
+    Core->UpdateHistory("/p/neu");
+    EXPECT_EQ(StoredHistory(), (std::vector<std::string>{"/p/neu", "/p/1"}));
 }
 
 TEST_F(GestalterProjects, RecentFileClicked) {

@@ -64,7 +64,7 @@ TEvents GestalterTest::Take(const std::string& Prefix) {
 }
 
 std::string GestalterTest::MakeDesign(const std::string& Name, const std::string& Lines) {
-    return MakeProject(
-        Folders.Tmp, Name,
-        {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" + Lines)}});
+    return MakeProject(Folders.Tmp, Name,
+                       {{"qvx-main.ini", IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                                                 WithDesignSections(Lines))}});
 }

@@ -1,0 +1,224 @@
+// Fuzz harness of the design file's value reader: the first byte picks the kind of value, the
+// rest is the text of one entry. What reads must be the value a reference reading of the text
+// gives, the same whatever the default, and must read back the same once written as the
+// program writes it; what does not read must be refused, naming section, key and value.
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+#include "BaseModelObjects.Read.h"
+#include "BaseModelObjects.h"
+#include "FuzzSupport.h"
+#include "RtlStrings.h"
+#include "SysIniFile.h"
+#include "SysWin.h"
+
+namespace {
+using namespace BaseModelObjects;
+
+const std::string S = "Rahmen", K = "L";
+
+[[noreturn]] void Mismatch(const std::string& What, const std::string& Text) {
+    FuzzFail("design value", Exception(What + ": \"" + Text + "\""));
+}
+
+std::string Trimmed(const std::string& T) {
+    const size_t a = T.find_first_not_of(" \t");
+    return a == std::string::npos ? "" : T.substr(a, T.find_last_not_of(" \t") - a + 1);
+}
+
+bool AllDigits(const std::string& T, size_t From) {
+    return From < T.size() && T.find_first_not_of("0123456789", From) == std::string::npos;
+}
+
+// The reference readings, written apart from the reader's.
+bool RefInt(const std::string& Text, long long& V) {
+    const std::string t = Trimmed(Text);
+    const size_t sign = !t.empty() && (t[0] == '+' || t[0] == '-');
+    if (!AllDigits(t, sign) || t.size() - sign > 12) {
+        return false;
+    }
+    V = std::stoll(t.substr(t[0] == '+'));
+    return V >= INT32_MIN && V <= INT32_MAX;
+}
+
+bool RefMeasure(const std::string& Text, double& V) {
+    std::string t = Trimmed(Text);
+    size_t e = t.find_first_of("eE");
+    std::string mantissa = t.substr(0, e), exponent = e == std::string::npos ? "" : t.substr(e + 1);
+    if (e != std::string::npos) {
+        const size_t sign = !exponent.empty() && (exponent[0] == '+' || exponent[0] == '-');
+        if (!AllDigits(exponent, sign)) {
+            return false;
+        }
+    }
+    const bool negative = !mantissa.empty() && mantissa[0] == '-';
+    if (!mantissa.empty() && (mantissa[0] == '+' || mantissa[0] == '-')) {
+        mantissa.erase(0, 1);
+    }
+    if (mantissa.empty() || mantissa.find_first_not_of("0123456789.,") != std::string::npos ||
+        mantissa.find_first_of("0123456789") == std::string::npos) {
+        return false;
+    }
+    // the last separator is the decimal one, once; the other one separates thousands
+    const size_t last = mantissa.find_last_of(".,");
+    std::string plain;
+    for (size_t i = 0; i < mantissa.size(); ++i) {
+        const char c = mantissa[i];
+        if (c >= '0' && c <= '9') {
+            plain += c;
+        } else if (i == last) {
+            plain += '.';
+        } else if (c == mantissa[last]) {
+            return false;
+        }
+    }
+    std::string number = plain + (exponent.empty() ? "" : "e" + exponent);
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+    if (ec == std::errc::result_out_of_range) {
+        // below the smallest number: 0, above the largest: none
+        if (exponent.empty() || exponent[0] != '-') {
+            return false;
+        }
+        v = 0;
+    } else if (ec != std::errc() || ptr != number.data() + number.size()) {
+        return false;
+    }
+    V = negative ? -v : v;
+    return std::fabs(V) <= MaxMeasure;
+}
+
+bool RefBool(const std::string& Text, bool& V) {
+    const std::string t = LowerCase(Trimmed(Text));
+    V = t == "true" || t == "1";
+    return V || t == "false" || t == "0";
+}
+
+// Read with two defaults: the same value, or refused both times with the entry named.
+template <class T, class Fn> bool ReadTwice(const std::string& Text, T A, T B, Fn&& Read, T& V) {
+    TSysIniFile ini;
+    ini.WriteString(S, K, Text);
+    bool refused[2] = {false, false};
+    T got[2] = {A, B};
+    const T defs[2] = {A, B};
+    for (int i = 0; i < 2; ++i) {
+        try {
+            got[i] = Read(ini, defs[i]);
+        } catch (const TBaseModel::eUnreadable& e) {
+            refused[i] = true;
+            if (std::string(e.what()).rfind("[" + S + "] " + K + "=", 0) != 0) {
+                Mismatch("refused without its name (" + std::string(e.what()) + ")", Text);
+            }
+        }
+    }
+    if (refused[0] != refused[1] || (!refused[0] && !(got[0] == got[1]))) {
+        Mismatch("the default shows through", Text);
+    }
+    // an entry not there is the default
+    TSysIniFile none;
+    if (!(Read(none, A) == A)) {
+        Mismatch("an absent entry is not the default", Text);
+    }
+    V = got[0];
+    return !refused[0];
+}
+
+template <class T, class Fn>
+void Check(const std::string& Text, bool RefOk, T RefValue, T A, T B, Fn&& Read,
+           const std::function<void(TSysIniFile&, T)>& Write) {
+    T v{};
+    const bool ok = ReadTwice(Text, A, B, Read, v);
+    if (ok != RefOk) {
+        Mismatch(ok ? "read, though no value" : "refused, though a value", Text);
+    }
+    if (!ok) {
+        return;
+    }
+    if (!(v == RefValue)) {
+        Mismatch("read as another value", Text);
+    }
+    TSysIniFile back;
+    Write(back, v);
+    T again{};
+    if (!ReadTwice(back.ReadString(S, K), A, B, Read, again) || !(again == v)) {
+        Mismatch("does not read back as written", Text);
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    FuzzStartupQuiet();
+    if (size == 0) {
+        return 0;
+    }
+    std::string text(FuzzBytes(data + 1, size - 1));
+    // one entry holds one line
+    std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+    // the text as an entry holds it (its reader may take quotes off)
+    {
+        TSysIniFile ini;
+        ini.WriteString(S, K, text);
+        text = ini.ReadString(S, K);
+    }
+    FuzzRun([&] {
+        switch (data[0] % 5) {
+        case 0: {
+            long long r = 0;
+            const bool ok = RefInt(text, r);
+            Check<int>(
+                text, ok, int(r), 7, -3, [](TSysIniFile& I, int D) { return ReadInt(I, S, K, D); },
+                [](TSysIniFile& I, int V) { I.WriteInteger(S, K, V); });
+            break;
+        }
+        case 1: {
+            long long r = 0;
+            const bool ok = RefInt(text, r) && r > 0 && r <= MaxMeasure;
+            Check<int>(
+                text, ok, int(r), 7, 3,
+                [](TSysIniFile& I, int D) { return ReadLength(I, S, K, D); },
+                [](TSysIniFile& I, int V) { I.WriteInteger(S, K, V); });
+            break;
+        }
+        case 2: {
+            double r = 0;
+            const bool ok = RefMeasure(text, r);
+            // written back in the shortest form that reads as the same number
+            Check<double>(
+                text, ok, r == 0 ? 0.0 : r, 7.5, -3.25,
+                [](TSysIniFile& I, double D) { return ReadMeasure(I, S, K, D); },
+                [](TSysIniFile& I, double V) {
+                    char buf[64];
+                    const auto res = std::to_chars(buf, buf + sizeof buf, V);
+                    I.WriteString(S, K, std::string(buf, res.ptr));
+                });
+            break;
+        }
+        case 3: {
+            bool r = false;
+            const bool ok = RefBool(text, r);
+            Check<bool>(
+                text, ok, r, true, false,
+                [](TSysIniFile& I, bool D) { return ReadBool(I, S, K, D); },
+                [](TSysIniFile& I, bool V) { I.WriteBool(S, K, V); });
+            break;
+        }
+        default: {
+            long long ord = -1;
+            bool ok = RefInt(text, ord) && ord >= 0 && ord < TEnum<TDir>::Count();
+            for (int i = 0; !ok && i < TEnum<TDir>::Count(); ++i) {
+                if (SameText(TEnum<TDir>::Name(i), text)) {
+                    ok = true;
+                    ord = i;
+                }
+            }
+            Check<TDir>(
+                text, ok, ok ? TEnum<TDir>::Cast(int(ord)) : dirUndefined, dirXP, dirZM,
+                [](TSysIniFile& I, TDir D) { return ReadEnum(I, S, K, D); },
+                [](TSysIniFile& I, TDir V) { I.WriteEnum(S, K, V); });
+            break;
+        }
+        }
+    });
+    return 0;
+}
