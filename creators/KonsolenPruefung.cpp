@@ -23,6 +23,7 @@
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvUtils.h"
+#include "RahmenSysteme.h"
 #include "SysLogger.h"
 #include "SysWin.Messages.h"
 #include "occ.helper.h"
@@ -321,8 +322,9 @@ private:
         }
         // The console creator left it short and said so; the build's status follows it.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
-            FFaults.push_back(
-                {A.Name(), TranslateFormat("Adaption %s: keine Konsole", {A.Name()})});
+            FFaults.push_back({A.Name(), NamingFrame(FModel, A.Name(),
+                                                     TranslateFormat("Adaption %s: keine Konsole",
+                                                                     {A.Name()}))});
             return;
         }
         if (!A.Carrier().empty()) {
@@ -347,18 +349,25 @@ private:
         TSolids parts;
         AddSolids(A, parts);
         if (A.ClampTurn() != 0) {
-            FNotes.push_back(
-                {A.Name(), TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
+            Note(A, TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
                                            "er lief ins Werkstück",
                                            {A.Name(), IntToStr(A.ClampTurn()),
-                                            IntToStr(A.AdaObj()->RotSpanner)})});
+                                            IntToStr(A.AdaObj()->RotSpanner)}));
+        }
+        // a piece the designer did not choose, which the bill lists all the same
+        if (A.AdaObj() && A.AdaObj()->Pass == psNone &&
+            std::any_of(parts.begin(), parts.end(),
+                        [&](const TSolid& S) { return ContactOf(*S.E, A) == TContact::Cut; })) {
+            Note(A, TranslateFormat("Passstück eingesetzt: Adaption %s ('kein Passstück' "
+                                    "gewählt) nimmt damit ihren Rasterversatz auf",
+                                    {A.Name()}));
         }
         for (const TSolid& s : parts) {
             if (TQvOccElement* rest = MachinableRest(*s.E, A); rest && rest->Machined()) {
                 // no fault: not said as the faults are, "Adaption ...:"
-                FNotes.push_back({A.Name(), TranslateFormat("Auflage %s der Adaption %s an die "
-                                                            "Bauteilfläche angearbeitet",
-                                                            {NameOf(*rest), A.Name()})});
+                Note(A, TranslateFormat("Auflage %s der Adaption %s an die Bauteilfläche "
+                                        "angearbeitet",
+                                        {NameOf(*rest), A.Name()}));
             }
         }
         TQvElement* hit = WorkpieceHit(own);
@@ -374,7 +383,7 @@ private:
         if (hit) {
             Mark(PartOf(*hit, A));
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), NameOf(PartOf(*hit, A))}));
+                                     {A.Name(), PartNameOf(*hit, A)}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
@@ -386,7 +395,7 @@ private:
             const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(other);
             std::string text =
                 TranslateFormat("Adaption %s: %s kollidiert mit %s",
-                                {A.Name(), NameOf(PartOf(*mine, A)), PartName(*other)});
+                                {A.Name(), PartNameOf(*mine, A), PartName(*other)});
             if (o && A.Unpaired() == o->Name()) {
                 text +=
                     " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});
@@ -399,7 +408,7 @@ private:
             Mark(PartOf(*part, A));
             Mark(*cuboid);
             Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
-                                     {A.Name(), NameOf(PartOf(*part, A)), NameOf(*cuboid)}));
+                                     {A.Name(), PartNameOf(*part, A), NameOf(*cuboid)}));
         }
     }
 
@@ -420,7 +429,7 @@ private:
         if (hit) {
             Mark(PartOf(*hit, A));
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), NameOf(PartOf(*hit, A))}));
+                                     {A.Name(), PartNameOf(*hit, A)}));
         }
         std::vector<TQvElement*> carrier;
         TQvList<TQvAdaptation> adas;
@@ -453,6 +462,20 @@ private:
     // a part made from its parameters has no name of its own
     static std::string NameOf(const TQvElement& E) {
         return E.Name().empty() ? E.ArtNrOrDimStr() : E.Name();
+    }
+
+    // The part of A that E is a solid of by its name; a group of no name (a pin's, a robot's),
+    // which the bill does not list, by the named part E belongs to, and never by no name.
+    static std::string PartNameOf(const TQvElement& E, const TQvAdaptation& A) {
+        if (std::string n = NameOf(PartOf(E, A)); !n.empty()) {
+            return n;
+        }
+        for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+            if (std::string n = NameOf(*p); !n.empty()) {
+                return n;
+            }
+        }
+        return E.ClassName();
     }
 
     // The part of A that E is a solid of, as the part list names it; E itself outside A.
@@ -727,7 +750,7 @@ private:
     static std::string PartName(TQvElement& E) {
         for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
             if (auto* a = dynamic_cast<TQvAdaptation*>(p)) {
-                return SafeFormat("%s (%s)", {NameOf(PartOf(E, *a)), a->Name()});
+                return SafeFormat("%s (%s)", {PartNameOf(E, *a), a->Name()});
             }
         }
         return Info(E);
@@ -776,11 +799,17 @@ private:
             true);
     }
 
+    // what the build did to the design's parts: said in the information list
+    void Note(const TQvAdaptation& A, const std::string& Text) {
+        FNotes.push_back({A.Name(), NamingFrame(FModel, A.Name(), Text)});
+    }
+
     void Fault(TQvAdaptation& A, const std::string& Text) {
-        BuilderMessages().Add(Text);
-        TBuilderLogTicket::CreateAndSend(lcError, Text);
+        const std::string text = NamingFrame(FModel, A.Name(), Text);
+        BuilderMessages().Add(text);
+        TBuilderLogTicket::CreateAndSend(lcError, text);
         A.SetStatus(astErrorExternal);
-        FFaults.push_back({A.Name(), Text});
+        FFaults.push_back({A.Name(), text});
     }
 
     TModelQv& FModel;

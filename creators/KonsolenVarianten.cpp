@@ -19,6 +19,7 @@
 #include "QvStrings.h"
 #include "QvVJK.h"
 #include "QvQuader.h"
+#include "RahmenSysteme.h"
 #include "RahmenVjk.h"
 #include "SysGeom3D.h"
 #include "SysIniFile.h"
@@ -40,6 +41,13 @@ std::function<void(const std::string&)> KonsoleStatusInfo;
 namespace {
 using H = TKonsolenModusSetHelper;
 using A = TQvAlignHelper;
+
+// The systems whose frame carries the consoles on a raster of its own, as the standard base's:
+// the frame read from a part list is one; the machine bases place theirs on tables, columns,
+// plates and robots.
+bool OnFrameRaster(TSystem S) {
+    return S == sysStdBase || S == sysExtFr;
+}
 
 void StatusInfo(const std::string& S) {
     if (KonsoleStatusInfo) {
@@ -455,7 +463,7 @@ bool TKResList::PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     std::vector<TQvVariator*> turns;
     TQvCustomPassstueck* ps = nullptr;
     const TBaseModel* base = FModel->BaseModel();
-    if (base && base->System != sysStdBase && TryFindFirst(&Tree, ps, false)) {
+    if (base && !OnFrameRaster(base->System) && TryFindFirst(&Tree, ps, false)) {
         TQvList<TQvVariatorRotateZ> l;
         l.AddFrom(*ps, true);
         for (TQvVariator* v : l) {
@@ -601,7 +609,7 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
             FLeverAims = plate ? AdapterPlateAims(*docks, *fc) : std::vector<TVector3D>{};
         }
     }
-    if (base->System != sysStdBase && !plate) {
+    if (!OnFrameRaster(base->System) && !plate) {
         return ZeroVector3D;
     }
     // A connector on the base's raster needs no destination: made for nothing, it would draw a
@@ -976,6 +984,7 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
                                          (m == machined.get() ? ps : m)->TreeInfo(), ce->TreeInfo(),
                                          a->Name()});
                 }
+                FTakeUpRefusedBy = a->Name();
                 return false;
             }
         }
@@ -1015,7 +1024,7 @@ void TKResList::PlanRasterFlips(const TVector3D& Rest, double Raster) {
 namespace {
 // The systems whose adaptations the editor gives a fitting piece.
 bool TakesFittingPiece(TSystem S) {
-    return S == sysStdBase || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
+    return OnFrameRaster(S) || S == sysCNC || S == sysVJQ || S == sysXQJ || S == sysDEA;
 }
 } // namespace
 
@@ -1119,7 +1128,7 @@ TQvTreeContainer* TKResList::MachineBaseTree(bool StdBase) const {
     const TBaseModel* base = FModel->BaseModel();
     TQvCustomAdaptation* ada = Ada();
     const bool machine =
-        base && (StdBase || base->System != sysStdBase) && TakesFittingPiece(base->System);
+        base && (StdBase || !OnFrameRaster(base->System)) && TakesFittingPiece(base->System);
     return machine && ada && !ada->OnlyAda() ? tree : nullptr;
 }
 
@@ -1217,6 +1226,13 @@ std::string TKResList::ConsoleOwner(TQvDock& FD) {
 std::string TKResList::RasterRestText() const {
     // The remainder runs from the connector to the raster; the message says where it stands.
     const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
+    // the piece that would take it up was set and refused by a neighbour: that is the cause
+    if (!FTakeUpRefusedBy.empty()) {
+        return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; das "
+                               "Passstück, das es aufnähme, stieße an Adaption %s",
+                               {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2]),
+                                FTakeUpRefusedBy});
+    }
     return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; aufnehmen "
                            "würden es ein Passstück, ein Kreuzschlitten oder ein Höhenversteller",
                            {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2])});
@@ -1358,6 +1374,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     if (Attempt == 0) {
         FBlocked.clear();
         FTookUp = false;
+        FTakeUpRefusedBy.clear();
     }
     bool tookUp = false;
     // A destination stored by the individual-console builder is only the raster point next to
@@ -1644,7 +1661,8 @@ void TKResList::NarrowCollisionLists() {
 void TKResList::SetAdaStatus(TAdaStatus Status, const std::string& Text) {
     if (Status != astOk) {
         BuilderMessages().Add(
-            TranslateFormat("Adaption %s: %s", {FFSAdaBlock->Name(), TranslateText(Text)}));
+            TranslateFormat("Adaption %s: %s", {AdaptationInFrame(*FModel, FFSAdaBlock->Name()),
+                                                TranslateText(Text)}));
     }
     if (TQvCustomAdaptation* a = Ada()) {
         a->SetStatus(Status);

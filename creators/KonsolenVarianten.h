@@ -269,6 +269,8 @@ private:
     TVector3D FRasterRest = ZeroVector3D;
     // Whether some attempt of the search brought the connector onto a raster point.
     bool FTookUp = false;
+    // the adaptation whose parts the last refused take-up would have run into
+    mutable std::string FTakeUpRefusedBy;
     std::vector<TVector3D> FRasterFlips;
     // On a lever plate the docks aimed at after the raster point, nearest first, and the
     // next of them to aim at.

@@ -261,6 +261,9 @@ struct TCorrection {
     void CheckAdapterCollisions(TCncBasis& B);
     void OptimiseCables();
     void CheckCollisions();
+    // the adaptations a cluster or a slide serves, as the messages name them
+    std::vector<std::string> Served(const TCncCluster& C) const;
+    std::vector<std::string> Served(const TCncBasis& B) const;
 };
 
 std::unique_ptr<TQvElement> DockingBlock(const std::string& Name, TQvFrameConnector& FC) {
@@ -453,7 +456,37 @@ void TCorrection::AlignAlong(TCncCluster& C, TQvAlign B) {
     if (IsOutsideOrientation(b.Schlitten()->Orientation(*Plate, B))) {
         Faults.Add(*b.Schlitten(),
                    TranslateFormat("Schlitten %s außerhalb Grundplatte", {b.Name()}));
+        // the designer moves the point, not the slide: the adaptation is named with the cause
+        const double at = C.Center()[TQvAlignHelper::AxisIndex(B)];
+        const bool beyond = at < Plate->NMinus(B) || at > Plate->NPlus(B);
+        for (const std::string& a : Served(C)) {
+            Faults.Add(*b.Schlitten(),
+                       TranslateFormat(beyond ? "Adaption %s: der Punkt liegt außerhalb der "
+                                                "Grundplatte (Schlitten %s)"
+                                              : "Adaption %s: der Punkt liegt zu nahe am Rand "
+                                                "der Grundplatte (Schlitten %s)",
+                                       {a, b.Name()}));
+        }
     }
+}
+
+std::vector<std::string> TCorrection::Served(const TCncCluster& C) const {
+    std::vector<std::string> res;
+    for (int i = 0; i < C.AufbauListe->Count(); ++i) {
+        if (TQvElement* a = C.AufbauListe->GetElement(i)) {
+            res.push_back(AdaptationInFrame(M, a->Name()));
+        }
+    }
+    return res;
+}
+
+std::vector<std::string> TCorrection::Served(const TCncBasis& B) const {
+    for (const auto& c : Clusters) {
+        if (c->CncBasis() == &B) {
+            return Served(*c);
+        }
+    }
+    return {};
 }
 
 void TCorrection::Place(TCncCluster& C) {
@@ -610,6 +643,8 @@ void TCorrection::CheckCollisions() {
             if (bi.Schlitten() && bi.Schlitten()->Collision(bj)) {
                 Faults.Add(*bi.Schlitten(),
                            TranslateFormat("Schlitten %s kollidiert", {bi.Name()}));
+                Faults.Meeting(*bi.Schlitten(), TranslateText("Schlitten"), bi.Name(), Served(bi),
+                               bj->Name(), Served(*bj));
             }
             if (bi.Kabel() && bi.Kabel()->Collision(bj)) {
                 bi.Kabel()->SetTag(tgHasError);

@@ -85,6 +85,24 @@ namespace {
 TQvDock* DataDock(TQvElement& Block) {
     return dynamic_cast<TQvDock*>(Block.DataObj());
 }
+
+// The adaptation whose own connector a docking block stands for; null when none.
+TQvElement* AdaptationOf(TQvElement& Block) {
+    TQvDock* d = DataDock(Block);
+    auto* own = d ? dynamic_cast<TQvDock*>(d->MasterQv()) : nullptr;
+    return own ? own->Parent() : nullptr;
+}
+
+// The adaptations a cluster's column serves, as the messages name them.
+std::vector<std::string> Served(const TModelQv& M, const TDeaCluster& C) {
+    std::vector<std::string> res;
+    for (int i = 0; i < C.ADListe->Count(); ++i) {
+        if (TQvElement* a = AdaptationOf(*C.ADListe->GetElement(i))) {
+            res.push_back(AdaptationInFrame(M, a->Name()));
+        }
+    }
+    return res;
+}
 } // namespace
 
 TQvAlign TDeaCluster::AnlageRichtung() const {
@@ -153,26 +171,40 @@ void ClusterByGroup(TClusters& L, std::size_t Columns) {
     }
 }
 
-void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P) {
-    while (L.size() > Columns) {
-        std::size_t bi = 0, bj = 0;
-        bool found = false;
-        double best = 0;
-        for (std::size_t i = 0; i < L.size(); ++i) {
-            for (std::size_t j = i + 1; j < L.size(); ++j) {
-                if (L[i]->HasFixedCenter && L[j]->HasFixedCenter) {
-                    continue;
-                }
-                const double d = Distance3D(L[i]->Center(P), L[j]->Center(P));
-                if (!found || d < best) {
-                    found = true;
-                    best = d;
-                    bi = i;
-                    bj = j;
-                }
+// The two clusters nearest to each other by their centres along A, not both with a fixed
+// centre; false when there are none.
+bool NearestPair(const TClusters& L, TQvAlign A, std::size_t& I, std::size_t& J, double& D) {
+    bool found = false;
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        for (std::size_t j = i + 1; j < L.size(); ++j) {
+            if (L[i]->HasFixedCenter && L[j]->HasFixedCenter) {
+                continue;
+            }
+            const double d = Distance3D(L[i]->Center(A), L[j]->Center(A));
+            if (!found || d < D) {
+                found = true;
+                D = d;
+                I = i;
+                J = j;
             }
         }
-        if (!found) {
+    }
+    return found;
+}
+
+// Plane, Apart: columns standing under their clusters, which keep Apart in the plate's Plane;
+// clusters closer than that share a column, one column standing in the other would be no
+// fixture. alNone where the columns stand on the plate's raster, which keeps them apart.
+void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P, TQvAlign Plane,
+                       double Apart) {
+    for (;;) {
+        std::size_t bi = 0, bj = 0;
+        double best = 0;
+        const bool more = L.size() > Columns;
+        if (!more && (Plane == alNone || !NearestPair(L, Plane, bi, bj, best) || best >= Apart)) {
+            return;
+        }
+        if (more && !NearestPair(L, P, bi, bj, best)) {
             BuilderMessages().Add(MissingColumnsText());
             return;
         }
@@ -280,6 +312,12 @@ void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockLi
             col->Move(Component(v, a), a);
             if (IsOutsideOrientation(col->Adapter()->Orientation(Plate, a))) {
                 Faults.Add(*col->Adapter(), OutsideText(*col));
+                for (const std::string& n : Served(M, C)) {
+                    Faults.Add(*col->Adapter(),
+                               TranslateFormat("Adaption %s: der Punkt liegt außerhalb der "
+                                               "Grundplatte (Säule %s)",
+                                               {n, col->Name()}));
+                }
             }
         }
     }
@@ -289,8 +327,8 @@ void PlaceCluster(TModelQv& M, TDeaCluster& C, TDeaGrundplatte& Plate, TQvDockLi
         for (int i = 0; i < C.ADListe->Count(); ++i) {
             TQvDock* d = DataDock(*C.ADListe->GetElement(i));
             own.push_back(d ? dynamic_cast<TQvDock*>(d->MasterQv()) : nullptr);
-            names.push_back(own.back() && own.back()->Parent() ? own.back()->Parent()->Name()
-                                                               : std::string());
+            TQvElement* a = AdaptationOf(*C.ADListe->GetElement(i));
+            names.push_back(a ? a->Name() : std::string());
         }
         // each adaptation's console stands on its block, no longer on the column
         const std::vector<TQvElement*> laid =
@@ -337,7 +375,7 @@ void MoveFrame(TModelQv& M, TClusters& L) {
     M.Rahmen().Move(m, a);
 }
 
-void FinalCheck(TClusters& L, TDeaGrundplatte& Plate, TBaseFaults& Faults) {
+void FinalCheck(const TModelQv& M, TClusters& L, TDeaGrundplatte& Plate, TBaseFaults& Faults) {
     const TQvAlign p = Plate.Align();
     TQvAlign p1 = alNone, p2 = alNone;
     TQvAlignHelper::OtherAxes(p, p1, p2);
@@ -365,6 +403,8 @@ void FinalCheck(TClusters& L, TDeaGrundplatte& Plate, TBaseFaults& Faults) {
             if (b && b->Saeule() && a->Saeule()->Collision(b->Saeule())) {
                 Faults.Add(*a->Saeule(), TranslateFormat("Säule %s kollidiert mit Säule %s",
                                                          {a->Name(), b->Name()}));
+                Faults.Meeting(*a->Saeule(), TranslateText("Säule"), a->Name(), Served(M, *L[i]),
+                               b->Name(), Served(M, *L[j]));
             }
         }
     }
@@ -412,7 +452,8 @@ void DeaRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
     if (mode == 2) {
         ClusterByGroup(clusters, bases.size());
     } else {
-        ClusterByDistance(clusters, bases.size(), mode == 0 ? plate->Align() : alNone);
+        ClusterByDistance(clusters, bases.size(), mode == 0 ? plate->Align() : alNone,
+                          m.DeaGerastert ? alNone : plate->Align(), dmax);
     }
     const TQvAlign a = bases.front().second->Align();
     std::vector<std::pair<std::string, TDeaCluster*>> sorted;
@@ -451,5 +492,5 @@ void DeaRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
     for (auto& [key, c] : sorted) {
         PlaceCluster(m, *c, *plate, docks, dmax, faults);
     }
-    FinalCheck(clusters, *plate, faults);
+    FinalCheck(m, clusters, *plate, faults);
 }

@@ -9,6 +9,38 @@
 #include "QvQuader.h"
 #include "QvUtils.h"
 #include "SysGeom3D.h"
+#include "SysKernel.h"
+#include "SysWin.Messages.h"
+
+std::string AdaptationInFrame(const TModelCustom& Model, const std::string& Name) {
+    const TModelCustom* master = Model.Master();
+    if (Name.empty() || !master || !master->BaseModel() ||
+        master->BaseModel()->System != sysMultiFr) {
+        return Name;
+    }
+    return TranslateFormat("%s (Rahmen %s)", {Name, FileBaseName(Model.OrigFileName())});
+}
+
+std::string NamingFrame(const TModelCustom& Model, const std::string& Name,
+                        const std::string& Text) {
+    const std::string named = AdaptationInFrame(Model, Name);
+    if (named == Name) {
+        return Text;
+    }
+    // the adaptation the message is about comes first; its parts' names may begin with its own
+    std::size_t at = Text.find(TranslateText("Adaption") + " " + Name);
+    at = at == std::string::npos ? Text.find(Name) : at + TranslateText("Adaption").size() + 1;
+    return at == std::string::npos ? Text
+                                   : Text.substr(0, at) + named + Text.substr(at + Name.size());
+}
+
+std::string JoinNames(const std::vector<std::string>& Names) {
+    std::string res;
+    for (const std::string& n : Names) {
+        res += (res.empty() ? "" : ", ") + n;
+    }
+    return res;
+}
 
 TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P) {
     TQvDock* res = nullptr;
@@ -30,6 +62,19 @@ void TBaseFaults::Add(TQvElement& Part, const std::string& Text) {
         FSent.push_back(Text);
         TBuilderLogTicket::CreateAndSend(lcError, Text);
     }
+}
+
+void TBaseFaults::Meeting(TQvElement& Part, const std::string& Kind, const std::string& First,
+                          const std::vector<std::string>& FirstAdas, const std::string& Second,
+                          const std::vector<std::string>& SecondAdas) {
+    if (FirstAdas.empty() || SecondAdas.empty()) {
+        return;
+    }
+    Add(Part, TranslateFormat("%s %s (Adaption %s) stößt an %s %s (Adaption %s): beide "
+                              "Adaptionen können sich eine Basis teilen ('Konsole muss an "
+                              "Rahmen' abwählen)",
+                              {Kind, First, JoinNames(FirstAdas), Kind, Second,
+                               JoinNames(SecondAdas)}));
 }
 
 double TBaseCarrier::Allowance(TQvProfile Profile) {

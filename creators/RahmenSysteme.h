@@ -29,6 +29,15 @@ void ReadExternalFrame(const std::string& FileName, double X, double Y, double Z
 // The dock whose centre is nearest to P, the first of equally near ones; null for no docks.
 TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P);
 
+// The name of an adaptation as the build's messages give it: every frame of a multi-frame design
+// numbers its adaptations from Ada-01, so there the name carries its frame's design.
+std::string AdaptationInFrame(const TModelCustom& Model, const std::string& Name);
+// Text with its first mention of the adaptation Name said so.
+std::string NamingFrame(const TModelCustom& Model, const std::string& Name,
+                        const std::string& Text);
+// Names joined for a message: "Ada-01a, Ada-02a".
+std::string JoinNames(const std::vector<std::string>& Names);
+
 // The faults a machine base's correction finds: each part tagged and its text said in the
 // builder's first message log as found, and each text once as an error of the build, which
 // the batch's exit code and the builder log follow; a slider or column in another, or beside
@@ -36,6 +45,11 @@ TQvDock* NearestDock(TQvDockList& Docks, const TVector3D& P);
 class TBaseFaults {
 public:
     void Add(TQvElement& Part, const std::string& Text);
+    // Two bases of a Kind ("Schlitten", "Säule") that meet, each with the adaptations it serves:
+    // the designer lets one base carry both.
+    void Meeting(TQvElement& Part, const std::string& Kind, const std::string& First,
+                 const std::vector<std::string>& FirstAdas, const std::string& Second,
+                 const std::vector<std::string>& SecondAdas);
 
 private:
     std::vector<std::string> FSent;

@@ -14,6 +14,7 @@
 #include "OpenSTLWriter.h"
 #include "QvBase.h"
 #include "QvDrawParts.h"
+#include "QvKinRobot.h"
 #include "QvKoerper.h"
 #include "QvOccElement.h"
 #include "QvParts2.h"
@@ -517,7 +518,51 @@ std::unique_ptr<TOccObject> RealSolid(TQvElement& E) {
 }
 } // namespace
 
+namespace {
+bool Hidden(const TQvElement& E) {
+    for (const TQvElement* p = &E; p; p = p->Parent()) {
+        if (p->Tagged(tgUnsichtbar)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The robot base plate with the bores its robots' locating spigots stand in. The rest of its
+// raster's bores are left out, as on every raster element, which the file holds as its box.
+void BoreUnderRobots(TQvKinRobotGrundplatte& Plate, std::unique_ptr<TOccObject>& Solid) {
+    TQvElement* root = &Plate;
+    while (root->Parent()) {
+        root = root->Parent();
+    }
+    Plate.MakeValid();
+    const TVector3D lo = Plate.MinVector(), hi = Plate.MaxVector();
+    TQvList<TQvZylinderLocal> cylinders;
+    cylinders.AddFrom(*root, true);
+    for (TQvZylinderLocal* c : cylinders) {
+        if (!Solid || !TQvKinRobotBase::TQvSegment::IsSpigot(*c) || Hidden(*c)) {
+            continue;
+        }
+        c->MakeValid();
+        const TVector3D a = c->MinVector(), b = c->MaxVector(), m = c->Center();
+        if (a[0] > hi[0] || b[0] < lo[0] || a[1] > hi[1] || b[1] < lo[1] || a[2] >= hi[2] ||
+            b[2] <= lo[2]) {
+            continue;
+        }
+        // a hundredth wider, so that spigot and bore share no face
+        std::unique_ptr<TOccObject> bore, cut;
+        if (TOccMaker::MakeCylinder({m[0], m[1], lo[2] - 1}, {0, 0, 1},
+                                    (b[0] - a[0]) / 2 + 0.005, hi[2] - lo[2] + 2, bore) &&
+            TOccBoolOps::Cut(*Solid, *bore, cut) && cut) {
+            TakeSingleSolid(*cut);
+            Solid = std::move(cut);
+        }
+    }
+}
+} // namespace
+
 std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
+
     if (auto* body = dynamic_cast<TQvKoerper*>(&E)) {
         return BodySolid(*body);
     }
@@ -559,6 +604,9 @@ std::unique_ptr<TOccObject> TQvFixtureExport::PartSolid(TQvElement& E) {
         for (const auto& v : leaf->VolumeList()) {
             add(SolidOf(*v));
         }
+    }
+    if (auto* plate = dynamic_cast<TQvKinRobotGrundplatte*>(&E)) {
+        BoreUnderRobots(*plate, r);
     }
     return r;
 }

@@ -146,6 +146,15 @@ void TQvKinRobotBase::TQvSegment::BeginDraw() {
 }
 
 namespace {
+const char* const SpigotName = "Z1";
+} // namespace
+
+bool TQvKinRobotBase::TQvSegment::IsSpigot(const TQvElement& E) {
+    const auto* seg = dynamic_cast<const TQvSegment*>(E.Parent());
+    return seg && E.Name() == SpigotName && &E != seg->Marker();
+}
+
+namespace {
 TQvZylinderLocal* Cylinder(const std::string& Name, double D1, double D2, double L) {
     return new TQvZylinderLocal(Name, D1, 0, D2, 0, L);
 }
@@ -174,7 +183,7 @@ TQvKinRobotBase::TQvSegment* CreateSegment(const TQvKinRobotBase::TSegmentParams
     if (P.FDNap > 0) {
         const double d = P.FDNap;
         for (auto [x, y] : {std::pair{d, d}, {-d, d}, {-d, -d}, {d, -d}}) {
-            TQvZylinderLocal* nap = Cylinder("Z1", d, d, d / 2);
+            TQvZylinderLocal* nap = Cylinder(SpigotName, d, d, d / 2);
             nap->Move(x, y, -d / 2);
             seg->Add(nap);
         }

@@ -95,6 +95,9 @@ public:
         void SetVariator(TQvVariator* V) { FVariator = V; }
         TQvZylinderLocal* Marker() const { return FMarker; }
         void SetMarker(TQvZylinderLocal* M) { FMarker = M; }
+        // Whether E is a locating spigot under a segment, which stands in a bore of the plate
+        // the robot stands on.
+        static bool IsSpigot(const TQvElement& E);
 
     protected:
         void AssignFrom(const TCloneObject& Base, const std::string& NewName) override;

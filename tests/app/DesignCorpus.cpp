@@ -471,22 +471,44 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
     // the machine bases: a CNC table with a slider for each rest, whose stroke is too short
     // to do without spacers, and a measuring machine with a column for each, the machine set
     // so low that every console needs a cuboid
-    {
-        TDesign d = On("Platte.stp", PlateRests());
+    const auto cnc = [](std::vector<TDesignAda> Adas) {
+        TDesign d = On("Platte.stp", std::move(Adas));
         d.System = sysCNC;
         d.CncSliders = {"150\t100\t100\t25\tX+", "150\t400\t100\t25\tX+", "150\t700\t100\t25\tX+"};
         // the table centred under the plate: a slider stands under its rest's console, and the
         // one under the plate's front rest would stand over the edge of a table laid at the origin
         d.Position = {{250 - d.Len / 2.0, -d.Wid / 2.0, 0}};
-        c.push_back({"cnc-platte", d});
-    }
-    {
-        TDesign d = On("Platte.stp", PlateRests());
+        return d;
+    };
+    c.push_back({"cnc-platte", cnc(PlateRests())});
+    // a rest beyond the table, and two rests closer than two sliders stand, each with its own
+    c.push_back({"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
+    c.push_back({"fehler-cnc-schlitten-nah",
+                 cnc(Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)}))});
+    const auto dea = [](std::vector<TDesignAda> Adas) {
+        TDesign d = On("Platte.stp", std::move(Adas));
         d.System = sysDEA;
         d.DeaColumns = {3, 0, 0, 0, 0, 0, 0, 0, 0};
         // its plate, with a rim of 100 beyond the frame's size, centred under the plate
         d.Position = {{250 - (d.Len + 200) / 2.0, -(d.Wid + 200) / 2.0, -150}};
-        c.push_back({"messmaschine-platte", d});
+        return d;
+    };
+    c.push_back({"messmaschine-platte", dea(PlateRests())});
+    {
+        // seven rests over three columns, more of them closer than two columns stand: the
+        // nearest share a column
+        TDesign d =
+            dea(Rests(anPkt, Point,
+                      {At(41.27, -112.06), At(137.55, 83.4), At(232.81, -21.93), At(318.4, 109.72),
+                       At(401.63, -97.15), At(466.02, 38.61), At(88.9, -20.3)}));
+        d.Position = {{-150, -250, -150}};
+        c.push_back({"messmaschine-saeulen", d});
+        // two of them on the frame's column each ("Konsole muss an Rahmen"), too close for two
+        TDesign fixed = dea(Rests(anPkt, Point, {At(62.5, 112.5), At(137.55, 83.4)}));
+        for (TDesignAda& a : fixed.Adaptations) {
+            a.Prepare = [](TBaseModel::TAdaptation& A) { A.KanR = true; };
+        }
+        c.push_back({"fehler-messmaschine-nah", fixed});
     }
     // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a
     // raster step off the base plate's cells
@@ -501,30 +523,38 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         c.push_back({"hebelplatte-versatz", d});
     }
     // the plate on two frames side by side, each its own design with two of the rests, listed
-    // by a multi-frame design
-    {
+    // by a multi-frame design; the same with frame 2's second rest in its front top rail, whose
+    // message names the frame, both frames numbering their adaptations from Ada-01
+    for (const bool inRail : {false, true}) {
+        std::vector<TVector3D> second{At(462.5, 112.5), At(462.5, -87.5)};
+        if (inRail) {
+            second[1] = At(437.5, 26.18, 271.4);
+        }
         const std::pair<double, std::vector<TVector3D>> frames[] = {
-            {-100, {At(62.5, 112.5), At(62.5, -87.5)}},
-            {300, {At(462.5, 112.5), At(462.5, -87.5)}}};
+            {-100, {At(62.5, 112.5), At(62.5, -87.5)}}, {300, second}};
+        const std::string multi = inRail ? "fehler-mehrfach-im-rahmen" : "mehrfach-platte";
         TDesign d = On("Platte.stp", {});
         d.System = sysMultiFr;
         for (size_t i = 0; i < std::size(frames); ++i) {
-            const std::string name = "mehrfach-platte-" + std::to_string(i + 1);
+            const std::string name = multi + "-" + std::to_string(i + 1);
             TDesign f = On("Platte.stp", Rests(anPkt, Point, frames[i].second));
             f.Len = 300;
             f.Position = {{frames[i].first, 0, 0}};
             c.push_back({name, f});
             d.Frames.push_back(name + ".qvx");
         }
-        c.push_back({"mehrfach-platte", d});
+        c.push_back({multi, d});
     }
     c.push_back({"robot-platte", RobotPlate()});
-    // an external frame read from its part list
+    // an external frame read from its part list, and the same with its first rest off the
+    // rails' raster, taken up as on the standard base
     {
         TDesign d = On("Platte.stp", PlateRests());
         d.System = sysExtFr;
         d.ExternFrame = "Schienen.txt";
         c.push_back({"extern-platte", d});
+        d.Adaptations[0].At = At(64.81, 109.27);
+        c.push_back({"extern-versatz", d});
     }
     // designs that cannot be built: a point out of every console's reach and one in the frame
     c.push_back(

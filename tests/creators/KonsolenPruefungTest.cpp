@@ -588,6 +588,27 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
     }
 }
 
+// A part in a group of no name (a pin's, a robot's, which the bill does not list) is named by
+// itself, and one of no name by its dimensions: a message never names a part by no name.
+TEST_F(KonsolenPruefungTest, APartInAGroupOfNoNameIsNamedByItself) {
+    for (const std::string& name : {std::string("Auflage"), std::string()}) {
+        SCOPED_TRACE(name);
+        Clear();
+        Workpiece({0, -100, 210}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        Console(a, 100, 150);
+        auto group = std::make_unique<TQvMolecule>("", apNone, true);
+        auto rest = std::make_unique<TQvAnlage>();
+        rest->Init(name, 40, 40, 10);
+        rest->Move(105, 5, 201);
+        group->Add(std::move(rest));
+        a.Add(std::move(group));
+        const std::string part = name.empty() ? "10-40-40" : name;
+        EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert mit dem "
+                                                    "Werkstück (" + part + ")"});
+    }
+}
+
 // A fork pressure piece pressing where the face rises under its tip runs into it: moved along its
 // length to the nearest place where neither it nor the clamp it carries enters the workpiece, it
 // passes the check; where no such place is near, it stays and is named. The plate's top falls

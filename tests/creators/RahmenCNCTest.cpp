@@ -362,20 +362,38 @@ TEST_F(CncBase, ExchangedBasesTakeTheirPlaces) {
     EXPECT_NEAR(FC(c0).NPlus(alZ) - top, b2.Hub(), 1e-6);
     EXPECT_NEAR(FC(c1).NPlus(alZ) - top, b1.Hub(), 1e-6);
     EXPECT_NE(b1.Hub(), b2.Hub());
-    EXPECT_EQ("Schlitten CNC1 kollidiert\n", Log()) << "the two sliders overlap";
-    EXPECT_EQ("Schlitten CNC1 kollidiert\n", Errors.Lines) << "a fault of the build";
+    // the designer sees which adaptations could share a slider
+    const std::string meet = "Schlitten CNC1 kollidiert\nSchlitten CNC1 (Adaption B) stößt an "
+                             "Schlitten CNC2 (Adaption A): beide Adaptionen können sich eine "
+                             "Basis teilen ('Konsole muss an Rahmen' abwählen)\n";
+    EXPECT_EQ(meet, Log()) << "the two sliders overlap";
+    EXPECT_EQ(meet, Errors.Lines) << "a fault of the build";
     EXPECT_TRUE(b1.Schlitten()->Tagged(tgHasError));
 }
 
+// A slider beside the plate: the adaptation it serves is named, with its point on the plate
+// near the edge or beyond it.
 TEST_F(CncBase, PlacementMessages) {
-    Entry(150, 100, 100, 100);
-    Build();
-    TQvAdaptation& a = Ada("A", {960, 500, 350});
-    Correct();
-    EXPECT_EQ("Schlitten CNC1 außerhalb Grundplatte\n", Log());
-    EXPECT_EQ("Schlitten CNC1 außerhalb Grundplatte\n", Errors.Lines);
-    EXPECT_TRUE(Basis("CNC1").Schlitten()->Tagged(tgHasError));
-    EXPECT_EQ("CNC1", BaseOf(a));
+    const std::pair<double, const char*> cases[] = {
+        {960, "zu nahe am Rand der Grundplatte"}, {1300, "außerhalb der Grundplatte"}};
+    for (const auto& [x, why] : cases) {
+        SCOPED_TRACE(why);
+        M.Rahmen().Clear();
+        M.AdaOrig().Clear();
+        M.CncListe().Clear();
+        Blocks.Clear();
+        Entry(150, 100, 100, 100);
+        Build();
+        TQvAdaptation& a = Ada("A", {x, 500, 350});
+        Correct();
+        const std::string text = "Schlitten CNC1 außerhalb Grundplatte\nAdaption A: der Punkt "
+                                 "liegt " + std::string(why) + " (Schlitten CNC1)\n";
+        EXPECT_EQ(text, Log());
+        EXPECT_EQ(text, Errors.Lines);
+        Errors.Lines.clear();
+        EXPECT_TRUE(Basis("CNC1").Schlitten()->Tagged(tgHasError));
+        EXPECT_EQ("CNC1", BaseOf(a));
+    }
 }
 
 TEST_F(CncBase, AdapterAndStatorCollisions) {

@@ -98,8 +98,9 @@ TEST_F(DeaBase, APlateAndColumnsAreNeeded) {
 }
 
 // Modes 0 and 1 merge the closest clusters until there are no more than columns: mode 0 by
-// their places in the plate's plane, mode 1 in space. Mode 2 merges only equal group numbers
-// above 1.
+// their places in the plate's plane, mode 1 in space; then clusters whose columns would stand
+// in each other (closer than a column's diameter and its distance, 250) share one. Mode 2 merges
+// only equal group numbers above 1.
 TEST_F(DeaBase, ClusteringModes) {
     struct TCase {
         const char* Why;
@@ -114,6 +115,8 @@ TEST_F(DeaBase, ClusteringModes) {
     const TCase cases[] = {
         {"space: A and B are closest", 1, 2, {0, 0, 0}, {true, false}, ""},
         {"plane: A and C lie above each other", 0, 2, {0, 0, 0}, {false, true}, ""},
+        {"columns enough, but A and C 200 apart in the plane share one", 1, 3, {0, 0, 0},
+         {false, true}, ""},
         {"groups 3, 3, 1: the two with 3 share", 2, 3, {3, 1, 3}, {false, true}, ""},
         {"groups 1 and 1 never merge by group", 2, 3, {1, 1, 1}, {false, false}, ""},
         {"more groups than columns", 2, 2, {4, 6, 8}, {false, false}, missing},
@@ -128,13 +131,15 @@ TEST_F(DeaBase, ClusteringModes) {
         Build();
         TQvAdaptation& a = Ada("A", {300, 300, 400}, c.Groups[0]);
         TQvAdaptation& b = Ada("B", {600, 300, 400}, c.Groups[1]);
-        TQvAdaptation& cc = Ada("C", {300, 310, 900}, c.Groups[2]);
+        TQvAdaptation& cc = Ada("C", {100, 310, 900}, c.Groups[2]);
         Correct();
         // a plate of this profile offers no place: the columns stay at its corner, in each
         // other, which is said after the clustering's lines
         const std::string log = Log();
         EXPECT_EQ(log.substr(0, c.Log.size()), c.Log);
         EXPECT_NE(log.find("kollidiert mit Säule"), std::string::npos);
+        EXPECT_NE(log.find("(Adaption A"), std::string::npos)
+            << "the adaptations of the columns that meet: " << log;
         EXPECT_NE(ColumnOf(a), "-");
         EXPECT_EQ(ColumnOf(b) == ColumnOf(a), c.SameAsFirst[0])
             << ColumnOf(a) << " " << ColumnOf(b);

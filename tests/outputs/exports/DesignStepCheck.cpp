@@ -98,8 +98,9 @@ std::vector<TVector3D> Points(const std::string& Text) {
 
 // A cuboid of the kit is bored through along its three axes at the middle of each raster cell,
 // the bore half a raster wide; the file holds it as its plain box. The robot base plate is such
-// a raster element of one raster's height, bored like it, and drawn as its box as well. Their
-// rows in the part list: the raster and the centre, by which the solid is found.
+// a raster element of one raster's height, bored like it; the file holds it with the bores its
+// robots' spigots stand in, so that it is no box and its solid is taken as it is. Their rows in
+// the part list: the raster and the centre, by which the solid is found.
 struct TCuboidRow {
     double Raster = 0;
     double Volume = 1;
