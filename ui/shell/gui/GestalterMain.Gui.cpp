@@ -48,8 +48,10 @@ QString HintText(const char* S) {
     return QString::fromUtf8(S).replace('\r', '\n');
 }
 
-constexpr int DelayedCreateMs = 50;
-constexpr int DelayedShowMs = 500;
+// The delayed calls only wait for the window to settle: a zero timer runs them once the event
+// loop has handled what is pending (the show, the first paint), in their order.
+constexpr int DelayedCreateMs = 0;
+constexpr int DelayedShowMs = 0;
 constexpr int PanelWidths[] = {50, 50, 250, 50};
 
 // The message panel: a long text (an export's path) loses its middle, so that its start and the
