@@ -503,7 +503,14 @@ TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Co
     if (TFault f = OwnConsoleHit(All, Console)) {
         return f;
     }
-    return OtherPartsHit(Placed, Others);
+    if (TFault f = OtherPartsHit(Placed, Others)) {
+        return f;
+    }
+    TFault f = OtherPartsHit(Console, Others);
+    if (f) {
+        f.What = TWhat::ConsoleOther;
+    }
+    return f;
 }
 
 std::string TConsoleFit::Text(const TQvAdaptation& A, const TFault& F) {
@@ -517,6 +524,9 @@ std::string TConsoleFit::Text(const TQvAdaptation& A, const TFault& F) {
     case TWhat::Other:
         return TranslateFormat("Adaption %s: %s kollidiert mit %s",
                                {A.Name(), NameOf(PartOf(*F.Part, A)), PartName(*F.With)});
+    case TWhat::ConsoleOther:
+        return TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
+                               {A.Name(), PartName(*F.With)});
     case TWhat::None:
         break;
     }
@@ -634,8 +644,7 @@ private:
             Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::Workpiece, hit, nullptr}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), PartName(*other)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::ConsoleOther, nullptr, other}));
         }
         // Two rests whose contacts stand in each other are served by no console.
         if (const TConsoleFit::TFault f = TConsoleFit::OtherPartsHit(parts, CheckedBefore(A))) {
@@ -695,8 +704,7 @@ private:
             }
         }
         if (TQvElement* other = PartHit(A, carrier, parts)) {
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), PartName(*other)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::ConsoleOther, nullptr, other}));
         }
     }
 

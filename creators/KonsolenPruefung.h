@@ -55,7 +55,7 @@ public:
         TVector3D Lo{}, Hi{};
     };
     using TSolids = std::vector<TSolid>;
-    enum class TWhat { None, Workpiece, OwnConsole, Other };
+    enum class TWhat { None, Workpiece, OwnConsole, Other, ConsoleOther };
     struct TFault {
         TWhat What = TWhat::None;
         // The solid of the adaptation or its console at fault, and the cuboid or the other
@@ -84,8 +84,8 @@ public:
     static TFault OwnConsoleHit(const TSolids& Parts, const TSolids& Console);
     // The first of Parts in one of Others.
     static TFault OtherPartsHit(const TSolids& Parts, const TSolids& Others);
-    // The three in this order, Placed against the workpiece and the others, All against the
-    // console: the first fault, none when the candidate passes.
+    // In this order: the console and Placed against the workpiece, All against the console,
+    // Placed and the console against Others: the first fault, none when the candidate passes.
     TFault Check(const TQvAdaptation& A, const TSolids& Console, const TSolids& Placed,
                  const TSolids& All, const TSolids& Others);
     // What the closing check says of the fault.

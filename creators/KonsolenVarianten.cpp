@@ -1085,12 +1085,25 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
     }
     TConsoleFit::AddFittingPieces(*tree, placed);
     TConsoleFit::AddSolids(*own, all, true);
+    // Only what the candidate places can meet another adaptation's parts, and only one whose
+    // box meets its box.
+    TVector3D lo{{1e30, 1e30, 1e30}}, hi{{-1e30, -1e30, -1e30}};
+    for (const TConsoleFit::TSolids* list : {&placed, &console}) {
+        for (const TConsoleFit::TSolid& p : *list) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p.Lo[k]);
+                hi[k] = std::max(hi[k], p.Hi[k]);
+            }
+        }
+    }
     TQvList<TQvAdaptation> adas;
-    adas.AddFrom(FModel->Adaptionen(), true);
+    if (!placed.empty() || !console.empty()) {
+        adas.AddFrom(FModel->Adaptionen(), true);
+    }
     for (TQvAdaptation* a : adas) {
         if (a != own && TBaseModel::TAdaptation::AktivOf(a->AdaObj()) &&
             !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
-            a->Status() != astErrorInternal) {
+            a->Status() != astErrorInternal && BoxesMeet(*a, lo, hi)) {
             TConsoleFit::AddSolids(*a, others);
         }
     }
