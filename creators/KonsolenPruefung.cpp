@@ -13,6 +13,7 @@
 #include "FaceCollisionChecker.h"
 #include "FaceData.h"
 #include "IAComm.h"
+#include "KonsolenVarianten.h"
 #include "QvAdaptation.h"
 #include "QvIndicons.h"
 #include "QvModelServices.h"
@@ -42,21 +43,11 @@ constexpr double LiftStep = 0.05;
 // The kit's longest cuboid: a point farther from every part of the frame no console reaches.
 constexpr double KitReach = 3000;
 
-struct TSolid {
-    TQvElement* E = nullptr;
-    TVector3D Lo{}, Hi{};
-};
-using TSolids = std::vector<TSolid>;
+using TSolid = TConsoleFit::TSolid;
+using TSolids = TConsoleFit::TSolids;
 
 void AddSolids(TQvElement& Root, TSolids& Res, bool Marked = false) {
-    TQvList<TQvElement> all;
-    all.AddFrom(Root, true);
-    for (TQvElement* e : all) {
-        if (TKonsolenPruefung::TakesPart(*e, Marked)) {
-            e->MakeValid();
-            Res.push_back({e, e->MinVector(), e->MaxVector()});
-        }
-    }
+    TConsoleFit::AddSolids(Root, Res, Marked);
 }
 
 bool IsPressurePiece(const TQvElement& E) {
@@ -163,11 +154,7 @@ bool SolidEntersWorkpiece(const TOccObject& Placed, TWorkpieceFaces& Workpiece) 
 // Whether a solid of Root runs more than Allowance into the workpiece.
 bool EntersWorkpiece(TQvElement& Root, const TFaceDataList& Faces, double Allowance) {
     TSolids solids;
-    if (TKonsolenPruefung::TakesPart(Root, true)) {
-        Root.MakeValid();
-        solids.push_back({&Root, Root.MinVector(), Root.MaxVector()});
-    }
-    AddSolids(Root, solids, true);
+    TConsoleFit::AddSolids(Root, solids, true, true);
     for (const TSolid& s : solids) {
         for (TFaceData* fd : Faces) {
             if (TFaceCollisionChecker::Meets(*s.E, *fd, Allowance)) {
@@ -237,10 +224,7 @@ bool SolidsEnterWorkpiece(const TSolids& Solids, TWorkpieceFaces& Workpiece, dou
 // Whether a pressure piece runs into the workpiece beyond its contact's tolerance.
 bool PieceEntersWorkpiece(TQvElement& Piece, TWorkpieceFaces& Workpiece) {
     TSolids solids;
-    if (TKonsolenPruefung::TakesPart(Piece, true)) {
-        solids.push_back({&Piece, {}, {}});
-    }
-    AddSolids(Piece, solids, true);
+    TConsoleFit::AddSolids(Piece, solids, true, true);
     return SolidsEnterWorkpiece(solids, Workpiece, ContactAllowance);
 }
 
@@ -253,10 +237,326 @@ bool BoxesOverlap(const TSolid& A, const TSolid& B) {
     return true;
 }
 
+// a part made from its parameters has no name of its own
+std::string NameOf(const TQvElement& E) {
+    return E.Name().empty() ? E.ArtNrOrDimStr() : E.Name();
+}
+
+// The part of A that E is a solid of, as the part list names it; E itself outside A.
+const TQvElement& PartOf(const TQvElement& E, const TQvAdaptation& A) {
+    const TQvElement* part = &E;
+    for (const TQvElement* p = &E; p; p = p->Parent()) {
+        if (p == &A) {
+            return *part;
+        }
+        part = p;
+    }
+    return E;
+}
+
+std::string Info(TQvElement& E) {
+    TQvElement* p = E.Parent();
+    return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
+}
+
+// The part of A that E is a solid of by its name; a group of no name (a pin's, a robot's),
+// which the bill does not list, by the named part E belongs to, and never by no name.
+std::string PartNameOf(const TQvElement& E, const TQvAdaptation& A) {
+    if (std::string n = NameOf(PartOf(E, A)); !n.empty()) {
+        return n;
+    }
+    for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+        if (std::string n = NameOf(*p); !n.empty()) {
+            return n;
+        }
+    }
+    return E.ClassName();
+}
+
+// A solid of another adaptation by the part it belongs to, with that adaptation's name.
+std::string PartName(TQvElement& E) {
+    for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
+        if (auto* a = dynamic_cast<TQvAdaptation*>(p)) {
+            return SafeFormat("%s (%s)", {PartNameOf(E, *a), a->Name()});
+        }
+    }
+    return Info(E);
+}
+
+// The face A's point lies on, its normal into the workpiece.
+TFaceCollisionChecker::TPlane ContactPlane(const TQvAdaptation& A) {
+    const TBaseModel::TAdaptation* rec = A.AdaObj();
+    TVector3D n{{0, 0, 1}};
+    if (rec) {
+        const TVector3D d{{rec->UVal(), rec->VVal(), rec->WVal()}};
+        if (VectorLength3D(d) > 1e-6) {
+            n = ScaleVector3D(d, 1 / VectorLength3D(d));
+        }
+    }
+    return {rec ? TVector3D{{rec->XVal(), rec->YVal(), rec->ZVal()}} : ZeroVector3D, n};
+}
+
+// The fitting piece E is a solid of, or null.
+TQvCustomPassstueck* PieceOf(TQvElement& E, const TQvAdaptation& A) {
+    for (TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+        if (auto* ps = dynamic_cast<TQvCustomPassstueck*>(p)) {
+            return ps;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the fitting piece, as it is machined from its blank down to what it carries, runs
+// into the workpiece by more than a contact's tolerance: the tessellation first, the kernel's
+// solid deciding where it finds the piece in.
+bool FittingPieceEntersWorkpiece(TQvCustomPassstueck& PS, TWorkpieceFaces& Workpiece) {
+    for (const std::unique_ptr<TQvElement>& block : TKResList::MachinedStandIns(PS)) {
+        block->MakeValid();
+        for (TFaceData* fd : Workpiece.Faces()) {
+            if (Workpiece.NearFace(*fd, block->MinVector(), block->MaxVector()) &&
+                TFaceCollisionChecker::Meets(*block, *fd, ContactAllowance) &&
+                BoxesEnterWorkpiece(*block, Workpiece, ContactAllowance)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Whether E, drawn in by Allowance, meets a face of the workpiece; Before as the face checker
+// takes it.
+bool MeetsFaces(TQvElement& E, TWorkpieceFaces& Workpiece, double Allowance,
+                const TFaceCollisionChecker::TPlane* Before = nullptr) {
+    E.MakeValid();
+    for (TFaceData* fd : Workpiece.Faces()) {
+        if (Workpiece.NearFace(*fd, E.MinVector(), E.MaxVector()) &&
+            TFaceCollisionChecker::Meets(E, *fd, Allowance, Before)) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void TConsoleFit::AddSolids(TQvElement& Root, TSolids& Res, bool Marked, bool Self) {
+    TQvList<TQvElement> all;
+    all.AddFrom(Root, true);
+    if (Self) {
+        all.insert(all.begin(), &Root);
+    }
+    for (TQvElement* e : all) {
+        if (TKonsolenPruefung::TakesPart(*e, Marked)) {
+            e->MakeValid();
+            Res.push_back({e, e->MinVector(), e->MaxVector()});
+        }
+    }
+}
+
+void TConsoleFit::AddFittingPieces(TQvElement& Root, TSolids& Res) {
+    TQvList<TQvCustomPassstueck> pieces;
+    pieces.AddFrom(Root, true);
+    for (TQvCustomPassstueck* ps : pieces) {
+        const bool listed = std::any_of(Res.begin(), Res.end(), [&](const TSolid& S) {
+            return S.E == ps || S.E->IsDescendantOf(ps);
+        });
+        if (ps->Base() && !listed) {
+            ps->MakeValid();
+            Res.push_back({ps, ps->MinVector(), ps->MaxVector()});
+        }
+    }
+}
+
+TQvElement* TConsoleFit::SolidsHit(const TSolids& Solids) {
+    TFaceDataList& faces = FWorkpiece.Faces();
+    TFaceCollisionChecker checker;
+    for (const TSolid& s : Solids) {
+        // a mark left by an earlier test is no hit of this one, and stays
+        const bool marked = s.E->Tagged(tgHasCollision);
+        s.E->ClrTag(tgHasCollision);
+        for (TFaceData* fd : faces) {
+            if (FWorkpiece.NearFace(*fd, s.Lo, s.Hi)) {
+                checker.Check(*s.E, *fd);
+            }
+        }
+        if (s.E->Tagged(tgHasCollision)) {
+            return s.E;
+        }
+        s.E->SetTag(tgHasCollision, marked);
+    }
+    // a solid wholly inside the workpiece meets none of its faces
+    for (const TSolid& s : Solids) {
+        if (Enclosed(s)) {
+            return s.E;
+        }
+    }
+    return nullptr;
+}
+
+bool TConsoleFit::Enclosed(const TSolid& S) {
+    for (const auto& item : S.E->VolumeList()) {
+        for (TFaceData* fd : FWorkpiece.Faces()) {
+            if (FWorkpiece.NearFace(*fd, S.Lo, S.Hi) &&
+                TFaceCollisionChecker::Encloses(*fd, item->PlacedCenter())) {
+                S.E->SetTag(tgHasCollision);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+TQvElement* TConsoleFit::WorkpieceHit(const TQvAdaptation& A, const TSolids& Console,
+                                      const TSolids& Parts) {
+    // the console's cuboids touch nothing of the workpiece
+    if (TQvElement* hit = SolidsHit(Console)) {
+        return hit;
+    }
+    TFaceDataList& faces = FWorkpiece.Faces();
+    // The rest touches the workpiece by design; its ball must still not run into it (an
+    // upright tip under an oblique face does).
+    std::vector<TQvKugelspitze*> tips;
+    for (const TSolid& s : Parts) {
+        for (TQvElement* p = s.E; p && p != &A; p = p->Parent()) {
+            if (auto* t = dynamic_cast<TQvKugelspitze*>(p);
+                t && std::find(tips.begin(), tips.end(), t) == tips.end()) {
+                tips.push_back(t);
+            }
+        }
+    }
+    for (TQvKugelspitze* t : tips) {
+        const TQvAnlageKugel k = t->AnlageKugel();
+        for (TFaceData* fd : faces) {
+            if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance,
+                                                 FWorkpiece.Exact(*fd))) {
+                t->SetTag(tgHasCollision);
+                return t;
+            }
+        }
+    }
+    // Every other part by the contact it is made for: a fitting piece as it is machined.
+    const TFaceCollisionChecker::TPlane face = ContactPlane(A);
+    std::vector<TQvCustomPassstueck*> pieces;
+    for (const TSolid& s : Parts) {
+        const TContact c = ContactOf(*s.E, A);
+        if (c == TContact::Ball || c == TContact::Workpiece) {
+            continue;
+        }
+        if (c == TContact::Cut) {
+            TQvCustomPassstueck* ps = PieceOf(*s.E, A);
+            if (ps && std::find(pieces.begin(), pieces.end(), ps) == pieces.end()) {
+                pieces.push_back(ps);
+                if (FittingPieceEntersWorkpiece(*ps, FWorkpiece)) {
+                    s.E->SetTag(tgHasCollision);
+                    return s.E;
+                }
+            }
+            continue;
+        }
+        // A rest machined to the face bears on it with its solid, no longer its box; so
+        // does a line rest, whose roof leaves the upper edges of its box empty.
+        if (auto* occ = dynamic_cast<TQvOccElement*>(s.E);
+            occ && (occ->Machined() || dynamic_cast<TQvOccDeltablock*>(occ))) {
+            auto placed = PlacedSolid(*occ);
+            if (!placed || SolidEntersWorkpiece(*placed, FWorkpiece)) {
+                s.E->SetTag(tgHasCollision);
+                return s.E;
+            }
+            continue;
+        }
+        const double allowance = c == TContact::None ? 0 : ContactAllowance;
+        if (MeetsFaces(*s.E, FWorkpiece, allowance, c == TContact::Pin ? &face : nullptr) &&
+            (!InPressurePiece(*s.E, A) || BoxesEnterWorkpiece(*s.E, FWorkpiece, allowance))) {
+            s.E->SetTag(tgHasCollision);
+            return s.E;
+        }
+    }
+    // A part wholly inside the workpiece meets none of its faces.
+    for (const TSolid& s : Parts) {
+        // a pin's volume stands in its hole, the sheet's piece is the workpiece
+        const TContact c = ContactOf(*s.E, A);
+        const auto* occ = dynamic_cast<const TQvOccElement*>(s.E);
+        if (c != TContact::Pin && c != TContact::Workpiece && c != TContact::Cut &&
+            !(occ && occ->Machined()) && Enclosed(s)) {
+            return s.E;
+        }
+    }
+    return nullptr;
+}
+
+TConsoleFit::TFault TConsoleFit::OwnConsoleHit(const TSolids& Parts, const TSolids& Console) {
+    const TEpsOrientationScope eps(ContactAllowance);
+    for (const TSolid& s : Parts) {
+        for (const TSolid& o : Console) {
+            if (dynamic_cast<TQvQuader*>(o.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+                s.E->SetTag(tgHasCollision);
+                o.E->SetTag(tgHasCollision);
+                return {TWhat::OwnConsole, s.E, o.E};
+            }
+        }
+    }
+    return {};
+}
+
+TConsoleFit::TFault TConsoleFit::OtherPartsHit(const TSolids& Parts, const TSolids& Others) {
+    const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+    for (const TSolid& s : Parts) {
+        for (const TSolid& o : Others) {
+            if (BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+                return {TWhat::Other, s.E, o.E};
+            }
+        }
+    }
+    return {};
+}
+
+TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Console,
+                                       const TSolids& Placed, const TSolids& All,
+                                       const TSolids& Others, const TSolids& OtherConsoles) {
+    if (TQvElement* hit = WorkpieceHit(A, Console, Placed)) {
+        return {TWhat::Workpiece, hit, nullptr};
+    }
+    if (TFault f = OwnConsoleHit(All, Console)) {
+        return f;
+    }
+    if (TFault f = OtherPartsHit(Placed, Others)) {
+        return f;
+    }
+    if (TFault f = OtherPartsHit(Placed, OtherConsoles)) {
+        return f;
+    }
+    TFault f = OtherPartsHit(Console, Others);
+    if (f) {
+        f.What = TWhat::ConsoleOther;
+    }
+    return f;
+}
+
+std::string TConsoleFit::Text(const TQvAdaptation& A, const TFault& F) {
+    switch (F.What) {
+    case TWhat::Workpiece:
+        return TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
+                               {A.Name(), PartNameOf(*F.Part, A)});
+    case TWhat::OwnConsole:
+        return TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
+                               {A.Name(), PartNameOf(*F.Part, A), NameOf(*F.With)});
+    case TWhat::Other:
+        return TranslateFormat("Adaption %s: %s kollidiert mit %s",
+                               {A.Name(), PartNameOf(*F.Part, A), PartName(*F.With)});
+    case TWhat::ConsoleOther:
+        return TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
+                               {A.Name(), PartName(*F.With)});
+    case TWhat::None:
+        break;
+    }
+    return {};
+}
+
+namespace {
+
 class TCheck {
 public:
     explicit TCheck(TModelQv& Model)
-        : FModel(Model), FWorkpiece(Model), FFaces(FWorkpiece.Faces()) {}
+        : FModel(Model), FWorkpiece(Model), FFit(FWorkpiece) {}
 
     std::vector<TKonsolenMangel> Execute(std::vector<TKonsolenMangel>* Notes) {
         TQvList<TQvAdaptation> adas;
@@ -281,6 +581,7 @@ public:
                 }
             }
         }
+        CheckFrame();
         for (TQvAdaptation* a : adas) {
             if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
                 for (TQvElement* g : ConsoleGroups(*a)) {
@@ -370,45 +671,44 @@ private:
                                         {NameOf(*rest), A.Name()}));
             }
         }
-        TQvElement* hit = WorkpieceHit(own);
-        if (!hit) {
-            hit = BallHit(A);
-        }
-        if (!hit) {
-            hit = PartsWorkpieceHit(A, parts);
-        }
-        if (!hit) {
-            hit = InsideWorkpiece(A, own, parts);
-        }
-        if (hit) {
+        TSolids tested = parts;
+        TConsoleFit::AddFittingPieces(A, tested);
+        if (TQvElement* hit = FFit.WorkpieceHit(A, own, tested)) {
             Mark(PartOf(*hit, A));
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), PartNameOf(*hit, A)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::Workpiece, hit, nullptr}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), PartName(*other)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::ConsoleOther, nullptr, other}));
         }
         // Two rests whose contacts stand in each other are served by no console.
-        TQvElement* mine = nullptr;
-        if (TQvElement* other = OtherPartsHit(A, parts, mine)) {
-            const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(other);
-            std::string text =
-                TranslateFormat("Adaption %s: %s kollidiert mit %s",
-                                {A.Name(), PartNameOf(*mine, A), PartName(*other)});
+        if (const TConsoleFit::TFault f = TConsoleFit::OtherPartsHit(parts, CheckedBefore(A))) {
+            const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(f.With);
+            std::string text = TConsoleFit::Text(A, f);
             if (o && A.Unpaired() == o->Name()) {
                 text +=
                     " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});
             }
-            Mark(PartOf(*mine, A));
+            Mark(PartOf(*f.Part, A));
             Fault(A, text);
         }
-        TQvElement* part = nullptr;
-        if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
-            Mark(PartOf(*part, A));
-            Mark(*cuboid);
-            Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
-                                     {A.Name(), PartNameOf(*part, A), NameOf(*cuboid)}));
+        if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(parts, own)) {
+            Mark(PartOf(*f.Part, A));
+            Mark(*f.With);
+            Fault(A, TConsoleFit::Text(A, f));
+        }
+    }
+
+    // The frame stands clear of the workpiece as well: a workpiece placed through a rail or a
+    // post would be built on without a word.
+    void CheckFrame() {
+        TSolids frame;
+        AddSolids(FModel.Rahmen(), frame);
+        if (TQvElement* hit = FFit.SolidsHit(frame)) {
+            const std::string text =
+                TranslateFormat("Rahmen: %s kollidiert mit dem Werkstück", {Info(*hit)});
+            BuilderMessages().Add(text);
+            TBuilderLogTicket::CreateAndSend(lcError, text);
+            FFaults.push_back({"", text});
         }
     }
 
@@ -419,17 +719,11 @@ private:
     void CheckCarried(TQvAdaptation& A) {
         TSolids parts;
         AddSolids(A, parts);
-        TQvElement* hit = BallHit(A);
-        if (!hit) {
-            hit = PartsWorkpieceHit(A, parts);
-        }
-        if (!hit) {
-            hit = InsideWorkpiece(A, {}, parts);
-        }
-        if (hit) {
+        TSolids tested = parts;
+        TConsoleFit::AddFittingPieces(A, tested);
+        if (TQvElement* hit = FFit.WorkpieceHit(A, {}, tested)) {
             Mark(PartOf(*hit, A));
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), PartNameOf(*hit, A)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::Workpiece, hit, nullptr}));
         }
         std::vector<TQvElement*> carrier;
         TQvList<TQvAdaptation> adas;
@@ -448,8 +742,7 @@ private:
             }
         }
         if (TQvElement* other = PartHit(A, carrier, parts)) {
-            Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
-                                     {A.Name(), PartName(*other)}));
+            Fault(A, TConsoleFit::Text(A, {TConsoleFit::TWhat::ConsoleOther, nullptr, other}));
         }
     }
 
@@ -457,126 +750,6 @@ private:
         const auto it = std::find_if(Adas.begin(), Adas.end(),
                                      [&](const TQvAdaptation* A) { return A->Name() == Name; });
         return it - Adas.begin();
-    }
-
-    // a part made from its parameters has no name of its own
-    static std::string NameOf(const TQvElement& E) {
-        return E.Name().empty() ? E.ArtNrOrDimStr() : E.Name();
-    }
-
-    // The part of A that E is a solid of by its name; a group of no name (a pin's, a robot's),
-    // which the bill does not list, by the named part E belongs to, and never by no name.
-    static std::string PartNameOf(const TQvElement& E, const TQvAdaptation& A) {
-        if (std::string n = NameOf(PartOf(E, A)); !n.empty()) {
-            return n;
-        }
-        for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
-            if (std::string n = NameOf(*p); !n.empty()) {
-                return n;
-            }
-        }
-        return E.ClassName();
-    }
-
-    // The part of A that E is a solid of, as the part list names it; E itself outside A.
-    static const TQvElement& PartOf(const TQvElement& E, const TQvAdaptation& A) {
-        const TQvElement* part = &E;
-        for (const TQvElement* p = &E; p; p = p->Parent()) {
-            if (p == &A) {
-                return *part;
-            }
-            part = p;
-        }
-        return E;
-    }
-
-    // The first part of the adaptation, its rest's ball and its fitting piece aside, that runs
-    // into the workpiece by more than the contact it is made for allows.
-    TQvElement* PartsWorkpieceHit(const TQvAdaptation& A, const TSolids& Parts) {
-        const TFaceCollisionChecker::TPlane face = ContactPlane(A);
-        for (const TSolid& s : Parts) {
-            const TContact c = ContactOf(*s.E, A);
-            if (c == TContact::Ball || c == TContact::Cut || c == TContact::Workpiece) {
-                continue;
-            }
-            // A rest machined to the face bears on it with its solid, no longer its box; so
-            // does a line rest, whose roof leaves the upper edges of its box empty.
-            if (auto* occ = dynamic_cast<TQvOccElement*>(s.E);
-                occ && (occ->Machined() || dynamic_cast<TQvOccDeltablock*>(occ))) {
-                auto placed = PlacedSolid(*occ);
-                if (!placed || SolidEntersWorkpiece(*placed, FWorkpiece)) {
-                    s.E->SetTag(tgHasCollision);
-                    return s.E;
-                }
-                continue;
-            }
-            const double allowance = c == TContact::None ? 0 : ContactAllowance;
-            const bool piece = InPressurePiece(*s.E, A);
-            for (TFaceData* fd : FFaces) {
-                if (TFaceCollisionChecker::Meets(*s.E, *fd, allowance,
-                                                 c == TContact::Pin ? &face : nullptr) &&
-                    (!piece || BoxesEnterWorkpiece(*s.E, FWorkpiece, allowance))) {
-                    s.E->SetTag(tgHasCollision);
-                    return s.E;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    // The face A's point lies on, its normal into the workpiece.
-    static TFaceCollisionChecker::TPlane ContactPlane(const TQvAdaptation& A) {
-        const TBaseModel::TAdaptation* rec = A.AdaObj();
-        TVector3D n{{0, 0, 1}};
-        if (rec) {
-            const TVector3D d{{rec->UVal(), rec->VVal(), rec->WVal()}};
-            if (VectorLength3D(d) > 1e-6) {
-                n = ScaleVector3D(d, 1 / VectorLength3D(d));
-            }
-        }
-        return {rec ? TVector3D{{rec->XVal(), rec->YVal(), rec->ZVal()}} : ZeroVector3D, n};
-    }
-
-    // A part wholly inside the workpiece meets none of its faces.
-    TQvElement* InsideWorkpiece(const TQvAdaptation& A, const TSolids& Own,
-                                const TSolids& Parts) const {
-        for (const TSolids* list : {&Own, &Parts}) {
-            for (const TSolid& s : *list) {
-                // a pin's volume stands in its hole, the sheet's piece is the workpiece
-                const TContact c = list == &Parts ? ContactOf(*s.E, A) : TContact::None;
-                const auto* occ = dynamic_cast<const TQvOccElement*>(s.E);
-                if (c == TContact::Pin || c == TContact::Workpiece || c == TContact::Cut ||
-                    (occ && occ->Machined())) {
-                    continue;
-                }
-                for (const auto& item : s.E->VolumeList()) {
-                    for (TFaceData* fd : FFaces) {
-                        if (TFaceCollisionChecker::Encloses(*fd, item->PlacedCenter())) {
-                            s.E->SetTag(tgHasCollision);
-                            return s.E;
-                        }
-                    }
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    // The first cuboid of the adaptation's own console that one of its parts runs into by
-    // more than the contact it stands on allows; Part is that part.
-    static TQvElement* OwnConsoleHit(const TSolids& Parts, const TSolids& Own, TQvElement*& Part) {
-        const TEpsOrientationScope eps(ContactAllowance);
-        for (const TSolid& s : Parts) {
-            for (const TSolid& o : Own) {
-                if (dynamic_cast<TQvQuader*>(o.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
-                    s.E->SetTag(tgHasCollision);
-                    o.E->SetTag(tgHasCollision);
-                    Part = s.E;
-                    return o.E;
-                }
-            }
-        }
-        return nullptr;
     }
 
     // Why no console can reach A's point, or nothing where one might.
@@ -652,37 +825,6 @@ private:
         return false;
     }
 
-    TQvElement* WorkpieceHit(const TSolids& Own) {
-        TFaceCollisionChecker checker;
-        for (const TSolid& s : Own) {
-            for (TFaceData* fd : FFaces) {
-                checker.Check(*s.E, *fd);
-            }
-            if (s.E->Tagged(tgHasCollision)) {
-                return s.E;
-            }
-        }
-        return nullptr;
-    }
-
-    // The rest touches the workpiece by design and is not among the console's solids; a ball
-    // tip's ball must still not run into it (an upright tip under an oblique face does).
-    TQvElement* BallHit(TQvAdaptation& A) {
-        TQvList<TQvKugelspitze> tips;
-        tips.AddFrom(A, true);
-        for (TQvKugelspitze* t : tips) {
-            const TQvAnlageKugel k = t->AnlageKugel();
-            for (TFaceData* fd : FFaces) {
-                if (TFaceCollisionChecker::BallMeets(k.Center, k.Radius, *fd, BallAllowance,
-                                                     FWorkpiece.Exact(*fd))) {
-                    t->SetTag(tgHasCollision);
-                    return t;
-                }
-            }
-        }
-        return nullptr;
-    }
-
     // The first solid of the fixture, outside A and its console, that one of Own runs into.
     TQvElement* PartHit(TQvAdaptation& A, const std::vector<TQvElement*>& Groups,
                         const TSolids& Own) const {
@@ -720,10 +862,10 @@ private:
         return nullptr;
     }
 
-    // The first of Parts in a part of an adaptation checked before, bar those A carries on its
-    // plate: of two the later one is named. Fitting pieces and tuning blocks count with their
-    // blanks, as they are built and exported.
-    TQvElement* OtherPartsHit(TQvAdaptation& A, const TSolids& Parts, TQvElement*& Mine) const {
+    // The parts of the adaptations checked before, bar those A carries on its plate: of two
+    // the later one is named. Fitting pieces and tuning blocks count with their blanks, as
+    // they are built and exported.
+    TSolids CheckedBefore(TQvAdaptation& A) const {
         TSolids all, others;
         AddSolids(FModel.Adaptionen(), all);
         for (const TSolid& s : all) {
@@ -734,31 +876,7 @@ private:
                 others.push_back(s);
             }
         }
-        const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
-        for (const TSolid& s : Parts) {
-            for (const TSolid& o : others) {
-                if (BoxesOverlap(s, o) && s.E->Collision(o.E)) {
-                    Mine = s.E;
-                    return o.E;
-                }
-            }
-        }
-        return nullptr;
-    }
-
-    // A solid of another adaptation by the part it belongs to, with that adaptation's name.
-    static std::string PartName(TQvElement& E) {
-        for (TQvElement* p = E.Parent(); p; p = p->Parent()) {
-            if (auto* a = dynamic_cast<TQvAdaptation*>(p)) {
-                return SafeFormat("%s (%s)", {PartNameOf(E, *a), a->Name()});
-            }
-        }
-        return Info(E);
-    }
-
-    static std::string Info(TQvElement& E) {
-        TQvElement* p = E.Parent();
-        return p && !p->Name().empty() ? SafeFormat("%s (%s)", {E.Name(), p->Name()}) : E.Name();
+        return others;
     }
 
     // The part of the failed adaptation that a fault names is drawn marked (the view's faulty
@@ -814,7 +932,7 @@ private:
 
     TModelQv& FModel;
     TWorkpieceFaces FWorkpiece;
-    TFaceDataList& FFaces;
+    TConsoleFit FFit;
     std::vector<TKonsolenMangel> FFaults, FNotes;
     std::vector<TQvElement*> FLeftShort;
     std::vector<const TQvAdaptation*> FChecked;
@@ -851,6 +969,34 @@ const TTopoDS_Shape* TWorkpieceFaces::Exact(const TFaceData& FD) {
         }
     }
     return it->second ? it->second->Shape() : nullptr;
+}
+
+bool TWorkpieceFaces::NearFace(const TFaceData& FD, const TVector3D& Lo, const TVector3D& Hi) {
+    auto [it, fresh] = FBoxes.try_emplace(&FD);
+    if (fresh) {
+        TVector3D lo{{1e30, 1e30, 1e30}}, hi{{-1e30, -1e30, -1e30}};
+        for (const auto& face : FD.TessFaces()) {
+            for (const auto& fan : face->TriaFanList()) {
+                TFaceData::ForEachTriangle(
+                    *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                        for (const TVector3D* v : {&A, &B, &C}) {
+                            for (int k = 0; k < 3; ++k) {
+                                lo[k] = std::min(lo[k], (*v)[k]);
+                                hi[k] = std::max(hi[k], (*v)[k]);
+                            }
+                        }
+                    });
+            }
+        }
+        it->second = {lo, hi};
+    }
+    const auto& [lo, hi] = it->second;
+    for (int k = 0; k < 3; ++k) {
+        if (Lo[k] > hi[k] + 1e-6 || Hi[k] < lo[k] - 1e-6) {
+            return false;
+        }
+    }
+    return true;
 }
 
 TFaceDataList& TWorkpieceFaces::Faces() {

@@ -10,6 +10,7 @@
 
 #include "FaceData.h"
 #include "ModelQv.h"
+#include "SysGeom3D.h"
 
 class TOccObject;
 class TQvAdaptation;
@@ -32,11 +33,71 @@ public:
     // the file is read when first asked for. Null when it cannot be read, and for a mesh
     // (STL, VRML), whose loaded triangles are its faces.
     const TTopoDS_Shape* Exact(const TFaceData& FD);
+    // Whether the box Lo..Hi meets the box of the face's tessellation: the cheap test before
+    // the triangles' and the kernel's.
+    bool NearFace(const TFaceData& FD, const TVector3D& Lo, const TVector3D& Hi);
 
 private:
     TModelQv& FModel;
     std::unique_ptr<TFaceDataList> FFaces;
+    std::map<const TFaceData*, std::pair<TVector3D, TVector3D>> FBoxes;
     std::map<const TFaceData*, std::unique_ptr<TOccObject>> FExact;
+};
+
+// The tests the closing check makes of one adaptation: its console's solids and its parts
+// against the workpiece, its parts against the cuboids of its own console and against the parts
+// of the other adaptations. The console search makes them of every candidate it would take (a
+// raster point its variators reach, a console variant), so that what the search takes the
+// closing check passes.
+class TConsoleFit {
+public:
+    struct TSolid {
+        TQvElement* E = nullptr;
+        TVector3D Lo{}, Hi{};
+    };
+    using TSolids = std::vector<TSolid>;
+    enum class TWhat { None, Workpiece, OwnConsole, Other, ConsoleOther };
+    struct TFault {
+        TWhat What = TWhat::None;
+        // The solid of the adaptation or its console at fault, and the cuboid or the other
+        // adaptation's solid it runs into.
+        TQvElement* Part = nullptr;
+        TQvElement* With = nullptr;
+        explicit operator bool() const { return What != TWhat::None; }
+    };
+
+    explicit TConsoleFit(TWorkpieceFaces& Workpiece) : FWorkpiece(Workpiece) {}
+    TWorkpieceFaces& Workpiece() const { return FWorkpiece; }
+    // The solids under Root the tests take (Root itself among them with Self); Marked as
+    // TKonsolenPruefung::TakesPart takes it.
+    static void AddSolids(TQvElement& Root, TSolids& Res, bool Marked = false, bool Self = false);
+    // The fitting pieces under Root whose solids Res lacks, each standing for its blocks: until
+    // it is machined a piece hides them.
+    static void AddFittingPieces(TQvElement& Root, TSolids& Res);
+    // The first of Solids that meets the workpiece: a solid touching it counts.
+    TQvElement* SolidsHit(const TSolids& Solids);
+    // The first of the console's solids and of Parts that runs into the workpiece beyond the
+    // contact it is made for: a rest's ball by a contact's tolerance, a fitting piece as it is
+    // machined, none wholly inside.
+    TQvElement* WorkpieceHit(const TQvAdaptation& A, const TSolids& Console, const TSolids& Parts);
+    // The first part that runs into a cuboid of Console by more than the contact it stands on
+    // allows.
+    static TFault OwnConsoleHit(const TSolids& Parts, const TSolids& Console);
+    // The first of Parts in one of Others.
+    static TFault OtherPartsHit(const TSolids& Parts, const TSolids& Others);
+    // In this order: the console and Placed against the workpiece, All against the console,
+    // Placed against Others and their consoles, the console against Others: the first fault,
+    // none when the candidate passes.
+    TFault Check(const TQvAdaptation& A, const TSolids& Console, const TSolids& Placed,
+                 const TSolids& All, const TSolids& Others, const TSolids& OtherConsoles);
+    // What the closing check says of the fault.
+    static std::string Text(const TQvAdaptation& A, const TFault& F);
+
+private:
+    // Whether a volume of S has its middle inside the workpiece; S tagged so.
+    bool Enclosed(const TSolid& S);
+
+    TWorkpieceFaces& FWorkpiece;
 };
 
 class TKonsolenPruefung {

@@ -580,207 +580,300 @@ bool StandUnderTiltedBlock(TQvFrameConnector& FC, TQvElement& Piece) {
 }
 } // namespace
 
-TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
-    TQvFrameConnector* fc = FFSAdaBlock->FC();
-    TQvCustomAdaptation* ada = Ada();
-    auto* mq = dynamic_cast<TModelQv*>(FModel);
-    auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
-    // A kit connector needs no raster: its consoles count as reached either way. The other
-    // systems place their consoles on rasters of their own: tables, robots, and the measuring
-    // machine's columns, which stand under the connector where it is. A lever plate's consoles
-    // stand on its adapter plates, each with a raster of its own: the nearest is aimed at.
-    const TBaseModel* base = FModel->BaseModel();
-    if (!mq || !tree || !ada || !base || !IsClassicLineProfile(fc->Profil()) ||
-        fc->BestAlign() == alNone) {
-        return ZeroVector3D;
-    }
-    std::unique_ptr<TQvDockList> docks;
-    TQvDock* plate = nullptr;
-    // On a lever plate the raster is only where an adapter plate offers a dock: its lever
-    // holes and edges leave gaps, and a console on the plate's top may have no height to walk
-    // a connector aside. After the raster point next to the connector the docks around it are
-    // aimed at, nearest first.
-    const bool lever = base->System == sysVJQ || base->System == sysXQJ;
-    const int up = TQvAlignHelper::AxisIndex(fc->BestAlign());
-    if (lever) {
-        docks = MakeFrameDocks(0);
-        plate = NearestAdapterPlateDock(*docks, *fc);
-        if (Attempt == 0) {
-            FLeverAims = plate ? AdapterPlateAims(*docks, *fc) : std::vector<TVector3D>{};
+// One attempt of the take-up with what its steps share: the connector and its tree, the raster
+// or the lever plate's dock it is brought onto, and the destination aimed at. The steps: plan
+// the raster points around the connector, place the destination on one, solve the variators
+// onto it, test what they placed as the closing check tests it, and take it or give it back.
+struct TKResList::TTakeUp {
+    TTakeUp(TKResList& L, int Attempt, TQvFrameConnector& FC, TQvCustomAdaptation& Ada,
+            TModelQv& Model, TQvTreeContainer& Tree, bool Lever)
+        : L(L), Attempt(Attempt), FC(FC), Ada(Ada), Model(Model), Tree(Tree), Lever(Lever),
+          Al(FC.BestAlign()), Up(TQvAlignHelper::AxisIndex(FC.BestAlign())) {}
+
+    // Null where the connector needs no raster: a kit connector's consoles count as reached
+    // either way. The other systems place their consoles on rasters of their own: tables,
+    // robots, and the measuring machine's columns, which stand under the connector where it
+    // is. A lever plate's consoles stand on its adapter plates, each with a raster of its own:
+    // the nearest is aimed at.
+    static std::unique_ptr<TTakeUp> Make(TKResList& L, int Attempt) {
+        TQvFrameConnector* fc = L.FFSAdaBlock->FC();
+        TQvCustomAdaptation* ada = L.Ada();
+        auto* mq = dynamic_cast<TModelQv*>(L.FModel);
+        auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
+        const TBaseModel* base = L.FModel->BaseModel();
+        if (!mq || !tree || !ada || !base || !IsClassicLineProfile(fc->Profil()) ||
+            fc->BestAlign() == alNone) {
+            return nullptr;
         }
-    }
-    if (!OnFrameRaster(base->System) && !plate) {
-        return ZeroVector3D;
-    }
-    // A connector on the base's raster needs no destination: made for nothing, it would draw a
-    // creation id and shift those of every later element.
-    const double r0 = TQvProfileHelper::Rastermass(plate ? plate->Profil() : fc->Profil());
-    const TVector3D o = plate ? plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
-    bool onRaster = r0 > 0 && Attempt == 0;
-    for (int k = 0; k < 3 && onRaster; ++k) {
-        const double v = fc->MinVector()[k] - o[k];
-        onRaster = std::fabs(v - std::round(v / r0) * r0) < 1e-3;
-    }
-    // The raster point aimed at first is no dock to aim at again; after it the docks are.
-    auto planAims = [&](const TVector3D& At) {
-        std::erase_if(FLeverAims,
-                      [&](const TVector3D& P) { return AcrossSquared(P, At, up) < 1e-6; });
-        FRasterFlips.assign(1 + FLeverAims.size(), ZeroVector3D);
-    };
-    if (onRaster) {
+        // On a lever plate the raster is only where an adapter plate offers a dock: its lever
+        // holes and edges leave gaps, and a console on the plate's top may have no height to
+        // walk a connector aside. After the raster point next to the connector the docks
+        // around it are aimed at, nearest first.
+        const bool lever = base->System == sysVJQ || base->System == sysXQJ;
+        auto t = std::make_unique<TTakeUp>(L, Attempt, *fc, *ada, *mq, *tree, lever);
         if (lever) {
-            planAims(fc->Center());
+            t->Docks = L.MakeFrameDocks(0);
+            t->Plate = NearestAdapterPlateDock(*t->Docks, *fc);
+            if (Attempt == 0) {
+                L.FLeverAims = t->Plate ? AdapterPlateAims(*t->Docks, *fc) : std::vector<TVector3D>{};
+            }
         }
-        return ZeroVector3D;
+        if (!OnFrameRaster(base->System) && !t->Plate) {
+            return nullptr;
+        }
+        t->R0 = TQvProfileHelper::Rastermass(t->Plate ? t->Plate->Profil() : fc->Profil());
+        t->Origin = t->Plate ? t->Plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
+        return t;
     }
-    TQvFrameDestinator fd;
-    const TQvAlign al = fc->BestAlign();
-    auto rest = [&] {
+
+    // Whether the first attempt finds the connector on the raster already.
+    bool OnRaster() const {
+        bool on = R0 > 0 && Attempt == 0;
+        for (int k = 0; k < 3 && on; ++k) {
+            const double v = FC.MinVector()[k] - Origin[k];
+            on = std::fabs(v - std::round(v / R0) * R0) < 1e-3;
+        }
+        return on;
+    }
+
+    // The raster point aimed at first is no dock to aim at again; after it the docks are.
+    void PlanAims(const TVector3D& At) {
+        std::erase_if(L.FLeverAims,
+                      [&](const TVector3D& P) { return AcrossSquared(P, At, Up) < 1e-6; });
+        L.FRasterFlips.assign(1 + L.FLeverAims.size(), ZeroVector3D);
+    }
+
+    // From the connector to the destination, per axis.
+    TVector3D Rest() {
         const TQvAlign axes[3] = {alX, alY, alZ};
         TVector3D r;
         for (int k = 0; k < 3; ++k) {
-            r[k] = AlignDistance(*fc, &fd, axes[k], al);
+            r[k] = AlignDistance(FC, &FD, axes[k], Al);
             if (std::fabs(r[k]) < 1e-3) {
                 r[k] = 0;
             }
         }
         return r;
-    };
+    }
+
+    // The lever plate's dock this attempt aims at, or null.
+    const TVector3D* Across() const {
+        return Lever && Attempt > 0 && L.FLeverNext < L.FLeverAims.size()
+                   ? &L.FLeverAims[L.FLeverNext]
+                   : nullptr;
+    }
+
     // Onto the raster next to the connector; on a lever plate's later attempts across onto
     // the dock aimed at.
-    if (Attempt == 0) {
-        FLeverNext = 0;
+    void Place() {
+        PlaceIndiconsOnRaster(&Tree, &FC, &FD);
+        if (const TVector3D* to = Across()) {
+            TVector3D v = SubtractVector3D(*to, FD.Center());
+            v[Up] = 0;
+            FD.Move(v[0], v[1], v[2]);
+        }
     }
-    auto across = [&]() -> const TVector3D* {
-        return lever && Attempt > 0 && FLeverNext < FLeverAims.size() ? &FLeverAims[FLeverNext]
-                                                                      : nullptr;
-    };
-    auto place = [&] {
-        PlaceIndiconsOnRaster(tree, fc, &fd);
-        if (const TVector3D* to = across()) {
-            TVector3D v = SubtractVector3D(*to, fd.Center());
-            v[up] = 0;
-            fd.Move(v[0], v[1], v[2]);
+
+    // The destination placed, with the fitting piece's top centred under the contact where a
+    // console can stand there; the remainder.
+    TVector3D Aim() {
+        Model.InitAndMoveFrameDestToNearestRaster(FD, L.FFSAdaBlock->AdaObj(), FC, Plate);
+        Place();
+        const TVector3D v = PieceUnderContact(Tree, Rest(), Up, R0);
+        if (CentresOnADock(Lever ? Docks.get() : nullptr, FD.Center(), v, Up)) {
+            FD.Move(v[0], v[1], v[2]);
         }
-    };
-    auto aim = [&] {
-        mq->InitAndMoveFrameDestToNearestRaster(fd, FFSAdaBlock->AdaObj(), *fc, plate);
-        place();
-        const TVector3D v = PieceUnderContact(*tree, rest(), up, r0);
-        if (CentresOnADock(lever ? docks.get() : nullptr, fd.Center(), v, up)) {
-            fd.Move(v[0], v[1], v[2]);
-        }
-        return rest();
-    };
-    TVector3D before = aim();
-    if (lever && Attempt == 0) {
-        planAims(fd.Center());
+        return Rest();
     }
-    // past the dock aimed at; the attempts left are those of the docks left
-    auto next = [&] {
-        if (across()) {
-            ++FLeverNext;
+
+    // Past the dock aimed at; the attempts left are those of the docks left.
+    void Next() {
+        if (Across()) {
+            ++L.FLeverNext;
         }
-        const std::size_t left = FLeverAims.size() - std::min(FLeverNext, FLeverAims.size());
-        FRasterFlips.resize(
-            std::min(FRasterFlips.size(), static_cast<std::size_t>(Attempt) + 1 + left));
-    };
-    if (VectorLength(before) == 0 || !Adjust) {
-        if (lever && Attempt > 0) {
-            next();
-        }
-        return before;
+        const std::size_t left = L.FLeverAims.size() - std::min(L.FLeverNext, L.FLeverAims.size());
+        L.FRasterFlips.resize(
+            std::min(L.FRasterFlips.size(), static_cast<std::size_t>(Attempt) + 1 + left));
     }
-    const double raster = TQvProfileHelper::Rastermass(fd.Profil());
-    // the destination moved by Flip, the raster on the connector's other side where it is not 0;
-    // a lever plate's docks are aimed at by place, with no flips
-    auto solve = [&](const TVector3D& Flip) {
-        fd.Move(Flip[0], Flip[1], Flip[2]);
+
+    // The destination moved by Flip, the raster on the connector's other side where it is not
+    // 0, the variators solved onto it and what they placed tested.
+    bool Solve(const TVector3D& Flip) {
+        FD.Move(Flip[0], Flip[1], Flip[2]);
         int n = 0;
-        bool ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+        bool ok = CalcIndiconsPostAdjustment(&FC, &FD, nullptr, nullptr, n, 20);
         // A stroke part that snapped to its raster moved the connector: place and adjust again.
         if (PostAdjustRasterShifts > 0) {
-            tree->StackRebuild();
-            place();
+            Tree.StackRebuild();
+            Place();
             n = 0;
-            ok = CalcIndiconsPostAdjustment(fc, &fd, nullptr, nullptr, n, 20);
+            ok = CalcIndiconsPostAdjustment(&FC, &FD, nullptr, nullptr, n, 20);
         }
-        return ok && VectorLength(rest()) == 0 &&
-               FittingPieceHoldsItsFoot(*tree, FCentredOnColumn) && TakeUpClear(*tree);
-    };
-    if (Attempt == 0 && !lever) {
-        PlanRasterFlips(before, raster);
+        return ok && Test();
     }
-    const bool flipped = !lever && Attempt > 0 && Attempt < static_cast<int>(FRasterFlips.size());
-    bool ok = solve(flipped ? FRasterFlips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
-    // A raster point the variators cannot bring the connector onto is no attempt: searched
-    // there, the console would stand off the raster, and the points after it would not be tried.
-    while (!ok && flipped && Attempt + 1 < static_cast<int>(FRasterFlips.size())) {
-        FRasterFlips.erase(FRasterFlips.begin() + Attempt);
-        ada->RestoreInitialVariatorSettings();
-        aim();
-        ok = solve(FRasterFlips[static_cast<std::size_t>(Attempt)]);
+
+    // On the raster, the fitting piece holding its foot and clear of the other adaptations, and
+    // what was placed passing the closing check's tests.
+    bool Test() {
+        if (VectorLength(Rest()) != 0 || !L.FittingPieceHoldsItsFoot(Tree, L.FCentredOnColumn) ||
+            !L.TakeUpClear(Tree)) {
+            return false;
+        }
+        const std::string fault = L.CandidateFault(nullptr);
+        if (!fault.empty() && GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Rasterpunkt verworfen: %s", {L.FFSAdaBlock->Name(), fault});
+        }
+        return fault.empty();
     }
+
+    // The raster point of this attempt; a raster point the variators cannot bring the connector
+    // onto is no attempt: searched there, the console would stand off the raster, and the
+    // points after it would not be tried.
+    bool SolveOnRasterPoint(const TVector3D& Before) {
+        if (Attempt == 0 && !Lever) {
+            L.PlanRasterFlips(Before, Raster);
+        }
+        std::vector<TVector3D>& flips = L.FRasterFlips;
+        const bool flipped = !Lever && Attempt > 0 && Attempt < static_cast<int>(flips.size());
+        bool ok = Solve(flipped ? flips[static_cast<std::size_t>(Attempt)] : ZeroVector3D);
+        while (!ok && flipped && Attempt + 1 < static_cast<int>(flips.size())) {
+            flips.erase(flips.begin() + Attempt);
+            Ada.RestoreInitialVariatorSettings();
+            Aim();
+            ok = Solve(flips[static_cast<std::size_t>(Attempt)]);
+        }
+        return ok;
+    }
+
+    // Every raster point around the connector in turn, the first with FromFirst.
+    bool SolveOnFlips(bool FromFirst) {
+        L.PlanRasterFlips(Aim(), Raster);
+        bool ok = false;
+        for (std::size_t i = FromFirst ? 0 : 1; i < L.FRasterFlips.size() && !ok; ++i) {
+            if (i > 0) {
+                Ada.RestoreInitialVariatorSettings();
+                Aim();
+            }
+            ok = Solve(L.FRasterFlips[i]);
+        }
+        return ok;
+    }
+
     // Nothing of the adaptation takes the offset up: the fitting piece the adaptation editor
     // gives a new adaptation does, as the piece machined to fit it. Raised to the raster above,
     // the console may leave a piece under a tilted part too short to carry it: then the raster
     // on the other side.
-    TQvCustomPassstueck* piece = nullptr;
-    if (!ok && Attempt == 0) {
-        ada->RestoreInitialVariatorSettings();
-        const bool added = AddFittingPiece(*tree, *fc);
+    bool TakeUpByFittingPiece() {
+        Ada.RestoreInitialVariatorSettings();
+        const bool added = L.AddFittingPiece(Tree, FC);
         if (added) {
             // The settings kept for the other raster have no place for the piece's variators:
-            // kept without them, a later attempt would find the connector where this one left it.
-            FVariatorsBefore = ada->VariatorSettings();
+            // kept without them, a later attempt would find the connector where this one left it,
+            // and so would each raster point after the first here.
+            L.FVariatorsBefore = Ada.VariatorSettings();
+            Ada.SaveInitialVariatorSettings();
         }
-        if (lever) {
-            if (added) {
-                aim();
-                ok = solve(ZeroVector3D);
+        if (Lever) {
+            if (!added) {
+                return false;
             }
-        } else if (added || TryFindFirst(tree, piece, false)) {
-            const auto flips = [&] {
-                PlanRasterFlips(aim(), raster);
-                for (std::size_t i = added ? 0 : 1; i < FRasterFlips.size() && !ok; ++i) {
-                    if (i > 0) {
-                        ada->RestoreInitialVariatorSettings();
-                        aim();
-                    }
-                    ok = solve(FRasterFlips[i]);
-                }
-            };
-            flips();
-            // Under the middle of a block tilted so steeply that it reaches below the piece's
-            // foot on every raster point, the piece stands with its corner under the block.
-            if (!ok && StandPieceBesideBlock(*tree)) {
-                flips();
-            }
+            Aim();
+            return Solve(ZeroVector3D);
         }
+        TQvCustomPassstueck* piece = nullptr;
+        if (!added && !TryFindFirst(&Tree, piece, false)) {
+            return false;
+        }
+        // Under the middle of a block tilted so steeply that it reaches below the piece's foot
+        // on every raster point, the piece stands with its corner under the block.
+        return SolveOnFlips(added) || (L.StandPieceBesideBlock(Tree) && SolveOnFlips(added));
     }
+
     // A dock the connector cannot be brought onto gives way to the next; with none left the
     // raster point next to the connector is aimed at once more, and no attempt follows.
-    if (lever && Attempt > 0) {
-        while (!ok && across()) {
-            ada->RestoreInitialVariatorSettings();
-            ++FLeverNext;
-            before = aim();
-            ok = VectorLength(before) == 0 || solve(ZeroVector3D);
+    bool AimAtLeverDocks(bool Ok, TVector3D& Before) {
+        while (!Ok && Across()) {
+            Ada.RestoreInitialVariatorSettings();
+            ++L.FLeverNext;
+            Before = Aim();
+            Ok = VectorLength(Before) == 0 || Solve(ZeroVector3D);
         }
-        next();
+        Next();
+        return Ok;
     }
-    if (ok) {
-        ada->SaveInitialVariatorSettings();
+
+    // The variators kept where they brought the connector onto the raster, else given back;
+    // the remainder left.
+    TVector3D Take(bool Ok, const TVector3D& Before) {
+        if (!Ok) {
+            Ada.RestoreInitialVariatorSettings();
+            return Before;
+        }
+        Ada.SaveInitialVariatorSettings();
         if (GlobalLoggerExists()) {
             GlobalLogger().Info("%s: Rasterversatz X%s Y%s Z%s durch Variatoren aufgenommen: %s",
-                                {FFSAdaBlock->Name(), FloatToStrDec3(before[0]),
-                                 FloatToStrDec3(before[1]), FloatToStrDec3(before[2]),
-                                 fc->PositionInfo()});
+                                {L.FFSAdaBlock->Name(), FloatToStrDec3(Before[0]),
+                                 FloatToStrDec3(Before[1]), FloatToStrDec3(Before[2]),
+                                 FC.PositionInfo()});
         }
         return ZeroVector3D;
     }
-    ada->RestoreInitialVariatorSettings();
-    return before;
+
+    TKResList& L;
+    const int Attempt;
+    TQvFrameConnector& FC;
+    TQvCustomAdaptation& Ada;
+    TModelQv& Model;
+    TQvTreeContainer& Tree;
+    const bool Lever;
+    const TQvAlign Al;
+    // the axis the connector stands along
+    const int Up;
+    std::unique_ptr<TQvDockList> Docks;
+    TQvDock* Plate = nullptr;
+    // The raster of the plate aimed at or of the connector's profile, from Origin; the
+    // destination's raster, which the raster points around the connector are planned on.
+    double R0 = 0;
+    TVector3D Origin = ZeroVector3D;
+    double Raster = 0;
+    TQvFrameDestinator FD;
+};
+
+TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
+    const std::unique_ptr<TTakeUp> t = TTakeUp::Make(*this, Attempt);
+    if (!t) {
+        return ZeroVector3D;
+    }
+    // A connector on the base's raster needs no destination: made for nothing, it would draw a
+    // creation id and shift those of every later element.
+    if (t->OnRaster()) {
+        if (t->Lever) {
+            t->PlanAims(t->FC.Center());
+        }
+        return ZeroVector3D;
+    }
+    if (Attempt == 0) {
+        FLeverNext = 0;
+    }
+    TVector3D before = t->Aim();
+    if (t->Lever && Attempt == 0) {
+        t->PlanAims(t->FD.Center());
+    }
+    if (VectorLength(before) == 0 || !Adjust) {
+        if (t->Lever && Attempt > 0) {
+            t->Next();
+        }
+        return before;
+    }
+    t->Raster = TQvProfileHelper::Rastermass(t->FD.Profil());
+    bool ok = t->SolveOnRasterPoint(before);
+    if (!ok && Attempt == 0) {
+        ok = t->TakeUpByFittingPiece();
+    }
+    if (t->Lever && Attempt > 0) {
+        ok = t->AimAtLeverDocks(ok, before);
+    }
+    return t->Take(ok, before);
 }
 
 bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver) {
@@ -879,15 +972,14 @@ bool TKResList::SinksBelowFoot(const TQvVolumeItem::TLocalBox& Box, const TMatri
     return false;
 }
 
-TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
-    TQvVolumeItem::TLocalBox res;
+std::vector<TQvVolumeItem::TLocalBox> TKResList::MachinedBoxes(TQvCustomPassstueck& PS) {
+    std::vector<TQvVolumeItem::TLocalBox> res;
     TQvOccElement* base = PS.Base();
     if (!base) {
         return res;
     }
     PS.MakeValid();
     const TMatrix toBase = base->TMI();
-    TSysPointStatRec kept;
     // The piece's top cuts its face block where the part it carries sits: what lies above the
     // top's plane is machined away.
     TVector3D o = ZeroVector3D, n{{0, 0, 1}};
@@ -906,6 +998,7 @@ TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
         for (const auto& item : block->VolumeList()) {
             const TQvVolumeItem::TLocalBox& b = item->LocalBox();
             const TMatrix m = MultiplyMatrix(item->TM(), toBase);
+            TSysPointStatRec kept;
             TVector3D c[8];
             double h[8];
             BoxCorners(b, m, c);
@@ -925,13 +1018,117 @@ TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
                     }
                 }
             }
+            if (kept.Count() > 0) {
+                const TVector3D lo = kept.MinVector(), hi = kept.MaxVector();
+                res.push_back({true, lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]});
+            }
         }
+    }
+    return res;
+}
+
+TQvVolumeItem::TLocalBox TKResList::MachinedBox(TQvCustomPassstueck& PS) {
+    TQvVolumeItem::TLocalBox res;
+    TSysPointStatRec kept;
+    for (const TQvVolumeItem::TLocalBox& b : MachinedBoxes(PS)) {
+        kept.Add(b.HCX, b.HCY, b.HCZ);
+        kept.Add(b.HDX, b.HDY, b.HDZ);
     }
     if (kept.Count() > 0) {
         const TVector3D lo = kept.MinVector(), hi = kept.MaxVector();
         res = {true, lo[0], lo[1], lo[2], hi[0], hi[1], hi[2]};
     }
     return res;
+}
+
+namespace {
+// A box in the frame of the fitting piece's base as an element where the piece stands.
+std::unique_ptr<TQvElement> StandIn(TQvCustomPassstueck& PS, const TQvVolumeItem::TLocalBox& Box) {
+    auto res = std::make_unique<TQvElement>("", apNone, false);
+    res->InitFlexDim(PS.Name(), apNone, Box.Corner(), {Box.HDX, Box.HDY, Box.HDZ});
+    res->Reset(PS.Base()->TM());
+    return res;
+}
+} // namespace
+
+std::vector<std::unique_ptr<TQvElement>> TKResList::MachinedStandIns(TQvCustomPassstueck& PS) {
+    std::vector<std::unique_ptr<TQvElement>> res;
+    for (const TQvVolumeItem::TLocalBox& b : MachinedBoxes(PS)) {
+        res.push_back(StandIn(PS, b));
+    }
+    return res;
+}
+
+std::unique_ptr<TQvElement> TKResList::MachinedStandIn(TQvCustomPassstueck& PS) {
+    return PS.Base() ? StandIn(PS, MachinedBox(PS)) : nullptr;
+}
+
+std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    auto* own = dynamic_cast<TQvAdaptation*>(Ada());
+    TQvFrameConnector* fc = FFSAdaBlock ? FFSAdaBlock->FC() : nullptr;
+    auto* tree = fc ? dynamic_cast<TQvTreeContainer*>(fc->Parent()) : nullptr;
+    if (!mq || !own || !tree) {
+        return {};
+    }
+    if (!FWorkpiece || &FWorkpiece->Model() != mq) {
+        FWorkpiece = std::make_unique<TWorkpieceFaces>(*mq);
+        FFit = std::make_unique<TConsoleFit>(*FWorkpiece);
+    }
+    TConsoleFit::TSolids console, placed, all, others, consoles;
+    if (Console) {
+        for (TQvElement* e : *Console) {
+            if (!e->Tagged(tgFreigeben)) {
+                TConsoleFit::AddSolids(*e, console, false, true);
+            }
+        }
+    }
+    // What the candidate places of the adaptation: the fitting piece, tested as it is machined,
+    // and the tuning blocks. The rest and the clamp stand at the contact whatever is taken, and
+    // the build moves a pressure piece and machines a rest to the face once the console stands.
+    for (int i = 0; i < tree->Count(); ++i) {
+        if (TQvElement* e = tree->GetElement(i); dynamic_cast<TQvCustomAbstimmblock*>(e)) {
+            TConsoleFit::AddSolids(*e, placed, true, true);
+        }
+    }
+    TConsoleFit::AddFittingPieces(*tree, placed);
+    TConsoleFit::AddSolids(*own, all, true);
+    // Only what the candidate places can meet another adaptation's parts, and only one whose
+    // box meets its box.
+    TVector3D lo{{1e30, 1e30, 1e30}}, hi{{-1e30, -1e30, -1e30}};
+    for (const TConsoleFit::TSolids* list : {&placed, &console}) {
+        for (const TConsoleFit::TSolid& p : *list) {
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], p.Lo[k]);
+                hi[k] = std::max(hi[k], p.Hi[k]);
+            }
+        }
+    }
+    TQvList<TQvAdaptation> adas;
+    if (!placed.empty() || !console.empty()) {
+        adas.AddFrom(FModel->Adaptionen(), true);
+    }
+    for (TQvAdaptation* a : adas) {
+        if (a != own && TBaseModel::TAdaptation::AktivOf(a->AdaObj()) &&
+            !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
+            a->Status() != astErrorInternal && BoxesMeet(*a, lo, hi)) {
+            TConsoleFit::AddSolids(*a, others);
+        }
+    }
+    // The consoles built before stand where they are: what the candidate places must stay clear
+    // of them, as the closing check finds them from their side.
+    TQvContainer& kons = FModel->Konsolen();
+    for (int i = 0; i < kons.Count() && !placed.empty(); ++i) {
+        auto* g = dynamic_cast<TQvAdaReferenceGroup*>(kons.GetElement(i));
+        auto* a = g ? dynamic_cast<TQvAdaptation*>(g->RefAda()) : nullptr;
+        if (a && a != own && std::find(adas.begin(), adas.end(), a) != adas.end() &&
+            !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
+            a->Status() != astErrorInternal && BoxesMeet(*g, lo, hi)) {
+            TConsoleFit::AddSolids(*g, consoles);
+        }
+    }
+    const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others, consoles);
+    return f ? TConsoleFit::Text(*own, f) : std::string();
 }
 
 bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
@@ -943,10 +1140,7 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     // The piece stands for the solid it is machined to; its blocks are hidden from the
     // collision test until then, and the solid has no size. What stands on the piece and the
     // tuning blocks move with the connector as well.
-    const TQvVolumeItem::TLocalBox box = MachinedBox(*ps);
-    auto machined = std::make_unique<TQvElement>("", apNone, false);
-    machined->InitFlexDim(ps->Name(), apNone, box.Corner(), {box.HDX, box.HDY, box.HDZ});
-    machined->Reset(ps->Base()->TM());
+    const std::unique_ptr<TQvElement> machined = MachinedStandIn(*ps);
     std::vector<TQvElement*> moved{machined.get()};
     for (int i = 0; i < Tree.Count(); ++i) {
         TQvElement* e = Tree.GetElement(i);
@@ -1375,6 +1569,7 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
         FBlocked.clear();
         FTookUp = false;
         FTakeUpRefusedBy.clear();
+        FFitFault.clear();
     }
     bool tookUp = false;
     // A destination stored by the individual-console builder is only the raster point next to
@@ -1455,8 +1650,10 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     // The raster next to the connector may lie where no console fits (half over a frame rail,
     // too close above it): the variators may take the offset up towards the raster on the
     // connector's other side as well.
-    Retry = found && Res && Res->VAResult() == varOkButNotConnected && tookUp &&
-            Attempt + 1 < static_cast<int>(FRasterFlips.size());
+    // So may a raster point where every console the closing check would pass is refused.
+    Retry = ((found && Res && Res->VAResult() == varOkButNotConnected) ||
+             (!found && !FFitFault.empty())) &&
+            tookUp && Attempt + 1 < static_cast<int>(FRasterFlips.size());
     if (Retry) {
         if (TQvFrameConnector* fc = b.FC()) {
             fc->SetDest(nullptr);
@@ -1581,6 +1778,10 @@ void TKResList::BuildKonsole() {
                                                    {other, qa->UnpairedWhy()})
                                  : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
                                                    {other}));
+            } else if (!FFitFault.empty()) {
+                // the consoles that reached it were refused: the best one's fault says why
+                BuilderMessages().Add(FFitFault);
+                ada->SetStatus(astErrorExternal);
             } else {
                 SetAdaStatus(astErrorExternal, "nicht verbunden");
             }
@@ -1598,6 +1799,11 @@ void TKResList::BuildKonsole() {
             const TStringList& l = BuilderMessages().List();
             ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
         }
+    } else if (!FFitFault.empty()) {
+        // every console found runs into the workpiece or a part: the best one's says why
+        BuilderMessages().Add(FFitFault);
+        ada->SetStatus(astErrorExternal);
+        ada->SetError(FFitFault, true);
     } else {
         // No console is a failure of the surroundings, not of the adaptation: an internal
         // error would keep every later build from searching again.
@@ -2124,8 +2330,19 @@ bool TKResList::TryFindBestRes(bool FirstSolution, TKRes*& Res) {
             ListingAdd(
                 SafeFormat("%s.%s.item-%d (%s): %s", {cls, fn, r->Id(), vaName(r), r->LogInfo()}));
             SaveListing();
-            const bool ok = ApplyRes(*r);
+            bool ok = ApplyRes(*r);
             lastApplied = r;
+            // A candidate the closing check would refuse is not taken; what stopped the best
+            // one is said when none passes.
+            if (ok) {
+                if (const std::string fault = CandidateFault(r->KL()); !fault.empty()) {
+                    ListingAdd(SafeFormat("%s.%s.item-%d: %s", {cls, fn, r->Id(), fault}));
+                    if (FFitFault.empty()) {
+                        FFitFault = fault;
+                    }
+                    ok = false;
+                }
+            }
             if (ok) {
                 std::string better;
                 if (r->VAResult() == varOk) {

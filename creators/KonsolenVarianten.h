@@ -16,7 +16,9 @@
 #include "QvFreeStyleUtils.h"
 #include "RtlClasses.h"
 
+class TConsoleFit;
 class TQvCustomPassstueck;
+class TWorkpieceFaces;
 
 QV_ENUM(TVariatorAdjustmentResult, varNone, varOk, varOkButNotConnected, varStructError,
         varConvergenceError)
@@ -218,8 +220,23 @@ public:
     // The box, in the frame of the piece's base, of the solid the piece is machined to: its
     // base and socket, and its face block below the plane of its top.
     static TQvVolumeItem::TLocalBox MachinedBox(TQvCustomPassstueck& PS);
+    // Per block of the piece (base, socket, face block) the box of what is kept of it, in the
+    // same frame.
+    static std::vector<TQvVolumeItem::TLocalBox> MachinedBoxes(TQvCustomPassstueck& PS);
+    // That box as an element where the piece stands, for the collision tests; null for a piece
+    // with no base. The blocks' boxes so, one element each.
+    static std::unique_ptr<TQvElement> MachinedStandIn(TQvCustomPassstueck& PS);
+    static std::vector<std::unique_ptr<TQvElement>> MachinedStandIns(TQvCustomPassstueck& PS);
+    // The closing check's message for what keeps the candidate from being taken: the console
+    // Console (none while the raster point is tested) with the adaptation's parts where they
+    // stand, against the workpiece, the console and the other adaptations' parts; empty when
+    // it passes.
+    std::string CandidateFault(const TQvElement::TObjectListX* Console);
+    // What kept the best candidate of the last search from being taken; empty when none was.
+    const std::string& FitFault() const { return FFitFault; }
 
 private:
+    struct TTakeUp;
     // The kinds a dock is built with in this search, in build order.
     std::vector<TKonsolenBauart> Bauarten() const;
     // Where each dock's and kind's variants stand in the enumeration of the sequential pass.
@@ -308,6 +325,10 @@ private:
     std::vector<int> FApplied;
     std::unique_ptr<TStringList> FListing;
     std::string FListingFile;
+    // The workpiece the candidates are tested against, for the model it was read for.
+    std::unique_ptr<TWorkpieceFaces> FWorkpiece;
+    std::unique_ptr<TConsoleFit> FFit;
+    std::string FFitFault;
     std::mutex FListingLock;
 };
 

@@ -587,6 +587,9 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         d.Workpiece = "Block.stp";
         c.push_back({"fehler-im-werkstueck", d});
     }
+    // the plate in a frame as high as it, one of whose posts runs through it
+    c.push_back({"fehler-rahmen-im-werkstueck",
+                 On("Platte.stp", Rests(anPkt, Point, {At(62.5, 112.5)}), frO, 650)});
     for (TEntry& e : DesignCorpus::DrawnDesigns(Seed)) {
         c.push_back(std::move(e));
     }

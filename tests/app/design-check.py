@@ -15,13 +15,13 @@ test names, "BillComplete" or "SecondRun"): each of them must still fail, so tha
 noticed, and the others must pass.
 
 A "fehler-" design may name the reason its standard error and its report must give
-("--reason=text").
+("--reason=text"); one whose fault lies in the frame ("--frame") names no adaptation.
 
 With "--exhaustive=<program>", a program that builds like the batch but without the console
 search's bound, the design is built a third time by it: the part list, the bill of materials
 and the report must be those of the bounded build, bar creation ids and the results' folder.
 
-Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text]
+Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] [--frame]
        [--exhaustive=program] <command> [args...]
 """
 import os
@@ -39,6 +39,9 @@ if CMD and CMD[0].startswith("--known="):
 REASON = ""
 if CMD and CMD[0].startswith("--reason="):
     REASON = CMD.pop(0)[len("--reason="):]
+FRAME = bool(CMD) and CMD[0] == "--frame"
+if FRAME:
+    CMD.pop(0)
 EXHAUSTIVE = None
 if CMD and CMD[0].startswith("--exhaustive="):
     EXHAUSTIVE = CMD.pop(0)[len("--exhaustive="):]
@@ -219,8 +222,9 @@ def main():
     if NAME.startswith("fehler-"):
         last = adas[-1][0]
         check(code == 5, "exit code %d, expected 5" % code)
-        check(last in err, "standard error does not name %s:\n%s" % (last, err))
-        check(last in report, "the report does not name " + last)
+        if not FRAME:
+            check(last in err, "standard error does not name %s:\n%s" % (last, err))
+            check(last in report, "the report does not name " + last)
         check("Status=statGo" not in report, "status statGo")
         if REASON:
             check(REASON in err, "standard error does not say %r:\n%s" % (REASON, err))

@@ -12,6 +12,7 @@
 #include "CreatorTestSupport.h"
 #include "IAComm.h"
 #include "KonsolenPruefung.h"
+#include "KonsolenVarianten.h"
 #include "OcdGeomModules.h"
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
@@ -21,6 +22,7 @@
 #include "QvParts1.h"
 #include "QvParts2.h"
 #include "QvParts7.h"
+#include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
@@ -74,18 +76,20 @@ public:
         return Cuboid(group, A.Name() + "-Q1", Height, alZ, {X, 0, Z});
     }
     // A plate of the workpiece as a STEP file of the design, moved by the transformation texts
-    // in their order.
+    // in their order. The faces read from a file are kept by its name: a case whose plate the
+    // tessellation must see anew names a file of its own.
     void Workpiece(const TVector3D& Lo, const TVector3D& Size,
-                   std::initializer_list<std::string> Moves = {}) {
+                   std::initializer_list<std::string> Moves = {},
+                   const std::string& File = "Platte.stp") {
         std::unique_ptr<TOccObject> box;
         ASSERT_TRUE(TOccMaker::MakeBox(Lo, Size, box));
         for (const std::string& m : Moves) {
             box->Move(m);
         }
-        Workpiece(*box);
+        Workpiece(*box, File);
     }
-    void Workpiece(const TOccObject& Shape) {
-        const std::string file = Folders.Tmp / "Platte.stp";
+    void Workpiece(const TOccObject& Shape, const std::string& File = "Platte.stp") {
+        const std::string file = Folders.Tmp / File;
         ASSERT_EQ(TStepWriter::Execute(file, *Shape.Shape()), IFSelect_RetDone);
         auto face = std::make_unique<TFaceProp>();
         face->Init(file, Folders.Tmp.Path());
@@ -529,7 +533,12 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
         {"the rest runs a millimetre into it", 211, {}, false, false, {inPiece + "(Auflage)"}},
         {"a clamp beside the plate's edge", 210, 240, true, false, {}},
         {"a clamp's body 0.2 mm into the plate", 210, 210.2, false, false, {inPiece + "(Spanner)"}},
-        {"the console wholly inside a block", 210, {}, false, true, {inPiece + "(Ada-01-Q1)"}},
+        {"the console wholly inside a block, which the rail under it runs into",
+         210,
+         {},
+         false,
+         true,
+         {inPiece + "(Ada-01-Q1)", "Rahmen: R (Rahmen) kollidiert mit dem Werkstück"}},
         {"the rest sunk 5 mm into its console's cuboid",
          205,
          {},
@@ -606,6 +615,40 @@ TEST_F(KonsolenPruefungTest, APartInAGroupOfNoNameIsNamedByItself) {
         const std::string part = name.empty() ? "10-40-40" : name;
         EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert mit dem "
                                                     "Werkstück (" + part + ")"});
+    }
+}
+
+// A fitting piece is machined from its blank only where it carries its rest: standing in a wall
+// of the workpiece beside the rest it is named, by the blocks it is machined to, and one whose
+// block ends before the wall passes. The frame's rail under the console runs into no wall.
+TEST_F(KonsolenPruefungTest, AFittingPieceStandingInTheWorkpieceIsNamed) {
+    for (const double into : {-3.0, 3.0}) {
+        SCOPED_TRACE(into);
+        Clear();
+        TQvAdaptation& a = Ada("Ada-01");
+        Console(a, 100, 150);
+        auto* ps = dynamic_cast<TQvCustomPassstueck*>(
+            a.Add(TQvElement::CreateByClassName("TQvPassstueckStd", "Profil=apQv25D")));
+        ASSERT_TRUE(ps && ps->Base());
+        ps->SetName("Passstück");
+        a.StackRebuild();
+        TVector3D lo{{1e9, 1e9, 1e9}}, hi{{-1e9, -1e9, -1e9}};
+        for (const auto& b : TKResList::MachinedStandIns(*ps)) {
+            b->MakeValid();
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], b->MinVector()[k]);
+                hi[k] = std::max(hi[k], b->MaxVector()[k]);
+            }
+        }
+        ASSERT_GT(hi[2], lo[2] + 1);
+        // a wall 2 mm thick standing down to the piece's middle from above its top, its face
+        // `into` beyond the piece's side, ending before the rail
+        const double mid = (lo[2] + hi[2]) / 2;
+        Workpiece({hi[0] - into, lo[1] - 50, mid}, {2, 49 - lo[1], hi[2] + 20 - mid}, {},
+                  into > 0 ? "Wand-im-Passstueck.stp" : "Wand-daneben.stp");
+        EXPECT_EQ(Check(), into > 0 ? std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
+                                                               "mit dem Werkstück (Passstück)"}
+                                    : std::vector<std::string>{});
     }
 }
 
