@@ -219,6 +219,14 @@ bool RestOf(TQvAdaptation& A, TRest& Res) {
     Res = {&A, contact, dynamic_cast<TQvKugelspitze*>(contact), support, clamped};
     FootOf(Res);
     Res.Supported = BoxOf(*support);
+    // Without a tuning block the connector stands right under the contact, and the console's
+    // top cuboid, a raster square and high, under it.
+    if (auto* fc = dynamic_cast<TQvFrameConnector*>(support)) {
+        const double r = TQvProfileHelper::Rastermass(fc->Profil());
+        fc->MakeValid();
+        Res.Supported = {fc->MinVector(), fc->MaxVector()};
+        Res.Supported.Lo[2] = std::min(Res.Supported.Lo[2], Res.Supported.Hi[2]) - r;
+    }
     return true;
 }
 
@@ -467,11 +475,9 @@ bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
     bool connector = false;
     TQvElement* contact = ContactPart(Carrier, connector);
     TQvElement *plate = nullptr, *support = nullptr;
-    const std::string name = TranslateText("Trägerplatte") + " ";
     for (int i = 0; contact && i < Carrier.Count(); ++i) {
         TQvElement* e = Carrier.GetElement(i);
-        if (e && e->StackRef() == contact && dynamic_cast<TQvAbstimmblockStd*>(e) &&
-            e->Name().starts_with(name)) {
+        if (e && e->StackRef() == contact && IsPlate(*e)) {
             plate = e;
         }
     }
@@ -536,6 +542,11 @@ bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
         }
     }
     return hit.empty();
+}
+
+bool TAnlagenTraeger::IsPlate(const TQvElement& E) {
+    return dynamic_cast<const TQvAbstimmblockStd*>(&E) &&
+           E.Name().starts_with(TranslateText("Trägerplatte") + " ");
 }
 
 bool TAnlagenTraeger::Paired(const TQvAdaptation& A, const TQvAdaptation& B) {

@@ -34,6 +34,8 @@ public:
     // E lies in what a rest the carrier carries stands on: the carrier's contact, its plate and
     // the console under them; not in its clamp.
     static bool Carries(TQvElement& E, TQvAdaptation& Carrier);
+    // E is a carrier plate laid under a rest's contact.
+    static bool IsPlate(const TQvElement& E);
     // One of A and B stands on the other's plate: their parts touch by design.
     static bool Paired(const TQvAdaptation& A, const TQvAdaptation& B);
     // The plate's thickness, by which the carrier's console ends lower.

@@ -764,17 +764,15 @@ private:
         if (frame.empty()) {
             return {};
         }
+        if (TQvElement* rail = TKonsolenPruefung::FramePartAt(FModel, p)) {
+            return TranslateFormat("Adaption %s: der Punkt liegt im Rahmen (%s)",
+                                   {A.Name(), Info(*rail)});
+        }
         TVector3D lo = frame.front().Lo, hi = frame.front().Hi;
         for (const TSolid& f : frame) {
             for (int k = 0; k < 3; ++k) {
                 lo[k] = std::min(lo[k], f.Lo[k]);
                 hi[k] = std::max(hi[k], f.Hi[k]);
-            }
-            for (const auto& item : f.E->VolumeList()) {
-                if (item->ContainsPoint(p)) {
-                    return TranslateFormat("Adaption %s: der Punkt liegt im Rahmen (%s)",
-                                           {A.Name(), Info(*f.E)});
-                }
             }
         }
         if (p[2] < lo[2]) {
@@ -938,6 +936,19 @@ private:
     std::vector<const TQvAdaptation*> FChecked;
 };
 } // namespace
+
+TQvElement* TKonsolenPruefung::FramePartAt(TModelQv& Model, const TVector3D& P) {
+    TSolids frame;
+    AddSolids(Model.Rahmen(), frame);
+    for (const TSolid& f : frame) {
+        for (const auto& item : f.E->VolumeList()) {
+            if (item->ContainsPoint(P)) {
+                return f.E;
+            }
+        }
+    }
+    return nullptr;
+}
 
 // The console search marks the parts of the adaptation it builds for (tgTempNoCollision), so
 // that its console may pass through them; against the workpiece, which the build tests while

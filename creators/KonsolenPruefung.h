@@ -117,6 +117,9 @@ public:
     // far as its contact still meets the point: a face rest along both axes, a line rest along
     // its ridge. What stands under it stays where it was. True when one moved.
     static bool CentreRestsOnCarriers(TQvAdaptation& A);
+    // The frame's part whose volume holds P, null where P lies in free space (inside a box
+    // frame's outer bounds too).
+    static TQvElement* FramePartAt(TModelQv& Model, const TVector3D& P);
     // Whether the collision tests take E: a part with a volume, not hidden; one the console
     // search marks as its adaptation's (tgTempNoCollision) only when Marked.
     static bool TakesPart(const TQvElement& E, bool Marked = false);

@@ -460,14 +460,19 @@ bool TKResList::IsFrameConnectorAxisParallel() {
 bool TKResList::PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // On a machine base the fitting piece turns the rest upright without turning about its
     // axis: the foot stays square to the slides, columns and plates it stands on.
+    // A rest leaning about both X and Y comes square to the foot only by the turn of the piece's
+    // top about the rest's axis.
     std::vector<TQvVariator*> turns;
     TQvCustomPassstueck* ps = nullptr;
     const TBaseModel* base = FModel->BaseModel();
+    const TBaseModel::TAdaptation* rec = FFSAdaBlock->AdaObj();
+    constexpr double Lean = 1e-3;
+    const bool twoAxes = rec && std::fabs(rec->UVal()) > Lean && std::fabs(rec->VVal()) > Lean;
     if (base && !OnFrameRaster(base->System) && TryFindFirst(&Tree, ps, false)) {
         TQvList<TQvVariatorRotateZ> l;
         l.AddFrom(*ps, true);
         for (TQvVariator* v : l) {
-            if (!v->Tagged(tgTempLocked)) {
+            if (!(twoAxes && v == ps->RotZ()) && !v->Tagged(tgTempLocked)) {
                 v->SetTag(tgTempLocked);
                 turns.push_back(v);
             }
@@ -881,23 +886,37 @@ bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver) {
     if (!TryFindFirst(&Tree, ps, false) || !ps->Base()) {
         return true;
     }
-    // The piece is machined from its blank down to the tuning block it carries; where the
-    // block reaches below the piece's foot within its outline, it stands in the console under
-    // it (a contact's tolerance aside).
-    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(ps->StackRef());
-    if (!block) {
+    // The piece is machined from its blank down to the part it carries, a tuning block or,
+    // without one, a face or line rest standing on the piece right over the console; where that
+    // part reaches below the piece's foot within its outline, it stands in the console under it
+    // (a contact's tolerance aside). A pin's shank stands in its bore.
+    TQvElement* carried = ps->StackRef();
+    if (!carried) {
+        return true;
+    }
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(carried);
+    const auto* ada = dynamic_cast<const TQvAdaptation*>(&Tree);
+    const TAnlage kind = TBaseModel::TAdaptation::AnlageOf(ada ? ada->AdaObj() : nullptr);
+    bool onLink = false;
+    for (int i = 0; i < Tree.Count() && !onLink; ++i) {
+        auto* fc = dynamic_cast<TQvFrameConnector*>(Tree.GetElement(i));
+        onLink = fc && fc->StackRef() == ps;
+    }
+    if (!block && (!onLink || (kind != anFlach && kind != anLin))) {
         return true;
     }
     constexpr double Tolerance = 0.25;
     TQvOccElement& base = *ps->Base();
     base.MakeValid();
     TQvVolumeItem::TLocalBox f = base.FirstVolumeItem().LocalBox();
-    if (AllOver) {
+    // A rest leaning on the piece overhangs it on its low side, over the cuboids under the
+    // piece, which reach out beyond it: it stays above the foot there too.
+    if (AllOver || (!block && !TQvAdaptation::StandsLevel(*carried))) {
         f.HCX = f.HCY = -1e9;
         f.HDX = f.HDY = 1e9;
     }
-    block->MakeValid();
-    for (const auto& item : block->VolumeList()) {
+    carried->MakeValid();
+    for (const auto& item : carried->VolumeList()) {
         if (SinksBelowFoot(item->LocalBox(), MultiplyMatrix(item->TM(), base.TMI()), f,
                            Tolerance)) {
             return false;
@@ -1231,28 +1250,13 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
         !FC.StackRef()) {
         return false;
     }
-    // A point inside a box frame is out of the kit's reach: no piece is machined for it. The
-    // open frames (L, C, T, U) carry their adaptations inside their boxes.
-    if (KonsoleCollisionList && base->System == sysStdBase && base->Frame() == frO) {
-        const TVector3D p{rec->XVal(), rec->YVal(), rec->ZVal()};
-        TVector3D lo{1e30, 1e30, 1e30}, hi{-1e30, -1e30, -1e30};
-        for (TQvElement* e : *KonsoleCollisionList) {
-            if (e->Tagged(tgRahmen)) {
-                const TVector3D a = e->MinVector(), b = e->MaxVector();
-                for (int k = 0; k < 3; ++k) {
-                    lo[k] = std::min(lo[k], a[k]);
-                    hi[k] = std::max(hi[k], b[k]);
-                }
-            }
-        }
-        bool inside = true;
-        for (int k = 0; k < 3; ++k) {
-            inside = inside && p[k] > lo[k] && p[k] < hi[k];
-        }
-        if (inside) {
-            FInsideFrame = true;
-            return false;
-        }
+    // A point inside a box frame's rail is out of the kit's reach: no piece is machined for it.
+    // Between the rails, a tall frame's too, the point lies in free space as in an open frame.
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    if (mq && base->System == sysStdBase && base->Frame() == frO &&
+        TKonsolenPruefung::FramePartAt(*mq, {rec->XVal(), rec->YVal(), rec->ZVal()})) {
+        FInsideFrame = true;
+        return false;
     }
     const auto indexOf = [&](const TQvElement* E) {
         int at = -1;
@@ -1282,7 +1286,9 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // tuning block on the link, the cuboids) stay on the raster bore over bore and only the
     // machined piece stands off it, as the editor's piece comes before the block.
     TQvElement* under = &FC;
-    if (TQvCustomAbstimmblock* block = TQvAdaptation::LevelBlockOnLink(FC)) {
+    // A carrier plate stands right on its rest's contact, where the carried rest stands on it.
+    if (TQvCustomAbstimmblock* block = TQvAdaptation::LevelBlockOnLink(FC);
+        block && !TAnlagenTraeger::IsPlate(*block)) {
         under = block;
         at = indexOf(block);
     }
@@ -1782,8 +1788,14 @@ void TKResList::BuildKonsole() {
                 // the consoles that reached it were refused: the best one's fault says why
                 BuilderMessages().Add(FFitFault);
                 ada->SetStatus(astErrorExternal);
+            } else if (!aligned && !IsFrameConnectorAxisParallel()) {
+                // the consoles run along the frame's axes: one from a connector left askew
+                // reaches no rail
+                SetAdaStatus(astErrorExternal,
+                             "nicht verbunden: Rahmenverknüpfer nicht achsparallel ausgerichtet");
             } else {
-                SetAdaStatus(astErrorExternal, "nicht verbunden");
+                SetAdaStatus(astErrorExternal,
+                             "nicht verbunden: keine Konsole erreicht den Rahmen");
             }
             break;
         case varStructError:

@@ -254,9 +254,9 @@ private:
     // the remainder may also be taken up towards the raster on the other side, or one raster
     // further out on either side, where the variators reach it.
     void PlanRasterFlips(const TVector3D& Rest, double Raster);
-    // Whether the tuning block the fitting piece of Tree carries, if any, stays above the
-    // piece's foot: within the foot's outline, or with AllOver everywhere, where the console
-    // under the piece is wider than the piece.
+    // Whether what the fitting piece of Tree carries, if any (a tuning block, else the rest),
+    // stays above the piece's foot: within the foot's outline, or with AllOver everywhere, where
+    // the console under the piece is wider than the piece.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver = false);
     // A piece on a CNC plate stood under its tilted block's middle goes back under the block's
     // corner, the link's half raster back on the link, where the block reaches below the

@@ -118,6 +118,26 @@ bool MakeSolidBlock(std::unique_ptr<TOccObject>& Res) {
     return TOccMaker::MakeBox({{-100, -250, 200}}, {{800, 500, 270}}, Res);
 }
 
+// A sheet 300 x 300 x 2 turned 10 degrees about X, then 10 about Y, the middle of its underside
+// at (250, 0, 500): a face there leans about both axes.
+constexpr double KippDeg = 10;
+const TVector3D KippAt{{250, 0, 500}};
+bool MakeDoubleTilted(std::unique_ptr<TOccObject>& Res) {
+    if (!TOccMaker::MakeBox({{-150, -150, 0}}, {{300, 300, 2}}, Res)) {
+        return false;
+    }
+    Res->Move("RX" + FloatToStrDec3(KippDeg));
+    Res->Move("RY" + FloatToStrDec3(KippDeg));
+    Res->Move("X" + FloatToStrDec3(KippAt[0]) + " Y" + FloatToStrDec3(KippAt[1]) + " Z" +
+              FloatToStrDec3(KippAt[2]));
+    return true;
+}
+// Its underside's normal: the Z axis turned about X, then about Y.
+TVector3D DoubleTiltedNormal() {
+    const double a = KippDeg * std::numbers::pi / 180;
+    return {{std::cos(a) * std::sin(a), -std::sin(a), std::cos(a) * std::cos(a)}};
+}
+
 std::vector<DesignCorpus::TWorkpiece> Workpieces(std::uint64_t Seed) {
     std::vector<DesignCorpus::TWorkpiece> res{
         {"Blech.stp", MakeSampleSheet},  {"Platte.stp", MakePlate},
@@ -126,6 +146,7 @@ std::vector<DesignCorpus::TWorkpiece> Workpieces(std::uint64_t Seed) {
     for (DesignCorpus::TWorkpiece& w : DesignCorpus::DrawnWorkpieces(Seed)) {
         res.push_back(std::move(w));
     }
+    res.push_back({"Kipp.stp", MakeDoubleTilted});
     return res;
 }
 
@@ -510,6 +531,24 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         }
         c.push_back({"fehler-messmaschine-nah", fixed});
     }
+    // a face rest under a sheet leaning about both axes, with the editor's tuning block and no
+    // fitting piece, on a measuring machine's column and on the lever plate: the piece the
+    // build puts in turns about the rest's axis to bring the connector square to the base
+    {
+        std::vector<TDesignAda> adas{{"Auflage Fläche", anFlach, Face, dirZP, KippAt,
+                                      AdaptationObjects::clNone, "", cnStnd, DoubleTiltedNormal()}};
+        adas[0].Prepare = [](TBaseModel::TAdaptation& A) {
+            DesignCorpus::EditorDefaults(A, psNone);
+        };
+        TDesign d = On("Kipp.stp", adas);
+        d.System = sysDEA;
+        d.DeaColumns = {1, 0, 0, 0, 0, 0, 0, 0, 0};
+        d.Position = {{250 - (d.Len + 200) / 2.0, -(d.Wid + 200) / 2.0, -150}};
+        c.push_back({"messmaschine-kipp", d});
+        d = On("Kipp.stp", adas);
+        d.System = sysVJQ;
+        c.push_back({"hebelplatte-kipp", d});
+    }
     // a lever-plate system: its consoles stand on adapter plates, whose raster lies half a
     // raster step off the base plate's cells
     {
@@ -556,7 +595,32 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         d.Adaptations[0].At = At(64.81, 109.27);
         c.push_back({"extern-versatz", d});
     }
-    // designs that cannot be built: a point out of every console's reach and one in the frame
+    // a face rest and a pin alone in free space, the plate aside, each leaning about two axes on
+    // its fitting piece without a tuning block: the rest's low side stays above the cuboids
+    // under the piece
+    {
+        const auto alone = [](TAnlage Kind, const char* Dim, const TVector3D& P, const TVector3D& N,
+                              TBauart Frame, int Len, double X) {
+            std::vector<TDesignAda> adas{
+                {"Auflage schräg", Kind, Dim, dirZP, P, AdaptationObjects::clNone, "", cnStnd, N}};
+            adas[0].Prepare = [](TBaseModel::TAdaptation& A) { A.Pass = psMax; };
+            TDesign d = On("Platte.stp", adas, Frame);
+            d.Len = Len;
+            d.Wid = 600;
+            d.Position = {{X, 100, 0}};
+            return d;
+        };
+        c.push_back({"kipp-flaeche-frei", alone(anFlach, "L40 B40 H50", At(114.08, 450.49, 596.214),
+                                                {{0.355043, -0.112692, 0.928033}}, frO, 700, -50)});
+        c.push_back({"kipp-bolzen-frei", alone(anBmB, Pin, At(18.37, 513.47, 522.393),
+                                               {{-0.285955, 0.193645, 0.938473}}, frC, 900, -150)});
+    }
+    // a point inside the box frame's bounds, between its rails at half its height: a console
+    // from the bottom rail reaches it
+    c.push_back({"platte-im-rahmen",
+                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
+    // designs that cannot be built: a point out of every console's reach, one in a rail, one
+    // under the frame
     c.push_back(
         {"fehler-unerreichbar",
          On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(262.5, 7012.5, Bottom)}))});
@@ -566,8 +630,6 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         d.System = sysIndiBase;
         c.push_back({"fehler-individuell", d});
     }
-    c.push_back({"fehler-im-rahmen",
-                 On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(250, 237.5, 150)}))});
     c.push_back({"fehler-in-der-schiene",
                  On("Platte.stp", PlateRests() + Rests(anPkt, Point, {At(412.5, 25, 25)}))});
     c.push_back({"fehler-unter-dem-rahmen",
