@@ -315,9 +315,9 @@ private:
         }
         // The console creator left it short and said so; the build's status follows it.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
-            FFaults.push_back({A.Name(), NamingFrame(FModel, A.Name(),
-                                                     TranslateFormat("Adaption %s: keine Konsole",
-                                                                     {A.Name()}))});
+            FFaults.push_back(
+                {A.Name(), NamingFrame(FModel, A.Name(),
+                                       TranslateFormat("Adaption %s: keine Konsole", {A.Name()}))});
             return;
         }
         if (!A.Carrier().empty()) {
@@ -342,10 +342,10 @@ private:
         TSolids parts;
         AddSolids(A, parts);
         if (A.ClampTurn() != 0) {
-            Note(A, TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
-                                           "er lief ins Werkstück",
-                                           {A.Name(), IntToStr(A.ClampTurn()),
-                                            IntToStr(A.AdaObj()->RotSpanner)}));
+            Note(A, TranslateFormat(
+                        "Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
+                        "er lief ins Werkstück",
+                        {A.Name(), IntToStr(A.ClampTurn()), IntToStr(A.AdaObj()->RotSpanner)}));
         }
         // a piece the designer did not choose, which the bill lists all the same
         if (A.AdaObj() && A.AdaObj()->Pass == psNone &&
@@ -385,9 +385,8 @@ private:
         TQvElement* mine = nullptr;
         if (TQvElement* other = OtherPartsHit(A, parts, mine)) {
             const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(other);
-            std::string text =
-                TranslateFormat("Adaption %s: %s kollidiert mit %s",
-                                {A.Name(), PartNameOf(*mine, A), PartName(*other)});
+            std::string text = TranslateFormat("Adaption %s: %s kollidiert mit %s",
+                                               {A.Name(), PartNameOf(*mine, A), PartName(*other)});
             if (o && A.Unpaired() == o->Name()) {
                 text +=
                     " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});

@@ -1228,10 +1228,10 @@ std::string TKResList::RasterRestText() const {
     const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
     // the piece that would take it up was set and refused by a neighbour: that is the cause
     if (!FTakeUpRefusedBy.empty()) {
-        return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; das "
-                               "Passstück, das es aufnähme, stieße an Adaption %s",
-                               {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2]),
-                                FTakeUpRefusedBy});
+        return TranslateFormat(
+            "Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; das "
+            "Passstück, das es aufnähme, stieße an Adaption %s",
+            {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2]), FTakeUpRefusedBy});
     }
     return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; aufnehmen "
                            "würden es ein Passstück, ein Kreuzschlitten oder ein Höhenversteller",

@@ -482,7 +482,8 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
     };
     c.push_back({"cnc-platte", cnc(PlateRests())});
     // a rest beyond the table, and two rests closer than two sliders stand, each with its own
-    c.push_back({"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
+    c.push_back(
+        {"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
     c.push_back({"fehler-cnc-schlitten-nah",
                  cnc(Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)}))});
     const auto dea = [](std::vector<TDesignAda> Adas) {
