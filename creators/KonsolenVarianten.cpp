@@ -491,10 +491,19 @@ bool TKResList::ExecAusrichtung() {
     auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
     const int status = tree ? 0 : -1;
     bool ok = tree && PreAdjust(*tree, *fc);
-    if (ok && FParamHasFrameDest) {
+    // a robot goes onto the place its plate gives it where the builder kept no destination
+    const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
+    const auto* place = robot && !FParamHasFrameDest
+                            ? dynamic_cast<const TQvFrameDestinator*>(fc->MasterQv())
+                            : nullptr;
+    if (ok && (FParamHasFrameDest || place)) {
         auto fd =
             std::make_unique<TQvFrameDestinator>("FD", fc->Profil(), A::Negated(fc->BestAlign()));
-        fd->Reset(FParamFrameDestTMS);
+        if (place) {
+            fd->Reset(place->TM());
+        } else {
+            fd->Reset(FParamFrameDestTMS);
+        }
         int n = 0;
         ok = CalcIndiconsPostAdjustment(fc, fd.get(), nullptr, nullptr, n, 20);
     }
@@ -1471,8 +1480,11 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
+    // On a robot the joints are the variators that bring the foot onto the destination the
+    // robot stands on: a foot square to the plate but above it is not there.
+    const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
     const bool aligned =
-        IsFrameConnectorAxisParallel() ||
+        (!robot && IsFrameConnectorAxisParallel()) ||
         (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung() || AlignByFittingPiece());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
