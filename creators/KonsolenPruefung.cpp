@@ -623,9 +623,9 @@ private:
         }
         // The console creator left it short and said so; the build's status follows it.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
-            FFaults.push_back({A.Name(), NamingFrame(FModel, A.Name(),
-                                                     TranslateFormat("Adaption %s: keine Konsole",
-                                                                     {A.Name()}))});
+            FFaults.push_back(
+                {A.Name(), NamingFrame(FModel, A.Name(),
+                                       TranslateFormat("Adaption %s: keine Konsole", {A.Name()}))});
             return;
         }
         if (!A.Carrier().empty()) {
@@ -650,10 +650,10 @@ private:
         TSolids parts;
         AddSolids(A, parts);
         if (A.ClampTurn() != 0) {
-            Note(A, TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
-                                           "er lief ins Werkstück",
-                                           {A.Name(), IntToStr(A.ClampTurn()),
-                                            IntToStr(A.AdaObj()->RotSpanner)}));
+            Note(A, TranslateFormat(
+                        "Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
+                        "er lief ins Werkstück",
+                        {A.Name(), IntToStr(A.ClampTurn()), IntToStr(A.AdaObj()->RotSpanner)}));
         }
         // a piece the designer did not choose, which the bill lists all the same
         if (A.AdaObj() && A.AdaObj()->Pass == psNone &&

@@ -496,10 +496,19 @@ bool TKResList::ExecAusrichtung() {
     auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
     const int status = tree ? 0 : -1;
     bool ok = tree && PreAdjust(*tree, *fc);
-    if (ok && FParamHasFrameDest) {
+    // a robot goes onto the place its plate gives it where the builder kept no destination
+    const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
+    const auto* place = robot && !FParamHasFrameDest
+                            ? dynamic_cast<const TQvFrameDestinator*>(fc->MasterQv())
+                            : nullptr;
+    if (ok && (FParamHasFrameDest || place)) {
         auto fd =
             std::make_unique<TQvFrameDestinator>("FD", fc->Profil(), A::Negated(fc->BestAlign()));
-        fd->Reset(FParamFrameDestTMS);
+        if (place) {
+            fd->Reset(place->TM());
+        } else {
+            fd->Reset(FParamFrameDestTMS);
+        }
         int n = 0;
         ok = CalcIndiconsPostAdjustment(fc, fd.get(), nullptr, nullptr, n, 20);
     }
@@ -1428,10 +1437,10 @@ std::string TKResList::RasterRestText() const {
     const TVector3D r{-FRasterRest[0], -FRasterRest[1], -FRasterRest[2]};
     // the piece that would take it up was set and refused by a neighbour: that is the cause
     if (!FTakeUpRefusedBy.empty()) {
-        return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; das "
-                               "Passstück, das es aufnähme, stieße an Adaption %s",
-                               {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2]),
-                                FTakeUpRefusedBy});
+        return TranslateFormat(
+            "Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; das "
+            "Passstück, das es aufnähme, stieße an Adaption %s",
+            {FloatToStrDec3(r[0]), FloatToStrDec3(r[1]), FloatToStrDec3(r[2]), FTakeUpRefusedBy});
     }
     return TranslateFormat("Rahmenverknüpfer liegt um X%s Y%s Z%s neben dem Raster; aufnehmen "
                            "würden es ein Passstück, ein Kreuzschlitten oder ein Höhenversteller",
@@ -1674,8 +1683,11 @@ void TKResList::BuildKonsole() {
     TFreeStyleAdaptationBlock& b = *FFSAdaBlock;
     ada->SetVariatorSettings(FParamVariatorSettings);
     ada->SaveInitialVariatorSettings();
+    // On a robot the joints are the variators that bring the foot onto the destination the
+    // robot stands on: a foot square to the plate but above it is not there.
+    const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
     const bool aligned =
-        IsFrameConnectorAxisParallel() ||
+        (!robot && IsFrameConnectorAxisParallel()) ||
         (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung() || AlignByFittingPiece());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);

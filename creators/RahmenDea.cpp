@@ -192,9 +192,10 @@ bool NearestPair(const TClusters& L, TQvAlign A, std::size_t& I, std::size_t& J,
     return found;
 }
 
-// Plane, Apart: columns standing under their clusters, which keep Apart in the plate's Plane;
-// clusters closer than that share a column, one column standing in the other would be no
-// fixture. alNone where the columns stand on the plate's raster, which keeps them apart.
+// The nearest clusters merge while there are more than Columns. Where the columns stand under
+// their clusters (Plane the plate's alignment; alNone where they stand on the plate's raster,
+// which keeps them apart), clusters closer than Apart in the plate's plane share a column as
+// well: a column standing in another is no fixture.
 void ClusterByDistance(TClusters& L, std::size_t Columns, TQvAlign P, TQvAlign Plane,
                        double Apart) {
     for (;;) {

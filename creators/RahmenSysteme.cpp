@@ -70,11 +70,11 @@ void TBaseFaults::Meeting(TQvElement& Part, const std::string& Kind, const std::
     if (FirstAdas.empty() || SecondAdas.empty()) {
         return;
     }
-    Add(Part, TranslateFormat("%s %s (Adaption %s) stößt an %s %s (Adaption %s): beide "
-                              "Adaptionen können sich eine Basis teilen ('Konsole muss an "
-                              "Rahmen' abwählen)",
-                              {Kind, First, JoinNames(FirstAdas), Kind, Second,
-                               JoinNames(SecondAdas)}));
+    Add(Part,
+        TranslateFormat("%s %s (Adaption %s) stößt an %s %s (Adaption %s): beide "
+                        "Adaptionen können sich eine Basis teilen ('Konsole muss an "
+                        "Rahmen' abwählen)",
+                        {Kind, First, JoinNames(FirstAdas), Kind, Second, JoinNames(SecondAdas)}));
 }
 
 double TBaseCarrier::Allowance(TQvProfile Profile) {

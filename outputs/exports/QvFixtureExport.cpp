@@ -551,8 +551,8 @@ void BoreUnderRobots(TQvKinRobotGrundplatte& Plate, std::unique_ptr<TOccObject>&
         }
         // a hundredth wider, so that spigot and bore share no face
         std::unique_ptr<TOccObject> bore, cut;
-        if (TOccMaker::MakeCylinder({m[0], m[1], lo[2] - 1}, {0, 0, 1},
-                                    (b[0] - a[0]) / 2 + 0.005, hi[2] - lo[2] + 2, bore) &&
+        if (TOccMaker::MakeCylinder({m[0], m[1], lo[2] - 1}, {0, 0, 1}, (b[0] - a[0]) / 2 + 0.005,
+                                    hi[2] - lo[2] + 2, bore) &&
             TOccBoolOps::Cut(*Solid, *bore, cut) && cut) {
             TakeSingleSolid(*cut);
             Solid = std::move(cut);

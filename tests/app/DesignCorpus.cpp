@@ -291,7 +291,9 @@ void InsertConsoleLine(TStringList& Lines, int Index, const std::string& Line) {
     Lines.Insert(Index, Line);
 }
 
-TDesign RobotPlate() {
+// Individual: each console made by hand in the individual-console builder; otherwise the
+// standard lists the adaptation table makes, whose robots the build brings onto their places.
+TDesign RobotPlate(bool Individual) {
     const std::vector<TVector3D> points(std::begin(RobotPoints), std::end(RobotPoints));
     std::vector<TDesignAda> adas = Rests(anPkt, Point, points);
     TDesign d = On("Platte.stp", {});
@@ -303,17 +305,21 @@ TDesign RobotPlate() {
     for (std::size_t i = 0; i < adas.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         adas[i].Prio = id;
-        // the individual console: a cuboid between the contact and the robot's hand, the ball in
-        // its first bore and the cuboid centred on the hand's adapter, which stays where it was
-        adas[i].Finish = [](TBaseModel::TAdaptation& A) {
-            A.IndiSL.Assign(A.StndSL);
-            InsertConsoleLine(A.IndiSL, 2,
-                              "102101;25;Quader Light;25x  25x  50|Name=Q1;X-12.5 Y-12.5;;;1;6;;;");
-            TQvIndiconsElementData adapter(A.IndiSL[3]);
-            adapter.SetOffset("X12.5 Y12.5");
-            A.IndiSL.SetStrings(3, adapter.Text());
-            A.IsRovedid = true;
-        };
+        if (Individual) {
+            // the individual console: a cuboid between the contact and the robot's hand, the ball
+            // in its first bore and the cuboid centred on the hand's adapter, which stays where it
+            // was
+            adas[i].Finish = [](TBaseModel::TAdaptation& A) {
+                A.IndiSL.Assign(A.StndSL);
+                InsertConsoleLine(
+                    A.IndiSL, 2,
+                    "102101;25;Quader Light;25x  25x  50|Name=Q1;X-12.5 Y-12.5;;;1;6;;;");
+                TQvIndiconsElementData adapter(A.IndiSL[3]);
+                adapter.SetOffset("X12.5 Y12.5");
+                A.IndiSL.SetStrings(3, adapter.Text());
+                A.IsRovedid = true;
+            };
+        }
         const double x = points[i][0] + RobotFoot[0], y = points[i][1] + RobotFoot[1];
         places += SafeFormat("<PosItem idx=\"%d\" Class=\"TRahmenRobot.TItem\" Id=\"%d\" "
                              "Name=\"Fanuc-LRMate200iD\" PositionTM=\"X%s Y%s\" RZBase=\"0\"/>\n",
@@ -321,6 +327,9 @@ TDesign RobotPlate() {
                               FloatToStrDec3(y - RobotPlateCentre[1])});
         // the console's settings as the builder keeps them: the joints, and the frame
         // destination it docked on, whose corner lies half its 50 mm square from the foot
+        if (!Individual) {
+            continue;
+        }
         d.Files.emplace_back(SafeFormat("Ada-%.2d/Config.ini", {id}),
                              "[Main]\nHasFrameDest=True\nFrameDestTMS=X" + FloatToStrDec3(x - 25) +
                                  " Y" + FloatToStrDec3(y - 25) + " Z" +
@@ -503,7 +512,8 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
     };
     c.push_back({"cnc-platte", cnc(PlateRests())});
     // a rest beyond the table, and two rests closer than two sliders stand, each with its own
-    c.push_back({"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
+    c.push_back(
+        {"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
     c.push_back({"fehler-cnc-schlitten-nah",
                  cnc(Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)}))});
     const auto dea = [](std::vector<TDesignAda> Adas) {
@@ -584,7 +594,8 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         }
         c.push_back({multi, d});
     }
-    c.push_back({"robot-platte", RobotPlate()});
+    c.push_back({"robot-platte", RobotPlate(true)});
+    c.push_back({"robot-standard", RobotPlate(false)});
     // an external frame read from its part list, and the same with its first rest off the
     // rails' raster, taken up as on the standard base
     {

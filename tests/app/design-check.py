@@ -151,11 +151,17 @@ def without_creation(text):
     return re.sub(r"IdCreate=[0-9]+", "IdCreate=", text)
 
 
-def check_parts(qv):
+def robot_base(ini):
+    """Whether the design stands on the robot base, whose robots reach their points with empty
+    consoles: its fixture may hold no cuboid."""
+    return ini.get("Rahmen", {}).get("System") == "sysRobot"
+
+
+def check_parts(qv, cuboids=True):
     """Every cuboid has its article number, a special length one with its dimensions in it and
     never a bare "Sonder", and its dimensions."""
     rows = [p for p in parts(qv) if "LBH" in p]
-    check(rows, "no cuboid in the part list")
+    check(rows or not cuboids, "no cuboid in the part list")
     for p in rows:
         art = p.get("ArtNr", "").strip()
         what = "%s (%s)" % (p.get("Name", "?"), p.get("Class", "?"))
@@ -239,13 +245,14 @@ def main():
     for title in ("Builder", "Fehler"):
         check(not section(report, title), "[%s] %s" % (title, " | ".join(section(report, title))))
     qv = open(os.path.join(out, "Qv.txt"), encoding="utf-8", errors="replace").read()
-    check_parts(qv)
+    check_parts(qv, not robot_base(ini))
     check_bill(out)
     env = dict(os.environ, QV_DESIGN_STEP=os.path.join(out, NAME + ".stp"),
                QV_DESIGN_STL=os.path.join(out, NAME + ".stl"),
                QV_DESIGN_IGES=os.path.join(out, NAME + ".igs"),
                QV_DESIGN_PARTS=os.path.join(out, "Qv.txt"),
                QV_DESIGN_WORKPIECE=os.path.join(WORK, workpiece(ini)),
+               QV_DESIGN_CUBOIDS="0" if robot_base(ini) else "1",
                QV_DESIGN_POINTS="\n".join("%g %g %g" % p for _, p in adas))
     known = [k for k in KNOWN if k not in ("SecondRun", "BillComplete")]
     flt = "--gtest_filter=DesignStep.*" + ("-" + ":".join("DesignStep." + k for k in known)

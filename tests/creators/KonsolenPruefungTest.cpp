@@ -614,7 +614,8 @@ TEST_F(KonsolenPruefungTest, APartInAGroupOfNoNameIsNamedByItself) {
         a.Add(std::move(group));
         const std::string part = name.empty() ? "10-40-40" : name;
         EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert mit dem "
-                                                    "Werkstück (" + part + ")"});
+                                                    "Werkstück (" +
+                                                    part + ")"});
     }
 }
 

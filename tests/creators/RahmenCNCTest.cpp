@@ -374,8 +374,8 @@ TEST_F(CncBase, ExchangedBasesTakeTheirPlaces) {
 // A slider beside the plate: the adaptation it serves is named, with its point on the plate
 // near the edge or beyond it.
 TEST_F(CncBase, PlacementMessages) {
-    const std::pair<double, const char*> cases[] = {
-        {960, "zu nahe am Rand der Grundplatte"}, {1300, "außerhalb der Grundplatte"}};
+    const std::pair<double, const char*> cases[] = {{960, "zu nahe am Rand der Grundplatte"},
+                                                    {1300, "außerhalb der Grundplatte"}};
     for (const auto& [x, why] : cases) {
         SCOPED_TRACE(why);
         M.Rahmen().Clear();
@@ -387,7 +387,8 @@ TEST_F(CncBase, PlacementMessages) {
         TQvAdaptation& a = Ada("A", {x, 500, 350});
         Correct();
         const std::string text = "Schlitten CNC1 außerhalb Grundplatte\nAdaption A: der Punkt "
-                                 "liegt " + std::string(why) + " (Schlitten CNC1)\n";
+                                 "liegt " +
+                                 std::string(why) + " (Schlitten CNC1)\n";
         EXPECT_EQ(text, Log());
         EXPECT_EQ(text, Errors.Lines);
         Errors.Lines.clear();

@@ -702,6 +702,10 @@ protected:
 // that volume, and the solids of the other parts come on top.
 TEST_F(DesignStep, EveryCuboidIsOneSolidOfItsVolume) {
     const std::vector<TBomPart> bom = PhysicalParts(Env("QV_DESIGN_PARTS"));
+    // robots reach their points with empty consoles
+    if (bom.empty() && Env("QV_DESIGN_CUBOIDS") == "0") {
+        GTEST_SKIP() << "a fixture without cuboids";
+    }
     ASSERT_FALSE(bom.empty());
     std::vector<const TSolid*> left = Fixture;
     double bomVolume = 0, stepVolume = 0;
