@@ -13,6 +13,9 @@ sample="${XDG_DATA_HOME:-$HOME/.local/share}/Halvor/Qv-Tessaro/System/Beispiel.q
 designs=$(dirname "$2")
 mkdir -p "$HOME/road/rot"
 cp "$designs/fehler-weit-weg.qvx" "$designs/Platte.stp" "$HOME/road/rot/"
+# a design whose console runs into its workpiece
+mkdir -p "$HOME/road/werkstueck"
+cp "$designs/fehler-im-werkstueck.qvx" "$designs/Block.stp" "$HOME/road/werkstueck/"
 # the desktop's opener as a recorder of what the program opens (the manual, a printed PDF)
 mkdir -p "$HOME/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "$HOME/xdg-open.txt"\n' > "$HOME/bin/xdg-open"
@@ -21,12 +24,13 @@ export PATH="$HOME/bin:$PATH"
 # no printer of the machine: every printout is the PDF the user names
 export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries outputs red; do
+for phase in road again entries outputs red marked; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
     [ "$phase" = outputs ] && args=("$sample")
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
+    [ "$phase" = marked ] && args=("$HOME/road/werkstueck/fehler-im-werkstueck.qvx")
     start=$(date +%s)
     timeout 300 "$program" "$phase" "${args[@]}"
     rc=$?

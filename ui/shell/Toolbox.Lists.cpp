@@ -189,7 +189,8 @@ void TToolboxForm::bFacesAddClick() {
     }
     State.FaceDialogFolder = ExtractFilePath(file);
     const std::string project = GetCurrentProjectFileName();
-    if (!project.empty()) {
+    // a new design not saved yet has no folder of its own: its temporary one is not asked for
+    if (!project.empty() && !StartsText("$(Temp)", FolderToMacroPath(ExtractFilePath(project)))) {
         file = FaceFileInDesign(file, ExtractFilePath(project));
         if (file.empty()) {
             return;

@@ -10,6 +10,8 @@
 //             the exports' files and their names, the bill's workbook, the CAD files, the
 //             manual's opening, the program information, the language choice, the check
 //   red       a design with an adaptation no console serves: the lamp's reason where one looks
+//   marked    a design whose console runs into the workpiece: the part marked, the failed
+//             console out of the view, the STEP export's report, the lamp after reopening
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -58,6 +60,7 @@
 #include "GestalterStartup.Gui.h"
 #include "GlobalQv.h"
 #include "ModelQv.h"
+#include "QvAdaptation.h"
 #include "PdfInk.Gui.h"
 #include "ProgInfo.Gui.h"
 #include "QvTessaro.Driver.h"
@@ -1119,6 +1122,104 @@ void Red(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// ---- marked --------------------------------------------------------------------------------
+
+// The parts of the builder model the view draws marked, and those of failed consoles it still
+// shows unmarked or exports.
+struct TMarks {
+    std::vector<std::string> Marked;
+    int LeftShown = 0;
+};
+
+TMarks Marks() {
+    TMarks R;
+    TModelQv* M = TGlobalQv::Model();
+    if (!M) {
+        return R;
+    }
+    std::set<const TQvElement*> Failed;
+    for (int i = 0; i < M->Konsolen().Count(); ++i) {
+        auto* G = dynamic_cast<TQvAdaReferenceGroup*>(M->Konsolen().GetElement(i));
+        const TQvAdaptation* A = G ? G->RefAda() : nullptr;
+        if (A && (A->Status() == astErrorExternal || A->Status() == astErrorInternal)) {
+            G->ForEachElementDo([&](TQvElement& E) { Failed.insert(&E); }, true);
+        }
+    }
+    for (TQvContainer* C : {&M->Konsolen(), &M->Adaptionen()}) {
+        C->ForEachElementDo(
+            [&](TQvElement& E) {
+                const bool Hidden = E.Tagged(tgUnsichtbar);
+                if (E.Tagged(tgHasCollision) && (!Hidden || E.Tagged(tgHasError))) {
+                    R.Marked.push_back(E.Name());
+                } else if (!E.IsContainer() && !Hidden && Failed.count(&E)) {
+                    ++R.LeftShown;
+                }
+            },
+            true);
+    }
+    return R;
+}
+
+// A design whose console runs into the workpiece: built, its colliding part drawn marked and
+// nothing else of the failed console shown, the STEP export's report, and the design saved and
+// opened again with its lamp red before any build.
+void MarkedPhase(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    Step("rebuild (F9)");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "rebuild");
+    Step("lamp: " + Lamp(Main));
+    Check(Main.Window().LampLit(TLamp::Red), "the lamp is red");
+    const std::string Bar = Main.Window().StatusPanel(3)->text().toStdString();
+    Step("status bar: " + Bar);
+    Check(Bar.find("kollidiert mit dem Werkstück") != std::string::npos,
+          "the status bar names the collision");
+    const TMarks M = Marks();
+    std::string Names;
+    for (const std::string& N : M.Marked) {
+        Names += " " + N;
+    }
+    Step("marked:" + Names + ", failed console parts shown: " + std::to_string(M.LeftShown));
+    Check(!M.Marked.empty(), "the colliding part is drawn marked");
+    Check(M.LeftShown == 0, "nothing else of the failed console stands in the view");
+    if (const char* Dir = std::getenv("QV_ROAD_SHOTS")) {
+        // the view turned to its oblique standard direction by its button, as one looks
+        for (QAbstractButton* B : Main.Window().findChildren<QAbstractButton*>()) {
+            if (B->text() == "P" && B->isVisible()) {
+                QTest::mouseClick(B, Qt::LeftButton);
+                break;
+            }
+        }
+        QTest::qWait(800);
+        QProcess::execute("import", {"-window", "root", QString(Dir) + "/marked.png"});
+    }
+
+    Step("Step Volumen");
+    Main.Window().StatusPanel(3)->clear();
+    NoErrorBox(Answering([&] { Main.Window().Action(miStepVolume)->trigger(); }), "STEP");
+    const std::string Said = Main.Window().StatusPanel(3)->text().toStdString();
+    Step("STEP: " + Said);
+    Check(Said.starts_with("Export geschrieben: ") ||
+              (Said.starts_with("Export nicht geschrieben: ") &&
+               Said.find(" (") != std::string::npos),
+          "the STEP export is written or says why: " + Said);
+
+    Step("Speichern, then the design again from the recent files");
+    NoErrorBox(Answering([&] { Main.Window().Action(miSpeichern)->trigger(); }), "Speichern");
+    NoErrorBox(Answering([&] { Main.Window().Action(tbNewQVX)->trigger(); }, {Press("Nein")}),
+               "New");
+    const auto& Recent = Main.Window().RecentFileActions();
+    Check(!Recent.empty(), "the design is a recent file");
+    if (!Recent.empty()) {
+        NoErrorBox(Answering([&] { Recent[0]->trigger(); }), "recent file");
+        QTest::qWait(2500);
+        Step("lamp: " + Lamp(Main));
+        Check(!Main.Window().LampLit(TLamp::Green) && Main.Window().LampLit(TLamp::Red),
+              "the design opened with its failed adaptation shows no green lamp");
+    }
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -1139,8 +1240,11 @@ int main(int argc, char** argv) {
         ProgramDriver() = OutputsPhase;
     } else if (Phase == "red") {
         ProgramDriver() = Red;
+    } else if (Phase == "marked") {
+        ProgramDriver() = MarkedPhase;
     } else {
-        std::cerr << "usage: window_road road|again|entries|outputs|red [program arguments]\n";
+        std::cerr
+            << "usage: window_road road|again|entries|outputs|red|marked [program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

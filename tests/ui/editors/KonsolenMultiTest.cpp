@@ -502,6 +502,22 @@ TEST_F(KonsolenMultiForm, AFaceRestWithThePinsTextIsRefusedOnce) {
               "Anlage-Dimensionen passen nicht zur Flächenanlage (L.. B.. oder D..)!\"");
 }
 
+// The direction is checked by the item chosen, as the full check reads the stored one, not by
+// the text the box shows (none while a new direction is being filled in by the window).
+TEST_F(KonsolenMultiForm, TheDirectionIsCheckedByItsItem) {
+    TAda& a = NewAda();
+    Form->DoActivate(&a, false);
+    Form->UserSetText("meX", "11");
+    Form->Ctrl("cbDirOrg").Text.clear();
+    EXPECT_TRUE(Form->CheckAndSaveCurrAda()) << "no \"Ungültige Anlagerichtung!\"";
+    EXPECT_EQ(a.X, "11");
+    Form->Ctrl("cbDirOrg").ItemIndex = -1;
+    Form->UserSetText("meX", "12");
+    EXPECT_FALSE(Form->CheckAndSaveCurrAda());
+    EXPECT_EQ(Signals("statStopK").back(), "Section=\"BERECHNUNG ADAPTIONEN\" Message=\"RPS-01: "
+                                           "Ungültige Anlagerichtung!\"");
+}
+
 TEST_F(KonsolenMultiForm, ThreeAdaptationsOneFailing) {
     TAda& a = NewAda();
     TAda& b = NewAda();

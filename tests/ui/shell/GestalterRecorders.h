@@ -39,6 +39,7 @@ public:
     bool AdaptationTabVisible() const override { return AdaTab; }
     void ShowAdaptationPage() override { Add("Toolbox.ShowAdaptationPage"); }
     void SelectBuilderEntry() override { Add("Toolbox.SelectBuilderEntry"); }
+    void RefreshAllStatus() override { Add("Toolbox.RefreshAllStatus"); }
     void SetDimPosEnabled(bool E) override { Add(On("Toolbox.DimPos", E)); }
     void TakeDimPos(const std::string& P) override { Add("Toolbox.TakeDimPos " + P); }
     bool SetPseudoModal(bool O, TObject*) override {

@@ -293,8 +293,11 @@ TEST_F(ShellTickets, StartChecksStopTheRebuildWithTheirMessage) {
 TEST_F(ShellTickets, RebuildRunsWhenTheChecksPass) {
     AddAdaptation(false, astNone);
     Core.StartClick(true);
-    EXPECT_EQ(Rig.Take(), (L{"Toolbox.TakeOverGeneralPage", "Projects.SpeichernDatei", "QB.LoadTFD",
-                             "QB.Execute qvbBuildNormal", "Toolbox.SelectBuilderEntry"}));
+    // the report's status groups count what this build takes, adaptations added since the
+    // design was opened among them
+    EXPECT_EQ(Rig.Take(), (L{"Toolbox.TakeOverGeneralPage", "Toolbox.RefreshAllStatus",
+                             "Projects.SpeichernDatei", "QB.LoadTFD", "QB.Execute qvbBuildNormal",
+                             "Toolbox.SelectBuilderEntry"}));
     EXPECT_TRUE(Rig.Messages().empty());
 
     AddAdaptation(true, astNone);

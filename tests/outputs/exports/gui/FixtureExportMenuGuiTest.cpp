@@ -158,8 +158,11 @@ TEST_F(ExportMenu, AFailureIsShown) {
     EXPECT_TRUE(Hook.Shown[0].Text.starts_with("Beim Exportieren ist der Fehler"))
         << Hook.Shown[0].Text;
     EXPECT_FALSE(fs::exists(File(".stp")));
-    EXPECT_EQ(Window->StatusPanel(3)->text().toStdString(),
-              "Export nicht geschrieben: " + File(".stp").string());
+    // the status bar says why, as the box did
+    const std::string Bar = Window->StatusPanel(3)->text().toStdString();
+    EXPECT_TRUE(Bar.starts_with("Export nicht geschrieben: " + File(".stp").string() + " ("))
+        << Bar;
+    EXPECT_NE(Bar.find("STEP-Datei"), std::string::npos) << Bar;
 }
 
 // With no builder view shown (the frame preview docked, say) the standard builder's view still
