@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zip.h>
@@ -278,6 +279,13 @@ void TSysZipReader::ExtractAllFiles(const std::string& rootDir) {
         }
         names[static_cast<size_t>(i)] = name;
         CheckExpandedSize(i, expanded);
+    }
+    // a name twice would give the later entry's bytes in place of the first one's, unsaid
+    std::set<std::string> seen;
+    for (const std::string& name : names) {
+        if (name.back() != '/' && !seen.insert(UpperCase(name)).second) {
+            throw eSysZipReader("entry twice (" + name + ")");
+        }
     }
     ForceFolders(rootDir);
     // what an entry that expands beyond its claim left is taken back, so a refused archive

@@ -79,6 +79,23 @@ TEST(TSysZip, CraftedArchiveExtractsNothingOutsideItsFolder) {
     EXPECT_FALSE(FileExists(tmp / "work/evil2"));
 }
 
+// A name twice (names compare without regard to case) would give the later entry's bytes for
+// the first one's: the archive is refused, and nothing is written.
+TEST(TSysZip, AnArchiveWithANameTwiceIsRefused) {
+    TTempFolder tmp;
+    WriteCraftedZip(tmp / "twice.zip", {{"qvx-main.ini", "[a]"}, {"QVX-Main.ini", "[b]"}});
+    TSysZipReader reader;
+    ASSERT_TRUE(reader.Open(tmp / "twice.zip")) << reader.LastError();
+    try {
+        reader.ExtractAllFiles(tmp / "out");
+        FAIL() << "extracted";
+    } catch (const eSysZipReader& e) {
+        EXPECT_NE(std::string(e.what()).find("entry twice (QVX-Main.ini)"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_FALSE(FileExists(tmp / "out/qvx-main.ini"));
+}
+
 TEST(TSysZip, EntriesThatExpandBeyondTheLimitAreRefusedBeforeExpanding) {
     TTempFolder tmp;
     struct Case {

@@ -15,7 +15,11 @@ import subprocess
 import sys
 import tempfile
 import threading
+import warnings
 import zipfile
+
+# an archive with a name twice is what one row is made of
+warnings.filterwarnings("ignore", "Duplicate name", UserWarning)
 
 from fresh_home import fresh_home_env
 
@@ -212,6 +216,10 @@ def main():
         ("a section name of 2 MB",
          design_with(base, "section", lambda t: t + "\r\n[" + "s" * (2 << 20) + "]\r\nA=1\r\n"),
          [], 60, 4, "section name too long", 20),
+        ("an archive with its design file twice",
+         design_with(base, "main-twice",
+                     extra=[lambda z: z.writestr("qvx-main.ini", main_ini.encode("cp1252"))]),
+         [], 60, 4, "entry twice (qvx-main.ini)", 20),
         ("an empty design file in the archive", design_with(base, "main-empty", lambda t: ""),
          [], 60, 4, "Datei konnte nicht gelesen werden", 20),
         ("a length that is no number", frame("L", "abc"), [], 60, 4, "[Rahmen] L=abc", 20),

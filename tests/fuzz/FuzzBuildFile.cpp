@@ -31,7 +31,8 @@ namespace fs = std::filesystem;
 
 const std::string_view Marker = "\n[[Config]]\n";
 const char* const Design = "[VersionInfo]\r\nFileVersionId=1.0.0.13000\r\n[Rahmen]\r\n"
-                           "System=sysStdBase\r\nProfil=Qv25D\r\n";
+                           "System=sysStdBase\r\nProfil=Qv25D\r\n[Faces]\r\nN=0\r\n"
+                           "[Ada]\r\nSequence=\r\n";
 
 void Start() {
     static bool started = false;

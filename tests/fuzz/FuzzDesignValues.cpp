@@ -2,6 +2,7 @@
 // rest is the text of one entry. What reads must be the value a reference reading of the text
 // gives, the same whatever the default, and must read back the same once written as the
 // program writes it; what does not read must be refused, naming section, key and value.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -35,10 +36,16 @@ bool AllDigits(const std::string& T, size_t From) {
 bool RefInt(const std::string& Text, long long& V) {
     const std::string t = Trimmed(Text);
     const size_t sign = !t.empty() && (t[0] == '+' || t[0] == '-');
-    if (!AllDigits(t, sign) || t.size() - sign > 12) {
+    if (!AllDigits(t, sign)) {
         return false;
     }
-    V = std::stoll(t.substr(t[0] == '+'));
+    // leading zeros say nothing
+    const size_t first = std::min(t.find_first_not_of('0', sign), t.size() - 1);
+    if (t.size() - first > 12) {
+        return false;
+    }
+    V = std::stoll(t.substr(first));
+    V = !t.empty() && t[0] == '-' ? -V : V;
     return V >= INT32_MIN && V <= INT32_MAX;
 }
 

@@ -39,10 +39,12 @@ void Start() {
 }
 
 const char* const FrameDesign = "[VersionInfo]\r\nFileVersionId=1.0.0.13000\r\n[Rahmen]\r\n"
-                                "System=sysStdBase\r\nFrame=frO\r\nProfil=pfQv25D\r\nL=300\r\n";
+                                "System=sysStdBase\r\nFrame=frO\r\nProfil=pfQv25D\r\nL=300\r\n"
+                                "[Faces]\r\nN=0\r\n[Ada]\r\nSequence=\r\n";
 const char* const SelfListing = "[VersionInfo]\r\nFileVersionId=1.0.0.13000\r\n[Rahmen]\r\n"
                                 "System=sysMultiFr\r\nFrame=frO\r\nProfil=pfQv25D\r\nL=300\r\n"
-                                "[Mehrfach]\r\nN=1\r\n0=#\tdesign.qvx\r\n";
+                                "[Mehrfach]\r\nN=1\r\n0=#\tdesign.qvx\r\n[Faces]\r\nN=0\r\n"
+                                "[Ada]\r\nSequence=\r\n";
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
