@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -368,8 +369,79 @@ std::string LocalAppDataFolder() {
     return XdgFolder("XDG_CACHE_HOME", ".cache");
 }
 
+std::string UserDirsDocumentsFolder(std::string_view text, const std::string& home) {
+    const std::string_view key = "XDG_DOCUMENTS_DIR=";
+    std::string result;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
+            line.remove_prefix(1);
+        }
+        while (!line.empty() &&
+               (line.back() == ' ' || line.back() == '\t' || line.back() == '\r')) {
+            line.remove_suffix(1);
+        }
+        if (!line.starts_with(key)) {
+            continue;
+        }
+        line.remove_prefix(key.size());
+        if (line.size() < 2 || line.front() != '"' || line.back() != '"') {
+            continue;
+        }
+        line = line.substr(1, line.size() - 2);
+        std::string value;
+        bool whole = true;
+        for (size_t i = 0; i < line.size() && whole; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                value += line[++i];
+            } else if (line[i] == '\\' || line[i] == '"') {
+                whole = false;
+            } else {
+                value += line[i];
+            }
+        }
+        // The file allows a folder below $HOME or an absolute one; the last line counts, as
+        // for the shell that reads it.
+        if (!whole) {
+            continue;
+        }
+        if (value == "$HOME") {
+            result = home;
+        } else if (value.starts_with("$HOME/")) {
+            result = JoinPath(home, value.substr(6));
+        } else if (IsAbsolutePath(value)) {
+            result = value;
+        }
+    }
+    return result.size() > 1 ? ExcludeTrailingPathDelimiter(result) : result;
+}
+
 std::string PersonalFolder() {
-    return XdgFolder("XDG_DOCUMENTS_DIR", "Documents");
+    const std::string var = TSysEnvironment::GetVars("XDG_DOCUMENTS_DIR");
+    if (IsAbsolutePath(var)) {
+        return ExcludeTrailingPathDelimiter(var);
+    }
+    // A desktop names the user's folders in the configuration, in the user's language.
+    const std::string home = TSysEnvironment::GetVars("HOME");
+    std::ifstream in(JoinPath(XdgFolder("XDG_CONFIG_HOME", ".config"), "user-dirs.dirs"),
+                     std::ios::binary);
+    if (in) {
+        constexpr size_t MaxSize = 64 * 1024;
+        std::string text(MaxSize, '\0');
+        in.read(text.data(), std::streamsize(MaxSize));
+        text.resize(size_t(in.gcount()));
+        const std::string named = UserDirsDocumentsFolder(text, home);
+        if (!named.empty()) {
+            return named;
+        }
+    }
+    return JoinPath(home, "Documents");
 }
 
 std::string ExeFileName() {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "SysKernel.h"
 
@@ -80,7 +81,12 @@ std::string ProgramFilesFolder();
 std::string CommonAppDataFolder();  // first of $XDG_DATA_DIRS
 std::string RoamingAppDataFolder(); // $XDG_DATA_HOME
 std::string LocalAppDataFolder();   // $XDG_CACHE_HOME
-std::string PersonalFolder();       // $XDG_DOCUMENTS_DIR or ~/Documents
+// $XDG_DOCUMENTS_DIR, else the one the user's user-dirs.dirs names, else ~/Documents
+std::string PersonalFolder();
+// The documents folder that the text of a user-dirs.dirs file names (XDG_DOCUMENTS_DIR=
+// "$HOME/..." or an absolute path, the last such line), resolved against Home; empty when it
+// names none.
+std::string UserDirsDocumentsFolder(std::string_view text, const std::string& home);
 
 std::string ExeFileName();
 std::string ExeBaseName();

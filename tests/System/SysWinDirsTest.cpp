@@ -189,6 +189,50 @@ TEST_F(SysWinDirsTest, InstalledPrefixReadsItsOwnData) {
     unsetenv("XDG_DATA_DIRS");
 }
 
+// The documents folder as desktops name it: the variable, else the user's user-dirs.dirs
+// (written in the user's language), else ~/Documents.
+TEST_F(SysWinDirsTest, DocumentsFolderFromUserDirs) {
+    struct Case {
+        const char* Text;
+        std::string Folder;
+    };
+    const Case cases[] = {
+        {"# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+         "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n",
+         "/home/u/Dokumente"},
+        {"XDG_DOCUMENTS_DIR=\"/srv/Daten/\"\r\n", "/srv/Daten"},
+        {"  XDG_DOCUMENTS_DIR=\"$HOME/a\"\nXDG_DOCUMENTS_DIR=\"$HOME/b\"", "/home/u/b"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/Entw\\\"urf\"\n", "/home/u/Entw\"urf"},
+        {"XDG_DOCUMENTS_DIR=\"$HOME\"\n", "/home/u"},
+        {"XDG_DOCUMENTS_DIR=\"relativ\"\nXDG_DOCUMENTS_DIR=$HOME/unquoted\n", ""},
+        {"XDG_DOCUMENTS_DIR=\"$HOME/a\"b\"\n# XDG_DOCUMENTS_DIR=\"/x\"\n", ""},
+        {"XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UserDirsDocumentsFolder(c.Text, "/home/u"), c.Folder) << c.Text;
+    }
+
+    const std::string oldHome = getenv("HOME") ? getenv("HOME") : "";
+    const char* oldConfigVar = getenv("XDG_CONFIG_HOME");
+    const std::string oldConfig = oldConfigVar ? oldConfigVar : "";
+    const std::string home = Tmp / "home";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (Tmp / "config").c_str(), 1);
+    unsetenv("XDG_DOCUMENTS_DIR");
+    EXPECT_EQ(PersonalFolder(), home + "/Documents") << "no file: the usual name";
+    WriteTextFile(Tmp / "config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n");
+    EXPECT_EQ(PersonalFolder(), home + "/Dokumente");
+    setenv("XDG_DOCUMENTS_DIR", (Tmp / "eigen").c_str(), 1);
+    EXPECT_EQ(PersonalFolder(), Tmp / "eigen") << "the variable first";
+    unsetenv("XDG_DOCUMENTS_DIR");
+    setenv("HOME", oldHome.c_str(), 1);
+    if (oldConfigVar) {
+        setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+}
+
 // The dump names the file the settings are written to, of either store kind.
 TEST_F(SysWinDirsTest, DumpNamesTheSettingsStoreFile) {
     InitAt(Tmp / "Tool/bin");
