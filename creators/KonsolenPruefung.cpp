@@ -623,6 +623,7 @@ private:
         }
         // The console creator left it short and said so; the build's status follows it.
         if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
+            MarkWhatStoppedIt(A);
             FFaults.push_back(
                 {A.Name(), NamingFrame(FModel, A.Name(),
                                        TranslateFormat("Adaption %s: keine Konsole", {A.Name()}))});
@@ -695,6 +696,24 @@ private:
             Mark(PartOf(*f.Part, A));
             Mark(*f.With);
             Fault(A, TConsoleFit::Text(A, f));
+        }
+    }
+
+    // The console a refused search left standing: the part that stopped it is drawn marked, as
+    // a fault found here is; the search has said why already.
+    void MarkWhatStoppedIt(TQvAdaptation& A) {
+        TSolids own;
+        for (TQvElement* g : ConsoleGroups(A)) {
+            AddSolids(*g, own);
+        }
+        TSolids parts;
+        AddSolids(A, parts);
+        TConsoleFit::AddFittingPieces(A, parts);
+        if (TQvElement* hit = FFit.WorkpieceHit(A, own, parts)) {
+            Mark(PartOf(*hit, A));
+        } else if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(parts, own)) {
+            Mark(PartOf(*f.Part, A));
+            Mark(*f.With);
         }
     }
 

@@ -91,7 +91,8 @@ protected:
     // together the part list's volume. What is left over is the workpiece.
     void CheckAgainstPartList(const TStepRead& Step) {
         const std::vector<TBomPart> bom = PhysicalParts(Out / "Qv.txt");
-        ASSERT_FALSE(bom.empty());
+        // a robot's standard console has no cuboid: the list is read all the same
+        ASSERT_NE(LoadFileBytes(Out / "Qv.txt").find("[Qv-"), std::string::npos);
         std::vector<const TStepPart*> left;
         for (const TStepPart& p : Step.Parts) {
             left.push_back(&p);
