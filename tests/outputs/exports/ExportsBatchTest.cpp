@@ -66,6 +66,18 @@ std::optional<TColor> ShownColour(const TBomPart& Part, int Brighter = 0) {
     return RGBToColor(shade(r), shade(g), shade(b));
 }
 
+// Whether the part list stands on the robot base, whose robots reach their points with empty
+// consoles: its fixture may hold no cuboid.
+bool OnRobotBase(const fs::path& PartList) {
+    std::ifstream in(PartList);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("Class=TQvKinRobotGrundplatte") != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The cuboids under a machine base's or a column's blocks are shown one step brighter each.
 bool IsShownColour(const TBomPart& Part, TColor Got) {
     const int steps = Part.Farbe == 3 ? 10 : 0;
@@ -91,8 +103,10 @@ protected:
     // together the part list's volume. What is left over is the workpiece.
     void CheckAgainstPartList(const TStepRead& Step) {
         const std::vector<TBomPart> bom = PhysicalParts(Out / "Qv.txt");
-        // a robot's standard console has no cuboid: the list is read all the same
-        ASSERT_NE(LoadFileBytes(Out / "Qv.txt").find("[Qv-"), std::string::npos);
+        if (bom.empty() && OnRobotBase(Out / "Qv.txt")) {
+            return;
+        }
+        ASSERT_FALSE(bom.empty());
         std::vector<const TStepPart*> left;
         for (const TStepPart& p : Step.Parts) {
             left.push_back(&p);
