@@ -8,6 +8,11 @@
 #include "SysWin.Messages.h"
 
 namespace {
+// Hidden, but drawn all the same: a part a fault names (its console failed and is hidden).
+bool IsDrawn(const TQvElement& E) {
+    return !E.Tagged(tgUnsichtbar) || E.Tagged(tgHasError);
+}
+
 bool HasVisibleContent(const TQvElement& C) {
     if (C.LibEntry()) {
         return true;
@@ -17,7 +22,7 @@ bool HasVisibleContent(const TQvElement& C) {
         if (!c) {
             continue;
         }
-        if (c->IsContainer() ? HasVisibleContent(*c) : !c->Tagged(tgUnsichtbar)) {
+        if (c->IsContainer() ? HasVisibleContent(*c) : IsDrawn(*c)) {
             return true;
         }
     }
@@ -33,7 +38,7 @@ void AddContainer(TQvElement& C, TModelTreeNode& Below, bool OwnNode);
 void AddChildren(TQvElement& C, TModelTreeNode& Node) {
     for (int i = 0; i < C.ChildCount(); ++i) {
         TQvElement* c = C.Child(i);
-        if (!c || c->Tagged(tgUnsichtbar)) {
+        if (!c || !IsDrawn(*c)) {
             continue;
         }
         if (c->Tagged(tgNoSubtree) || (c->IsContainer() && c->Tagged(tgWriteExplode))) {

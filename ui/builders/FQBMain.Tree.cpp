@@ -5,6 +5,7 @@
 #include "CollisionChecker.h"
 #include "FQBMain.h"
 #include "ModelQv.h"
+#include "QvAdaptation.h"
 #include "QvAddOn.h"
 #include "QvStruts.h"
 #include "QvUtils.h"
@@ -13,6 +14,23 @@
 #include "SysTicket.h"
 
 namespace {
+// A failed console is hidden (its parts stood where the search gave up): its pick shows the
+// adaptation it was to carry, where that stands on the workpiece; its marked part, which the
+// view draws, is picked itself.
+TQvElement* WhereItStands(TQvElement* E) {
+    if (!E || (!E->IsContainer() && (!E->Tagged(tgUnsichtbar) || E->Tagged(tgHasError))))
+        return E;
+    for (TQvElement* P = E; P; P = P->Parent()) {
+        if (auto* G = dynamic_cast<TQvAdaReferenceGroup*>(P)) {
+            TQvAdaptation* A = G->RefAda();
+            if (A && (A->Status() == astErrorExternal || A->Status() == astErrorInternal))
+                return A;
+            break;
+        }
+    }
+    return E;
+}
+
 // The data of Node and of each node above it, Node first; empty when Node is not in Nodes.
 bool PathTo(const TModelTreeNode::TList& Nodes, const TModelTreeNode* Node,
             std::vector<TObject*>& Path) {
@@ -103,7 +121,7 @@ void TQBMF::NodeSelect(const TModelTreeNode* Node) {
         // After the selection, so that the status bar keeps the record's texts.
         ShowStatusInfo(Props->TreeInfo(), Props->StatusInfo());
     } else if (Element) {
-        SelectElement(Element, false);
+        SelectElement(WhereItStands(Element), false);
     }
     FCurrSelectedModel = Model;
 }

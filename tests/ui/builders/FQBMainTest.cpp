@@ -8,6 +8,7 @@
 #include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
+#include "QvAdaptation.h"
 #include "GestalterUtils.h"
 #include "SysTicket.h"
 #include "SysWin.Scan.h"
@@ -477,6 +478,36 @@ TEST_F(StandardBuilderTree, ANodeSelectsItsModelElementOrRecord) {
     QB->TreeSelectionChanged(nullptr);
     EXPECT_EQ(QB->CurrSelectedQvE(), nullptr) << "the view selection is dropped";
     EXPECT_EQ(QB->CurrSelectedModel(), nullptr);
+}
+
+// A failed console is hidden but for its marked part: its pick in the tree selects the
+// adaptation, which stands on the workpiece.
+TEST_F(StandardBuilderTree, APickOfAFailedConsoleShowsItsAdaptation) {
+    TBaseModel::TAdaptation& Rec = Base.Adaptations().CreateNew();
+    Rec.SetAktiv(true);
+    Rec.SetStatus(astErrorExternal);
+    auto A = std::make_unique<TQvAdaptation>();
+    A->InitAdaObj(&Rec, false, sm_Undefined);
+    A->SetName("Ada-09a");
+    TQvAdaptation& Ada = *M.Adaptionen().Add(std::move(A));
+    auto G = std::make_unique<TQvAdaReferenceGroup>();
+    G->SetName("Ada-09a");
+    G->Init(&Ada);
+    TQvAdaReferenceGroup& Group = *M.Konsolen().Add(std::move(G));
+    TQvElement* Hidden = Group.Add(std::make_unique<TQvElement>("Ada-09a-Q1", apNone, true));
+    Hidden->SetTag(tgUnsichtbar);
+    TQvElement* Marked = Group.Add(std::make_unique<TQvElement>("Ada-09a-Q2", apNone, true));
+    Marked->SetTag(tgUnsichtbar);
+    Marked->SetTag(tgHasError);
+    QB->RefreshTreeView();
+    ASSERT_NE(NodeOf(&Group), nullptr) << "listed for the part the view draws marked";
+    EXPECT_NE(NodeOf(Marked), nullptr);
+    QB->TreeSelectionChanged(NodeOf(&Group));
+    EXPECT_EQ(QB->CurrSelectedQvE(), &Ada);
+    QB->TreeSelectionChanged(NodeOf(Marked));
+    EXPECT_EQ(QB->CurrSelectedQvE(), Marked) << "the marked part is picked itself";
+    EXPECT_EQ(NodeOf(Hidden), nullptr) << "the rest stays out of the tree";
+    QB->TreeSelectionChanged(nullptr);
 }
 
 TEST_F(StandardBuilderTree, TheTreeFollowsPicksAndKeepsItsPosition) {
