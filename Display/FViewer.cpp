@@ -321,14 +321,21 @@ void TViewerForm::BindKernel() {
 }
 
 void TViewerForm::RefreshView() {
+    // A click's pick waits behind the drawing: a view redrawn often must not lose clicks.
+    if (FDrawJob == djPick || FDrawJob == djColorPick) {
+        FPickAfterDraw = FDrawJob;
+    }
     FDrawJob = djDraw;
 }
 
 void TViewerForm::QueuePick(bool Color, TAfterPickEvent AfterPick) {
-    if (FDrawJob != djNone) {
+    if (FDrawJob == djNone) {
+        FDrawJob = Color ? djColorPick : djPick;
+    } else if (FDrawJob == djDraw) {
+        FPickAfterDraw = Color ? djColorPick : djPick;
+    } else {
         return;
     }
-    FDrawJob = Color ? djColorPick : djPick;
     FAfterPick = std::move(AfterPick);
 }
 
@@ -433,6 +440,11 @@ void TViewerForm::Tick() {
         }
         if (OnAfterDraw) {
             OnAfterDraw();
+        }
+        if (FPickAfterDraw != djNone) {
+            // the pick goes first; a drawing asked for meanwhile follows it
+            FDrawInvalid = FDrawInvalid || FDrawJob == djDraw;
+            FDrawJob = std::exchange(FPickAfterDraw, djNone);
         }
         break;
     case djPick:

@@ -515,6 +515,8 @@ private:
     TTickCount FTickCount;
     TDrawStatus FDrawStatus = dsIdle;
     TDrawJob FDrawJob = djNone;
+    // A pick asked for while a drawing waited: it runs once that drawing is done.
+    TDrawJob FPickAfterDraw = djNone;
     bool FDrawInvalid = false;
     const void* FSender = nullptr;
     TAfterPickEvent FAfterPick;

@@ -1,6 +1,7 @@
 // The editors of the toolbox's pages and what links them to the main window.
 #include "QvTessaro.Editor.h"
 
+#include <QAction>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -12,6 +13,9 @@
 #include "FFreeCadLathe.Gui.h"
 #include "FreeCadLatheModel.h"
 #include "FChamFill.h"
+#include "FICMain.Gui.h"
+#include "FQBMain.Gui.h"
+#include "FViewer.Form.Gui.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
@@ -29,6 +33,7 @@
 #include "Rerovazo.Gui.h"
 #include "Rerovazo.h"
 #include "SysIAComm.Gui.h"
+#include "SysUndo.Gui.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
 
@@ -218,8 +223,12 @@ public:
         Form().StateChanged();
     }
     void Deactivate() override { Form().DoDeactivate(); }
-    // The editors keep no undo steps; the main window's "  Undo  " and "  Redo  " stay off.
-    void ResetUndo() override {}
+    // A design loaded: no step of the one before may be undone into it.
+    void ResetUndo() override {
+        if (FOwner.FUndo) {
+            FOwner.FUndo->Core().Reset(nullptr);
+        }
+    }
     // The selection tree is filled again in the new language when it shows next.
     void MarkTreesNotInitialised() override { FOwner.FRerovazo->TVAuswahlInitialized = false; }
     void SelectConsoleItem(int SelectIndex) override {
@@ -341,6 +350,85 @@ TProgramEditor::TProgramEditor()
     InstallKonsolenValInputDialog();
 }
 
+// Undo or redo as the main window shows it: its Bearbeiten entry and hidden tool button, and
+// the standard view's arrow, which serves it while the view has no step of its own.
+class TProgramEditor::TUndoEntry : public TUndoButton {
+public:
+    TUndoEntry(TMainWindowParts& Main, bool Redo, const TUndoEntry* Other)
+        : FMain(&Main), FRedo(Redo), FOther(Other) {
+        for (TGestalterControl c :
+             Redo ? std::vector{miRedo, tbRedo} : std::vector{miUndo, tbUndo}) {
+            QObject::connect(Main.Window().Action(c), &QAction::triggered, &Main.Window(),
+                             [this] { Step(); });
+        }
+    }
+    void SetEnabled(bool Enabled) override {
+        FEnabled = Enabled;
+        if (!FMain) {
+            return;
+        }
+        const bool other = FOther && FOther->Enabled();
+        FMain->Core().ShowUndoState(FRedo ? other : Enabled, FRedo ? Enabled : other);
+        FMain->StandardBuilder().Form().ShowState();
+        FMain->IndividualBuilder().Form().ShowState();
+    }
+    void SetOther(const TUndoEntry* Other) { FOther = Other; }
+    bool Enabled() const { return FEnabled; }
+    void Step() {
+        if (OnClick) {
+            auto call = OnClick;
+            call();
+        }
+    }
+    void Forget() { FMain = nullptr; }
+
+private:
+    TMainWindowParts* FMain;
+    bool FRedo;
+    // the other direction, whose entries keep their state
+    const TUndoEntry* FOther;
+    bool FEnabled = false;
+};
+
+void TProgramEditor::AttachUndo(TMainWindowParts& Main) {
+    // Owned by the toolbox window that holds the fields; freed with the main window, while
+    // the fields still live.
+    FUndo = new TUndoManagerGui(&Main.Toolbox());
+    FUndo->Core().ButtonsFollowLastPanel = true;
+    FUndo->Add(FPanel);
+    FUndoEntry = std::make_unique<TUndoEntry>(Main, false, nullptr);
+    FRedoEntry = std::make_unique<TUndoEntry>(Main, true, FUndoEntry.get());
+    FUndoEntry->SetOther(FRedoEntry.get());
+    FUndo->Core().SetUndoButton(FUndoEntry.get());
+    FUndo->Core().SetRedoButton(FRedoEntry.get());
+    Main.Window().Action(miUndo)->setShortcut(QKeySequence::Undo);
+    Main.Window().Action(miRedo)->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    for (TGestalterControl c : {miUndo, miRedo}) {
+        Main.Window().Action(c)->setShortcutContext(Qt::ApplicationShortcut);
+        Main.Window().addAction(Main.Window().Action(c));
+    }
+    // the arrows of the views that show the design and the edited adaptation
+    for (TViewerFormResource* view :
+         {&Main.StandardBuilder().Form(), &Main.IndividualBuilder().Form()}) {
+        view->OuterUndo = {
+            [this](bool Redo) { return (Redo ? FRedoEntry : FUndoEntry)->Enabled(); },
+            [this](bool Redo) { (Redo ? FRedoEntry : FUndoEntry)->Step(); }};
+    }
+    // The steps name fields, not adaptations: another adaptation filled in forgets them.
+    FUndoAdaptation = FForm->CurrAda();
+    auto sync = FForm->OnStateChanged;
+    FForm->OnStateChanged = [this, sync] {
+        if (sync) {
+            sync();
+        }
+        if (FUndo && FForm->CurrAda() != FUndoAdaptation) {
+            FUndoAdaptation = FForm->CurrAda();
+            FUndo->Core().Reset(nullptr);
+        }
+    };
+}
+
 TProgramEditor::~TProgramEditor() {
     QObject::disconnect(FMainGone);
     FHost->Main = nullptr;
@@ -367,8 +455,15 @@ TIndibaseForm* TProgramEditor::IndibasePanel() const {
 void TProgramEditor::Attach(TMainWindowParts& Main) {
     FHost->Main = &Main;
     // The main window goes first; what the editor asks afterwards finds nothing.
-    FMainGone =
-        QObject::connect(&Main.Window(), &QObject::destroyed, [this] { FHost->Main = nullptr; });
+    FMainGone = QObject::connect(&Main.Window(), &QObject::destroyed, [this] {
+        FHost->Main = nullptr;
+        for (TUndoEntry* e : {FUndoEntry.get(), FRedoEntry.get()}) {
+            if (e) {
+                e->Forget();
+            }
+        }
+        delete FUndo.data();
+    });
     if (QWidget* page = Main.Toolbox().Page(Toolbox::tabAda)) {
         FPanel = new TKonBasePanel(*FForm, page);
         FConsolePanel = new TRerovazoPanel(*FRerovazo, page);
@@ -386,6 +481,7 @@ void TProgramEditor::Attach(TMainWindowParts& Main) {
                 }
                 FForm->RerovazoClosed();
             }};
+        AttachUndo(Main);
     }
     if (QWidget* page = Main.Toolbox().Page(Toolbox::tabIndiBase)) {
         FIndibase = new TIndibaseForm(page);

@@ -19,6 +19,7 @@ class TKonsolenMultiForm;
 class TMainWindowParts;
 class TRerovazoForm;
 class TRerovazoPanel;
+class TUndoManagerGui;
 
 // The individual-console builder's show boxes (0 frame, 1 consoles, 2 adaptations) and its
 // view; apart, as the builder's names clash with the editor's.
@@ -62,4 +63,11 @@ private:
     QPointer<TRerovazoPanel> FConsolePanel;
     QPointer<TIndibaseForm> FIndibase;
     QMetaObject::Connection FMainGone;
+    // The field undo of the adaptation editor, on the toolbox window; the main window's two
+    // Bearbeiten entries and the view's arrows are its buttons.
+    class TUndoEntry;
+    void AttachUndo(TMainWindowParts& Main);
+    QPointer<TUndoManagerGui> FUndo;
+    std::unique_ptr<TUndoEntry> FUndoEntry, FRedoEntry;
+    const void* FUndoAdaptation = nullptr;
 };

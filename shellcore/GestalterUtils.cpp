@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "DbUtils.h"
 #include "QvAttributes.h"
@@ -11,6 +12,7 @@
 #include "RtlStrings.h"
 #include "SysClassMgr.h"
 #include "SysIniFile.h"
+#include "SysLogger.h"
 #include "SysTicket.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
@@ -36,6 +38,8 @@ std::function<void()> GMarkProjectModified;
 std::unique_ptr<TArticleGroups> GArticleGroups;
 const TArticleGroups* GArticleGroupsOverride = nullptr;
 std::string GImagesFolder;
+// The pictures found missing, each logged once: a list paints its rows again and again.
+std::set<std::string> GMissingImages;
 TStatusCaptions GStatusCaptions;
 
 std::string WithoutLeadingN(const std::string& Text) {
@@ -665,12 +669,20 @@ std::string GetImagesFileFmt(std::string_view Fmt, TVarRecs Args) {
 }
 
 bool TryGetImagesFile(const std::string& Name, std::string& Path) {
-    Path = GetImagesFile(Name);
+    const std::string folder = JoinPath(AppResDir(), "images");
+    const std::string file = StringReplace(Name, "\\", "/");
+    Path = JoinPath(folder, file);
     if (FileExists(Path)) {
         return true;
     }
-    Path = GetImagesFile("nn" + ExtractFileExt(StringReplace(Name, "\\", "/")));
-    QV_ASSERT_MSG(FileExists(Path), "image missing: " + Path);
+    // Asked for while painting: a missing picture is an empty place, never a fault.
+    Path = JoinPath(folder, "nn" + ExtractFileExt(file));
+    if (!FileExists(Path)) {
+        Path.clear();
+    }
+    if (GMissingImages.insert(file).second) {
+        GlobalLogger().Warn("TryGetImagesFile: %s missing in %s", {file, folder});
+    }
     return false;
 }
 
@@ -699,6 +711,7 @@ void GestalterUtilsInitialize() {}
 void GestalterUtilsFinalize() {
     GStatusCaptions = TStatusCaptions();
     GImagesFolder.clear();
+    GMissingImages.clear();
     GShownProjectItem = nullptr;
     GMarkProjectModified = nullptr;
     SetArticleGroups(nullptr);

@@ -151,7 +151,8 @@ bool TryGetKTRXAttributeOfClass(const TRttiClass* Cls, const TKTRXAttribute*& At
 // A file of the "images" folder of the resources.
 std::string GetImagesFile(const std::string& Name);
 std::string GetImagesFileFmt(std::string_view Fmt, TVarRecs Args);
-// False, and Path the placeholder "nn" with Name's extension, when the file is missing.
+// False when the file is missing: Path is then the placeholder "nn" with Name's extension, or
+// empty without one; each missing name is logged once. Never a fault, so a paint may ask.
 bool TryGetImagesFile(const std::string& Name, std::string& Path);
 bool TryGetImagesFileFmt(std::string_view Fmt, TVarRecs Args, std::string& Path);
 

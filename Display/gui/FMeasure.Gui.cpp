@@ -87,6 +87,7 @@ TMeasureFormGui::TMeasureFormGui(QWidget* Parent)
             [this](bool On) { FCore->SetRoundSecondaryAxis(On); });
     grid->addWidget(FRound, row, 0, 1, 2);
     FAccept = new QPushButton(this);
+    FAccept->setObjectName("btnAccept");
     FAccept->setToolTip(
         QStr("mit Shift: neue Adaption wird angelegt, mit Shift-Strg werden nur die UVW-Werte "
              "übernommen"));

@@ -215,14 +215,18 @@ void TViewerFormResource::BuildToolbar() {
     }
     btnUndo = ToolButton("btnUndo", QString::fromUtf8("↶"), "");
     btnRedo = ToolButton("btnRedo", QString::fromUtf8("↷"), "");
-    connect(btnUndo, &QToolButton::clicked, this, [this] {
-        FCore.Undo();
-        ShowState();
-    });
-    connect(btnRedo, &QToolButton::clicked, this, [this] {
-        FCore.Redo();
-        ShowState();
-    });
+    for (QToolButton* b : {btnUndo, btnRedo}) {
+        const bool redo = b == btnRedo;
+        connect(b, &QToolButton::clicked, this, [this, redo] {
+            const TViewerToolbarState t = ViewerToolbarState(FCore);
+            if (redo ? t.Redo : t.Undo) {
+                redo ? FCore.Redo() : FCore.Undo();
+            } else if (OuterUndo.Step) {
+                OuterUndo.Step(redo);
+            }
+            ShowState();
+        });
+    }
     // Wired by the module viewers that export.
     ToolButton("btnExportWrl", "WRL", "")->hide();
     ToolButton("btnExportStl", "STL",
@@ -484,8 +488,8 @@ void TViewerFormResource::ShowState() {
     SetCheckedSilent(btnNoEdges, t.EdgeButton == 0);
     SetCheckedSilent(btnEdges, t.EdgeButton == 1);
     SetCheckedSilent(btnBlackWhite, t.EdgeButton == 2);
-    btnUndo->setEnabled(t.Undo);
-    btnRedo->setEnabled(t.Redo);
+    btnUndo->setEnabled(t.Undo || (OuterUndo.Can && OuterUndo.Can(false)));
+    btnRedo->setEnabled(t.Redo || (OuterUndo.Can && OuterUndo.Can(true)));
     if (auto* detail = top->findChild<QCheckBox*>("cbDetail");
         detail && detail->checkState() != ToQt(t.Detail)) {
         const QSignalBlocker block(detail);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,14 @@ public:
     void AddParameterPages(QTabWidget* PageControl);
     // Control joins the toolbar Gap pixels right of its last visible control.
     void AddToolbarControl(QWidget* Control, int Gap);
+
+    // An undo beside the view's own that its arrows serve while the view has no step of its
+    // own (the main window's field undo): whether it can step back (Redo false) or forward,
+    // and the step.
+    struct TOuterUndo {
+        std::function<bool(bool Redo)> Can;
+        std::function<void(bool Redo)> Step;
+    } OuterUndo;
 
     QMenu* pmViewerContext;
     QAction *miFixedViewCenter, *miShowAll, *miShow, *miNoShow, *miGrid, *miGrid100, *miGrid200,

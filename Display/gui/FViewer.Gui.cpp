@@ -177,10 +177,22 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     FCore->CreateViewChange(0);
 
     // The toolbar: the standard views, the mirror button and "Detail".
-    for (auto [caption, mode] : {std::pair{"P", svmP}, {"X", svmX}, {"Y", svmY}, {"Z", svmZ}}) {
+    struct TViewButton {
+        const char* Caption;
+        TStandardViewMode Mode;
+        const char* Hint;
+    };
+    static const TViewButton views[] = {
+        {"P", svmP, "Schrägansicht"},
+        {"X", svmX, "Ansicht in X-Richtung"},
+        {"Y", svmY, "Ansicht in Y-Richtung"},
+        {"Z", svmZ, "Ansicht in Z-Richtung"},
+    };
+    for (const auto& [caption, mode, hint] : views) {
         auto* b = new QToolButton(FTopPanel);
         b->setObjectName(QString("Btn") + caption);
         b->setText(caption);
+        b->setToolTip(QString::fromUtf8(hint));
         b->setCheckable(true);
         const TStandardViewMode m = mode;
         connect(b, &QToolButton::clicked, this, [this, m] { FCore->AxisButtonClick(m); });
@@ -189,6 +201,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     auto* pm = new QToolButton(FTopPanel);
     pm->setObjectName("BtnPM");
     pm->setText("+");
+    pm->setToolTip(QString::fromUtf8("Ansicht aus der Gegenrichtung"));
     pm->setCheckable(true);
     connect(pm, &QToolButton::clicked, this, [this, pm] {
         FCore->MirrorButtonClick();
@@ -198,6 +211,7 @@ TViewerFormGui::TViewerFormGui(const std::string& SectionViewName, TCoreFactory 
     auto* reset = new QToolButton(FTopPanel);
     reset->setObjectName("btnReset");
     reset->setText("R");
+    reset->setToolTip(QString::fromUtf8("Ansicht zurücksetzen"));
     connect(reset, &QToolButton::clicked, this, [this] { FCore->ResetView(); });
     tools->addWidget(reset);
     FDetail = new QCheckBox("Detail", FTopPanel);
@@ -279,6 +293,8 @@ void TViewerFormGui::SelectParameterPage(const std::string& Name) {
 TViewChangeEnv TViewerFormGui::MakeViewChangeEnv() {
     TViewChangeEnv env;
     env.PanelHeight = [this] { return FGLPanel->height(); };
+    // The letters held are seen from now on: a key pressed before the drag starts counts.
+    TKeyStateTracker::Instance();
     env.KeyDown = [](TViewKey K) { return TKeyStateTracker::Instance().KeyDown(K); };
     env.CursorPos = [] {
         const QPoint p = QCursor::pos();

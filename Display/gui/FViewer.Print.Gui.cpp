@@ -129,17 +129,18 @@ void InstallViewerPrinting(TViewerFormGui& Form) {
     if (tools == nullptr) {
         return;
     }
-    auto button = [&](const char* Name, const char* Caption) {
+    auto button = [&](const char* Name, const char* Caption, const char* Hint) {
         auto* b = new QToolButton(top);
         b->setObjectName(Name);
         b->setText(Caption);
+        b->setToolTip(QString::fromUtf8(Hint));
         // Before the stretch that closes the toolbar.
         tools->insertWidget(std::max(0, tools->count() - 1), b);
         return b;
     };
-    QToolButton* d3 = button("btnDruckA3", "D3");
-    QToolButton* d4 = button("BtnDruckA4", "D4");
-    QToolButton* jpeg = button("btnJPEG", "JPEG");
+    QToolButton* d3 = button("btnDruckA3", "D3", "aktuelle Ansicht auf A3 drucken");
+    QToolButton* d4 = button("BtnDruckA4", "D4", "aktuelle Ansicht auf A4 drucken");
+    QToolButton* jpeg = button("btnJPEG", "JPEG", "aktuelle Ansicht als JPEG-Datei speichern");
     // A failing printout is shown here: exceptions must not cross Qt's event loop.
     auto guarded = [](auto Click) {
         return [Click] {

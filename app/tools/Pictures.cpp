@@ -1,6 +1,7 @@
 // Writes the pictures the windows show into the resources' images folder at build time: the frame
-// kinds of the toolbox's general page and the part sketches of the value input, each labelled
-// with the letters the dialog asks for.
+// kinds of the toolbox's general page, the part sketches of the value input, each labelled
+// with the letters the dialog asks for, the small pictures of the editor's kind lists and the
+// empty placeholder that stands for a picture missing.
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -279,6 +280,85 @@ bool WriteValueInput(const QString& Images) {
     return ok;
 }
 
+// ---- the kind lists: a 16 x 16 picture per row, the workpiece above, the part below ----
+
+QImage KindIcon(const std::function<void(QPainter&)>& Draw) {
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Work.darker(115));
+    p.drawRect(1, 1, 14, 3);
+    p.setPen(QPen(Ink, 1));
+    p.setBrush(Part);
+    Draw(p);
+    return image;
+}
+
+// What touches the workpiece: a pin, a point, an edge, a face, or a block for the rest.
+QImage ContactIcon(TAnlage A) {
+    return KindIcon([A](QPainter& p) {
+        switch (A) {
+        case anBmB:
+        case anBoB:
+        case anGewst:
+        case anRhomb:
+            p.drawRect(6, 4, 4, 5);
+            p.drawRect(4, 9, 8, 6);
+            break;
+        case anPkt:
+        case anRefk:
+        case anDopKu:
+            p.drawEllipse(QRectF(5, 4, 6, 6));
+            p.drawRect(6, 10, 4, 5);
+            break;
+        case anLin:
+            p.drawPolygon(QPolygonF({{8, 4}, {13, 10}, {3, 10}}));
+            p.drawRect(4, 10, 8, 5);
+            break;
+        case anFlach:
+        case anSchild:
+            p.drawRect(2, 4, 12, 4);
+            p.drawRect(5, 8, 6, 7);
+            break;
+        default:
+            p.drawRect(4, 5, 8, 10);
+            break;
+        }
+    });
+}
+
+// A clamp arm reaching over the workpiece; a plain pillar for the kinds without one.
+QImage ClampIcon(TSpann S) {
+    return KindIcon([S](QPainter& p) {
+        if (S == AdaptationObjects::clNone) {
+            p.setBrush(Qt::NoBrush);
+            p.drawLine(4, 12, 12, 6);
+            return;
+        }
+        p.drawPolygon(QPolygonF({{2, 5}, {12, 5}, {12, 8}, {5, 8}, {5, 15}, {2, 15}}));
+        p.drawRect(9, 8, 3, 2);
+    });
+}
+
+// The kind combos ask for the picture of a row as "<list>/<row>.png", row 0 the first kind.
+bool WriteKindLists(const QString& Images) {
+    bool ok = true;
+    for (int a = anKat; a <= anPass; ++a) {
+        ok &= Save(ContactIcon(static_cast<TAnlage>(a)), Images + "/ilAnlage",
+                   QString("%1.png").arg(a - anKat), "PNG");
+    }
+    for (int s = AdaptationObjects::clKnieh; s <= AdaptationObjects::clGlocke; ++s) {
+        ok &= Save(ClampIcon(static_cast<TSpann>(s)), Images + "/ilSpann",
+                   QString("%1.png").arg(s - AdaptationObjects::clKnieh), "PNG");
+    }
+    QImage empty(16, 16, QImage::Format_ARGB32);
+    empty.fill(Qt::transparent);
+    ok &= Save(empty, Images, "nn.png", "PNG");
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -295,5 +375,6 @@ int main(int argc, char** argv) {
     }
     ok &= Save(BasePlate(), images + "/Rahmen", "Grundplatte.jpg", "JPG");
     ok &= WriteValueInput(images);
+    ok &= WriteKindLists(images);
     return ok ? 0 : 1;
 }

@@ -163,11 +163,11 @@ TEST_F(TViewerPickTest, QueueingCtrlAndPreselectionOnMove) {
     EXPECT_EQ(1, V.K().Count("OnColorPick")) << "Ctrl gives a colour pick";
     Keys.clear();
 
-    // A click while a drawing waits in the slot does nothing.
+    // A click while a drawing waits in the slot picks after that drawing.
     V.RefreshView();
     V.LeftClick();
     Run();
-    EXPECT_EQ(2u, V.Results.size());
+    EXPECT_EQ(3u, V.Results.size());
 
     struct TCase {
         const char* Why;

@@ -124,25 +124,29 @@ TEST_F(TViewerTest, TwoRefreshesBeforeATickCostOneDrawing) {
     EXPECT_EQ(Status, "0:Drawing 0:Idle ");
 }
 
-TEST_F(TViewerTest, RefreshDropsAWaitingPickAndAPickWaitsBehindNothing) {
+// A click's pick is never lost to a drawing: asked for while a drawing waits, or overtaken by
+// one, it runs right after that drawing, and a drawing asked for meanwhile follows it.
+TEST_F(TViewerTest, APickWaitsBehindADrawingAndRunsAfterIt) {
     int picks = 0;
     V.QueuePick(false, [&](const TPickResult&) { ++picks; });
     V.RefreshView();
     V.Tick();
     EXPECT_EQ(picks, 0);
     EXPECT_EQ(Draws(), 1);
+    V.Tick();
+    EXPECT_EQ(picks, 1) << "overtaken by a drawing, the pick comes after it";
 
-    // A pick asked for while a drawing waits is not queued.
     V.RefreshView();
     V.QueuePick(false, [&](const TPickResult&) { ++picks; });
     V.Tick();
+    EXPECT_EQ(Draws(), 2);
     V.Tick();
-    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(picks, 2) << "asked for while a drawing waits";
 
     V.QueuePick(true, [&](const TPickResult&) { ++picks; });
     Status.clear();
     V.Tick();
-    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(picks, 3);
     EXPECT_EQ(V.K().Count("OnColorPick"), 1);
     EXPECT_EQ(Status, "0:Idle ") << "colour picking leaves the status field alone";
 }

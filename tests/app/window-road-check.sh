@@ -24,7 +24,7 @@ export PATH="$HOME/bin:$PATH"
 # no printer of the machine: every printout is the PDF the user names
 export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries outputs red marked; do
+for phase in road again entries outputs red marked day dayagain; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")

@@ -367,7 +367,10 @@ TEST(GestalterShell, ImagesFolder) {
     EXPECT_EQ(path, JoinPath(images, "a.png"));
     EXPECT_FALSE(TryGetImagesFileFmt("b%d.png", {1}, path));
     EXPECT_EQ(path, JoinPath(images, "nn.png"));
-    EXPECT_THROW(TryGetImagesFile("b.bmp", path), EAssertionFailed) << "no nn.bmp either";
+    EXPECT_FALSE(TryGetImagesFile("b.bmp", path));
+    EXPECT_EQ(path, "") << "no nn.bmp either: nothing to draw, and no fault";
     std::filesystem::remove_all(images);
+    EXPECT_FALSE(TryGetImagesFile("a.png", path)) << "without the folder too";
+    EXPECT_EQ(path, "");
     GestalterUtilsFinalize();
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "FFaceData.h"
+#include "FMeasure.h"
 #include "FProgress.h"
 #include "OpenBinGL.h"
 #include "OpenObject.h"
@@ -633,8 +634,13 @@ void TQvViewerForm::ElementPicked(TQvElement* Element, std::unique_ptr<TPickObje
             return;
         }
         SetCurrSelectedData(std::move(PickData));
-        if (mode == vemMeasure && OnEnterMeasurePoint) {
-            OnEnterMeasurePoint(Element, *FCurrSelectedData);
+        if (mode == vemMeasure) {
+            // the measuring window takes the point unless the view's owner does
+            if (OnEnterMeasurePoint) {
+                OnEnterMeasurePoint(Element, *FCurrSelectedData);
+            } else if (MeasureForm()) {
+                MeasureForm()->Enter(*FCurrSelectedData);
+            }
             RefreshView();
         } else if (auto* comment = dynamic_cast<TQvCommentForm*>(CommentForm);
                    mode == vemComment && comment) {

@@ -251,9 +251,7 @@ char32_t TKonsolenMultiForm::KeyPress(const std::string& Control, char32_t Key) 
     if (Control == "cbDirOrg") {
         return FilterDirKey(Key);
     }
-    if (Control == "cbAnlageOrg") {
-        return 0; // the kind comes from the list only
-    }
+    // The kind lists take every key: a list offers its kinds only, a key moves among them.
     return Key;
 }
 

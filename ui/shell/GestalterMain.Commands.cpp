@@ -140,6 +140,13 @@ void TGestalterMF::SetCheckedOf(TGestalterControl Control, bool Checked) {
     FChecked[Control] = Checked;
     View().SetChecked(Control, Checked);
 }
+void TGestalterMF::ShowUndoState(bool CanUndo, bool CanRedo) {
+    SetEnabledOf(miUndo, CanUndo);
+    SetEnabledOf(tbUndo, CanUndo);
+    SetEnabledOf(miRedo, CanRedo);
+    SetEnabledOf(tbRedo, CanRedo);
+}
+
 void TGestalterMF::SetState(TGestalterControl Control, bool Enabled, bool Visible) {
     SetEnabledOf(Control, Enabled);
     SetVisibleOf(Control, Visible);

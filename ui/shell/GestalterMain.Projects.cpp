@@ -324,6 +324,9 @@ bool TGestalterMF::AskSaveChanges() {
 
 bool TGestalterMF::SpeichernDatei() {
     Toolbox().CtrlsToBaseModel();
+    // The editor takes a typed value over on its check job or not at all (the designation):
+    // what it still holds goes into the design now. A refused check is in the lamp already.
+    ConsoleEditor().CheckAndSavePending();
     TSysProjectManager::TItem* item = ProjectManager().CurrItem();
     QV_ASSERT_MSG(item != nullptr, "TGestalterMF.SpeichernDatei: no current project item");
     GlobalLogger().Info("%s.%s: CurrQVX=%s", {LogName, "SpeichernDatei", item->FileName()});

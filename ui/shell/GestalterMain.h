@@ -171,6 +171,8 @@ public:
     bool Checked(TGestalterControl Control) const;
     bool Enabled(TGestalterControl Control) const;
     bool Visible(TGestalterControl Control) const;
+    // What the field undo can do: Bearbeiten's two entries and the hidden undo tool buttons.
+    void ShowUndoState(bool CanUndo, bool CanRedo);
     const std::string& ProgramTitle() const { return FProgramTitle; }
     const std::string& Caption() const { return FCaption; }
     const std::string& ParamString() const { return FParamString; }

@@ -502,6 +502,7 @@ void TUndoPanel::xReset(TUndoControl* Control) {
         FItemIndex = 0;
     }
     ReEnter();
+    FParent.UpdateButtons(FParent.ActivePanel());
 }
 
 void TUndoPanel::CheckChanged() {
@@ -642,6 +643,9 @@ void TUndoManager::SetRedoButton(TUndoButton* Button) {
 }
 
 void TUndoManager::UpdateButtons(TUndoPanel* Panel) {
+    if (!Panel && ButtonsFollowLastPanel) {
+        Panel = FLastActivePanel;
+    }
     const bool undo = Panel && Panel->UndoEnabled();
     const bool redo = Panel && Panel->RedoEnabled();
     if (FUndoButton) {

@@ -122,6 +122,8 @@ public:
     int ItemIndex() const { return FItemIndex; }
     bool HasChanged() const { return FItemIndex > 0; }
     TUndoStatus Status() const { return FUndoStatus; }
+    // The control whose capture is open; null while idle.
+    TUndoControl* CaptureControl() const { return FItem ? &FItem->Control() : nullptr; }
     std::function<void(TUndoControl* Sender)> OnFieldChanged;
 
     // Events of the watched controls, fed in by the Qt side.
@@ -220,6 +222,10 @@ public:
     void SetActivePanel(TUndoPanel* Panel);
     // Developer diagnostics ("Enter ", "Insert ", ...) besides the always sent key tickets.
     bool Diagnostics = false;
+    // The buttons follow the last active panel while none is active, so that buttons of
+    // another window (a main window's menu reached from a tool window's fields) keep what
+    // can be undone; otherwise an idle panel disables them.
+    bool ButtonsFollowLastPanel = false;
     // The panel's click timer of 100 ms; the UI hook's window timer unless set.
     std::function<int(std::function<void()> OnTimer)> StartClickTimer;
     std::function<void(int Id)> StopClickTimer;

@@ -12,8 +12,13 @@
 //   red       a design with an adaptation no console serves: the lamp's reason where one looks
 //   marked    a design whose console runs into the workpiece: the part marked, the failed
 //             console out of the view, the STEP export's report, the lamp after reopening
+//   day       with real input only: New, a workpiece, points picked with the measuring window
+//             into a new and the current adaptation, every kind chosen from its list, typing,
+//             F9 in the toolbox, undo and redo, Save, a pending edit and Beenden answered Ja
+//   dayagain  the day's design from the recent files, every value typed found
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QCompleter>
 #include <QDateTime>
@@ -52,9 +57,13 @@
 #include <string>
 #include <vector>
 
+#include "FMeasure.h"
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
 #include "FQvViewer.Export.h"
+#include "FQBMain.Gui.h"
+#include "FViewer.Gui.h"
+#include "FViewer.Pick.Gui.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
 #include "GestalterStartup.Gui.h"
@@ -69,6 +78,7 @@
 #include "Stueckliste.Gui.h"
 #include "SysProject.h"
 #include "SysSTL.h"
+#include "Toolbox.Gui.Controls.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
 #include "RPS.Gui.h"
@@ -340,6 +350,20 @@ std::string InformationList(TMainWindowParts& Main) {
 
 // ---- road ----------------------------------------------------------------------------------
 
+// The first adaptation of an empty design: a double click on the position table's empty row;
+// the row's place.
+QPoint DoubleClickEmptyRow(QTableView* Grid) {
+    const QPoint Empty = Grid->visualRect(Grid->model()->index(0, 3)).center();
+    NoErrorBox(Answering([&] {
+                   QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
+                   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
+                   // the editor takes it up on its activation timer
+                   QTest::qWait(400);
+               }),
+               "the first adaptation");
+    return Empty;
+}
+
 // The first adaptation of an empty design by a double click on the position table's empty row,
 // two more by the table's pop-up entry and its question, as a designer adds them.
 void AddAdaptations(TMainWindowParts& Main) {
@@ -350,14 +374,7 @@ void AddAdaptations(TMainWindowParts& Main) {
     if (!Grid) {
         return;
     }
-    const QPoint Empty = Grid->visualRect(Grid->model()->index(0, 3)).center();
-    NoErrorBox(Answering([&] {
-                   QTest::mouseClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
-                   QTest::mouseDClick(Grid->viewport(), Qt::LeftButton, {}, Empty);
-                   // the editor takes it up on its activation timer
-                   QTest::qWait(400);
-               }),
-               "the first adaptation");
+    const QPoint Empty = DoubleClickEmptyRow(Grid);
     for (int i = 0; i < 2; ++i) {
         NoErrorBox(Answering(
                        [&] {
@@ -1220,6 +1237,390 @@ void MarkedPhase(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// ---- a designer's day ----------------------------------------------------------------------
+// Only what a designer does: clicks at the widgets' places and keys on the widgets that have
+// the focus, the menus opened from their tool buttons.
+
+std::string DayName() {
+    return Work() + "/tag/Tag.qvx";
+}
+
+QWidget* AdaPage(TMainWindowParts& Main) {
+    return Main.Toolbox().Page(Toolbox::tabAda);
+}
+
+template <class T> T* AdaField(TMainWindowParts& Main, const char* Name) {
+    QWidget* Page = AdaPage(Main);
+    return Page ? Page->findChild<T*>(Name) : nullptr;
+}
+
+// The toolbox's page shown by a click on its tab button.
+void ClickPage(TMainWindowParts& Main, Toolbox::TPage Page) {
+    const int Index = Main.Toolbox().Pages()->indexOf(Main.Toolbox().Page(Page));
+    QToolButton* Tab = Main.Toolbox().TabRows()->Button(Index);
+    QTest::mouseClick(Tab, Qt::LeftButton);
+    QTest::qWait(200);
+}
+
+// The entry clicked in its menu, which a click on the menu's tool button opens; While runs
+// while the menu shows (a picture of it); without an entry the menu is closed by Escape.
+void ClickMenuEntry(TMainWindowParts& Main, TGestalterControl Menu, QAction* Entry,
+                    const std::function<void(QMenu&)>& While = {}) {
+    QWidget* Button = Main.Window().ToolBar()->widgetForAction(Main.Window().Action(Menu));
+    QTimer::singleShot(500, [Entry, While] {
+        auto* M = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        Check(M != nullptr, "the menu opens");
+        if (!M) {
+            return;
+        }
+        if (While) {
+            While(*M);
+        }
+        if (Entry && Entry->isEnabled()) {
+            QTest::mouseClick(M, Qt::LeftButton, {}, M->actionGeometry(Entry).center());
+        } else {
+            QTest::keyClick(M, Qt::Key_Escape);
+        }
+    });
+    QTest::mouseClick(Button, Qt::LeftButton);
+    QTest::qWait(100);
+}
+
+void Picture(const std::string& Name) {
+    if (const char* Dir = std::getenv("QV_ROAD_SHOTS")) {
+        QTest::qWait(300);
+        const std::string File = std::string(Dir) + "/" + Name + ".png";
+        QProcess::execute("import", {"-window", "root", QString::fromStdString(File)});
+        std::cout << "  picture: " << File << std::endl;
+    }
+}
+
+// A line edit of the editor: clicked, emptied by keys, the text typed, left with Tab; no wait.
+void TypeInto(QLineEdit* Edit, const QString& Text) {
+    Check(Edit != nullptr && Edit->isVisible(), "the editor shows the field");
+    if (!Edit) {
+        return;
+    }
+    QTest::mouseClick(Edit, Qt::LeftButton);
+    // the click gives the field the keys; a designer sees the cursor there before typing
+    Check(QTest::qWaitFor([&] { return Edit->hasFocus(); }, 2000),
+          "a click into " + Edit->objectName().toStdString() + " gives it the keys");
+    QTest::keyClick(Edit, Qt::Key_End);
+    QTest::keyClick(Edit, Qt::Key_Home, Qt::ShiftModifier);
+    QTest::keyClick(Edit, Qt::Key_Delete);
+    QTest::keyClicks(Edit, Text);
+    QTest::keyClick(Edit, Qt::Key_Tab);
+}
+
+// The list opened by a click on the combo and the row clicked in it.
+void ChooseFromList(QComboBox* Combo, int Row, const std::string& Shot = {}) {
+    QTest::mouseClick(Combo, Qt::LeftButton);
+    QAbstractItemView* List = Combo->view();
+    Check(QTest::qWaitFor([&] { return List->isVisible(); }, 2000),
+          "the list of " + Combo->objectName().toStdString() + " opens");
+    // the list takes no release that comes as soon as it shows
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    if (!Shot.empty()) {
+        Picture(Shot);
+    }
+    const QModelIndex Item = Combo->model()->index(Row, 0);
+    List->scrollTo(Item);
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(Item).center());
+    QTest::qWait(100);
+}
+
+// The builder's view the main window shows: its drawing panel and tool bar are docked there.
+TViewerFormGui* ShownView(TMainWindowParts& Main) {
+    for (QWidget* W : QApplication::allWidgets()) {
+        auto* V = dynamic_cast<TViewerFormGui*>(W);
+        if (V && V->GLPanel() && V->GLPanel()->isVisible() &&
+            V->GLPanel()->window() == &Main.Window()) {
+            return V;
+        }
+    }
+    return nullptr;
+}
+
+// A button of the shown view's tool bar.
+QToolButton* ViewButton(TMainWindowParts& Main, const char* Name) {
+    TViewerFormGui* V = ShownView(Main);
+    return V && V->TopPanel() ? V->TopPanel()->findChild<QToolButton*>(Name) : nullptr;
+}
+
+// Clicks over the view's drawing panel until one enters a point into the measuring window:
+// a click on the workpiece; the point entered.
+bool PickOnWorkpiece(TMainWindowParts& Main, TVector3D& Picked) {
+    TViewerFormGui* View = ShownView(Main);
+    QWidget* Panel = View ? View->GLPanel() : nullptr;
+    TMeasureForm* Measure = MeasureForm();
+    if (!Panel || !Measure) {
+        return false;
+    }
+    const int W = Panel->width(), H = Panel->height();
+    for (int i = 4; i <= 12; i += 2) {
+        for (int j = 4; j <= 12; j += 2) {
+            const TVector3D Before = Measure->V2();
+            const int Count = Measure->Idx();
+            QTest::mouseClick(Panel, Qt::LeftButton, {}, QPoint(W * i / 16, H * j / 16));
+            // a click counts once the double click's wait is over
+            QTest::qWait(450);
+            if (Measure->Idx() != Count || Distance3D(Measure->V2(), Before) > 1e-6) {
+                Picked = Measure->V2();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string Coords(const TVector3D& V) {
+    return std::to_string(V[0]) + " " + std::to_string(V[1]) + " " + std::to_string(V[2]);
+}
+
+double Number(const QLineEdit* E) {
+    return E ? E->text().toDouble() : NAN;
+}
+
+// Where the keys go: the widget with the focus, else the toolbox window.
+QWidget* Focused(TMainWindowParts& Main) {
+    QWidget* W = QApplication::focusWidget();
+    return W ? W : &Main.Toolbox();
+}
+
+void Day(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    Step("New");
+    NoErrorBox(Answering(
+                   [&] {
+                       QTest::mouseClick(
+                           Main.Window().ToolBar()->widgetForAction(Main.Window().Action(tbNewQVX)),
+                           Qt::LeftButton);
+                   },
+                   {Press("Nein")}),
+               "New");
+    Check(Shown().find("unbenannt.qvx") != std::string::npos, "New gives unbenannt.qvx");
+
+    Step("a workpiece through the faces page");
+    ClickPage(Main, Toolbox::tabFaces);
+    auto* Add = qobject_cast<QAbstractButton*>(Main.Toolbox().Control(Toolbox::bFacesAdd));
+    NoErrorBox(Answering([&] { QTest::mouseClick(Add, Qt::LeftButton); },
+                         {TypeFileName(Work() + "/Blech.stp")}),
+               "faces");
+    Check(CurrentBaseModel() && CurrentBaseModel()->FacePropList.Count() == 1,
+          "the workpiece is in the design");
+
+    Step("the first adaptation: a double click on the position table's empty row");
+    ClickPage(Main, Toolbox::tabRPS);
+    auto* Grid = Main.AdaTable().findChild<QTableView*>("AdaGrid");
+    if (Grid) {
+        DoubleClickEmptyRow(Grid);
+    }
+    const int First = CurrentBaseModel() ? CurrentBaseModel()->Adaptations().Count() : 0;
+    Check(First == 1, "one adaptation: " + std::to_string(First));
+
+    Step("the view's M: the measuring window");
+    TViewerFormGui* View = ShownView(Main);
+    Step("the view shown: " + (View ? View->windowTitle().toStdString() : std::string("none")));
+    auto* M = ViewButton(Main, "btnMeasure");
+    Check(M && M->isVisible() && M->isEnabled(), "the view offers M");
+    if (M) {
+        QTest::mouseClick(M, Qt::LeftButton);
+    }
+    QWidget* Measuring = MeasureWindowGui().data();
+    Check(Measuring && Measuring->isVisible(), "M shows the measuring window");
+    Check(Measuring && Measuring->windowTitle() == "Koordinaten- und Abstandsmessung",
+          "the measuring window's caption");
+    auto* Accept = Measuring ? Measuring->findChild<QPushButton*>("btnAccept") : nullptr;
+    Check(Accept && Accept->isVisible() &&
+              Accept->text() == QString::fromUtf8("Übernahme in die aktuelle Adaption"),
+          "the measuring window offers the take-over");
+    Check(Accept && Accept->toolTip().contains(QString::fromUtf8("neue Adaption")),
+          "its hint names the new adaptation with Shift");
+
+    Step("a point picked on the workpiece, taken into a new adaptation (Shift)");
+    TVector3D P1, P2;
+    // Known gap: the console builder's view enters no point of the workpiece yet; the clicks
+    // are made, and what they enter is checked once they enter one.
+    const bool Picked = PickOnWorkpiece(Main, P1);
+    Step(Picked ? "picked " + Coords(P1) : std::string("no point picked on the workpiece"));
+    Picture("day-measuring-window");
+    if (Accept) {
+        const auto Seen = Answering(
+            [&] { QTest::mouseClick(Accept, Qt::LeftButton, Qt::ShiftModifier); }, {Press("Ja")});
+        NoErrorBox(Seen, "the take-over into a new adaptation");
+        Check(Asked(Seen, "neue Adaption mit den Koordinaten"), "Shift asks for a new adaptation");
+        QTest::qWait(300);
+    }
+    const int Second = CurrentBaseModel() ? CurrentBaseModel()->Adaptations().Count() : 0;
+    Check(Second == First + 1, "a new adaptation: " + std::to_string(Second));
+    auto* X = AdaField<QLineEdit>(Main, "meX");
+    auto* Y = AdaField<QLineEdit>(Main, "meY");
+    auto* Z = AdaField<QLineEdit>(Main, "meZ");
+    ClickPage(Main, Toolbox::tabAda);
+    if (Picked) {
+        Check(std::fabs(Number(X) - P1[0]) < 1e-3 && std::fabs(Number(Y) - P1[1]) < 1e-3 &&
+                  std::fabs(Number(Z) - P1[2]) < 1e-3,
+              "the new adaptation stands at the picked point");
+    }
+
+    Step("a second point into the current adaptation");
+    const bool PickedAgain = Picked && PickOnWorkpiece(Main, P2);
+    if (Accept) {
+        const auto Seen =
+            Answering([&] { QTest::mouseClick(Accept, Qt::LeftButton); }, {Press("Ja")});
+        NoErrorBox(Seen, "the take-over into the current adaptation");
+        Check(Asked(Seen, "Koordinaten der aktuellen Adaption"), "the current one is asked");
+        QTest::qWait(300);
+    }
+    Check(CurrentBaseModel() && CurrentBaseModel()->Adaptations().Count() == Second,
+          "no adaptation more");
+    if (PickedAgain) {
+        Check(std::fabs(Number(X) - P2[0]) < 1e-3 && std::fabs(Number(Z) - P2[2]) < 1e-3,
+              "the current adaptation takes the second point");
+    }
+    if (Measuring) {
+        Measuring->close();
+    }
+
+    Step("the Anlage list: a click moves the focus there, a key chooses, each kind once");
+    auto* Kind = AdaField<QComboBox>(Main, "cbAnlageOrg");
+    Check(Kind && Kind->isVisible(), "the editor shows the Anlage list");
+    if (Kind) {
+        ChooseFromList(Kind, Kind->currentIndex(), "day-kind-list");
+        Check(QApplication::focusWidget() == Kind, "the click moved the focus into the list");
+        NoErrorBox(Answering([&] { QTest::keyClick(Kind, Qt::Key_P); }), "the key P");
+        Check(Kind->currentText() == "Punktanlage", "a key chooses from the list");
+        for (int Row = 0; Row < Kind->count(); ++Row) {
+            const QString Text = Kind->itemText(Row);
+            const auto Seen = Answering([&] { ChooseFromList(Kind, Row); });
+            NoErrorBox(Seen, "Anlage " + Text.toStdString());
+            Check(Row == 0 || Kind->currentText() == Text, "the list chose " + Text.toStdString() +
+                                                               ": " +
+                                                               Kind->currentText().toStdString());
+        }
+        NoErrorBox(Answering([&] { ChooseFromList(Kind, Kind->findText("Punktanlage")); }),
+                   "back to Punktanlage");
+    }
+    Step("the Spanner list: each kind once");
+    auto* Clamp = AdaField<QComboBox>(Main, "cbSpannOrg");
+    Check(Clamp && Clamp->isVisible() && Clamp->isEnabled(), "the editor offers the Spanner list");
+    if (Clamp && Clamp->isEnabled()) {
+        for (int Row = 0; Row < Clamp->count(); ++Row) {
+            const QString Text = Clamp->itemText(Row);
+            NoErrorBox(Answering([&] { ChooseFromList(Clamp, Row); }),
+                       "Spanner " + Text.toStdString());
+            Check(Clamp->currentText() == Text, "the list chose " + Text.toStdString());
+        }
+        NoErrorBox(Answering([&] { ChooseFromList(Clamp, 0); }), "back to Kniehebel");
+    }
+
+    Step("a designation and the coordinates typed quickly");
+    NoErrorBox(Answering([&] {
+                   TypeInto(AdaField<QLineEdit>(Main, "edBez"), "Halter links");
+                   TypeInto(X, "120.5");
+                   TypeInto(Y, "-40");
+                   TypeInto(Z, "35.25");
+               }),
+               "typing");
+    Check(X && X->text() == "120.5" && Y && Y->text() == "-40" && Z && Z->text() == "35.25",
+          "every key typed stands");
+
+    Step("F9 with the focus in the toolbox: the build");
+    const std::string Before = Main.Window().StatusPanel(3)->text().toStdString();
+    NoErrorBox(Answering([&] {
+                   QTest::keyClick(Focused(Main), Qt::Key_F9);
+                   QTest::qWait(2500);
+               }),
+               "F9 in the toolbox");
+    Check(Consoles() > 0, "F9 in the toolbox builds: " + std::to_string(Consoles()) +
+                              " consoles, lamp " + Lamp(Main));
+    Step("lamp: " + Lamp(Main) +
+         ", status bar: " + Main.Window().StatusPanel(3)->text().toStdString() + ", Z " +
+         (Z ? Z->text().toStdString() : std::string()));
+
+    Step("an edit undone and done again");
+    auto* Undo = Main.Window().Action(miUndo);
+    auto* Redo = Main.Window().Action(miRedo);
+    TypeInto(Z, "77");
+    QTest::qWait(1500);
+    Check(Undo->isEnabled(), "Bearbeiten's undo entry is enabled after the edit");
+    auto* ViewUndo = ViewButton(Main, "btnUndo");
+    Check(ViewUndo && ViewUndo->isEnabled(), "the view's undo arrow is enabled after the edit");
+    ClickMenuEntry(Main, tbEdit, nullptr, [](QMenu&) { Picture("day-undo-entries"); });
+    NoErrorBox(Answering([&] { QTest::keyClick(Focused(Main), Qt::Key_Z, Qt::ControlModifier); }),
+               "Ctrl+Z");
+    Check(Z && Z->text() == "35.25",
+          "Ctrl+Z puts the value back: " + (Z ? Z->text().toStdString() : std::string()));
+    Check(Redo->isEnabled(), "Bearbeiten's redo entry is enabled after the undo");
+    NoErrorBox(Answering([&] { QTest::keyClick(Focused(Main), Qt::Key_Y, Qt::ControlModifier); }),
+               "Ctrl+Y");
+    Check(Z && Z->text() == "77", "Ctrl+Y does the edit again");
+    NoErrorBox(Answering([&] { ClickMenuEntry(Main, tbEdit, Undo); }), "Bearbeiten undo");
+    Check(Z && Z->text() == "35.25", "Bearbeiten's entry undoes too");
+    NoErrorBox(Answering([&] { ClickMenuEntry(Main, tbEdit, Redo); }), "Bearbeiten redo");
+    Check(Z && Z->text() == "77", "and its redo entry does it again");
+
+    Step("the view's buttons explain themselves");
+    for (const char* Name : {"BtnP", "BtnX", "BtnPM", "btnReset", "btnDruckA3", "btnJPEG"}) {
+        auto* B = ViewButton(Main, Name);
+        Check(B && !B->toolTip().isEmpty(), std::string("a tooltip for ") + Name);
+    }
+
+    Step("Save into a new folder");
+    QDir().mkpath(QString::fromStdString(Work() + "/tag"));
+    auto Seen = Answering(
+        [&] {
+            QTest::mouseClick(
+                Main.Window().ToolBar()->widgetForAction(Main.Window().Action(tbSpeichern)),
+                Qt::LeftButton);
+        },
+        {TypeFileName(DayName()), ReplaceYes()});
+    NoErrorBox(Seen, "Save");
+    Check(Shown() == DayName(), "saved as " + Shown());
+
+    Step("a pending edit, then Beenden answered Ja");
+    auto* Bez = AdaField<QLineEdit>(Main, "edBez");
+    if (Bez) {
+        QTest::mouseClick(Bez, Qt::LeftButton);
+        QTest::keyClick(Bez, Qt::Key_End);
+        QTest::keyClicks(Bez, " oben");
+    }
+    Seen = Answering([&] { ClickMenuEntry(Main, tbDatei, Main.Window().Action(miBeenden)); },
+                     {Press("Ja")});
+    Check(Asked(Seen, ChangeQuestion), "Beenden asks the change question");
+    NoErrorBox(Seen, "Beenden");
+    EndPhase();
+}
+
+// The day's design from the recent files: every value typed is there.
+void DayAgain(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    QAction* Recent = nullptr;
+    for (QAction* A : Main.Window().RecentFileActions()) {
+        if (A->toolTip().toStdString() == DayName()) {
+            Recent = A;
+        }
+    }
+    Check(Recent != nullptr, "the recent files list the day's design");
+    if (Recent) {
+        NoErrorBox(Answering([&] { ClickMenuEntry(Main, tbDatei, Recent); }, {Press("Nein")}),
+                   "recent file");
+    }
+    Check(Shown() == DayName(), "the day's design is open: " + Shown());
+    TBaseModel* Model = CurrentBaseModel();
+    Check(Model && Model->Adaptations().Count() == 2, "both adaptations are there");
+    if (Model && Model->Adaptations().Count() == 2) {
+        const auto& A = Model->Adaptations().Items(1);
+        Check(A.Bez == "Halter links oben", "the designation typed: \"" + A.Bez + "\"");
+        Check(A.X == "120.5" && A.Y == "-40" && A.Z == "77",
+              "the coordinates typed: " + A.X + " " + A.Y + " " + A.Z);
+        Check(A.Anlage == anPkt, "the kind chosen last");
+        Check(A.Spanner == clKnieh, "the clamp chosen last");
+    }
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -1242,9 +1643,13 @@ int main(int argc, char** argv) {
         ProgramDriver() = Red;
     } else if (Phase == "marked") {
         ProgramDriver() = MarkedPhase;
+    } else if (Phase == "day") {
+        ProgramDriver() = Day;
+    } else if (Phase == "dayagain") {
+        ProgramDriver() = DayAgain;
     } else {
-        std::cerr
-            << "usage: window_road road|again|entries|outputs|red|marked [program arguments]\n";
+        std::cerr << "usage: window_road road|again|entries|outputs|red|marked|day|dayagain "
+                     "[program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

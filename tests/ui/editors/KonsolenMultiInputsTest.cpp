@@ -600,15 +600,15 @@ TEST_F(KonsolenMultiInputs, KeyFilters) {
         const char* Control;
         char32_t Key, Result;
     } cases[] = {
-        {"meX", '5', '5'},         {"meX", ',', '.'},       {"meX", '-', '-'},
-        {"meX", 'e', 0},           {"meX", 22, 22},         {"edAdaOptions", '+', 0},
-        {"spRotAnlage", '7', '7'}, {"spRotAnlage", '-', 0}, {"spRotSpanner", '.', 0},
-        {"spRotAnlage", 8, 8},     {"meDimAn", ',', '.'},   {"meDimAn", 'l', 'L'},
-        {"meDimSp", '+', 0},       {"meDimAn", '"', '"'},   {"meDimAn", '/', '/'},
-        {"meDimAn", U'ä', 0},      {"meDimAn", '_', 0},     {"cbDirOrg", 'X', 'X'},
-        {"cbDirOrg", 'z', 'z'},    {"cbDirOrg", 'W', 0},    {"cbDirOrg", 'a', 0},
-        {"cbDirOrg", U'ö', 0},     {"cbDirOrg", '<', 0},    {"cbDirOrg", '+', '+'},
-        {"cbDirOrg", '5', '5'},    {"cbAnlageOrg", 'B', 0}, {"edBez", '#', '#'},
+        {"meX", '5', '5'},         {"meX", ',', '.'},         {"meX", '-', '-'},
+        {"meX", 'e', 0},           {"meX", 22, 22},           {"edAdaOptions", '+', 0},
+        {"spRotAnlage", '7', '7'}, {"spRotAnlage", '-', 0},   {"spRotSpanner", '.', 0},
+        {"spRotAnlage", 8, 8},     {"meDimAn", ',', '.'},     {"meDimAn", 'l', 'L'},
+        {"meDimSp", '+', 0},       {"meDimAn", '"', '"'},     {"meDimAn", '/', '/'},
+        {"meDimAn", U'ä', 0},      {"meDimAn", '_', 0},       {"cbDirOrg", 'X', 'X'},
+        {"cbDirOrg", 'z', 'z'},    {"cbDirOrg", 'W', 0},      {"cbDirOrg", 'a', 0},
+        {"cbDirOrg", U'ö', 0},     {"cbDirOrg", '<', 0},      {"cbDirOrg", '+', '+'},
+        {"cbDirOrg", '5', '5'},    {"cbAnlageOrg", 'B', 'B'}, {"edBez", '#', '#'},
     };
     for (const TCase& c : cases) {
         EXPECT_EQ(Form->KeyPress(c.Control, c.Key), c.Result)

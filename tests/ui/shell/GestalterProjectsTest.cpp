@@ -367,6 +367,12 @@ TEST_F(GestalterProjects, SavingKeepsTheSectionsOfAMissingRequirementsSheet) {
     EXPECT_TRUE(HasEntry(SavedDesign(qvx), "Auftrag=4711"));
 }
 
+TEST_F(GestalterProjects, SavingTakesTheEditorsPendingValuesFirst) {
+    Opened("Offen");
+    ASSERT_TRUE(Core->SpeichernProjekt(false));
+    EXPECT_EQ(Console.PendingChecks, 1) << "what the editor holds goes into the file";
+}
+
 TEST_F(GestalterProjects, FailedSaveReportsAndKeepsTheMarks) {
     Opened("Fehler");
     View.ProjectMod = View.DataMod = true;

@@ -229,6 +229,11 @@ public:
     explicit TRecordingConsoleEditor(TEvents& E) : FE(E) {}
     void Deactivate() override { FE.push_back("console.Deactivate"); }
     void ResetUndo() override { FE.push_back("console.ResetUndo"); }
+    bool CheckAndSavePending() override {
+        ++PendingChecks;
+        return true;
+    }
+    int PendingChecks = 0;
     void CheckAdaptations() override { FE.push_back("console.CheckAdaptations"); }
     void Activate(TBaseModel::TAdaptation* A) override {
         FE.push_back("console.Activate " + std::to_string(A ? A->RefId() : -1));

@@ -11,10 +11,12 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "FEditValue.Gui.h"
 #include "FViewer.Form.Gui.h"
+#include "FViewer.Pick.Gui.h"
 #include "PSCreator.h"
 #include "SysVCLColors.h"
 #include "SysWin.Messages.h"
@@ -180,6 +182,11 @@ void TICMFGui::OptionsToCore() {
 void TICMFGui::FormCreate() {
     setWindowTitle("ICMF");
     Core().SetParameterPanelVisible(false);
+    // The adaptation's points are measured on the workpiece in this view.
+    if (QToolButton* b = PickControls().ModeButton(vemMeasure)) {
+        b->show();
+        b->setEnabled(true);
+    }
     static const char* Move[3] = {"X", "Y", "Z"};
     static const char* Turn[3] = {"RX", "RY", "RZ"};
     pnTranslate = MakeStepPanel(Move, 1, btnTranslateStep, "25");

@@ -10,6 +10,7 @@
 #include "FQvComment.Gui.h"
 #include "FQvInfo.Gui.h"
 #include "FQvInfo.h"
+#include "FViewer.Pick.Gui.h"
 #include "FSysHelp.h"
 #include "SysBitmap.h"
 #include "SysVCLColors.h"
@@ -49,6 +50,8 @@ TQvBuilderMFGui::TQvBuilderMFGui() {
     pal.setColor(QPalette::Window, ToQColor(TColorHelper::ViewerPanelColor()));
     FMeasureWindow->setPalette(pal);
     FMeasureWindow->setAutoFillBackground(true);
+    // The window the views' measuring button shows and hides.
+    ::MeasureWindowGui() = FMeasureWindow;
     FMeasureWindow->installEventFilter(new TWindowEvents(FMeasureWindow, [this](QEvent::Type T) {
         if (T == QEvent::Close) {
             ViewsToSelectMode();
@@ -91,6 +94,7 @@ TQvBuilderMFGui::TQvBuilderMFGui() {
 
 TQvBuilderMFGui::~TQvBuilderMFGui() {
     ReplaceMeasureForm(nullptr);
+    ::MeasureWindowGui() = nullptr;
     delete FMeasureWindow;
     OnCloseCommentDialog = nullptr;
     delete FCommentWindow.data();

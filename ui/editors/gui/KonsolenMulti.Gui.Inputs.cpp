@@ -83,6 +83,9 @@ protected:
         switch (Event->type()) {
         case QEvent::KeyPress:
             return KeyPress(name, static_cast<QKeyEvent*>(Event), qobject_cast<QWidget*>(Watched));
+        case QEvent::MouseButtonPress:
+            TakeFocus(qobject_cast<QWidget*>(Watched));
+            return false;
         case QEvent::MouseButtonDblClick:
             return DoubleClick(name);
         case QEvent::MouseMove:
@@ -104,6 +107,19 @@ protected:
 
 private:
     TKonsolenMultiForm& Model() { return FPanel.Model(); }
+
+    // A click into a field gives it the keys, also when the page's window (the tool window
+    // beside the main window) was not the active one: a list opened by the click takes them
+    // after it closes.
+    static void TakeFocus(QWidget* W) {
+        if (!W || !(W->focusPolicy() & Qt::ClickFocus)) {
+            return;
+        }
+        if (!W->window()->isActiveWindow()) {
+            W->window()->activateWindow();
+        }
+        W->setFocus(Qt::MouseFocusReason);
+    }
 
     // The mark beside a checked box that unchecks it with one click.
     void AddCheckedImage() {
@@ -143,9 +159,6 @@ private:
     }
 
     bool KeyPress(const std::string& Name, QKeyEvent* E, QWidget* W) {
-        if (Name == "cbAnlageOrg") {
-            return true;
-        }
         if (Name == "spRotAnlage") {
             Model().SpRotKeyDown(Name);
         }

@@ -372,6 +372,13 @@ void TKonBasePanel::Wire(const TKonsolenMultiForm::TControl& C, QWidget* W) {
             FModel.UserSetText(name, T.toStdString());
             Sync();
         });
+        // a text put back from outside (the undo) ends with the edit's own exit
+        connect(e, &QLineEdit::editingFinished, this, [this, name, e] {
+            if (e->text().toStdString() != FModel.Ctrl(name).Text) {
+                FModel.UserSetText(name, e->text().toStdString());
+                Sync();
+            }
+        });
         e->installEventFilter(this);
     } else if (auto* s = qobject_cast<QSpinBox*>(W)) {
         connect(s, qOverload<int>(&QSpinBox::valueChanged), this, [this, name](int V) {

@@ -624,16 +624,23 @@ bool TGestalterMFWindow::eventFilter(QObject* Watched, QEvent* Event) {
     return true;
 }
 
-void TGestalterMFWindow::keyPressEvent(QKeyEvent* Event) {
-    const Qt::KeyboardModifiers M = Event->modifiers();
+bool TGestalterMFWindow::WindowKey(const QKeyEvent& Event) {
+    const Qt::KeyboardModifiers M = Event.modifiers();
     const bool CtrlShift = M.testFlag(Qt::ControlModifier) && M.testFlag(Qt::ShiftModifier);
-    if (Event->key() == Qt::Key_F9 && !M.testFlag(Qt::ControlModifier)) {
+    if (Event.key() == Qt::Key_F9 && !M.testFlag(Qt::ControlModifier)) {
         FCore.KeyF9(M.testFlag(Qt::ShiftModifier));
-    } else if (CtrlShift && Event->key() == Qt::Key_D) {
+    } else if (CtrlShift && Event.key() == Qt::Key_D) {
         FCore.Click(miSprache, true, true);
-    } else if (CtrlShift && Event->key() == Qt::Key_L) {
+    } else if (CtrlShift && Event.key() == Qt::Key_L) {
         FCore.Click(miSprache, false, false);
     } else {
+        return false;
+    }
+    return true;
+}
+
+void TGestalterMFWindow::keyPressEvent(QKeyEvent* Event) {
+    if (!WindowKey(*Event)) {
         QMainWindow::keyPressEvent(Event);
         return;
     }

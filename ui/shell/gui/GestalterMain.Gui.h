@@ -97,6 +97,9 @@ public:
     void EnableWindow() override;
     bool LampLit(TLamp Lamp) const { return FLampLit[static_cast<size_t>(Lamp)]; }
     QLabel* LampPanel() const { return FLamp; }
+    // The window's own keys (F9, Shift+F9, Strg+Umschalt+D and L), also where another window
+    // of the program (the toolbox beside it) passes them on; true when taken.
+    bool WindowKey(const QKeyEvent& Event);
 
 protected:
     void showEvent(QShowEvent* Event) override;

@@ -5,7 +5,9 @@
 #include <map>
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -28,7 +30,8 @@
 #include "FViewer.Form.Gui.h"
 #include "BuilderDockPanel.Gui.h"
 #include "FQBMain.Gui.h"
-#include "FTrivexBuilderMain.h"
+#include "FQvComment.Gui.h"
+#include "FTrivexBuilderMain.Gui.h"
 #include "FViewer.Gui.h"
 #include "SysJobScheduler.h"
 #include "GestalterCmdLine.h"
@@ -132,6 +135,30 @@ private:
 } // namespace
 
 namespace {
+// The main window's own keys pressed while the focus is in the toolbox window beside it: the
+// designer's F9 there builds as it does in the main window.
+class TToolboxWindowKeys : public QObject {
+public:
+    TToolboxWindowKeys(QWidget* Toolbox, TGestalterMFWindow& Main)
+        : QObject(Toolbox), FToolbox(Toolbox), FMain(&Main) {
+        Toolbox->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        // docked, the key reaches the main window on its own way up
+        if (Watched == FToolbox && Event->type() == QEvent::KeyPress && FToolbox->isWindow() &&
+            FMain) {
+            return FMain->WindowKey(*static_cast<QKeyEvent*>(Event));
+        }
+        return false;
+    }
+
+private:
+    QWidget* FToolbox;
+    QPointer<TGestalterMFWindow> FMain;
+};
+
 // A companion the program set keeps its place.
 template <class T, class U> void SetUnlessGiven(T*& Companion, U* Own) {
     if (!Companion) {
@@ -142,7 +169,8 @@ template <class T, class U> void SetUnlessGiven(T*& Companion, U* Own) {
 
 TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
                                    const TGestalterCompanions& Upper)
-    : FHost(std::make_unique<TQvBuilderMF>()),
+    // the host with its windows: the measuring window the views show, the comment dialog
+    : FHost(std::make_unique<TQvBuilderMFGui>()),
       FStandardBuilder(std::make_unique<TQBMFGui>(JobScheduler())), FCompanions(Upper) {
     FHost->SetBuilder(mfQBMain, &FStandardBuilder->QB());
     SetUnlessGiven(FCompanions.BuilderHost, FHost.get());
@@ -217,6 +245,7 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     };
     FToolbox->Main = &Core();
     FToolbox->Beside = FWindow.get();
+    new TToolboxWindowKeys(FToolbox.get(), *FWindow);
     FToolbox->OnProfileAssistant = [this](int X, int Y) { FProfilAssi->ShowAt(X, Y); };
     FToolbox->OnParameters = [this](int X, int Y) { FParams->Show("", {true, X, Y, false}); };
     FStartMenu->Core().SetTemplateName = [this](const std::string& Name) {

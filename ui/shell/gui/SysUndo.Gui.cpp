@@ -2,9 +2,11 @@
 #include "SysUndo.Gui.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -143,6 +145,12 @@ public:
             emit b->clicked(b->isChecked());
         }
     }
+    // A combo's handlers listen to the user's choice, which a set index does not send.
+    void OwnChange() override {
+        if (auto* c = qobject_cast<QComboBox*>(FW)) {
+            emit c->activated(c->currentIndex());
+        }
+    }
     QWidget* Widget() const { return FW; }
 
 private:
@@ -253,6 +261,27 @@ TUndoPanel* TUndoManagerGui::PanelOf(QWidget* Widget) const {
     return it == FWatched.end() ? nullptr : it->second;
 }
 
+namespace {
+// The keys of undo and redo: Alt+Backspace and Alt+Shift+Backspace, the platform's (Ctrl+Z,
+// Ctrl+Shift+Z) and Ctrl+Y; 0 for another key, 1 undo, 2 redo.
+int UndoKey(const QKeyEvent& Key) {
+    if (Key.key() == Qt::Key_Backspace && (Key.modifiers() & Qt::AltModifier)) {
+        return Key.modifiers() & Qt::ShiftModifier ? 2 : 1;
+    }
+    if (Key.matches(QKeySequence::Undo)) {
+        return 1;
+    }
+    const bool CtrlY = Key.key() == Qt::Key_Y && Key.modifiers() == Qt::ControlModifier;
+    return CtrlY || Key.matches(QKeySequence::Redo) ? 2 : 0;
+}
+
+// A focus change for a popup (a list, a menu) or while one shows.
+bool InPopup(const QEvent& Focus) {
+    return static_cast<const QFocusEvent&>(Focus).reason() == Qt::PopupFocusReason ||
+           QApplication::activePopupWidget() != nullptr;
+}
+} // namespace
+
 bool TUndoManagerGui::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == FForm && Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
@@ -270,13 +299,22 @@ bool TUndoManagerGui::eventFilter(QObject* Watched, QEvent* Event) {
     }
     TUndoControl& c = ControlOf(w);
     switch (Event->type()) {
-    case QEvent::FocusIn:
-        if (c.Kind() != TUndoControlKind::SpeedButton) {
-            panel->DoEnter(c);
+    case QEvent::FocusIn: {
+        // A list's popup takes the focus and gives it back: one capture over the choice.
+        if (InPopup(*Event) || c.Kind() == TUndoControlKind::SpeedButton ||
+            panel->CaptureControl() == &c) {
+            break;
         }
+        // the focus set by an undo into a window not active arrives when it is activated
+        if (TUndoControl* open = panel->CaptureControl()) {
+            panel->DoExit(*open);
+        }
+        panel->DoEnter(c);
         break;
+    }
     case QEvent::FocusOut:
-        if (c.Kind() != TUndoControlKind::SpeedButton && panel->Status() == usReady) {
+        if (!InPopup(*Event) && c.Kind() != TUndoControlKind::SpeedButton &&
+            panel->Status() == usReady && panel->CaptureControl() == &c) {
             panel->DoExit(c);
         }
         break;
@@ -290,12 +328,17 @@ bool TUndoManagerGui::eventFilter(QObject* Watched, QEvent* Event) {
             panel->DoMouseUp(c);
         }
         break;
+    case QEvent::ShortcutOverride:
+        // the field's keys of undo and redo are the manager's, not an edit's own nor a menu's
+        if (UndoKey(*static_cast<QKeyEvent*>(Event)) != 0) {
+            Event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress: {
         // the key goes to the form's handler first, as with key preview
-        auto* key = static_cast<QKeyEvent*>(Event);
-        if (key->key() == Qt::Key_Backspace && (key->modifiers() & Qt::AltModifier)) {
-            return FCore.ShortCut(TUndoManager::KeyBackspace, true,
-                                  key->modifiers() & Qt::ShiftModifier);
+        if (const int k = UndoKey(*static_cast<QKeyEvent*>(Event))) {
+            return FCore.ShortCut(TUndoManager::KeyBackspace, true, k == 2);
         }
         break;
     }

@@ -1,6 +1,7 @@
 // Tests of the small builder windows' widgets on the offscreen platform: the comment window
 // between core and controls with its font and colour dialogs, the info window's cells and tags,
-// the builder log's lines and its touch, and the value dialog's keys, placement and result.
+// the builder log's lines and its touch, the value dialog's keys, placement and result, and the
+// host's measuring window that the views show.
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
@@ -18,6 +19,9 @@
 #include "FEditValue.Gui.h"
 #include "FQvComment.Gui.h"
 #include "FQvInfo.Gui.h"
+#include "FMeasure.Gui.h"
+#include "FTrivexBuilderMain.Gui.h"
+#include "FViewer.Pick.Gui.h"
 #include "SysDialogs.Gui.h"
 
 namespace {
@@ -136,4 +140,21 @@ TEST(EditValueGui, KeysPlacementAndResult) {
     EXPECT_TRUE(EditValue("Name", s, edUpper, nullptr, 0, 0));
     EXPECT_EQ(s, "ALTB") << "upper case from the start";
     SetEditValueRunner(nullptr);
+}
+
+// The host's measuring window is the one the views' measuring button shows, with its caption
+// and take-over; gone with the host.
+TEST(QvBuilderMFGui, TheViewsShowTheHostsMeasuringWindow) {
+    {
+        TQvBuilderMFGui host;
+        QWidget* shown = MeasureWindowGui().data();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown, static_cast<QWidget*>(host.MeasureWindowGui()));
+        EXPECT_EQ(shown->windowTitle(), "Koordinaten- und Abstandsmessung");
+        auto* accept = shown->findChild<QPushButton*>("btnAccept");
+        ASSERT_NE(accept, nullptr);
+        EXPECT_EQ(accept->text(), QString::fromUtf8("Übernahme in die aktuelle Adaption"));
+        EXPECT_FALSE(accept->isHidden());
+    }
+    EXPECT_EQ(MeasureWindowGui().data(), nullptr);
 }

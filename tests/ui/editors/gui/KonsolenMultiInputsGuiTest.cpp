@@ -1,7 +1,10 @@
 // The adaptation editor panel's inputs on the offscreen platform: typed keys pass the model's
-// filters, double clicks negate and reverse, the kind combo takes no keys.
+// filters, double clicks negate and reverse, the kind combo is chosen by key too, and its list
+// paints with and without its pictures.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -85,9 +88,9 @@ TEST_F(KonsolenMultiInputsGui, KeysPassTheFiltersAndDoubleClicksNegate) {
         << "the position follows the parent adaptation";
 
     auto* kind = panel.findChild<QComboBox*>("cbAnlageOrg");
-    const int before = kind->currentIndex();
-    Type(kind, "B");
-    EXPECT_EQ(kind->currentIndex(), before);
+    Type(kind, "P");
+    EXPECT_EQ(kind->currentText().toStdString(), "Punktanlage") << "a key chooses from the list";
+    EXPECT_EQ(Form.Ctrl("cbAnlageOrg").ItemIndex, anPkt) << "and the kind change runs";
     auto* fwdBwd = panel.findChild<QWidget*>("FwdBwd");
     ASSERT_TRUE(fwdBwd);
     EXPECT_EQ(fwdBwd->toolTip().toStdString(), "zurück: keine Aktion - vor: Neuanlage");
@@ -101,6 +104,42 @@ TEST_F(KonsolenMultiInputsGui, KeysPassTheFiltersAndDoubleClicksNegate) {
     Form.Click("CheckedImage");
     EXPECT_TRUE(mark->isHidden());
     EXPECT_FALSE(Form.Ctrl("cbkKanR").Checked);
+    SetCurrentBaseModel(nullptr);
+}
+
+// The lists of contact and clamp kinds paint their rows with the row's picture at its corner;
+// without the pictures (none shipped, not even the placeholder) they paint the captions only.
+TEST_F(KonsolenMultiInputsGui, KindListsPaintWithAndWithoutTheirPictures) {
+    SetCurrentBaseModel(&Model);
+    const std::string images = TTestAppFolders::Res("images");
+    ForceFolderPath(images);
+    TKonBasePanel panel(Form);
+    Form.DoActivate(&A, false);
+    for (const char* name : {"cbAnlageOrg", "cbSpannOrg"}) {
+        auto* combo = panel.findChild<QComboBox*>(name);
+        ASSERT_TRUE(combo);
+        combo->showPopup();
+        QAbstractItemView* list = combo->view();
+        QImage painted(list->viewport()->size(), QImage::Format_RGB32);
+        EXPECT_NO_THROW(list->viewport()->render(&painted)) << name << " without pictures";
+        combo->hidePopup();
+    }
+    const std::string picture = JoinPath(images, "ilAnlage/2.png");
+    ForceFolderPath(ExtractFilePath(picture));
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(QString::fromStdString(picture)));
+    auto* combo = panel.findChild<QComboBox*>("cbAnlageOrg");
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QImage painted(list->viewport()->size(), QImage::Format_RGB32);
+    list->viewport()->render(&painted);
+    combo->hidePopup();
+    const QRect row2 = list->visualRect(combo->model()->index(2, 0));
+    EXPECT_EQ(QColor(painted.pixel(row2.topLeft() + QPoint(8, 8))), QColor(Qt::red))
+        << "the third row shows its picture";
+    const QRect row1 = list->visualRect(combo->model()->index(1, 0));
+    EXPECT_NE(QColor(painted.pixel(row1.topLeft() + QPoint(8, 8))), QColor(Qt::red));
     SetCurrentBaseModel(nullptr);
 }
 

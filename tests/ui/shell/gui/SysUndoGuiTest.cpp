@@ -1,6 +1,7 @@
 // The undo manager on real widgets, offscreen: typing and leaving an edit, Alt+Backspace and
 // Alt+Shift+Backspace, a key the manager does not take, the check box and the tool buttons of
-// a group through their signals, the buttons' enabling and the diagnostic window's grid.
+// a group through their signals, the buttons' enabling and the diagnostic window's grid; a
+// choice from a combo's list, the platform's keys, and buttons that keep what can be undone.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -114,6 +115,39 @@ TEST(SysUndoGui, ButtonsCheckBoxAndGroups) {
     P.Undo(udBack);
     EXPECT_FALSE(F.Check->isChecked());
     P.Undo(udBack);
+    EXPECT_EQ(F.Combo->currentIndex(), 0);
+}
+
+// A combo's list takes the focus while it shows: the choice is one step all the same, put back
+// by Ctrl+Z with the combo's own choice signal, and done again by Ctrl+Y. Buttons that follow
+// the last panel stay enabled when the focus leaves the fields.
+TEST(SysUndoGui, AListsChoiceThePlatformKeysAndButtonsThatFollow) {
+    TTestForm F;
+    F.Manager->Core().ButtonsFollowLastPanel = true;
+    std::vector<int> Chosen;
+    QObject::connect(F.Combo, &QComboBox::activated, [&](int I) { Chosen.push_back(I); });
+    F.FocusOn(F.Combo);
+    F.Combo->showPopup();
+    QApplication::processEvents();
+    QWidget* List = F.Combo->view();
+    ASSERT_TRUE(List->isVisible());
+    QTest::keyClick(List, Qt::Key_Down);
+    QTest::keyClick(List, Qt::Key_Down);
+    QTest::keyClick(List, Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(F.Combo->currentIndex(), 2);
+    F.FocusOn(F.Edit);
+    TUndoPanel& P = F.Manager->Core().Panels(0);
+    EXPECT_EQ(P.ItemCount(), 1) << "the list's choice is a step";
+    Chosen.clear();
+    QTest::keyClick(F.Edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(F.Combo->currentIndex(), 0);
+    EXPECT_EQ(Chosen, std::vector<int>{0}) << "the combo's handlers hear of it";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(F.Combo->currentIndex(), 2);
+    F.FocusOn(F.RedoB);
+    EXPECT_TRUE(F.UndoB->isEnabled()) << "the focus outside the fields keeps the step";
+    F.UndoB->click();
     EXPECT_EQ(F.Combo->currentIndex(), 0);
 }
 
