@@ -1,9 +1,11 @@
 // The benchmark program's main: runs the benchmarks, then prints each registered ratio from the
-// times of the same run.
+// times of the same run; it fails when a ratio of benchmarks that ran cannot be printed.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -27,7 +29,9 @@ public:
     void ReportRuns(const std::vector<Run>& reports) override {
         ConsoleReporter::ReportRuns(reports);
         for (const Run& run : reports) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            FRan.insert(run.run_name.function_name);
+            // A run that failed or was skipped has no time, whatever its iterations say.
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
                 double t = run.real_accumulated_time / static_cast<double>(run.iterations);
                 auto [it, added] = FTimes.try_emplace(run.run_name.function_name, t);
                 if (!added && t < it->second) {
@@ -36,21 +40,33 @@ public:
             }
         }
     }
-    void PrintRatios() const {
+    // False when a ratio of a benchmark that ran cannot be printed (one of its two failed, was
+    // skipped or was left out by the filter): a figure lost that way must not pass unseen.
+    bool PrintRatios() const {
+        bool all = true;
         for (const TRatio& r : Ratios()) {
+            if (!FRan.contains(r.Subject) && !FRan.contains(r.Baseline)) {
+                continue; // both filtered out of this run
+            }
             auto s = FTimes.find(r.Subject);
             auto b = FTimes.find(r.Baseline);
             if (s == FTimes.end() || b == FTimes.end() || b->second <= 0) {
-                continue; // filtered out of this run
+                std::printf("ratio %-28s / %-28s MISSING (%s has no time)\n", r.Subject.c_str(),
+                            r.Baseline.c_str(),
+                            (s == FTimes.end() ? r.Subject : r.Baseline).c_str());
+                all = false;
+                continue;
             }
             double ratio = s->second / b->second;
             std::printf("ratio %-28s / %-28s = %6.2fx (goal <= %.1fx) %s\n", r.Subject.c_str(),
                         r.Baseline.c_str(), ratio, r.Goal, ratio <= r.Goal ? "ok" : "MISSED");
         }
+        return all;
     }
 
 private:
     std::map<std::string, double> FTimes;
+    std::set<std::string> FRan;
 };
 
 } // namespace
@@ -66,7 +82,7 @@ int main(int argc, char** argv) {
     }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    const bool printed = reporter.PrintRatios();
     benchmark::Shutdown();
-    return 0;
+    return printed ? 0 : 1;
 }
