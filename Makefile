@@ -36,12 +36,13 @@ test-asan: deps
 	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 # The suites that start threads, under ThreadSanitizer: the job scheduler's (test_sys), the
-# parallel console search's on a fixture and on two designs of the corpus (test_creators)
-# and the face check's (test_model_kernel); the first report stops the test (the tsan test
-# preset in CMakePresets.json). Only these three programs are built. The kernel readers' guard
+# parallel console search's on a fixture (test_creators) and on two designs of the corpus
+# (test_stdgen, where the designs' parts are made), and the face check's (test_model_kernel);
+# the first report stops the test (the tsan test preset in CMakePresets.json). Only these four
+# programs are built. The kernel readers' guard
 # leaves a fault inside the kernel through the kernel's own signal handler, which allocates
 # its exception there: the preset does not report calls that are unsafe inside a signal.
-TSAN_TESTS := test_sys test_creators test_model_kernel
+TSAN_TESTS := test_sys test_creators test_model_kernel test_stdgen
 test-tsan: deps
 	cmake --preset tsan
 	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)

@@ -1,21 +1,14 @@
 // Leaving console variants out by their lower bound must not change what a search gives: on
 // generated fixtures every console is searched exhaustively and with the bound, sequentially and
 // in parallel, and compared field by field; every variant built checks that its bounds stay at
-// or below its score. Designs of the corpus are built both ways as well.
+// or below its score.
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <random>
 
-#include "Aufbau.h"
 #include "CreatorTestSupport.h"
 #include "KonsolenVarianten.h"
-#include "OcdGeomModules.h"
-#include "OcdTopoModules.h"
 #include "QvProperties.h"
-#include "QvTestSupport.h"
-#include "StdGenModules.h"
-#include "SysWin.Files.h"
 
 namespace KonsoleBoundTest {
 void PlaceLowAt(TQvElement& E, const TVector3D& Lo) {
@@ -274,73 +267,3 @@ INSTANTIATE_TEST_SUITE_P(Mixed, KonsoleBoundFixtures, testing::Values(KonsoleBou
                          KonsoleBoundTest::RowName);
 INSTANTIATE_TEST_SUITE_P(MixedAgain, KonsoleBoundFixtures,
                          testing::Values(KonsoleBoundTest::Rows[7]), KonsoleBoundTest::RowName);
-
-// Designs of the corpus built as a rebuild builds them, with the search's threads and without:
-// the same consoles, part for part. Under ThreadSanitizer (make test-tsan)
-// these are the searches whose threads meet real designs: a plate of three points and a drawn
-// tray of eight on its workpiece.
-class CorpusConsoleSearch : public KonsoleBound, public testing::WithParamInterface<const char*> {
-protected:
-    // The design's console lines name their parts by article, which the generator's lookup
-    // makes; the workpiece is read by the kernel.
-    static void SetUpTestSuite() {
-        KonsoleBound::SetUpTestSuite();
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-        InitializeStdGenModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeStdGenModules();
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-        KonsoleBound::TearDownTestSuite();
-    }
-    void SetUp() override {
-        KonsoleBound::SetUp();
-        if (!GlobalProjectManager()) {
-            CreateProjectManager("qvx-main.ini");
-        }
-    }
-    std::string BuildConsoles(TSysProjectManager::TItem* Item, bool Parallel) {
-        TBaseModel base;
-        base.Initialize(Item);
-        TModelQv m;
-        m.Initialize(Item, &base, nullptr);
-        EXPECT_TRUE(m.xxLoadFromQvxMainIni());
-        m.ActivateAdaptationsForRebuild(false);
-        UseMultithreading = Parallel;
-        KonsoleIdCounter = 1000;
-        MkAufbau(m, false);
-        UseMultithreading = false;
-        // every console with its parts, at every depth
-        std::string s;
-        std::function<void(const TQvContainer&, const std::string&)> add =
-            [&](const TQvContainer& C, const std::string& Indent) {
-                for (int i = 0; i < C.Count(); ++i) {
-                    s += Indent + KonsoleBoundTest::ElementText(*C[i]) + "\n";
-                    if (const auto* sub = dynamic_cast<const TQvContainer*>(C[i])) {
-                        add(*sub, Indent + "  ");
-                    }
-                }
-            };
-        add(m.Konsolen(), "");
-        return s;
-    }
-};
-
-TEST_P(CorpusConsoleSearch, ParallelAndSequentialSearchesBuildTheSameConsoles) {
-    const std::string corpus = JoinPath(TestDataDir(), "designs");
-    const std::string design = Folders.Tmp / (std::string(GetParam()) + ".qvx");
-    CopyFileToTarget(JoinPath(corpus, std::string(GetParam()) + ".qvx"), design, false);
-    for (const char* w : {"Platte.stp", "Wanne.stp"}) {
-        CopyFileToTarget(JoinPath(corpus, w), Folders.Tmp / w, false);
-    }
-    TSysProjectManager::TItem* item = nullptr;
-    ASSERT_TRUE(GlobalProjectManager()->Load(design, item));
-    const std::string sequential = BuildConsoles(item, false);
-    EXPECT_FALSE(sequential.empty()) << "the design has consoles";
-    EXPECT_EQ(BuildConsoles(item, true), sequential);
-}
-
-INSTANTIATE_TEST_SUITE_P(Corpus, CorpusConsoleSearch,
-                         testing::Values("platte-punkt", "gezogen-wanne-o"));
