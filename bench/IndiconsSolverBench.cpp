@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -71,16 +72,19 @@ Eigen::Matrix<double, 6, 1> Residual(TSixVariatorCase& C) {
     return b;
 }
 
-// Damped Gauss-Newton with the Jacobian from steps of 1 through the stack rebuild.
+// Damped Gauss-Newton with the Jacobian from finite steps through the stack rebuild, shrunk
+// with the error as the solver shrinks its own (from 1 down to 1e-4): the direction's measure
+// has a kink where the body stands square about its own axis, which a step of 1 spans.
 int GaussNewton(TSixVariatorCase& C) {
     auto vars = C.Console.Vars();
     TQvTreeContainer& tree = *C.Console.Tree;
-    constexpr double Step = 1, Damping = 1e-6;
+    constexpr double Damping = 1e-6;
     for (int it = 1; it <= 100; ++it) {
         const Eigen::Matrix<double, 6, 1> b = Residual(C);
         if (b.lpNorm<1>() * 10000 < 5) {
             return it - 1;
         }
+        const double Step = std::clamp(b.lpNorm<1>(), 1e-4, 1.0);
         const TQvDestVector v0 = ElementDestVector(*C.Console.Body);
         Eigen::Matrix<double, 6, 6> j;
         for (int i = 0; i < 6; ++i) {

@@ -444,13 +444,24 @@ void TOccObject::AttachTopoRecreation() {
 }
 
 void TOccObject::BindTessFacesToStructure() {
+    QV_ASSERT(TryBindTessFacesToStructure());
+}
+
+bool TOccObject::TryBindTessFacesToStructure() {
     const auto& faces = FStructure.FaceList();
-    QV_ASSERT(FTesselation.FaceList().size() == faces.size());
-    for (size_t i = 0; i < faces.size(); ++i) {
-        TOccTessFace* f = FTesselation.FaceList()[i].get();
-        QV_ASSERT(f->Id() == faces[i]->ListId());
-        f->SetParent(faces[i]);
+    const auto& tess = FTesselation.FaceList();
+    if (tess.size() != faces.size()) {
+        return false;
     }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        if (tess[i]->Id() != faces[i]->ListId()) {
+            return false;
+        }
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        tess[i]->SetParent(faces[i]);
+    }
+    return true;
 }
 
 std::unique_ptr<TOccEdgeStatList> TOccObject::CreateEdgeStatList() {

@@ -115,6 +115,9 @@ public:
     TTessDict* TessDict() const { return FTessDict.get(); }
     void AttachTopoRecreation();
     void BindTessFacesToStructure();
+    // False, binding nothing, when the tessellation's faces are not the structure's (a cache
+    // of another state of the source under its name).
+    bool TryBindTessFacesToStructure();
     std::unique_ptr<TOccEdgeStatList> CreateEdgeStatList();
 
     // The first face surface in kernel order that the view ray meets (untrimmed).

@@ -303,8 +303,7 @@ TOccObject::TSmartLoadResult TOccObject::SmartLoad(const std::string& FileName,
             needed = true;
         } else if (reader->State() == TReader::trsDone) {
             needed = false;
-        } else if (LoadCachedTess(*reader)) {
-            BindTessFacesToStructure();
+        } else if (LoadCachedTess(*reader) && TryBindTessFacesToStructure()) {
             needed = false;
         } else {
             FTesselation.Clear();

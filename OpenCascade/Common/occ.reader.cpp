@@ -1,6 +1,9 @@
 // Readers of part files into kernel shapes.
 #include "occ.reader.h"
 
+#include <algorithm>
+#include <fstream>
+
 #include "GeoBridge5.h"
 #include "RtlStrings.h"
 #include "SysKernel.h"
@@ -57,6 +60,49 @@ struct TReadReport {
         return Failures > 1 ? SafeFormat("%s (+%d)", {Failure, Failures - 1}) : Failure;
     }
 };
+
+// Whether the kernel's STL reader may be given the file: a binary file whose size fits its
+// facet count, or text with a complete first line and a last line that ends with a line break
+// or ends the solid. The kernel's text reader reads past the end of a last line without a
+// break (a file of a line break and a blank is enough).
+bool KernelMayReadStl(const std::string& FN) {
+    std::ifstream in(FN, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    constexpr std::streamoff kHeader = 84, kFacet = 50;
+    if (size >= kHeader) {
+        in.seekg(80);
+        unsigned char n[4] = {};
+        in.read(reinterpret_cast<char*>(n), 4);
+        const std::streamoff facets = n[0] | n[1] << 8 | n[2] << 16 | std::streamoff{n[3]} << 24;
+        if (in && kHeader + kFacet * facets == size) {
+            return true;
+        }
+        in.clear();
+    }
+    in.seekg(0);
+    std::string first;
+    if (!std::getline(in, first) || in.eof()) {
+        return false; // no line break at all
+    }
+    // The last line: from after the last line break before the end.
+    const std::streamoff tail = std::min<std::streamoff>(size, 4096);
+    std::string end(static_cast<size_t>(tail), '\0');
+    in.seekg(size - tail);
+    in.read(end.data(), tail);
+    if (!in || end.back() == '\n') {
+        return static_cast<bool>(in);
+    }
+    const size_t brk = end.find_last_of('\n');
+    if (brk == std::string::npos) {
+        return false; // a last line longer than the look back is no plain text STL
+    }
+    const std::string last = TrimBlanks(end.substr(brk + 1));
+    return last.size() >= 8 && SameText(last.substr(0, 8), "endsolid");
+}
 
 std::string ExceptionText(const std::exception& e) {
     const auto* own = dynamic_cast<const Exception*>(&e);
@@ -223,6 +269,11 @@ TStlReader::TStlReader() : FReader(TStlAPI_Reader::Create()) {}
 
 TIFSelect_ReturnStatus TStlReader::LoadFromFile(const std::string& FN) {
     auto shape = TTopoDS_Shape::Create();
+    if (!KernelMayReadStl(FN)) {
+        FState = IFSelect_RetError;
+        SetShape(std::move(shape));
+        return FState;
+    }
     try {
         TReadReport report;
         // The kernel reader reports a failed read as false, which is no success either.

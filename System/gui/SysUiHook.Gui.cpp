@@ -1,11 +1,18 @@
 // The UI hook's Qt side.
 #include "SysUiHook.Gui.h"
 
-#include <QCoreApplication>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QInputDialog>
+#include <QMessageBox>
 #include <QMetaObject>
+#include <QPointer>
 
 #include "FMessageBox.h"
 #include "SysUiHook.Input.Gui.h"
+#include "SysWin.Gui.h"
 
 TQtUiHook::~TQtUiHook() = default;
 
@@ -103,4 +110,47 @@ void UninstallQtUiHook() {
     SetUiHook(nullptr);
     UninstallQtUiInput();
     HookInstance().reset();
+}
+
+TUnattendedDialogs::TUnattendedDialogs() {
+    if (QCoreApplication* app = QApplication::instance()) {
+        app->installEventFilter(this);
+    }
+}
+
+TUnattendedDialogs::~TUnattendedDialogs() {
+    if (QCoreApplication* app = QApplication::instance()) {
+        app->removeEventFilter(this);
+    }
+}
+
+bool TUnattendedDialogs::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::Show) {
+        return false;
+    }
+    auto* dialog = qobject_cast<QDialog*>(Watched);
+    if (!dialog || !dialog->isWindow()) {
+        return false;
+    }
+    auto* box = qobject_cast<QMessageBox*>(dialog);
+    if (!box && !IsCommonDialog(dialog) && !qobject_cast<QInputDialog*>(dialog)) {
+        return false;
+    }
+    // Answered once its own loop runs: a dialog closed while it is being shown would leave the
+    // caller's exec() waiting.
+    QMetaObject::invokeMethod(
+        dialog,
+        [d = QPointer<QDialog>(dialog), box] {
+            if (!d || !d->isVisible()) {
+                return;
+            }
+            QAbstractButton* answer = box ? box->defaultButton() : nullptr;
+            if (answer) {
+                answer->click();
+            } else {
+                d->reject();
+            }
+        },
+        Qt::QueuedConnection);
+    return false;
 }

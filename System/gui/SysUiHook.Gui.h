@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 
+#include <QObject>
 #include <QTimer>
 
 #include "SysWin.Messages.h"
@@ -25,6 +26,20 @@ public:
 private:
     std::map<int, std::unique_ptr<QTimer>> FQtTimers;
     int FNextId = 1;
+};
+
+// While it lives, every file, folder, colour, font and print dialog and every Qt question box
+// shown in the process takes its default answer as soon as it opens (a file dialog: cancel, a
+// question: its default button), for platforms on which nobody could answer (offscreen).
+class TUnattendedDialogs : public QObject {
+public:
+    TUnattendedDialogs();
+    ~TUnattendedDialogs() override;
+    TUnattendedDialogs(const TUnattendedDialogs&) = delete;
+    TUnattendedDialogs& operator=(const TUnattendedDialogs&) = delete;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
 // Installs the Qt hook (the program does this at start, once the Qt application exists);

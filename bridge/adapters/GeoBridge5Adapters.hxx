@@ -106,6 +106,25 @@ template <class... A> Standard_Boolean QvNothingToWorkOn(A&&...) {
 #include <cfenv>
 #include <csignal>
 
+// A fault inside a reader jumps from the signal handler back to the guard over the kernel's
+// frames, whose references to what was read are never released: that memory cannot be freed.
+// Under the leak check the guarded calls' allocations are therefore not tracked (stack traces
+// of the kernel's frames stop inside its allocator, so no suppression can name them); a failed
+// read stays a failure with its exit code.
+#if defined(__SANITIZE_ADDRESS__)
+#define QV_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(QV_LEAK_CHECKED)
+#include <sanitizer/lsan_interface.h>
+using QvLeakCheckOff = __lsan::ScopedDisabler;
+#else
+struct QvLeakCheckOff {};
+#endif
+
 // theFailure (a QvReadFailure) takes the text of each failure; theProgress (a QvReadProgress)
 // the phase (1 read, 2 transfer), the work done and its total.
 using QvReadFailure = void (*)(void* theContext, const char* theText);
@@ -172,6 +191,7 @@ inline void QvReportFailure(void* theFailure, void* theContext, const char* theT
 
 // Runs theCall under the signal handlers; a failure that reaches here is reported and false.
 template <class F> bool QvGuarded(F&& theCall, void* theFailure, void* theContext) {
+    [[maybe_unused]] QvLeakCheckOff aNoLeakCheck;
     QvSignalScope aScope;
     try {
         OCC_CATCH_SIGNALS

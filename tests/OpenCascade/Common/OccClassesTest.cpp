@@ -522,6 +522,28 @@ TEST_F(OccObjectSmart, AlwaysLoadsTheStructureAndBindsTheCachedTessellation) {
     EXPECT_TRUE(curvaturesEverywhere(o));
 }
 
+// A design folder handed over with the cache of an earlier state of its face under the same
+// name: the cached faces are not the structure's, so the tessellation is made anew from the
+// structure instead of being bound to faces it was not made of.
+TEST_F(OccObjectSmart, ACacheOfOtherFacesIsMadeAnewWhenTheStructureIsLoaded) {
+    const auto ts = TScale::ts6;
+    {
+        TOccObject o;
+        ASSERT_EQ(R::slTess, o.SmartLoad(Source, TOccObject::slAlways, TOccObject::tmLoad, ts));
+    }
+    TOccObject writer("writer");
+    writer.AssignShape(OcdShapeKernel::Cylinder(5, 10).get());
+    ASSERT_TRUE(writer.SaveToFile(Source));
+    for (const char* ext : {".sewed.stp", ".sewed.done"}) {
+        DeleteFileQuiet(ChangeFileExt(Source, ext));
+    }
+    TOccObject o;
+    EXPECT_EQ(R::slTess, o.SmartLoad(Source, TOccObject::slAlways, TOccObject::tmLoad, ts));
+    ASSERT_EQ(3u, o.Structure().FaceList().size());
+    ASSERT_EQ(3u, o.Tesselation().FaceList().size());
+    EXPECT_EQ(o.Structure().FaceList()[2], o.Tesselation().FaceList()[2]->Parent());
+}
+
 TEST_F(OccObjectSmart, ChangedSourceForcesTheSewing) {
     const auto ts = TScale::ts6;
     {

@@ -100,6 +100,35 @@ TEST_F(OccFiles, StlRoundTripOfABox) {
     EXPECT_EQ(12, EnumerateFaces(*back).Count()) << "two triangles a side";
 }
 
+// The kernel's STL reader gets only complete files: its text reader reads past a last line
+// without a line break. A text STL that ends its solid without a break is still read.
+TEST_F(OccFiles, StlFilesTheKernelIsNotGiven) {
+    const std::string facet = "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\n"
+                              "vertex 0 1 0\nendloop\nendfacet\n";
+    std::string binary(84, '\0');
+    binary[80] = 2; // two facets announced, one there
+    binary += std::string(50, '\0');
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        bool Read;
+    } cases[] = {
+        {"a line break and a blank", "\n ", false},
+        {"no line break", "solid x", false},
+        {"blanks after the last line break", "solid x\n" + facet + "endsolid x\n  ", false},
+        {"a facet cut short", "solid x\n" + facet + "facet nor", false},
+        {"a binary file shorter than its facets", binary, false},
+        {"the solid ended without a line break", "solid x\n" + facet + "endsolid x", true},
+        {"the solid ended with a line break", "solid x\n" + facet + "endsolid x\n", true},
+    };
+    for (const auto& c : cases) {
+        const std::string file = Dir + "face.stl";
+        WriteTextFile(file, c.Bytes);
+        std::unique_ptr<TTopoDS_Shape> shape;
+        EXPECT_EQ(TStlReader::TryExecute(file, shape), c.Read) << c.Name;
+    }
+}
+
 TEST_F(OccFiles, ReadFailuresLeaveTheirReason) {
     const std::string missing = Dir + "missing.stp";
     std::unique_ptr<TTopoDS_Shape> res = Box(1, 1, 1).Create_Copy();

@@ -35,13 +35,16 @@ class TInfoForm;
 class TReportPageInfo;
 
 // Qt's event loop and timers with the headless answers to every question, for platforms on
-// which nobody could press a button (offscreen).
+// which nobody could press a button (offscreen); Qt's own dialogs take their default answers.
 class TUnattendedQtUiHook : public TQtUiHook {
 public:
     int ShowMessageBox(TMessageBoxType mbt, const std::string& msg,
                        const std::vector<std::string>& captions) override;
     int ShowMessage(const std::string& text, const std::string& caption, unsigned flags) override;
     bool AskYesNo(const std::string& text, const std::string& caption) override;
+
+private:
+    TUnattendedDialogs FDialogs;
 };
 
 // The main window as the start makes it: the builder host it docks the builders through, the
