@@ -540,8 +540,7 @@ namespace {
 
 class TCheck {
 public:
-    explicit TCheck(TModelQv& Model)
-        : FModel(Model), FWorkpiece(Model), FFit(FWorkpiece) {}
+    explicit TCheck(TModelQv& Model) : FModel(Model), FWorkpiece(Model), FFit(FWorkpiece) {}
 
     std::vector<TKonsolenMangel> Execute(std::vector<TKonsolenMangel>* Notes) {
         TQvList<TQvAdaptation> adas;

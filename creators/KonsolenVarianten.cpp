@@ -607,14 +607,16 @@ struct TKResList::TTakeUp {
             t->Docks = L.MakeFrameDocks(0);
             t->Plate = NearestAdapterPlateDock(*t->Docks, *fc);
             if (Attempt == 0) {
-                L.FLeverAims = t->Plate ? AdapterPlateAims(*t->Docks, *fc) : std::vector<TVector3D>{};
+                L.FLeverAims =
+                    t->Plate ? AdapterPlateAims(*t->Docks, *fc) : std::vector<TVector3D>{};
             }
         }
         if (base->System != sysStdBase && !t->Plate) {
             return nullptr;
         }
         t->R0 = TQvProfileHelper::Rastermass(t->Plate ? t->Plate->Profil() : fc->Profil());
-        t->Origin = t->Plate ? t->Plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
+        t->Origin =
+            t->Plate ? t->Plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
         return t;
     }
 
