@@ -496,7 +496,7 @@ TConsoleFit::TFault TConsoleFit::OtherPartsHit(const TSolids& Parts, const TSoli
 
 TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Console,
                                        const TSolids& Placed, const TSolids& All,
-                                       const TSolids& Others, const TSolids& OtherConsoles) {
+                                       const TSolids& Others) {
     if (TQvElement* hit = WorkpieceHit(A, Console, Placed)) {
         return {TWhat::Workpiece, hit, nullptr};
     }
@@ -504,9 +504,6 @@ TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Co
         return f;
     }
     if (TFault f = OtherPartsHit(Placed, Others)) {
-        return f;
-    }
-    if (TFault f = OtherPartsHit(Placed, OtherConsoles)) {
         return f;
     }
     TFault f = OtherPartsHit(Console, Others);

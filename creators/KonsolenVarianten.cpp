@@ -1069,7 +1069,7 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
         FWorkpiece = std::make_unique<TWorkpieceFaces>(*mq);
         FFit = std::make_unique<TConsoleFit>(*FWorkpiece);
     }
-    TConsoleFit::TSolids console, placed, all, others, consoles;
+    TConsoleFit::TSolids console, placed, all, others;
     if (Console) {
         for (TQvElement* e : *Console) {
             if (!e->Tagged(tgFreigeben)) {
@@ -1109,19 +1109,7 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
             TConsoleFit::AddSolids(*a, others);
         }
     }
-    // The consoles built before stand where they are: what the candidate places must stay clear
-    // of them, as the closing check finds them from their side.
-    TQvContainer& kons = FModel->Konsolen();
-    for (int i = 0; i < kons.Count() && !placed.empty(); ++i) {
-        auto* g = dynamic_cast<TQvAdaReferenceGroup*>(kons.GetElement(i));
-        auto* a = g ? dynamic_cast<TQvAdaptation*>(g->RefAda()) : nullptr;
-        if (a && a != own && std::find(adas.begin(), adas.end(), a) != adas.end() &&
-            !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
-            a->Status() != astErrorInternal && BoxesMeet(*g, lo, hi)) {
-            TConsoleFit::AddSolids(*g, consoles);
-        }
-    }
-    const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others, consoles);
+    const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others);
     return f ? TConsoleFit::Text(*own, f) : std::string();
 }
 
