@@ -511,7 +511,7 @@ TConsoleFit::TFault TConsoleFit::OtherPartsHit(const TSolids& Parts, const TSoli
 
 TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Console,
                                        const TSolids& Placed, const TSolids& All,
-                                       const TSolids& Others, const TSolids& OtherConsoles) {
+                                       const TSolids& Others) {
     if (TQvElement* hit = WorkpieceHit(A, Console, Placed)) {
         return {TWhat::Workpiece, hit, nullptr};
     }
@@ -519,9 +519,6 @@ TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Co
         return f;
     }
     if (TFault f = OtherPartsHit(Placed, Others)) {
-        return f;
-    }
-    if (TFault f = OtherPartsHit(Placed, OtherConsoles)) {
         return f;
     }
     TFault f = OtherPartsHit(Console, Others);
@@ -555,8 +552,7 @@ namespace {
 
 class TCheck {
 public:
-    explicit TCheck(TModelQv& Model)
-        : FModel(Model), FWorkpiece(Model), FFit(FWorkpiece) {}
+    explicit TCheck(TModelQv& Model) : FModel(Model), FWorkpiece(Model), FFit(FWorkpiece) {}
 
     std::vector<TKonsolenMangel> Execute(std::vector<TKonsolenMangel>* Notes) {
         TQvList<TQvAdaptation> adas;

@@ -86,10 +86,9 @@ public:
     // The first of Parts in one of Others.
     static TFault OtherPartsHit(const TSolids& Parts, const TSolids& Others);
     // In this order: the console and Placed against the workpiece, All against the console,
-    // Placed against Others and their consoles, the console against Others: the first fault,
-    // none when the candidate passes.
+    // Placed and the console against Others: the first fault, none when the candidate passes.
     TFault Check(const TQvAdaptation& A, const TSolids& Console, const TSolids& Placed,
-                 const TSolids& All, const TSolids& Others, const TSolids& OtherConsoles);
+                 const TSolids& All, const TSolids& Others);
     // What the closing check says of the fault.
     static std::string Text(const TQvAdaptation& A, const TFault& F);
 

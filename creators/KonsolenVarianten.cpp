@@ -629,14 +629,16 @@ struct TKResList::TTakeUp {
             t->Docks = L.MakeFrameDocks(0);
             t->Plate = NearestAdapterPlateDock(*t->Docks, *fc);
             if (Attempt == 0) {
-                L.FLeverAims = t->Plate ? AdapterPlateAims(*t->Docks, *fc) : std::vector<TVector3D>{};
+                L.FLeverAims =
+                    t->Plate ? AdapterPlateAims(*t->Docks, *fc) : std::vector<TVector3D>{};
             }
         }
         if (!OnFrameRaster(base->System) && !t->Plate) {
             return nullptr;
         }
         t->R0 = TQvProfileHelper::Rastermass(t->Plate ? t->Plate->Profil() : fc->Profil());
-        t->Origin = t->Plate ? t->Plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
+        t->Origin =
+            t->Plate ? t->Plate->MinVector() : TVector3D{base->XPos, base->YPos, base->ZPos};
         return t;
     }
 
@@ -1103,7 +1105,7 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
         FWorkpiece = std::make_unique<TWorkpieceFaces>(*mq);
         FFit = std::make_unique<TConsoleFit>(*FWorkpiece);
     }
-    TConsoleFit::TSolids console, placed, all, others, consoles;
+    TConsoleFit::TSolids console, placed, all, others;
     if (Console) {
         for (TQvElement* e : *Console) {
             if (!e->Tagged(tgFreigeben)) {
@@ -1143,19 +1145,7 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
             TConsoleFit::AddSolids(*a, others);
         }
     }
-    // The consoles built before stand where they are: what the candidate places must stay clear
-    // of them, as the closing check finds them from their side.
-    TQvContainer& kons = FModel->Konsolen();
-    for (int i = 0; i < kons.Count() && !placed.empty(); ++i) {
-        auto* g = dynamic_cast<TQvAdaReferenceGroup*>(kons.GetElement(i));
-        auto* a = g ? dynamic_cast<TQvAdaptation*>(g->RefAda()) : nullptr;
-        if (a && a != own && std::find(adas.begin(), adas.end(), a) != adas.end() &&
-            !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
-            a->Status() != astErrorInternal && BoxesMeet(*g, lo, hi)) {
-            TConsoleFit::AddSolids(*g, consoles);
-        }
-    }
-    const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others, consoles);
+    const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others);
     return f ? TConsoleFit::Text(*own, f) : std::string();
 }
 

@@ -647,9 +647,10 @@ TEST_F(KonsolenPruefungTest, AFittingPieceStandingInTheWorkpieceIsNamed) {
         const double mid = (lo[2] + hi[2]) / 2;
         Workpiece({hi[0] - into, lo[1] - 50, mid}, {2, 49 - lo[1], hi[2] + 20 - mid}, {},
                   into > 0 ? "Wand-im-Passstueck.stp" : "Wand-daneben.stp");
-        EXPECT_EQ(Check(), into > 0 ? std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
-                                                               "mit dem Werkstück (Passstück)"}
-                                    : std::vector<std::string>{});
+        EXPECT_EQ(Check(), into > 0
+                               ? std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
+                                                          "mit dem Werkstück (Passstück)"}
+                               : std::vector<std::string>{});
     }
 }
 
