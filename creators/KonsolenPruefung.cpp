@@ -366,7 +366,7 @@ private:
         }
         if (hit) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), NameOf(PartOf(*hit, A))}));
+                                     {A.Name(), PartNameOf(*hit, A)}));
         }
         if (TQvElement* other = PartHit(A, groups, own)) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit %s",
@@ -376,9 +376,8 @@ private:
         TQvElement* mine = nullptr;
         if (TQvElement* other = OtherPartsHit(A, parts, mine)) {
             const TQvAdaptation* o = TQvAdaptation::FindAssociatedParent(other);
-            std::string text =
-                TranslateFormat("Adaption %s: %s kollidiert mit %s",
-                                {A.Name(), NameOf(PartOf(*mine, A)), PartName(*other)});
+            std::string text = TranslateFormat("Adaption %s: %s kollidiert mit %s",
+                                               {A.Name(), PartNameOf(*mine, A), PartName(*other)});
             if (o && A.Unpaired() == o->Name()) {
                 text +=
                     " " + TranslateFormat("(keine Trägerplatte für beide: %s)", {A.UnpairedWhy()});
@@ -388,7 +387,7 @@ private:
         TQvElement* part = nullptr;
         if (TQvElement* cuboid = OwnConsoleHit(parts, own, part)) {
             Fault(A, TranslateFormat("Adaption %s: %s kollidiert mit der eigenen Konsole (%s)",
-                                     {A.Name(), NameOf(PartOf(*part, A)), NameOf(*cuboid)}));
+                                     {A.Name(), PartNameOf(*part, A), NameOf(*cuboid)}));
         }
     }
 
@@ -408,7 +407,7 @@ private:
         }
         if (hit) {
             Fault(A, TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
-                                     {A.Name(), NameOf(PartOf(*hit, A))}));
+                                     {A.Name(), PartNameOf(*hit, A)}));
         }
         std::vector<TQvElement*> carrier;
         TQvList<TQvAdaptation> adas;
@@ -441,6 +440,13 @@ private:
     // a part made from its parameters has no name of its own
     static std::string NameOf(const TQvElement& E) {
         return E.Name().empty() ? E.ArtNrOrDimStr() : E.Name();
+    }
+
+    // The name of the part of A that E is a solid of; a pin's solids stand in a group without
+    // a name of its own, which names the solid.
+    static std::string PartNameOf(const TQvElement& E, const TQvAdaptation& A) {
+        const std::string part = NameOf(PartOf(E, A));
+        return part.empty() ? NameOf(E) : part;
     }
 
     // The part of A that E is a solid of, as the part list names it; E itself outside A.
