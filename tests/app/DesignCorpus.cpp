@@ -606,25 +606,24 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         d.Adaptations[0].At = At(64.81, 109.27);
         c.push_back({"extern-versatz", d});
     }
-    // a face rest and a pin alone in free space, the plate aside, each leaning about two axes on
-    // its fitting piece without a tuning block: the rest's low side stays above the cuboids
-    // under the piece
+    // a line and a face rest alone in free space, the plate aside, each leaning about two axes,
+    // without fitting piece and tuning block: on the piece the build puts in, the rest's low
+    // side stays above the cuboids under it
     {
-        const auto alone = [](TAnlage Kind, const char* Dim, const TVector3D& P, const TVector3D& N,
-                              TBauart Frame, int Len, double X) {
+        const auto alone = [](TAnlage Kind, const char* Dim, const TVector3D& P,
+                              const TVector3D& N) {
             std::vector<TDesignAda> adas{
                 {"Auflage schräg", Kind, Dim, dirZP, P, AdaptationObjects::clNone, "", cnStnd, N}};
-            adas[0].Prepare = [](TBaseModel::TAdaptation& A) { A.Pass = psMax; };
-            TDesign d = On("Platte.stp", adas, Frame);
-            d.Len = Len;
+            TDesign d = On("Platte.stp", adas);
+            d.Len = 700;
             d.Wid = 600;
-            d.Position = {{X, 100, 0}};
+            d.Position = {{-50, 100, 0}};
             return d;
         };
+        c.push_back({"kipp-linie-frei", alone(anLin, Line, At(204.392, 520.99, 640.248),
+                                              {{-0.056439, -0.713722, 0.698151}})});
         c.push_back({"kipp-flaeche-frei", alone(anFlach, "L40 B40 H50", At(114.08, 450.49, 596.214),
-                                                {{0.355043, -0.112692, 0.928033}}, frO, 700, -50)});
-        c.push_back({"kipp-bolzen-frei", alone(anBmB, Pin, At(18.37, 513.47, 522.393),
-                                               {{-0.285955, 0.193645, 0.938473}}, frC, 900, -150)});
+                                                {{0.355043, -0.112692, 0.928033}})});
     }
     // a point inside the box frame's bounds, between its rails at half its height: a console
     // from the bottom rail reaches it

@@ -1056,6 +1056,23 @@ TEST_F(KonsolenPruefungTest, APinIsCheckedBeforeTheFaceItStandsIn) {
     }
 }
 
+// A turned pin's solids stand in a group without a name or article of its own: a solid sunk
+// into the console is named by its own name.
+TEST_F(KonsolenPruefungTest, APartInAGroupWithoutANameIsNamedByItsSolid) {
+    Workpiece({0, -100, 240}, {500, 300, 20});
+    TQvAdaptation& a = Ada("Ada-01");
+    Console(a, 100, 150);
+    auto group = std::make_unique<TQvMoleculeWriteExplode>("", apNone, true);
+    auto pin = std::make_unique<TQvBolzenMitBund>();
+    pin->InitStep("RB-Std20-10-45", 20, 10, 25, 10);
+    group->Add(std::move(pin));
+    // its collar 5 mm down in the console's cuboid
+    group->Move(120, 25, 195);
+    a.Add(std::move(group));
+    EXPECT_EQ(Check(), std::vector<std::string>{"Adaption Ada-01: RB-Std20-10-45 kollidiert mit "
+                                                "der eigenen Konsole (Ada-01-Q1)"});
+}
+
 // On a CNC table an adaptation stands on its slider, with the cuboids its stroke cannot take up
 // named after the slider; an adaptation on a dock has no console of its own. Their parts are
 // checked all the same.
