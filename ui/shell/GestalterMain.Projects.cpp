@@ -33,8 +33,10 @@ TSysProjectManager& ProjectManager() {
     return *pm;
 }
 
-// The items of the manager and the design go: nothing may point at them any longer.
-void ClearProjects(TGestalterToolbox& Toolbox) {
+// The items of the manager and the design go: nothing may point at them any longer, the
+// editor's pending check of its adaptation neither.
+void ClearProjects(TGestalterToolbox& Toolbox, TGestalterConsoleEditor& Editor) {
+    Editor.Deactivate();
     Toolbox.ForgetDesign();
     SetCurrentBaseModel(nullptr);
     SetShownProjectItem(nullptr);
@@ -93,7 +95,7 @@ void TGestalterMF::NeuProjekt(bool InterActive) {
     SendTicket("cmd.Reset", "", CurrentBaseModel());
     const std::string fileName = NewProjectFileName();
     try {
-        ClearProjects(Toolbox());
+        ClearProjects(Toolbox(), ConsoleEditor());
         // A temporary project left by an earlier New still holds that design's build results.
         if (FileExists(fileName) && !DeleteFileQuiet(fileName)) {
             throw TSysProjectManager::eSevere(SafeFormat("DeleteFile (%s)", {fileName}));
@@ -177,7 +179,7 @@ bool TGestalterMF::LadenProjektIntern(const std::string& Params) {
     SetCurrentBaseModel(nullptr);
     BuilderBeforeLoad();
     Toolbox().ClearProjectTree();
-    ClearProjects(Toolbox());
+    ClearProjects(Toolbox(), ConsoleEditor());
     // the lamp, the status bar and the report speak of the design that comes
     SetStartStatus(statGo);
     bool loaded = false;
@@ -641,7 +643,9 @@ public:
     bool AskSaveChanges() override { return M.AskSaveChanges(); }
     void UpdateCaption() override { M.UpdateCaption(); }
     void UpdateHistory() override { M.UpdateHistory(std::string()); }
-    void Clear() override { ClearProjects(OrEmpty(M.Companions().Toolbox)); }
+    void Clear() override {
+        ClearProjects(OrEmpty(M.Companions().Toolbox), OrEmpty(M.Companions().ConsoleEditor));
+    }
     TStatus StartStatus() const override { return M.StartStatus(); }
     void SetStartStatus(TStatus Status) override { M.SetStartStatus(Status); }
     void SetSignal(TStatus Status, const std::string& Section,

@@ -94,9 +94,11 @@ TEST_F(GestalterProjects, LoadUnloadsLoadsAndFillsInOrder) {
 
     const TEvents expected = {
         "ticket.cmd.BeforeUnloadData " + qvx, "toolbox.ClearProjectTree",
+        // the design freed: the editor lets its adaptation go first
+        "console.Deactivate", "toolbox.ForgetDesign",
         // ResetForms
-        "toolbox.ForgetDesign", "console.Deactivate", "console.ResetUndo",
-        "view.ShowSystem sysStdBase", "profile.Reset", "sheet.Reset", "toolbox.InitPageControl",
+        "console.Deactivate", "console.ResetUndo", "view.ShowSystem sysStdBase", "profile.Reset",
+        "sheet.Reset", "toolbox.InitPageControl",
         // LadenDatei
         "hook.StopPseudoModal", "console.Deactivate", "adatable.RebuildGrid", "profile.Read 7",
         "sheet.Read", "view.ShowSystem sysCNC", "toolbox.SwitchSystem sysCNC initial",
