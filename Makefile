@@ -35,11 +35,17 @@ test-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
-# The suites of test_sys that start threads, under ThreadSanitizer; the first report stops the
-# test (the tsan test preset in CMakePresets.json). Only test_sys is built.
+# The suites that start threads, under ThreadSanitizer: the job scheduler's (test_sys), the
+# parallel console search's on a fixture (test_creators) and on two designs of the corpus
+# (test_stdgen, where the designs' parts are made), and the face check's (test_model_kernel);
+# the first report stops the test (the tsan test preset in CMakePresets.json). Only these four
+# programs are built. The kernel readers' guard
+# leaves a fault inside the kernel through the kernel's own signal handler, which allocates
+# its exception there: the preset does not report calls that are unsafe inside a signal.
+TSAN_TESTS := test_sys test_creators test_model_kernel test_stdgen
 test-tsan: deps
 	cmake --preset tsan
-	cmake --build --preset tsan -j $(JOBS) --target test_sys
+	cmake --build --preset tsan -j $(JOBS) --target $(TSAN_TESTS)
 	ctest --preset tsan --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 # The viewer benchmarks need a screen: they get an X server of their own with Mesa's software
