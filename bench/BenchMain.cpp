@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -40,13 +41,14 @@ public:
             }
         }
     }
-    // False when a ratio of a benchmark that ran cannot be printed (one of its two failed, was
-    // skipped or was left out by the filter): a figure lost that way must not pass unseen.
-    bool PrintRatios() const {
+    // False when a ratio cannot be printed (one of its two failed, was skipped or is not
+    // registered): a figure lost that way must not pass unseen. Filtered tells that the caller
+    // chose benchmarks: a ratio of which one side was left out is then not asked for.
+    bool PrintRatios(bool Filtered) const {
         bool all = true;
         for (const TRatio& r : Ratios()) {
-            if (!FRan.contains(r.Subject) && !FRan.contains(r.Baseline)) {
-                continue; // both filtered out of this run
+            if (Filtered && (!FRan.contains(r.Subject) || !FRan.contains(r.Baseline))) {
+                continue;
             }
             auto s = FTimes.find(r.Subject);
             auto b = FTimes.find(r.Baseline);
@@ -76,13 +78,17 @@ BenchRatio::TPair::TPair(std::string subject, std::string baseline, double goal)
 }
 
 int main(int argc, char** argv) {
+    bool filtered = false;
+    for (int i = 1; i < argc; ++i) {
+        filtered = filtered || std::string_view(argv[i]).starts_with("--benchmark_filter");
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;
     }
     TRatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool printed = reporter.PrintRatios();
+    const bool printed = reporter.PrintRatios(filtered);
     benchmark::Shutdown();
     return printed ? 0 : 1;
 }
