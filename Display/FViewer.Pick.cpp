@@ -217,8 +217,8 @@ bool TViewerForm::FacePickedAlongRay(const std::vector<TOccObject*>& Objects, co
         TOccTessItem* item = nullptr;
         // The tessellation lies in the part's own frame.
         const TMatrix tm = PickPlacement(obj);
-        if (!obj || !obj->Tesselation().TryFindTessItem(TransformVertex3D(V, InvertMatrix(tm)),
-                                                         item)) {
+        if (!obj ||
+            !obj->Tesselation().TryFindTessItem(TransformVertex3D(V, InvertMatrix(tm)), item)) {
             continue;
         }
         // Over several objects the hit furthest along the view direction (towards the eye)

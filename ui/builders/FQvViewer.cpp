@@ -544,8 +544,8 @@ bool TQvViewerForm::MeasuredOnWorkpiece(const TPickResult& Res, bool Select) {
     }
     // A hit on a part object has been measured by the viewer already; a hit on an element
     // that gives a point of its own is measured there.
-    if (Res.MainGroup == ngAppl && (dynamic_cast<TOccTessItem*>(Res.Addr) ||
-                                    dynamic_cast<TOccObject*>(Res.Addr))) {
+    if (Res.MainGroup == ngAppl &&
+        (dynamic_cast<TOccTessItem*>(Res.Addr) || dynamic_cast<TOccObject*>(Res.Addr))) {
         return false;
     }
     if (auto* element = Res.MainGroup == ngAppl ? dynamic_cast<TQvElement*>(Res.Addr) : nullptr;
