@@ -206,12 +206,36 @@ void TViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
 
 void TViewerForm::ObjectPicked(TOccObject* Obj, const TVertex3D& V, bool Select) {
     QV_ASSERT(Obj != nullptr);
-    TOccTessItem* item = nullptr;
-    // The tessellation lies in the part's own frame.
-    const TVertex3D local = TransformVertex3D(V, InvertMatrix(PickPlacement(Obj)));
-    if (Obj->Tesselation().TryFindTessItem(local, item)) {
-        TessItemPicked(item, V, Select);
+    FacePickedAlongRay({Obj}, V, Select);
+}
+
+bool TViewerForm::FacePickedAlongRay(const std::vector<TOccObject*>& Objects, const TVertex3D& V,
+                                     bool Select) {
+    TOccTessItem* best = nullptr;
+    double bestDepth = 0;
+    for (TOccObject* obj : Objects) {
+        TOccTessItem* item = nullptr;
+        // The tessellation lies in the part's own frame.
+        const TMatrix tm = PickPlacement(obj);
+        if (!obj ||
+            !obj->Tesselation().TryFindTessItem(TransformVertex3D(V, InvertMatrix(tm)), item)) {
+            continue;
+        }
+        // Over several objects the hit furthest along the view direction (towards the eye)
+        // wins, as within one tessellation.
+        TVertex3D foot;
+        auto* face = dynamic_cast<TOccTessFace*>(item);
+        const double depth =
+            face && face->TryPerpendic(V, tm, foot) ? DotProduct3D(foot.P, V.N) : 0;
+        if (!best || depth > bestDepth) {
+            best = item;
+            bestDepth = depth;
+        }
     }
+    if (best) {
+        TessItemPicked(best, V, Select);
+    }
+    return best != nullptr;
 }
 
 TMatrix TViewerForm::PickPlacement(const TOccObject* Obj) {

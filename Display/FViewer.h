@@ -415,6 +415,10 @@ public:
     void PickView(TPickResult& Res);
     void ColorPickView(TPickResult& Res);
     void ObjectPicked(TOccObject* Obj, const TVertex3D& V, bool Select);
+    // The face of the part objects that the ray V meets nearest to the eye is picked; false
+    // when the ray meets none. For objects a view leaves out of its select buffer.
+    bool FacePickedAlongRay(const std::vector<TOccObject*>& Objects, const TVertex3D& V,
+                            bool Select);
     // Item: a tessellation item of a part object; V: the pick ray in world coordinates.
     void TessItemPicked(TObject* Item, const TVertex3D& V, bool Select);
     // The placement of the part object's workpiece followed by its own location; identity

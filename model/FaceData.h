@@ -12,6 +12,7 @@
 #include "SysGeom3D.h"
 #include "SysTypes.h"
 #include "occ.classes.h"
+#include "occ.placement.h"
 
 class TOccDrawContext;
 
@@ -30,7 +31,9 @@ void SetWorkpieceProgressViewFactory(TWorkpieceProgressViewFactory Factory, int 
 // A view that writes each new caption as a line to standard error, for runs without a window.
 std::unique_ptr<TProgressView> MakeStdErrProgressView();
 
-class TFaceData : public TObject {
+// The workpiece face file places its part object: picks and measurements on the workpiece are
+// taken in its frame.
+class TFaceData : public TObject, public TOccPlacementOwner {
     QV_CLASS(TFaceData, TObject)
 public:
     explicit TFaceData(TFaceProp* Props);
@@ -43,7 +46,7 @@ public:
     void SetInUse(bool Value) { FInUse = Value; }
     const std::vector<TMatrix>& TMList() const { return FTMList; }
     // The last placement.
-    const TMatrix& TM() const { return FTMList.back(); }
+    TMatrix TM() const override { return FTMList.back(); }
     void SetTM(const TMatrix& Value) { FTMList.back() = Value; }
     std::string TMSeq() const;
     void SetTMSeq(const std::string& Value);

@@ -363,9 +363,12 @@ bool TICMF::GetFaceVertex(TCalcVertex& V) {
     if (!FaceDataForm)
         return false;
     for (TFaceData* D : FaceDataForm->FaceDataList()) {
+        // The faces lie in the workpiece's own frame: the contact line goes in mapped there,
+        // the point and normal come out placed.
+        const TMatrix TM = PickPlacement(&D->Obj());
         TOccTesselation::TFacePicker Picker(&D->Obj().Tesselation());
-        if (Picker.Execute(V.Param) && Picker.Count() > 0) {
-            V.Res = Picker.First().Vertex;
+        if (Picker.Execute(TransformVertex3D(V.Param, InvertMatrix(TM))) && Picker.Count() > 0) {
+            V.Res = TransformVertex3D(Picker.First().Vertex, TM);
             V.OnFace = Picker.First().OnFace;
             return true;
         }

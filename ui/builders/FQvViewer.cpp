@@ -524,6 +524,9 @@ TQvElement* TQvViewerForm::RepresentativeElement(TQvElement* Element) {
 
 void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
     TViewerForm::OnPickResult(Res, Select);
+    if (MeasuredOnWorkpiece(Res, Select)) {
+        return;
+    }
     if (Res.MainGroup == ngNone) {
         NothingPicked(Select);
         return;
@@ -533,6 +536,29 @@ void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
     }
     PickElement(Res.Addr, Res, Select) || PickKernelObject(Res.Addr, Res, Select) ||
         PickMeasureItem(Res.Addr);
+}
+
+bool TQvViewerForm::MeasuredOnWorkpiece(const TPickResult& Res, bool Select) {
+    if (ViewerEditMode() != vemMeasure || !FaceDataForm || !FaceDataForm->Visible()) {
+        return false;
+    }
+    // A hit on a part object has been measured by the viewer already; a hit on an element
+    // that gives a point of its own is measured there.
+    if (Res.MainGroup == ngAppl &&
+        (dynamic_cast<TOccTessItem*>(Res.Addr) || dynamic_cast<TOccObject*>(Res.Addr))) {
+        return false;
+    }
+    if (auto* element = Res.MainGroup == ngAppl ? dynamic_cast<TQvElement*>(Res.Addr) : nullptr;
+        element && TPickObjectResult::GroupOf(element->CreatePickResult3D(Res).get()) != prNone) {
+        return false;
+    }
+    // The workpiece's faces are not drawn into the select buffer: the click's ray is cast onto
+    // them.
+    std::vector<TOccObject*> faces;
+    for (TFaceData* fd : FaceDataForm->FaceDataList()) {
+        faces.push_back(&fd->Obj());
+    }
+    return FacePickedAlongRay(faces, DrawKernel().GetPickVertex3D(Res), Select);
 }
 
 bool TQvViewerForm::PickElement(TObject* Obj, const TPickResult& Res, bool Click) {

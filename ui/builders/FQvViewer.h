@@ -267,6 +267,9 @@ public:
 protected:
     void OnDraw() override;
     void OnPickResult(const TPickResult& Res, bool Select) override;
+    // In the measuring mode a click that gives no point of its own measures on the workpiece
+    // along its ray; true when it met the workpiece.
+    bool MeasuredOnWorkpiece(const TPickResult& Res, bool Select);
     // The steps of the builders' show and hide beside the viewer's own: the view hears its own
     // "cmd.AfterShow" and "cmd.BeforeHide".
     virtual void BuilderFormShow();

@@ -201,10 +201,30 @@ void TKonsolenMultiForm::RestartOkCheckTimer(int Delay) {
 
 void TKonsolenMultiForm::OkCheckExecute() {
     FOkCheckJob->Disable();
+    // A design closed while the check waited has freed the adaptation it was to check.
+    if (FCurrAda && !InCurrentDesign(FCurrAda)) {
+        FMultiList.clear();
+        ClearCurrAda();
+    }
     if (FCurrAda && CheckAndSaveCurrAda() && !FMultiEditing) {
         ICBuilderLoad(false);
     }
     StateChanged();
+}
+
+bool TKonsolenMultiForm::InCurrentDesign(const TAdaptation* Ada) {
+    const TBaseModel* bm = CurrentBaseModel();
+    // Without a design in the project (an editor on a model of its own) nothing is closed.
+    if (!bm) {
+        return true;
+    }
+    const TAdaptationList& list = bm->Adaptations();
+    for (int i = 0; i < list.Count(); ++i) {
+        if (&list.Items(i) == Ada) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void TKonsolenMultiForm::DoAdaOkCheck() {

@@ -230,6 +230,8 @@ public:
     void SetCurrAdaModified();
     void RestartOkCheckTimer(int Delay);
     void OkCheckExecute();
+    // Whether the adaptation is still one of the current design's.
+    static bool InCurrentDesign(const TAdaptation* Ada);
     void DoAdaOkCheck();
     void SetDialogOkCheckMode(TDialogOkCheckMode Mode, const std::string& Caller);
 

@@ -1418,6 +1418,16 @@ void Day(TMainWindowParts& Main) {
     const int First = CurrentBaseModel() ? CurrentBaseModel()->Adaptations().Count() : 0;
     Check(First == 1, "one adaptation: " + std::to_string(First));
 
+    Step("the first adaptation typed near the workpiece's end, so that the view shows it there");
+    ClickPage(Main, Toolbox::tabAda);
+    NoErrorBox(Answering([&] {
+                   TypeInto(AdaField<QLineEdit>(Main, "meX"), "600");
+                   TypeInto(AdaField<QLineEdit>(Main, "meY"), "0");
+                   TypeInto(AdaField<QLineEdit>(Main, "meZ"), "423");
+                   QTest::qWait(1500);
+               }),
+               "the first adaptation's position");
+
     Step("the view's M: the measuring window");
     TViewerFormGui* View = ShownView(Main);
     Step("the view shown: " + (View ? View->windowTitle().toStdString() : std::string("none")));
@@ -1439,9 +1449,8 @@ void Day(TMainWindowParts& Main) {
 
     Step("a point picked on the workpiece, taken into a new adaptation (Shift)");
     TVector3D P1, P2;
-    // Known gap: the console builder's view enters no point of the workpiece yet; the clicks
-    // are made, and what they enter is checked once they enter one.
     const bool Picked = PickOnWorkpiece(Main, P1);
+    Check(Picked, "a click on the workpiece enters a point into the measuring window");
     Step(Picked ? "picked " + Coords(P1) : std::string("no point picked on the workpiece"));
     Picture("day-measuring-window");
     if (Accept) {
@@ -1465,6 +1474,8 @@ void Day(TMainWindowParts& Main) {
 
     Step("a second point into the current adaptation");
     const bool PickedAgain = Picked && PickOnWorkpiece(Main, P2);
+    Check(PickedAgain, "a second click on the workpiece enters a point");
+    Step(PickedAgain ? "picked " + Coords(P2) : std::string("no second point picked"));
     if (Accept) {
         const auto Seen =
             Answering([&] { QTest::mouseClick(Accept, Qt::LeftButton); }, {Press("Ja")});
@@ -1475,7 +1486,8 @@ void Day(TMainWindowParts& Main) {
     Check(CurrentBaseModel() && CurrentBaseModel()->Adaptations().Count() == Second,
           "no adaptation more");
     if (PickedAgain) {
-        Check(std::fabs(Number(X) - P2[0]) < 1e-3 && std::fabs(Number(Z) - P2[2]) < 1e-3,
+        Check(std::fabs(Number(X) - P2[0]) < 1e-3 && std::fabs(Number(Y) - P2[1]) < 1e-3 &&
+                  std::fabs(Number(Z) - P2[2]) < 1e-3,
               "the current adaptation takes the second point");
     }
     if (Measuring) {
@@ -1487,7 +1499,8 @@ void Day(TMainWindowParts& Main) {
     Check(Kind && Kind->isVisible(), "the editor shows the Anlage list");
     if (Kind) {
         ChooseFromList(Kind, Kind->currentIndex(), "day-kind-list");
-        Check(QApplication::focusWidget() == Kind, "the click moved the focus into the list");
+        Check(QTest::qWaitFor([&] { return QApplication::focusWidget() == Kind; }, 2000),
+              "the click moved the focus into the list");
         NoErrorBox(Answering([&] { QTest::keyClick(Kind, Qt::Key_P); }), "the key P");
         Check(Kind->currentText() == "Punktanlage", "a key chooses from the list");
         for (int Row = 0; Row < Kind->count(); ++Row) {

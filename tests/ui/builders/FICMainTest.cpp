@@ -4,6 +4,7 @@
 // markers and the editing controls.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "BuildersTestSupport.h"
 #include "FICMain.h"
 #include "FFaceData.h"
+#include "FMeasure.h"
 #include "FLanguageManager.h"
 #include "FaceData.h"
 #include "OccTessTestSupport.h"
@@ -1082,6 +1084,81 @@ TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
     TSysStringTicket Miss(nullptr, "cmd.GetFaceVertex", &Off);
     IC->HandleTicket(Miss);
     EXPECT_FALSE(Miss.IsDone()) << "no face under the point";
+    IC->FaceDataForm = nullptr;
+}
+
+// The workpiece stays out of the select buffer: a measuring click casts its ray onto the placed
+// faces, the nearest to the eye gives the point; the editor's contact line meets them placed too.
+TEST_F(IndividualBuilderKernel, MeasuringClickAndContactLineMeetThePlacedWorkpiece) {
+    TFaceProp Prop;
+    Prop.Init("/faces/face.stp", "/faces");
+    TFaceDataForm Form;
+    const auto Plate = [&](double Z) {
+        auto* D = new TFaceData(&Prop);
+        TOccTesselation& Tess = D->Obj().Tesselation();
+        FillQuadFace(Tess, *Tess.CreateFace(nullptr),
+                     {{{0, 0, Z}, {10, 0, Z}, {10, 10, Z}, {0, 10, Z}}});
+        D->SetTM(TranslationMatrixXYZ(100, 0, 0));
+        Form.FaceDataList().Add(D);
+    };
+    Plate(5);
+    Plate(8);
+    IC->FaceDataForm = &Form;
+    // The measuring window keeps its check box in the application settings.
+    const int Mode = RegistryMode();
+    SetRegistryMode(rkRegistry);
+    struct TRestore {
+        int Mode;
+        ~TRestore() {
+            MeasureForm() = nullptr;
+            FreeAppSettings();
+            SetRegistryMode(Mode);
+        }
+    } Restore{Mode};
+    TMeasureForm Measure;
+    MeasureForm() = &Measure;
+    auto& K = static_cast<TTraceDrawKernel&>(IC->DrawKernel());
+    // Seen from above: the direction towards the eye is +Z.
+    K.AugPunktBasis = {0, 0, 1};
+    IC->CreateViewChange(0);
+    K.PickHook = [&] {
+        TPickResult R;
+        R.MainGroup = ngNone;
+        R.MouseX = IC->ViewChange()->MouseX;
+        R.MouseY = IC->ViewChange()->MouseY;
+        return R;
+    };
+    // A click at the world point (X, Y), scale 10 around (100, 0).
+    const auto Click = [&](double X, double Y) {
+        IC->Tick();
+        IC->SetViewMatrix(ScaleMatrixV({10, 10, 10}));
+        IC->SetViewCenter({100, 0, 0});
+        IC->ViewChange()->MouseX = static_cast<int>(std::lround((X - 100) * 10));
+        IC->ViewChange()->MouseY = static_cast<int>(std::lround(Y * 10));
+        IC->ViewChange()->OnLeftClick();
+        IC->Tick();
+    };
+
+    Click(102, 3);
+    EXPECT_EQ(0, Measure.Idx()) << "no measuring without the measuring mode";
+    IC->SetViewerEditMode(vemMeasure);
+    Click(102, 3);
+    EXPECT_EQ(1, Measure.Idx());
+    EXPECT_TRUE(SameVector3D(Measure.V1(), {102, 3, 8}, 1e-6)) << "the upper plate, placed";
+    EXPECT_TRUE(SameVector3D(Measure.N1(), {0, 0, 1}, 1e-6));
+    Click(107, 6);
+    EXPECT_TRUE(SameVector3D(Measure.V2(), {107, 6, 8}, 1e-6));
+    Click(2, 3);
+    EXPECT_TRUE(SameVector3D(Measure.V2(), {107, 6, 8}, 1e-6)) << "beside the workpiece";
+    EXPECT_TRUE(Hook.Shown.empty());
+    IC->SetViewerEditMode(vemMeasure);
+
+    TCalcVertex V;
+    V.Param = {{102, 3, 20}, {0, 0, -1}};
+    TSysStringTicket Ask(nullptr, "cmd.GetFaceVertex", &V);
+    IC->HandleTicket(Ask);
+    EXPECT_TRUE(Ask.IsDone());
+    EXPECT_TRUE(SameVector3D(V.Res.P, {102, 3, 5}, 1e-9)) << "the first face data, placed";
     IC->FaceDataForm = nullptr;
 }
 
