@@ -1499,7 +1499,8 @@ void Day(TMainWindowParts& Main) {
     Check(Kind && Kind->isVisible(), "the editor shows the Anlage list");
     if (Kind) {
         ChooseFromList(Kind, Kind->currentIndex(), "day-kind-list");
-        Check(QTest::qWaitFor([&] { return QApplication::focusWidget() == Kind; }, 2000),
+        // the window's activation comes back from the X server, late on a busy machine
+        Check(QTest::qWaitFor([&] { return QApplication::focusWidget() == Kind; }, 10000),
               "the click moved the focus into the list");
         NoErrorBox(Answering([&] { QTest::keyClick(Kind, Qt::Key_P); }), "the key P");
         Check(Kind->currentText() == "Punktanlage", "a key chooses from the list");
