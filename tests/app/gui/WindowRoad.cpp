@@ -86,6 +86,8 @@
 namespace {
 
 int Failures = 0;
+// Repeated at the phase's end: a long log may be shown cut in the middle.
+std::vector<std::string> FailedChecks;
 
 void Step(const std::string& Text) {
     std::cout << "step: " << Text << std::endl;
@@ -94,6 +96,7 @@ void Step(const std::string& Text) {
 void Check(bool Ok, const std::string& What) {
     if (!Ok) {
         ++Failures;
+        FailedChecks.push_back(What);
         std::cout << "FAILED: " << What << std::endl;
     }
 }
@@ -331,6 +334,9 @@ void Rebuild(TMainWindowParts& Main) {
 
 void EndPhase() {
     std::cout << "failures: " << Failures << std::endl;
+    for (const std::string& What : FailedChecks) {
+        std::cout << "  failed: " << What << std::endl;
+    }
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(Failures == 0 ? 0 : 10); });
 }
 
@@ -1313,7 +1319,18 @@ void TypeInto(QLineEdit* Edit, const QString& Text) {
 }
 
 // The list opened by a click on the combo and the row clicked in it.
+// Xvfb runs no window manager: when a window above the main window closes, nobody gives the
+// main window its activation back, as a desktop would.
+void Activate(QWidget* W) {
+    QWidget* Top = W->window();
+    if (QApplication::activeWindow() != Top) {
+        Top->activateWindow();
+        QTest::qWaitForWindowActive(Top, 5000);
+    }
+}
+
 void ChooseFromList(QComboBox* Combo, int Row, const std::string& Shot = {}) {
+    Activate(Combo);
     QTest::mouseClick(Combo, Qt::LeftButton);
     QAbstractItemView* List = Combo->view();
     Check(QTest::qWaitFor([&] { return List->isVisible(); }, 2000),
@@ -1325,8 +1342,14 @@ void ChooseFromList(QComboBox* Combo, int Row, const std::string& Shot = {}) {
     }
     const QModelIndex Item = Combo->model()->index(Row, 0);
     List->scrollTo(Item);
-    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, List->visualRect(Item).center());
-    QTest::qWait(100);
+    const QPoint At = List->visualRect(Item).center();
+    QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, At);
+    // on a busy machine the release may still fall into the list's blocking time: click again
+    if (!QTest::qWaitFor([&] { return !List->isVisible(); }, 2000)) {
+        QTest::mouseClick(List->viewport(), Qt::LeftButton, {}, At);
+    }
+    Check(QTest::qWaitFor([&] { return !List->isVisible(); }, 2000),
+          "the list of " + Combo->objectName().toStdString() + " closes on the click");
 }
 
 // The builder's view the main window shows: its drawing panel and tool bar are docked there.
@@ -1363,8 +1386,11 @@ bool PickOnWorkpiece(TMainWindowParts& Main, TVector3D& Picked) {
             const int Count = Measure->Idx();
             QTest::mouseClick(Panel, Qt::LeftButton, {}, QPoint(W * i / 16, H * j / 16));
             // a click counts once the double click's wait is over
-            QTest::qWait(450);
-            if (Measure->Idx() != Count || Distance3D(Measure->V2(), Before) > 1e-6) {
+            if (QTest::qWaitFor(
+                    [&] {
+                        return Measure->Idx() != Count || Distance3D(Measure->V2(), Before) > 1e-6;
+                    },
+                    QApplication::doubleClickInterval() + 1500)) {
                 Picked = Measure->V2();
                 return true;
             }
@@ -1493,6 +1519,7 @@ void Day(TMainWindowParts& Main) {
     if (Measuring) {
         Measuring->close();
     }
+    Activate(&Main.Window());
 
     Step("the Anlage list: a click moves the focus there, a key chooses, each kind once");
     auto* Kind = AdaField<QComboBox>(Main, "cbAnlageOrg");
@@ -1543,7 +1570,9 @@ void Day(TMainWindowParts& Main) {
     const std::string Before = Main.Window().StatusPanel(3)->text().toStdString();
     NoErrorBox(Answering([&] {
                    QTest::keyClick(Focused(Main), Qt::Key_F9);
-                   QTest::qWait(2500);
+                   QTest::qWaitFor([] { return Consoles() > 0; }, 60000);
+                   // the lamp follows the build on its one-second timer
+                   QTest::qWait(1500);
                }),
                "F9 in the toolbox");
     Check(Consoles() > 0, "F9 in the toolbox builds: " + std::to_string(Consoles()) +
@@ -1556,8 +1585,8 @@ void Day(TMainWindowParts& Main) {
     auto* Undo = Main.Window().Action(miUndo);
     auto* Redo = Main.Window().Action(miRedo);
     TypeInto(Z, "77");
-    QTest::qWait(1500);
-    Check(Undo->isEnabled(), "Bearbeiten's undo entry is enabled after the edit");
+    Check(QTest::qWaitFor([&] { return Undo->isEnabled(); }, 5000),
+          "Bearbeiten's undo entry is enabled after the edit");
     auto* ViewUndo = ViewButton(Main, "btnUndo");
     Check(ViewUndo && ViewUndo->isEnabled(), "the view's undo arrow is enabled after the edit");
     ClickMenuEntry(Main, tbEdit, nullptr, [](QMenu&) { Picture("day-undo-entries"); });
