@@ -69,10 +69,30 @@ bool IsRestFromDimensions(const TQvElement& E, const TQvAdaptation& A) {
              dynamic_cast<const TQvOccCylinderCirc*>(&E)));
 }
 
+// How far from a part's box the adaptation's point may lie and still be the part's contact.
+constexpr double PointOnPart = 0.01;
+
 // What a part of the adaptation is made to touch the workpiece with.
 enum class TContact { None, Ball, Touch, Pin, Cut, Workpiece };
-TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
-    for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+// Whether the part of A that P is stands at A's point: a catalogue rest, prism or stop that the
+// adaptation carries to its contact.
+bool AtContactPoint(TQvElement& P, const TQvAdaptation& A) {
+    const TBaseModel::TAdaptation* rec = A.AdaObj();
+    if (!rec || P.Parent() != &A) {
+        return false;
+    }
+    const TVector3D at{{rec->XVal(), rec->YVal(), rec->ZVal()}}, lo = P.MinVector(),
+                                                                 hi = P.MaxVector();
+    for (int k = 0; k < 3; ++k) {
+        if (at[k] < lo[k] - PointOnPart || at[k] > hi[k] + PointOnPart) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TContact ContactOf(TQvElement& E, const TQvAdaptation& A) {
+    for (TQvElement* p = &E; p && p != &A; p = p->Parent()) {
         if (dynamic_cast<const TQvKugelspitze*>(p)) {
             return TContact::Ball;
         }
@@ -89,7 +109,8 @@ TContact ContactOf(const TQvElement& E, const TQvAdaptation& A) {
             return TContact::Pin;
         }
         if (IsRestFromDimensions(*p, A) || dynamic_cast<const TQvAnlage*>(p) ||
-            IsPressurePiece(*p) || dynamic_cast<const TQvSpannGlocke*>(p)) {
+            IsPressurePiece(*p) || dynamic_cast<const TQvSpannGlocke*>(p) ||
+            AtContactPoint(*p, A)) {
             return TContact::Touch;
         }
     }

@@ -597,6 +597,32 @@ TEST_F(KonsolenPruefungTest, EveryPartOfTheAdaptationIsChecked) {
     }
 }
 
+// A catalogue rest the adaptation carries to its point (a rest washer, a group of its own
+// class) bears on the workpiece with a contact's tolerance, as a rest made from dimensions does:
+// a cast face a few hundredths off its nominal height is no collision, a millimetre is.
+TEST_F(KonsolenPruefungTest, ACatalogueRestAtThePointTouchesWithTheContactsTolerance) {
+    for (const double into : {0.0, 0.2, 1.0}) {
+        SCOPED_TRACE(into);
+        Clear();
+        Workpiece({0, -100, 210}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->X = "125";
+        a.AdaObj()->Y = "25";
+        a.AdaObj()->Z = "210";
+        Console(a, 100, 150);
+        auto washer = std::make_unique<TQvMolecule>("AUFLAGESCHEIBE D30", apNone, true);
+        auto body = std::make_unique<TQvOccCylinderRect>();
+        body->Initialize(30, 30, 5);
+        body->Move(110, 10, 205 + into);
+        washer->Add(std::move(body));
+        a.Add(std::move(washer));
+        EXPECT_EQ(Check(), into < 0.5 ? std::vector<std::string>{}
+                                      : std::vector<std::string>{
+                                            "Adaption Ada-01: Konsole kollidiert mit dem "
+                                            "Werkstück (AUFLAGESCHEIBE D30)"});
+    }
+}
+
 // A part in a group of no name (a pin's, a robot's, which the bill does not list) is named by
 // itself, and one of no name by its dimensions: a message never names a part by no name.
 TEST_F(KonsolenPruefungTest, APartInAGroupOfNoNameIsNamedByItself) {
