@@ -261,7 +261,13 @@ std::vector<TRule> MakeRules() {
     auto prisma = [](int No, const std::string& K, const std::string& W) {
         return TRule{No,
                      Has(K),
-                     [W](TRuleCtx& C) {
+                     [W, K](TRuleCtx& C) {
+                         // a knife prism taken for a plain one would be a prism of no thickness
+                         if (C.Has("MESSER" + K + " O")) {
+                             C.Cls("TQvMesserPrisma");
+                             C.Front(W + " ");
+                             return;
+                         }
                          const bool klein = !C.DimText.empty() && C.DimText[0] == 'M';
                          C.Cls(klein ? "TQvKleinprisma" : "TQvPrismaClassic");
                          C.Add(W);
@@ -269,7 +275,7 @@ std::vector<TRule> MakeRules() {
                              C.Add("T1");
                          }
                      },
-                     {"TQvPrismaClassic", "TQvKleinprisma"}};
+                     {"TQvPrismaClassic", "TQvKleinprisma", "TQvMesserPrisma"}};
     };
     r.push_back(prisma(22, "PRISMA 90°", "W90"));
     r.push_back(prisma(23, "PRISMA 120°", "W120"));

@@ -83,6 +83,8 @@ void TQvMesserPrisma::Init(const std::string& AName, double W) {
                {"S1", {0, 0, s}, {n, -1, 1}},
                {"S2", {0, 0, s}, {n, 1, 1}}},
               13.8);
+    // a rest touches with its edge: as the top of a stack the edge stands at the contact
+    SetStackPlus({0, 0, 13.8 + p});
 }
 
 void TQvMesserPrisma::OnCreateByParam() {

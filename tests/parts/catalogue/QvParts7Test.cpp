@@ -569,6 +569,7 @@ TEST_F(QvParts7, PrismAttachmentPlanesByAngle) {
     EXPECT_TRUE(NearVec(NormalOf(k[6]), Unit({-1, -1, 1})));
     EXPECT_TRUE(NearVec(NormalOf(k[7]), Unit({-1, 1, 1})));
     EXPECT_NEAR(std::abs(k[5][3]), 17 + 13.8, 1e-6);
+    EXPECT_NEAR(knife->StackPlus()[2], 17 + 13.8, 1e-6) << "a stack stands the edge at its top";
     EXPECT_TRUE(HasBox(*AsContainer(*knife)[1], {-16, -16, 7.3}, {16, 16, 13.8}));
 
     auto holder = Make("TQvQuaderhalter", "N11");
