@@ -251,8 +251,14 @@ void TModelQv::TicketHandler(TSysTicket* Ticket) {
         return;
     }
     if (Ticket->Command() == "cmd.BeforeUnloadData") {
-        // The project closes: adaptations destroyed now must not write into its folder.
+        // The project closes: adaptations destroyed now must not write into its folder, and
+        // nothing of this model may point at them once they are gone (an unbound model hears
+        // no more of them).
         FSource = nullptr;
+        TBaseModel::TAdaptationList& adas = FBaseModel->Adaptations();
+        for (int i = 0; i < adas.Count(); ++i) {
+            ReleaseAdaReferences(&adas.Items(i));
+        }
         FBaseModel = nullptr;
         FMaster = nullptr;
         return;

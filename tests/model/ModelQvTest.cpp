@@ -205,6 +205,13 @@ TEST_F(ModelQv, TicketsOfAdaptationsAndProjects) {
     TSysTicket::SendAndFree(
         std::make_unique<TSysStringTicket>(nullptr, "cmd.BeforeUnloadData", nullptr));
     EXPECT_EQ(M->BaseModel(), nullptr) << "a closing project unbinds the model";
+    EXPECT_EQ(M->AdaOrig().Count(), 0)
+        << "and lets its adaptations go, which it hears no more of when they are freed";
+    M->Initialize(nullptr, &Base, nullptr);
+    M->AdaOrig().AddAda(other, gtLeftPlus, sm_LeftPlus);
+    TSysTicket::SendAndFree(
+        std::make_unique<TSysStringTicket>(nullptr, "cmd.BeforeUnloadData", nullptr));
+    M->AdaOrig().AddAda(other, gtLeftPlus, sm_LeftPlus);
     TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(nullptr, "cmd.BeforeDestruction",
                                                                static_cast<TObject*>(&other)));
     EXPECT_EQ(M->AdaOrig().Count(), 1) << "an unbound model ignores tickets";
