@@ -14,6 +14,6 @@ class TGestalterConsoleEditor : public TConsoleEditorEditing,
 
 // A run without the console editor: nothing is edited, so nothing is pending or to be shown.
 class THeadlessConsoleEditor
-    : public THeadlessConsoleEditorEditing<THeadlessConsoleEditorCommandLine<
-          THeadlessIndividualAdaptationWindow<THeadlessIndividualBaseWindow<
-              TGestalterConsoleEditor>>>> {};
+    : public THeadlessConsoleEditorEditing<
+          THeadlessConsoleEditorCommandLine<THeadlessIndividualAdaptationWindow<
+              THeadlessIndividualBaseWindow<TGestalterConsoleEditor>>>> {};

@@ -20,7 +20,6 @@ class TGestalterToolbox : public TToolboxPages,
 // A run without the toolbox window (the batch's information list, tests of other concerns):
 // nothing is shown, so nothing is to be done; questions get the answer of an empty toolbox.
 class THeadlessToolbox
-    : public THeadlessToolboxPages<THeadlessToolboxDesign<THeadlessToolboxButtons<
-          THeadlessToolboxDocking<THeadlessToolboxProjectTree<THeadlessToolboxReport<
-              TGestalterToolbox>>>>>> {};
-using TToolboxCompanion = TGestalterToolbox;
+    : public THeadlessToolboxPages<
+          THeadlessToolboxDesign<THeadlessToolboxButtons<THeadlessToolboxDocking<
+              THeadlessToolboxProjectTree<THeadlessToolboxReport<TGestalterToolbox>>>>>> {};

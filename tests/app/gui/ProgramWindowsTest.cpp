@@ -451,7 +451,8 @@ TEST_F(ProgramWindows, LanguageManagerOpensTheDictionaryEditor) {
     const int Entries = static_cast<int>(GetLanguageManager()->Dictionary().List().size());
     int Rows = 0;
     QWidget* Editor = Opened(ShiftClick, [&](QWidget& W) {
-        EXPECT_TRUE(W.windowTitle().startsWith("Language Manager")) << W.windowTitle().toStdString();
+        EXPECT_TRUE(W.windowTitle().startsWith("Language Manager"))
+            << W.windowTitle().toStdString();
         auto* Grid = W.findChild<QTableWidget*>();
         Rows = Grid ? Grid->rowCount() : 0;
     });

@@ -156,7 +156,8 @@ TEST_F(StandardBuilderScreen, AMeasuringClickMeetsTheWorkpiece) {
     // after the rebuild, which loads the design's faces (none) into the view's face window
     qb->QB().FaceDataForm = &faces;
     qb->QB().RefreshView();
-    ASSERT_TRUE(WaitFor([&] { return qb->QB().DrawStatus() == dsIdle && !qb->QB().DrawInvalid(); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return qb->QB().DrawStatus() == dsIdle && !qb->QB().DrawInvalid(); }));
     ASSERT_EQ(faces.FaceDataList().Count(), 1);
     qb->QB().SetViewerEditMode(vemMeasure);
     QWidget* gl = qb->GLPanel();
