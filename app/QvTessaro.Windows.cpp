@@ -12,6 +12,7 @@
 #include "FCncSimulation.h"
 #include "GestalterStartup.Gui.h"
 #include "FLanguageChange.Gui.h"
+#include "FLanguageEditor.Gui.h"
 #include "ImportCSV.Gui.h"
 #include "Pflichtenheft.Gui.h"
 #include "ProgInfo.Gui.h"
@@ -45,6 +46,18 @@ public:
     void Show(const std::string& PartList, const TGestalterPlace&) override {
         TCncSimulationForm::Instance().ExecuteCncSimulation(GetMainProjectFileName(), PartList,
                                                             false);
+    }
+};
+
+// The language manager's dictionary editor: there is none without a dictionary.
+class TProgramWindows::TLanguageEditor : public TGestalterWindow {
+public:
+    bool Available() const override { return LanguageManagerExists(); }
+    void Show(const std::string&, const TGestalterPlace& Place) override {
+        if (TLanguageEditorForm* Editor = LanguageEditorForm()) {
+            MoveToPlace(*Editor, Place);
+            Editor->exec();
+        }
     }
 };
 
@@ -131,6 +144,8 @@ TProgramWindows::TProgramWindows()
     });
     FCompanions.ProgramInfo = FProgInfoCommand.get();
     FCompanions.LanguageChange = FLanguageCommand.get();
+    FLanguageEditor = std::make_unique<TLanguageEditor>();
+    FCompanions.LanguageManager = FLanguageEditor.get();
     FImportCommand = std::make_unique<TTableButton>("bImport");
     FExportCommand = std::make_unique<TTableButton>("bExport");
     FCompanions.AdaptationImport = FImportCommand.get();

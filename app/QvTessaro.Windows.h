@@ -1,7 +1,7 @@
 // The windows of the layers above the main window that its commands open: the bill of
 // materials, the CAD output, the CNC program's simulation, the requirements sheet, the program
-// information and the language choice, and the CSV import of the adaptation table; the editors
-// on the toolbox's pages.
+// information, the language choice and the dictionary editor, and the CSV import of the
+// adaptation table; the editors on the toolbox's pages.
 #pragma once
 
 #include <memory>
@@ -45,6 +45,7 @@ private:
     class TOutputs;
     class TCommandWindow;
     class TCncProgramWindow;
+    class TLanguageEditor;
     class TSpecSheet;
     class TTableButton;
     std::unique_ptr<TStklWindow> FBillOfMaterials;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<TCommandWindow> FBomCommand, FCadCommand, FSheetCommand, FProgInfoCommand,
         FLanguageCommand;
     std::unique_ptr<TCncProgramWindow> FCncCommand;
+    std::unique_ptr<TLanguageEditor> FLanguageEditor;
     std::unique_ptr<TSpecSheet> FSpecSheet;
     std::unique_ptr<TTableButton> FImportCommand, FExportCommand;
     std::unique_ptr<TProgramEditor> FEditor;

@@ -7,6 +7,7 @@
 #include "Aufbau.h"
 #include "Decollision.h"
 #include "FQBMain.h"
+#include "FQvViewer.h"
 #include "GlobalQv.h"
 #include "Merging.h"
 #include "ModelQv.h"
@@ -495,6 +496,8 @@ void TMFMF::OnPickResult(const TPickResult& Res, bool Select) {
         }
     }
     TViewerForm::OnPickResult(Res, Select);
+    if (Res.MainGroup == ngNone && MeasureOnFaceDataAlongRay(FaceDataForm, *this, Res, Select))
+        RefreshView();
 }
 
 void TMFMF::PickElement(TQvElement* Picked, const TPickResult& Res, bool Select) {
@@ -508,6 +511,10 @@ void TMFMF::PickElement(TQvElement* Picked, const TPickResult& Res, bool Select)
         if (Data && Data->Group() != prNone && ViewerEditMode() == vemMeasure) {
             if (OnEnterMeasurePoint)
                 OnEnterMeasurePoint(E, *Data);
+            RefreshView();
+            return;
+        }
+        if (MeasureOnFaceDataAlongRay(FaceDataForm, *this, Res, Select)) {
             RefreshView();
             return;
         }

@@ -240,6 +240,18 @@ void DrawFaceDataForm(TFaceDataForm* Form, TViewerForm& View) {
     Form->Draw(View.DrawStatus() == dsPicking, Continue);
 }
 
+bool MeasureOnFaceDataAlongRay(TFaceDataForm* Form, TViewerForm& View, const TPickResult& Res,
+                               bool Select) {
+    if (View.ViewerEditMode() != vemMeasure || !Form || !Form->Visible()) {
+        return false;
+    }
+    std::vector<TOccObject*> faces;
+    for (TFaceData* fd : Form->FaceDataList()) {
+        faces.push_back(&fd->Obj());
+    }
+    return View.FacePickedAlongRay(faces, View.DrawKernel().GetPickVertex3D(Res), Select);
+}
+
 // ---- TIterationGuard ----
 
 class TIterationGuard::TEventlessView : public TProgressView {
@@ -539,7 +551,7 @@ void TQvViewerForm::OnPickResult(const TPickResult& Res, bool Select) {
 }
 
 bool TQvViewerForm::MeasuredOnWorkpiece(const TPickResult& Res, bool Select) {
-    if (ViewerEditMode() != vemMeasure || !FaceDataForm || !FaceDataForm->Visible()) {
+    if (ViewerEditMode() != vemMeasure) {
         return false;
     }
     // A hit on a part object has been measured by the viewer already; a hit on an element
@@ -552,13 +564,7 @@ bool TQvViewerForm::MeasuredOnWorkpiece(const TPickResult& Res, bool Select) {
         element && TPickObjectResult::GroupOf(element->CreatePickResult3D(Res).get()) != prNone) {
         return false;
     }
-    // The workpiece's faces are not drawn into the select buffer: the click's ray is cast onto
-    // them.
-    std::vector<TOccObject*> faces;
-    for (TFaceData* fd : FaceDataForm->FaceDataList()) {
-        faces.push_back(&fd->Obj());
-    }
-    return FacePickedAlongRay(faces, DrawKernel().GetPickVertex3D(Res), Select);
+    return MeasureOnFaceDataAlongRay(FaceDataForm, *this, Res, Select);
 }
 
 bool TQvViewerForm::PickElement(TObject* Obj, const TPickResult& Res, bool Click) {

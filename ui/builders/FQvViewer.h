@@ -86,6 +86,10 @@ private:
 void LendFaceDataForm(TFaceDataForm* Form, TViewerForm& View, bool Show);
 // The faces into View's drawing; nothing without a window or while an external pick draws.
 void DrawFaceDataForm(TFaceDataForm* Form, TViewerForm& View);
+// In View's measuring mode a click that gives no point of its own measures on the shown faces
+// along its ray (they are not drawn into the select buffer); true when it met them.
+bool MeasureOnFaceDataAlongRay(TFaceDataForm* Form, TViewerForm& View, const TPickResult& Res,
+                               bool Select);
 
 // ---- Iteration guard ----
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "GestalterCompanions.h"
+#include "GestalterWindow.h"
 #include "RemoteConsole.h"
 #include "SysObj.h"
 

@@ -58,7 +58,7 @@ constexpr TExportEntry ExportEntries[] = {
 };
 
 // The status bar's panel of messages.
-constexpr int ExportStatusPanel = 3;
+constexpr int MessagePanel = 3;
 
 // The message that tells the catalogue program the main window has ended.
 constexpr std::uint32_t CatalogueEndMessage = 1567;
@@ -217,7 +217,7 @@ void TGestalterMF::AfterConstruction(const std::vector<std::string>& Params) {
     ProjectHooks.ProgramTitle = [this] { return FProgramTitle; };
     // An export writes silently beside the project file: the window names the file.
     TQvViewExport::ReportHook() = [this](const std::string& Text, bool) {
-        View().SetStatusPanel(ExportStatusPanel, Text);
+        View().SetStatusPanel(MessagePanel, Text);
         Toolbox().AddInfo("Ausgabe", Text);
     };
 }
@@ -625,13 +625,26 @@ void TGestalterMF::DockToolbox() {
 
 // ---- Language and help ----
 
+// The entry "Sprache" also changes the language, so it stays enabled where the dictionary
+// editor cannot open: the status bar says why.
 void TGestalterMF::ShowLanguageManager(bool Ctrl) {
+    TGestalterWindow& W = Window(&TGestalterCompanions::LanguageManager);
+    TLanguageManager* Manager = GetLanguageManager();
+    if (!W.Available() || !Manager) {
+        View().SetStatusPanel(MessagePanel,
+                              Manager ? TranslateText("Sprachmanager in diesem Programm nicht "
+                                                      "verfügbar")
+                                      : TranslateFormat("Sprachmanager nicht verfügbar: kein "
+                                                        "Wörterbuch geladen (%s)",
+                                                        {DictionaryFileName()}));
+        return;
+    }
     if (Ctrl) {
         // Every form answers with its registration, so the manager sees them all.
-        TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
-            FCompanions.LanguageManager, "cmd.LoadData", std::string(), nullptr));
+        TSysTicket::SendAndFree(
+            std::make_unique<TSysStringTicket>(Manager, "cmd.LoadData", std::string(), nullptr));
     }
-    OpenWindow(&TGestalterCompanions::LanguageManager);
+    W.Show("", {});
 }
 
 void TGestalterMF::ChangeLanguage() {

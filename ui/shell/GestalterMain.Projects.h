@@ -1,6 +1,6 @@
 // What the main window's projects and checks ask of the companion windows that fill from, and
-// write into, a design file: one interface per companion, each abstract. Where the program made
-// no such window, the stand-in of GestalterCompanions.h (OrEmpty) answers.
+// write into, a design file: one interface per companion, each abstract, and beside it what
+// stands in where the program made no such window (OrEmpty of GestalterCompanions.h).
 #pragma once
 
 #include <string>
@@ -11,9 +11,6 @@
 
 class TSysIniFile;
 
-// The toolbox, the adaptation table and the console editor are the companions of
-// GestalterCompanions.h.
-
 // The profile assistant (section "Auswahl").
 class TProfileAssiCompanion {
 public:
@@ -22,6 +19,14 @@ public:
     virtual void WriteToIniFile(TSysIniFile& Ini) = 0;
     // Size list to item 2, material to item 0, property to item 2, weight "1".
     virtual void ResetForNewProject() = 0;
+};
+// Without the window there are no controls to fill or reset: the section stays as the file
+// has it.
+class TNoProfileAssi final : public TProfileAssiCompanion {
+public:
+    void ReadFromIniFile(TSysIniFile&) override {}
+    void WriteToIniFile(TSysIniFile&) override {}
+    void ResetForNewProject() override {}
 };
 
 // The requirements sheet.
@@ -32,12 +37,22 @@ public:
     virtual void WritePflichtForm(TSysIniFile& Ini) = 0;
     virtual void ResetForNewProject() = 0;
 };
+class TNoSpecSheet final : public TSpecSheetCompanion {
+public:
+    void ReadPflichtForm(TSysIniFile&) override {}
+    void WritePflichtForm(TSysIniFile&) override {}
+    void ResetForNewProject() override {}
+};
 
 // The parameter window.
 class TParamWindowCompanion {
 public:
     virtual ~TParamWindowCompanion() = default;
     virtual void DefaultsToControls() = 0;
+};
+class TNoParamWindow final : public TParamWindowCompanion {
+public:
+    void DefaultsToControls() override {}
 };
 
 // The default dimension strings of the console value input.
@@ -63,6 +78,12 @@ public:
     // Both trees and the first status panel.
     virtual void ClearCadOutput() = 0;
 };
+// Without the output windows there is nothing in them to clear.
+class TNoOutputWindows final : public TOutputWindowsCompanion {
+public:
+    void ClearBillOfMaterials() override {}
+    void ClearCadOutput() override {}
+};
 
 // The information window: its tree, and its search panel on the toolbox's report page.
 class TInfoWindowCompanion {
@@ -73,6 +94,12 @@ public:
     virtual void ShowTreeOnReportPage(const TStringList& Lines) = 0;
     // Takes its search panel and tree back from the report page.
     virtual void TakeBackFromReportPage() = 0;
+};
+// Without the information window there is no tree to lend or take back.
+class TNoInfoWindow final : public TInfoWindowCompanion {
+public:
+    void ShowTreeOnReportPage(const TStringList&) override {}
+    void TakeBackFromReportPage() override {}
 };
 
 // One recent-file entry of the file menu.

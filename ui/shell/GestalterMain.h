@@ -239,7 +239,7 @@ private:
     TGestalterCompanions FCompanions;
 
     // Projects.
-    TAdaTableCompanion& AdaTable() const { return AdaptationTable(); }
+    TGestalterAdaptationTable& AdaTable() const { return AdaptationTable(); }
     TInfoWindowCompanion& InfoWindow() const;
     // The projects of this window as the tickets and commands reach them.
     TGestalterProjects& OwnProjects() const;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BaseModelObjects.h"
-#include "GestalterCompanions.h"
+#include "GestalterAdaTable.h"
 #include "RtlClasses.h"
 #include "SysColors.h"
 #include "SysKernel.h"
@@ -21,8 +21,8 @@
 // The fields of a text between its separators, as they stand (an empty text is one field).
 std::vector<std::string> RPSSplit(std::string_view S, char Sep);
 
-// What the table asks of the console editor, the toolbox, the main window and the platform.
-// Every answer has a headless default; the window side forwards to the real windows.
+class TSysTicket;
+
 // What the table asks of the console editor, the toolbox, the main window and the platform. The
 // window side forwards to the real windows; THeadlessRPSHost answers for a run without them.
 class TRPSHost {

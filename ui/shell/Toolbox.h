@@ -13,7 +13,7 @@
 
 #include "BaseModelObjects.h"
 #include "FViewer.Pick.h"
-#include "GestalterCompanions.h"
+#include "GestalterToolbox.h"
 #include "GestalterUtils.h"
 
 namespace Toolbox {

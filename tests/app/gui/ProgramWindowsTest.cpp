@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include "ArticleModules.h"
@@ -23,6 +25,8 @@
 #include "CADOutput.Gui.h"
 #include "CNCOutput.Gui.h"
 #include "FCncSimulation.Gui.h"
+#include "FLanguageEditor.Gui.h"
+#include "FLanguageManager.h"
 #include "FTrivexBuilderMain.h"
 #include "GestalterMain.Gui.h"
 #include "GestalterMain.h"
@@ -399,6 +403,65 @@ TEST_F(ProgramWindows, EditorsNewAdaptationKeepsTheEditedOne) {
         EXPECT_EQ(Editor.Form().CurrAda(), &Model.Adaptations().Items(1));
     }
     SetCurrentBaseModel(nullptr);
+}
+
+// "Sprache" clicked with Shift and Strg+Umschalt+D open the language manager's dictionary
+// editor; without a dictionary nothing opens and the status bar says why.
+TEST_F(ProgramWindows, LanguageManagerOpensTheDictionaryEditor) {
+    // a language set reads the catalogue's article names in that language
+    TArticleModules Articles(Folders.Tmp / "articles.sqlite");
+    auto Main = MakeMain(true);
+    const auto CtrlShiftD = [&] {
+        QWidget* Focus = QApplication::focusWidget();
+        QTest::keyClick(Focus ? Focus : &Main->Window(), Qt::Key_D,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    EXPECT_EQ(Opened(CtrlShiftD), nullptr);
+    EXPECT_EQ(Main->Window().StatusPanel(3)->text().toStdString(),
+              "Sprachmanager nicht verfügbar: kein Wörterbuch geladen ()");
+
+    // The shipped dictionary, copied: the editor saves into the file it was read from.
+    struct TDictionary {
+        explicit TDictionary(const std::string& File) {
+            std::filesystem::copy_file(std::string(std::getenv("QV_SOURCE_DIR")) +
+                                           "/app/Resources/Qv-Tessaro.csv",
+                                       File, std::filesystem::copy_options::overwrite_existing);
+            SetDictionaryFileName(File);
+        }
+        // The next test meets the language module as the start leaves it.
+        ~TDictionary() {
+            FLanguageEditorGuiFinalize();
+            FLanguageManagerFinalize();
+            FLanguageManagerInitialize();
+            SetDictionaryFileName("");
+        }
+    } Dictionary(Folders.Tmp / "Qv-Tessaro.csv");
+    Main->Core().StartLanguageManager();
+    ASSERT_TRUE(LanguageManagerExists());
+    EXPECT_EQ(Opened(CtrlShiftD), LanguageEditorForm());
+
+    QMenu* Settings = Main->Window().Menu(miEinstellungen);
+    QAction* Language = Main->Window().Action(miSprache);
+    ASSERT_TRUE(Settings && Language);
+    const auto ShiftClick = [&] {
+        Settings->popup(QPoint(0, 0));
+        QTest::mouseClick(Settings, Qt::LeftButton, Qt::ShiftModifier,
+                          Settings->actionGeometry(Language).center());
+    };
+    const int Entries = static_cast<int>(GetLanguageManager()->Dictionary().List().size());
+    int Rows = 0;
+    QWidget* Editor = Opened(ShiftClick, [&](QWidget& W) {
+        EXPECT_TRUE(W.windowTitle().startsWith("Language Manager"))
+            << W.windowTitle().toStdString();
+        auto* Grid = W.findChild<QTableWidget*>();
+        Rows = Grid ? Grid->rowCount() : 0;
+    });
+    EXPECT_EQ(Editor, LanguageEditorForm());
+    EXPECT_GE(Rows, Entries) << "the dictionary's entries are listed";
+    EXPECT_GT(Entries, 0);
+    for (const auto& Shown : Hook.Shown) {
+        ADD_FAILURE() << Shown.Text;
+    }
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "BuildersTestSupport.h"
 #include "FICMain.h"
 #include "FFaceData.h"
-#include "FMeasure.h"
+#include "MeasuringClick.h"
 #include "FLanguageManager.h"
 #include "FaceData.h"
 #include "OccTessTestSupport.h"
@@ -1046,17 +1046,7 @@ TEST_F(IndividualBuilder, OptionPageRoundTripUnderTheViewSection) {
 
 namespace {
 // The face data's kernel objects need the kernel wrappers.
-class IndividualBuilderKernel : public IndividualBuilder {
-protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
-};
+class IndividualBuilderKernel : public BuildersTest::TWithShapeKernel<IndividualBuilder> {};
 } // namespace
 
 TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
@@ -1090,68 +1080,10 @@ TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {
 // The workpiece stays out of the select buffer: a measuring click casts its ray onto the placed
 // faces, the nearest to the eye gives the point; the editor's contact line meets them placed too.
 TEST_F(IndividualBuilderKernel, MeasuringClickAndContactLineMeetThePlacedWorkpiece) {
-    TFaceProp Prop;
-    Prop.Init("/faces/face.stp", "/faces");
-    TFaceDataForm Form;
-    const auto Plate = [&](double Z) {
-        auto* D = new TFaceData(&Prop);
-        TOccTesselation& Tess = D->Obj().Tesselation();
-        FillQuadFace(Tess, *Tess.CreateFace(nullptr),
-                     {{{0, 0, Z}, {10, 0, Z}, {10, 10, Z}, {0, 10, Z}}});
-        D->SetTM(TranslationMatrixXYZ(100, 0, 0));
-        Form.FaceDataList().Add(D);
-    };
-    Plate(5);
-    Plate(8);
-    IC->FaceDataForm = &Form;
-    // The measuring window keeps its check box in the application settings.
-    const int Mode = RegistryMode();
-    SetRegistryMode(rkRegistry);
-    struct TRestore {
-        int Mode;
-        ~TRestore() {
-            MeasureForm() = nullptr;
-            FreeAppSettings();
-            SetRegistryMode(Mode);
-        }
-    } Restore{Mode};
-    TMeasureForm Measure;
-    MeasureForm() = &Measure;
-    auto& K = static_cast<TTraceDrawKernel&>(IC->DrawKernel());
-    // Seen from above: the direction towards the eye is +Z.
-    K.AugPunktBasis = {0, 0, 1};
-    IC->CreateViewChange(0);
-    K.PickHook = [&] {
-        TPickResult R;
-        R.MainGroup = ngNone;
-        R.MouseX = IC->ViewChange()->MouseX;
-        R.MouseY = IC->ViewChange()->MouseY;
-        return R;
-    };
-    // A click at the world point (X, Y), scale 10 around (100, 0).
-    const auto Click = [&](double X, double Y) {
-        IC->Tick();
-        IC->SetViewMatrix(ScaleMatrixV({10, 10, 10}));
-        IC->SetViewCenter({100, 0, 0});
-        IC->ViewChange()->MouseX = static_cast<int>(std::lround((X - 100) * 10));
-        IC->ViewChange()->MouseY = static_cast<int>(std::lround(Y * 10));
-        IC->ViewChange()->OnLeftClick();
-        IC->Tick();
-    };
-
-    Click(102, 3);
-    EXPECT_EQ(0, Measure.Idx()) << "no measuring without the measuring mode";
-    IC->SetViewerEditMode(vemMeasure);
-    Click(102, 3);
-    EXPECT_EQ(1, Measure.Idx());
-    EXPECT_TRUE(SameVector3D(Measure.V1(), {102, 3, 8}, 1e-6)) << "the upper plate, placed";
-    EXPECT_TRUE(SameVector3D(Measure.N1(), {0, 0, 1}, 1e-6));
-    Click(107, 6);
-    EXPECT_TRUE(SameVector3D(Measure.V2(), {107, 6, 8}, 1e-6));
-    Click(2, 3);
-    EXPECT_TRUE(SameVector3D(Measure.V2(), {107, 6, 8}, 1e-6)) << "beside the workpiece";
+    BuildersTest::TMeasuringClick Measuring(*IC);
+    IC->FaceDataForm = &Measuring.Form;
+    BuildersTest::ExpectMeasuringOnTheWorkpiece(*IC, Measuring);
     EXPECT_TRUE(Hook.Shown.empty());
-    IC->SetViewerEditMode(vemMeasure);
 
     TCalcVertex V;
     V.Param = {{102, 3, 20}, {0, 0, -1}};

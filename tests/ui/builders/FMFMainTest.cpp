@@ -9,6 +9,7 @@
 #include "BuildersTestSupport.h"
 #include "FFaceData.h"
 #include "FMFMain.h"
+#include "MeasuringClick.h"
 #include "ModelQv.h"
 #include "OpenGrid.h"
 #include "QvQuader.h"
@@ -312,6 +313,27 @@ TEST_F(MultiFrameBuilder, PicksSelectTheSubModelsNode) {
     MF->OnPickResult(Res, true);
     EXPECT_EQ(MF->CurrSelectedQvE(), FrameB) << "the selected model: only the element";
     EXPECT_TRUE(FrameB->Selected());
+}
+
+// The multi-frame view measures on the workpiece along the click's ray: where the click meets
+// nothing, and where it meets a frame that gives no point of its own.
+class MultiFrameBuilderKernel : public BuildersTest::TWithShapeKernel<MultiFrameBuilder> {};
+
+TEST_F(MultiFrameBuilderKernel, MeasuringClickMeetsThePlacedWorkpiece) {
+    Execute();
+    for (TQvElement* Hit : {static_cast<TQvElement*>(nullptr), FrameA}) {
+        SCOPED_TRACE(Hit ? "on the frame" : "on nothing");
+        BuildersTest::TMeasuringClick Measuring(*MF);
+        if (Hit) {
+            Measuring.Hit.MainGroup = ngAppl;
+            Measuring.Hit.Addr = Hit;
+            // no corner, point or edge of the frame under the click
+            Measuring.Hit.Id.fill(-1);
+        }
+        MF->FaceDataForm = &Measuring.Form;
+        BuildersTest::ExpectMeasuringOnTheWorkpiece(*MF, Measuring);
+        MF->FaceDataForm = nullptr;
+    }
 }
 
 TEST_F(MultiFrameBuilder, SelectByNameAndGrid) {

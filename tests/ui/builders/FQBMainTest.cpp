@@ -8,6 +8,7 @@
 #include "DrawingKernel.h"
 #include "FBuilderLog.h"
 #include "FQBMain.h"
+#include "MeasuringClick.h"
 #include "QvAdaptation.h"
 #include "GestalterUtils.h"
 #include "SysTicket.h"
@@ -286,6 +287,17 @@ TEST_F(StandardBuilder, ExecuteDocksOnceAndCountsNewFootPlates) {
     QB->StopExecute();
     EXPECT_EQ(Docks, (std::vector<bool>{true, false}));
     EXPECT_FALSE(FileExists(Work)) << "saving into a missing file creates nothing";
+}
+
+// The standard builder's view measures on the workpiece as the other views: along the click's
+// ray onto the placed faces.
+class StandardBuilderKernel : public BuildersTest::TWithShapeKernel<StandardBuilder> {};
+
+TEST_F(StandardBuilderKernel, MeasuringClickMeetsThePlacedWorkpiece) {
+    BuildersTest::TMeasuringClick Measuring(*QB);
+    QB->FaceDataForm = &Measuring.Form;
+    BuildersTest::ExpectMeasuringOnTheWorkpiece(*QB, Measuring);
+    QB->FaceDataForm = nullptr;
 }
 
 TEST_F(StandardBuilder, BuilderOptionsSection) {

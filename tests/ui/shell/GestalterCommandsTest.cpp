@@ -84,20 +84,24 @@ TEST_F(ShellCommands, FirstStartWithoutSettings) {
     EXPECT_EQ(Rig.View.Rect, (TFormRect{10, 0, 1100, 800})) << "no stored place: top 0";
 }
 
+// The shipped dictionary for one test: the language manager starts once in a process, so the
+// next test finds the module as it was.
+struct TDictionaryScope {
+    TDictionaryScope() {
+        SetDictionaryFileName(std::string(std::getenv("QV_SOURCE_DIR")) +
+                              "/app/Resources/Qv-Tessaro.csv");
+    }
+    ~TDictionaryScope() {
+        FLanguageManagerFinalize();
+        FLanguageManagerInitialize();
+        SetDictionaryFileName("");
+    }
+};
+
 // With the shipped dictionary a first start runs in German, so the bill of materials takes the
 // catalogue's German article names beside its own German texts.
 TEST_F(ShellCommands, FirstStartWithTheDictionaryRunsInGerman) {
-    // the language manager starts once in a process; the next test finds the module as it was
-    struct TDictionaryScope {
-        TDictionaryScope() {
-            SetDictionaryFileName(std::string(std::getenv("QV_SOURCE_DIR")) +
-                                  "/app/Resources/Qv-Tessaro.csv");
-        }
-        ~TDictionaryScope() {
-            FLanguageManagerFinalize();
-            FLanguageManagerInitialize();
-        }
-    } dictionary;
+    TDictionaryScope dictionary;
     Start();
     EXPECT_EQ(CurrentLanguage(), lmGerman);
     std::string bez, dims;
@@ -310,11 +314,21 @@ TEST_F(ShellCommands, LanguageManagerAndLanguageChange) {
     Rig.Companions.LanguageManager = &Manager;
     TGestalterMF Full{Rig.View, Rig.Dialogs, Rig.Companions};
     TTicketCatcher LoadData("cmd.LoadData");
-    Full.Click(miSprache, true, false);
-    EXPECT_TRUE(LoadData.Params.empty()) << "Shift alone: no registration round";
     Full.Click(miSprache, true, true);
-    EXPECT_EQ(LoadData.Senders, std::vector<TObject*>{&Manager});
-    EXPECT_EQ(Rig.Take(), (L{"LanguageManager.Show ", "LanguageManager.Show "}));
+    EXPECT_TRUE(Rig.Take().empty()) << "no dictionary: no editor";
+    EXPECT_EQ(Rig.View.Panels[3], "Sprachmanager nicht verfügbar: kein Wörterbuch geladen ()");
+    EXPECT_TRUE(LoadData.Senders.empty());
+    {
+        TDictionaryScope dictionary;
+        Full.StartLanguageManager();
+        ASSERT_NE(GetLanguageManager(), nullptr);
+        Full.Click(miSprache, true, false);
+        EXPECT_TRUE(LoadData.Senders.empty()) << "Shift alone: no registration round";
+        Full.Click(miSprache, true, true);
+        EXPECT_EQ(LoadData.Senders, std::vector<TObject*>{GetLanguageManager()})
+            << "the forms register with the manager";
+        EXPECT_EQ(Rig.Take(), (L{"LanguageManager.Show ", "LanguageManager.Show "}));
+    }
     Full.LanguageChanged();
     EXPECT_EQ(Rig.Take(), L{"Projects.UpdateCaption"});
 }

@@ -202,7 +202,7 @@ public:
     // The projects' and checks' part of the view: only the modified marks matter here.
     void SetCaption(const std::string& T) override { Caption = T; }
     void ShowRecentFiles(const std::vector<TRecentFileItem>&) override {}
-    void SetStatusPanel(int, const std::string&) override {}
+    void SetStatusPanel(int P, const std::string& T) override { Panels[P] = T; }
     void SetStatusBarColor(TColor) override {}
     bool DataModified() const override { return Modified; }
     bool ProjectModified() const override { return Modified; }
@@ -216,6 +216,7 @@ public:
     TObject Panel;
     std::map<TGestalterControl, bool> Enabled, Visible, Checked;
     std::map<TGestalterControl, std::string> Captions, Hints;
+    std::map<int, std::string> Panels;
     std::string Title, Caption;
     bool Modified = false;
     std::vector<std::string> Help;

@@ -2,7 +2,7 @@
 // reports that nothing was saved.
 #pragma once
 
-#include "GestalterCompanions.h"
+#include "GestalterProjects.h"
 
 class TNoProjects : public TGestalterProjects {
 public:

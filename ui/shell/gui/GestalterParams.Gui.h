@@ -5,7 +5,7 @@
 #include <QDialog>
 #include <array>
 
-#include "GestalterCompanions.h"
+#include "GestalterWindow.h"
 #include "GestalterParams.h"
 #include "PanelLoan.Gui.h"
 

@@ -180,7 +180,6 @@ TMainWindowParts::TMainWindowParts(const std::vector<std::string>& Params,
     SetUnlessGiven(FCompanions.StartMenu, FStartMenu.get());
     FProfilAssi = std::make_unique<TProfilAssiWindow>();
     SetUnlessGiven(FCompanions.ProfileAssi, &FProfilAssi->Core());
-    SetUnlessGiven(FCompanions.ProfileAssistant, FProfilAssi.get());
     FParams = std::make_unique<TGestalterParamsWindow>(
         FToolbox->Control(Toolbox::pnRahmen), FToolbox->Control(Toolbox::pnSprossenStreben));
     SetUnlessGiven(FCompanions.ParamWindow, &FParams->Core());

@@ -4,7 +4,7 @@
 
 #include <QDialog>
 
-#include "GestalterCompanions.h"
+#include "GestalterWindow.h"
 #include "ProfilAssi.h"
 
 class QComboBox;

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "GestalterCompanions.h"
+#include "GestalterWindow.h"
 #include "StartMenu.h"
 
 class TStartMenuWindow : public QDialog, public TGestalterWindow {

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-#include "GestalterCompanions.h"
+#include "GestalterWindow.h"
 #include "SysScreenArea.Gui.h"
 
 // A right-aligned place is the window's top-right corner. The frame is not known before the

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
@@ -16,7 +17,13 @@
 #include "BuilderScreenSupport.h"
 #include "QBTestPort.h"
 #include "BuildersTestSupport.h"
+#include "FFaceData.h"
+#include "FMeasure.h"
 #include "FQBMain.Gui.h"
+#include "FaceData.h"
+#include "OccTessTestSupport.h"
+#include "OcdGeomModules.h"
+#include "OcdTopoModules.h"
 #include "ModelQv.h"
 #include "QvStrings.h"
 #include "SysGuiApp.Gui.h"
@@ -111,6 +118,55 @@ TEST_F(StandardBuilderScreen, TheOverviewPrintsIntoAPdfAndACancelledPrintWritesN
     EXPECT_FALSE(qb->PrintPages(pages));
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_FALSE(qb->RebuildProgress->isVisible());
+    qb->QB().StopExecute();
+}
+
+// A click with the mouse in the measuring mode meets the workpiece, which the view draws outside
+// its select buffer: the point under the click on a plate at z = -5, its normal upwards.
+TEST_F(StandardBuilderScreen, AMeasuringClickMeetsTheWorkpiece) {
+    struct TKernel {
+        TKernel() {
+            InitializeOcdGeomModules();
+            InitializeOcdTopoModules();
+        }
+        ~TKernel() {
+            FinalizeOcdTopoModules();
+            FinalizeOcdGeomModules();
+        }
+    } kernel;
+    BuildersTest::TRegistryScope registry;
+    TFaceProp prop;
+    prop.Init("/faces/face.stp", "/faces");
+    TFaceDataForm faces;
+    auto* plate = new TFaceData(&prop);
+    TOccTesselation& tess = plate->Obj().Tesselation();
+    FillQuadFace(tess, *tess.CreateFace(nullptr),
+                 {{{-5000, -5000, -5}, {5000, -5000, -5}, {5000, 5000, -5}, {-5000, 5000, -5}}});
+    faces.FaceDataList().Add(plate);
+    ASSERT_TRUE(Dock(model.Konsolen()));
+    // The builder's own measuring window gives way to one the test reads.
+    TMeasureForm measure;
+    struct TShown {
+        TMeasureForm* Form = MeasureForm();
+        ~TShown() { MeasureForm() = Form; }
+    } shown;
+    MeasureForm() = &measure;
+    qb->QB().ModellRebuild(mrNone, &base);
+    qb->QB().SetViewToQvE(&model.Konsolen());
+    // after the rebuild, which loads the design's faces (none) into the view's face window
+    qb->QB().FaceDataForm = &faces;
+    qb->QB().RefreshView();
+    ASSERT_TRUE(
+        WaitFor([&] { return qb->QB().DrawStatus() == dsIdle && !qb->QB().DrawInvalid(); }));
+    ASSERT_EQ(faces.FaceDataList().Count(), 1);
+    qb->QB().SetViewerEditMode(vemMeasure);
+    QWidget* gl = qb->GLPanel();
+    QTest::mouseClick(gl, Qt::LeftButton, {}, QPoint(gl->width() / 2, gl->height() * 3 / 4));
+    EXPECT_TRUE(WaitFor([&] { return measure.Idx() > 0; })) << "no point entered";
+    EXPECT_NEAR(measure.V1()[2], -5, 1e-6);
+    EXPECT_TRUE(SameVector3D(measure.N1(), {0, 0, 1}, 1e-6));
+    qb->QB().SetViewerEditMode(vemMeasure);
+    qb->QB().FaceDataForm = nullptr;
     qb->QB().StopExecute();
 }
 
