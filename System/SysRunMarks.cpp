@@ -31,9 +31,8 @@ struct TRecord {
 bool TryParse(const std::string& Text, TRecord& R) {
     std::istringstream in(Text);
     std::string kind, process;
-    if (!std::getline(in, kind) || !std::getline(in, process) ||
-        !std::getline(in, R.Mark.Name) || !std::getline(in, R.Mark.When) ||
-        (kind != "run" && kind != "save")) {
+    if (!std::getline(in, kind) || !std::getline(in, process) || !std::getline(in, R.Mark.Name) ||
+        !std::getline(in, R.Mark.When) || (kind != "run" && kind != "save")) {
         return false;
     }
     R.Mark.Save = kind == "save";
@@ -55,6 +54,10 @@ std::string SysRunMarks::ProcessStart(long Pid) {
     std::istringstream fields(stat.substr(close + 1));
     std::string field;
     for (int i = 3; i <= 22 && fields >> field; ++i) {
+        // a process that ended and is not yet reaped is gone as well
+        if (i == 3 && (field == "Z" || field == "X")) {
+            return {};
+        }
         if (i == 22) {
             return field;
         }
@@ -68,17 +71,16 @@ SysRunMarks::TMark::TMark(const std::string& Folder, bool Save, const std::strin
         return;
     }
     const long pid = static_cast<long>(::getpid());
-    const std::string file = (fs::path(Folder) / (std::to_string(pid) + "-" +
-                                                  std::to_string(++GMarkCount) + MarkExt))
-                                 .string();
+    const std::string file =
+        (fs::path(Folder) / (std::to_string(pid) + "-" + std::to_string(++GMarkCount) + MarkExt))
+            .string();
     // a line break would end the record's line
     std::string name = Name;
     std::replace(name.begin(), name.end(), '\n', ' ');
     try {
         ForceFolders(Folder);
-        SaveFileBytesAtomic(file, std::string(Save ? "save" : "run") + "\n" +
-                                      std::to_string(pid) + " " + ProcessStart(pid) + "\n" +
-                                      name + "\n" + When + "\n");
+        SaveFileBytesAtomic(file, std::string(Save ? "save" : "run") + "\n" + std::to_string(pid) +
+                                      " " + ProcessStart(pid) + "\n" + name + "\n" + When + "\n");
         FFile = file;
     } catch (const std::exception& e) {
         GlobalLogger().Add("SysRunMarks.TMark", e);

@@ -10,8 +10,8 @@
 
 namespace SysRunMarks {
 
-// The start of a process in clock ticks since boot, empty when it is gone: with its id it
-// names one run, whatever process takes the id later.
+// The start of a process in clock ticks since boot, empty when it is gone (or ended and not yet
+// reaped): with its id it names one run, whatever process takes the id later.
 std::string ProcessStart(long Pid);
 
 struct TBrokenOff {

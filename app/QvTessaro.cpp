@@ -357,7 +357,8 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
         SysRunMarks::Configure(JoinPath(AppDataDir(), "Laeufe"),
                                [] { return DateTimeToStr(Now()); });
         brokenOff = SysRunMarks::BrokenOffText(SysRunMarks::TakeBrokenOff(SysRunMarks::Folder()));
-        runMark = SysRunMarks::MarkRun(batch ? "Batch " + batchOptions.Design : "Fenster");
+        runMark = SysRunMarks::MarkRun(
+            !batch ? "Fenster" : "Batch " + (batchOptions.DesignGiven ? batchOptions.Design : "-"));
         if (batch && !brokenOff.empty()) {
             std::cerr << "Hinweis: " << StringReplace(brokenOff, "\r", "\nHinweis: ") << "\n";
         }

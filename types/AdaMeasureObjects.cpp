@@ -1,6 +1,7 @@
 // Dimensioning data, its one-line text forms and its ini entries.
 #include "AdaMeasureObjects.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -38,13 +39,20 @@ int CheckedInt(std::string_view Key, std::string_view Value) {
     return v;
 }
 
-// A float as the scanner reads it: "." its only decimal separator.
+// A float as the scanner reads it: "." its only decimal separator; the double nearest to its
+// digits, however many it has, and none beyond the doubles either way.
 double CheckedFloat(std::string_view Key, std::string_view Value) {
     double v;
     if (Value.find(',') != std::string_view::npos || !DesignValues::TryNumberText(Value, v)) {
         RefuseItem(Key, Value, "no number with a decimal point");
     }
-    return v;
+    const std::string_view t = Value.substr(!Value.empty() && Value[0] == '+' ? 1 : 0);
+    double exact = 0;
+    const std::errc ec = std::from_chars(t.data(), t.data() + t.size(), exact).ec;
+    if (ec == std::errc::result_out_of_range) {
+        RefuseItem(Key, Value, "beyond the numbers a double holds");
+    }
+    return ec == std::errc() && exact != 0 ? exact : 0.0;
 }
 
 // A point's coordinate; "±" stands before a value that rounds to zero and reads as 0.

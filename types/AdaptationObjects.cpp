@@ -548,8 +548,8 @@ void TFaceCutData::ReadFromIniFile(const std::string& FileName) {
         Offset = ReadMeasure(ini, MainSection, "Offset", 0);
         ReadCheckedList(ini, MainSection, "Names", CutFilenames);
         PassBoolStdList.ReadFromIniFile(ini, StdSection);
-        PassBoolIndiList.ReadFromIniFile(
-            ini, ini.SectionExists(OlderIndiSection) ? OlderIndiSection : IndiSection);
+        PassBoolIndiList.ReadFromIniFile(ini, ini.SectionExists(OlderIndiSection) ? OlderIndiSection
+                                                                                  : IndiSection);
     } catch (const eUnreadable& e) {
         // named as it lies in the design: "Ada-01/FaceCut.ini"
         const std::string name =

@@ -101,7 +101,7 @@ bool DesignValues::TryBoolText(std::string_view Text, bool& Value) {
 }
 
 bool DesignValues::TryEnumText(std::string_view Text, int Count, int (*Index)(std::string_view),
-                                   int& Ord) {
+                               int& Ord) {
     const std::string_view t = TrimmedText(Text);
     if (TryIntText(t, Ord)) {
         return Ord >= 0 && Ord < Count;
@@ -120,7 +120,7 @@ void DesignValues::RefuseValue(const std::string& Section, const std::string& Ke
 }
 
 bool DesignValues::TryReadEntry(TSysIniFile& Ini, const std::string& Section,
-                                    const std::string& Key, std::string& Value) {
+                                const std::string& Key, std::string& Value) {
     if (!Ini.EntryExists(Section, Key)) {
         return false;
     }
@@ -143,12 +143,12 @@ T ReadParsed(TSysIniFile& Ini, const std::string& Section, const std::string& Ke
 } // namespace
 
 int DesignValues::ReadInt(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
-                              int Def) {
+                          int Def) {
     return ReadParsed(Ini, Section, Key, Def, TryIntText, "no whole number");
 }
 
-int DesignValues::ReadLength(TSysIniFile& Ini, const std::string& Section,
-                                 const std::string& Key, int Def) {
+int DesignValues::ReadLength(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
+                             int Def) {
     const int v = ReadInt(Ini, Section, Key, Def);
     if (v <= 0 || v > MaxMeasure) {
         RefuseValue(Section, Key, IntToStr(v), "no length within 1 to 100000 mm");
@@ -157,12 +157,12 @@ int DesignValues::ReadLength(TSysIniFile& Ini, const std::string& Section,
 }
 
 double DesignValues::ReadMeasure(TSysIniFile& Ini, const std::string& Section,
-                                     const std::string& Key, double Def) {
+                                 const std::string& Key, double Def) {
     return ReadParsed(Ini, Section, Key, Def, TryMeasureText, "no measure within 100000 mm");
 }
 
-bool DesignValues::ReadBool(TSysIniFile& Ini, const std::string& Section,
-                                const std::string& Key, bool Def) {
+bool DesignValues::ReadBool(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
+                            bool Def) {
     return ReadParsed(Ini, Section, Key, Def, TryBoolText, "neither True nor False");
 }
 
@@ -201,17 +201,17 @@ void ReadCountedLines(TSysIniFile& Ini, const std::string& Section, const std::s
 } // namespace
 
 void DesignValues::ReadCheckedList(TSysIniFile& Ini, const std::string& Section,
-                                       const std::string& Entry, TStringList& List) {
+                                   const std::string& Entry, TStringList& List) {
     ReadCountedLines(Ini, Section, Entry, Entry, List);
 }
 
 void DesignValues::ReadCheckedSectionList(TSysIniFile& Ini, const std::string& Section,
-                                              TStringList& List) {
+                                          TStringList& List) {
     ReadCountedLines(Ini, Section, "N", "", List);
 }
 
 std::string DesignValues::ReadCheckedText(TSysIniFile& Ini, const std::string& Section,
-                                              const std::string& Key) {
+                                          const std::string& Key) {
     std::string text = Ini.ReadString(Section, Key);
     CheckLength(Section, Key, text);
     return text;
@@ -223,7 +223,7 @@ void DesignValues::CheckSectionNames(TSysIniFile& Ini) {
         const std::string& name = (*sections)[i];
         if (name.size() > GMaxTextLength) {
             throw eUnreadable(SafeFormat("[%s… (%d Bytes)]: section name too long",
-                                                     {name.substr(0, 40), int(name.size())}));
+                                         {name.substr(0, 40), int(name.size())}));
         }
     }
 }

@@ -52,7 +52,7 @@ bool RefInt(const std::string& Text, long long& V) {
     return V >= INT32_MIN && V <= INT32_MAX;
 }
 
-bool RefNumber(const std::string& Text, double& V) {
+bool RefNumber(const std::string& Text, double& V, bool* OutOfRange = nullptr) {
     std::string t = Trimmed(Text);
     size_t e = t.find_first_of("eE");
     std::string mantissa = t.substr(0, e), exponent = e == std::string::npos ? "" : t.substr(e + 1);
@@ -87,6 +87,9 @@ bool RefNumber(const std::string& Text, double& V) {
     double v = 0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
     if (ec == std::errc::result_out_of_range) {
+        if (OutOfRange) {
+            *OutOfRange = true;
+        }
         // below the smallest number: 0, above the largest: none
         if (exponent.empty() || exponent[0] != '-') {
             return false;
@@ -163,10 +166,13 @@ void CheckFaceEnabled(const std::string& Text) {
     const bool refOk = RefBool(Text, ref);
     TFaceProp face;
     bool v = false;
-    const bool ok = ReadFromLine("Enabled", [&] {
-        face.StrToData("Source=\"a.stp\";Enabled=" + Text + ";Color=5");
-        return face.Enabled();
-    }, v);
+    const bool ok = ReadFromLine(
+        "Enabled",
+        [&] {
+            face.StrToData("Source=\"a.stp\";Enabled=" + Text + ";Color=5");
+            return face.Enabled();
+        },
+        v);
     if (ok != refOk || (ok && v != ref)) {
         Mismatch(ok ? "face entry read otherwise" : "face entry refused, though a value", Text);
     }
@@ -181,17 +187,22 @@ void CheckFaceEnabled(const std::string& Text) {
 
 void CheckDimensionValue(const std::string& Text) {
     double ref = 0;
-    // "." the only decimal separator, any finite number
-    const bool refOk = Text.find(',') == std::string::npos && RefNumber(Text, ref);
+    // "." the only decimal separator, any number a double holds
+    bool outOfRange = false;
+    const bool refOk =
+        Text.find(',') == std::string::npos && RefNumber(Text, ref, &outOfRange) && !outOfRange;
     TAdaMeasureItem item;
     std::string line = TAdaMeasureItem().GetText();
     const size_t at = line.find("OFF=0");
     line.replace(at, 5, "OFF=" + Text);
     double v = 0;
-    const bool ok = ReadFromLine("OFF", [&] {
-        item.SetText(line);
-        return item.Off;
-    }, v);
+    const bool ok = ReadFromLine(
+        "OFF",
+        [&] {
+            item.SetText(line);
+            return item.Off;
+        },
+        v);
     if (ok != refOk || (ok && v != (ref == 0 ? 0.0 : ref))) {
         Mismatch(ok ? "dimension read otherwise" : "dimension refused, though a value", Text);
     }

@@ -402,7 +402,11 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
     auto written = [](const std::string& TrueVal) {
         // "±" in the file's Windows-1252
         return "MeasureItems=1\nMeasureItems0=VD=1 VR=0 VAR=0 TOP=0 MT=0 LT=0 LP=0 FR1=Rahmen "
-               "FR2= FR3= FP1=\"X\xB1" "0 Y\xB1" "0 Z\xB1" "0\" FP2=\"X+800 Y-2.5 Z\xB1" "0\" "
+               "FR2= FR3= FP1=\"X\xB1"
+               "0 Y\xB1"
+               "0 Z\xB1"
+               "0\" FP2=\"X+800 Y-2.5 Z\xB1"
+               "0\" "
                "FP3=\"NAN\" TRUEVAL=" +
                TrueVal + " OUTVAL=0 OFF=-12.5 PS=\"\" SS=\"\" TS=\"\"\n";
     };
@@ -421,27 +425,44 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
         {"a slide's position in parts of a millimetre", Cnc + "S=40\nX=2.5\n", {}, "[CNC1] X=2.5"},
         {"a slide's stroke that is no number", Cnc + "S=40\nZ=hoch\n", {}, "[CNC1] Z=hoch"},
         {"a cable of no axis", Cnc + "S=40\nK=K1\n", {}, "[CNC1] K=K1"},
-        {"a face enabled by neither", "[Faces]\nN=1\n0=Source=\"a\";Enabled=vielleicht\n", {},
+        {"a face enabled by neither",
+         "[Faces]\nN=1\n0=Source=\"a\";Enabled=vielleicht\n",
+         {},
          "[Faces] 0=Source=\"a\";Enabled=vielleicht: Enabled=vielleicht"},
-        {"a face colour of no number", "[Faces]\nN=1\n0=Source=\"a\";Color=rot\n", {},
+        {"a face colour of no number",
+         "[Faces]\nN=1\n0=Source=\"a\";Color=rot\n",
+         {},
          "[Faces] 0=Source=\"a\";Color=rot: Color=rot"},
-        {"a view count beyond its lines", "[Rahmen]\nViewItems=2\nViewItems0=ID=0 VD=1 VR=0\n",
-         {}, "[Rahmen] ViewItems=2"},
-        {"a view's turn that is no number", "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VR=neunzig\n",
-         {}, "[Rahmen] ViewItems0=ID=0 VR=neunzig: VR=neunzig"},
-        {"a view direction beyond its kind", "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VD=99\n",
-         {}, "VD=99: no value of its kind"},
-        {"a dimension with a decimal comma", "[Rahmen]\n" + Views + written("800,5"), {},
+        {"a view count beyond its lines",
+         "[Rahmen]\nViewItems=2\nViewItems0=ID=0 VD=1 VR=0\n",
+         {},
+         "[Rahmen] ViewItems=2"},
+        {"a view's turn that is no number",
+         "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VR=neunzig\n",
+         {},
+         "[Rahmen] ViewItems0=ID=0 VR=neunzig: VR=neunzig"},
+        {"a view direction beyond its kind",
+         "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VD=99\n",
+         {},
+         "VD=99: no value of its kind"},
+        {"a dimension with a decimal comma",
+         "[Rahmen]\n" + Views + written("800,5"),
+         {},
          "[Rahmen] MeasureItems0=VD=1"},
         {"a dimension of no number", "[Rahmen]\n" + Views + written("abc"), {}, "TRUEVAL=abc"},
-        {"a dimension written otherwise", "[Rahmen]\n" + Views + "MeasureItems=1\n"
-                                                                 "MeasureItems0=OFF=-- VD=1\n",
-         {}, "OFF=--"},
+        {"a dimension written otherwise",
+         "[Rahmen]\n" + Views +
+             "MeasureItems=1\n"
+             "MeasureItems0=OFF=-- VD=1\n",
+         {},
+         "OFF=--"},
         {"a point's coordinate of no number",
-         "[Rahmen]\n" + Views + "MeasureItems=1\nMeasureItems0=FP1=\"X+8x0 Y+1 Z+2\"\n", {},
+         "[Rahmen]\n" + Views + "MeasureItems=1\nMeasureItems0=FP1=\"X+8x0 Y+1 Z+2\"\n",
+         {},
          "X=+8x0"},
         {"an adaptation's dimension type beyond its kind",
-         Ada + Views + "MeasureItems=1\nMeasureItems0=VD=1 MT=77\n", {},
+         Ada + Views + "MeasureItems=1\nMeasureItems0=VD=1 MT=77\n",
+         {},
          "[Ada-01] MeasureItems0=VD=1 MT=77: MT=77"},
         {"a face-cut status of no name", Ada, faceCut("[Main]\nStatus=fcsBogus\n"),
          "Ada-01/FaceCut.ini [Main] Status=fcsBogus"},

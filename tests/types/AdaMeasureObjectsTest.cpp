@@ -191,9 +191,8 @@ TEST(TAdaMeasureItem, SetTextReadsEveryLineAsTheScanner) {
     const std::string fp1 = "FP1=\"X+12.5 Y-3 Z\xC2\xB1"
                             "0\"";
     const std::set<std::string> refused = {
-        with("VD=5", "VD= 5"),         with("VD=5 VR=-90", "VD= VR=-90"),
-        with("OFF=", "OFF=\xB1"),      with(fp1, "FP1=\"X 5 Y1 Z2\""),
-        with(fp1, "FP1=\"X Y1 Z2.5.1\""),
+        with("VD=5", "VD= 5"),          with("VD=5 VR=-90", "VD= VR=-90"), with("OFF=", "OFF=\xB1"),
+        with(fp1, "FP1=\"X 5 Y1 Z2\""), with(fp1, "FP1=\"X Y1 Z2.5.1\""),
     };
     for (const std::string& line : lines) {
         TAdaMeasureItem fast, scanned;
