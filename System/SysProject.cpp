@@ -10,6 +10,7 @@
 #include "SysFindFiles.h"
 #include "SysLogger.h"
 #include "SysRegistry.h"
+#include "SysRunMarks.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
@@ -139,7 +140,9 @@ bool TSysProjectManager::TItem::Load(const std::string& fileName) {
 
 void TSysProjectManager::TItem::Save() {
     // The container is written under a temporary name beside the file and replaces it only
-    // when complete; a failure raises and leaves the file as it was.
+    // when complete; a failure raises and leaves the file as it was. A save that the process's
+    // end breaks off leaves its mark for the next start to tell.
+    const auto mark = SysRunMarks::MarkSave(FFileName);
     TSysZipWriter::SaveToFile(FFileName, FWorkDir);
 }
 

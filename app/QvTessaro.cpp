@@ -61,6 +61,7 @@
 #include "SysObj.h"
 #include "SysProject.h"
 #include "SysRegistry.h"
+#include "SysRunMarks.h"
 #include "SysUiHook.Gui.h"
 #include "SysVersion.h"
 #include "SysWin.Messages.h"
@@ -232,8 +233,9 @@ void AfterMainWindowReady(TMainWindowParts& Main) {
     }
 }
 
-// The forms in their order, the message loop, and the forms freed again.
-int RunForms(const std::vector<std::string>& Params) {
+// The forms in their order, the message loop, and the forms freed again; what runs before left
+// broken off is told once the window is ready.
+int RunForms(const std::vector<std::string>& Params, const std::string& BrokenOff) {
     std::unique_ptr<TProgramWindows> windows;
     std::unique_ptr<TMainWindowParts> main;
     TStartupForms forms;
@@ -252,7 +254,12 @@ int RunForms(const std::vector<std::string>& Params) {
     forms.CreateAll();
     TGestalterMF& core = main->Core();
     core.OpenMessageWindow();
-    core.OnMainWindowReady = [&] { AfterMainWindowReady(*main); };
+    core.OnMainWindowReady = [&] {
+        AfterMainWindowReady(*main);
+        if (!BrokenOff.empty()) {
+            ShowWarning(BrokenOff);
+        }
+    };
     // a large workpiece's load shows its phases in a progress window
     SetWorkpieceProgressViewFactory([] {
         return std::make_unique<TProgressForm>(TranslateText("Werkstück laden"), "", 0, 1000,
@@ -340,10 +347,21 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
     TModuleSequence libraries = Sequence(LibrarySteps);
     TModuleSequence gui = Sequence(GuiSteps);
     int exitCode = 0;
+    std::string brokenOff;
+    std::unique_ptr<SysRunMarks::TMark> runMark;
     try {
         std::cout << VersionLine();
         const std::string paramText = ParamString(argc, argv);
         StartFolderAndLog(paramText, batch);
+        // what a run before this one left broken off, told once; this run marked while it lasts
+        SysRunMarks::Configure(JoinPath(AppDataDir(), "Laeufe"),
+                               [] { return DateTimeToStr(Now()); });
+        brokenOff = SysRunMarks::BrokenOffText(SysRunMarks::TakeBrokenOff(SysRunMarks::Folder()));
+        runMark = SysRunMarks::MarkRun(
+            !batch ? "Fenster" : "Batch " + (batchOptions.DesignGiven ? batchOptions.Design : "-"));
+        if (batch && !brokenOff.empty()) {
+            std::cerr << "Hinweis: " << StringReplace(brokenOff, "\r", "\nHinweis: ") << "\n";
+        }
         // the internal-use switch is a setting, read only now
         if (std::string error; !GestalterBatch::CheckCommandLine(
                 params, TGestalterStartup::InternalModeSwitch(AppSettings()), error)) {
@@ -374,7 +392,7 @@ int QV_PROGRAM_MAIN(int argc, char** argv) {
             QApplication::setApplicationDisplayName(QStr(GetAppVersionInfo().Value("ProductName")));
             gui.Initialize();
             ReportStart();
-            exitCode = RunForms(params);
+            exitCode = RunForms(params, brokenOff);
         }
     } catch (const TSysWinDirs::eRefused&) {
         exitCode = TSysWinDirs::eRefused::ExitCode;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -98,215 +99,21 @@ const TDirSeq DirSeqs[] = {
 };
 } // namespace
 
-// ---- checked reads ----
-
 namespace {
-std::size_t GMaxTextLength = 64 * 1024;
-
 [[noreturn]] void Refuse(const std::string& Section, const std::string& Key,
                          const std::string& Value, const char* Why) {
-    // a text too long to show whole is named by its length
-    const std::string shown =
-        Value.size() > 40 ? Value.substr(0, 40) + "… (" + std::to_string(Value.size()) + " Bytes)"
-                          : Value;
-    throw TBaseModel::eUnreadable(SafeFormat("[%s] %s=%s: %s", {Section, Key, shown, Why}));
-}
-
-void CheckLength(const std::string& Section, const std::string& Key, const std::string& Value) {
-    if (Value.size() > GMaxTextLength) {
-        Refuse(Section, Key, Value, "text too long");
-    }
-}
-
-// Lines Key + "0", Key + "1", ... as many as the count promises, each one there.
-void ReadCountedLines(TSysIniFile& Ini, const std::string& Section, const std::string& CountKey,
-                      const std::string& Prefix, TStringList& List) {
-    List.Clear();
-    const std::string count = Ini.ReadString(Section, CountKey);
-    if (count.empty()) {
-        return;
-    }
-    int n;
-    if (!TryStrToInt(count, n) || n < 0) {
-        Refuse(Section, CountKey, count, "no count");
-    }
-    for (int i = 0; i < n; ++i) {
-        const std::string key = Prefix + IntToStr(i);
-        if (!Ini.EntryExists(Section, key)) {
-            Refuse(Section, CountKey, count, "more than the file holds");
-        }
-        List.Add(Ini.ReadString(Section, key));
-        CheckLength(Section, key, List[i]);
-    }
+    BaseModelObjects::RefuseValue(Section, Key, Value, Why);
 }
 } // namespace
-
-void BaseModelObjects::ReadCheckedList(TSysIniFile& Ini, const std::string& Section,
-                                       const std::string& Entry, TStringList& List) {
-    ReadCountedLines(Ini, Section, Entry, Entry, List);
-}
-
-void BaseModelObjects::ReadCheckedSectionList(TSysIniFile& Ini, const std::string& Section,
-                                              TStringList& List) {
-    ReadCountedLines(Ini, Section, "N", "", List);
-}
-
-std::string BaseModelObjects::ReadCheckedText(TSysIniFile& Ini, const std::string& Section,
-                                              const std::string& Key) {
-    std::string text = Ini.ReadString(Section, Key);
-    CheckLength(Section, Key, text);
-    return text;
-}
-
-// ---- the values of a design ----
-
-namespace {
-std::string_view TrimmedText(std::string_view Text) {
-    const size_t first = Text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
-    }
-    return Text.substr(first, Text.find_last_not_of(" \t") - first + 1);
-}
-
-// Digits with thousands separators before one decimal separator, as the lenient reader takes
-// them ("1,250.5", "1.250,5", "450,5"), then an exponent; nothing else.
-bool IsMeasureShape(std::string_view T) {
-    size_t i = 0;
-    if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
-        ++i;
-    }
-    const size_t mantissa = i;
-    while (i < T.size() && ((T[i] >= '0' && T[i] <= '9') || T[i] == '.' || T[i] == ',')) {
-        ++i;
-    }
-    const std::string_view m = T.substr(mantissa, i - mantissa);
-    if (m.find_first_of("0123456789") == std::string_view::npos) {
-        return false;
-    }
-    const size_t last = m.find_last_of(".,");
-    if (last != std::string_view::npos && m.find(m[last]) != last) {
-        return false; // "1.000.000": which one is the decimal?
-    }
-    if (i < T.size() && (T[i] == 'e' || T[i] == 'E')) {
-        ++i;
-        if (i < T.size() && (T[i] == '+' || T[i] == '-')) {
-            ++i;
-        }
-        const size_t digits = i;
-        while (i < T.size() && T[i] >= '0' && T[i] <= '9') {
-            ++i;
-        }
-        if (i == digits) {
-            return false;
-        }
-    }
-    return i == T.size();
-}
-} // namespace
-
-bool BaseModelObjects::TryIntText(std::string_view Text, int& Value) {
-    const std::string_view t = TrimmedText(Text);
-    const size_t sign = !t.empty() && (t[0] == '+' || t[0] == '-') ? 1 : 0;
-    if (t.size() == sign || t.find_first_not_of("0123456789", sign) != std::string_view::npos) {
-        return false;
-    }
-    // from_chars takes no "+"
-    const char* begin = t.data() + (t[0] == '+' ? 1 : 0);
-    const auto [ptr, ec] = std::from_chars(begin, t.data() + t.size(), Value);
-    return ec == std::errc() && ptr == t.data() + t.size();
-}
-
-bool BaseModelObjects::TryMeasureText(std::string_view Text, double& Value) {
-    const std::string_view t = TrimmedText(Text);
-    double v;
-    if (!IsMeasureShape(t) || !TryStrToFloatAuto(t, v) || !(std::fabs(v) <= MaxMeasure)) {
-        return false;
-    }
-    Value = v == 0 ? 0.0 : v; // no "-0" written back
-    return true;
-}
-
-bool BaseModelObjects::TryBoolText(std::string_view Text, bool& Value) {
-    const std::string_view t = TrimmedText(Text);
-    if (SameText(t, "True") || t == "1") {
-        Value = true;
-    } else if (SameText(t, "False") || t == "0") {
-        Value = false;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-bool BaseModelObjects::TryEnumText(std::string_view Text, int Count, int (*Index)(std::string_view),
-                                   int& Ord) {
-    const std::string_view t = TrimmedText(Text);
-    if (TryIntText(t, Ord)) {
-        return Ord >= 0 && Ord < Count;
-    }
-    Ord = Index(t);
-    return Ord >= 0;
-}
-
-void BaseModelObjects::RefuseValue(const std::string& Section, const std::string& Key,
-                                   const std::string& Value, const char* Why) {
-    Refuse(Section, Key, Value, Why);
-}
-
-bool BaseModelObjects::TryReadEntry(TSysIniFile& Ini, const std::string& Section,
-                                    const std::string& Key, std::string& Value) {
-    if (!Ini.EntryExists(Section, Key)) {
-        return false;
-    }
-    Value = Ini.ReadString(Section, Key);
-    return true;
-}
-
-namespace {
-// Def for an absent entry, else the value Parse reads from its text, else refused for Why.
-template <class T, class TParse>
-T ReadParsed(TSysIniFile& Ini, const std::string& Section, const std::string& Key, T Def,
-             TParse&& Parse, const char* Why) {
-    std::string text;
-    T v = Def;
-    if (BaseModelObjects::TryReadEntry(Ini, Section, Key, text) && !Parse(text, v)) {
-        Refuse(Section, Key, text, Why);
-    }
-    return v;
-}
-} // namespace
-
-int BaseModelObjects::ReadInt(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
-                              int Def) {
-    return ReadParsed(Ini, Section, Key, Def, TryIntText, "no whole number");
-}
-
-int BaseModelObjects::ReadLength(TSysIniFile& Ini, const std::string& Section,
-                                 const std::string& Key, int Def) {
-    const int v = ReadInt(Ini, Section, Key, Def);
-    if (v <= 0 || v > MaxMeasure) {
-        Refuse(Section, Key, IntToStr(v), "no length within 1 to 100000 mm");
-    }
-    return v;
-}
-
-double BaseModelObjects::ReadMeasure(TSysIniFile& Ini, const std::string& Section,
-                                     const std::string& Key, double Def) {
-    return ReadParsed(Ini, Section, Key, Def, TryMeasureText, "no measure within 100000 mm");
-}
-
-bool BaseModelObjects::ReadBool(TSysIniFile& Ini, const std::string& Section,
-                                const std::string& Key, bool Def) {
-    return ReadParsed(Ini, Section, Key, Def, TryBoolText, "neither True nor False");
-}
 
 TProfil BaseModelObjects::ReadProfil(TSysIniFile& Ini, const std::string& Section,
                                      const std::string& Key, TProfil Def) {
-    return ReadParsed(
-        Ini, Section, Key, Def,
-        [](const std::string& Text, TProfil& P) { return TryStrToProfil(Trim(Text), P); },
-        "no profile");
+    std::string text;
+    TProfil p = Def;
+    if (TryReadEntry(Ini, Section, Key, text) && !TryStrToProfil(Trim(text), p)) {
+        Refuse(Section, Key, text, "no profile");
+    }
+    return p;
 }
 
 std::string BaseModelObjects::ReadMeasureText(TSysIniFile& Ini, const std::string& Section,
@@ -324,7 +131,7 @@ double BaseModelObjects::MeasureTextValue(std::string_view Text) {
 void BaseModelObjects::CheckMeasure(const std::string& Section, const std::string& Key,
                                     const std::string& Value) {
     double v;
-    if (!TrimmedText(Value).empty() && !TryMeasureText(Value, v)) {
+    if (Value.find_first_not_of(" \t") != std::string::npos && !TryMeasureText(Value, v)) {
         Refuse(Section, Key, Value, "no measure within 100000 mm");
     }
 }
@@ -360,24 +167,6 @@ void BaseModelObjects::CheckMeasureWords(const std::string& Section, const std::
             Refuse(Section, Key, Value, "no finite measure");
         }
     }
-}
-
-void BaseModelObjects::CheckSectionNames(TSysIniFile& Ini) {
-    std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
-    for (int i = 0; i < sections->Count(); ++i) {
-        const std::string& name = (*sections)[i];
-        if (name.size() > GMaxTextLength) {
-            throw TBaseModel::eUnreadable(SafeFormat("[%s… (%d Bytes)]: section name too long",
-                                                     {name.substr(0, 40), int(name.size())}));
-        }
-    }
-}
-
-void BaseModelObjects::ReadMaxTextLength() {
-    // without a settings store (tools, tests) the default
-    const bool store = RegistryMode() == rkRegistry || RegistryMode() == rkIniFile;
-    const int kb = store ? AppSettings().ReadInteger("DesignFile", "MaxTextKB", 64) : 64;
-    GMaxTextLength = static_cast<std::size_t>(std::max(kb, 1)) * 1024;
 }
 
 // ---- helpers of the enumerations ----
@@ -845,11 +634,36 @@ void TBaseModel::WriteCNC(TSysIniFile& Ini) const {
     Ini.WriteInteger(CNCSection, "N", counter);
 }
 
+namespace {
+// A CNC line's field as the builder reads it: the size (0 for none) and the position in whole
+// millimetres, the cable as axis letters and signs. A row left blank is empty.
+std::string ReadCNCField(TSysIniFile& Ini, const std::string& Section, const std::string& Key) {
+    std::string text = BaseModelObjects::ReadCheckedText(Ini, Section, Key);
+    if (text.find_first_not_of(" \t") == std::string::npos) {
+        return text;
+    }
+    if (Key == "K") {
+        if (text.find_first_not_of("XYZxyz+-") != std::string::npos) {
+            BaseModelObjects::RefuseValue(Section, Key, text, "no axis of X, Y, Z, + and -");
+        }
+        return text;
+    }
+    int v;
+    if (!BaseModelObjects::TryIntText(text, v) || std::abs(v) > BaseModelObjects::MaxMeasure ||
+        (Key == "S" && v < 0)) {
+        BaseModelObjects::RefuseValue(Section, Key, text,
+                                      Key == "S" ? "no size of whole millimetres"
+                                                 : "no whole millimetres within 100000 mm");
+    }
+    return text;
+}
+} // namespace
+
 void TBaseModel::ReadCNCItem(TSysIniFile& Ini, int Index, int Target) {
     std::string s = CNCSection + IntToStr(Target < 0 ? Index + 1 : Target);
-    std::string line = Ini.ReadString(s, "S");
+    std::string line = ReadCNCField(Ini, s, "S");
     for (const char* key : {"X", "Y", "Z", "K"}) {
-        line += "\t" + Ini.ReadString(s, key);
+        line += "\t" + ReadCNCField(Ini, s, key);
     }
     if (Index >= 0 && Index < CNCSL.Count()) {
         CNCSL.SetStrings(Index, line);

@@ -9,6 +9,7 @@
 
 #include "AdaMeasureObjects.h"
 #include "AdaptationObjects.h"
+#include "DesignValues.h"
 #include "FaceDataObjects.h"
 #include "RtlClasses.h"
 #include "SysKernel.h"
@@ -68,12 +69,9 @@ class TBaseModel : public TObject {
     QV_CLASS(TBaseModel, TObject)
 public:
     QV_EXCEPTIONS(TBaseModel);
-    // A design file whose counts or ids contradict its sections; ReadAll refuses it like an
-    // unreadable file.
-    class eUnreadable : public eMinor {
-    public:
-        using eMinor::eMinor;
-    };
+    // A design file whose values, counts or ids contradict its sections; ReadAll refuses it like
+    // an unreadable file.
+    using eUnreadable = DesignValues::eUnreadable;
     QV_NESTED_ENUM(TBaseModel, TExternalDataMode, edNone, edPreferModel, edPreferResource,
                    edResourceOnly)
     QV_NESTED_ENUM(TBaseModel, TPSMode, pmNone, pmPrim)

@@ -1,10 +1,12 @@
 // Dimensioning data, its one-line text forms and its ini entries.
 #include "AdaMeasureObjects.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
 
+#include "DesignValues.h"
 #include "RtlStrings.h"
 #include "SysRtti.h"
 #include "SysWin.h"
@@ -23,13 +25,73 @@ namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 const TVector3D NaNPoint{NaN, NaN, NaN};
 
-// An ordinal read from a text; the first value when no value has it.
-template <typename T> T OrdinalOf(int Value) {
-    return TEnum<T>::Cast(Value, TEnum<T>::First());
+// ---- the numbers of a line, as written or refused ----
+
+[[noreturn]] void RefuseItem(std::string_view Key, std::string_view Value, const char* Why) {
+    throw DesignValues::eUnreadable(std::string(Key) + "=" + std::string(Value) + ": " + Why);
+}
+
+int CheckedInt(std::string_view Key, std::string_view Value) {
+    int v;
+    if (!DesignValues::TryIntText(Value, v)) {
+        RefuseItem(Key, Value, "no whole number");
+    }
+    return v;
+}
+
+// A float as the scanner reads it: "." its only decimal separator; the double nearest to its
+// digits, however many it has, and none beyond the doubles either way.
+double CheckedFloat(std::string_view Key, std::string_view Value) {
+    double v;
+    if (Value.find(',') != std::string_view::npos || !DesignValues::TryNumberText(Value, v)) {
+        RefuseItem(Key, Value, "no number with a decimal point");
+    }
+    const std::string_view t = Value.substr(!Value.empty() && Value[0] == '+' ? 1 : 0);
+    double exact = 0;
+    const std::errc ec = std::from_chars(t.data(), t.data() + t.size(), exact).ec;
+    if (ec == std::errc::result_out_of_range) {
+        RefuseItem(Key, Value, "beyond the numbers a double holds");
+    }
+    return ec == std::errc() && exact != 0 ? exact : 0.0;
+}
+
+// A point's coordinate; "±" stands before a value that rounds to zero and reads as 0.
+double CheckedCoordinate(std::string_view Key, std::string_view Value) {
+    if (Value.rfind("\xC2\xB1", 0) == 0) {
+        if (std::fabs(CheckedFloat(Key, Value.substr(2))) >= 0.0005) {
+            RefuseItem(Key, Value, "no number");
+        }
+        return 0;
+    }
+    return CheckedFloat(Key, Value);
+}
+
+template <typename T> T CheckedOrdinal(std::string_view Key, std::string_view Value) {
+    const int v = CheckedInt(Key, Value);
+    if (v < 0 || v >= TEnum<T>::Count()) {
+        RefuseItem(Key, Value, "no value of its kind");
+    }
+    return TEnum<T>::Cast(v);
+}
+
+// The item's value where the scanner finds it, up to white space; absent: false.
+bool ItemValue(const std::string& Key, const std::string& Text, std::string& Value) {
+    return TScan::TryScanString(Key, Text, TScan::TextChars(), Value);
+}
+
+int IntItem(const std::string& Key, const std::string& Text) {
+    std::string v;
+    return ItemValue(Key, Text, v) ? CheckedInt(Key, v) : 0;
+}
+
+double FloatItem(const std::string& Key, const std::string& Text) {
+    std::string v;
+    return ItemValue(Key, Text, v) ? CheckedFloat(Key, v) : 0;
 }
 
 template <typename T> T OrdinalItem(const std::string& Key, const std::string& Text) {
-    return OrdinalOf<T>(ScanInteger(Key, Text, 0));
+    std::string v;
+    return ItemValue(Key, Text, v) ? CheckedOrdinal<T>(Key, v) : TEnum<T>::Cast(0);
 }
 
 std::string PointText(const TVector3D& P) {
@@ -41,7 +103,13 @@ TVector3D PointOf(const std::string& S) {
     if (SameText(S, "NAN")) {
         return NaNPoint;
     }
-    return {ScanFloat("X", S, 0), ScanFloat("Y", S, 0), ScanFloat("Z", S, 0)};
+    TVector3D p;
+    for (int i = 0; i < 3; ++i) {
+        const std::string key(1, "XYZ"[i]);
+        std::string v;
+        p[i] = ItemValue(key, S, v) ? CheckedCoordinate(key, v) : 0;
+    }
+    return p;
 }
 
 TVector3D PointItem(const std::string& Key, const std::string& Text) {
@@ -141,6 +209,7 @@ public:
         return true;
     }
     bool AtEnd() const { return FPos == FText.size(); }
+    bool AtItemEnd() const { return AtEnd() || FText[FPos] == ' '; }
 
 private:
     std::string_view FText;
@@ -162,9 +231,9 @@ bool TryDigits(std::string_view S, int& V) {
     return true;
 }
 
-double CoordinateOf(std::string_view S) {
+double CoordinateOf(char Label, std::string_view S) {
     int v;
-    return TryDigits(S, v) ? v : StrToFloatDotDef(S, false, 0);
+    return TryDigits(S, v) ? v : CheckedCoordinate(std::string_view(&Label, 1), S);
 }
 
 // "X<n> Y<n> Z<n>" as VectorToText3D writes it, where the scanner finds each letter at its
@@ -180,14 +249,14 @@ TVector3D WrittenPoint(std::string_view S) {
         }
         const size_t from = ++pos;
         pos = NumberEnd(S, pos, true);
-        p[i] = CoordinateOf(S.substr(from, pos - from));
+        p[i] = CoordinateOf(Labels[i], S.substr(from, pos - from));
     }
     return pos == S.size() ? p : PointOf(std::string(S));
 }
 
-int IntOf(std::string_view S) {
+int IntOf(std::string_view Key, std::string_view S) {
     int v;
-    return TryDigits(S, v) || TryStrToInt(S, v) ? v : 0;
+    return TryDigits(S, v) ? v : CheckedInt(Key, S);
 }
 
 // A name holding white space or a quote goes in double quotes, so that it reads as one value.
@@ -309,7 +378,12 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
         if (!line.Key(ItemNames[i])) {
             return false;
         }
-        ints[i] = IntOf(line.Number(false));
+        const std::string_view n = line.Number(false);
+        // a number the line's form cuts short ("1x") is left to the scanner, which sees it whole
+        if (!line.AtItemEnd()) {
+            return false;
+        }
+        ints[i] = IntOf(ItemNames[i], n);
     }
     std::string texts[6];
     for (int i = 0; i < 6; ++i) {
@@ -322,7 +396,11 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
         if (!line.Key(ItemNames[13 + i])) {
             return false;
         }
-        floats[i] = StrToFloatDotDef(line.Number(true), false, 0);
+        const std::string_view n = line.Number(true);
+        if (!line.AtItemEnd()) {
+            return false;
+        }
+        floats[i] = CheckedFloat(ItemNames[13 + i], n);
     }
     std::string strs[3];
     for (int i = 0; i < 3; ++i) {
@@ -333,13 +411,13 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
     if (!line.AtEnd()) {
         return false;
     }
-    View = OrdinalOf<TViewDir>(ints[0]);
+    View = CheckedOrdinal<TViewDir>(ItemNames[0], IntToStr(ints[0]));
     VRot = ints[1];
     Varia = ints[2];
     Kolbrin = ints[3];
-    MeasureType = OrdinalOf<TMeasureType>(ints[4]);
-    LineType = OrdinalOf<TMeasLineType>(ints[5]);
-    LabelPos = OrdinalOf<TMeasLabelPos>(ints[6]);
+    MeasureType = CheckedOrdinal<TMeasureType>(ItemNames[4], IntToStr(ints[4]));
+    LineType = CheckedOrdinal<TMeasLineType>(ItemNames[5], IntToStr(ints[5]));
+    LabelPos = CheckedOrdinal<TMeasLabelPos>(ItemNames[6], IntToStr(ints[6]));
     R1 = texts[0];
     R2 = texts[1];
     R3 = texts[2];
@@ -357,9 +435,9 @@ bool TAdaMeasureItem::ReadWritten(std::string_view Text) {
 
 void TAdaMeasureItem::ScanText(const std::string& Text) {
     View = OrdinalItem<TViewDir>("VD", Text);
-    VRot = ScanInteger("VR", Text, 0);
-    Varia = ScanInteger("VAR", Text, 0);
-    Kolbrin = ScanInteger("TOP", Text, 0);
+    VRot = IntItem("VR", Text);
+    Varia = IntItem("VAR", Text);
+    Kolbrin = IntItem("TOP", Text);
     MeasureType = OrdinalItem<TMeasureType>("MT", Text);
     LineType = OrdinalItem<TMeasLineType>("LT", Text);
     LabelPos = OrdinalItem<TMeasLabelPos>("LP", Text);
@@ -369,9 +447,9 @@ void TAdaMeasureItem::ScanText(const std::string& Text) {
     P1 = PointItem("FP1", Text);
     P2 = PointItem("FP2", Text);
     P3 = PointItem("FP3", Text);
-    MTrueValue = ScanFloat("TRUEVAL", Text, 0);
-    MOutValue = ScanFloat("OUTVAL", Text, 0);
-    Off = ScanFloat("OFF", Text, 0);
+    MTrueValue = FloatItem("TRUEVAL", Text);
+    MOutValue = FloatItem("OUTVAL", Text);
+    Off = FloatItem("OFF", Text);
     PreStr = ScanString("PS", Text);
     SufStr = ScanString("SS", Text);
     TolStr = ScanString("TS", Text);
@@ -428,8 +506,7 @@ std::string TAdaViewItem::GetText() const {
 }
 
 void TAdaViewItem::SetText(const std::string& Text) {
-    Init(ScanInteger("ID", Text, 0), OrdinalItem<TViewDir>("VD", Text), ScanInteger("VR", Text, 0),
-         nullptr);
+    Init(IntItem("ID", Text), OrdinalItem<TViewDir>("VD", Text), IntItem("VR", Text), nullptr);
 }
 
 int TAdaViewItems::Count() const {
@@ -512,22 +589,40 @@ void TAdaMeasure::WriteToIniFile(TSysIniFile& Ini, const std::string& Section, i
     SaveBitmaps(RefId);
 }
 
+namespace {
+// Each line read as the dimensioning reads it, before it takes any: a refused one is named by
+// its entry.
+template <class TItem>
+void CheckLines(const std::string& Section, const std::string& Entry, const TStringList& Lines) {
+    for (int i = 0; i < Lines.Count(); ++i) {
+        try {
+            TItem item;
+            item.SetText(Lines[i]);
+        } catch (const DesignValues::eUnreadable& e) {
+            DesignValues::RefuseValue(Section, Entry + IntToStr(i), Lines[i], e.what());
+        }
+    }
+}
+} // namespace
+
 void TAdaMeasure::ReadFromIniFile(TSysIniFile& Ini, const std::string& Section, int RefId) {
     FViewItems.SetWorkDir(ExtractFileDir(Ini.FileName()));
     QV_ASSERT_MSG(!FViewItems.WorkDir().empty() && FolderExists(FViewItems.WorkDir()),
                   "TAdaMeasure.ReadFromIniFile: " + FViewItems.WorkDir());
     TStringList views;
-    Ini.ReadStringList(Section, "ViewItems", views);
+    DesignValues::ReadCheckedList(Ini, Section, "ViewItems", views);
+    CheckLines<TAdaViewItem>(Section, "ViewItems", views);
     // A view line that fills no slot is not written back: without any other the section reads
     // as empty, the same as once saved.
     if (!FillsASlot(views)) {
         return;
     }
-    Description = DequotedStr(Ini.ReadString(Section, "DC"));
+    TStringList items;
+    DesignValues::ReadCheckedList(Ini, Section, "MeasureItems", items);
+    CheckLines<TAdaMeasureItem>(Section, "MeasureItems", items);
+    Description = DequotedStr(DesignValues::ReadCheckedText(Ini, Section, "DC"));
     SetViewsSL(views);
     LoadBitmaps(RefId);
-    TStringList items;
-    Ini.ReadStringList(Section, "MeasureItems", items);
     if (!items.Empty()) {
         SetItemsSL(items);
     }

@@ -5,11 +5,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "DesignValues.h"
 #include "RtlStrings.h"
 #include "SysRtti.h"
 #include "SysWin.h"
 #include "SysGenerics.h"
 #include "SysIniFile.h"
+#include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
 
@@ -373,13 +375,14 @@ void TPassBoolItem::AssignLegacy(std::string_view Text, bool AEnabled) {
 }
 
 void TPassBoolItem::ReadFromIniFile(TSysIniFile& Ini, std::string_view Section) {
-    Cmd = Ini.ReadEnum(Section, "Cmd", bcNone);
-    BoolObj = Ini.EntryExists(Section, "BoolOp") ? Ini.ReadEnum(Section, "BoolOp", psbNone)
-                                                 : Ini.ReadEnum(Section, "BoolObj", psbNone);
-    Params = Ini.ReadString(Section, "Params");
-    Config = Ini.ReadString(Section, "Config");
-    ExternalOp = Ini.ReadString(Section, "ExternalOp");
-    Enabled = Ini.ReadBoolDef(Section, "Enabled", false);
+    using namespace DesignValues;
+    const std::string s(Section);
+    Cmd = ReadEnum(Ini, s, "Cmd", bcNone);
+    BoolObj = ReadEnum(Ini, s, Ini.EntryExists(s, "BoolOp") ? "BoolOp" : "BoolObj", psbNone);
+    Params = ReadCheckedText(Ini, s, "Params");
+    Config = ReadCheckedText(Ini, s, "Config");
+    ExternalOp = ReadCheckedText(Ini, s, "ExternalOp");
+    Enabled = ReadBool(Ini, s, "Enabled", false);
 }
 
 void TPassBoolItem::WriteToIniFile(TSysIniFile& Ini, std::string_view Section) const {
@@ -474,10 +477,18 @@ std::string StepSection(std::string_view Section, int I) {
 
 void TPassBoolItem::TObjectList::ReadFromIniFile(TSysIniFile& Ini, std::string_view Section) {
     Clear();
-    // A count from the file is held to the sections the document has.
-    const int n = std::clamp(Ini.ReadInteger(Section, "Count"), 0, Ini.SectionCount());
+    // Every step the count promises has its section.
+    const std::string s(Section);
+    const int n = DesignValues::ReadInt(Ini, s, "Count", 0);
+    if (n < 0 || n > Ini.SectionCount()) {
+        DesignValues::RefuseValue(s, "Count", IntToStr(n), "more steps than the file holds");
+    }
     for (int i = 0; i < n; ++i) {
-        Add().ReadFromIniFile(Ini, StepSection(Section, i));
+        const std::string step = StepSection(Section, i);
+        if (!Ini.SectionExists(step)) {
+            throw DesignValues::eUnreadable(SafeFormat("[%s]: section missing", {step}));
+        }
+        Add().ReadFromIniFile(Ini, step);
     }
 }
 
@@ -528,15 +539,23 @@ void TFaceCutData::Clear() {
 }
 
 void TFaceCutData::ReadFromIniFile(const std::string& FileName) {
+    using namespace DesignValues;
     Clear();
     TSysIniFile ini(FileName, TSysIniFile::iReadOnly);
-    Status = ini.ReadEnum(MainSection, "Status", fcsNone);
-    Edge = ini.ReadValueDef(MainSection, "Edge", 0);
-    Offset = ini.ReadValueDef(MainSection, "Offset", 0);
-    ini.ReadStringList(MainSection, "Names", CutFilenames);
-    PassBoolStdList.ReadFromIniFile(ini, StdSection);
-    PassBoolIndiList.ReadFromIniFile(ini, ini.SectionExists(OlderIndiSection) ? OlderIndiSection
-                                                                              : IndiSection);
+    try {
+        Status = ReadEnum(ini, MainSection, "Status", fcsNone);
+        Edge = ReadMeasure(ini, MainSection, "Edge", 0);
+        Offset = ReadMeasure(ini, MainSection, "Offset", 0);
+        ReadCheckedList(ini, MainSection, "Names", CutFilenames);
+        PassBoolStdList.ReadFromIniFile(ini, StdSection);
+        PassBoolIndiList.ReadFromIniFile(ini, ini.SectionExists(OlderIndiSection) ? OlderIndiSection
+                                                                                  : IndiSection);
+    } catch (const eUnreadable& e) {
+        // named as it lies in the design: "Ada-01/FaceCut.ini"
+        const std::string name =
+            CombinePath(ExtractFileName(ExtractFileDir(FileName)), ExtractFileName(FileName));
+        throw eUnreadable(name + " " + e.what());
+    }
 }
 
 void TFaceCutData::WriteToIniFile(const std::string& FileName) const {

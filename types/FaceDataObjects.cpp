@@ -1,6 +1,7 @@
 // Workpiece face entries and their text form.
 #include "FaceDataObjects.h"
 
+#include "DesignValues.h"
 #include "RtlStrings.h"
 #include "SysRtti.h"
 #include "SysWin.h"
@@ -56,8 +57,19 @@ void TFaceProp::StrToData(const std::string& Text) {
     }
     RefuseQuote("TFaceProp.StrToData", source);
     FSourceName = StringReplace(source, "\\", "/");
-    FEnabled = ScanBool("Enabled", rest, true);
-    FColor = static_cast<TColor>(ScanInteger("Color", rest, static_cast<int>(ColorWhenAbsent)));
+    // Each item as written (the line's own default when it is absent) or the line is refused.
+    std::string value;
+    FEnabled = true;
+    if (TScan::TryScanString("Enabled", rest, TScan::BoolChars(), value) &&
+        !DesignValues::TryBoolText(value, FEnabled)) {
+        throw DesignValues::eUnreadable("Enabled=" + value + ": neither True nor False");
+    }
+    int color = static_cast<int>(ColorWhenAbsent);
+    if (TScan::TryScanString("Color", rest, TScan::BoolChars(), value) &&
+        !DesignValues::TryIntText(value, color)) {
+        throw DesignValues::eUnreadable("Color=" + value + ": no colour number");
+    }
+    FColor = static_cast<TColor>(color);
 }
 
 void TFaceProp::UpdateFileName(const std::string& RootPath) {
@@ -129,11 +141,16 @@ std::unique_ptr<TStringList> TFacePropList::CreateSL() const {
     return sl;
 }
 
-void TFacePropList::LoadFromStrings(const TStringList& Lines, const std::string& RootPath) {
+void TFacePropList::LoadFromStrings(const TStringList& Lines, const std::string& RootPath,
+                                    const std::string& Section) {
     Clear();
     for (int i = 0; i < Lines.Count(); ++i) {
         auto item = std::make_unique<TFaceProp>();
-        item->StrToData(Lines[i]);
+        try {
+            item->StrToData(Lines[i]);
+        } catch (const DesignValues::eUnreadable& e) {
+            DesignValues::RefuseValue(Section, IntToStr(i), Lines[i], e.what());
+        }
         if (!item->SourceName().empty()) {
             item->UpdateFileName(RootPath);
             Add(std::move(item));

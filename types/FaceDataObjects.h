@@ -27,6 +27,8 @@ public:
     // The source name is the bare file name.
     void Init(const std::string& AFileName);
     std::string DataToStr() const;
+    // An item that is not as DataToStr writes it (Enabled a Boolean, Color a whole number) is
+    // refused (DesignValues::eUnreadable naming the item); an absent one takes its default.
     void StrToData(const std::string& Text);
     void UpdateFileName(const std::string& RootPath);
     // The design saved into RootPath: a file of its folder moves along, another one stays.
@@ -65,8 +67,10 @@ public:
 
     // The names the lists show (DisplayName), one a line.
     std::unique_ptr<TStringList> CreateSL() const;
-    // Entries without a source name are dropped.
-    void LoadFromStrings(const TStringList& Lines, const std::string& RootPath);
+    // Entries without a source name are dropped; a line StrToData refuses is refused as line i
+    // of the section.
+    void LoadFromStrings(const TStringList& Lines, const std::string& RootPath,
+                         const std::string& Section = "Faces");
     void SaveToStrings(TStringList& Lines) const;
     // The design was saved into RootPath (Rebase of every entry).
     void UpdateFileNames(const std::string& RootPath);

@@ -9,6 +9,7 @@
 #include "RtlStrings.h"
 #include "SysKernel.h"
 #include "SysLogger.h"
+#include "SysRunMarks.h"
 #include "SysUiHook.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
@@ -44,27 +45,7 @@ std::string SourceStamp(const std::string& FileName) {
 // As long as a large workpiece takes another process to load.
 constexpr int SourceLoadWaitMs = 600000;
 
-// The start of a process in clock ticks since boot, empty when it is gone: with its id it
-// names one run, whatever process takes the id later.
-std::string ProcessStart(long Pid) {
-    std::string stat;
-    if (!TryLoadFileBytes("/proc/" + std::to_string(Pid) + "/stat", stat)) {
-        return {};
-    }
-    // the fields after the name, which may hold blanks and parentheses itself
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) {
-        return {};
-    }
-    std::istringstream fields(stat.substr(close + 1));
-    std::string field;
-    for (int i = 3; i <= 22 && fields >> field; ++i) {
-        if (i == 22) {
-            return field;
-        }
-    }
-    return {};
-}
+using SysRunMarks::ProcessStart;
 
 // The load lock of a source: written before its structure is loaded, so that a load that ends
 // the process leaves it as well, and removed when the load succeeded. Its first line keeps the

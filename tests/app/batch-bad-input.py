@@ -171,6 +171,39 @@ def main():
         return design_with(base, "without-" + section, lambda t: re.sub(
             r"^\[%s\]\r?\n(?:(?!\[).*\r?\n?)*" % re.escape(section), "", t, flags=re.M))
 
+    def cnc_line(key, value):
+        """One CNC line whose Key holds Value, the others as the toolbox writes them."""
+        line = {"S": "40", "X": "0", "Y": "0", "Z": "10", "K": "X+"}
+        line[key] = value
+        text = "".join("%s=%s\r\n" % kv for kv in line.items())
+        def change(t):
+            t = re.sub(r"^\[CNC\d+\]\r?\n(?:(?!\[).*\r?\n?)*", "", t, flags=re.M)
+            if not re.search(r"^\[CNC\]", t, re.M):
+                t += "\r\n[CNC]\r\n"
+            return set_key(t, "CNC", "N", "1") + "\r\n[CNC1]\r\n" + text
+        return design_with(base, "cnc-" + key, change)
+
+    def face_item(old, new):
+        return design_with(base, "face-" + re.sub(r"[^A-Za-z]", "", new),
+                           lambda t: re.sub(r"^(\s*0=Source=.*)" + re.escape(old),
+                                            lambda m: m.group(1) + new, t, count=1, flags=re.M))
+
+    def face_cut(key, value):
+        """The first adaptation's face-cut file with Key=Value in its [Main]."""
+        target = os.path.join(WORK, "facecut-%s.qvx" % key)
+        folder = ada + "/facecut.ini"
+        with zipfile.ZipFile(base) as zin, zipfile.ZipFile(target, "w") as zout:
+            found = False
+            for item in zin.infolist():
+                data = zin.read(item.filename)
+                if item.filename.lower() == folder.lower():
+                    data = set_key(data.decode("cp1252"), "Main", key, value).encode("cp1252")
+                    found = True
+                zout.writestr(item, data)
+            if not found:
+                zout.writestr(ada + "/FaceCut.ini", "[Main]\r\n%s=%s\r\n" % (key, value))
+        return target
+
     def sequence_plus(number):
         def change(t):
             seq = re.search(r"^\s*Sequence=(.*?)\r?$", t, re.M).group(1)
@@ -238,6 +271,19 @@ def main():
          adaptation("DimAn", "K12 DAnan DB24 L50", "dannan"), [], 60, 4, "DAnan", 20),
         ("a sequence naming a missing adaptation", sequence_plus("99"), [], 60, 4,
          "[Ada-99]: section missing", 20),
+        ("a CNC slide's size that is no number", cnc_line("S", "Tisch A"), [], 60, 4,
+         "[CNC1] S=Tisch A", 20),
+        ("a CNC slide's position in parts of a mm", cnc_line("X", "2.5"), [], 60, 4,
+         "[CNC1] X=2.5", 20),
+        ("a CNC cable of no axis", cnc_line("K", "K1"), [], 60, 4, "[CNC1] K=K1", 20),
+        ("a face enabled by neither", face_item("Enabled=1", "Enabled=vielleicht"), [], 60, 4,
+         "Enabled=vielleicht: neither True nor False", 20),
+        ("a face colour of no number", face_item(";Color=", ";Color=rot;x="), [], 60, 4,
+         "Color=rot", 20),
+        ("a face-cut edge of no number", face_cut("Edge", "breit"), [], 60, 4,
+         "FaceCut.ini [Main] Edge=breit", 20),
+        ("a face-cut status of no name", face_cut("Status", "fcsBogus"), [], 60, 4,
+         "FaceCut.ini [Main] Status=fcsBogus", 20),
         ("a design without its adaptation list", without("Ada"), [], 60, 4,
          "[Ada]: section missing", 20),
         ("a design without its faces", without("Faces"), [], 60, 4, "[Faces]: section missing",

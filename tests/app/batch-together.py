@@ -137,6 +137,17 @@ def killed():
         for n, data in earlier.items():
             open(os.path.join(out_dir, n), "wb").write(data)
         earlier_report = os.stat(os.path.join(out_dir, "Beispiel.report.txt")).st_ino
+    # the next start tells once what the kills broke off; the one after tells nothing
+    told = []
+    for k in range(2):
+        code, _, err = finish(start(env, args, "after-kills-%d" % k), 600)
+        told.append([l for l in err.splitlines() if l.startswith("Hinweis: Der Programmlauf")])
+        check("the start after the kills", code == 0, "exit code %d:\n%s" % (code, err[-1500:]))
+    check("the start after the kills", told[0] and all('"Batch ' in l for l in told[0]),
+          "the broken-off runs are not told:\n%s" % told[0])
+    check("the start after that", not told[1], "told again:\n%s" % told[1])
+    print("%-16s %d broken-off runs told, then %d" % ("after the kills", len(told[0]),
+                                                     len(told[1])))
 
 
 def main():

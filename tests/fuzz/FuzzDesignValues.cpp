@@ -1,14 +1,17 @@
 // Fuzz harness of the design file's value reader: the first byte picks the kind of value, the
-// rest is the text of one entry. What reads must be the value a reference reading of the text
-// gives, the same whatever the default, and must read back the same once written as the
-// program writes it; what does not read must be refused, naming section, key and value.
+// rest is the text of one entry or of one item of a face entry's or a dimension's line. What
+// reads must be the value a reference reading of the text gives, the same whatever the default,
+// and must read back the same once written as the program writes it; what does not read must be
+// refused, naming section, key and value (or the item).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
 
+#include "AdaMeasureObjects.h"
 #include "BaseModelObjects.Read.h"
 #include "BaseModelObjects.h"
+#include "FaceDataObjects.h"
 #include "FuzzSupport.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
@@ -49,7 +52,7 @@ bool RefInt(const std::string& Text, long long& V) {
     return V >= INT32_MIN && V <= INT32_MAX;
 }
 
-bool RefMeasure(const std::string& Text, double& V) {
+bool RefNumber(const std::string& Text, double& V, bool* OutOfRange = nullptr) {
     std::string t = Trimmed(Text);
     size_t e = t.find_first_of("eE");
     std::string mantissa = t.substr(0, e), exponent = e == std::string::npos ? "" : t.substr(e + 1);
@@ -84,6 +87,9 @@ bool RefMeasure(const std::string& Text, double& V) {
     double v = 0;
     const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
     if (ec == std::errc::result_out_of_range) {
+        if (OutOfRange) {
+            *OutOfRange = true;
+        }
         // below the smallest number: 0, above the largest: none
         if (exponent.empty() || exponent[0] != '-') {
             return false;
@@ -93,7 +99,11 @@ bool RefMeasure(const std::string& Text, double& V) {
         return false;
     }
     V = negative ? -v : v;
-    return std::fabs(V) <= MaxMeasure;
+    return true;
+}
+
+bool RefMeasure(const std::string& Text, double& V) {
+    return RefNumber(Text, V) && std::fabs(V) <= MaxMeasure;
 }
 
 bool RefBool(const std::string& Text, bool& V) {
@@ -129,6 +139,82 @@ template <class T, class Fn> bool ReadTwice(const std::string& Text, T A, T B, F
     }
     V = got[0];
     return !refused[0];
+}
+
+// A value inside a line of items (a face entry's, a dimension's): one word, as the scanner
+// takes it.
+bool IsWord(const std::string& Text) {
+    return !Text.empty() && Text.find_first_of(" \t;\"") == std::string::npos &&
+           std::all_of(Text.begin(), Text.end(), [](char c) { return c > ' ' && c != '\x7f'; });
+}
+
+// The value Read takes from a line holding Text, or refused; the refusal names the item.
+template <class T, class Fn> bool ReadFromLine(const std::string& Item, Fn&& Read, T& V) {
+    try {
+        V = Read();
+        return true;
+    } catch (const DesignValues::eUnreadable& e) {
+        if (std::string(e.what()).rfind(Item + "=", 0) != 0) {
+            Mismatch("refused without its item (" + std::string(e.what()) + ")", Item);
+        }
+        return false;
+    }
+}
+
+void CheckFaceEnabled(const std::string& Text) {
+    bool ref = false;
+    const bool refOk = RefBool(Text, ref);
+    TFaceProp face;
+    bool v = false;
+    const bool ok = ReadFromLine(
+        "Enabled",
+        [&] {
+            face.StrToData("Source=\"a.stp\";Enabled=" + Text + ";Color=5");
+            return face.Enabled();
+        },
+        v);
+    if (ok != refOk || (ok && v != ref)) {
+        Mismatch(ok ? "face entry read otherwise" : "face entry refused, though a value", Text);
+    }
+    if (ok) {
+        TFaceProp back;
+        back.StrToData(face.DataToStr());
+        if (back.Enabled() != v || back.Color() != face.Color()) {
+            Mismatch("face entry does not read back as written", Text);
+        }
+    }
+}
+
+void CheckDimensionValue(const std::string& Text) {
+    double ref = 0;
+    // "." the only decimal separator, any number a double holds
+    bool outOfRange = false;
+    const bool refOk =
+        Text.find(',') == std::string::npos && RefNumber(Text, ref, &outOfRange) && !outOfRange;
+    TAdaMeasureItem item;
+    std::string line = TAdaMeasureItem().GetText();
+    const size_t at = line.find("OFF=0");
+    line.replace(at, 5, "OFF=" + Text);
+    double v = 0;
+    const bool ok = ReadFromLine(
+        "OFF",
+        [&] {
+            item.SetText(line);
+            return item.Off;
+        },
+        v);
+    if (ok != refOk || (ok && v != (ref == 0 ? 0.0 : ref))) {
+        Mismatch(ok ? "dimension read otherwise" : "dimension refused, though a value", Text);
+    }
+    if (ok) {
+        // written with three decimals: read again, the same line
+        TAdaMeasureItem once, twice;
+        once.SetText(item.GetText());
+        twice.SetText(once.GetText());
+        if (!once.SameFields(twice)) {
+            Mismatch("dimension does not read back as written", Text);
+        }
+    }
 }
 
 template <class T, class Fn>
@@ -169,7 +255,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = ini.ReadString(S, K);
     }
     FuzzRun([&] {
-        switch (data[0] % 5) {
+        switch (data[0] % 7) {
+        case 5:
+            if (IsWord(text)) {
+                CheckFaceEnabled(text);
+            }
+            break;
+        case 6:
+            if (IsWord(text)) {
+                CheckDimensionValue(text);
+            }
+            break;
         case 0: {
             long long r = 0;
             const bool ok = RefInt(text, r);

@@ -48,7 +48,7 @@ TEST_F(TGoldenDesign, ValuesReadFromTheTables) {
                                 "enrahmen A");
     EXPECT_EQ(m->DeaType, deaNeu);
     ASSERT_EQ(m->CNCSL.Count(), 2);
-    EXPECT_EQ(m->CNCSL[1], "Tisch B\t-5.5\t0\t12\tK2");
+    EXPECT_EQ(m->CNCSL[1], "120\t-5\t0\t12\t-Y");
     EXPECT_EQ(m->FacePropList.Count(), 1);
     EXPECT_EQ(m->Measure.MeasureItems().Count(), 1);
     auto& list = m->Adaptations();

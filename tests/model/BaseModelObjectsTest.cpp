@@ -194,23 +194,23 @@ TEST_F(TBaseModelRead, MeasuringMachineAdapterIsMatchedExactly) {
 }
 
 TEST_F(TBaseModelRead, CNCLines) {
-    TBaseModel* m = Read("[CNC]\nN=1\n[CNC1]\nS=T\nX=1\nY=2\nZ=3\nK=K7\n");
+    TBaseModel* m = Read("[CNC]\nN=1\n[CNC1]\nS=40\nX=1\nY=2\nZ=3\nK=X-\n");
     ASSERT_NE(m, nullptr) << ShownText();
     EXPECT_FALSE(m->CNCGridPos);
     EXPECT_TRUE(m->CNCMinimizeHeight) << "MinHeight reads True when missing";
     ASSERT_EQ(m->CNCSL.Count(), 1);
-    EXPECT_EQ(m->CNCSL[0], "T\t1\t2\t3\tK7");
+    EXPECT_EQ(m->CNCSL[0], "40\t1\t2\t3\tX-");
     TSysIniFile ini;
-    m->CNCSL.SetStrings(0, "A\t1\t2\t3\tK8 Zusatz");
-    m->CNCSL.Add("B\t4\t5\t6\tK9");
+    m->CNCSL.SetStrings(0, "40\t1\t2\t3\tY+ Zusatz");
+    m->CNCSL.Add("25\t4\t5\t6\tZ");
     int counter = 5;
     m->WriteCNCItem(ini, 0, counter, -1);
     m->WriteCNCItem(ini, 1, counter, 7);
     EXPECT_EQ(counter, 7);
-    EXPECT_EQ(ini.ReadString("CNC1", "K"), "K8") << "only the first word of the fifth field";
-    EXPECT_EQ(ini.ReadString("CNC7", "S"), "B") << "an explicit target";
+    EXPECT_EQ(ini.ReadString("CNC1", "K"), "Y+") << "only the first word of the fifth field";
+    EXPECT_EQ(ini.ReadString("CNC7", "S"), "25") << "an explicit target";
     m->ReadCNCItem(ini, 0, 7);
-    EXPECT_EQ(m->CNCSL[0], "B\t4\t5\t6\tK9") << "read from the target into the line";
+    EXPECT_EQ(m->CNCSL[0], "25\t4\t5\t6\tZ") << "read from the target into the line";
 }
 
 TEST(TBaseModel, MultiFrameLines) {
@@ -389,6 +389,135 @@ TEST_F(TBaseModelRead, DesignValuesAreReadAsWrittenOrRefused) {
     EXPECT_FALSE(m->Black);
     EXPECT_FALSE(m->BasisTop);
     EXPECT_TRUE(m->Adaptations().Items(0).Aktiv());
+}
+
+// The parts of a design that hold values of their own (the CNC lines, the face list, the
+// dimensioning lines, the adaptations' face-cut files) read them as written or refuse the
+// design by section, key and value, as the design's own keys do.
+TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
+    const std::string Ada = "[Ada]\nSequence=1\n[Ada-01]\nId=1\n";
+    const std::string Cnc = "[CNC]\nN=1\n[CNC1]\n";
+    const std::string Views = "ViewItems=1\nViewItems0=ID=0 VD=1 VR=90\n";
+    // a dimensioning line as the program writes it, with the value of TRUEVAL to put in
+    auto written = [](const std::string& TrueVal) {
+        // "±" in the file's Windows-1252
+        return "MeasureItems=1\nMeasureItems0=VD=1 VR=0 VAR=0 TOP=0 MT=0 LT=0 LP=0 FR1=Rahmen "
+               "FR2= FR3= FP1=\"X\xB1"
+               "0 Y\xB1"
+               "0 Z\xB1"
+               "0\" FP2=\"X+800 Y-2.5 Z\xB1"
+               "0\" "
+               "FP3=\"NAN\" TRUEVAL=" +
+               TrueVal + " OUTVAL=0 OFF=-12.5 PS=\"\" SS=\"\" TS=\"\"\n";
+    };
+    auto faceCut = [](const std::string& Lines) {
+        return TProjectFiles{{"Ada-01/FaceCut.ini", IniText(Lines)}};
+    };
+    struct Case {
+        const char* Why;
+        std::string Lines;
+        TProjectFiles More;
+        std::string Named;
+    };
+    const Case Refused[] = {
+        {"a slide's size that is no number", Cnc + "S=Tisch A\n", {}, "[CNC1] S=Tisch A"},
+        {"a slide's size below 0", Cnc + "S=-40\n", {}, "[CNC1] S=-40"},
+        {"a slide's position in parts of a millimetre", Cnc + "S=40\nX=2.5\n", {}, "[CNC1] X=2.5"},
+        {"a slide's stroke that is no number", Cnc + "S=40\nZ=hoch\n", {}, "[CNC1] Z=hoch"},
+        {"a cable of no axis", Cnc + "S=40\nK=K1\n", {}, "[CNC1] K=K1"},
+        {"a face enabled by neither",
+         "[Faces]\nN=1\n0=Source=\"a\";Enabled=vielleicht\n",
+         {},
+         "[Faces] 0=Source=\"a\";Enabled=vielleicht: Enabled=vielleicht"},
+        {"a face colour of no number",
+         "[Faces]\nN=1\n0=Source=\"a\";Color=rot\n",
+         {},
+         "[Faces] 0=Source=\"a\";Color=rot: Color=rot"},
+        {"a view count beyond its lines",
+         "[Rahmen]\nViewItems=2\nViewItems0=ID=0 VD=1 VR=0\n",
+         {},
+         "[Rahmen] ViewItems=2"},
+        {"a view's turn that is no number",
+         "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VR=neunzig\n",
+         {},
+         "[Rahmen] ViewItems0=ID=0 VR=neunzig: VR=neunzig"},
+        {"a view direction beyond its kind",
+         "[Rahmen]\nViewItems=1\nViewItems0=ID=0 VD=99\n",
+         {},
+         "VD=99: no value of its kind"},
+        {"a dimension with a decimal comma",
+         "[Rahmen]\n" + Views + written("800,5"),
+         {},
+         "[Rahmen] MeasureItems0=VD=1"},
+        {"a dimension of no number", "[Rahmen]\n" + Views + written("abc"), {}, "TRUEVAL=abc"},
+        {"a dimension written otherwise",
+         "[Rahmen]\n" + Views +
+             "MeasureItems=1\n"
+             "MeasureItems0=OFF=-- VD=1\n",
+         {},
+         "OFF=--"},
+        {"a point's coordinate of no number",
+         "[Rahmen]\n" + Views + "MeasureItems=1\nMeasureItems0=FP1=\"X+8x0 Y+1 Z+2\"\n",
+         {},
+         "X=+8x0"},
+        {"an adaptation's dimension type beyond its kind",
+         Ada + Views + "MeasureItems=1\nMeasureItems0=VD=1 MT=77\n",
+         {},
+         "[Ada-01] MeasureItems0=VD=1 MT=77: MT=77"},
+        {"a face-cut status of no name", Ada, faceCut("[Main]\nStatus=fcsBogus\n"),
+         "Ada-01/FaceCut.ini [Main] Status=fcsBogus"},
+        {"a face-cut edge of no number", Ada, faceCut("[Main]\nEdge=breit\n"),
+         "Ada-01/FaceCut.ini [Main] Edge=breit"},
+        {"face-cut names beyond their lines", Ada, faceCut("[Main]\nNames=2\nNames0=a.stp\n"),
+         "Ada-01/FaceCut.ini [Main] Names=2"},
+        {"face-cut steps beyond their sections", Ada,
+         faceCut("[PassBoolStd]\nCount=2\n[PassBoolStd-00]\nCmd=bcAddTop\n[X]\n"),
+         "Ada-01/FaceCut.ini [PassBoolStd-01]: section missing"},
+        {"a step count below 0", Ada, faceCut("[PassBoolIndi]\nCount=-1\n"),
+         "[PassBoolIndi] Count=-1"},
+        {"a step's command of no name", Ada,
+         faceCut("[PassBoolStd]\nCount=1\n[PassBoolStd-00]\nCmd=bcNirgends\n"),
+         "[PassBoolStd-00] Cmd=bcNirgends"},
+        {"a step enabled by neither", Ada,
+         faceCut("[PassBoolIndi]\nCount=1\n[PassBoolIndi-00]\nEnabled=ja\n"),
+         "[PassBoolIndi-00] Enabled=ja"},
+    };
+    for (const Case& c : Refused) {
+        SCOPED_TRACE(c.Why);
+        Hook.Shown.clear();
+        EXPECT_EQ(Load(IniText(V13000 + WithDesignSections(c.Lines)), c.More), nullptr);
+        ASSERT_EQ(Hook.Shown.size(), 1u) << ShownText();
+        EXPECT_NE(Hook.Shown[0].Text.find(c.Named), std::string::npos) << Hook.Shown[0].Text;
+    }
+
+    // what the program writes reads as it stands: blank slide rows, "±0", a measure's comma
+    Hook.Shown.clear();
+    TBaseModel* m = Load(
+        IniText(V13000 + WithDesignSections(
+                             "[CNC]\nN=2\n[CNC1]\nS=40\nX=-5\nY=\nZ= 12 \nK=-Y\n[CNC2]\nS=\nX=\n"
+                             "Y=\nZ=\nK=\n[Faces]\nN=1\n0=Source=\"a.stp\";Enabled=False;"
+                             "Color=-16\n[Rahmen]\n" +
+                             Views + written("800") + Ada)),
+        faceCut("[Main]\nStatus=fcsOk\nEdge=0,5\nOffset=-1.25\n[PassBoolStd]\nCount=1\n"
+                "[PassBoolStd-00]\nCmd=bcAddTop\nBoolObj=psbCube\nEnabled=True\n"));
+    ASSERT_NE(m, nullptr) << ShownText();
+    ASSERT_EQ(m->CNCSL.Count(), 2);
+    EXPECT_EQ(m->CNCSL[0], "40\t-5\t\t12\t-Y");
+    EXPECT_EQ(m->CNCSL[1], "\t\t\t\t") << "a row left blank";
+    ASSERT_EQ(m->FacePropList.Count(), 1);
+    EXPECT_FALSE(m->FacePropList.Items(0).Enabled());
+    EXPECT_EQ(m->FacePropList.Items(0).Color(), TColor(-16));
+    ASSERT_EQ(m->Measure.MeasureItems().Count(), 1);
+    const TAdaMeasureItem& item = m->Measure.MeasureItems().Items(0);
+    EXPECT_EQ(item.MTrueValue, 800);
+    EXPECT_EQ(item.Off, -12.5);
+    EXPECT_EQ(item.P2[1], -2.5);
+    EXPECT_EQ(item.P1[0], 0) << "\"±0\"";
+    const TFaceCutData& cut = m->Adaptations().Items(0).FaceCutData;
+    EXPECT_EQ(cut.Edge, 0.5) << "the decimal comma as everywhere in a design";
+    EXPECT_EQ(cut.Offset, -1.25);
+    ASSERT_EQ(cut.PassBoolStdList.Count(), 1);
+    EXPECT_TRUE(cut.PassBoolStdList.Items(0).Enabled);
 }
 
 // A file that holds no design is refused, naming the file; only a new project starts empty.

@@ -3,13 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "AdaMeasureObjects.h"
+#include "DesignValues.h"
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
 
 namespace {
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// The refusal's text of what Read does, empty when it reads.
+template <class Fn> std::string Refusal(Fn&& Read) {
+    try {
+        Read();
+    } catch (const DesignValues::eUnreadable& e) {
+        return e.what();
+    }
+    return "";
+}
 
 std::unique_ptr<TAdaMeasureItem> ItemFromText(const std::string& Text) {
     auto item = std::make_unique<TAdaMeasureItem>();
@@ -174,10 +186,19 @@ TEST(TAdaMeasureItem, SetTextReadsEveryLineAsTheScanner) {
              "FP1=\"nan\""),
         with("FP3=\"NAN\"", "FP3=\"NAN"),
     };
+    // A blank after "=", a "±" outside a point: what the scanner would have read as a default
+    // is refused, the same way by both.
+    const std::string fp1 = "FP1=\"X+12.5 Y-3 Z\xC2\xB1"
+                            "0\"";
+    const std::set<std::string> refused = {
+        with("VD=5", "VD= 5"),          with("VD=5 VR=-90", "VD= VR=-90"), with("OFF=", "OFF=\xB1"),
+        with(fp1, "FP1=\"X 5 Y1 Z2\""), with(fp1, "FP1=\"X Y1 Z2.5.1\""),
+    };
     for (const std::string& line : lines) {
         TAdaMeasureItem fast, scanned;
-        fast.SetText(line);
-        scanned.ScanText(line);
+        const std::string refusedFast = Refusal([&] { fast.SetText(line); });
+        EXPECT_EQ(refusedFast, Refusal([&] { scanned.ScanText(line); })) << line;
+        EXPECT_EQ(refusedFast.empty(), refused.count(line) == 0) << line << ": " << refusedFast;
         EXPECT_TRUE(fast.SameFields(scanned)) << line << "\n" << fast.GetText();
     }
 }
@@ -196,11 +217,16 @@ TEST(TAdaMeasureItem, DefaultsOfANewItemAndOfAnEmptyText) {
     EXPECT_EQ(read->P3, (TVector3D{0, 0, 0}));
     EXPECT_EQ(read->Off, 0);
     EXPECT_EQ(read->PreStr, "");
-    // Ordinals that name no value give the first value; order of the keys does not matter.
-    auto odd = ItemFromText("MT=99 VD=-1 LP=4 LT=3 FP2=\"Z5\" TOP=7");
+    // The order of the keys does not matter; an ordinal that names no value is refused, never
+    // read as the first value.
+    auto odd = ItemFromText("LP=4 LT=3 FP2=\"Z5\" TOP=7");
     EXPECT_EQ(odd->MeasureType, tmtDirect);
     EXPECT_EQ(odd->View, vdirUndefined);
     EXPECT_EQ(odd->LabelPos, tmlpOutR);
+    for (const char* text : {"MT=99 LP=4", "LP=4 VD=-1", "LT=2.0"}) {
+        TAdaMeasureItem item;
+        EXPECT_NE(Refusal([&] { item.SetText(text); }), "") << text;
+    }
     EXPECT_EQ(odd->LineType, tmlRight);
     EXPECT_EQ(odd->P2, (TVector3D{0, 0, 5}));
     EXPECT_EQ(odd->Kolbrin, 7);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "AdaptationObjects.h"
+#include "DesignValues.h"
 #include "QvTestSupport.h"
 #include "SysIniFile.h"
 
@@ -144,20 +145,27 @@ TEST(TFaceCutData, DefaultsOfAMissingFileAndOfMissingKeys) {
     EXPECT_EQ(data.PassBoolIndiList.Count(), 0);
     EXPECT_FALSE(FolderExists(tmp / "none")) << "reading creates nothing";
 
+    // keys not there are the defaults; a value that is none refuses the file, named
     const std::string name = tmp / "FaceCut.ini";
-    WriteTextFile(name, "[Main]\nStatus=fcsUnknown\nEdge=x\n[PassBoolStd]\nCount=999999\n"
-                        "[PassBoolStd-00]\nCmd=bcNoSuch\nBoolObj=psbNoSuch\n");
+    WriteTextFile(name, "[Main]\n[PassBoolStd]\nCount=1\n[PassBoolStd-00]\n");
     data.ReadFromIniFile(name);
     EXPECT_EQ(data.Status, fcsNone);
     EXPECT_EQ(data.Edge, 0);
-    // The count is held to the sections the file has.
-    ASSERT_GE(data.PassBoolStdList.Count(), 1);
-    EXPECT_LE(data.PassBoolStdList.Count(), 3);
+    ASSERT_EQ(data.PassBoolStdList.Count(), 1);
     const TPassBoolItem& s = data.PassBoolStdList.Items(0);
     EXPECT_EQ(s.Cmd, bcNone);
     EXPECT_EQ(s.BoolObj, psbNone);
     EXPECT_FALSE(s.Enabled);
     EXPECT_EQ(s.Params, "");
+    WriteTextFile(name, "[Main]\nStatus=fcsUnknown\nEdge=x\n");
+    try {
+        data.ReadFromIniFile(name);
+        ADD_FAILURE() << "read";
+    } catch (const DesignValues::eUnreadable& e) {
+        EXPECT_NE(std::string(e.what()).find("/FaceCut.ini [Main] Status=fcsUnknown"),
+                  std::string::npos)
+            << e.what();
+    }
 }
 
 TEST(TFaceCutData, ClearKeepsTheStatus) {

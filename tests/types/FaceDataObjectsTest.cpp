@@ -2,6 +2,7 @@
 // folder, and the state and hint of present and missing files.
 #include <gtest/gtest.h>
 
+#include "DesignValues.h"
 #include "FaceDataObjects.h"
 #include "QvTestSupport.h"
 
@@ -62,8 +63,7 @@ TEST(TFaceProp, LineTextBothWays) {
     } cases[] = {
         {"Source=\"x.stp\"", "x.stp", true, 0xFFFFFF},
         {"Source=\"A\\B\\t.stp\";Enabled=0;Color=255", "A/B/t.stp", false, 255},
-        {"Source=\"t 1.stp\";Enabled=3;Color=x", "t 1.stp", true, 0xFFFFFF},
-        {"Source=\"t.stp\";Enabled=2", "t.stp", false, 0xFFFFFF},
+        {"Source=\"t 1.stp\";Enabled=true;Color=-16", "t 1.stp", true, TColor(-16)},
         {"Source=\"t.stp\";Enabled=False;Color=16", "t.stp", false, 16},
         // folders named like the items are not taken for them
         {"Source=\"Color=5/Enabled=0/t.stp\"", "Color=5/Enabled=0/t.stp", true, 0xFFFFFF},
@@ -76,6 +76,28 @@ TEST(TFaceProp, LineTextBothWays) {
         EXPECT_EQ(q.SourceName(), c.Source);
         EXPECT_EQ(q.Enabled(), c.Enabled);
         EXPECT_EQ(q.Color(), c.Color);
+    }
+    // An item that is not as written refuses the line, naming the item, never its default.
+    const struct {
+        const char* Line;
+        const char* Named;
+    } refused[] = {
+        {"Source=\"t.stp\";Enabled=vielleicht;Color=5", "Enabled=vielleicht"},
+        {"Source=\"t.stp\";Enabled=2", "Enabled=2"},
+        {"Source=\"t.stp\";Enabled=;Color=5", "Enabled="},
+        {"Source=\"t 1.stp\";Enabled=1;Color=x", "Color=x"},
+        {"Source=\"t.stp\";Enabled=1;Color=0xFF", "Color=0xFF"},
+        {"Source=\"t.stp\";Enabled=1;Color=2.5", "Color=2.5"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.Line);
+        TFaceProp q;
+        try {
+            q.StrToData(c.Line);
+            ADD_FAILURE() << "read";
+        } catch (const DesignValues::eUnreadable& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.Named, 0), 0u) << e.what();
+        }
     }
     // The text has no escape for a double quote: a name read with one would lose it at the
     // next save, so it is refused.

@@ -1,5 +1,6 @@
 // The adaptation dimensioning's printout on one page, its temporary copy and its manual.
 #include "AdaMeasure.h"
+#include "DesignValues.h"
 #include "FProgress.h"
 #include "GestalterUtils.h"
 #include "SysIniFile.h"
@@ -120,7 +121,13 @@ void TAdaMeasureForm::TempSave(bool Shift) {
         } else if (FileExists(C.File)) {
             TSysIniFile Ini(C.File, TSysIniFile::iReadOnly);
             C.Measure->Clear();
-            C.Measure->ReadFromIniFile(Ini, C.Section, 0);
+            try {
+                C.Measure->ReadFromIniFile(Ini, C.Section, 0);
+            } catch (const DesignValues::eUnreadable& e) {
+                // the copy was changed by hand: what it holds is not taken
+                C.Measure->Clear();
+                ShowError(C.File + "\r" + e.what());
+            }
             ShowMeasure();
         }
     }

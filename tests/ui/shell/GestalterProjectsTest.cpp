@@ -170,6 +170,18 @@ TEST_F(GestalterProjects, ARefusedOpenKeepsTheDesignBeforeAndNeverSavesOverTheFi
          IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
                  WithDesignSections("[Rahmen]\nFrame=frBogus\n")),
          "[Rahmen] Frame=frBogus"},
+        {"a CNC slide of no size",
+         IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                 WithDesignSections("[CNC]\nN=1\n[CNC1]\nS=Tisch A\n")),
+         "[CNC1] S=Tisch A"},
+        {"a face enabled by neither",
+         IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                 WithDesignSections("[Faces]\nN=1\n0=Source=\"a\";Enabled=vielleicht\n")),
+         "Enabled=vielleicht"},
+        {"a frame dimension of no number",
+         IniText("[VersionInfo]\nFileVersionId=1.0.0.13000\n" +
+                 WithDesignSections("[Rahmen]\nViewItems=1\nViewItems0=ID=0 VR=neunzig\n")),
+         "[Rahmen] ViewItems0=ID=0 VR=neunzig"},
     };
     for (bool before : {true, false}) {
         for (const Case& c : Cases) {
