@@ -511,11 +511,28 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         return d;
     };
     c.push_back({"cnc-platte", cnc(PlateRests())});
-    // a rest beyond the table, and two rests closer than two sliders stand, each with its own
+    // a rest beyond the table; two rests closer than two sliders stand, which share one, and the
+    // same held each on its own ("Konsole muss an Rahmen"); four rests so held on three sliders
     c.push_back(
         {"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
-    c.push_back({"fehler-cnc-schlitten-nah",
-                 cnc(Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)}))});
+    const auto onFrame = [](std::vector<TDesignAda> Adas) {
+        for (TDesignAda& a : Adas) {
+            a.Prepare = [](TBaseModel::TAdaptation& A) { A.KanR = true; };
+        }
+        return Adas;
+    };
+    const std::vector<TDesignAda> near =
+        Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)});
+    {
+        // a table long enough for the slider left over to stay at its home
+        TDesign shared = cnc(near);
+        shared.Len = 1000;
+        shared.Position = {{250 - shared.Len / 2.0, -shared.Wid / 2.0, 0}};
+        c.push_back({"cnc-schlitten-geteilt", shared});
+    }
+    c.push_back({"fehler-cnc-schlitten-nah", cnc(onFrame(near))});
+    c.push_back({"fehler-cnc-zu-wenig",
+                 cnc(onFrame(PlateRests() + Rests(anPkt, Point, {At(262.5, -112.5)})))});
     const auto dea = [](std::vector<TDesignAda> Adas) {
         TDesign d = On("Platte.stp", std::move(Adas));
         d.System = sysDEA;
