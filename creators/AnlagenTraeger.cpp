@@ -385,6 +385,16 @@ public:
                 done.push_back({std::min(c.I, c.J), {carried.A->Name(), carrier.A->Name()}});
             } else {
                 refused.emplace_back(&c, why);
+                // a plate refused after it was hung rebuilt both adaptations from their lists:
+                // the parts a later pair would stand on are new ones
+                for (const std::size_t k : {c.I, c.J}) {
+                    TRest fresh;
+                    if (RestOf(*rests[k].A, fresh)) {
+                        rests[k] = fresh;
+                    } else {
+                        taken[k] = true;
+                    }
+                }
             }
         }
         // a rest left standing in another's support says, when its console meets that one, why

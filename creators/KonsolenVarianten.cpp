@@ -1145,8 +1145,9 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
             TConsoleFit::AddSolids(*a, others);
         }
     }
+    // said as the closing check says it, in a multi-frame design with the frame
     const TConsoleFit::TFault f = FFit->Check(*own, console, placed, all, others);
-    return f ? TConsoleFit::Text(*own, f) : std::string();
+    return f ? NamingFrame(*FModel, own->Name(), TConsoleFit::Text(*own, f)) : std::string();
 }
 
 bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {

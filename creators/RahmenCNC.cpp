@@ -253,6 +253,7 @@ struct TCorrection {
     void MergeClusters();
     void AssignByTableId();
     void AssignByDistance();
+    void NameUnserved();
     void MinimizeHeight();
     void Place(TCncCluster& C);
     void AlignAlong(TCncCluster& C, TQvAlign B);
@@ -331,26 +332,34 @@ void MergeInto(TCncCluster& A, TCncCluster& C) {
 }
 
 void TCorrection::MergeClusters() {
-    while (Clusters.size() > Bases.size()) {
-        bool found = false;
+    // Where the slides move under their clusters, two clusters whose slides would stand in each
+    // other share one as well, as on the measuring machine: the plate's least distance is the
+    // largest slide's size, the distance the larger of the two across the slides' alignment.
+    const TQvAlign a = Bases.front()->Align();
+    const double apart = M.CncGerastert ? 0 : Plate->MinAbstand();
+    const auto across = [&](TCncCluster& X, TCncCluster& Y) {
+        // each asks for a slide of its own
+        if (X.DestTableId != 0 && Y.DestTableId != 0 && X.DestTableId != Y.DestTableId) {
+            return apart;
+        }
+        const TVector3D d = SubtractVector3D(X.Center(), Y.Center());
+        return std::max(std::abs(d[TQvAlignHelper::AxisIndex(FirstOther(a))]),
+                        std::abs(d[TQvAlignHelper::AxisIndex(SecondOther(a))]));
+    };
+    for (;;) {
         std::size_t bi = 0, bj = 0;
         double best = 0;
-        for (std::size_t i = 0; i < Clusters.size(); ++i) {
-            for (std::size_t j = i + 1; j < Clusters.size(); ++j) {
-                if (Clusters[i]->HasFixedCenter && Clusters[j]->HasFixedCenter) {
-                    continue;
-                }
-                const double d = Distance3D(Clusters[i]->Center(), Clusters[j]->Center());
-                if (!found || d < best) {
-                    found = true;
-                    best = d;
-                    bi = i;
-                    bj = j;
-                }
+        if (Clusters.size() > Bases.size()) {
+            if (!NearestFreePair(
+                    Clusters,
+                    [](TCncCluster& X, TCncCluster& Y) {
+                        return Distance3D(X.Center(), Y.Center());
+                    },
+                    bi, bj, best)) {
+                BuilderMessages2().Add(TranslateText("nicht genügend freie Planar-Schlitten"));
+                return;
             }
-        }
-        if (!found) {
-            BuilderMessages2().Add(TranslateText("nicht genügend freie Planar-Schlitten"));
+        } else if (!NearestFreePair(Clusters, across, bi, bj, best) || best >= apart) {
             return;
         }
         const std::size_t keep = Clusters[bj]->HasFixedCenter ? bj : bi;
@@ -393,6 +402,32 @@ void TCorrection::AssignByDistance() {
     const std::vector<int> best = RahmenCNC::LeastDistanceAssignment(d, static_cast<int>(k));
     for (std::size_t c = 0; c < k; ++c) {
         free[c]->SetCncBasis(Bases[static_cast<std::size_t>(best[c])]);
+    }
+}
+
+// A cluster left without a slide (every cluster fixed by "Konsole muss an Rahmen") is named with
+// the nearest slide it could share.
+void TCorrection::NameUnserved() {
+    for (auto& c : Clusters) {
+        if (c->CncBasis() || c->AufbauListe->Count() == 0) {
+            continue;
+        }
+        TCncCluster* near = nullptr;
+        double best = 0;
+        for (auto& o : Clusters) {
+            const double d = o->CncBasis() ? Distance3D(o->Center(), c->Center()) : 0;
+            if (o->CncBasis() && (!near || d < best)) {
+                near = o.get();
+                best = d;
+            }
+        }
+        const std::string text = TranslateText("nicht genügend freie Planar-Schlitten");
+        Faults.Add(*c->AufbauListe->GetElement(0),
+                   near ? TranslateFormat("Adaption %s: %s, sie kann sich Schlitten %s mit "
+                                          "Adaption %s teilen ('Konsole muss an Rahmen' abwählen)",
+                                          {JoinNames(Served(*c)), text, near->CncBasis()->Name(),
+                                           JoinNames(Served(*near))})
+                        : TranslateFormat("Adaption %s: %s", {JoinNames(Served(*c)), text}));
     }
 }
 
@@ -663,6 +698,7 @@ void CncRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
     c.MergeClusters();
     c.AssignByTableId();
     c.AssignByDistance();
+    c.NameUnserved();
     if (c.M.CncMinimizeHeight) {
         c.MinimizeHeight();
     }

@@ -174,22 +174,9 @@ void ClusterByGroup(TClusters& L, std::size_t Columns) {
 // The two clusters nearest to each other by their centres along A, not both with a fixed
 // centre; false when there are none.
 bool NearestPair(const TClusters& L, TQvAlign A, std::size_t& I, std::size_t& J, double& D) {
-    bool found = false;
-    for (std::size_t i = 0; i < L.size(); ++i) {
-        for (std::size_t j = i + 1; j < L.size(); ++j) {
-            if (L[i]->HasFixedCenter && L[j]->HasFixedCenter) {
-                continue;
-            }
-            const double d = Distance3D(L[i]->Center(A), L[j]->Center(A));
-            if (!found || d < D) {
-                found = true;
-                D = d;
-                I = i;
-                J = j;
-            }
-        }
-    }
-    return found;
+    return NearestFreePair(
+        L, [A](TDeaCluster& X, TDeaCluster& Y) { return Distance3D(X.Center(A), Y.Center(A)); }, I,
+        J, D);
 }
 
 // The nearest clusters merge while there are more than Columns. Where the columns stand under

@@ -3,6 +3,7 @@
 // system's builder lands it adds nothing, so the rest of the build runs on an empty frame.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,29 @@ std::string AdaptationInFrame(const TModelCustom& Model, const std::string& Name
 // Text with its first mention of the adaptation Name said so.
 std::string NamingFrame(const TModelCustom& Model, const std::string& Name,
                         const std::string& Text);
+// The two clusters of L nearest to each other by Distance (of two clusters), not both with a
+// fixed centre, the first of equally near pairs; false when there are none.
+template <class TClusters, class TDistance>
+bool NearestFreePair(const TClusters& L, TDistance Distance, std::size_t& I, std::size_t& J,
+                     double& D) {
+    bool found = false;
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        for (std::size_t j = i + 1; j < L.size(); ++j) {
+            if (L[i]->HasFixedCenter && L[j]->HasFixedCenter) {
+                continue;
+            }
+            const double d = Distance(*L[i], *L[j]);
+            if (!found || d < D) {
+                found = true;
+                D = d;
+                I = i;
+                J = j;
+            }
+        }
+    }
+    return found;
+}
+
 // Names joined for a message: "Ada-01a, Ada-02a".
 std::string JoinNames(const std::vector<std::string>& Names);
 

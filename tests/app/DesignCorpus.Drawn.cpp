@@ -327,8 +327,10 @@ enum class TKind { Point, Face, Line, PointClamp, FaceClamp, LineClamp, Pair, Pi
 // 12 to 18 mm inside the edge its clamp stands beyond; a pair's second ball 25 to 40 mm from
 // the ball drawn before it (a designer sets a second support beside a ball, not onto another
 // rest's face). Pins stand in the piece's hole and slot.
+// Apart keeps the rests that far from each other along X (on a robot base each stands on a
+// robot, the robots side by side).
 std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
-                                        double MaxTilt, TDraw& R) {
+                                        double MaxTilt, TDraw& R, double Apart = 0) {
     const TSheet& s = P.Sheet;
     std::vector<TVector3D> taken{P.Hole.P, P.Slot.P};
     std::vector<TDesignAda> res;
@@ -375,7 +377,10 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
                 continue;
             }
             sp = s.At(ps, pt);
-            if (!steep(sp) && free(sp.P, k == TKind::Pair ? 25 : 60)) {
+            const bool apart = std::all_of(res.begin(), res.end(), [&](const TDesignAda& A) {
+                return std::abs(sp.P[0] - A.At[0]) >= Apart;
+            });
+            if (!steep(sp) && free(sp.P, k == TKind::Pair ? 25 : 60) && apart) {
                 break;
             }
         }
@@ -401,10 +406,10 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
     return res;
 }
 
-// The editor's defaults for a new adaptation, with its fitting piece on the standard base. With
-// Fitting off the designer took the fitting piece away.
+// The editor's defaults for a new adaptation, with its fitting piece on the standard base (none
+// on the CNC table and on a robot). With Fitting off the designer took the fitting piece away.
 TPass EditorPass(TSystem System, bool Fitting) {
-    return !Fitting || System == sysCNC ? psNone : psMax;
+    return !Fitting || System == sysCNC || System == sysRobot ? psNone : psMax;
 }
 
 void NewAdaDefaults(std::vector<TDesignAda>& Adas, TSystem System, bool Fitting) {
@@ -422,7 +427,13 @@ struct TPlan {
     bool Fitting;
     double MaxTilt;
     std::vector<TKind> Kinds;
+    // The frames of a multi-frame design, side by side along X, each taking the points over it.
+    int Frames = 0;
 };
+
+// A robot's foot is 200 mm across, its arm folded under the rest reaches out along its base's
+// X: the robots stand side by side along the sheet, their arms turned across it.
+constexpr double RobotApart = 230, RobotTurn = 90;
 
 std::vector<TSheet> Sheets() {
     return {CylinderSheet("Zylinderblech.stp", 900, 300, 300, 50), CrownSheet(), Tray(),
@@ -528,6 +539,41 @@ std::vector<TPlan> Plans() {
          true,
          steep,
          {Face, Line, Face, Line, Point, Pair, PinHole, PinSlot}},
+        {"gezogen-extern-krone",
+         1,
+         sysExtFr,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, PointClamp, PinHole, PinSlot, Point, Pair, Face}},
+        {"gezogen-extern-schraeg",
+         3,
+         sysExtFr,
+         frO,
+         false,
+         tilt,
+         {Point, Line, Face, Point, PinHole, PinSlot, Line, Pair}},
+        // two robots side by side under each sheet
+        {"gezogen-robot-krone", 1, sysRobot, frO, true, tilt, {Point, Face}},
+        {"gezogen-robot-zylinder", 0, sysRobot, frO, false, tilt, {Line, Point}},
+        {"gezogen-robot-schraeg", 3, sysRobot, frO, true, tilt, {Face, Line}},
+        {"gezogen-robot-zylinder-flaeche", 0, sysRobot, frO, false, tilt, {Face, Point}},
+        {"gezogen-mehrfach-zylinder",
+         0,
+         sysMultiFr,
+         frO,
+         true,
+         tilt,
+         {Point, Face, Line, PointClamp, PinHole, PinSlot, Point, Pair, Face},
+         2},
+        {"gezogen-mehrfach-krone",
+         1,
+         sysMultiFr,
+         frO,
+         false,
+         tilt,
+         {Point, Line, Point, FaceClamp, PinHole, PinSlot, Face, Pair, Line},
+         3},
     };
 }
 
@@ -595,7 +641,8 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
     d.Wid = 500;
     d.Hei = 300;
     d.Workpiece = Piece.Sheet.File;
-    d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R);
+    d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R,
+                                    Plan.System == sysRobot ? RobotApart : 0);
     NewAdaDefaults(d.Adaptations, Plan.System, Plan.Fitting);
     const TSheet& s = Piece.Sheet;
     const auto centred = [&](double L, double W, double Z) { return CentredUnder(s, L, W, Z); };
@@ -629,6 +676,23 @@ TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
         // beyond the frame's size
         d.DeaColumns = {share(180 + 70), 0, 0, 0, 0, 0, 0, 0, 0};
         d.Position = centred(d.Len + 200, d.Wid + 200, -150);
+    } else if (Plan.System == sysRobot) {
+        // a robot under each rest, carrying it, on the plate's raster; the plate centred under
+        // the sheet
+        constexpr double l = 1000, w = 800;
+        d.Position = centred(l, w, RobotPlateTop - RobotPlateH);
+        const double cx = d.Position[0] + l / 2, cy = d.Position[1] + w / 2;
+        const auto raster = [](double V) { return 25 * std::round(V / 25); };
+        std::vector<std::pair<double, double>> places;
+        for (std::size_t i = 0; i < d.Adaptations.size(); ++i) {
+            d.Adaptations[i].Prio = static_cast<int>(i) + 1;
+            places.emplace_back(raster(d.Adaptations[i].At[0] - cx),
+                                raster(d.Adaptations[i].At[1] - cy));
+        }
+        d.Files.push_back(RobotSetFile(l, w, places, RobotTurn));
+    } else if (Plan.System == sysExtFr) {
+        // the rails stand where their part list places them
+        d.ExternFrame = DrawnRails;
     } else if (Plan.System == sysVJQ) {
         // The lever plate carries its consoles on its top alone; it has the system's plate
         // thickness of three raster steps.
@@ -662,7 +726,6 @@ std::vector<TWorkpiece> DrawnWorkpieces(std::uint64_t Seed) {
 bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
     const std::vector<TPiece> pieces = Pieces(Seed);
     const std::vector<TEntry> designs = DrawnDesigns(Seed);
-    const std::vector<TPlan> plans = Plans();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         std::unique_ptr<TOccObject> shape;
         if (!MakePiece(pieces[i], shape)) {
@@ -673,11 +736,11 @@ bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
             double d = 1e9;
             return TOccTools::TryPointDistance(P, *shape->Shape(), d) ? d : 1e9;
         };
-        for (std::size_t k = 0; k < plans.size(); ++k) {
-            if (static_cast<std::size_t>(plans[k].Piece) != i) {
+        for (const TEntry& e : designs) {
+            if (e.Design.Workpiece != pieces[i].Sheet.File) {
                 continue;
             }
-            for (const TDesignAda& a : designs[k].Design.Adaptations) {
+            for (const TDesignAda& a : e.Design.Adaptations) {
                 // on the face, a millimetre off it along the normal's other way; a pin's point
                 // lies in its bore, a bore's radius from the sheet
                 const bool pin = a.Anlage == anBmB || a.Anlage == anRhomb;
@@ -687,8 +750,8 @@ bool CheckDrawnPoints(std::uint64_t Seed, std::string& Error) {
                     (!pin && std::abs(off - 1) > 0.01)) {
                     Error = SafeFormat("%s, %s: the point %s lies %s from the workpiece, %s "
                                        "from it a millimetre below",
-                                       {designs[k].Name, a.Bez, Vector3DToText(a.At),
-                                        FloatToStrDec3(on), FloatToStrDec3(off)});
+                                       {e.Name, a.Bez, Vector3DToText(a.At), FloatToStrDec3(on),
+                                        FloatToStrDec3(off)});
                     return false;
                 }
             }
@@ -736,6 +799,32 @@ TDesign CncSlopes(const TPiece& Piece) {
     return d;
 }
 
+// A multi-frame design of the plan: its frames, standard frames of equal length side by side
+// under the sheet, each its own design with the points over it, and the design that lists them.
+void FramesOf(const TPlan& Plan, const TDesign& All, const TSheet& S, std::vector<TEntry>& Res) {
+    const int n = Plan.Frames, len = n == 2 ? 400 : 300;
+    const TVector3D corner = CentredUnder(S, n * len, All.Wid, 0);
+    TDesign multi = All;
+    multi.Adaptations.clear();
+    for (int i = 0; i < n; ++i) {
+        const double x0 = corner[0] + i * len;
+        TDesign f = All;
+        f.System = sysStdBase;
+        f.Len = len;
+        f.Position = {{x0, corner[1], 0}};
+        f.Adaptations.clear();
+        for (const TDesignAda& a : All.Adaptations) {
+            if ((i == 0 || a.At[0] >= x0) && (i == n - 1 || a.At[0] < x0 + len)) {
+                f.Adaptations.push_back(a);
+            }
+        }
+        const std::string name = SafeFormat("%s-%d", {std::string(Plan.Name), i + 1});
+        multi.Frames.push_back(name + ".qvx");
+        Res.push_back({name, f});
+    }
+    Res.push_back({Plan.Name, multi});
+}
+
 } // namespace
 
 std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
@@ -743,7 +832,12 @@ std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
     std::vector<TEntry> res;
     TDraw r(Seed + 1);
     for (const TPlan& plan : Plans()) {
-        res.push_back({plan.Name, DesignOf(plan, pieces[static_cast<std::size_t>(plan.Piece)], r)});
+        const TPiece& piece = pieces[static_cast<std::size_t>(plan.Piece)];
+        if (plan.Frames > 0) {
+            FramesOf(plan, DesignOf(plan, piece, r), piece.Sheet, res);
+        } else {
+            res.push_back({plan.Name, DesignOf(plan, piece, r)});
+        }
     }
     res.push_back({"cnc-schraeg", CncSlopes(pieces[4])});
     return res;

@@ -174,11 +174,20 @@ std::string TwoRails() {
     return res;
 }
 
+// Three such rails under the drawn sheets, from x -200 to 800, centred on y -150, 0 and 150.
+std::string ThreeRails() {
+    std::string res;
+    for (double y : {-175.0, -25.0, 125.0}) {
+        res += ListedPart("112211", {{0, 1, 0}}, {{0, 0, 1}}, {{1, 0, 0}}, {{-200, y, 250}});
+    }
+    return res;
+}
+
 struct TPartList {
     const char* File;
     std::string (*Text)();
 };
-const TPartList PartLists[] = {{"Schienen.txt", TwoRails}};
+const TPartList PartLists[] = {{"Schienen.txt", TwoRails}, {DesignCorpus::DrawnRails, ThreeRails}};
 
 // ---- the designs -----------------------------------------------------------------------------
 
@@ -255,6 +264,28 @@ std::vector<TDesignAda> PlatePins() {
 
 // ---- the robot base ----------------------------------------------------------------------------
 
+} // namespace
+
+std::pair<std::string, std::string>
+DesignCorpus::RobotSetFile(double L, double W, const std::vector<std::pair<double, double>>& Places,
+                           double RZBase) {
+    std::string items;
+    for (std::size_t i = 0; i < Places.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        items += SafeFormat("<PosItem idx=\"%d\" Class=\"TRahmenRobot.TItem\" Id=\"%d\" "
+                            "Name=\"Fanuc-LRMate200iD\" PositionTM=\"X%s Y%s\" RZBase=\"%s\"/>\n",
+                            {id - 1, id, FloatToStrDec3(Places[i].first),
+                             FloatToStrDec3(Places[i].second), FloatToStrDec3(RZBase)});
+    }
+    return {
+        "Robot/Fixture-Standard.xml",
+        SafeFormat("<Root><TRahmenRobot XLen=\"%s\" YLen=\"%s\" Profil=\"apQv25D\">"
+                   "<PosList count=\"%d\">\n%s</PosList></TRahmenRobot></Root>\n",
+                   {FloatToStrDec3(L), FloatToStrDec3(W), static_cast<int>(Places.size()), items})};
+}
+
+namespace {
+
 // The rests of the robot design, each carried by the robot its console priority names. They lie
 // where each robot's foot stands on the base plate's raster, its locating pins in the plate's
 // bores.
@@ -266,9 +297,10 @@ const char* const RobotJoints = "N=7;V0=0;V1=-45;V2=0;V3=90;V4=-45;V5=0;V6=0";
 // Where the foot of a robot so set stands: its frame connector's centre from the rest's point,
 // and the plate's top. The base plate's centre lies under the workpiece's.
 const TVector3D RobotFoot{{-21.893, -12.5, 0}};
-constexpr double RobotPlateTop = -554.368;
+using DesignCorpus::RobotPlateH;
+using DesignCorpus::RobotPlateTop;
 const TVector3D RobotPlateCentre{{250, 0, 0}};
-constexpr double RobotPlateL = 1000, RobotPlateW = 800, RobotPlateH = 25;
+constexpr double RobotPlateL = 1000, RobotPlateW = 800;
 
 // Line stacked into a console list between the lines Index - 1 and Index: the line that stood
 // on Index - 1 stands on it, and the stack references behind it move along.
@@ -301,7 +333,7 @@ TDesign RobotPlate(bool Individual) {
     // the plate's corner from its centre, its top at the feet
     d.Position = {{RobotPlateCentre[0] - RobotPlateL / 2, RobotPlateCentre[1] - RobotPlateW / 2,
                    RobotPlateTop - RobotPlateH}};
-    std::string places;
+    std::vector<std::pair<double, double>> places;
     for (std::size_t i = 0; i < adas.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         adas[i].Prio = id;
@@ -321,10 +353,7 @@ TDesign RobotPlate(bool Individual) {
             };
         }
         const double x = points[i][0] + RobotFoot[0], y = points[i][1] + RobotFoot[1];
-        places += SafeFormat("<PosItem idx=\"%d\" Class=\"TRahmenRobot.TItem\" Id=\"%d\" "
-                             "Name=\"Fanuc-LRMate200iD\" PositionTM=\"X%s Y%s\" RZBase=\"0\"/>\n",
-                             {id - 1, id, FloatToStrDec3(x - RobotPlateCentre[0]),
-                              FloatToStrDec3(y - RobotPlateCentre[1])});
+        places.emplace_back(x - RobotPlateCentre[0], y - RobotPlateCentre[1]);
         // the console's settings as the builder keeps them: the joints, and the frame
         // destination it docked on, whose corner lies half its 50 mm square from the foot
         if (!Individual) {
@@ -337,12 +366,7 @@ TDesign RobotPlate(bool Individual) {
                                  "\nVariatorSettings=" + RobotJoints + "\n");
     }
     d.Adaptations = std::move(adas);
-    d.Files.emplace_back(
-        "Robot/Fixture-Standard.xml",
-        SafeFormat("<Root><TRahmenRobot XLen=\"%s\" YLen=\"%s\" Profil=\"apQv25D\">"
-                   "<PosList count=\"%d\">\n%s</PosList></TRahmenRobot></Root>\n",
-                   {FloatToStrDec3(RobotPlateL), FloatToStrDec3(RobotPlateW),
-                    static_cast<int>(d.Adaptations.size()), places}));
+    d.Files.push_back(DesignCorpus::RobotSetFile(RobotPlateL, RobotPlateW, places));
     return d;
 }
 
@@ -511,11 +535,28 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
         return d;
     };
     c.push_back({"cnc-platte", cnc(PlateRests())});
-    // a rest beyond the table, and two rests closer than two sliders stand, each with its own
+    // a rest beyond the table; two rests closer than two sliders stand, which share one, and the
+    // same held each on its own ("Konsole muss an Rahmen"); four rests so held on three sliders
     c.push_back(
         {"fehler-cnc-ausserhalb", cnc(PlateRests() + Rests(anPkt, Point, {At(2650, 12.5)}))});
-    c.push_back({"fehler-cnc-schlitten-nah",
-                 cnc(Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)}))});
+    const auto onFrame = [](std::vector<TDesignAda> Adas) {
+        for (TDesignAda& a : Adas) {
+            a.Prepare = [](TBaseModel::TAdaptation& A) { A.KanR = true; };
+        }
+        return Adas;
+    };
+    const std::vector<TDesignAda> near =
+        Rests(anPkt, Point, {At(262.5, 12.5), At(62.5, 112.5), At(162.5, 112.5)});
+    {
+        // a table long enough for the slider left over to stay at its home
+        TDesign shared = cnc(near);
+        shared.Len = 1000;
+        shared.Position = {{250 - shared.Len / 2.0, -shared.Wid / 2.0, 0}};
+        c.push_back({"cnc-schlitten-geteilt", shared});
+    }
+    c.push_back({"fehler-cnc-schlitten-nah", cnc(onFrame(near))});
+    c.push_back({"fehler-cnc-zu-wenig",
+                 cnc(onFrame(PlateRests() + Rests(anPkt, Point, {At(262.5, -112.5)})))});
     const auto dea = [](std::vector<TDesignAda> Adas) {
         TDesign d = On("Platte.stp", std::move(Adas));
         d.System = sysDEA;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GestalterSample.h"
@@ -38,6 +39,20 @@ struct TWorkpiece {
 // block, special lengths, the console made to reach the frame and the ball meeting the face along
 // its normal.
 void EditorDefaults(TBaseModel::TAdaptation& A, TPass Pass);
+
+// The part list of the external frame under the drawn designs' sheets, beside the designs.
+inline const char* const DrawnRails = "Schienen-gezogen.txt";
+
+// The robot base's plate: its top where the kit's robot, its arm folded upright under a ball
+// rest at z 450, stands; its thickness.
+inline constexpr double RobotPlateTop = -554.368, RobotPlateH = 25;
+
+// The robot set of a robot base, as its path in the design's folder and its text: a plate of
+// L x W and a robot of the kit at each place, its foot's centre from the plate's centre, each
+// turned by RZBase degrees about its foot.
+std::pair<std::string, std::string>
+RobotSetFile(double L, double W, const std::vector<std::pair<double, double>>& Places,
+             double RZBase = 0);
 
 // The designs whose points are drawn from the workpieces' surfaces by a generator of the seed,
 // with the workpieces they stand on.
