@@ -25,7 +25,7 @@ std::int64_t ReadBlocks(TMemoryStream& Target, TStream& Source, std::int64_t Cou
     while (done < Count) {
         const std::int64_t n = std::min(Count - done, CopyBlock);
         if (at + done + n > Target.Size()) {
-            Target.SetSize(at + done + n);
+            Target.SetSizeForOverwrite(at + done + n);
         }
         const std::int64_t got = Source.Read(Target.Memory() + at + done, n);
         done += std::max<std::int64_t>(got, 0);

@@ -819,6 +819,10 @@ int64_t TMemoryStream::Write(const void* buffer, int64_t count) {
         return 0;
     }
     if (FPosition + count > Size()) {
+        // a gap after a seek past the end reads as zeros
+        if (FPosition > Size()) {
+            FData.resize(static_cast<size_t>(FPosition), 0);
+        }
         FData.resize(static_cast<size_t>(FPosition + count));
     }
     std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
@@ -836,6 +840,13 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
 }
 
 void TMemoryStream::SetSize(int64_t newSize) {
+    FData.resize(static_cast<size_t>(std::max<int64_t>(newSize, 0)), 0);
+    if (FPosition > Size()) {
+        FPosition = Size();
+    }
+}
+
+void TMemoryStream::SetSizeForOverwrite(int64_t newSize) {
     FData.resize(static_cast<size_t>(std::max<int64_t>(newSize, 0)));
     if (FPosition > Size()) {
         FPosition = Size();
@@ -850,7 +861,7 @@ void TMemoryStream::Clear() {
 void TMemoryStream::LoadFromStream(TStream& source) {
     source.SetPosition(0);
     int64_t size = source.Size();
-    FData.resize(static_cast<size_t>(size));
+    FData.resize(static_cast<size_t>(size), 0);
     source.ReadBuffer(FData.data(), size);
     FPosition = 0;
 }
@@ -934,39 +945,57 @@ bool TryLoadFileBytes(const std::string& fileName, std::string& bytes) {
     return LoadDescriptorBytes(fileName, bytes, st);
 }
 
-TFileBytesMemo::TFileBytesMemo(std::function<int64_t()> nowSeconds)
-    : FNowSeconds(std::move(nowSeconds)) {
-    if (!FNowSeconds) {
-        FNowSeconds = [] {
-            struct timespec now;
-            ::clock_gettime(CLOCK_REALTIME, &now);
-            return static_cast<int64_t>(now.tv_sec);
-        };
-    }
-}
-
-bool TFileBytesMemo::Holds(const std::string& fileName, std::string_view bytes) {
-    auto stampOf = [](const struct stat& st) {
-        return TStamp{static_cast<uint64_t>(st.st_dev),
+namespace {
+TFileStamp StampOf(const struct stat& st) {
+    return TFileStamp{static_cast<uint64_t>(st.st_dev),
                       static_cast<uint64_t>(st.st_ino),
                       static_cast<int64_t>(st.st_size),
                       st.st_mtim.tv_sec,
                       st.st_mtim.tv_nsec,
                       st.st_ctim.tv_sec,
                       st.st_ctim.tv_nsec};
-    };
+}
+} // namespace
+
+bool TFileStamp::Of(const std::string& fileName, TFileStamp& stamp) {
+    struct stat st;
+    if (::stat(fileName.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    stamp = StampOf(st);
+    return true;
+}
+
+bool TFileStamp::Settled(int64_t nowSeconds) const {
+    const int64_t settled = nowSeconds - SettledStampSeconds;
+    return MSec < settled && CSec < settled;
+}
+
+int64_t CalendarSeconds() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec);
+}
+
+TFileBytesMemo::TFileBytesMemo(std::function<int64_t()> nowSeconds)
+    : FNowSeconds(std::move(nowSeconds)) {
+    if (!FNowSeconds) {
+        FNowSeconds = CalendarSeconds;
+    }
+}
+
+bool TFileBytesMemo::Holds(const std::string& fileName, std::string_view bytes) {
     struct stat st;
     auto seen = FSeen.find(fileName);
     if (seen != FSeen.end() && seen->second.Bytes == bytes && ::stat(fileName.c_str(), &st) == 0 &&
-        stampOf(st) == seen->second.Stamp) {
+        StampOf(st) == seen->second.Stamp) {
         return true;
     }
-    const int64_t settled = FNowSeconds() - SettledStampSeconds;
+    const int64_t now = FNowSeconds();
     std::string held;
     const bool holds = LoadDescriptorBytes(fileName, held, st) && held == bytes;
-    if (holds && st.st_mtim.tv_sec < settled && st.st_ctim.tv_sec < settled &&
-        S_ISREG(st.st_mode)) {
-        FSeen.insert_or_assign(fileName, TSeen{std::move(held), stampOf(st)});
+    if (holds && StampOf(st).Settled(now) && S_ISREG(st.st_mode)) {
+        FSeen.insert_or_assign(fileName, TSeen{std::move(held), StampOf(st)});
     } else if (seen != FSeen.end()) {
         FSeen.erase(seen);
     }

@@ -256,9 +256,23 @@ private:
     int64_t FSize = -1;          // -1 until asked
 };
 
+// Leaves the bytes a vector grows by as they are, for memory that is written before it is read.
+template <class T> struct TUninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = TUninitialisedAllocator<U>;
+    };
+    TUninitialisedAllocator() = default;
+    template <class U> TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+};
+
 class TMemoryStream : public TStream {
     QV_CLASS(TMemoryStream, TStream)
 public:
+    using TBytes = std::vector<uint8_t, TUninitialisedAllocator<uint8_t>>;
     TMemoryStream() = default;
     explicit TMemoryStream(std::string_view bytes) : FData(bytes.begin(), bytes.end()) {}
 
@@ -267,10 +281,12 @@ public:
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
     int64_t Size() override { return static_cast<int64_t>(FData.size()); }
     void SetSize(int64_t newSize) override;
+    // The same for bytes about to be written whole: what it grows by is not cleared first.
+    void SetSizeForOverwrite(int64_t newSize);
 
     void Clear();
     uint8_t* Memory() { return FData.data(); }
-    const std::vector<uint8_t>& Data() const { return FData; }
+    const TBytes& Data() const { return FData; }
     std::string DataString() const { return std::string(FData.begin(), FData.end()); }
     void LoadFromStream(TStream& source);
     void SaveToStream(TStream& target) const;
@@ -278,7 +294,7 @@ public:
     void SaveToFile(const std::string& fileName) const;
 
 private:
-    std::vector<uint8_t> FData;
+    TBytes FData;
     int64_t FPosition = 0;
 };
 
@@ -287,6 +303,21 @@ private:
 // Reads a whole file; raises EFOpenError when it cannot be opened.
 std::string LoadFileBytes(const std::string& fileName);
 bool TryLoadFileBytes(const std::string& fileName, std::string& bytes);
+// What tells one version of a file from another without reading it: device, inode, size,
+// modification and change times.
+struct TFileStamp {
+    uint64_t Dev = 0, Ino = 0;
+    int64_t Size = 0, MSec = 0, MNSec = 0, CSec = 0, CNSec = 0;
+    bool operator==(const TFileStamp&) const = default;
+    // The stamp of a regular file; false for anything else.
+    static bool Of(const std::string& fileName, TFileStamp& stamp);
+    // A few seconds older than the system's calendar clock's NowSeconds: no change after a
+    // reading can have left it as it was, whatever steps the file system keeps its times in.
+    bool Settled(int64_t nowSeconds) const;
+};
+// Seconds of the system's calendar clock, which stamps files.
+int64_t CalendarSeconds();
+
 // Tells whether files hold given bytes, and remembers each file found to hold them with the
 // stamp it had then (device, inode, size, modification and change times): while the file keeps
 // that stamp and the same bytes are asked for, one look at the stamp answers. Only a stamp a
@@ -299,14 +330,9 @@ public:
     bool Holds(const std::string& fileName, std::string_view bytes);
 
 private:
-    struct TStamp {
-        uint64_t Dev = 0, Ino = 0;
-        int64_t Size = 0, MSec = 0, MNSec = 0, CSec = 0, CNSec = 0;
-        bool operator==(const TStamp&) const = default;
-    };
     struct TSeen {
         std::string Bytes;
-        TStamp Stamp;
+        TFileStamp Stamp;
     };
     std::function<int64_t()> FNowSeconds;
     std::unordered_map<std::string, TSeen> FSeen;

@@ -211,15 +211,14 @@ void ShowSampleIsometric(TMainWindowParts& Main) {
     view.IncViewScale(0.8);
 }
 
-// What the delayed show ends with: the ready line, and for unattended runs the pictures of the
-// windows ("/Screenshot=<file>", "/WindowShots=<folder>") and the end ("/Quit").
-void AfterMainWindowReady(TMainWindowParts& Main) {
+// What the start's build ends with (at once where there is none to wait for): for unattended
+// runs the design the window opened on, the pictures of the windows ("/Screenshot=<file>",
+// "/WindowShots=<folder>") and the end ("/Quit").
+void AfterStartBuilt(TMainWindowParts& Main) {
     ShowSampleIsometric(Main);
-    // what the window opened on, for unattended runs
     std::cout << "Project: " << GetShownProjectFileName()
               << ", consoles: " << (TGlobalQv::Model() ? TGlobalQv::Model()->Konsolen().Count() : 0)
               << ", status: " << StatusName(Main.Core().StartStatus()) << std::endl;
-    std::cout << "Main window ready" << std::endl;
     ReportBuilderView(Main);
     const bool quit = AppOptions().AsBoolean("Quit", false);
     TakeWindowPictures(Main, AppOptions().AsString("Screenshot"),
@@ -254,10 +253,19 @@ int RunForms(const std::vector<std::string>& Params, const std::string& BrokenOf
     forms.CreateAll();
     TGestalterMF& core = main->Core();
     core.OpenMessageWindow();
+    // the window is ready once the delayed show has ended; a first start builds its sample next
     core.OnMainWindowReady = [&] {
-        AfterMainWindowReady(*main);
-        if (!BrokenOff.empty()) {
-            ShowWarning(BrokenOff);
+        std::cout << "Main window ready" << std::endl;
+        const auto built = [&] {
+            AfterStartBuilt(*main);
+            if (!BrokenOff.empty()) {
+                ShowWarning(BrokenOff);
+            }
+        };
+        if (core.StartBuildPending()) {
+            core.OnStartBuilt = built;
+        } else {
+            built();
         }
     };
     // a large workpiece's load shows its phases in a progress window

@@ -3,14 +3,17 @@
 // WriteAll (with its face-cut files) against saving the loaded document. The design is made
 // once in a temporary folder, outside the timing; WriteAll saves the same design again, as a
 // save of a design with few changes does, so its unchanged face-cut files are not rewritten.
-// Files written less than a few seconds before a save are read to be compared; after the read
-// benchmarks they are older, and later saves tell them by their stamps (run alone, through a
-// filter, WriteAll's first seconds read them all).
+// Files written less than a few seconds before a save are read to be compared, and face-cut
+// files are parsed again on every read until their stamps have settled: the design is left to
+// settle once before the first benchmark, so that ReadAll reads it as a design opened again
+// does (the first read of a design parses every face-cut file).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "BaseModelObjects.h"
 #include "BenchRatio.h"
@@ -74,6 +77,7 @@ const std::string& DesignFile() {
             FillAdaptation(m.Adaptations().CreateNew(), i);
         }
         m.WriteAllToFile((dir / "qvx-main.ini").string());
+        std::this_thread::sleep_for(std::chrono::seconds(4));
         return TDesignFolder{dir};
     }();
     static const std::string file = (folder.Dir / "qvx-main.ini").string();

@@ -1,7 +1,8 @@
-// A new user's first start, from process start to "Main window ready" with the sample design
-// opened and built (fresh folders, on the bench's display, xvfb-run -a), against the batch
-// build of the same sample without a display, up to its line with the results' folder. The
-// ratio says what the window costs on top of the build (goal: at most 1.5).
+// A new user's first start, from process start to the line that names the design the window
+// opened on, which follows the sample's build (fresh folders, on the bench's display, xvfb-run
+// -a; the window is shown before the build), against the batch build of the same sample
+// without a display, up to its line with the results' folder. The ratio says what the window
+// costs on top of the build (goal: at most 1.5).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -27,7 +28,7 @@ void RunFresh(benchmark::State& State, const std::vector<std::string>& Args, boo
 }
 
 void BM_FirstStartOnSample(benchmark::State& State) {
-    RunFresh(State, {BenchBinDir() + "/QvTessaro", "/Quit"}, false, "Main window ready\n");
+    RunFresh(State, {BenchBinDir() + "/QvTessaro", "/Quit"}, false, ", consoles: ");
 }
 BENCHMARK(BM_FirstStartOnSample)
     ->UseManualTime()

@@ -3,7 +3,10 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <unordered_map>
 
 #include "DesignValues.h"
 #include "RtlStrings.h"
@@ -538,10 +541,72 @@ void TFaceCutData::Clear() {
     PassBoolIndiList.Clear();
 }
 
+namespace {
+// The face-cut files read before, parsed, by name: a design read again (the reload after a
+// build, the next open) finds most of its adaptations' files as they were, told by their
+// stamps, and is spared reading and parsing each. Only settled stamps are trusted; a file that
+// is not there, or not yet settled, is read every time.
+class TParsedFaceCutFiles {
+public:
+    // The document, held for the reader alone until the handle goes.
+    class THandle {
+    public:
+        TSysIniFile& operator*() const { return *FIni; }
+
+    private:
+        friend class TParsedFaceCutFiles;
+        std::unique_lock<std::mutex> FLock;
+        std::shared_ptr<TSysIniFile> FIni;
+    };
+    THandle Open(const std::string& FileName) {
+        THandle h;
+        h.FLock = std::unique_lock(FMutex);
+        TFileStamp stamp;
+        const bool stamped = TFileStamp::Of(FileName, stamp);
+        const auto it = FFiles.find(FileName);
+        if (stamped && it != FFiles.end() && it->second.Stamp == stamp) {
+            h.FIni = it->second.Ini;
+            return h;
+        }
+        h.FIni = std::make_shared<TSysIniFile>(FileName, TSysIniFile::iReadOnly);
+        const auto& clock = TFaceCutData::ParsedFilesClock();
+        if (stamped && stamp.Settled(clock ? clock() : CalendarSeconds())) {
+            if (FFiles.size() >= MaxFiles) {
+                FFiles.clear();
+            }
+            FFiles.insert_or_assign(FileName, TParsed{stamp, h.FIni});
+        } else if (it != FFiles.end()) {
+            FFiles.erase(it);
+        }
+        return h;
+    }
+
+private:
+    static constexpr size_t MaxFiles = 4096;
+    struct TParsed {
+        TFileStamp Stamp;
+        std::shared_ptr<TSysIniFile> Ini;
+    };
+    std::mutex FMutex;
+    std::unordered_map<std::string, TParsed> FFiles;
+};
+
+TParsedFaceCutFiles& ParsedFaceCutFiles() {
+    static TParsedFaceCutFiles files;
+    return files;
+}
+} // namespace
+
+std::function<std::int64_t()>& TFaceCutData::ParsedFilesClock() {
+    static std::function<std::int64_t()> clock;
+    return clock;
+}
+
 void TFaceCutData::ReadFromIniFile(const std::string& FileName) {
     using namespace DesignValues;
     Clear();
-    TSysIniFile ini(FileName, TSysIniFile::iReadOnly);
+    const TParsedFaceCutFiles::THandle parsed = ParsedFaceCutFiles().Open(FileName);
+    TSysIniFile& ini = *parsed;
     try {
         Status = ReadEnum(ini, MainSection, "Status", fcsNone);
         Edge = ReadMeasure(ini, MainSection, "Edge", 0);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <bitset>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -301,7 +303,11 @@ class TFaceCutData : public TObject {
 public:
     // Offset, edge, names and steps cleared; the status stays.
     void Clear();
+    // A file read before and not changed since (its stamp settled) is not parsed again.
     void ReadFromIniFile(const std::string& FileName);
+    // The calendar clock by which the stamps of files read count as settled; replaceable for
+    // tests.
+    static std::function<std::int64_t()>& ParsedFilesClock();
     void WriteToIniFile(const std::string& FileName) const;
     // The same into an open document, which the caller saves.
     void WriteToIniFile(TSysIniFile& Ini) const;

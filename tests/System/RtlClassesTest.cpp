@@ -160,6 +160,13 @@ TEST(TStream, ShortReadsRaiseAndPositionsMove) {
     EXPECT_EQ(ms.ReadRest(), "lo");
     ms.SetSize(2);
     EXPECT_EQ(ms.DataString(), "he");
+    // grown for bytes written over at once: what was there stays
+    ms.SetSizeForOverwrite(4);
+    EXPECT_EQ(ms.DataString().substr(0, 2), "he");
+    ms.SetPosition(2);
+    ms.WriteString("!?");
+    EXPECT_EQ(ms.DataString(), "he!?");
+    ms.SetSize(2);
 
     TTempFolder tmp;
     {

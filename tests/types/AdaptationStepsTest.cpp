@@ -2,9 +2,12 @@
 // the older step lines and captions, and the fix-build texts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "AdaptationObjects.h"
 #include "DesignValues.h"
 #include "QvTestSupport.h"
+#include "RtlClasses.h"
 #include "SysIniFile.h"
 
 namespace {
@@ -112,6 +115,36 @@ TEST(TFaceCutData, OlderSectionsAreReadAndRemovedOnWrite) {
     TFaceCutData again;
     again.ReadFromIniFile(name);
     EXPECT_TRUE(again.PassBoolIndiList.SameSteps(data.PassBoolIndiList));
+}
+
+// A file read before is parsed again once it has changed in any way (written over in place,
+// replaced by another, removed), also where its stamps count as settled at once (a clock far
+// ahead), so that only an unchanged file is taken as parsed before.
+TEST(TFaceCutData, AFileReadAgainGivesWhatItHoldsNow) {
+    TTempFolder tmp;
+    const std::string name = tmp / "FaceCut.ini";
+    for (const bool settled : {false, true}) {
+        SCOPED_TRACE(settled ? "stamps settled" : "fresh stamps");
+        TFaceCutData::ParsedFilesClock() = [settled] {
+            return settled ? std::int64_t{1} << 40 : std::int64_t{0};
+        };
+        const auto offset = [&] {
+            TFaceCutData d;
+            d.Offset = -1;
+            d.ReadFromIniFile(name);
+            return d.Offset;
+        };
+        WriteTextFile(name, "[Main]\nOffset=1.5\n");
+        EXPECT_EQ(offset(), 1.5);
+        EXPECT_EQ(offset(), 1.5) << "read again unchanged";
+        WriteTextFile(name, "[Main]\nOffset=2.25\n");
+        EXPECT_EQ(offset(), 2.25) << "written over in place";
+        SaveFileBytesAtomic(name, "[Main]\nOffset=3.75\n");
+        EXPECT_EQ(offset(), 3.75) << "replaced by a file of the same size";
+        std::filesystem::remove(name);
+        EXPECT_EQ(offset(), 0) << "a missing file reads as none";
+    }
+    TFaceCutData::ParsedFilesClock() = nullptr;
 }
 
 TEST(TFaceCutData, AShorterStepListLeavesNoStaleSections) {

@@ -123,8 +123,8 @@ void TGestalterCommandLine::OpenStartProject() {
         if (!sample.empty() && FileExists(sample)) {
             GlobalLogger().Info("%s.%s: Beispiel %s", {LogName, "OpenStartProject", sample});
             FMain->LadenProjekt(sample);
-            FMain->ExecuteStart(qvbBuildNormal);
             FMain->View().ResetModified(true);
+            FMain->BuildAfterShow(qvbBuildNormal);
             return;
         }
     }

@@ -269,6 +269,26 @@ void TGestalterMF::ShowStatusReasons() {
     FView.SetHint(SignalPanel, hint);
 }
 
+void TGestalterMF::BuildAfterShow(TQvBuilderCommand Cmd) {
+    const std::string text = TranslateText("Das Beispiel wird aufgebaut ...");
+    FView.ShowLamp(TLamp::Yellow, true);
+    FView.SetHint(SignalPanel, text);
+    FView.SetStatusPanel(StatusPanel, text);
+    FStartBuild.Start(0, [this, Cmd] {
+        FStartBuild.Stop();
+        // what the show has left to draw comes before the build holds the window
+        UiHook().ProcessMessages();
+        FView.ShowLamp(TLamp::Yellow, false);
+        FView.SetStatusPanel(StatusPanel, "");
+        ShowStatusReasons();
+        ExecuteStart(Cmd);
+        FView.ResetModified(true);
+        if (OnStartBuilt) {
+            OnStartBuilt();
+        }
+    });
+}
+
 void TGestalterMF::ArmStatusLamp() {
     if (FStartStatus != FLEDStatus) {
         FLEDOn = FView.LampBlinking() ? BlinkTicks : 1;

@@ -118,6 +118,11 @@ public:
     // The button "Start"; Shift gives the full rebuild.
     void StartClick(bool Shift) { ExecuteStart(Shift ? qvbBuildNormal : qvbBuildQuick); }
     void StartBuilderAfterOpen();
+    // The first start's sample: the window shows it first and builds it right after, the lamp
+    // yellow and the status bar saying so meanwhile; OnStartBuilt follows the build.
+    void BuildAfterShow(TQvBuilderCommand Cmd);
+    bool StartBuildPending() const { return FStartBuild.Enabled(); }
+    std::function<void()> OnStartBuilt;
     void ExecICLoadAda(TSysTicket& Ticket);
     void ExecFSBuilder(TFSBuilderCommand Cmd, const std::string& Text, int Param);
     void IndiconsToGestalter(TICGestalterCommand Ics, int RefId, int SelectIndex,
@@ -358,7 +363,7 @@ private:
     std::string FLastCheckError;
     TBaseModel::TAdaptation* FAdaptTimerAda = nullptr;
     bool FAdaptTimerAsk = false;
-    TTimer FPlausiTimer, FLEDTimer, FAdaptTimer;
+    TTimer FPlausiTimer, FLEDTimer, FAdaptTimer, FStartBuild;
     std::unique_ptr<TUserIdle> FUserIdle = CreateUserIdle();
 
     // Start-up and form registration.

@@ -72,7 +72,8 @@ bool HasDotSegment(const std::string& Path) {
 // ---- kernel libraries ------------------------------------------------------------------------
 
 bool TGestalterStartup::ProbeLibrary(const std::string& FileName) {
-    void* handle = ::dlopen(FileName.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped when freed: the bridges load the same kernel libraries right after.
+    void* handle = ::dlopen(FileName.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle) {
         return false;
     }

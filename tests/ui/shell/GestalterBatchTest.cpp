@@ -562,9 +562,23 @@ TEST_F(GestalterCommandLineModes, MostRecentFileAndTheFirstStart) {
 
     AppSettings().EraseSection("Project");
     Builder.Calls.clear();
+    View.Lamps.clear();
+    bool built = false;
+    Core->OnStartBuilt = [&] { built = true; };
     Start({});
     EXPECT_EQ(Shown(), Sample) << "the first start opens the sample";
+    // shown before it is built, the lamp and the status bar saying that the build comes
+    EXPECT_TRUE(Builder.Calls.empty());
+    EXPECT_TRUE(Core->StartBuildPending());
+    EXPECT_EQ(View.Lamps, std::vector<std::string>{"yellow lit"});
+    EXPECT_EQ(View.Panels[3], "Das Beispiel wird aufgebaut ...");
+    Hook.Advance(0);
     EXPECT_EQ(Builder.Calls, std::vector<std::string>{"qvbBuildNormal"}) << "built in full";
+    EXPECT_TRUE(built);
+    EXPECT_FALSE(Core->StartBuildPending());
+    EXPECT_FALSE(View.ProjectMod || View.DataMod);
+    EXPECT_EQ(View.Lamps.back(), "yellow off");
+    Core->OnStartBuilt = nullptr;
 }
 
 TEST_F(GestalterCommandLineModes, TemplateModeWritesTheTemplatesAndEnds) {
