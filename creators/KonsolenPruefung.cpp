@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -477,6 +478,10 @@ TQvElement* TConsoleFit::WorkpieceHit(const TQvAdaptation& A, const TSolids& Con
         // does a line rest, whose roof leaves the upper edges of its box empty.
         if (auto* occ = dynamic_cast<TQvOccElement*>(s.E);
             occ && (occ->Machined() || dynamic_cast<TQvOccDeltablock*>(occ))) {
+            // the workpiece cut out of it where it stands shares nothing with it
+            if (occ->CutByWorkpieceHere(FWorkpiece.Signature())) {
+                continue;
+            }
             auto placed = PlacedSolid(*occ);
             if (!placed || SolidEntersWorkpiece(*placed, FWorkpiece)) {
                 s.E->SetTag(tgHasCollision);
@@ -1046,6 +1051,19 @@ bool TWorkpieceFaces::NearFace(const TFaceData& FD, const TVector3D& Lo, const T
     return true;
 }
 
+std::string TWorkpieceFaces::Signature() {
+    std::string res;
+    for (TFaceData* fd : Faces()) {
+        const std::string file = fd->Props() ? fd->Props()->FileName() : std::string();
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file, ec);
+        const auto time = std::filesystem::last_write_time(file, ec).time_since_epoch().count();
+        res += file + '\n' + std::to_string(ec ? 0 : size) + ' ' + std::to_string(ec ? 0 : time) +
+               '\n';
+    }
+    return res;
+}
+
 TFaceDataList& TWorkpieceFaces::Faces() {
     if (!FFaces) {
         FFaces = std::make_unique<TFaceDataList>(true);
@@ -1407,6 +1425,7 @@ bool TKonsolenPruefung::MachineRestsToWorkpiece(TQvAdaptation& A, TWorkpieceFace
         }
         cut->Move(r->TMI());
         if (r->TakeMachinedSolid(*cut)) {
+            r->NoteCutByWorkpiece(Workpiece.Signature());
             machined = true;
             if (GlobalLoggerExists()) {
                 GlobalLogger().Info("Auflage %s der Adaption %s an die Bauteilfläche angearbeitet",

@@ -36,6 +36,8 @@ public:
     // Whether the box Lo..Hi meets the box of the face's tessellation: the cheap test before
     // the triangles' and the kernel's.
     bool NearFace(const TFaceData& FD, const TVector3D& Lo, const TVector3D& Hi);
+    // The workpiece's files as they are now: names, sizes and times of change.
+    std::string Signature();
 
 private:
     TModelQv& FModel;

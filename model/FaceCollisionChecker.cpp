@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CollisionChecker.h"
+#include "QvUtils.h"
 #include "QvVolume.h"
 #include "SysGeom3D.h"
 #include "SysParallel.h"
@@ -76,16 +77,63 @@ TVector3D NearestOnTriangle(const TVector3D& P, const TVector3D& A, const TVecto
     }
     return AddVectors3D(A, ScaleVector3D(ab, vb / sum), ScaleVector3D(ac, vc / sum));
 }
-bool QuadsMeetFaces(const TQvVolumeItem::TQuadList& Quads, const TFaceData& FaceData) {
+// A box that a triangle must meet to be tested: on a dense surface's tessellation the test
+// proper of every triangle costs what the surface's size costs, the box's only what lies near.
+struct TNear {
+    TVector3D Lo{{-1e300, -1e300, -1e300}}, Hi{{1e300, 1e300, 1e300}};
+    void Grow(const TVector3D& P) {
+        for (int k = 0; k < 3; ++k) {
+            Lo[k] = std::min(Lo[k], P[k]);
+            Hi[k] = std::max(Hi[k], P[k]);
+        }
+    }
+    void Widen(double By) {
+        for (int k = 0; k < 3; ++k) {
+            Lo[k] -= By;
+            Hi[k] += By;
+        }
+    }
+    bool Misses(const TVector3D& A, const TVector3D& B, const TVector3D& C) const {
+        for (int k = 0; k < 3; ++k) {
+            if (std::min({A[k], B[k], C[k]}) > Hi[k] || std::max({A[k], B[k], C[k]}) < Lo[k]) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+// The box of the quads' corners, widened well beyond the tolerance of the triangles' test: a
+// triangle outside it meets none of them.
+TNear NearQuads(const TQvVolumeItem::TQuadList& Quads, TFaceCollisionChecker::TTriangles Which) {
+    TNear res;
+    if (Which == TFaceCollisionChecker::TTriangles::Every) {
+        return res;
+    }
+    res.Lo = {{1e300, 1e300, 1e300}};
+    res.Hi = {{-1e300, -1e300, -1e300}};
+    for (const TQvVolumeItem::TQuad& q : Quads) {
+        for (const TVector3D* p : {&q.a3, &q.b3, &q.c3, &q.d3}) {
+            res.Grow(*p);
+        }
+    }
+    res.Widen(1 + 2 * std::abs(EpsOrientation));
+    return res;
+}
+
+bool QuadsMeetFaces(const TQvVolumeItem::TQuadList& Quads, const TFaceData& FaceData,
+                    TFaceCollisionChecker::TTriangles Which) {
     if (Quads.empty()) {
         return false;
     }
+    const TNear near = NearQuads(Quads, Which);
     for (const auto& face : FaceData.TessFaces()) {
         bool hit = false;
         for (const auto& fan : face->TriaFanList()) {
             TFaceData::ForEachTriangle(
                 *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-                    if (!hit && TriangleHitsQuads(TQvVolumeItem::TTria::Create(A, B, C), Quads)) {
+                    if (!hit && !near.Misses(A, B, C) &&
+                        TriangleHitsQuads(TQvVolumeItem::TTria::Create(A, B, C), Quads)) {
                         hit = true;
                     }
                 });
@@ -183,17 +231,24 @@ bool RayCrosses(const TVector3D& P, const TVector3D& Dir, const TVector3D& A, co
 
 bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
                                       const TFaceData& FaceData, double Allowance,
-                                      const TTopoDS_Shape* Exact) {
+                                      const TTopoDS_Shape* Exact, TTriangles Triangles) {
     const double reach = Radius - Allowance;
     if (!(reach > 0)) {
         return false;
+    }
+    // a triangle whose box lies farther than the reach lies farther itself
+    TNear near;
+    if (Triangles == TTriangles::Near) {
+        near.Lo = near.Hi = Centre;
+        near.Widen(reach);
     }
     bool hit = false;
     for (const auto& face : FaceData.TessFaces()) {
         for (const auto& fan : face->TriaFanList()) {
             TFaceData::ForEachTriangle(
                 *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-                    if (!hit && Distance3D(Centre, NearestOnTriangle(Centre, A, B, C)) < reach) {
+                    if (!hit && !near.Misses(A, B, C) &&
+                        Distance3D(Centre, NearestOnTriangle(Centre, A, B, C)) < reach) {
                         hit = true;
                     }
                 });
@@ -238,19 +293,19 @@ void TFaceCollisionChecker::CheckElement(TQvElement& E) {
 }
 
 void TFaceCollisionChecker::Check(TQvElement& E, const TFaceData& FaceData) {
-    if (QuadsMeetFaces(TCollisionChecker::CollectQuads(E), FaceData)) {
+    if (QuadsMeetFaces(TCollisionChecker::CollectQuads(E), FaceData, TTriangles::Near)) {
         E.SetTag(tgHasCollision);
     }
 }
 
 bool TFaceCollisionChecker::Meets(TQvElement& E, const TFaceData& FaceData, double Allowance,
-                                  const TPlane* Before) {
+                                  const TPlane* Before, TTriangles Triangles) {
     E.MakeValid();
     TQvVolumeItem::TQuadList quads;
     for (const auto& item : E.VolumeList()) {
         AddDrawnIn(*item, Allowance, Before, quads);
     }
-    return QuadsMeetFaces(quads, FaceData);
+    return QuadsMeetFaces(quads, FaceData, Triangles);
 }
 
 bool TFaceCollisionChecker::Encloses(const TFaceData& FaceData, const TVector3D& P) {

@@ -19,11 +19,15 @@ public:
     void Execute(bool UseMultiThreading);
     void CheckElement(TQvElement& E);
     void Check(TQvElement& E, const TFaceData& FaceData);
+    // Which triangles of the faces a test takes: those whose box meets what it tests, or every
+    // one (the same answer, slower: what the first is measured and checked against).
+    enum class TTriangles { Near, Every };
     // Whether the faces run more than Allowance into a ball: a ball that only touches them
     // passes. A rest's ball lies at the workpiece's surface, never wholly inside it. Exact, the
     // workpiece's own shape, decides where the tessellation alone would meet the ball.
     static bool BallMeets(const TVector3D& Centre, double Radius, const TFaceData& FaceData,
-                          double Allowance, const TTopoDS_Shape* Exact = nullptr);
+                          double Allowance, const TTopoDS_Shape* Exact = nullptr,
+                          TTriangles Triangles = TTriangles::Near);
     // A plane through At; Normal is of unit length.
     struct TPlane {
         TVector3D At, Normal;
@@ -33,7 +37,7 @@ public:
     // part of E's cylinders before that plane counts: a pin's collar under the face its shank
     // enters, whose volume is the pin's envelope.
     static bool Meets(TQvElement& E, const TFaceData& FaceData, double Allowance,
-                      const TPlane* Before = nullptr);
+                      const TPlane* Before = nullptr, TTriangles Triangles = TTriangles::Near);
     // Whether P lies inside the solid the faces close: a part wholly inside the workpiece
     // crosses none of its faces.
     static bool Encloses(const TFaceData& FaceData, const TVector3D& P);

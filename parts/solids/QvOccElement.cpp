@@ -191,6 +191,7 @@ bool TQvOccElement::TrySetViewMode(TViewMode Mode) {
 }
 
 void TQvOccElement::TakeShape(TViewMode Mode, const TOccObject& Obj) {
+    FCutByWorkpiece.reset();
     FViewMode = Mode;
     OccObject()->Assign(&Obj);
     OccObject()->AssignVisuSettings(QvOccVisuSettings(), false);
@@ -261,7 +262,17 @@ bool TQvOccElement::TakeMachinedSolid(const TOccObject& Local) {
     return solid.SaveToFile(file) && TrySetViewModeFromFile(vmSolid);
 }
 
+void TQvOccElement::NoteCutByWorkpiece(const std::string& Workpiece) {
+    FCutByWorkpiece = TWorkpieceCut{Workpiece, TM()};
+}
+
+bool TQvOccElement::CutByWorkpieceHere(const std::string& Workpiece) const {
+    return FCutByWorkpiece && Machined() && FCutByWorkpiece->Workpiece == Workpiece &&
+           FCutByWorkpiece->TM == TM();
+}
+
 void TQvOccElement::DropMachinedSolid() {
+    FCutByWorkpiece.reset();
     DeleteFileIfAny(GetFN(fnSolid));
     if (FTempSolid) {
         FTempSolid->Clear();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "AdaptationObjects.h"
@@ -64,6 +65,13 @@ public:
     bool TakeMachinedSolid(const TOccObject& Local);
     // Back to its blank; the solid sub-file goes.
     void DropMachinedSolid();
+    // Notes that the solid it shows is its blank with the workpiece Workpiece (a signature of
+    // the workpiece's files) cut out of it where the element stands now; any other solid it
+    // takes, and a move, end the note.
+    void NoteCutByWorkpiece(const std::string& Workpiece);
+    // Whether the solid it shows was cut so, by that workpiece, where it stands now: it shares
+    // nothing with the workpiece then.
+    bool CutByWorkpieceHere(const std::string& Workpiece) const;
     // What the solid it shows weighs, machined from a blank of EN-AW5083, in g; 0 without one.
     double SolidWeight();
 
@@ -106,6 +114,11 @@ private:
     std::unique_ptr<TOccSolidCutter::TItemList> FLayerList;
     std::unique_ptr<TOccObject> FTempSolid;
     std::unique_ptr<TOccObject> FTempChamFill;
+    struct TWorkpieceCut {
+        std::string Workpiece;
+        TMatrix TM{};
+    };
+    std::optional<TWorkpieceCut> FCutByWorkpiece;
 };
 
 class TQvOccCylinderRect : public TQvOccElement {

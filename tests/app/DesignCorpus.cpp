@@ -13,26 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "ArticleModules.h"
 #include "DesignCorpus.h"
-#include "CatalogueModules.h"
-#include "DbConnect.h"
-#include "DisplayModules.h"
-#include "ElementModules.h"
 #include "GestalterSample.h"
-#include "KitModules.h"
-#include "ModelModules.h"
-#include "ModelTypesModules.h"
-#include "OcdGeomModules.h"
-#include "OcdModules.h"
-#include "OcdTopoModules.h"
 #include "QvIndicons.h"
-#include "OpenGLModules.h"
-#include "SolidModules.h"
-#include "StdGenModules.h"
-#include "SysModules.h"
 #include "SysProject.h"
-#include "SysRegistry.h"
 #include "SysWin.h"
 #include "SysWinDirs.h"
 #include "occ.classes.h"
@@ -709,23 +693,6 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
     return c;
 }
 
-// The libraries up to the standard generator in the program's order, the kernel's first.
-void StartModules() {
-    InitializeSysModules();
-    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
-    ChooseRegistryMode(AppRunMode());
-    for (void (*start)() :
-         {InitializeOpenGLModules, InitializeOcdModules, InitializeOcdWrapperModules,
-          InitializeOcdGeomModules, InitializeOcdTopoModules, InitializeDisplayModules,
-          InitializeArticleModules, InitializeModelTypesModules, InitializeElementModules,
-          InitializeSolidModules, InitializeCatalogueModules, InitializeKitModules,
-          InitializeModelModules, InitializeStdGenModules}) {
-        start();
-    }
-    CreateProjectManager("qvx-main.ini");
-    TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
-}
-
 bool WriteCorpus(const fs::path& Folder, std::uint64_t Seed) {
     fs::create_directories(Folder);
     std::string error;
@@ -771,7 +738,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        StartModules();
+        StartDesignWriter();
         return WriteCorpus(fs::absolute(argv[1]), seed) ? 0 : 1;
     } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";

@@ -3,6 +3,7 @@
 // line in the builder log; consoles that only touch what they stand on pass.
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <numbers>
@@ -113,6 +114,19 @@ public:
     static std::unique_ptr<TOccObject> LoadStep(const std::string& File) {
         auto r = std::make_unique<TOccObject>("step");
         return r->LoadFromFile(File) ? std::move(r) : nullptr;
+    }
+    // The volume E's solid, where it stands, shares with the workpiece of Platte.stp by the
+    // kernel's cut of the two; -1 where the kernel refuses the cut.
+    double SharedWithPlate(TQvOccElement& E) {
+        TOccObject placed("placed");
+        placed.Assign(E.OccObject());
+        placed.Move(E.TM());
+        std::unique_ptr<TOccObject> w = LoadStep(Folders.Tmp / "Platte.stp"), outside;
+        if (!w || !TOccBoolOps::Cut(placed, *w, outside) || !outside) {
+            ADD_FAILURE() << "the kernel does not cut the part by the workpiece";
+            return -1;
+        }
+        return OcdShapeKernel::Volume(*placed.Shape()) - OcdShapeKernel::Volume(*outside->Shape());
     }
     // Consoles, adaptations, workpiece and error lines gone, for the next case.
     void Clear() {
@@ -897,20 +911,84 @@ TEST_F(KonsolenPruefungTest, ARestMadeFromItsDimensionsIsMachinedToTheFace) {
         EXPECT_EQ(noted, c.Notes);
         EXPECT_EQ(rest.Machined(), !c.Notes.empty());
         // the solid the exports write, against the workpiece's, as the kernel checks them
-        TOccObject placed("placed");
-        placed.Assign(rest.OccObject());
-        placed.Move(rest.TM());
-        std::unique_ptr<TOccObject> w, outside;
-        ASSERT_TRUE(w = LoadStep(Folders.Tmp / "Platte.stp"));
-        ASSERT_TRUE(TOccBoolOps::Cut(placed, *w, outside));
-        const double shared =
-            OcdShapeKernel::Volume(*placed.Shape()) - OcdShapeKernel::Volume(*outside->Shape());
+        const double shared = SharedWithPlate(rest);
         EXPECT_EQ(shared > 1, !c.Faults.empty()) << shared;
         if (!c.Notes.empty()) {
             EXPECT_LT(rest.SolidWeight(), blank - 0.001);
             EXPECT_GT(rest.SolidWeight(), blank - 2);
         }
     }
+}
+
+// The closing check takes a rest machined where it stands as clear of the workpiece without
+// cutting it again; at drawn places and heights under the dome it says what the kernel's cut of
+// the placed solid says, and so it does once the rest moved after its machining.
+TEST_F(KonsolenPruefungTest, AMachinedRestIsJudgedAsTheKernelsCutJudgesIt) {
+    const TVector3D apex{{125, 25, 210}};
+    std::unique_ptr<TOccObject> outer, inner, shell, cap, box;
+    const TVector3D centre{{apex[0], apex[1], apex[2] - 700}};
+    ASSERT_TRUE(TOccMaker::MakeSphere(centre, {{0, 0, 1}}, 702, outer));
+    ASSERT_TRUE(TOccMaker::MakeSphere(centre, {{0, 0, 1}}, 700, inner));
+    ASSERT_TRUE(TOccBoolOps::Cut(*outer, *inner, shell));
+    ASSERT_TRUE(TOccMaker::MakeBox({{45, -55, 200}}, {{160, 160, 15}}, box));
+    ASSERT_TRUE(TOccBoolOps::Common(*shell, *box, cap));
+    std::uint64_t state = 147;
+    // the same draws on every platform
+    const auto draw = [&](double Lo, double Hi) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return Lo + (Hi - Lo) * static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    int machinedCases = 0;
+    for (int i = 0; i < 6; ++i) {
+        const bool line = i % 2 == 1;
+        const double dx = draw(-20, 20), dy = draw(-20, 20), lift = draw(-0.6, 0.4);
+        // lifted after its machining, into the dome
+        const double after = i >= 4 ? 0.8 : 0;
+        SCOPED_TRACE(SafeFormat("%s at %s %s, lifted %s, then %s",
+                                {line ? "line rest" : "face rest", FloatToStrDec3(dx),
+                                 FloatToStrDec3(dy), FloatToStrDec3(lift), FloatToStrDec3(after)}));
+        Clear();
+        Workpiece(*cap);
+        TQvAdaptation& a = Ada("Ada-01");
+        a.AdaObj()->Anlage = line ? anLin : anFlach;
+        Console(a, 100, 150);
+        std::unique_ptr<TQvOccElement> made;
+        if (line) {
+            auto l = std::make_unique<TQvOccDeltablock>();
+            l->Initialize(50, 20, 10, 3);
+            l->Move(apex[0] + dx - 25, apex[1] + dy - 10, apex[2] - 10 + lift);
+            made = std::move(l);
+        } else {
+            auto f = std::make_unique<TQvOccCylinderRect>();
+            f->Initialize(40, 40, 10);
+            f->Move(apex[0] + dx, apex[1] + dy, apex[2] - 10 + lift);
+            made = std::move(f);
+        }
+        TQvOccElement& rest = *a.Add(std::move(made));
+        ASSERT_TRUE(rest.TrySetViewMode(TQvOccElement::vmWorkPiece));
+        MarkAsTheSearchDoes(a, true);
+        bool machined = false;
+        {
+            TWorkpieceFaces workpiece(M);
+            machined = TKonsolenPruefung::MachineRestsToWorkpiece(a, workpiece);
+        }
+        machinedCases += machined ? 1 : 0;
+        MarkAsTheSearchDoes(a, false);
+        if (after > 0) {
+            rest.Move(0, 0, after);
+            rest.MakeValid();
+        }
+        // the check cuts again only what moved since its machining
+        EXPECT_EQ(rest.CutByWorkpieceHere(TWorkpieceFaces(M).Signature()), machined && after == 0);
+        const bool fault = !Check().empty();
+        const double shared = SharedWithPlate(rest);
+        EXPECT_EQ(fault, shared > 1) << shared;
+        if (after > 0) {
+            EXPECT_TRUE(fault);
+        }
+    }
+    // the draws machine most of the rests
+    EXPECT_GE(machinedCases, 4);
 }
 
 // A face rest wider than a raster stands in the first bore of its carrier, as the link's half

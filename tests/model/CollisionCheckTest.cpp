@@ -3,6 +3,9 @@
 // parallel and while edges are collected, and the drawing of the faces and their window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -631,6 +634,59 @@ TEST_F(CollisionCheck, APointInsideTheSolidAndAPartBeyondItsAllowance) {
         EXPECT_EQ(TFaceCollisionChecker::Meets(*e, *fd, c.Allowance), c.Meets)
             << "sunk " << c.Sunk << ", allowance " << c.Allowance;
     }
+}
+
+// The face tests take only the triangles whose boxes meet what they test: on drawn parts and
+// balls about a ball's tessellation they answer as the test of every triangle does.
+TEST_F(CollisionCheck, TheFaceTestsOfNearTrianglesAnswerAsThoseOfEveryTriangle) {
+    const std::string file = Tmp / "ball.stp";
+    {
+        TOccObject o("writer");
+        o.AssignShape(OcdShapeKernel::Sphere(150).get());
+        ASSERT_TRUE(o.SaveToFile(file));
+    }
+    auto prop = Prop(file);
+    TFaceDataList faces(true);
+    TFaceData* fd = faces.FindOrCreate(prop.get());
+    ASSERT_TRUE(fd);
+    fd->Obj().TryValidateTess();
+    std::uint64_t state = 147;
+    // the same draws on every platform
+    const auto draw = [&](double Lo, double Hi) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return Lo + (Hi - Lo) * static_cast<double>(state >> 11) * 0x1.0p-53;
+    };
+    const auto near150 = [&](double Spread) {
+        const double a = draw(0, 6.283185307179586), z = draw(-1, 1), r = std::sqrt(1 - z * z);
+        const double d = 150 + draw(-Spread, Spread);
+        return TVector3D{{d * r * std::cos(a), d * r * std::sin(a), d * z}};
+    };
+    using T = TFaceCollisionChecker::TTriangles;
+    TQvContainer root("root", apNone, false);
+    int hits[2] = {0, 0};
+    for (int i = 0; i < 300; ++i) {
+        const double l = draw(2, 60), b = draw(2, 60), h = draw(2, 60);
+        const TVector3D at = SubtractVector3D(near150(25), {{l / 2, b / 2, h / 2}});
+        TQvElement* e = root.Add(Box(l, b, h, at, "Teil"));
+        const double allowance = i % 2 == 0 ? 0 : 0.25;
+        const bool meets = TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Near);
+        EXPECT_EQ(meets, TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Every))
+            << "box " << l << " x " << b << " x " << h << " at " << at[0] << " " << at[1] << " "
+            << at[2];
+        ++hits[meets ? 1 : 0];
+    }
+    int balls[2] = {0, 0};
+    for (int i = 0; i < 300; ++i) {
+        const TVector3D c = near150(15);
+        const double r = draw(3, 15);
+        const bool meets = TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Near);
+        EXPECT_EQ(meets, TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Every))
+            << "ball " << r << " at " << c[0] << " " << c[1] << " " << c[2];
+        ++balls[meets ? 1 : 0];
+    }
+    // the draws meet the faces and miss them
+    EXPECT_GT(std::min(hits[0], hits[1]), 30);
+    EXPECT_GT(std::min(balls[0], balls[1]), 50);
 }
 
 TEST_F(CollisionCheck, FaceCheckRunsPlainWhileTheWindowCollectsEdges) {

@@ -7,7 +7,23 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ArticleModules.h"
 #include "BaseModelObjects.h"
+#include "CatalogueModules.h"
+#include "DbConnect.h"
+#include "DisplayModules.h"
+#include "ElementModules.h"
+#include "KitModules.h"
+#include "ModelModules.h"
+#include "ModelTypesModules.h"
+#include "OcdGeomModules.h"
+#include "OcdModules.h"
+#include "OcdTopoModules.h"
+#include "OpenGLModules.h"
+#include "SolidModules.h"
+#include "StdGenModules.h"
+#include "SysModules.h"
+#include "SysRegistry.h"
 #include "IAComm.h"
 #include "Pathes.h"
 #include "SysLogger.h"
@@ -220,6 +236,22 @@ TDesign SampleDesign() {
 std::string FileName() {
     const std::string folder = PathSettings().SystemPath;
     return folder.empty() ? std::string() : JoinPath(folder, "Beispiel.qvx");
+}
+
+void StartDesignWriter() {
+    InitializeSysModules();
+    TSysWinDirs::Init("Halvor", "Qv-Tessaro", "QvTessaro", 2);
+    ChooseRegistryMode(AppRunMode());
+    for (void (*start)() :
+         {InitializeOpenGLModules, InitializeOcdModules, InitializeOcdWrapperModules,
+          InitializeOcdGeomModules, InitializeOcdTopoModules, InitializeDisplayModules,
+          InitializeArticleModules, InitializeModelTypesModules, InitializeElementModules,
+          InitializeSolidModules, InitializeCatalogueModules, InitializeKitModules,
+          InitializeModelModules, InitializeStdGenModules}) {
+        start();
+    }
+    CreateProjectManager("qvx-main.ini");
+    TDbConnect("db/Qv-Tessaro.sqlite").UpdateAndConnect();
 }
 
 bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Error) {

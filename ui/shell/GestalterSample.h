@@ -80,6 +80,9 @@ struct TDesign {
     std::vector<TDesignAda> Adaptations;
 };
 
+// What writing designs outside the program takes: the libraries up to the standard generator in
+// the program's order, the kernel's first, the project manager and the article database.
+void StartDesignWriter();
 // Writes Design into Qvx (its workpiece file is the caller's) through a project manager item
 // of its own, which is dropped again. False, with Error set, when it could not be written.
 bool WriteDesign(const std::string& Qvx, const TDesign& Design, std::string& Error);
