@@ -11,6 +11,8 @@
 // saved results. Each pass's share of the rebuild is printed as a counter, and the console
 // variants enumerated beside those built to their end; BM_Rebuild50Exhaustive builds every
 // variant, as the search did before variants were left out by their lower bound.
+// BM_RebuildOneOf50 moves one adaptation of the built design by 7 mm and rebuilds it as F9 does
+// (the changed adaptations, the build pipeline, the results saved).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -22,6 +24,7 @@
 #include <string>
 
 #include "ArticleModules.h"
+#include "Aufbau.h"
 #include "BVCreator.h"
 #include "BenchStdBaseDesign.h"
 #include "BenchRatio.h"
@@ -158,6 +161,37 @@ void BM_Reload(benchmark::State& State, int N) {
     }
 }
 
+void BM_RebuildOneOf50(benchmark::State& State) {
+    constexpr int n = 50, moved = n / 2;
+    TSysProjectManager::TItem* item = Project(n, TLayout::Reachable);
+    TBaseModel base;
+    base.Initialize(item);
+    TModelQv m;
+    // as the builder rebuilds its model, which holds the last build
+    const auto build = [&](bool ChangedOnly) {
+        m.Initialize(item, &base, nullptr);
+        m.xxLoadFromQvxMainIni();
+        m.ActivateAdaptationsForRebuild(ChangedOnly);
+        MkAufbau(m, false);
+        m.ReleaseTempFixedAdaptations();
+        m.SaveForReload();
+    };
+    build(false);
+    TBaseModel::TAdaptation& a = base.Adaptations().Items(moved);
+    const int x = 100 + moved * BenchStdBase::Pitch(TLayout::Reachable);
+    bool there = false;
+    for (auto _ : State) {
+        State.PauseTiming();
+        there = !there;
+        a.StndSL.SetStrings(0, "0;apQv25D;TQvRefPunkt;997;X" + std::to_string(x + (there ? 7 : 0)) +
+                                   " Y0 Z450;;;-1");
+        a.SetStatus(astChanged);
+        State.ResumeTiming();
+        build(true);
+    }
+    State.counters["consoles"] = m.Konsolen().Count();
+}
+
 void BM_Rebuild10(benchmark::State& S) {
     BM_Rebuild(S, 10, false);
 }
@@ -219,12 +253,18 @@ BENCHMARK(BM_Rebuild50Captured)
     ->UseRealTime()
     ->Iterations(1)
     ->Repetitions(2);
+BENCHMARK(BM_RebuildOneOf50)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
 BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 
 QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
 // At least 7 times faster than building every variant.
 QV_BENCH_RATIO(BM_Rebuild50, BM_Rebuild50Exhaustive, 0.143);
 QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 4.0);
+QV_BENCH_RATIO(BM_RebuildOneOf50, BM_Rebuild50, 0.05);
 QV_BENCH_RATIO(BM_Rebuild50Multithreading, BM_Rebuild50, 0.75);
 // No goal of its own: where nothing connects, the bound cuts little.
 QV_BENCH_RATIO(BM_Rebuild50Captured, BM_Rebuild50CapturedExhaustive, 1.0);

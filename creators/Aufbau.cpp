@@ -172,6 +172,11 @@ TAufbauSwitches& AufbauSwitches() {
 void MkAufbau(TModelQv& Model, bool FrameOnly) {
     AufbauSwitches().FrameOnly = FrameOnly;
     Aufbau::MkAufbauIntern(Model, TModelQv::rmFixed);
+    // A kept console that the new parts meet is searched again with them, as a full build would.
+    while (!FrameOnly && Model.ActivateTouchedByRebuilt()) {
+        GlobalLogger().Add("MkAufbau: kept consoles met by the new parts, built again");
+        Aufbau::MkAufbauIntern(Model, TModelQv::rmFixed);
+    }
 }
 
 namespace Aufbau {

@@ -1,7 +1,9 @@
 // The adaptation groups of a build, the placement of frame and groups, the reference groups
 // of consoles and connectors, and the temporary fixes around a rebuild.
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 
 #include "ModelQv.h"
@@ -320,10 +322,10 @@ void TModelQv::ForEachAdaptation(const std::function<void(TBaseModel::TAdaptatio
     }
 }
 
-// The design's adaptations whose consoles the model holds: a console group refers to its
-// adaptation or bears its name.
-std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
-    std::set<const TBaseModel::TAdaptation*> res;
+// Each console group of the model and its sub-models with the adaptation it belongs to: a group
+// refers to its adaptation or bears its name.
+void TModelQv::ForEachConsoleGroup(
+    const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F) {
     for (TModelQv* m : CreateModelList()) {
         TQvList<TQvAdaptation> adas;
         adas.AddFrom(m->Adaptionen(), true);
@@ -334,32 +336,120 @@ std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
                 continue;
             }
             if (auto* ref = dynamic_cast<TQvAdaReferenceGroup*>(g); ref && ref->RefAda()) {
-                res.insert(ref->RefAda()->AdaObj());
+                if (ref->RefAda()->AdaObj()) {
+                    F(*ref->RefAda()->AdaObj(), *g);
+                }
                 continue;
             }
             for (TQvAdaptation* a : adas) {
-                if (a->Name() == g->Name()) {
-                    res.insert(a->AdaObj());
+                if (a->Name() == g->Name() && a->AdaObj()) {
+                    F(*a->AdaObj(), *g);
                 }
             }
         }
     }
+}
+
+std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
+    std::set<const TBaseModel::TAdaptation*> res;
+    ForEachConsoleGroup([&](const TBaseModel::TAdaptation& A, TQvElement&) { res.insert(&A); });
     return res;
+}
+
+namespace {
+struct TPartBox {
+    TVector3D Min, Max;
+};
+
+// Boxes that touch meet: a rest carried on its neighbour's plate stands on it.
+bool Meet(const TPartBox& A, const TPartBox& B) {
+    constexpr double eps = 0.01;
+    for (int k = 0; k < 3; ++k) {
+        if (A.Min[k] > B.Max[k] + eps || B.Min[k] > A.Max[k] + eps) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TPartBox BoxOf(TQvElement& E) {
+    return {E.MinVector(), E.MaxVector()};
+}
+} // namespace
+
+bool TModelQv::AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew) {
+    using TAda = const TBaseModel::TAdaptation*;
+    std::map<TAda, std::vector<TPartBox>> consoles, parts;
+    ForEachConsoleGroup([&](const TBaseModel::TAdaptation& A, TQvElement& G) {
+        if (G.ChildCount() > 0) {
+            consoles[&A].push_back(BoxOf(G));
+            parts[&A].push_back(BoxOf(G));
+        }
+    });
+    for (TModelQv* m : CreateModelList()) {
+        TQvList<TQvAdaptation> adas;
+        adas.AddFrom(m->Adaptionen(), true);
+        for (TQvAdaptation* a : adas) {
+            if (a->AdaObj() && a->ChildCount() > 0) {
+                parts[a->AdaObj()].push_back(BoxOf(*a));
+            }
+        }
+    }
+    // What the parts searched anew meet is searched with them, and what that meets in turn.
+    std::vector<TAda> open(Anew.begin(), Anew.end());
+    bool added = false;
+    while (!open.empty()) {
+        const TAda a = open.back();
+        open.pop_back();
+        for (const auto& [k, boxes] : consoles) {
+            // one the designer fixed stays as it is
+            if (Anew.count(k) || (k->Fixed() && !k->TempFixed)) {
+                continue;
+            }
+            const bool meets = std::any_of(boxes.begin(), boxes.end(), [&](const TPartBox& B) {
+                return std::any_of(parts[a].begin(), parts[a].end(),
+                                   [&](const TPartBox& P) { return Meet(B, P); });
+            });
+            if (meets) {
+                Anew.insert(k);
+                open.push_back(k);
+                added = true;
+            }
+        }
+    }
+    return added;
 }
 
 void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     QV_ASSERT(FBaseModel != nullptr);
-    // A design opened without its stored results holds adaptations marked built whose consoles
-    // are nowhere: those are built again.
+    FSearchedAnew.clear();
+    // The load before the build has emptied the model: the last build's results come from its
+    // file. Adaptations marked built whose consoles are nowhere there are built again.
+    if (std::string file; ChangedOnly && CheckUseBuildFile(file, false)) {
+        Reload(rmAll);
+    }
     const std::set<const TBaseModel::TAdaptation*> built =
         ChangedOnly ? AdaptationsWithConsole() : std::set<const TBaseModel::TAdaptation*>();
+    if (ChangedOnly) {
+        ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
+            if (a.Fixed() || a.Status() == astErrorInternal) {
+                return;
+            }
+            const bool kept =
+                a.Status() == astErrorExternal || (a.Status() == astOk && built.count(&a));
+            if (!kept) {
+                FSearchedAnew.insert(&a);
+            }
+        });
+        // The model still holds the last build: the old parts of the changed adaptations.
+        AddTouchedAdaptations(FSearchedAnew);
+        SearchAllWhenMostAreTouched();
+    }
     ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
         if (a.Fixed() || a.Status() == astErrorInternal) {
             return;
         }
-        const bool kept =
-            a.Status() == astErrorExternal || (a.Status() == astOk && built.count(&a));
-        if (ChangedOnly && kept) {
+        if (ChangedOnly && !FSearchedAnew.count(&a)) {
             a.TempFixed = true;
         } else {
             a.SetStatus(astReady);
@@ -367,6 +457,36 @@ void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     });
 }
 
+// Where the change reaches nearly every console (a row whose cuboids the merging joined into
+// one), the rest are searched too: the build then runs once, not once more for the few left.
+void TModelQv::SearchAllWhenMostAreTouched() {
+    std::set<const TBaseModel::TAdaptation*> all;
+    ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
+        if (!(a.Fixed() && !a.TempFixed) && a.Status() != astErrorInternal) {
+            all.insert(&a);
+        }
+    });
+    if (10 * FSearchedAnew.size() >= 9 * all.size()) {
+        FSearchedAnew.insert(all.begin(), all.end());
+    }
+}
+
+bool TModelQv::ActivateTouchedByRebuilt() {
+    if (FSearchedAnew.empty() || !AddTouchedAdaptations(FSearchedAnew)) {
+        return false;
+    }
+    SearchAllWhenMostAreTouched();
+    // Searched again together, in the order of a full build.
+    ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
+        if (FSearchedAnew.count(&a)) {
+            a.TempFixed = false;
+            a.SetStatus(astReady);
+        }
+    });
+    return true;
+}
+
 void TModelQv::ReleaseTempFixedAdaptations() {
+    FSearchedAnew.clear();
     ForEachAdaptation([](TBaseModel::TAdaptation& a) { a.TempFixed = false; });
 }

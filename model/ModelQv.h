@@ -304,10 +304,19 @@ public:
     // it the base's raster from the base's position, or the raster of earlier consoles.
     void InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD, TBaseModel::TAdaptation* Ada,
                                              TQvFrameConnector& FC, const TQvElement* On = nullptr);
-    // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are.
+    // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are,
+    // but for those whose consoles the last build's parts of a changed adaptation meet.
     void ActivateAdaptationsForRebuild(bool ChangedOnly);
+    // After a changed-only build: the kept adaptations whose consoles the new parts meet are
+    // made ready, with those searched anew, for the build to run again; false when none is.
+    bool ActivateTouchedByRebuilt();
     void ReleaseTempFixedAdaptations();
     std::set<const TBaseModel::TAdaptation*> AdaptationsWithConsole();
+    void
+    ForEachConsoleGroup(const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F);
+    // Adds to Anew each adaptation not fixed by the designer whose consoles the parts of one in
+    // Anew meet (boxes that touch), and so on; true when one was added.
+    bool AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew);
 
     double QuaderProfilweite() const { return FQuaderProfilweite; }
     double RastermassRahmen() const { return FRastermassRahmen; }
@@ -362,6 +371,9 @@ protected:
     bool FRahmenChanged = false;
 
 private:
+    // Of the changed-only build under way: the adaptations whose consoles are searched.
+    std::set<const TBaseModel::TAdaptation*> FSearchedAnew;
+    void SearchAllWhenMostAreTouched();
     struct TReloadContext {
         TSysIniFile& Ini;
         std::string FileName;

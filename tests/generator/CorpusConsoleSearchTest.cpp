@@ -2,9 +2,15 @@
 // pipeline), with the console search's threads and without: the same consoles, part for part.
 // Under ThreadSanitizer (make test-tsan) these are the searches whose threads meet real designs:
 // a plate of three points and a drawn tray of eight on its workpiece.
+// After one adaptation changed, the rebuild of the changed adaptations (F9) gives what the full
+// rebuild gives, part for part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "Aufbau.h"
 #include "BaseModelObjects.h"
@@ -13,6 +19,7 @@
 #include "OcdModules.h"
 #include "OcdTopoModules.h"
 #include "QvTestSupport.h"
+#include "RerovazoStandardGenerieren.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
 
@@ -29,6 +36,60 @@ std::string Consoles(const TQvContainer& C, const std::string& Indent = "") {
         s += "\n";
         if (const auto* sub = dynamic_cast<const TQvContainer*>(&e)) {
             s += Consoles(*sub, Indent + "  ");
+        }
+    }
+    return s;
+}
+
+// Every part the build adds to the design (frame, plates, consoles, struts, connectors) by the
+// top group it stands in: class, profile and placement, without names and creation ids, which a
+// kept console has from an earlier build.
+std::map<std::string, std::vector<std::string>> PartsByGroup(TModelQv& M) {
+    std::map<std::string, std::vector<std::string>> res;
+    const std::function<void(const std::string&, const TQvElement&)> add =
+        [&](const std::string& Key, const TQvElement& E) {
+            std::string s = E.ClassName() + " " + IntToStr(E.Profil());
+            for (double v : E.TM()) {
+                s += " " + FloatToStrTrim(std::abs(v) < 5e-7 ? 0 : v, 6);
+            }
+            res[Key].push_back(s);
+            if (const auto* sub = dynamic_cast<const TQvContainer*>(&E)) {
+                for (int i = 0; i < sub->Count(); ++i) {
+                    add(Key, *(*sub)[i]);
+                }
+            }
+        };
+    for (TQvContainer* c : {&M.Rahmen(), &M.Fussplatten(), &M.Fuesse(), &M.AddOns(), &M.Konsolen(),
+                            &M.StrebenStd(), &M.StrebenUni(), &M.Verbinder()}) {
+        for (int i = 0; i < c->Count(); ++i) {
+            add(c->RefName() + "/" + (*c)[i]->Name(), *(*c)[i]);
+        }
+    }
+    for (auto& [k, v] : res) {
+        std::sort(v.begin(), v.end());
+    }
+    return res;
+}
+
+// The groups whose parts differ, with the parts of each side.
+std::string Differences(const std::map<std::string, std::vector<std::string>>& A,
+                        const std::map<std::string, std::vector<std::string>>& B) {
+    std::map<std::string, std::vector<std::string>> both = A;
+    both.insert(B.begin(), B.end());
+    std::string s;
+    for (const auto& [k, unused] : both) {
+        const auto a = A.find(k), b = B.find(k);
+        if (a == A.end() || b == B.end() || a->second != b->second) {
+            s += k + ":\n";
+            for (const auto* side : {&A, &B}) {
+                const auto it = side->find(k);
+                s += side == &A ? "  changed only:" : "  full:";
+                for (const std::string& p :
+                     it == side->end() ? std::vector<std::string>{} : it->second) {
+                    s += "\n    " + p;
+                }
+                s += "\n";
+            }
         }
     }
     return s;
@@ -68,19 +129,25 @@ protected:
         UseMultithreading = false;
         return Consoles(m.Konsolen());
     }
+    // The design of the parameter and the workpieces of the corpus in the temporary folder.
+    TSysProjectManager::TItem* LoadDesign() {
+        const std::string corpus = JoinPath(TestDataDir(), "designs");
+        const std::string design = Tmp / (std::string(GetParam()) + ".qvx");
+        EXPECT_TRUE(
+            CopyFileToTarget(JoinPath(corpus, std::string(GetParam()) + ".qvx"), design, false));
+        for (const char* w : {"Platte.stp", "Wanne.stp", "Kuppelblech.stp"}) {
+            CopyFileToTarget(JoinPath(corpus, w), Tmp / w, false);
+        }
+        TSysProjectManager::TItem* item = nullptr;
+        EXPECT_TRUE(GlobalProjectManager()->Load(design, item));
+        return item;
+    }
     TTempFolder Tmp;
 };
 
 TEST_P(CorpusConsoleSearch, ParallelAndSequentialSearchesBuildTheSameConsoles) {
-    const std::string corpus = JoinPath(TestDataDir(), "designs");
-    const std::string design = Tmp / (std::string(GetParam()) + ".qvx");
-    ASSERT_TRUE(
-        CopyFileToTarget(JoinPath(corpus, std::string(GetParam()) + ".qvx"), design, false));
-    for (const char* w : {"Platte.stp", "Wanne.stp"}) {
-        CopyFileToTarget(JoinPath(corpus, w), Tmp / w, false);
-    }
-    TSysProjectManager::TItem* item = nullptr;
-    ASSERT_TRUE(GlobalProjectManager()->Load(design, item));
+    TSysProjectManager::TItem* item = LoadDesign();
+    ASSERT_NE(item, nullptr);
     const std::string sequential = Build(item, false);
     EXPECT_FALSE(sequential.empty()) << "the design has consoles";
     EXPECT_EQ(Build(item, true), sequential);
@@ -88,3 +155,63 @@ TEST_P(CorpusConsoleSearch, ParallelAndSequentialSearchesBuildTheSameConsoles) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusConsoleSearch,
                          testing::Values("platte-punkt", "gezogen-wanne-o"));
+
+class CorpusChangedRebuild : public CorpusConsoleSearch {
+protected:
+    // A rebuild as the builder runs one on its model, which holds the last build's results.
+    void Rebuild(bool ChangedOnly) {
+        M.Initialize(Item, &Base, nullptr);
+        ASSERT_TRUE(M.xxLoadFromQvxMainIni());
+        M.ActivateAdaptationsForRebuild(ChangedOnly);
+        MkAufbau(M, false);
+        M.SaveForReload();
+        M.ReleaseTempFixedAdaptations();
+    }
+    // The results as the design keeps them: a kept adaptation is what its stored lines give,
+    // without the frame connectors a build adds to its element.
+    std::map<std::string, std::vector<std::string>> StoredParts() {
+        M.Initialize(Item, &Base, nullptr);
+        EXPECT_TRUE(M.xxLoadFromQvxMainIni());
+        M.Reload(TModelQv::rmAll);
+        return PartsByGroup(M);
+    }
+    TSysProjectManager::TItem* Item = nullptr;
+    TBaseModel Base;
+    TModelQv M;
+};
+
+// Each adaptation in turn moved by 7 mm, as the editor saves it: the full rebuild of the
+// changed design and the changed-only one, each from the last build's results as the work
+// folder holds them (a fitting piece's solid made once is kept by the next build).
+TEST_P(CorpusChangedRebuild, TheChangedOnlyRebuildGivesTheFullRebuildsParts) {
+    namespace fs = std::filesystem;
+    Item = LoadDesign();
+    ASSERT_NE(Item, nullptr);
+    Base.Initialize(Item);
+    Rebuild(false);
+    ASSERT_GT(M.Konsolen().Count(), 0) << "the design has consoles";
+    const fs::path work = Item->WorkDir(), kept = Tmp / "kept";
+    for (int i = 0; i < Base.Adaptations().Count(); ++i) {
+        TBaseModel::TAdaptation& a = Base.Adaptations().Items(i);
+        if (!a.Aktiv() || a.Status() != astOk) {
+            continue;
+        }
+        fs::remove_all(kept);
+        fs::copy(work, kept, fs::copy_options::recursive);
+        a.SetXVal(a.XVal() + 7);
+        TRerovazoStandardGenerieren::Execute(a);
+        a.SetStatus(astChanged);
+        Rebuild(false);
+        const auto full = StoredParts();
+        fs::remove_all(work);
+        fs::copy(kept, work, fs::copy_options::recursive);
+        a.SetStatus(astChanged);
+        Rebuild(true);
+        const auto changedOnly = StoredParts();
+        EXPECT_TRUE(changedOnly == full) << a.SectionName() << " moved:\n"
+                                         << Differences(changedOnly, full);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusChangedRebuild,
+                         testing::Values("platte-punkt", "gezogen-krone-u"));

@@ -256,6 +256,8 @@ TEST_F(ModelQvLoadFrames, TickedFramesBecomeSubModels) {
         std::ofstream(M.BuildFileName(), std::ios::binary) << "[Aufbau|Rahmen]\r\nN=1\r\n";
     }
     EXPECT_NE(ReadTextFile(M.BuildFileName()).find("[Aufbau|Rahmen]"), std::string::npos);
+    // Without stored results the rebuild goes by the consoles the model holds.
+    std::filesystem::remove(M.BuildFileName());
     // A rebuild takes up the frames' adaptations, which are the design's.
     TBaseModel::TAdaptation& kept = M.MehrfachListe()[1]->BaseModel->Adaptations().CreateNew();
     kept.SetStatus(astOk);
