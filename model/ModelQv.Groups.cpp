@@ -425,7 +425,9 @@ void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     FSearchedAnew.clear();
     // The load before the build has emptied the model: the last build's results come from its
     // file. Adaptations marked built whose consoles are nowhere there are built again.
-    if (std::string file; ChangedOnly && CheckUseBuildFile(file, false)) {
+    // (an old design's results, read only roughly and with a warning, are searched anew)
+    if (std::string file; ChangedOnly && FBaseModel->RevisionId() >= FirstCurrentResultsRevision &&
+                          CheckUseBuildFile(file, false)) {
         Reload(rmAll);
     }
     const std::set<const TBaseModel::TAdaptation*> built =

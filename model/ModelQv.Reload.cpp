@@ -250,7 +250,7 @@ void TModelQv::Reload(TReloadMode Mode) {
             "Das Modell konnte wegen einer ungültigen Dateisignatur nicht geladen werden"));
         return;
     }
-    if (rev < 8624) {
+    if (rev < FirstCurrentResultsRevision) {
         ShowWarning(SafeFormat(
             TranslateText("Achtung: dieses Modell wurde mit der stark veralteten Version %s "
                           "erstellt.") +

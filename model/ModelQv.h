@@ -269,6 +269,9 @@ public:
     // Writes the build file; an adaptation whose console lines disagree with its children is
     // logged and saved without its configuration's overrides.
     void SaveForReload();
+    // The first revision whose stored results read as they were written; earlier ones are
+    // shown only roughly, with a warning.
+    static constexpr int FirstCurrentResultsRevision = 8624;
     void Reload(TReloadMode Mode);
     void ExportItems(const std::string& FileName, TQvElement::TShowMode Mode);
     void ImportItems(const std::string& FileName);
