@@ -32,7 +32,8 @@ for phase in road again entries outputs red marked day dayagain; do
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     [ "$phase" = marked ] && args=("$HOME/road/werkstueck/fehler-im-werkstueck.qvx")
     start=$(date +%s)
-    timeout 300 "$program" "$phase" "${args[@]}"
+    # a sanitizer build runs each phase several times slower
+    timeout "${QV_ROAD_PHASE_SECONDS:-300}" "$program" "$phase" "${args[@]}"
     rc=$?
     echo "=== $phase: $(( $(date +%s) - start )) s"
     if [ $rc -ne 0 ]; then
