@@ -289,6 +289,14 @@ bool TProgress::Step(int Value) {
     return !canceled;
 }
 
+void TProgress::StartPhase(int EstimatedCount) {
+    FStartTime = Ticks();
+    FValue = 0;
+    FActualCount = 0;
+    FEstimatedCount = EstimatedCount;
+    FLastRefresh = 0;
+}
+
 bool TProgress::Step(int Value, const std::string& SubText) {
     FSubText = SubText;
     return Step(Value);

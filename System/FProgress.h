@@ -121,6 +121,10 @@ public:
     bool Step();
     bool Step(const std::string& SubText);
     void StepNotify(TObject*) { Step(); }
+    // A new phase of the same work: its steps counted and timed from now, its first shown.
+    void StartPhase(int EstimatedCount);
+    // The next step is shown whatever the refresh delay (the last of a phase).
+    void ShowNextStep() { FLastRefresh = 0; }
 
     bool Canceled();
     // The user closes the window (Escape, close button).

@@ -979,22 +979,11 @@ TWorkpieceFaces::TWorkpieceFaces(TModelQv& Model) : FModel(Model) {}
 TWorkpieceFaces::~TWorkpieceFaces() = default;
 
 const TTopoDS_Shape* TWorkpieceFaces::Exact(const TFaceData& FD) {
-    if (!FD.Obj().Structure().FaceList().empty()) {
-        return FD.Obj().Shape();
-    }
-    // A mesh's triangles are its faces: the mesh loaded is what it is. Read again as a shape
-    // and sewn, a million facets take minutes and gigabytes.
-    if (FD.Obj().TessState().Contains(TOccObject::tessExternal)) {
-        return nullptr;
-    }
     auto [it, fresh] = FExact.try_emplace(&FD);
     if (fresh) {
-        auto obj = std::make_unique<TOccObject>("exact");
-        if (FD.Props() && obj->LoadFromFile(FD.Props()->FileName()) && obj->Shape()) {
-            it->second = std::move(obj);
-        }
+        it->second = FD.ExactShape();
     }
-    return it->second ? it->second->Shape() : nullptr;
+    return it->second.get();
 }
 
 bool TWorkpieceFaces::NearFace(const TFaceData& FD, const TVector3D& Lo, const TVector3D& Hi) {
@@ -1027,7 +1016,8 @@ bool TWorkpieceFaces::NearFace(const TFaceData& FD, const TVector3D& Lo, const T
 
 TFaceDataList& TWorkpieceFaces::Faces() {
     if (!FFaces) {
-        FFaces = std::make_unique<TFaceDataList>(true);
+        // the window's load, when it has one
+        FFaces = std::make_unique<TFaceDataList>(true, true);
         TBaseModel* b = FModel.BaseModel();
         for (int i = 0; b && i < b->FacePropList.Count(); ++i) {
             // A file that cannot be read is the face data window's to report.

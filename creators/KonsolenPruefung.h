@@ -29,9 +29,7 @@ public:
     ~TWorkpieceFaces();
     const TModelQv& Model() const { return FModel; }
     TFaceDataList& Faces();
-    // The face's own shape; a face data read from its cache holds the tessellation only, and
-    // the file is read when first asked for. Null when it cannot be read, and for a mesh
-    // (STL, VRML), whose loaded triangles are its faces.
+    // The face's own shape (TFaceData::ExactShape), taken when first asked for.
     const TTopoDS_Shape* Exact(const TFaceData& FD);
     // Whether the box Lo..Hi meets the box of the face's tessellation: the cheap test before
     // the triangles' and the kernel's.
@@ -41,7 +39,7 @@ private:
     TModelQv& FModel;
     std::unique_ptr<TFaceDataList> FFaces;
     std::map<const TFaceData*, std::pair<TVector3D, TVector3D>> FBoxes;
-    std::map<const TFaceData*, std::unique_ptr<TOccObject>> FExact;
+    std::map<const TFaceData*, std::shared_ptr<const TTopoDS_Shape>> FExact;
 };
 
 // The tests the closing check makes of one adaptation: its console's solids and its parts

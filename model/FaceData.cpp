@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 
 #include "FProgress.h"
 #include "OpenBinGL.h"
@@ -30,12 +31,17 @@ TSysVisuSettings& GlobalFaceVisuSettings() {
 // ---- TFaceData ----
 
 TFaceData::TFaceData(TFaceProp* Props)
-    : FObj(std::make_unique<TOccObject>(Props ? Props->ShortName() : "", true)), FProps(Props) {
+    : FObj(std::make_shared<TOccObject>(Props ? Props->ShortName() : "", true)), FProps(Props) {
     QV_ASSERT(Props);
     FObj->SetOwner(this);
 }
 
-TFaceData::~TFaceData() = default;
+// A part object shared with another list outlives its first face data.
+TFaceData::~TFaceData() {
+    if (FObj->Owner() == this) {
+        FObj->SetOwner(nullptr);
+    }
+}
 
 std::string TFaceData::TMSeq() const {
     return MatrixToTMSText(TM());
@@ -73,25 +79,37 @@ public:
         }
         TCommonReader::ProgressEvent() = [this](TCommonReader::TReadPhase Phase, int64_t Done,
                                                 int64_t Total) {
-            if (Phase == TCommonReader::rpRead) {
-                Report(TranslateFormat("%d Entitäten gelesen", {Total}), Done, Total);
+            if (Phase == TCommonReader::rpReadBytes) {
+                // in thousandths of the file: its bytes overflow the bar's count
+                const int64_t done = Total > 0 ? Done * 1000 / Total : 0;
+                Report(Phase, TranslateFormat("Gelesen: %d %%", {done / 10}), done, 1000);
+            } else if (Phase == TCommonReader::rpRead) {
+                Report(Phase, TranslateFormat("%d Entitäten gelesen", {Total}), Done, Total);
             } else {
-                Report(TranslateFormat("Übertragen: %d %%", {Done}), Done, Total);
+                Report(Phase, TranslateFormat("Übertragen: %d %%", {Done}), Done, Total);
             }
         };
         TOccTesselator::ProgressEvent() = [this](int Done, int Total) {
-            Report(TranslateFormat("%d von %d Flächen tesseliert", {Done, Total}), Done, Total);
+            Report(TessPhase, TranslateFormat("%d von %d Flächen tesseliert", {Done, Total}), Done,
+                   Total);
         };
     }
+    // Only the events it set: a load without a view leaves those of others alone.
     ~TWorkpieceLoadProgress() {
-        TCommonReader::ProgressEvent() = nullptr;
-        TOccTesselator::ProgressEvent() = nullptr;
+        if (WorkpieceProgressSetting().Factory) {
+            TCommonReader::ProgressEvent() = nullptr;
+            TOccTesselator::ProgressEvent() = nullptr;
+        }
     }
     TWorkpieceLoadProgress(const TWorkpieceLoadProgress&) = delete;
     TWorkpieceLoadProgress& operator=(const TWorkpieceLoadProgress&) = delete;
 
 private:
-    void Report(const std::string& Text, int64_t Done, int64_t Total) {
+    static constexpr int TessPhase = -1;
+
+    // Each phase is timed on its own (its remaining time is its own), and its first and last
+    // steps are shown whatever the refresh delay: a phase ends at its 100 %.
+    void Report(int Phase, const std::string& Text, int64_t Done, int64_t Total) {
         const TWorkpieceProgressSetting& setting = WorkpieceProgressSetting();
         if (!FProgress) {
             if (std::chrono::steady_clock::now() - FStart < setting.Delay) {
@@ -103,10 +121,19 @@ private:
                                                     "", 0, setting.RefreshMs, false, FView.get());
         }
         const int total = static_cast<int>(std::min<int64_t>(Total, INT32_MAX));
+        if (Phase != FPhase) {
+            FPhase = Phase;
+            FProgress->StartPhase(total);
+        }
         FProgress->SetEstimatedCount(total);
-        FProgress->Step(static_cast<int>(std::min<int64_t>(Done, total)), Text);
+        const int done = static_cast<int>(std::min<int64_t>(Done, total));
+        if (done >= total) {
+            FProgress->ShowNextStep();
+        }
+        FProgress->Step(done, Text);
     }
 
+    int FPhase = TessPhase - 1;
     std::string FName;
     std::chrono::steady_clock::time_point FStart;
     std::unique_ptr<TProgressView> FView;
@@ -165,16 +192,25 @@ void TFaceData::CheckHasFiniteFace(const std::string& FileName) const {
     throw Exception(TranslateFormat("Datei \"%s\" enthält keinen endlichen Punkt", {FileName}));
 }
 
-bool TFaceData::Load() {
+bool TFaceData::Load(bool Shared) {
     FLoadErrorText.clear();
     try {
         const std::string& fn = FProps->FileName();
-        TWorkpieceLoadProgress progress(fn);
-        if (FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
-                            TOccObject::GetDefaultTessScale(fn)) == TOccObject::slFail) {
-            throw Exception(SafeFormat("\"%s\" not loaded", {fn}));
+        if (std::shared_ptr<TOccObject> other = Shared ? LoadedObject(fn) : nullptr) {
+            FObj = std::move(other);
+        } else {
+            TWorkpieceLoadProgress progress(fn);
+            if (FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
+                                TOccObject::GetDefaultTessScale(fn)) == TOccObject::slFail) {
+                throw Exception(SafeFormat("\"%s\" not loaded", {fn}));
+            }
+            CheckHasFiniteFace(fn);
+            if (!FObj->TessState().Contains(TOccObject::tessExternal) && FObj->Shape() &&
+                !FObj->Structure().FaceList().empty() && !FObj->HasShapeCache()) {
+                FObj->SaveShapeCache(*FObj->Shape());
+            }
+            PublishLoaded(fn, FObj);
         }
-        CheckHasFiniteFace(fn);
         std::string seq;
         if (GetTmxDict().TryGetTmsViaSourceFN(fn, seq) && !seq.empty()) {
             SetTMSeq(seq);
@@ -296,6 +332,70 @@ std::string& TreeRoot() {
 
 } // namespace
 
+namespace {
+// What the face data of the program share, by file and its state: a large workpiece is read
+// once, whichever list loaded it first.
+struct TShared {
+    std::mutex Lock;
+    std::map<std::string, std::weak_ptr<TOccObject>> Objects;
+    std::map<std::string, std::weak_ptr<const TTopoDS_Shape>> Shapes;
+};
+TShared& Shared() {
+    static TShared shared;
+    return shared;
+}
+std::string SharedKey(const std::string& FileName) {
+    return UpperCase(FileName) + "\n" + FileState(FileName);
+}
+} // namespace
+
+std::shared_ptr<TOccObject> TFaceData::LoadedObject(const std::string& FileName) {
+    TShared& all = Shared();
+    const std::lock_guard lock(all.Lock);
+    const auto it = all.Objects.find(SharedKey(FileName));
+    return it == all.Objects.end() ? nullptr : it->second.lock();
+}
+
+void TFaceData::PublishLoaded(const std::string& FileName, const std::shared_ptr<TOccObject>& Obj) {
+    TShared& all = Shared();
+    const std::lock_guard lock(all.Lock);
+    all.Objects[SharedKey(FileName)] = Obj;
+}
+
+std::shared_ptr<const TTopoDS_Shape> TFaceData::ExactShape() const {
+    if (FObj->Shape() && !FObj->Structure().FaceList().empty()) {
+        return FObj->Shape()->Create_Copy();
+    }
+    if (FExact) {
+        return FExact;
+    }
+    // A mesh's triangles are its faces: the mesh loaded is what it is. Read again as a shape
+    // and sewn, a million facets take minutes and gigabytes.
+    if (FObj->TessState().Contains(TOccObject::tessExternal)) {
+        return nullptr;
+    }
+    const std::string& fn = FProps->FileName();
+    TShared& all = Shared();
+    const std::lock_guard lock(all.Lock);
+    const std::string key = SharedKey(fn);
+    if (auto held = all.Shapes[key].lock()) {
+        FExact = std::move(held);
+        return FExact;
+    }
+    std::unique_ptr<TTopoDS_Shape> shape = FObj->LoadShapeCache();
+    if (!shape) {
+        // a cache of a program that kept no B-rep in it, or of another state of the file
+        TWorkpieceLoadProgress progress(fn);
+        if (!TCommonReader::TrySmartExecute(fn, shape) || !shape || shape->IsNull()) {
+            return nullptr;
+        }
+        FObj->SaveShapeCache(*shape);
+    }
+    FExact = std::move(shape);
+    all.Shapes[key] = FExact;
+    return FExact;
+}
+
 bool TFaceDataList::IsInsideTree(const std::string& FileName, const std::string& Root) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -337,7 +437,7 @@ TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
         return nullptr;
     }
     auto fd = std::make_unique<TFaceData>(Props);
-    if (!fd->Load()) {
+    if (!fd->Load(FShareLoaded)) {
         FFailed[key] = state;
         return nullptr;
     }

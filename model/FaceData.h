@@ -54,7 +54,15 @@ public:
     bool LoadError() const { return !FLoadErrorText.empty(); }
 
     // Smart-loads the entry's file and applies its stored placement; false after the message.
-    bool Load();
+    // A file read now leaves its B-rep in the cache beside its tessellation. Shared takes the
+    // part object of another face data that loaded the file as it is now, when there is one.
+    bool Load(bool Shared = false);
+    // The file's own shape, for the tests that the tessellation cannot decide. A face data
+    // loaded from its cache holds only the tessellation: the shape is then the one another
+    // face data of the same file holds, else the cache's B-rep, else the file is read. Kept
+    // while anybody holds it; null when it cannot be read, and for a mesh (STL, VRML),
+    // whose loaded triangles are its faces.
+    std::shared_ptr<const TTopoDS_Shape> ExactShape() const;
     // Stores the placement for the entry's file in the transformation dictionary.
     bool SaveTMSeq();
     void Draw(TOccDrawContext& DrawContext);
@@ -69,9 +77,12 @@ public:
 
 private:
     void Failed(const std::exception& E);
+    static std::shared_ptr<TOccObject> LoadedObject(const std::string& FileName);
+    static void PublishLoaded(const std::string& FileName, const std::shared_ptr<TOccObject>& Obj);
     void CheckHasFiniteFace(const std::string& FileName) const;
 
-    std::unique_ptr<TOccObject> FObj;
+    std::shared_ptr<TOccObject> FObj;
+    mutable std::shared_ptr<const TTopoDS_Shape> FExact;
     TFaceProp* FProps = nullptr;
     bool FInUse = false;
     std::vector<TMatrix> FTMList{IdentityMatrix};
@@ -80,7 +91,10 @@ private:
 
 class TFaceDataList {
 public:
-    explicit TFaceDataList(bool OwnsObjects) : FOwnsObjects(OwnsObjects) {}
+    // ShareLoaded: its face data take the part object of a face data of another list that
+    // loaded the same file as it is now (the checks of a build beside the window's list).
+    explicit TFaceDataList(bool OwnsObjects, bool ShareLoaded = false)
+        : FOwnsObjects(OwnsObjects), FShareLoaded(ShareLoaded) {}
     ~TFaceDataList() { Clear(); }
     TFaceDataList(const TFaceDataList&) = delete;
     TFaceDataList& operator=(const TFaceDataList&) = delete;
@@ -119,6 +133,7 @@ private:
     void Delete(int I);
 
     bool FOwnsObjects;
+    bool FShareLoaded;
     std::vector<TFaceData*> FItems;
     TMatrix FTM = IdentityMatrix;
     // The files that failed to load, with their state then: while that stays, asking again

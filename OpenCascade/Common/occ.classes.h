@@ -146,6 +146,13 @@ public:
     void SmartSave(const std::string& FileName, bool IsolatedFaces, TTessMode TessMode,
                    TOccData::TTess::TScale TessScale);
     void SmartTess(const std::string& FileName, TOccData::TTess::TScale InitialScale);
+    // The shape as a B-rep in the cache beside its tessellations, with the state of the source
+    // it came from: what needs the exact shape of a large part again reads it there in a
+    // fraction of the source's read. Unwritable, it is only logged.
+    void SaveShapeCache(const TTopoDS_Shape& Shape);
+    bool HasShapeCache();
+    // The cache's shape while the source is as it was written from; null otherwise.
+    std::unique_ptr<TTopoDS_Shape> LoadShapeCache();
     void SaveOwnerToXML(TSysXMLDocument& Doc);
     void LoadOwnerFromXML(TSysXMLDocument& Doc);
 

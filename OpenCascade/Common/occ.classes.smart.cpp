@@ -455,3 +455,38 @@ void TOccObject::SmartSave(const std::string& FileName, bool IsolatedFaces, TTes
         throw;
     }
 }
+
+void TOccObject::SaveShapeCache(const TTopoDS_Shape& Shape) {
+    TOccData* data = GetData();
+    if (!data || OccStructureKernel::IsNullShape(&Shape)) {
+        return;
+    }
+    TOccTimingScope scope(ClassName(), "SaveShapeCache");
+    try {
+        data->SaveShape(Shape, SourceStamp(FFileName));
+    } catch (const Exception& e) {
+        GlobalLogger().Warn("%s.%s: Cache nicht geschrieben", {ClassName(), "SaveShapeCache"}, e);
+    }
+    GlobalLogger().Info("%s.%s %s", {ClassName(), "SaveShapeCache", scope.Elapsed()});
+}
+
+bool TOccObject::HasShapeCache() {
+    TOccData* data = GetData();
+    if (!data) {
+        return false;
+    }
+    const std::string stamp = data->ShapeStamp();
+    return !stamp.empty() && stamp == SourceStamp(FFileName);
+}
+
+std::unique_ptr<TTopoDS_Shape> TOccObject::LoadShapeCache() {
+    TOccData* data = GetData();
+    if (!data) {
+        return nullptr;
+    }
+    TOccTimingScope scope(ClassName(), "LoadShapeCache");
+    auto shape = data->LoadShape(SourceStamp(FFileName));
+    GlobalLogger().Info("%s.%s %s %s",
+                        {ClassName(), "LoadShapeCache", shape ? "ok" : "none", scope.Elapsed()});
+    return shape;
+}

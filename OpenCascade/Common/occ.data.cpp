@@ -2,6 +2,7 @@
 #include "occ.data.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "RtlClasses.h"
 #include "RtlStrings.h"
@@ -15,6 +16,7 @@
 #include "occ.writer.h"
 #include "occ.tess.base.h"
 #include "occ.timing.h"
+#include "ocd.BRepTools.h"
 #include "ocd.TopExp.h"
 
 QV_RTTI_CLASS(occ.data, TOccData) {}
@@ -75,6 +77,70 @@ void TOccData::Close() {
 double TOccData::GetTessDeflectionDeg(TTess::TScale Scale) {
     static constexpr double kDeflection[] = {0, 20, 15, 10, 7.5, 5, 3, 2, 1};
     return kDeflection[static_cast<int>(Scale)];
+}
+
+// ---- the shape ----
+
+namespace {
+const char* const ShapeEntry = "Shape\\Shape.brep";
+const char* const ShapeStampEntry = "Shape\\Stamp";
+} // namespace
+
+void TOccData::SaveShape(const TTopoDS_Shape& Shape, const std::string& SourceStamp) {
+    // The staged file is named by this process: two programs that load the same part at once
+    // write their own.
+    const std::string file = TempFileOf(SafeFormat("Shape\\%d.brep", {int64_t(getpid())}));
+    struct TRemove {
+        const std::string& Name;
+        ~TRemove() { DeleteFileQuiet(Name); }
+    } remove{file};
+    if (!TBRepTools::Write_(Shape, file)) {
+        throw eMinor(SafeFormat("%s.%s: %s not written", {ClassName(), "SaveShape", file}));
+    }
+    // Both in one write of the archive, which replaces it whole: a stamp never stands beside
+    // another shape than its own.
+    FZipDir->AddFromFileAtFlush(ShapeEntry, file, TSysZipDir::cFast);
+    TMemoryStream stamp;
+    stamp.Write(SourceStamp.data(), static_cast<int64_t>(SourceStamp.size()));
+    stamp.SetPosition(0);
+    FZipDir->AddFromStream(ShapeStampEntry, stamp, TSysZipDir::cFast);
+    FZipDir->Flush();
+}
+
+std::string TOccData::ShapeStamp() {
+    TMemoryStream stamp;
+    try {
+        if (!FZipDir->TryExtractToStream(ShapeStampEntry, stamp)) {
+            return {};
+        }
+    } catch (const eSysZipDir&) {
+        return {};
+    }
+    return stamp.DataString();
+}
+
+std::unique_ptr<TTopoDS_Shape> TOccData::LoadShape(const std::string& SourceStamp) {
+    if (SourceStamp.empty() || ShapeStamp() != SourceStamp) {
+        return nullptr;
+    }
+    const std::string file = TempFileOf(SafeFormat("Shape\\%d.brep", {int64_t(getpid())}));
+    struct TRemove {
+        const std::string& Name;
+        ~TRemove() { DeleteFileQuiet(Name); }
+    } remove{file};
+    try {
+        if (!FZipDir->TryExtractToFile(ShapeEntry, file)) {
+            return nullptr;
+        }
+    } catch (const eSysZipDir&) {
+        return nullptr;
+    }
+    auto shape = TCommonReader::TryReadBrep(file);
+    if (!shape) {
+        GlobalLogger().Warn("%s.%s: %s unreadable (%s)",
+                            {ClassName(), "LoadShape", file, TCommonReader::LastError()});
+    }
+    return shape;
 }
 
 // ---- TTess ----

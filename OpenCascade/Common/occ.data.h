@@ -1,5 +1,6 @@
 // The kernel cache beside a part source ("<source>.occdata", a zip archive): one tessellation
-// document per scale and the part's faces as single STEP files, rebuilt one by one on demand.
+// document per scale, the part's faces as single STEP files, rebuilt one by one on demand, and
+// the whole part's B-rep.
 #pragma once
 
 #include <functional>
@@ -118,6 +119,15 @@ public:
                         int Id);
         std::vector<std::unique_ptr<TOccItem>> FOwnItems;
     };
+
+    // The part's B-rep beside its tessellations, kept with the state of the source it was
+    // made from (the caller's stamp): a fraction of the source's read for what needs the exact
+    // shape again.
+    void SaveShape(const TTopoDS_Shape& Shape, const std::string& SourceStamp);
+    // Empty without a shape entry.
+    std::string ShapeStamp();
+    // Null without an entry of that stamp, or when the entry cannot be read.
+    std::unique_ptr<TTopoDS_Shape> LoadShape(const std::string& SourceStamp);
 
     TOccData();
     ~TOccData() override;

@@ -2,7 +2,10 @@
 #include "occ.reader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "GeoBridge5.h"
 #include "RtlStrings.h"
@@ -19,11 +22,13 @@ struct TReadGuard {
     TOcdEntry<QvReadGuard_01_ReadFile_fn> ReadFile;
     TOcdEntry<QvReadGuard_02_TransferRoots_fn> TransferRoots;
     TOcdEntry<QvReadGuard_03_ReadStl_fn> ReadStl;
+    TOcdEntry<QvReadGuard_04_ReadBrep_fn> ReadBrep;
     TReadGuard() {
         TOcdBinder binder(5, "TQvReadGuard");
         binder.Bind(ReadFile, "01_ReadFile");
         binder.Bind(TransferRoots, "02_TransferRoots");
         binder.Bind(ReadStl, "03_ReadStl");
+        binder.Bind(ReadBrep, "04_ReadBrep");
     }
 };
 const TReadGuard& ReadGuard() {
@@ -36,6 +41,9 @@ struct TReadReport {
     TCommonReader::TProgressEvent* Progress = nullptr;
     std::string Failure;
     int Failures = 0;
+    // While set the entities read are only kept (Entities), for the caller's thread.
+    bool Deferred = false;
+    int64_t Entities = -1;
     static void OnFailure(void* Context, const char* Text) noexcept {
         auto& r = *static_cast<TReadReport*>(Context);
         try {
@@ -47,6 +55,12 @@ struct TReadReport {
     }
     static void OnProgress(void* Context, int32_t Phase, double Done, double Total) noexcept {
         auto& r = *static_cast<TReadReport*>(Context);
+        if (r.Deferred) {
+            if (Phase == 1) {
+                r.Entities = static_cast<int64_t>(Total);
+            }
+            return;
+        }
         try {
             if (r.Progress && *r.Progress) {
                 (*r.Progress)(Phase == 1 ? TCommonReader::rpRead : TCommonReader::rpTransfer,
@@ -102,6 +116,65 @@ bool KernelMayReadStl(const std::string& FN) {
     }
     const std::string last = TrimBlanks(end.substr(brk + 1));
     return last.size() >= 8 && SameText(last.substr(0, 8), "endsolid");
+}
+
+// How often a read reports the bytes it has taken in.
+constexpr int ReadBytesPollMs = 250;
+
+// Where the reader stands in the file: the offset of the first descriptor of this process
+// open on it, -1 while none is.
+int64_t ReadOffset(const std::filesystem::path& File) {
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        std::error_code lec;
+        if (std::filesystem::read_symlink(fd.path(), lec) != File || lec) {
+            continue;
+        }
+        std::ifstream info("/proc/self/fdinfo/" + fd.path().filename().string());
+        std::string key;
+        int64_t pos = -1;
+        if (info >> key >> pos && key == "pos:") {
+            return pos;
+        }
+    }
+    return -1;
+}
+
+// Runs Read on its own thread while this one reports how far into the file it has come: the
+// kernel's reader says nothing until it has read the whole file.
+template <class F> auto WithReadBytesReported(const std::string& FN, F&& Read) {
+    TCommonReader::TProgressEvent& progress = TCommonReader::ProgressEvent();
+    std::error_code ec;
+    const std::filesystem::path file = std::filesystem::canonical(FN, ec);
+    const auto size = static_cast<int64_t>(std::filesystem::file_size(file, ec));
+    if (!progress || ec || size <= 0) {
+        return Read();
+    }
+    std::packaged_task<decltype(Read())()> task(std::forward<F>(Read));
+    auto result = task.get_future();
+    std::thread reader(std::move(task));
+    int64_t shown = -1;
+    while (result.wait_for(std::chrono::milliseconds(ReadBytesPollMs)) !=
+           std::future_status::ready) {
+        const int64_t at = ReadOffset(file);
+        if (at > shown) {
+            shown = at;
+            try {
+                progress(TCommonReader::rpReadBytes, std::min(at, size), size);
+            } catch (...) {
+                // the read goes on without its display
+            }
+        }
+    }
+    reader.join();
+    if (shown >= 0) {
+        // the file is read to its end before the reader lets it go
+        try {
+            progress(TCommonReader::rpReadBytes, size, size);
+        } catch (...) {
+        }
+    }
+    return result.get();
 }
 
 std::string ExceptionText(const std::exception& e) {
@@ -190,6 +263,22 @@ std::unique_ptr<TTopoDS_Shape> TCommonReader::SmartExecute(const std::string& Fi
     throw eMinor(SafeFormat("unknown Extension %s", {ext}));
 }
 
+std::unique_ptr<TTopoDS_Shape> TCommonReader::TryReadBrep(const std::string& FN) {
+    auto shape = TTopoDS_Shape::Create();
+    TReadReport report;
+    try {
+        if (OcdCallNullable(ReadGuard().ReadBrep, *shape, FN.c_str(),
+                            reinterpret_cast<void*>(&TReadReport::OnFailure), &report) &&
+            !shape->IsNull()) {
+            return shape;
+        }
+    } catch (const Exception& e) {
+        report.Failure = e.what();
+    }
+    ReaderLastError = report.Text();
+    return nullptr;
+}
+
 // ---- TXSReader ----
 
 TXSReader::TXSReader(std::unique_ptr<TXSControl_Reader> _Reader, const char* _ClassName,
@@ -229,16 +318,27 @@ bool TXSReader::LoadFromFile(const std::string& FN) {
         SetFailure(report.Text());
         return false;
     }
+    // the kernel's last report comes before its end
+    TReadReport::OnProgress(&report, 2, 100, 100);
     SetShape(FReader->Create_OneShape());
     return true;
 }
 
 TIFSelect_ReturnStatus TXSReader::GuardedRead(const std::string& FN) {
     TReadReport report{&ProgressEvent(), {}, 0};
-    const auto state = static_cast<TIFSelect_ReturnStatus>(
-        OcdCallNullable(ReadGuard().ReadFile, *FReader, FN.c_str(),
-                        reinterpret_cast<void*>(&TReadReport::OnProgress),
-                        reinterpret_cast<void*>(&TReadReport::OnFailure), &report));
+    // Reported by the reader's thread, the entities' count waits until it has ended.
+    report.Deferred = true;
+    const auto state = WithReadBytesReported(FN, [&] {
+        return static_cast<TIFSelect_ReturnStatus>(
+            OcdCallNullable(ReadGuard().ReadFile, *FReader, FN.c_str(),
+                            reinterpret_cast<void*>(&TReadReport::OnProgress),
+                            reinterpret_cast<void*>(&TReadReport::OnFailure), &report));
+    });
+    report.Deferred = false;
+    if (report.Entities >= 0) {
+        TReadReport::OnProgress(&report, 1, static_cast<double>(report.Entities),
+                                static_cast<double>(report.Entities));
+    }
     if (report.Failures > 0) {
         SetFailure(report.Text());
     }

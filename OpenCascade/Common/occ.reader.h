@@ -30,9 +30,10 @@ public:
     TCommonReader(const TCommonReader&) = delete;
     TCommonReader& operator=(const TCommonReader&) = delete;
 
-    // The phases of a read that report their progress: the file's entities read (reported
-    // once, when all are), the transfer into shapes (in hundredths).
-    enum TReadPhase { rpRead, rpTransfer };
+    // The phases of a read that report their progress: the file's bytes taken in by the
+    // kernel's reader while it reads, the file's entities read (reported once, when all are),
+    // the transfer into shapes (in hundredths, the last when it ends).
+    enum TReadPhase { rpReadBytes, rpRead, rpTransfer };
     using TProgressEvent = std::function<void(TReadPhase Phase, int64_t Done, int64_t Total)>;
 
     TIFSelect_ReturnStatus State() const { return FState; }
@@ -49,6 +50,9 @@ public:
     // By extension without regard to case: ".stp", ".step", ".igs", ".iges", ".stl".
     static bool TrySmartExecute(const std::string& FileName, std::unique_ptr<TTopoDS_Shape>& Res);
     static std::unique_ptr<TTopoDS_Shape> SmartExecute(const std::string& FileName);
+    // The kernel's own shape file under the readers' guard; null (LastError the reason) when it
+    // cannot be read.
+    static std::unique_ptr<TTopoDS_Shape> TryReadBrep(const std::string& FN);
     static const std::string& LastError();
     static void ClearLastError();
 

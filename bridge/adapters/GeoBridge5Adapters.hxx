@@ -98,6 +98,8 @@ template <class... A> Standard_Boolean QvNothingToWorkOn(A&&...) {
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
 #include <StlAPI_Reader.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <Transfer_TransientProcess.hxx>
 #include <XSControl_Reader.hxx>
 #include <XSControl_TransferReader.hxx>
@@ -264,13 +266,26 @@ inline int32_t QvGuardedTransferRoots(void* theReader, void* theProgress, void* 
     return aRoots;
 }
 
+// The kernel's own shape files, as the program caches them beside a part: one handed over
+// with a design folder is outside input as the part itself is.
+inline uint8_t QvGuardedReadBrep(void* theShape, const char* theFileName, void* theFailure,
+                                 void* theContext) {
+    TopoDS_Shape& aShape = *static_cast<TopoDS_Shape*>(theShape);
+    BRep_Builder aBuilder;
+    bool isRead = false;
+    if (!QvGuarded([&] { isRead = BRepTools::Read(aShape, theFileName, aBuilder); }, theFailure,
+                   theContext)) {
+        return 0;
+    }
+    return isRead ? 1 : 0;
+}
+
 inline uint8_t QvGuardedReadStl(void* theReader, void* theShape, const char* theFileName,
                                 void* theFailure, void* theContext) {
     StlAPI_Reader& aReader = *static_cast<StlAPI_Reader*>(theReader);
     TopoDS_Shape& aShape = *static_cast<TopoDS_Shape*>(theShape);
     bool isRead = false;
-    if (!QvGuarded([&] { isRead = aReader.Read(aShape, theFileName); }, theFailure,
-                   theContext)) {
+    if (!QvGuarded([&] { isRead = aReader.Read(aShape, theFileName); }, theFailure, theContext)) {
         return 0;
     }
     return isRead ? 1 : 0;

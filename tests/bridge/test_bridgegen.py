@@ -79,8 +79,8 @@ class Tables(unittest.TestCase):
         for n in range(1, 7):
             rows += bt.read_rows(os.path.join(TABLES, "GeoBridge%d.tsv" % n))[1]
         # The member lists' exports, the program's own route of the kernel's messages and its
-        # three guarded readers.
-        self.assertEqual(len(rows), 7851)
+        # four guarded readers.
+        self.assertEqual(len(rows), 7852)
         self.assertEqual(sum(r["member"].endswith("_Create") for r in rows), 32)
 
     def test_check_refuses_inconsistent_rows(self):

@@ -1,5 +1,5 @@
 // Fuzz harness of the caches beside a workpiece face as a design folder hands them over: the
-// kernel cache "<face>.occdata" (a zip with the tessellation) and the sewn face
+// kernel cache "<face>.occdata" (a zip with the tessellation and the B-rep) and the sewn face
 // "<face>.sewed.stp", beside a source that is the one they were made from or another state of
 // it under the same name, loaded in each of the face loads' modes. Whatever the caches hold,
 // no load may end in an assertion or a crash, and a source the kernel reads is loaded: a cache
@@ -63,6 +63,9 @@ const TSources& Sources() {
             TOccObject obj("made");
             obj.SmartLoad(made, TOccObject::slSmart, TOccObject::tmSmart,
                           TOccObject::GetDefaultTessScale(made));
+            if (obj.Shape()) {
+                obj.SaveShapeCache(*obj.Shape());
+            }
         });
         TryLoadFileBytes(ChangeFileExt(made, ".occdata"), s.Cache);
         TryLoadFileBytes(ChangeFileExt(made, ".sewed.stp"), s.Sewed);
@@ -119,6 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
         TOccObject obj("cache");
         loaded = obj.SmartLoad(face, load, mode, TOccObject::GetDefaultTessScale(face)) !=
                  TOccObject::slFail;
+        // the closing check's exact shape, from the cache's B-rep
+        obj.LoadShapeCache();
     });
     // A sewn face is read instead of its source: one the kernel refuses fails the load.
     if (!loaded && !(choice & 2)) {

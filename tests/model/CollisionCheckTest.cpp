@@ -33,6 +33,8 @@
 #include "TraceDrawKernel.h"
 #include "occ.drawcontext.opengl.h"
 #include "occ.tools.kernel.h"
+#include "occ.reader.h"
+#include "occ.tools.props.h"
 #include "occ.writer.h"
 
 namespace {
@@ -249,7 +251,7 @@ TEST_F(CollisionCheck, AWorkpieceLoadShowsItsPhases) {
             ++views;
             return std::make_unique<TRecordingView>(captions);
         },
-        0, 1);
+        0, 1000000);
     auto p = Prop(FaceFile);
     TFaceDataList list(true);
     ASSERT_NE(list.FindOrCreate(p.get()), nullptr);
@@ -258,9 +260,10 @@ TEST_F(CollisionCheck, AWorkpieceLoadShowsItsPhases) {
     for (const std::string& c : captions) {
         all += c + "\n";
     }
-    // each phase with the file's own totals: its entities, the faces of the box
-    for (const char* phase :
-         {"plate.stp laden: 350 Entitäten gelesen", "Übertragen: ", " von 6 Flächen tesseliert"}) {
+    // each phase with the file's own totals (its entities, the faces of the box) to its end,
+    // however long the refresh delay
+    for (const char* phase : {"plate.stp laden: 350 Entitäten gelesen", "Übertragen: 100 %",
+                              "6 von 6 Flächen tesseliert"}) {
         EXPECT_NE(all.find(phase), std::string::npos) << phase << " in\n" << all;
     }
 
@@ -272,6 +275,58 @@ TEST_F(CollisionCheck, AWorkpieceLoadShowsItsPhases) {
     TFaceDataList again(true);
     ASSERT_NE(again.FindOrCreate(p.get()), nullptr);
     EXPECT_EQ(views, 1);
+}
+
+// A build's checks take the workpiece its window's list loaded, with its shape, instead of
+// reading the file again; a later run takes the shape from the B-rep cached beside the
+// tessellation, until the file changes.
+TEST_F(CollisionCheck, AWorkpieceIsReadOnce) {
+    int reads = 0;
+    TCommonReader::ProgressEvent() = [&](TCommonReader::TReadPhase Phase, int64_t Done,
+                                         int64_t Total) {
+        reads += Phase == TCommonReader::rpTransfer && Done == Total;
+    };
+    struct TReset {
+        ~TReset() { TCommonReader::ProgressEvent() = nullptr; }
+    } reset;
+    auto p = Prop(FaceFile);
+    {
+        TFaceDataList window(true), check(true, true);
+        ASSERT_NE(window.FindOrCreate(p.get()), nullptr);
+        ASSERT_EQ(reads, 1);
+        TFaceData* own = check.FindOrCreate(p.get());
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(&own->Obj(), &window[0]->Obj());
+        const auto shape = own->ExactShape();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_TRUE(shape->IsSame(*window[0]->Obj().Shape()));
+        EXPECT_EQ(reads, 1);
+    }
+    {
+        // the next run: the window's list loads the tessellation's cache, the checks' list
+        // outlives it
+        TFaceDataList check(true, true);
+        {
+            TFaceDataList window(true);
+            ASSERT_NE(window.FindOrCreate(p.get()), nullptr);
+            EXPECT_TRUE(window[0]->Obj().Structure().FaceList().empty());
+            ASSERT_NE(check.FindOrCreate(p.get()), nullptr);
+        }
+        const auto shape = check[0]->ExactShape();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_NEAR(OccShapeVolume(*shape), 100 * 100 * 10, 1e-6);
+        EXPECT_EQ(reads, 1);
+    }
+    // A file written anew is read anew: neither its loaded object nor its cached B-rep is
+    // its own any more.
+    WriteBox("plate.stp", 0, 0, 0, 60, 100, 10);
+    TFaceDataList check(true, true);
+    TFaceData* own = check.FindOrCreate(p.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(reads, 2);
+    const auto shape = own->ExactShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NEAR(OccShapeVolume(*shape), 60 * 100 * 10, 1e-6);
 }
 
 // Workpieces the collision checks could test nothing on are load failures that name the file;
