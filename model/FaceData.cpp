@@ -104,16 +104,8 @@ public:
     TWorkpieceLoadProgress(const TWorkpieceLoadProgress&) = delete;
     TWorkpieceLoadProgress& operator=(const TWorkpieceLoadProgress&) = delete;
 
-    // A phase that reports no steps of its own (a cache read), shown at its end when it took
-    // longer than the delay.
-    void PhaseDone(const std::string& Text) {
-        if (WorkpieceProgressSetting().Factory) {
-            Report(QuietPhase, Text, 1, 1);
-        }
-    }
-
 private:
-    static constexpr int TessPhase = -1, QuietPhase = -2;
+    static constexpr int TessPhase = -1;
 
     // Each phase is timed on its own (its remaining time is its own), and its first and last
     // steps are shown whatever the refresh delay: a phase ends at its 100 %.
@@ -141,7 +133,7 @@ private:
         FProgress->Step(done, Text);
     }
 
-    int FPhase = QuietPhase - 1;
+    int FPhase = TessPhase - 1;
     std::string FName;
     std::chrono::steady_clock::time_point FStart;
     std::unique_ptr<TProgressView> FView;
@@ -208,14 +200,9 @@ bool TFaceData::Load(bool Shared) {
             FObj = std::move(other);
         } else {
             TWorkpieceLoadProgress progress(fn);
-            const TOccObject::TSmartLoadResult loaded =
-                FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
-                                TOccObject::GetDefaultTessScale(fn));
-            if (loaded == TOccObject::slFail) {
+            if (FObj->SmartLoad(fn, TOccObject::slForPlainTessOnly, TOccObject::tmSmart,
+                                TOccObject::GetDefaultTessScale(fn)) == TOccObject::slFail) {
                 throw Exception(SafeFormat("\"%s\" not loaded", {fn}));
-            }
-            if (loaded == TOccObject::slLoad) {
-                progress.PhaseDone(TranslateText("Tesselierung aus dem Cache gelesen"));
             }
             CheckHasFiniteFace(fn);
             if (!FObj->TessState().Contains(TOccObject::tessExternal) && FObj->Shape() &&
@@ -395,12 +382,10 @@ std::shared_ptr<const TTopoDS_Shape> TFaceData::ExactShape() const {
         FExact = std::move(held);
         return FExact;
     }
-    TWorkpieceLoadProgress progress(fn);
     std::unique_ptr<TTopoDS_Shape> shape = FObj->LoadShapeCache();
-    if (shape) {
-        progress.PhaseDone(TranslateText("Form aus dem Cache gelesen"));
-    } else {
+    if (!shape) {
         // a cache of a program that kept no B-rep in it, or of another state of the file
+        TWorkpieceLoadProgress progress(fn);
         if (!TCommonReader::TrySmartExecute(fn, shape) || !shape || shape->IsNull()) {
             return nullptr;
         }

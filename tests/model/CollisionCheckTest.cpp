@@ -345,6 +345,58 @@ TEST_F(CollisionCheck, AWorkpieceIsReadOnce) {
     EXPECT_NEAR(OccShapeVolume(*shape), 60 * 100 * 10, 1e-6);
 }
 
+// A build's checks take the workpiece its window's list loaded, with its shape, instead of
+// reading the file again; a later run takes the shape from the B-rep cached beside the
+// tessellation, until the file changes.
+TEST_F(CollisionCheck, AWorkpieceIsReadOnce) {
+    int reads = 0;
+    TCommonReader::ProgressEvent() = [&](TCommonReader::TReadPhase Phase, int64_t Done,
+                                         int64_t Total) {
+        reads += Phase == TCommonReader::rpTransfer && Done == Total;
+    };
+    struct TReset {
+        ~TReset() { TCommonReader::ProgressEvent() = nullptr; }
+    } reset;
+    auto p = Prop(FaceFile);
+    {
+        TFaceDataList window(true), check(true, true);
+        ASSERT_NE(window.FindOrCreate(p.get()), nullptr);
+        ASSERT_EQ(reads, 1);
+        TFaceData* own = check.FindOrCreate(p.get());
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(&own->Obj(), &window[0]->Obj());
+        const auto shape = own->ExactShape();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_TRUE(shape->IsSame(*window[0]->Obj().Shape()));
+        EXPECT_EQ(reads, 1);
+    }
+    {
+        // the next run: the window's list loads the tessellation's cache, the checks' list
+        // outlives it
+        TFaceDataList check(true, true);
+        {
+            TFaceDataList window(true);
+            ASSERT_NE(window.FindOrCreate(p.get()), nullptr);
+            EXPECT_TRUE(window[0]->Obj().Structure().FaceList().empty());
+            ASSERT_NE(check.FindOrCreate(p.get()), nullptr);
+        }
+        const auto shape = check[0]->ExactShape();
+        ASSERT_NE(shape, nullptr);
+        EXPECT_NEAR(OccShapeVolume(*shape), 100 * 100 * 10, 1e-6);
+        EXPECT_EQ(reads, 1);
+    }
+    // A file written anew is read anew: neither its loaded object nor its cached B-rep is
+    // its own any more.
+    WriteBox("plate.stp", 0, 0, 0, 60, 100, 10);
+    TFaceDataList check(true, true);
+    TFaceData* own = check.FindOrCreate(p.get());
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(reads, 2);
+    const auto shape = own->ExactShape();
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NEAR(OccShapeVolume(*shape), 60 * 100 * 10, 1e-6);
+}
+
 // Workpieces the collision checks could test nothing on are load failures that name the file;
 // a file whose kernel read faults or leaves an entity out as well.
 TEST_F(CollisionCheck, WorkpiecesWithoutATestableFaceAreRefused) {
