@@ -258,9 +258,7 @@ private:
 
 // Leaves the bytes a vector grows by as they are, for memory that is written before it is read.
 template <class T> struct TUninitialisedAllocator : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = TUninitialisedAllocator<U>;
-    };
+    template <class U> struct rebind { using other = TUninitialisedAllocator<U>; };
     TUninitialisedAllocator() = default;
     template <class U> TUninitialisedAllocator(const TUninitialisedAllocator<U>&) noexcept {}
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
