@@ -274,15 +274,17 @@ void TGestalterMF::BuildAfterShow(TQvBuilderCommand Cmd) {
     FView.ShowLamp(TLamp::Yellow, true);
     FView.SetHint(SignalPanel, text);
     FView.SetStatusPanel(StatusPanel, text);
-    FStartBuild.Start(0, [this, Cmd] {
+    // a zero timer: what the show has left to draw comes first; a design opened meanwhile is
+    // not the sample's to build
+    FStartBuild.Start(0, [this, Cmd, shown = GetShownProjectFileName()] {
         FStartBuild.Stop();
-        // what the show has left to draw comes before the build holds the window
-        UiHook().ProcessMessages();
         FView.ShowLamp(TLamp::Yellow, false);
         FView.SetStatusPanel(StatusPanel, "");
         ShowStatusReasons();
-        ExecuteStart(Cmd);
-        FView.ResetModified(true);
+        if (GetShownProjectFileName() == shown) {
+            ExecuteStart(Cmd);
+            FView.ResetModified(true);
+        }
         if (OnStartBuilt) {
             OnStartBuilt();
         }
