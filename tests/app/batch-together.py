@@ -137,6 +137,20 @@ def killed():
         for n, data in earlier.items():
             open(os.path.join(out_dir, n), "wb").write(data)
         earlier_report = os.stat(os.path.join(out_dir, "Beispiel.report.txt")).st_ino
+    # Every start takes the marks of the runs broken off before it, a killed one too: one
+    # more run killed once its mark is there leaves one for the next start, whichever of the
+    # runs above still ended on its own.
+    marks = os.path.join(env["XDG_DATA_HOME"], "Halvor", "Qv-Tessaro", "Laeufe")
+    p = start(env, args, "killed-marked")
+    deadline = time.monotonic() + 120
+    while time.monotonic() < deadline and p.poll() is None and not (
+            os.path.isdir(marks) and any(n.endswith(".mark") for n in os.listdir(marks))):
+        time.sleep(0.05)
+    try:
+        os.killpg(p.pid, signal.SIGKILL)
+    except ProcessLookupError:
+        pass
+    finish(p, 60)
     # the next start tells once what the kills broke off; the one after tells nothing
     told = []
     for k in range(2):
