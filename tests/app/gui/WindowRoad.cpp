@@ -1325,7 +1325,8 @@ void Activate(QWidget* W) {
     QWidget* Top = W->window();
     if (QApplication::activeWindow() != Top) {
         Top->activateWindow();
-        QTest::qWaitForWindowActive(Top, 5000);
+        Check(QTest::qWaitForWindowActive(Top, 5000),
+              "the window " + Top->windowTitle().toStdString() + " is active again");
     }
 }
 
@@ -1570,9 +1571,10 @@ void Day(TMainWindowParts& Main) {
     const std::string Before = Main.Window().StatusPanel(3)->text().toStdString();
     NoErrorBox(Answering([&] {
                    QTest::keyClick(Focused(Main), Qt::Key_F9);
-                   QTest::qWaitFor([] { return Consoles() > 0; }, 60000);
-                   // the lamp follows the build on its one-second timer
-                   QTest::qWait(1500);
+                   if (QTest::qWaitFor([] { return Consoles() > 0; }, 60000)) {
+                       // the lamp follows the build on its one-second timer
+                       QTest::qWait(1500);
+                   }
                }),
                "F9 in the toolbox");
     Check(Consoles() > 0, "F9 in the toolbox builds: " + std::to_string(Consoles()) +
