@@ -7,9 +7,7 @@
 #include <fstream>
 
 #include "BuilderTestSupport.h"
-#include "OcdGeomModules.h"
 #include "OcdShapeKernel.h"
-#include "OcdTopoModules.h"
 #include "OpenBinary.h"
 #include "QvAddOn.h"
 #include "QvFootplate.h"
@@ -257,16 +255,8 @@ TEST_F(QvFootplate, AddOnArticleFromTheArticleTable) {
 }
 
 // The visual of an add-on loads through the kernel object.
-class QvAddOnVisual : public QvFootplate {
+class QvAddOnVisual : public TWithShapeKernel<QvFootplate> {
 protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
     void SetUp() override {
         if (!OcdShapeKernel::Ready()) {
             GTEST_SKIP() << "the bridge libraries are not available";

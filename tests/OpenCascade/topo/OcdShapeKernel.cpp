@@ -108,14 +108,6 @@ std::unique_ptr<TTopoDS_Shape> OcdShapeKernel::Sub(const TTopoDS_Shape& S, TTopA
     return ex->Current().Create_Copy();
 }
 
-void OcdShapeTest::SetUpTestSuite() {
-    InitializeOcdGeomModules();
-    InitializeOcdTopoModules();
-}
-void OcdShapeTest::TearDownTestSuite() {
-    FinalizeOcdTopoModules();
-    FinalizeOcdGeomModules();
-}
 void OcdShapeTest::SetUp() {
     if (!OcdShapeKernel::Ready()) {
         GTEST_SKIP() << "the bridge libraries are not available";

@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "OcdGeomModules.h"
+#include "OcdTopoModules.h"
 #include "OcdWrapperTestSupport.h"
 #include "ocd.BRep.h"
 #include "ocd.TopExp.h"
@@ -40,10 +42,21 @@ public:
                                               int n = 1);
 };
 
-// Starts the geometry and shape wrapper modules around every test suite deriving from it.
-class OcdShapeTest : public testing::Test {
+// Starts the geometry and shape wrapper modules around every test suite of the fixture.
+template <class Fixture> class TWithShapeKernel : public Fixture {
 protected:
-    static void SetUpTestSuite();
-    static void TearDownTestSuite();
+    static void SetUpTestSuite() {
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+    }
+    static void TearDownTestSuite() {
+        FinalizeOcdTopoModules();
+        FinalizeOcdGeomModules();
+    }
+};
+
+// The same for plain tests, skipped where the libraries are not there.
+class OcdShapeTest : public TWithShapeKernel<testing::Test> {
+protected:
     void SetUp() override;
 };

@@ -16,9 +16,7 @@
 #include "FLanguageManager.h"
 #include "FaceData.h"
 #include "OccTessTestSupport.h"
-#include "OcdGeomModules.h"
 #include "OcdShapeKernel.h"
-#include "OcdTopoModules.h"
 #include "PSCreator.h"
 #include "QvAdaptation.h"
 #include "QvModelServices.h"
@@ -1046,7 +1044,7 @@ TEST_F(IndividualBuilder, OptionPageRoundTripUnderTheViewSection) {
 
 namespace {
 // The face data's kernel objects need the kernel wrappers.
-class IndividualBuilderKernel : public BuildersTest::TWithShapeKernel<IndividualBuilder> {};
+class IndividualBuilderKernel : public TWithShapeKernel<IndividualBuilder> {};
 } // namespace
 
 TEST_F(IndividualBuilderKernel, FaceVertexFromTheFirstFaceDataWithAHit) {

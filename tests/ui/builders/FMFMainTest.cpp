@@ -317,7 +317,7 @@ TEST_F(MultiFrameBuilder, PicksSelectTheSubModelsNode) {
 
 // The multi-frame view measures on the workpiece along the click's ray: where the click meets
 // nothing, and where it meets a frame that gives no point of its own.
-class MultiFrameBuilderKernel : public BuildersTest::TWithShapeKernel<MultiFrameBuilder> {};
+class MultiFrameBuilderKernel : public TWithShapeKernel<MultiFrameBuilder> {};
 
 TEST_F(MultiFrameBuilderKernel, MeasuringClickMeetsThePlacedWorkpiece) {
     Execute();

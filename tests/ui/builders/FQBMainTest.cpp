@@ -291,7 +291,7 @@ TEST_F(StandardBuilder, ExecuteDocksOnceAndCountsNewFootPlates) {
 
 // The standard builder's view measures on the workpiece as the other views: along the click's
 // ray onto the placed faces.
-class StandardBuilderKernel : public BuildersTest::TWithShapeKernel<StandardBuilder> {};
+class StandardBuilderKernel : public TWithShapeKernel<StandardBuilder> {};
 
 TEST_F(StandardBuilderKernel, MeasuringClickMeetsThePlacedWorkpiece) {
     BuildersTest::TMeasuringClick Measuring(*QB);

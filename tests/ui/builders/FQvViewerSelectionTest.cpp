@@ -20,9 +20,7 @@
 #include "QvDocks.h"
 #include "QvViewSwitches.h"
 #include "occ.classes.h"
-#include "OcdGeomModules.h"
 #include "OcdShapeKernel.h"
-#include "OcdTopoModules.h"
 
 namespace {
 
@@ -322,16 +320,8 @@ TPickResult ApplPick(TObject* Obj) {
 
 namespace {
 // Part objects need the kernel wrappers.
-class BuilderKernelPicks : public BuilderSelection {
+class BuilderKernelPicks : public TWithShapeKernel<BuilderSelection> {
 protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
     void SetUp() override {
         if (!OcdShapeKernel::Ready()) {
             GTEST_SKIP() << "the bridge libraries are not available";

@@ -12,24 +12,10 @@
 #include "FViewer.h"
 #include "FaceData.h"
 #include "OccTessTestSupport.h"
-#include "OcdGeomModules.h"
-#include "OcdTopoModules.h"
+#include "OcdShapeKernel.h"
 #include "TraceDrawKernel.h"
 
 namespace BuildersTest {
-
-// A fixture whose suite binds the shape kernel, which a pick on a workpiece face calls.
-template <class Fixture> class TWithShapeKernel : public Fixture {
-protected:
-    static void SetUpTestSuite() {
-        InitializeOcdGeomModules();
-        InitializeOcdTopoModules();
-    }
-    static void TearDownTestSuite() {
-        FinalizeOcdTopoModules();
-        FinalizeOcdGeomModules();
-    }
-};
 
 class TMeasuringClick {
 public:
