@@ -77,6 +77,13 @@ TViewerPickControls::TViewerPickControls(TViewerFormGui& Form, QBoxLayout* Toolb
     };
 }
 
+void TViewerPickControls::OfferMode(TViewerEditMode Mode) {
+    if (QToolButton* b = ModeButton(Mode)) {
+        b->show();
+        b->setEnabled(true);
+    }
+}
+
 QToolButton* TViewerPickControls::ModeButton(TViewerEditMode Mode) const {
     return Mode <= vemManipulate ? FButtons[Mode] : nullptr;
 }

@@ -21,6 +21,9 @@ public:
 
     // btnMeasure, btnComment, btnShowNoShow, btnEdit; null for the other modes.
     QToolButton* ModeButton(TViewerEditMode Mode) const;
+    // Shows and enables the button of a mode the view's owner serves (a view whose points go
+    // into the measuring window offers vemMeasure).
+    void OfferMode(TViewerEditMode Mode);
     // "ShowMode" with "Alle", "Show" and "NoShow", for the viewer's context menu.
     QMenu* ShowModeMenu() const { return FShowModeMenu; }
     // A module viewer's comment window, shown in the comment mode.

@@ -16,6 +16,11 @@ cp "$designs/fehler-weit-weg.qvx" "$designs/Platte.stp" "$HOME/road/rot/"
 # a design whose console runs into its workpiece
 mkdir -p "$HOME/road/werkstueck"
 cp "$designs/fehler-im-werkstueck.qvx" "$designs/Block.stp" "$HOME/road/werkstueck/"
+# a multi-frame design: two frame designs on one workpiece
+mkdir -p "$HOME/road/mehrfach"
+cp "$designs"/mehrfach-platte*.qvx "$designs/Platte.stp" "$HOME/road/mehrfach/"
+# a cast cover whose flange lies flat above the frame
+cp "$designs/Deckel.stp" "$HOME/road/"
 # the desktop's opener as a recorder of what the program opens (the manual, a printed PDF)
 mkdir -p "$HOME/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "$HOME/xdg-open.txt"\n' > "$HOME/bin/xdg-open"
@@ -24,13 +29,14 @@ export PATH="$HOME/bin:$PATH"
 # no printer of the machine: every printout is the PDF the user names
 export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries outputs red marked day dayagain; do
+for phase in road again entries outputs red marked day dayagain frames flange; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
     [ "$phase" = outputs ] && args=("$sample")
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     [ "$phase" = marked ] && args=("$HOME/road/werkstueck/fehler-im-werkstueck.qvx")
+    [ "$phase" = frames ] && args=("$HOME/road/mehrfach/mehrfach-platte.qvx")
     start=$(date +%s)
     # a sanitizer build runs each phase several times slower
     timeout "${QV_ROAD_PHASE_SECONDS:-300}" "$program" "$phase" "${args[@]}"

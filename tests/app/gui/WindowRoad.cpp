@@ -16,6 +16,10 @@
 //             into a new and the current adaptation, every kind chosen from its list, typing,
 //             F9 in the toolbox, undo and redo, Save, a pending edit and Beenden answered Ja
 //   dayagain  the day's design from the recent files, every value typed found
+//   frames    a multi-frame design: a frame chosen in the frames' view, a point picked there on
+//             the workpiece into a new adaptation of that frame, a second into it, an edit undone
+//   flange    a new adaptation under a cast cover's flange: its preview's fitting piece, and the
+//             build's, stand below the flange
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -25,6 +29,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +48,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -61,6 +67,8 @@
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
 #include "FQvViewer.Export.h"
+#include "FICMain.Gui.h"
+#include "FMFMain.Gui.h"
 #include "FQBMain.Gui.h"
 #include "FViewer.Gui.h"
 #include "FViewer.Pick.Gui.h"
@@ -70,6 +78,8 @@
 #include "GlobalQv.h"
 #include "ModelQv.h"
 #include "QvAdaptation.h"
+#include "QvPassStueck.h"
+#include "QvIndicons.h"
 #include "PdfInk.Gui.h"
 #include "ProgInfo.Gui.h"
 #include "QvTessaro.Driver.h"
@@ -1373,16 +1383,26 @@ QToolButton* ViewButton(TMainWindowParts& Main, const char* Name) {
 
 // Clicks over the view's drawing panel until one enters a point into the measuring window:
 // a click on the workpiece; the point entered.
-bool PickOnWorkpiece(TMainWindowParts& Main, TVector3D& Picked) {
+// Places: where to click, in sixteenths of the panel's width and height; a grid over the
+// middle without.
+bool PickOnWorkpiece(TMainWindowParts& Main, TVector3D& Picked,
+                     std::vector<std::pair<int, int>> Places = {}) {
     TViewerFormGui* View = ShownView(Main);
     QWidget* Panel = View ? View->GLPanel() : nullptr;
     TMeasureForm* Measure = MeasureForm();
     if (!Panel || !Measure) {
         return false;
     }
+    if (Places.empty()) {
+        for (int i = 4; i <= 12; i += 2) {
+            for (int j = 4; j <= 12; j += 2) {
+                Places.emplace_back(i, j);
+            }
+        }
+    }
     const int W = Panel->width(), H = Panel->height();
-    for (int i = 4; i <= 12; i += 2) {
-        for (int j = 4; j <= 12; j += 2) {
+    for (const auto& [i, j] : Places) {
+        {
             const TVector3D Before = Measure->V2();
             const int Count = Measure->Idx();
             QTest::mouseClick(Panel, Qt::LeftButton, {}, QPoint(W * i / 16, H * j / 16));
@@ -1666,6 +1686,259 @@ void DayAgain(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// ---- a fitting piece under a flange ---------------------------------------------------------
+
+// The highest point of the fitting piece under Root as the view draws it: its solid's shape, or
+// its rough blocks where they are shown instead; NAN without a piece.
+double PieceTop(TQvContainer& Root) {
+    double Top = NAN;
+    Root.ForEachElementDo(
+        [&](TQvElement& E) {
+            auto* Piece = dynamic_cast<TQvCustomPassstueck*>(&E);
+            if (!Piece) {
+                return;
+            }
+            for (TQvOccElement* Part : {Piece->Flex(), Piece->Mid(), Piece->Base()}) {
+                if (Part && !Part->Tagged(tgUnsichtbar)) {
+                    Top = std::isnan(Top) ? Part->MaxVector()[2]
+                                          : std::max(Top, Part->MaxVector()[2]);
+                }
+            }
+            TQvOccElement* Solid = Piece->Solid();
+            if (!Solid || Solid->Tagged(tgUnsichtbar)) {
+                return;
+            }
+            TOccObject* Shape = Solid->OccObject();
+            const TSysPointStatRec Box = Shape ? Shape->GetTessBox() : TSysPointStatRec{};
+            if (Box.Count() == 0) {
+                return;
+            }
+            // the solid's shape lies in the frame of the piece's foot, which stands upright here
+            const double Z = Solid->MinVector()[2] + Box.MaxVector()[2];
+            Top = std::isnan(Top) ? Z : std::max(Top, Z);
+        },
+        true);
+    return Top;
+}
+
+// The cast cover's flange lies flat, its underside at z 427.19; a new adaptation's pin under
+// it with the fitting piece "Maximal" a new adaptation has, 20 mm inside the flange's edge. The
+// piece that carries the default clamp is 225 mm long and reaches under the whole flange: in the
+// preview and after the build it ends below the pin's collar, as the build cuts it.
+void Flange(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    NoErrorBox(Answering([&] { Trigger(Main, tbNewQVX); }, {Press("Nein")}), "New");
+    ClickPage(Main, Toolbox::tabFaces);
+    auto* Add = qobject_cast<QAbstractButton*>(Main.Toolbox().Control(Toolbox::bFacesAdd));
+    NoErrorBox(Answering([&] { QTest::mouseClick(Add, Qt::LeftButton); },
+                         {TypeFileName(Work() + "/Deckel.stp")}),
+               "faces");
+    Step("the first adaptation, typed under the flange along +Z");
+    ClickPage(Main, Toolbox::tabRPS);
+    if (auto* Grid = Main.AdaTable().findChild<QTableView*>("AdaGrid")) {
+        DoubleClickEmptyRow(Grid);
+    }
+    ClickPage(Main, Toolbox::tabAda);
+    NoErrorBox(Answering([&] {
+                   TypeInto(AdaField<QLineEdit>(Main, "meX"), "-58.7");
+                   TypeInto(AdaField<QLineEdit>(Main, "meY"), "0");
+                   TypeInto(AdaField<QLineEdit>(Main, "meZ"), "427.2");
+                   TypeInto(AdaField<QLineEdit>(Main, "meV"), "0");
+                   TypeInto(AdaField<QLineEdit>(Main, "meW"), "1");
+               }),
+               "the adaptation under the flange");
+    auto* Pass = AdaField<QComboBox>(Main, "cbPassOrg");
+    Check(Pass && Pass->currentText() == "Maximal", "a new adaptation's fitting piece: Maximal");
+    double Preview = NAN;
+    Check(QTest::qWaitFor(
+              [&] {
+                  // the preview's tree stands at the adaptation's point once it is loaded
+                  TQvTreeContainer* Tree = Main.IndividualBuilder().IC().CurrIndicons();
+                  auto* Point = Tree ? dynamic_cast<TQvRefPunkt*>(Tree->First()) : nullptr;
+                  if (!Point ||
+                      Distance3D(Point->MinVector(), TVector3D{-58.7, 0, 427.2}) > 1e-3) {
+                      return false;
+                  }
+                  Preview = PieceTop(*Tree);
+                  return !std::isnan(Preview);
+              },
+              20000),
+          "the preview shows the fitting piece at the adaptation's point");
+    Step("the preview's fitting piece ends at z " + std::to_string(Preview));
+    Check(Preview < 427.19, "the preview's fitting piece stands below the flange");
+    if (auto* Oblique = ViewButton(Main, "BtnP")) {
+        QTest::mouseClick(Oblique, Qt::LeftButton);
+    }
+    Picture("flange-preview");
+
+    Step("F9");
+    NoErrorBox(Answering([&] {
+                   QTest::keyClick(Focused(Main), Qt::Key_F9);
+                   if (QTest::qWaitFor([] { return Consoles() > 0; }, 60000)) {
+                       QTest::qWait(1500);
+                   }
+               }),
+               "F9");
+    Step("lamp: " + Lamp(Main) + ", " + Main.Window().StatusPanel(3)->text().toStdString());
+    double Built = NAN;
+    Check(QTest::qWaitFor(
+              [&] {
+                  TModelQv* Model = TGlobalQv::Model();
+                  Built = Model ? PieceTop(Model->Adaptionen()) : NAN;
+                  return !std::isnan(Built);
+              },
+              20000),
+          "the build shows the fitting piece");
+    Step("the built fitting piece ends at z " + std::to_string(Built));
+    Check(std::fabs(Built - Preview) < 0.01, "the build's fitting piece ends where the preview's does");
+    Picture("flange-built");
+
+    Step("the position table beside the view");
+    ClickPage(Main, Toolbox::tabRPS);
+    TViewerFormGui* View = ShownView(Main);
+    Check(View != nullptr, "a view is shown beside the position table");
+    if (View) {
+        // a black view has a colour or two; the frame, the workpiece and the grid many
+        const QImage Drawn = View->GLPanel()->grab().toImage();
+        std::set<QRgb> Colours;
+        for (int y = 0; y < Drawn.height(); y += 4) {
+            for (int x = 0; x < Drawn.width(); x += 4) {
+                Colours.insert(Drawn.pixel(x, y));
+            }
+        }
+        Check(Colours.size() > 20, "the view beside the position table draws: " +
+                                       std::to_string(Colours.size()) + " colours");
+    }
+    Picture("flange-position-table");
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
+// ---- a point on a frame of a multi-frame design --------------------------------------------
+
+std::string CurrentDesign() {
+    TSysProjectManager* P = GlobalProjectManager();
+    return P && P->CurrItem() ? ExtractFileName(P->CurrItem()->FileName()) : std::string();
+}
+
+// The multi-frame design opened by the script: the frames' view from Bearbeiten, the second
+// frame clicked in its tree, and there a point picked on the workpiece with the measuring
+// window into a new adaptation of that frame's design; a second point into the same
+// adaptation, and an edit of it undone by Ctrl+Z.
+void MultiFrame(TMainWindowParts& Main) {
+    Step("start: " + Shown());
+    NoErrorBox(Answering([&] {
+                   ClickMenuEntry(Main, tbEdit, Main.Window().Action(miRahmenBearbeiten));
+                   QTest::qWait(1500);
+               }),
+               "Rahmen bearbeiten");
+    TMFMFGui* Frames = nullptr;
+    for (QWidget* W : QApplication::allWidgets()) {
+        if (auto* V = dynamic_cast<TMFMFGui*>(W); V && V->GLPanel() && V->GLPanel()->isVisible()) {
+            Frames = V;
+        }
+    }
+    Check(Frames != nullptr && ShownView(Main) == Frames, "Rahmen bearbeiten shows the frames' view");
+    if (!Frames) {
+        EndPhase();
+        return;
+    }
+    QTreeWidgetItem* Second = nullptr;
+    for (QTreeWidgetItemIterator It(Frames->TreeView); *It; ++It) {
+        if ((*It)->text(0).contains("mehrfach-platte-2")) {
+            Second = *It;
+        }
+    }
+    Check(Second != nullptr, "the frames' tree names the second frame");
+    if (!Second) {
+        EndPhase();
+        return;
+    }
+    Frames->TreeView->scrollToItem(Second);
+    NoErrorBox(Answering([&] {
+                   QTest::mouseClick(Frames->TreeView->viewport(), Qt::LeftButton, {},
+                                     Frames->TreeView->visualItemRect(Second).center());
+                   QTest::qWait(500);
+               }),
+               "the second frame");
+    Check(QTest::qWaitFor([] { return CurrentDesign() == "mehrfach-platte-2.qvx"; }, 5000),
+          "the click on the second frame makes its design the current one: " + CurrentDesign());
+    TBaseModel* Frame = CurrentBaseModel();
+    const int Before = Frame ? Frame->Adaptations().Count() : 0;
+    // seen from above, the plate fills the view
+    if (auto* Above = ViewButton(Main, "BtnZ")) {
+        QTest::mouseClick(Above, Qt::LeftButton);
+        QTest::qWait(500);
+    }
+
+    auto* M = ViewButton(Main, "btnMeasure");
+    Check(M && M->isVisible() && M->isEnabled(), "the frames' view offers M");
+    if (M) {
+        QTest::mouseClick(M, Qt::LeftButton);
+    }
+    QWidget* Measuring = MeasureWindowGui().data();
+    auto* Accept = Measuring ? Measuring->findChild<QPushButton*>("btnAccept") : nullptr;
+    Check(Accept && Accept->isVisible(), "M shows the measuring window with its take-over");
+    TVector3D P1, P2;
+    // seen from above: the plate inside the frame, beside its beams
+    const bool Picked = PickOnWorkpiece(Main, P1, {{10, 9}, {9, 9}, {11, 9}});
+    Check(Picked, "a click on the workpiece in the frames' view enters a point");
+    Step(Picked ? "picked " + Coords(P1) : std::string("no point picked"));
+    Picture("frames-measuring-window");
+    if (Picked && Accept) {
+        const auto Seen = Answering(
+            [&] { QTest::mouseClick(Accept, Qt::LeftButton, Qt::ShiftModifier); }, {Press("Ja")});
+        NoErrorBox(Seen, "the take-over into a new adaptation");
+        QTest::qWait(300);
+    }
+    Check(CurrentDesign() == "mehrfach-platte-2.qvx" && CurrentBaseModel() == Frame,
+          "the second frame's design stays the current one: " + CurrentDesign());
+    Check(Frame && Frame->Adaptations().Count() == Before + 1,
+          "the new adaptation lands on the second frame: " +
+              std::to_string(Frame ? Frame->Adaptations().Count() : 0) + " adaptations");
+    ClickPage(Main, Toolbox::tabAda);
+    auto* X = AdaField<QLineEdit>(Main, "meX");
+    auto* Y = AdaField<QLineEdit>(Main, "meY");
+    auto* Z = AdaField<QLineEdit>(Main, "meZ");
+    const auto At = [&](const TVector3D& P) {
+        return std::fabs(Number(X) - P[0]) < 1e-3 && std::fabs(Number(Y) - P[1]) < 1e-3 &&
+               std::fabs(Number(Z) - P[2]) < 1e-3;
+    };
+    Check(Picked && At(P1), "the new adaptation stands at the picked point");
+
+    Step("a second point into the current adaptation");
+    // the new adaptation is shown in its preview, where M measures on the workpiece too
+    if (auto* Again = ViewButton(Main, "btnMeasure"); Again && !Again->isChecked()) {
+        QTest::mouseClick(Again, Qt::LeftButton);
+    }
+    const bool PickedAgain = Picked && PickOnWorkpiece(Main, P2);
+    Check(PickedAgain && Distance3D(P1, P2) > 1e-3, "a second, other point is picked");
+    if (PickedAgain && Accept) {
+        NoErrorBox(Answering([&] { QTest::mouseClick(Accept, Qt::LeftButton); }, {Press("Ja")}),
+                   "the take-over into the current adaptation");
+        QTest::qWait(300);
+    }
+    Check(PickedAgain && At(P2), "the current adaptation takes the second point");
+    if (Measuring) {
+        Measuring->close();
+    }
+    Activate(&Main.Window());
+    Step("an edit of the frame's adaptation undone");
+    const QString Taken = X ? X->text() : QString();
+    TypeInto(X, "123");
+    auto* Undo = Main.Window().Action(miUndo);
+    Check(QTest::qWaitFor([&] { return Undo->isEnabled(); }, 5000),
+          "Bearbeiten's undo entry is enabled after the edit");
+    NoErrorBox(Answering([&] { QTest::keyClick(Focused(Main), Qt::Key_Z, Qt::ControlModifier); }),
+               "Ctrl+Z");
+    Check(X && X->text() == Taken, "Ctrl+Z puts the taken point back: " +
+                                       (X ? X->text().toStdString() : std::string()));
+    Check(Frame && Frame->Adaptations().Count() == Before + 1 && CurrentBaseModel() == Frame,
+          "the adaptation stays on the second frame");
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -1692,8 +1965,12 @@ int main(int argc, char** argv) {
         ProgramDriver() = Day;
     } else if (Phase == "dayagain") {
         ProgramDriver() = DayAgain;
+    } else if (Phase == "frames") {
+        ProgramDriver() = MultiFrame;
+    } else if (Phase == "flange") {
+        ProgramDriver() = Flange;
     } else {
-        std::cerr << "usage: window_road road|again|entries|outputs|red|marked|day|dayagain "
+        std::cerr << "usage: window_road road|again|entries|outputs|red|marked|day|dayagain|frames|flange "
                      "[program arguments]\n";
         return 2;
     }

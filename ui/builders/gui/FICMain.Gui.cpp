@@ -183,10 +183,7 @@ void TICMFGui::FormCreate() {
     setWindowTitle("ICMF");
     Core().SetParameterPanelVisible(false);
     // The adaptation's points are measured on the workpiece in this view.
-    if (QToolButton* b = PickControls().ModeButton(vemMeasure)) {
-        b->show();
-        b->setEnabled(true);
-    }
+    PickControls().OfferMode(vemMeasure);
     static const char* Move[3] = {"X", "Y", "Z"};
     static const char* Turn[3] = {"RX", "RY", "RZ"};
     pnTranslate = MakeStepPanel(Move, 1, btnTranslateStep, "25");

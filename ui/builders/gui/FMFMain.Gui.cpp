@@ -13,6 +13,7 @@
 #include "FProp.Gui.h"
 #include "FQvViewer.Gui.h"
 #include "FViewer.Form.Gui.h"
+#include "FViewer.Pick.Gui.h"
 #include "SysGuiApp.Gui.h"
 #include "SysJobScheduler.h"
 #include "SysWin.Messages.h"
@@ -77,6 +78,8 @@ QWidget* TMFMFGui::MakeRows(const char* const Letters[3], int FirstTag, bool Val
 }
 
 void TMFMFGui::FormCreate() {
+    // A point measured on the workpiece here goes into the chosen frame's adaptation.
+    PickControls().OfferMode(vemMeasure);
     TreeView = new QTreeWidget(this);
     TreeView->setHeaderHidden(true);
     TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -34,10 +34,7 @@ void TPVMFGui::FormCreate() {
     Form().pmViewerContext->addSeparator();
     Form().pmViewerContext->addActions(BuilderPopupMenu->actions());
     Core().SetParameterPanelVisible(false);
-    if (QToolButton* b = PickControls().ModeButton(vemMeasure)) {
-        b->show();
-        b->setEnabled(true);
-    }
+    PickControls().OfferMode(vemMeasure);
     for (TViewerEditMode m : {vemShowNoShow, vemComment}) {
         if (QToolButton* b = PickControls().ModeButton(m)) {
             b->hide();

@@ -109,12 +109,8 @@ void TQBMFGui::FormCreate() {
     pcOptions->addTab(MakeCollisionPage(), QString::fromUtf8("Kollisionsprüfung"));
     AddParameterPages(pcOptions);
     SetTabShown(tsCollision, false);
-    for (TViewerEditMode m : {vemMeasure, vemComment}) {
-        if (QToolButton* b = PickControls().ModeButton(m)) {
-            b->show();
-            b->setEnabled(true);
-        }
-    }
+    PickControls().OfferMode(vemMeasure);
+    PickControls().OfferMode(vemComment);
     WireOptions();
     BuildToolMenus();
     ShowBuilderOptions();
