@@ -366,6 +366,9 @@ std::string InformationList(TMainWindowParts& Main) {
 
 // ---- road ----------------------------------------------------------------------------------
 
+TViewerFormGui* ShownView(TMainWindowParts& Main);
+void CheckViewDraws(TMainWindowParts& Main, const std::string& Where);
+
 // The first adaptation of an empty design: a double click on the position table's empty row;
 // the row's place.
 QPoint DoubleClickEmptyRow(QTableView* Grid) {
@@ -451,6 +454,12 @@ void Road(TMainWindowParts& Main) {
     Step("rebuild (F9)");
     NoErrorBox(Answering([&] { Rebuild(Main); }), "rebuild");
     Step("lamp: " + Lamp(Main));
+    const std::string Report = InformationList(Main);
+    Check(Report.find("Ungültige Anlagerichtung") == std::string::npos,
+          "the first build's report finds every new adaptation's direction valid");
+    Main.Toolbox().Core().SetCurrPage(Toolbox::tabRPS);
+    QTest::qWait(500);
+    CheckViewDraws(Main, "beside the position table after the first build");
 
     Step("Save As into a new folder");
     QDir().mkpath(QString::fromStdString(Work() + "/neu"));
@@ -1375,6 +1384,25 @@ TViewerFormGui* ShownView(TMainWindowParts& Main) {
     return nullptr;
 }
 
+// The shown view draws: a black view has a colour or two, the frame, the workpiece and the grid
+// many.
+void CheckViewDraws(TMainWindowParts& Main, const std::string& Where) {
+    TViewerFormGui* View = ShownView(Main);
+    Check(View != nullptr, "a view is shown " + Where);
+    if (!View) {
+        return;
+    }
+    const QImage Drawn = View->GLPanel()->grab().toImage();
+    std::set<QRgb> Colours;
+    for (int y = 0; y < Drawn.height(); y += 4) {
+        for (int x = 0; x < Drawn.width(); x += 4) {
+            Colours.insert(Drawn.pixel(x, y));
+        }
+    }
+    Check(Colours.size() > 20,
+          "the view " + Where + " draws: " + std::to_string(Colours.size()) + " colours");
+}
+
 // A button of the shown view's tool bar.
 QToolButton* ViewButton(TMainWindowParts& Main, const char* Name) {
     TViewerFormGui* V = ShownView(Main);
@@ -1795,20 +1823,7 @@ void Flange(TMainWindowParts& Main) {
 
     Step("the position table beside the view");
     ClickPage(Main, Toolbox::tabRPS);
-    TViewerFormGui* View = ShownView(Main);
-    Check(View != nullptr, "a view is shown beside the position table");
-    if (View) {
-        // a black view has a colour or two; the frame, the workpiece and the grid many
-        const QImage Drawn = View->GLPanel()->grab().toImage();
-        std::set<QRgb> Colours;
-        for (int y = 0; y < Drawn.height(); y += 4) {
-            for (int x = 0; x < Drawn.width(); x += 4) {
-                Colours.insert(Drawn.pixel(x, y));
-            }
-        }
-        Check(Colours.size() > 20, "the view beside the position table draws: " +
-                                       std::to_string(Colours.size()) + " colours");
-    }
+    CheckViewDraws(Main, "beside the position table");
     Picture("flange-position-table");
     Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
     EndPhase();
