@@ -20,7 +20,7 @@ cp "$designs/fehler-im-werkstueck.qvx" "$designs/Block.stp" "$HOME/road/werkstue
 mkdir -p "$HOME/road/mehrfach"
 cp "$designs"/mehrfach-platte*.qvx "$designs/Platte.stp" "$HOME/road/mehrfach/"
 # a cast cover whose flange lies flat above the frame
-cp "$designs/Deckel.stp" "$HOME/road/"
+cp "$designs/../probes/Deckel.stp" "$HOME/road/"
 # the desktop's opener as a recorder of what the program opens (the manual, a printed PDF)
 mkdir -p "$HOME/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$1" > "$HOME/xdg-open.txt"\n' > "$HOME/bin/xdg-open"

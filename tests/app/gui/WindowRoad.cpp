@@ -1783,8 +1783,7 @@ void Flange(TMainWindowParts& Main) {
                   // the preview's tree stands at the adaptation's point once it is loaded
                   TQvTreeContainer* Tree = Main.IndividualBuilder().IC().CurrIndicons();
                   auto* Point = Tree ? dynamic_cast<TQvRefPunkt*>(Tree->First()) : nullptr;
-                  if (!Point ||
-                      Distance3D(Point->MinVector(), TVector3D{-58.7, 0, 427.2}) > 1e-3) {
+                  if (!Point || Distance3D(Point->MinVector(), TVector3D{-58.7, 0, 427.2}) > 1e-3) {
                       return false;
                   }
                   Preview = PieceTop(*Tree);
@@ -1818,7 +1817,8 @@ void Flange(TMainWindowParts& Main) {
               20000),
           "the build shows the fitting piece");
     Step("the built fitting piece ends at z " + std::to_string(Built));
-    Check(std::fabs(Built - Preview) < 0.01, "the build's fitting piece ends where the preview's does");
+    Check(std::fabs(Built - Preview) < 0.01,
+          "the build's fitting piece ends where the preview's does");
     Picture("flange-built");
 
     Step("the position table beside the view");
@@ -1853,7 +1853,8 @@ void MultiFrame(TMainWindowParts& Main) {
             Frames = V;
         }
     }
-    Check(Frames != nullptr && ShownView(Main) == Frames, "Rahmen bearbeiten shows the frames' view");
+    Check(Frames != nullptr && ShownView(Main) == Frames,
+          "Rahmen bearbeiten shows the frames' view");
     if (!Frames) {
         EndPhase();
         return;
@@ -1946,8 +1947,8 @@ void MultiFrame(TMainWindowParts& Main) {
           "Bearbeiten's undo entry is enabled after the edit");
     NoErrorBox(Answering([&] { QTest::keyClick(Focused(Main), Qt::Key_Z, Qt::ControlModifier); }),
                "Ctrl+Z");
-    Check(X && X->text() == Taken, "Ctrl+Z puts the taken point back: " +
-                                       (X ? X->text().toStdString() : std::string()));
+    Check(X && X->text() == Taken,
+          "Ctrl+Z puts the taken point back: " + (X ? X->text().toStdString() : std::string()));
     Check(Frame && Frame->Adaptations().Count() == Before + 1 && CurrentBaseModel() == Frame,
           "the adaptation stays on the second frame");
     Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
@@ -1985,7 +1986,8 @@ int main(int argc, char** argv) {
     } else if (Phase == "flange") {
         ProgramDriver() = Flange;
     } else {
-        std::cerr << "usage: window_road road|again|entries|outputs|red|marked|day|dayagain|frames|flange "
+        std::cerr << "usage: window_road "
+                     "road|again|entries|outputs|red|marked|day|dayagain|frames|flange "
                      "[program arguments]\n";
         return 2;
     }
