@@ -36,6 +36,12 @@ public:
     // first folder of the library search list that holds it; "" when none does.
     static std::string ResolveLibrary(const std::string& fn);
 
+    // The dlopen flag for a kernel library: RTLD_DEEPBIND where it is safe, else 0. Such a
+    // library and those it brings look up their symbols among themselves before the
+    // program's; from the program's end every kernel symbol passed all the window libraries
+    // first, and binding the kernel took a third of the start.
+    static int OwnSymbolsFirst();
+
 protected:
     // Binds a subclass's entries; runs inside Open and Close.
     virtual void Loadings() {}

@@ -73,7 +73,8 @@ bool HasDotSegment(const std::string& Path) {
 
 bool TGestalterStartup::ProbeLibrary(const std::string& FileName) {
     // Kept mapped when freed: the bridges load the same kernel libraries right after.
-    void* handle = ::dlopen(FileName.c_str(), RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE);
+    void* handle = ::dlopen(FileName.c_str(),
+                            RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE | TOcdDLL::OwnSymbolsFirst());
     if (!handle) {
         return false;
     }

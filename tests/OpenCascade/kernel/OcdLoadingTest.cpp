@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <dlfcn.h>
+#include <iostream>
 #include <regex>
 
 #include "OcdTestSupport.h"
+#include "ocd.dll.h"
 #include "ocd.sys.h"
 
 namespace {
@@ -157,4 +160,17 @@ TEST(OcdLoading, ALibraryObjectOpensOnceAndCountsWithoutALibrary) {
     EXPECT_FALSE(dll.Open(file));
     EXPECT_TRUE(dll.Loaded());
     OcdSysFinalize();
+}
+
+// A program built without -fPIC, as this test is, holds its own copy of std::cout; a kernel
+// library bound to its own symbols first would write to libstdc++'s original, which nobody
+// constructed (the kernel's message printer crashed at exit so). Such a program keeps the
+// process-wide order.
+TEST(OcdLoading, KernelLibrariesKeepTheProgramsSymbolsWhereTheProgramCopiedLibraryData) {
+    void* runtime = dlopen("libstdc++.so.6", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(runtime, nullptr);
+    const bool copied = dlsym(runtime, "_ZSt4cout") != static_cast<void*>(&std::cout);
+    dlclose(runtime);
+    ASSERT_TRUE(copied) << "this test program is expected to copy std::cout";
+    EXPECT_EQ(TOcdDLL::OwnSymbolsFirst(), 0);
 }
