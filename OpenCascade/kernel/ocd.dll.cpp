@@ -44,8 +44,8 @@ bool ProgramHoldsCopiedData() {
                 if (info->dlpi_phdr[i].p_type != PT_DYNAMIC) {
                     continue;
                 }
-                const auto* dyn =
-                    reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr + info->dlpi_phdr[i].p_vaddr);
+                const auto* dyn = reinterpret_cast<const ElfW(Dyn)*>(info->dlpi_addr +
+                                                                     info->dlpi_phdr[i].p_vaddr);
                 for (; dyn->d_tag != DT_NULL; ++dyn) {
                     if (dyn->d_tag == DT_RELA) {
                         rela = dyn->d_un.d_ptr;
