@@ -22,12 +22,6 @@ namespace {
 #define QV_SANITIZER_RUNTIME 1
 #endif
 
-#if defined(__x86_64__)
-constexpr unsigned CopyRelocation = R_X86_64_COPY;
-#elif defined(__aarch64__)
-constexpr unsigned CopyRelocation = R_AARCH64_COPY;
-#endif
-
 // Whether the program holds copies of library data (copy relocations, as a program built
 // without -fPIC has for std::cout or __libc_single_threaded): a library bound to its own
 // symbols first would use the originals, which nobody sets up or keeps.
@@ -58,6 +52,11 @@ bool ProgramHoldsCopiedData() {
             if (rela != 0 && rela < info->dlpi_addr) {
                 rela += info->dlpi_addr;
             }
+#if defined(__x86_64__)
+            constexpr unsigned CopyRelocation = R_X86_64_COPY;
+#else
+            constexpr unsigned CopyRelocation = R_AARCH64_COPY;
+#endif
             bool found = false;
             const auto* r = reinterpret_cast<const ElfW(Rela)*>(rela);
             for (size_t k = 0; rela != 0 && k < size / sizeof(ElfW(Rela)) && !found; ++k) {
