@@ -1282,12 +1282,12 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     if (!ps) {
         return false;
     }
-    // The piece goes in right under what it carries, so that the kit's parts under it (a level
+    // The piece goes in right under what it carries, so that the kit's parts under it (a square
     // tuning block on the link, the cuboids) stay on the raster bore over bore and only the
     // machined piece stands off it, as the editor's piece comes before the block.
     TQvElement* under = &FC;
     // A carrier plate stands right on its rest's contact, where the carried rest stands on it.
-    if (TQvCustomAbstimmblock* block = TQvAdaptation::LevelBlockOnLink(FC);
+    if (TQvCustomAbstimmblock* block = TQvAdaptation::SquareBlockOnLink(FC);
         block && !TAnlagenTraeger::IsPlate(*block)) {
         under = block;
         at = indexOf(block);

@@ -244,12 +244,23 @@ bool TQvAdaptation::StandsLevel(const TQvElement& E) {
     return std::abs(up[0]) < 1e-6 && std::abs(up[1]) < 1e-6 && up[2] > 0;
 }
 
-TQvCustomAbstimmblock* TQvAdaptation::LevelBlockOnLink(TQvFrameConnector& FC) {
+TQvCustomAbstimmblock* TQvAdaptation::SquareBlockOnLink(TQvFrameConnector& FC) {
     auto* block = dynamic_cast<TQvCustomAbstimmblock*>(FC.StackRef());
-    return block && TQvProfileHelper::Rastermass(FC.Profil()) == block->RasterMass() &&
-                   StandsLevel(*block)
-               ? block
-               : nullptr;
+    if (!block || TQvProfileHelper::Rastermass(FC.Profil()) != block->RasterMass()) {
+        return nullptr;
+    }
+    // The link faces away from its console along its -z; a link facing along an axis of the
+    // base holds the block square on its raster when the block's up is that face's normal.
+    const auto axis = [](const TQvElement& E) {
+        const TVector3D o = TransformPoint3D(ZeroVector3D, E.TM());
+        return SubtractVector3D(TransformPoint3D({0, 0, 1}, E.TM()), o);
+    };
+    const TVector3D out = axis(FC), up = axis(*block);
+    int along = 0;
+    for (int k = 0; k < 3; ++k) {
+        along += std::abs(std::abs(out[k]) - 1) < 1e-6 ? 1 : 0;
+    }
+    return along == 1 && VectorLength3D(AddVector3D(out, up)) < 1e-6 ? block : nullptr;
 }
 
 // A frame link left with the half-raster offset puts the first bore of the console's top cuboid
@@ -261,7 +272,7 @@ bool TQvAdaptation::HandHalfRasterToBlock() {
     bool moved = false;
     for (int i = 0; i < Count(); ++i) {
         auto* fc = dynamic_cast<TQvFrameConnector*>(GetElement(i));
-        TQvCustomAbstimmblock* block = fc ? LevelBlockOnLink(*fc) : nullptr;
+        TQvCustomAbstimmblock* block = fc ? SquareBlockOnLink(*fc) : nullptr;
         if (block && fc->HandHalfRasterTo(*block)) {
             moved = true;
         }

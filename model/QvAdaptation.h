@@ -96,8 +96,9 @@ public:
     // Whether E stands upright with the base; a block tilted with its contact meets the level
     // cuboid under it at one edge whatever its offset.
     static bool StandsLevel(const TQvElement& E);
-    // The level tuning block of the link's raster right above the link, if there is one.
-    static TQvCustomAbstimmblock* LevelBlockOnLink(TQvFrameConnector& FC);
+    // The tuning block of the link's raster right above the link, standing square on it (level
+    // on an upright link, on its side on a link facing along the base's X or Y), if there is one.
+    static TQvCustomAbstimmblock* SquareBlockOnLink(TQvFrameConnector& FC);
     TAdaObj* AdaObj() const { return FAdaObj; }
     bool OwnsAdaObj() const { return FOwnedAdaObj != nullptr; }
     std::string Bemerkung() const { return FAdaObj ? FAdaObj->Bez : std::string(); }
