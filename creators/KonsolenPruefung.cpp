@@ -25,6 +25,7 @@
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
 #include "QvUtils.h"
+#include "QvZylinder.h"
 #include "RahmenSysteme.h"
 #include "SysLogger.h"
 #include "SysWin.Messages.h"
@@ -509,11 +510,70 @@ TQvElement* TConsoleFit::WorkpieceHit(const TQvAdaptation& A, const TSolids& Con
     return nullptr;
 }
 
+namespace {
+// Whether the screw's shank reaches into the cuboid by more than a contact's tolerance beside
+// its bores: the kit's cuboids are bored through along their three axes at the middle of each
+// raster cell, half a raster wide, and a screw stands in one only along its axis.
+bool ScrewEntersCuboid(const TQvSchraube& Screw, TQvElement& Cuboid) {
+    const double r = TQvProfileHelper::Rastermass(Cuboid.Profil());
+    const TQvVolumeItem& shank = Screw.FirstVolumeItem();
+    const TQvVolumeItem::TLocalBox& sb = shank.LocalBox();
+    const double radius = Screw.ThreadDiam() / 2;
+    for (const auto& item : Cuboid.VolumeList()) {
+        const TQvVolumeItem::TLocalBox& q = item->LocalBox();
+        const TMatrix toCuboid = MultiplyMatrix(shank.TM(), InvertMatrix(item->TM()));
+        const TVector3D a = TransformPoint3D(TVector3D{{0, 0, sb.HCZ}}, toCuboid);
+        const TVector3D b = TransformPoint3D(TVector3D{{0, 0, sb.HDZ}}, toCuboid);
+        const double lo[3] = {q.HCX, q.HCY, q.HCZ}, hi[3] = {q.HDX, q.HDY, q.HDZ};
+        const TVector3D d = SubtractVector3D(b, a);
+        const double len = VectorLength3D(d);
+        bool enters = len > 0;
+        for (int k = 0; k < 3 && enters; ++k) {
+            // the shank's round side reaches out across its axis only
+            const double across = d[k] / len;
+            const double w = radius * std::sqrt(std::max(0.0, 1 - across * across));
+            enters = std::min(a[k], b[k]) - w < hi[k] - ContactAllowance &&
+                     std::max(a[k], b[k]) + w > lo[k] + ContactAllowance;
+        }
+        if (!enters) {
+            continue;
+        }
+        bool inBore = r > 0 && radius <= r / 4 + 1e-3;
+        for (int k = 0; k < 3 && inBore; ++k) {
+            if (std::abs(std::abs(d[k]) - len) < 1e-6 * len) {
+                continue;
+            }
+            // across the bore's axis: on the middle of a raster cell
+            const double cell = (a[k] - lo[k]) / r;
+            inBore = std::abs(std::abs(d[k]) / len) < 1e-6 &&
+                     std::abs(cell - std::floor(cell) - 0.5) * r < ContactAllowance;
+        }
+        if (!inBore) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void TConsoleFit::AddScrews(TQvElement& Root, TSolids& Res) {
+    TQvList<TQvSchraube> screws;
+    screws.AddFrom(Root, true);
+    for (TQvSchraube* e : screws) {
+        if (!e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar}) && e->VolumeList().Count() > 0) {
+            e->MakeValid();
+            Res.push_back({e, e->MinVector(), e->MaxVector()});
+        }
+    }
+}
+
 TConsoleFit::TFault TConsoleFit::OwnConsoleHit(const TSolids& Parts, const TSolids& Console) {
     const TEpsOrientationScope eps(ContactAllowance);
     for (const TSolid& s : Parts) {
+        const auto* screw = dynamic_cast<const TQvSchraube*>(s.E);
         for (const TSolid& o : Console) {
-            if (dynamic_cast<TQvQuader*>(o.E) && BoxesOverlap(s, o) && s.E->Collision(o.E)) {
+            if (dynamic_cast<TQvQuader*>(o.E) && BoxesOverlap(s, o) &&
+                (screw ? ScrewEntersCuboid(*screw, *o.E) : s.E->Collision(o.E))) {
                 s.E->SetTag(tgHasCollision);
                 o.E->SetTag(tgHasCollision);
                 return {TWhat::OwnConsole, s.E, o.E};
@@ -714,7 +774,9 @@ private:
             Mark(PartOf(*f.Part, A));
             Fault(A, text);
         }
-        if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(parts, own)) {
+        TSolids held = parts;
+        TConsoleFit::AddScrews(A, held);
+        if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(held, own)) {
             Mark(PartOf(*f.Part, A));
             Mark(*f.With);
             Fault(A, TConsoleFit::Text(A, f));
@@ -731,9 +793,11 @@ private:
         TSolids parts;
         AddSolids(A, parts);
         TConsoleFit::AddFittingPieces(A, parts);
+        TSolids held = parts;
+        TConsoleFit::AddScrews(A, held);
         if (TQvElement* hit = FFit.WorkpieceHit(A, own, parts)) {
             Mark(PartOf(*hit, A));
-        } else if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(parts, own)) {
+        } else if (const TConsoleFit::TFault f = TConsoleFit::OwnConsoleHit(held, own)) {
             Mark(PartOf(*f.Part, A));
             Mark(*f.With);
         }

@@ -80,8 +80,11 @@ public:
     // contact it is made for: a rest's ball by a contact's tolerance, a fitting piece as it is
     // machined, none wholly inside.
     TQvElement* WorkpieceHit(const TQvAdaptation& A, const TSolids& Console, const TSolids& Parts);
+    // The screws under Root: they stand through the parts they hold, so no other test takes
+    // them, but a screw beside a cuboid's bores stands in its solid.
+    static void AddScrews(TQvElement& Root, TSolids& Res);
     // The first part that runs into a cuboid of Console by more than the contact it stands on
-    // allows.
+    // allows; a screw of Parts by more than that beside the cuboid's bores.
     static TFault OwnConsoleHit(const TSolids& Parts, const TSolids& Console);
     // The first of Parts in one of Others.
     static TFault OtherPartsHit(const TSolids& Parts, const TSolids& Others);

@@ -1123,6 +1123,7 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
     }
     TConsoleFit::AddFittingPieces(*tree, placed);
     TConsoleFit::AddSolids(*own, all, true);
+    TConsoleFit::AddScrews(*own, all);
     // Only what the candidate places can meet another adaptation's parts, and only one whose
     // box meets its box.
     TVector3D lo{{1e30, 1e30, 1e30}}, hi{{-1e30, -1e30, -1e30}};

@@ -25,6 +25,7 @@
 #include "QvParts7.h"
 #include "QvPassStueck.h"
 #include "QvSpannDruck.h"
+#include "QvZylinder.h"
 #include "SysTicket.h"
 #include "SysWin.Files.h"
 #include "SysWin.Scan.h"
@@ -1157,6 +1158,38 @@ TEST_F(KonsolenPruefungTest, APinIsCheckedBeforeTheFaceItStandsIn) {
         EXPECT_EQ(Check(), step ? std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert "
                                                            "mit dem Werkstück (Bolzen)"}
                                 : std::vector<std::string>{});
+    }
+}
+
+// A pin's screw stands through the parts it holds and is tested by no collision, but where it
+// reaches out of a thin fitting piece into the cuboid under it, it stands in the cuboid's solid
+// unless it stands in one of the bores along the raster cells' middles.
+TEST_F(KonsolenPruefungTest, AScrewBesideItsConsolesBoresIsNamed) {
+    const std::string fault = "Adaption Ada-01: Zylinderschraube DIN 912 M6x16 kollidiert mit "
+                              "der eigenen Konsole (Ada-01-Q1)";
+    struct TCase {
+        const char* Why;
+        const char* Place; // the screw's head, its shank reaching 16 mm down from it
+        std::vector<std::string> Faults;
+    } cases[] = {
+        {"down a bore of the cuboid's top", "RX180 X112.5 Y37.5 Z210", {}},
+        {"down a bore, a rounding off its axis", "RX180 X112.6 Y37.5 Z210", {}},
+        {"6 mm beside the bore", "RX180 X118.5 Y37.5 Z210", {fault}},
+        {"on a raster node between four bores", "RX180 X125 Y25 Z210", {fault}},
+        {"tilted in the bore", "RX170 X112.5 Y37.5 Z210", {fault}},
+        {"ending on the cuboid's top", "RX180 X118.5 Y37.5 Z216", {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        Workpiece({0, -100, 400}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        Console(a, 100, 150);
+        std::unique_ptr<TQvSchraube> screw = TQvSchraube::CreateInit("ZS.M6x16");
+        screw->SetTag(tgNoCollision);
+        screw->Reset(c.Place);
+        a.Add(std::move(screw));
+        EXPECT_EQ(Check(), c.Faults);
     }
 }
 
