@@ -187,6 +187,12 @@ int TKResComparer::Compare(const TKRes& Left, const TKRes& Right) {
 void TKResThresholds::Reset() {
     std::lock_guard<std::mutex> lock(FLock);
     FHasBest = FHasConnected = false;
+    FLeastCut = std::numeric_limits<double>::infinity();
+}
+
+void TKResThresholds::SetOff(bool Off) {
+    std::lock_guard<std::mutex> lock(FLock);
+    FOff = Off;
 }
 
 void TKResThresholds::Note(double Value, bool Connected) {
@@ -209,7 +215,20 @@ bool TKResThresholds::Cuts(double LB) const {
         return false;
     }
     std::lock_guard<std::mutex> lock(FLock);
-    return (FHasConnected && LB > FBestConnected) || (FHasBest && LB >= 1.5 * FBest && LB > FBest);
+    if (FOff) {
+        return false;
+    }
+    const bool cut =
+        (FHasConnected && LB > FBestConnected) || (FHasBest && LB >= 1.5 * FBest && LB > FBest);
+    if (cut) {
+        FLeastCut = std::min(FLeastCut, LB);
+    }
+    return cut;
+}
+
+double TKResThresholds::LeastCut() const {
+    std::lock_guard<std::mutex> lock(FLock);
+    return FLeastCut;
 }
 
 // ---- The list ------------------------------------------------------------------------------
@@ -1642,18 +1661,22 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     H::SetMode(FKModus, kmCheckZRasterDist, !robot);
     H::SetMode(FKModus, kmHasKTRX, ada->KProfile().HasKolbrinProfile());
     FModel->ValidateGroups();
-    NarrowCollisionLists();
-    if (UseMultithreading) {
-        CommonBuildParallel();
-    } else {
-        CommonBuildSequential();
+    const std::string before = ada->VariatorSettings();
+    FFitRefused = 0;
+    bool found = BuildAndFindBestRes(Res);
+    // The bound left unbuilt what costs more than candidates the closing check's tests then
+    // refused. Where one of those could have been taken before the one found (a connected one
+    // beats one not connected up to half again its value), the search is made without it, as
+    // the exhaustive search makes it.
+    const double least = FThresholds.LeastCut();
+    if (FFitRefused > 0 && !KonsolenExhaustive &&
+        (!found || !Res || least < 1.5 * Res->SortValue())) {
+        Clear();
+        ada->SetVariatorSettings(before);
+        FThresholds.SetOff(true);
+        found = BuildAndFindBestRes(Res);
+        FThresholds.SetOff(false);
     }
-    FTotalVarChecked += FNVarChecked;
-    FTotalVarBuilt += FNVarBuilt;
-    KonsoleCollisionList = FFullCollisionList;
-    KonsoleAdaptationList = nullptr;
-    Res = nullptr;
-    const bool found = TryFindBestRes(false, Res);
     // The raster next to the connector may lie where no console fits (half over a frame rail,
     // too close above it): the variators may take the offset up towards the raster on the
     // connector's other side as well.
@@ -1668,6 +1691,21 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
         b.SetFD(nullptr);
     }
     return found;
+}
+
+bool TKResList::BuildAndFindBestRes(TKRes*& Res) {
+    NarrowCollisionLists();
+    if (UseMultithreading) {
+        CommonBuildParallel();
+    } else {
+        CommonBuildSequential();
+    }
+    FTotalVarChecked += FNVarChecked;
+    FTotalVarBuilt += FNVarBuilt;
+    KonsoleCollisionList = FFullCollisionList;
+    KonsoleAdaptationList = nullptr;
+    Res = nullptr;
+    return TryFindBestRes(false, Res);
 }
 
 void TKResList::BuildKonsole() {
@@ -2356,6 +2394,7 @@ bool TKResList::TryFindBestRes(bool FirstSolution, TKRes*& Res) {
                     if (FFitFault.empty()) {
                         FFitFault = fault;
                     }
+                    ++FFitRefused;
                     ok = false;
                 }
             }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -90,6 +91,10 @@ public:
 class TKResThresholds : public TKonsoleCut {
 public:
     void Reset();
+    // While off, nothing is cut.
+    void SetOff(bool Off);
+    // The least bound cut since the reset, infinite where none was.
+    double LeastCut() const;
     void Note(double Value, bool Connected);
     bool Cuts(double LB) const override;
 
@@ -97,6 +102,8 @@ private:
     mutable std::mutex FLock;
     double FBest = 0, FBestConnected = 0;
     bool FHasBest = false, FHasConnected = false;
+    bool FOff = false;
+    mutable double FLeastCut = std::numeric_limits<double>::infinity();
 };
 
 class TKResList : public TObject {
@@ -110,6 +117,8 @@ public:
                                                             TFreeStyleAdaptationBlock& Block);
     // Only asked for the best, never for the first solution (an assertion).
     bool TryFindBestRes(bool FirstSolution, TKRes*& Res);
+    // The variants built for the frame destinations and the best of them found.
+    bool BuildAndFindBestRes(TKRes*& Res);
     bool ApplyRes(TKRes& Res);
     void OptimizeQuaderUebergaenge(TQvElement::TObjectListX& L);
 
@@ -329,6 +338,8 @@ private:
     std::unique_ptr<TWorkpieceFaces> FWorkpiece;
     std::unique_ptr<TConsoleFit> FFit;
     std::string FFitFault;
+    // the candidates the closing check's tests refused in this search
+    int FFitRefused = 0;
     std::mutex FListingLock;
 };
 
