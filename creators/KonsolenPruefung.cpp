@@ -28,6 +28,7 @@
 #include "QvZylinder.h"
 #include "RahmenSysteme.h"
 #include "SysLogger.h"
+#include "SysTubeSeq.h"
 #include "SysWin.Messages.h"
 #include "occ.helper.h"
 #include "occ.tools.props.h"
@@ -511,45 +512,61 @@ TQvElement* TConsoleFit::WorkpieceHit(const TQvAdaptation& A, const TSolids& Con
 }
 
 namespace {
-// Whether the screw's shank reaches into the cuboid by more than a contact's tolerance beside
+// The screw as it is drawn: its turned profile's steps along its axis, each a height range and
+// a radius (thread, head).
+struct TScrewStep {
+    double H0, H1, R;
+};
+std::vector<TScrewStep> ScrewSteps(const TQvSchraube& Screw) {
+    TSysTubeSeqParams seq;
+    seq.Init(Screw.Def());
+    std::vector<TScrewStep> res;
+    const auto& pts = seq.Points();
+    for (std::size_t k = 1; k < pts.size(); ++k) {
+        res.push_back({pts[k - 1][1], pts[k][1], std::max(pts[k - 1][0], pts[k][0])});
+    }
+    return res;
+}
+
+// Whether a step of the screw reaches into the cuboid by more than a contact's tolerance beside
 // its bores: the kit's cuboids are bored through along their three axes at the middle of each
 // raster cell, half a raster wide, and a screw stands in one only along its axis.
 bool ScrewEntersCuboid(const TQvSchraube& Screw, TQvElement& Cuboid) {
     const double r = TQvProfileHelper::Rastermass(Cuboid.Profil());
-    const TQvVolumeItem& shank = Screw.FirstVolumeItem();
-    const TQvVolumeItem::TLocalBox& sb = shank.LocalBox();
-    const double radius = Screw.ThreadDiam() / 2;
+    const std::vector<TScrewStep> steps = ScrewSteps(Screw);
     for (const auto& item : Cuboid.VolumeList()) {
         const TQvVolumeItem::TLocalBox& q = item->LocalBox();
-        const TMatrix toCuboid = MultiplyMatrix(shank.TM(), InvertMatrix(item->TM()));
-        const TVector3D a = TransformPoint3D(TVector3D{{0, 0, sb.HCZ}}, toCuboid);
-        const TVector3D b = TransformPoint3D(TVector3D{{0, 0, sb.HDZ}}, toCuboid);
+        const TMatrix toCuboid = MultiplyMatrix(Screw.TM(), InvertMatrix(item->TM()));
         const double lo[3] = {q.HCX, q.HCY, q.HCZ}, hi[3] = {q.HDX, q.HDY, q.HDZ};
-        const TVector3D d = SubtractVector3D(b, a);
-        const double len = VectorLength3D(d);
-        bool enters = len > 0;
-        for (int k = 0; k < 3 && enters; ++k) {
-            // the shank's round side reaches out across its axis only
-            const double across = d[k] / len;
-            const double w = radius * std::sqrt(std::max(0.0, 1 - across * across));
-            enters = std::min(a[k], b[k]) - w < hi[k] - ContactAllowance &&
-                     std::max(a[k], b[k]) + w > lo[k] + ContactAllowance;
-        }
-        if (!enters) {
-            continue;
-        }
-        bool inBore = r > 0 && radius <= r / 4 + 1e-3;
-        for (int k = 0; k < 3 && inBore; ++k) {
-            if (std::abs(std::abs(d[k]) - len) < 1e-6 * len) {
+        for (const TScrewStep& st : steps) {
+            const TVector3D a = TransformPoint3D(TVector3D{{0, 0, st.H0}}, toCuboid);
+            const TVector3D b = TransformPoint3D(TVector3D{{0, 0, st.H1}}, toCuboid);
+            const TVector3D d = SubtractVector3D(b, a);
+            const double len = VectorLength3D(d), radius = st.R;
+            bool enters = len > 0;
+            for (int k = 0; k < 3 && enters; ++k) {
+                // the step's round side reaches out across its axis only
+                const double along = d[k] / len;
+                const double w = radius * std::sqrt(std::max(0.0, 1 - along * along));
+                enters = std::min(a[k], b[k]) - w < hi[k] - ContactAllowance &&
+                         std::max(a[k], b[k]) + w > lo[k] + ContactAllowance;
+            }
+            if (!enters) {
                 continue;
             }
-            // across the bore's axis: on the middle of a raster cell
-            const double cell = (a[k] - lo[k]) / r;
-            inBore = std::abs(std::abs(d[k]) / len) < 1e-6 &&
-                     std::abs(cell - std::floor(cell) - 0.5) * r < ContactAllowance;
-        }
-        if (!inBore) {
-            return true;
+            bool inBore = r > 0 && radius <= r / 4 + 1e-3;
+            for (int k = 0; k < 3 && inBore; ++k) {
+                if (std::abs(std::abs(d[k]) - len) < 1e-6 * len) {
+                    continue;
+                }
+                // across the bore's axis: on the middle of a raster cell
+                const double cell = (a[k] - lo[k]) / r;
+                inBore = std::abs(d[k] / len) < 1e-6 &&
+                         std::abs(cell - std::floor(cell) - 0.5) * r < ContactAllowance;
+            }
+            if (!inBore) {
+                return true;
+            }
         }
     }
     return false;
@@ -560,9 +577,23 @@ void TConsoleFit::AddScrews(TQvElement& Root, TSolids& Res) {
     TQvList<TQvSchraube> screws;
     screws.AddFrom(Root, true);
     for (TQvSchraube* e : screws) {
-        if (!e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar}) && e->VolumeList().Count() > 0) {
-            e->MakeValid();
-            Res.push_back({e, e->MinVector(), e->MaxVector()});
+        if (e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar})) {
+            continue;
+        }
+        // its box as drawn: the volume it is given stands on the other side of its head
+        e->MakeValid();
+        TSolid s{e, {{1e30, 1e30, 1e30}}, {{-1e30, -1e30, -1e30}}};
+        for (const TScrewStep& st : ScrewSteps(*e)) {
+            for (const double h : {st.H0, st.H1}) {
+                const TVector3D p = TransformPoint3D(TVector3D{{0, 0, h}}, e->TM());
+                for (int k = 0; k < 3; ++k) {
+                    s.Lo[k] = std::min(s.Lo[k], p[k] - st.R);
+                    s.Hi[k] = std::max(s.Hi[k], p[k] + st.R);
+                }
+            }
+        }
+        if (s.Lo[0] <= s.Hi[0]) {
+            Res.push_back(s);
         }
     }
 }

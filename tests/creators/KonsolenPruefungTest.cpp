@@ -1169,15 +1169,16 @@ TEST_F(KonsolenPruefungTest, AScrewBesideItsConsolesBoresIsNamed) {
                               "der eigenen Konsole (Ada-01-Q1)";
     struct TCase {
         const char* Why;
-        const char* Place; // the screw's head, its shank reaching 16 mm down from it
+        const char* Place; // the screw's head, its thread reaching 16 mm down from it
         std::vector<std::string> Faults;
     } cases[] = {
-        {"down a bore of the cuboid's top", "RX180 X112.5 Y37.5 Z210", {}},
-        {"down a bore, a rounding off its axis", "RX180 X112.6 Y37.5 Z210", {}},
-        {"6 mm beside the bore", "RX180 X118.5 Y37.5 Z210", {fault}},
-        {"on a raster node between four bores", "RX180 X125 Y25 Z210", {fault}},
-        {"tilted in the bore", "RX170 X112.5 Y37.5 Z210", {fault}},
-        {"ending on the cuboid's top", "RX180 X118.5 Y37.5 Z216", {}},
+        {"down a bore of the cuboid's top", "X112.5 Y37.5 Z206", {}},
+        {"down a bore, a rounding off its axis", "X112.6 Y37.5 Z206", {}},
+        {"6 mm beside the bore", "X118.5 Y37.5 Z206", {fault}},
+        {"on a raster node between four bores", "X125 Y25 Z206", {fault}},
+        {"tilted in the bore", "RX10 X112.5 Y37.5 Z206", {fault}},
+        {"its head beside the cuboid's edge, the thread clear of it", "X96 Y37.5 Z194", {fault}},
+        {"ending on the cuboid's top", "X118.5 Y37.5 Z216", {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
