@@ -186,13 +186,28 @@ int TKResComparer::Compare(const TKRes& Left, const TKRes& Right) {
 
 void TKResThresholds::Reset() {
     std::lock_guard<std::mutex> lock(FLock);
-    FHasBest = FHasConnected = false;
     FLeastCut = std::numeric_limits<double>::infinity();
+    if (!FPinned) {
+        FHasBest = FHasConnected = false;
+    }
 }
 
-void TKResThresholds::SetOff(bool Off) {
+void TKResThresholds::Pin(const TKRes* Taken) {
     std::lock_guard<std::mutex> lock(FLock);
-    FOff = Off;
+    FPinned = Taken != nullptr;
+    FHasBest = FHasConnected = false;
+    if (Taken) {
+        FBest = Taken->SortValue();
+        FHasBest = true;
+        FHasConnected = Taken->VAResult() == varOk;
+        FBestConnected = FBest;
+    }
+    FOff = !Taken;
+}
+
+void TKResThresholds::Unpin() {
+    std::lock_guard<std::mutex> lock(FLock);
+    FPinned = FOff = false;
 }
 
 void TKResThresholds::Note(double Value, bool Connected) {
@@ -200,6 +215,9 @@ void TKResThresholds::Note(double Value, bool Connected) {
         return;
     }
     std::lock_guard<std::mutex> lock(FLock);
+    if (FPinned) {
+        return;
+    }
     if (!FHasBest || Value < FBest) {
         FBest = Value;
         FHasBest = true;
@@ -1666,16 +1684,17 @@ bool TKResList::SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry) 
     bool found = BuildAndFindBestRes(Res);
     // The bound left unbuilt what costs more than candidates the closing check's tests then
     // refused. Where one of those could have been taken before the one found (a connected one
-    // beats one not connected up to half again its value), the search is made without it, as
-    // the exhaustive search makes it.
+    // beats one not connected up to half again its value), the search is made again bounded by
+    // the one found alone, as the exhaustive search would find the best that passes; without one
+    // found, unbounded.
     const double least = FThresholds.LeastCut();
     if (FFitRefused > 0 && !KonsolenExhaustive &&
         (!found || !Res || least < 1.5 * Res->SortValue())) {
+        FThresholds.Pin(found ? Res : nullptr);
         Clear();
         ada->SetVariatorSettings(before);
-        FThresholds.SetOff(true);
         found = BuildAndFindBestRes(Res);
-        FThresholds.SetOff(false);
+        FThresholds.Unpin();
     }
     // The raster next to the connector may lie where no console fits (half over a frame rail,
     // too close above it): the variators may take the offset up towards the raster on the

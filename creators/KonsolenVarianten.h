@@ -90,9 +90,11 @@ public:
 // can be left unbuilt; as the comparisons are strict, older values only cut less.
 class TKResThresholds : public TKonsoleCut {
 public:
+    // Kept while pinned: the values noted cut nothing more.
     void Reset();
-    // While off, nothing is cut.
-    void SetOff(bool Off);
+    // Until unpinned, bounded by Taken's value alone, or by none without it.
+    void Pin(const TKRes* Taken);
+    void Unpin();
     // The least bound cut since the reset, infinite where none was.
     double LeastCut() const;
     void Note(double Value, bool Connected);
@@ -102,7 +104,7 @@ private:
     mutable std::mutex FLock;
     double FBest = 0, FBestConnected = 0;
     bool FHasBest = false, FHasConnected = false;
-    bool FOff = false;
+    bool FOff = false, FPinned = false;
     mutable double FLeastCut = std::numeric_limits<double>::infinity();
 };
 
