@@ -332,6 +332,7 @@ void TSteps::DoIt2(TModelQv& Model) {
             Model.xRahmenKorrekturNachKonsolen(Model, e);
         }
     }
+    Model.KeepSearchedResults();
     GlobalLogger().Add("%s.end M=$%p", {std::string("DoIt2"), Address(Model)});
 }
 

@@ -322,31 +322,64 @@ void TModelQv::ForEachAdaptation(const std::function<void(TBaseModel::TAdaptatio
     }
 }
 
-// Each console group of the model and its sub-models with the adaptation it belongs to: a group
-// refers to its adaptation or bears its name.
+namespace {
+// Each console group of one model with the adaptation it belongs to: a group refers to its
+// adaptation or bears its name.
+void ForEachConsoleGroupOf(
+    TModelQv& M, const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F) {
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(M.Adaptionen(), true);
+    TQvContainer& consoles = M.Konsolen();
+    for (int i = 0; i < consoles.Count(); ++i) {
+        TQvElement* g = consoles.GetElement(i);
+        if (!g) {
+            continue;
+        }
+        if (auto* ref = dynamic_cast<TQvAdaReferenceGroup*>(g); ref && ref->RefAda()) {
+            if (ref->RefAda()->AdaObj()) {
+                F(*ref->RefAda()->AdaObj(), *g);
+            }
+            continue;
+        }
+        for (TQvAdaptation* a : adas) {
+            if (a->Name() == g->Name() && a->AdaObj()) {
+                F(*a->AdaObj(), *g);
+            }
+        }
+    }
+}
+
+using TBox = TModelQv::TPartBoxes::TBox;
+
+// Boxes that touch meet: a rest carried on its neighbour's plate stands on it.
+bool Meet(const TBox& A, const TBox& B) {
+    constexpr double eps = 0.01;
+    for (int k = 0; k < 3; ++k) {
+        if (A.first[k] > B.second[k] + eps || B.first[k] > A.second[k] + eps) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TBox BoxOf(TQvElement& E) {
+    return {E.MinVector(), E.MaxVector()};
+}
+
+void AddBoxes(TModelQv::TPartBoxes& To, const TModelQv::TPartBoxes& From) {
+    for (const auto& [a, boxes] : From.Consoles) {
+        To.Consoles[a].insert(To.Consoles[a].end(), boxes.begin(), boxes.end());
+    }
+    for (const auto& [a, boxes] : From.Parts) {
+        To.Parts[a].insert(To.Parts[a].end(), boxes.begin(), boxes.end());
+    }
+}
+} // namespace
+
 void TModelQv::ForEachConsoleGroup(
     const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F) {
     for (TModelQv* m : CreateModelList()) {
-        TQvList<TQvAdaptation> adas;
-        adas.AddFrom(m->Adaptionen(), true);
-        TQvContainer& consoles = m->Konsolen();
-        for (int i = 0; i < consoles.Count(); ++i) {
-            TQvElement* g = consoles.GetElement(i);
-            if (!g) {
-                continue;
-            }
-            if (auto* ref = dynamic_cast<TQvAdaReferenceGroup*>(g); ref && ref->RefAda()) {
-                if (ref->RefAda()->AdaObj()) {
-                    F(*ref->RefAda()->AdaObj(), *g);
-                }
-                continue;
-            }
-            for (TQvAdaptation* a : adas) {
-                if (a->Name() == g->Name() && a->AdaObj()) {
-                    F(*a->AdaObj(), *g);
-                }
-            }
-        }
+        ForEachConsoleGroupOf(*m, F);
     }
 }
 
@@ -356,59 +389,47 @@ std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
     return res;
 }
 
-namespace {
-struct TPartBox {
-    TVector3D Min, Max;
-};
-
-// Boxes that touch meet: a rest carried on its neighbour's plate stands on it.
-bool Meet(const TPartBox& A, const TPartBox& B) {
-    constexpr double eps = 0.01;
-    for (int k = 0; k < 3; ++k) {
-        if (A.Min[k] > B.Max[k] + eps || B.Min[k] > A.Max[k] + eps) {
-            return false;
-        }
-    }
-    return true;
-}
-
-TPartBox BoxOf(TQvElement& E) {
-    return {E.MinVector(), E.MaxVector()};
-}
-} // namespace
-
-bool TModelQv::AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew) {
-    using TAda = const TBaseModel::TAdaptation*;
-    std::map<TAda, std::vector<TPartBox>> consoles, parts;
-    ForEachConsoleGroup([&](const TBaseModel::TAdaptation& A, TQvElement& G) {
+TModelQv::TPartBoxes TModelQv::PartBoxes() {
+    TPartBoxes res;
+    ForEachConsoleGroupOf(*this, [&](const TBaseModel::TAdaptation& A, TQvElement& G) {
         if (G.ChildCount() > 0) {
-            consoles[&A].push_back(BoxOf(G));
-            parts[&A].push_back(BoxOf(G));
+            res.Consoles[&A].push_back(BoxOf(G));
+            res.Parts[&A].push_back(BoxOf(G));
         }
     });
-    for (TModelQv* m : CreateModelList()) {
-        TQvList<TQvAdaptation> adas;
-        adas.AddFrom(m->Adaptionen(), true);
-        for (TQvAdaptation* a : adas) {
-            if (a->AdaObj() && a->ChildCount() > 0) {
-                parts[a->AdaObj()].push_back(BoxOf(*a));
-            }
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a->AdaObj() && a->ChildCount() > 0) {
+            res.Parts[a->AdaObj()].push_back(BoxOf(*a));
         }
     }
+    return res;
+}
+
+bool TModelQv::AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew,
+                                     const TPartBoxes& Boxes) {
+    using TAda = const TBaseModel::TAdaptation*;
+    static const std::vector<TBox> none;
+    const auto partsOf = [&](TAda A) -> const std::vector<TBox>& {
+        const auto it = Boxes.Parts.find(A);
+        return it == Boxes.Parts.end() ? none : it->second;
+    };
     // What the parts searched anew meet is searched with them, and what that meets in turn.
     std::vector<TAda> open(Anew.begin(), Anew.end());
     bool added = false;
     while (!open.empty()) {
         const TAda a = open.back();
         open.pop_back();
-        for (const auto& [k, boxes] : consoles) {
+        const std::vector<TBox>& parts = partsOf(a);
+        for (const auto& [k, boxes] : Boxes.Consoles) {
             // one the designer fixed stays as it is
             if (Anew.count(k) || (k->Fixed() && !k->TempFixed)) {
                 continue;
             }
-            const bool meets = std::any_of(boxes.begin(), boxes.end(), [&](const TPartBox& B) {
-                return std::any_of(parts[a].begin(), parts[a].end(),
-                                   [&](const TPartBox& P) { return Meet(B, P); });
+            const bool meets = std::any_of(boxes.begin(), boxes.end(), [&](const TBox& B) {
+                return std::any_of(parts.begin(), parts.end(),
+                                   [&](const TBox& P) { return Meet(B, P); });
             });
             if (meets) {
                 Anew.insert(k);
@@ -423,12 +444,16 @@ bool TModelQv::AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& A
 void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     QV_ASSERT(FBaseModel != nullptr);
     FSearchedAnew.clear();
-    // The load before the build has emptied the model: the last build's results come from its
-    // file. Adaptations marked built whose consoles are nowhere there are built again.
-    // (an old design's results, read only roughly and with a warning, are searched anew)
-    if (std::string file; ChangedOnly && FBaseModel->RevisionId() >= FirstCurrentResultsRevision &&
-                          CheckUseBuildFile(file, false)) {
-        Reload(rmAll);
+    FRestoreSearched = false;
+    // The load before the build has emptied the model: the consoles come from the build file
+    // as the last search left them, before the merging joined cuboids of neighbours. Where the
+    // file holds none that go with its results (an old design's, read only roughly and with a
+    // warning; one written before they were kept; results edited since), all are searched.
+    // Adaptations marked built whose consoles are nowhere there are built again.
+    if (std::string file; ChangedOnly && CheckUseBuildFile(file, false)) {
+        ChangedOnly =
+            FBaseModel->RevisionId() >= FirstCurrentResultsRevision && ReloadSearchedResults();
+        FRestoreSearched = ChangedOnly;
     }
     const std::set<const TBaseModel::TAdaptation*> built =
         ChangedOnly ? AdaptationsWithConsole() : std::set<const TBaseModel::TAdaptation*>();
@@ -443,8 +468,12 @@ void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
                 FSearchedAnew.insert(&a);
             }
         });
-        // The model still holds the last build: the old parts of the changed adaptations.
-        AddTouchedAdaptations(FSearchedAnew);
+        // The model holds the last search's results: the old parts of the changed adaptations.
+        TPartBoxes old;
+        for (TModelQv* m : CreateModelList()) {
+            AddBoxes(old, m->PartBoxes());
+        }
+        AddTouchedAdaptations(FSearchedAnew, old);
         SearchAllWhenMostAreTouched();
     }
     ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
@@ -474,7 +503,13 @@ void TModelQv::SearchAllWhenMostAreTouched() {
 }
 
 bool TModelQv::ActivateTouchedByRebuilt() {
-    if (FSearchedAnew.empty() || !AddTouchedAdaptations(FSearchedAnew)) {
+    // The new parts as the search left them: the merging may have joined kept consoles' cuboids
+    // into theirs.
+    TPartBoxes searched;
+    for (TModelQv* m : CreateModelList()) {
+        AddBoxes(searched, m->FSearchedBoxes);
+    }
+    if (FSearchedAnew.empty() || !AddTouchedAdaptations(FSearchedAnew, searched)) {
         return false;
     }
     SearchAllWhenMostAreTouched();
@@ -490,5 +525,6 @@ bool TModelQv::ActivateTouchedByRebuilt() {
 
 void TModelQv::ReleaseTempFixedAdaptations() {
     FSearchedAnew.clear();
+    FRestoreSearched = false;
     ForEachAdaptation([](TBaseModel::TAdaptation& a) { a.TempFixed = false; });
 }

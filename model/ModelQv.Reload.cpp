@@ -1,5 +1,7 @@
 // Built results saved into the build file and restored from it (and from the older sections
 // of the design file), and elements exchanged between designs.
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 
 #include "CncParts.h"
@@ -59,6 +61,23 @@ void SaveLines(const std::string& Name, const TStringList& L) {
         out << L[i] << "\r\n";
     }
 }
+
+// The consoles as the last search left them, one family per model as "Collection-" holds the
+// built ones, and the stamp of the built results they go with.
+const std::string SearchedPrefix = "Searched-";
+const std::string SearchedStampSection = "Searched";
+
+std::string ModelPrefix(const std::string& Family, std::size_t N) {
+    return Family + IntToStr(static_cast<int>(N));
+}
+
+// FNV-1a: a stamp of the text, not a guard against forgery.
+void Stamp(std::uint64_t& H, const std::string& S) {
+    for (unsigned char c : S) {
+        H = (H ^ c) * 1099511628211ULL;
+    }
+    H = (H ^ '\n') * 1099511628211ULL;
+}
 } // namespace
 
 TSysObjectRefList* TModelQv::ReloadReferences() {
@@ -102,20 +121,16 @@ void TModelQv::SaveForReload() {
     ini.EraseSectionFamily("Collection");
     TStringList collection;
     TStringList changeLog;
-    std::vector<TModelQv*> models{this};
-    for (const auto& item : FMehrfachListe) {
-        if (item && item->Model) {
-            models.push_back(item->Model.get());
-        }
-    }
+    const std::vector<TModelQv*> models = StoredModels();
     for (std::size_t n = 0; n < models.size(); ++n) {
         TModelQv& m = *models[n];
         collection.Add(FileBaseName(m.OrigFileName()));
-        const std::string prefix = "Collection-" + IntToStr(static_cast<int>(n)) + "-";
+        const std::string prefix = ModelPrefix("Collection-", n) + "-";
         for (TQvContainer* c : m.ReloadContainers()) {
             m.WriteContainer(ini, prefix + c->RefName(), *c, false, changeLog);
         }
     }
+    SaveSearchedResults(ini, models);
     ini.EraseSectionFamily("KBV");
     ini.EraseSectionFamily("_KBP");
     KBParamsDict().SaveToIniFile(ini, "KBP");
@@ -127,6 +142,118 @@ void TModelQv::SaveForReload() {
         std::remove(log.c_str());
     }
     ini.Save();
+}
+
+// The first save after a build stores its search's results, with the stamp of the built ones
+// just written; a later save (after an edit of the results) leaves them as they are, and the
+// stamp then tells that they no longer go with the built results.
+void TModelQv::SaveSearchedResults(TSysIniFile& Ini, const std::vector<TModelQv*>& Models) {
+    if (!std::all_of(Models.begin(), Models.end(),
+                     [](const TModelQv* M) { return M->FSearchedResults != nullptr; })) {
+        return;
+    }
+    Ini.EraseSectionFamily(SearchedStampSection);
+    std::string stamp;
+    for (std::size_t n = 0; n < Models.size(); ++n) {
+        TSysIniFile& searched = *Models[n]->FSearchedResults;
+        const std::unique_ptr<TStringList> sections(searched.CreateSectionlist());
+        for (int i = 0; i < sections->Count(); ++i) {
+            Ini.WriteSection(ModelPrefix(SearchedPrefix, n) + "-" + (*sections)[i],
+                             searched.ReadSection((*sections)[i]));
+        }
+        stamp +=
+            (n > 0 ? "," : "") + Models[n]->ResultsStamp(Ini, ModelPrefix("Collection-", n) + "-");
+    }
+    Ini.WriteString(SearchedStampSection, "Results", stamp);
+    for (TModelQv* m : Models) {
+        m->FSearchedResults.reset();
+    }
+}
+
+void TModelQv::KeepSearchedResults() {
+    FSearchedBoxes = PartBoxes();
+    FSearchedResults = std::make_unique<TSysIniFile>();
+    TStringList changeLog;
+    // written as a full build writes them, whichever are kept by this one
+    FWritingSearched = true;
+    for (TQvContainer* c : KeptReloadContainers()) {
+        WriteContainer(*FSearchedResults, c->RefName(), *c, false, changeLog);
+    }
+    FWritingSearched = false;
+}
+
+std::string TModelQv::ResultsStamp(TSysIniFile& Ini, const std::string& Prefix) const {
+    std::vector<std::string> names;
+    const std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
+    for (TQvContainer* c : KeptReloadContainers()) {
+        const std::string name = Prefix + c->RefName();
+        for (int i = 0; i < sections->Count(); ++i) {
+            const std::string& s = (*sections)[i];
+            if (s == name || s.rfind(name + "|", 0) == 0) {
+                names.push_back(s);
+            }
+        }
+    }
+    std::sort(names.begin(), names.end());
+    std::uint64_t h = 14695981039346656037ULL;
+    TStringList lines;
+    for (const std::string& s : names) {
+        Stamp(h, s.substr(Prefix.size()));
+        Ini.ReadSectionValues(s, lines);
+        for (int i = 0; i < lines.Count(); ++i) {
+            Stamp(h, lines[i]);
+        }
+    }
+    return SafeFormat("%d:%s", {static_cast<int>(names.size()), IntToHex(h, 16)});
+}
+
+bool TModelQv::ReloadSearchedResults() {
+    std::string file;
+    if (!CheckUseBuildFile(file, false)) {
+        return false;
+    }
+    bool designerFixed = false;
+    ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
+        designerFixed = designerFixed || (a.Fixed() && a.Aktiv());
+    });
+    // A console the designer fixed is kept as the build left it, merged with its neighbours.
+    if (designerFixed) {
+        return false;
+    }
+    bool current = false;
+    {
+        TSysIniFile ini(file, TSysIniFile::iReadOnly);
+        const std::vector<TModelQv*> models = StoredModels();
+        std::string stamp;
+        for (std::size_t n = 0; n < models.size(); ++n) {
+            stamp += (n > 0 ? "," : "") +
+                     models[n]->ResultsStamp(ini, ModelPrefix("Collection-", n) + "-");
+        }
+        current = ini.SectionExists(SearchedStampSection) &&
+                  ini.ReadString(SearchedStampSection, "Results") == stamp;
+    }
+    if (current) {
+        ReloadResults(rmFixed, true, true);
+    }
+    return current;
+}
+
+std::vector<TModelQv*> TModelQv::StoredModels() {
+    std::vector<TModelQv*> models{this};
+    for (const auto& item : FMehrfachListe) {
+        if (item && item->Model) {
+            models.push_back(item->Model.get());
+        }
+    }
+    return models;
+}
+
+std::vector<TQvContainer*> TModelQv::KeptReloadContainers() const {
+    std::vector<TQvContainer*> cs{&Fussplatten(), &Konsolen(), &Extern()};
+    for (int i = 0; i < Adaptionen().Count(); ++i) {
+        cs.push_back(&GetAdaGroup(i));
+    }
+    return cs;
 }
 
 std::vector<TQvContainer*> TModelQv::ReloadContainers() const {
@@ -185,7 +312,8 @@ void TModelQv::WriteContainer(TSysIniFile& Ini, const std::string& Section, TQvC
                               bool Fixed, TStringList& ChangeLog) {
     std::vector<std::string> console;
     if (auto* a = dynamic_cast<TQvAdaptation*>(&C)) {
-        if (TBaseModel::TAdaptation::FixedOf(a->AdaObj())) {
+        const TBaseModel::TAdaptation* ada = a->AdaObj();
+        if (ada && ada->Fixed() && !(FWritingSearched && ada->TempFixed)) {
             Fixed = true;
         } else {
             console = ConsoleLinesOf(*a);
@@ -240,6 +368,10 @@ void TModelQv::WriteContainer(TSysIniFile& Ini, const std::string& Section, TQvC
 // ---- Reload ----
 
 void TModelQv::Reload(TReloadMode Mode) {
+    ReloadResults(Mode, Mode == rmFixed && FRestoreSearched, false);
+}
+
+void TModelQv::ReloadResults(TReloadMode Mode, bool Searched, bool EveryAdaptation) {
     if (Mode == rmNone) {
         return;
     }
@@ -279,21 +411,16 @@ void TModelQv::Reload(TReloadMode Mode) {
     TBaseModel::ReadVersionInfo(ini, version, fileRev);
     TStringList legacy;
     ReadListSection(ini, "Aufbau|", legacy, file);
-    TReloadContext ctx{ini, file, Mode, buildFile, rev < 8709, {}};
+    TReloadContext ctx{ini, file, Mode, buildFile, rev < 8709, EveryAdaptation, {}};
     TBaseModel::TAdaptationList& list = FBaseModel->Adaptations();
     for (int i = 0; i < list.Count(); ++i) {
-        if (list.Items(i).Fixed()) {
+        if (list.Items(i).Fixed() || EveryAdaptation) {
             ctx.FixedSections.push_back(list.Items(i).SectionName());
         }
     }
-    std::vector<TModelQv*> models{this};
-    for (const auto& item : FMehrfachListe) {
-        if (item && item->Model) {
-            models.push_back(item->Model.get());
-        }
-    }
+    const std::vector<TModelQv*> models = StoredModels();
     for (std::size_t i = 0; i < models.size(); ++i) {
-        std::string prefix = "Collection-" + IntToStr(static_cast<int>(i));
+        std::string prefix = ModelPrefix(Searched ? SearchedPrefix : "Collection-", i);
         if (!buildFile) {
             prefix = static_cast<int>(i) < legacy.Count()
                          ? "Aufbau|" + IntToStr(static_cast<int>(i))
@@ -326,11 +453,7 @@ void TModelQv::RestoreModel(TReloadContext& Ctx, const std::string& Prefix, TMod
         }
         RestoreLegacyAdaptations(Ctx, Prefix + "|Adaptionen");
     } else if (Ctx.BuildFile) {
-        std::vector<TQvContainer*> cs{&Fussplatten(), &Konsolen(), &Extern()};
-        for (int i = 0; i < Adaptionen().Count(); ++i) {
-            cs.push_back(&GetAdaGroup(i));
-        }
-        for (TQvContainer* c : cs) {
+        for (TQvContainer* c : KeptReloadContainers()) {
             RestoreContainer(Ctx, Prefix + "-" + c->RefName(), *c, Main, 0);
         }
     }
@@ -397,7 +520,7 @@ void TModelQv::RestoreAdaptation(TReloadContext& Ctx, const std::string& Section
         return;
     }
     A.InitAdaObj(rec, false, sm_Undefined);
-    if (Ctx.Mode == rmFixed && !(rec->Fixed() && rec->Aktiv())) {
+    if (Ctx.Mode == rmFixed && !Ctx.EveryAdaptation && !(rec->Fixed() && rec->Aktiv())) {
         return;
     }
     QV_ASSERT_MSG(A.Indicons().Empty(), "TModelQv.Reload: Adaption mit Konsolzeilen");

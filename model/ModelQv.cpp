@@ -2,6 +2,7 @@
 #include "ModelQv.h"
 
 #include "RtlStrings.h"
+#include "SysIniFile.h"
 #include "SysKernel.h"
 #include "SysRtti.h"
 #include "SysTicket.h"
@@ -239,6 +240,8 @@ void TModelQv::Reset(bool KeepProperties) {
         c->SetTag(tgNoTransform);
     }
     DropSubModels();
+    FSearchedResults.reset();
+    FSearchedBoxes = {};
     FCncListe.Clear();
     if (!KeepProperties) {
         FPListe.Clear();

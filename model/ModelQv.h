@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "BaseModelObjects.h"
@@ -273,6 +275,9 @@ public:
     // shown only roughly, with a warning.
     static constexpr int FirstCurrentResultsRevision = 8624;
     void Reload(TReloadMode Mode);
+    // At the end of a model's console search, before the merging joins cuboids of several
+    // consoles: the results the next changed-only rebuild keeps, saved with the build's.
+    void KeepSearchedResults();
     void ExportItems(const std::string& FileName, TQvElement::TShowMode Mode);
     void ImportItems(const std::string& FileName);
     // The object references of the reload running; null outside one.
@@ -308,7 +313,8 @@ public:
     void InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD, TBaseModel::TAdaptation* Ada,
                                              TQvFrameConnector& FC, const TQvElement* On = nullptr);
     // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are,
-    // but for those whose consoles the last build's parts of a changed adaptation meet.
+    // but for those whose consoles the last build's parts of a changed adaptation meet. Where
+    // the build file holds no consoles as the last search left them, every one is searched.
     void ActivateAdaptationsForRebuild(bool ChangedOnly);
     // After a changed-only build: the kept adaptations whose consoles the new parts meet are
     // made ready, with those searched anew, for the build to run again; false when none is.
@@ -317,9 +323,17 @@ public:
     std::set<const TBaseModel::TAdaptation*> AdaptationsWithConsole();
     void
     ForEachConsoleGroup(const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F);
+    // The boxes of each adaptation's console groups and of its parts (console and element).
+    struct TPartBoxes {
+        using TBox = std::pair<TVector3D, TVector3D>;
+        std::map<const TBaseModel::TAdaptation*, std::vector<TBox>> Consoles, Parts;
+    };
+    // Of this model alone, as it stands.
+    TPartBoxes PartBoxes();
     // Adds to Anew each adaptation not fixed by the designer whose consoles the parts of one in
     // Anew meet (boxes that touch), and so on; true when one was added.
-    bool AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew);
+    static bool AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew,
+                                      const TPartBoxes& Boxes);
 
     double QuaderProfilweite() const { return FQuaderProfilweite; }
     double RastermassRahmen() const { return FRastermassRahmen; }
@@ -376,15 +390,37 @@ protected:
 private:
     // Of the changed-only build under way: the adaptations whose consoles are searched.
     std::set<const TBaseModel::TAdaptation*> FSearchedAnew;
+    // Its kept consoles are restored as the last search left them.
+    bool FRestoreSearched = false;
+    // Of this model's last console search: its results as the build file stores them, and the
+    // parts' boxes before the merging.
+    std::unique_ptr<TSysIniFile> FSearchedResults;
+    TPartBoxes FSearchedBoxes;
     void SearchAllWhenMostAreTouched();
+    // The stored consoles as searched, read into the model for every adaptation; false where
+    // the build file holds none that go with its results.
+    bool ReloadSearchedResults();
+    // The containers a rebuild restores for its kept adaptations.
+    std::vector<TQvContainer*> KeptReloadContainers() const;
+    // A stamp of the sections of the kept containers that Ini holds under Prefix.
+    std::string ResultsStamp(TSysIniFile& Ini, const std::string& Prefix) const;
     struct TReloadContext {
         TSysIniFile& Ini;
         std::string FileName;
         TReloadMode Mode;
         bool BuildFile;
         bool LegacyTMS;
+        // rmFixed: restores every adaptation's, not only the fixed ones'.
+        bool EveryAdaptation;
         std::vector<std::string> FixedSections;
     };
+    // Searched: the consoles as the last search left them.
+    void ReloadResults(TReloadMode Mode, bool Searched, bool EveryAdaptation);
+    // This model and its sub-models, in the order the build file numbers them.
+    std::vector<TModelQv*> StoredModels();
+    void SaveSearchedResults(TSysIniFile& Ini, const std::vector<TModelQv*>& Models);
+    // KeepSearchedResults writes as a full build would, whichever adaptations are kept.
+    bool FWritingSearched = false;
     std::vector<TQvContainer*> ReloadContainers() const;
     std::vector<std::string> ConsoleLinesOf(TQvAdaptation& A);
     void WriteContainer(TSysIniFile& Ini, const std::string& Section, TQvContainer& C, bool Fixed,

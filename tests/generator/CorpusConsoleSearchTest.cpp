@@ -20,6 +20,7 @@
 #include "OcdTopoModules.h"
 #include "QvTestSupport.h"
 #include "RerovazoStandardGenerieren.h"
+#include "SysIniFile.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
 
@@ -163,6 +164,10 @@ protected:
         M.Initialize(Item, &Base, nullptr);
         ASSERT_TRUE(M.xxLoadFromQvxMainIni());
         M.ActivateAdaptationsForRebuild(ChangedOnly);
+        Kept = 0;
+        for (int i = 0; i < Base.Adaptations().Count(); ++i) {
+            Kept += Base.Adaptations().Items(i).TempFixed ? 1 : 0;
+        }
         MkAufbau(M, false);
         M.SaveForReload();
         M.ReleaseTempFixedAdaptations();
@@ -175,9 +180,17 @@ protected:
         M.Reload(TModelQv::rmAll);
         return PartsByGroup(M);
     }
+    // The adaptation moved by 7 mm, as the editor saves it.
+    static void Move(TBaseModel::TAdaptation& A) {
+        A.SetXVal(A.XVal() + 7);
+        TRerovazoStandardGenerieren::Execute(A);
+        A.SetStatus(astChanged);
+    }
     TSysProjectManager::TItem* Item = nullptr;
     TBaseModel Base;
     TModelQv M;
+    // Of the last rebuild: the adaptations whose consoles it kept at its start.
+    int Kept = 0;
 };
 
 // Each adaptation in turn moved by 7 mm, as the editor saves it: the full rebuild of the
@@ -191,6 +204,7 @@ TEST_P(CorpusChangedRebuild, TheChangedOnlyRebuildGivesTheFullRebuildsParts) {
     Rebuild(false);
     ASSERT_GT(M.Konsolen().Count(), 0) << "the design has consoles";
     const fs::path work = Item->WorkDir(), kept = Tmp / "kept";
+    int keptAtAll = 0;
     for (int i = 0; i < Base.Adaptations().Count(); ++i) {
         TBaseModel::TAdaptation& a = Base.Adaptations().Items(i);
         if (!a.Aktiv() || a.Status() != astOk) {
@@ -198,18 +212,55 @@ TEST_P(CorpusChangedRebuild, TheChangedOnlyRebuildGivesTheFullRebuildsParts) {
         }
         fs::remove_all(kept);
         fs::copy(work, kept, fs::copy_options::recursive);
-        a.SetXVal(a.XVal() + 7);
-        TRerovazoStandardGenerieren::Execute(a);
-        a.SetStatus(astChanged);
+        Move(a);
         Rebuild(false);
         const auto full = StoredParts();
         fs::remove_all(work);
         fs::copy(kept, work, fs::copy_options::recursive);
         a.SetStatus(astChanged);
         Rebuild(true);
+        keptAtAll += Kept;
         const auto changedOnly = StoredParts();
         EXPECT_TRUE(changedOnly == full) << a.SectionName() << " moved:\n"
                                          << Differences(changedOnly, full);
+    }
+    EXPECT_GT(keptAtAll, 0) << "the changed-only rebuilds kept consoles";
+}
+
+// Where the build file holds no consoles as the last search left them, or holds them beside
+// results edited after the build, the changed-only rebuild searches every console.
+TEST_P(CorpusChangedRebuild, ResultsWithoutTheirSearchedConsolesAreSearchedInFull) {
+    Item = LoadDesign();
+    ASSERT_NE(Item, nullptr);
+    Base.Initialize(Item);
+    const std::pair<const char*, std::function<void(TSysIniFile&)>> cases[] = {
+        {"kept", [](TSysIniFile&) {}},
+        {"written before the searched consoles were stored",
+         [](TSysIniFile& Ini) { Ini.EraseSectionFamily("Searched"); }},
+        {"a console's parts deleted after the build",
+         [](TSysIniFile& Ini) {
+             const std::unique_ptr<TStringList> sections(Ini.CreateSectionlist());
+             for (int i = 0; i < sections->Count(); ++i) {
+                 if ((*sections)[i].rfind("Collection-0-model-assembly-console|", 0) == 0) {
+                     Ini.EraseSection((*sections)[i]);
+                     return;
+                 }
+             }
+             FAIL() << "no console section";
+         }},
+    };
+    for (const auto& [what, edit] : cases) {
+        Rebuild(false);
+        ASSERT_GT(M.Konsolen().Count(), 0) << "the design has consoles";
+        {
+            TSysIniFile ini(M.BuildFileName(), TSysIniFile::iReadWrite);
+            edit(ini);
+            ini.Save();
+        }
+        TBaseModel::TAdaptation& a = Base.Adaptations().Items(0);
+        Move(a);
+        Rebuild(true);
+        EXPECT_EQ(Kept > 0, std::string(what) == "kept") << what;
     }
 }
 
