@@ -12,12 +12,14 @@
 // variants enumerated beside those built to their end; BM_Rebuild50Exhaustive builds every
 // variant, as the search did before variants were left out by their lower bound.
 // BM_RebuildOneOf50 moves one adaptation of the built design by 7 mm and rebuilds it as F9 does
-// (the changed adaptations, the build pipeline, the results saved).
+// (the changed adaptations, the build pipeline, the results saved). BM_RebuildDrawn builds a
+// corpus design of drawn points with the bounded search and with the exhaustive one.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -26,6 +28,7 @@
 #include "ArticleModules.h"
 #include "Aufbau.h"
 #include "BVCreator.h"
+#include "BenchBinDir.h"
 #include "BenchStdBaseDesign.h"
 #include "BenchRatio.h"
 #include "CatalogueModules.h"
@@ -39,17 +42,40 @@
 #include "ModelModules.h"
 #include "ModelQv.h"
 #include "ModelTypesModules.h"
+#include "OcdGeomModules.h"
+#include "OcdModules.h"
+#include "OcdTopoModules.h"
 #include "OpenGLModules.h"
 #include "RahmenQv.h"
 #include "SolidModules.h"
+#include "StdGenModules.h"
 #include "SysIniFile.h"
 #include "SysModules.h"
 #include "SysProject.h"
+#include "SysWin.Files.h"
 #include "SysWinDirs.h"
 
 namespace {
-using BenchStdBase::Project;
+// With the shape kernel and the article lookup, as the program builds: the lookup makes the
+// elements of stored lines (a kept console's cuboids take their lengths from them).
+TSysProjectManager::TItem* AppProject(int N, BenchStdBase::TLayout Layout) {
+    TSysProjectManager::TItem* item = BenchStdBase::Project(N, Layout);
+    static const bool started = [] {
+        // the bridges lie beside the program
+        TSysWinDirs::SetBinDir(BenchBinDir());
+        InitializeOcdModules();
+        InitializeOcdWrapperModules();
+        InitializeOcdGeomModules();
+        InitializeOcdTopoModules();
+        TSysWinDirs::SetBinDir(BenchStdBase::Root().string());
+        InitializeStdGenModules();
+        return true;
+    }();
+    (void)started;
+    return item;
+}
 
+namespace fs = std::filesystem;
 using TClock = std::chrono::steady_clock;
 
 struct TShares {
@@ -119,9 +145,20 @@ TCounts Rebuild(TSysProjectManager::TItem* Item, TShares& S) {
 
 using BenchStdBase::TLayout;
 
+// A design opened as the builder opens one.
+struct TOpenedDesign {
+    explicit TOpenedDesign(TSysProjectManager::TItem* Item) {
+        Base.Initialize(Item);
+        M.Initialize(Item, &Base, nullptr);
+        M.xxLoadFromQvxMainIni();
+    }
+    TBaseModel Base;
+    TModelQv M;
+};
+
 void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive = false,
                 TLayout Layout = TLayout::Reachable) {
-    TSysProjectManager::TItem* item = Project(N, Layout);
+    TSysProjectManager::TItem* item = AppProject(N, Layout);
     TShares shares;
     TCounts counts;
     UseMultithreading = Parallel;
@@ -147,23 +184,19 @@ void BM_Rebuild(benchmark::State& State, int N, bool Parallel, bool Exhaustive =
 }
 
 void BM_Reload(benchmark::State& State, int N) {
-    TSysProjectManager::TItem* item = Project(N, TLayout::Reachable);
+    TSysProjectManager::TItem* item = AppProject(N, TLayout::Reachable);
     TShares shares;
     Rebuild(item, shares);
     for (auto _ : State) {
-        TBaseModel base;
-        base.Initialize(item);
-        TModelQv m;
-        m.Initialize(item, &base, nullptr);
-        m.xxLoadFromQvxMainIni();
-        m.Reload(TModelQv::rmAll);
-        benchmark::DoNotOptimize(m.Konsolen().Count());
+        TOpenedDesign d(item);
+        d.M.Reload(TModelQv::rmAll);
+        benchmark::DoNotOptimize(d.M.Konsolen().Count());
     }
 }
 
 void BM_RebuildOneOf50(benchmark::State& State) {
     constexpr int n = 50, moved = n / 2;
-    TSysProjectManager::TItem* item = Project(n, TLayout::Reachable);
+    TSysProjectManager::TItem* item = AppProject(n, TLayout::Reachable);
     TBaseModel base;
     base.Initialize(item);
     TModelQv m;
@@ -192,6 +225,64 @@ void BM_RebuildOneOf50(benchmark::State& State) {
     State.counters["consoles"] = m.Konsolen().Count();
 }
 
+// The corpus' drawn crown: eight points off the raster on an oblique dome sheet, with fitting
+// pieces, built as a rebuild builds it (the workpiece read, the build pipeline). The bounded
+// search must choose as the exhaustive one: the consoles of both, part for part.
+TSysProjectManager::TItem* DrawnProject() {
+    static TSysProjectManager::TItem* item = [] {
+        AppProject(10, TLayout::Reachable);
+        const std::string from = std::string(QV_SOURCE_DIR) + "/tests/data/designs";
+        const fs::path to = BenchStdBase::Root() / "gezogen";
+        fs::create_directories(to);
+        for (const char* f : {"gezogen-krone-u.qvx", "Kuppelblech.stp"}) {
+            CopyFileToTarget(JoinPath(from, f), (to / f).string(), false);
+        }
+        TSysProjectManager::TItem* it = nullptr;
+        if (!GlobalProjectManager()->Load((to / "gezogen-krone-u.qvx").string(), it)) {
+            std::fprintf(stderr, "the drawn design cannot be read\n");
+        }
+        return it;
+    }();
+    return item;
+}
+
+std::string ConsoleParts(const TQvContainer& C) {
+    std::string s;
+    for (int i = 0; i < C.Count(); ++i) {
+        TQvElement& e = *C[i];
+        s += e.ClassName() + " " + IntToStr(e.Profil());
+        for (double v : e.TM()) {
+            s += " " + FloatToStrTrim(v, 6);
+        }
+        s += "\n";
+        if (const auto* sub = dynamic_cast<const TQvContainer*>(&e)) {
+            s += ConsoleParts(*sub);
+        }
+    }
+    return s;
+}
+
+void BM_RebuildDrawn(benchmark::State& State, bool Exhaustive) {
+    TSysProjectManager::TItem* item = DrawnProject();
+    if (!item) {
+        State.SkipWithError("the drawn design cannot be read");
+        return;
+    }
+    static std::map<bool, std::string> chosen;
+    KonsolenExhaustive = Exhaustive;
+    for (auto _ : State) {
+        TOpenedDesign d(item);
+        d.M.ActivateAdaptationsForRebuild(false);
+        MkAufbau(d.M, false);
+        State.counters["consoles"] = d.M.Konsolen().Count();
+        chosen[Exhaustive] = ConsoleParts(d.M.Konsolen());
+    }
+    KonsolenExhaustive = false;
+    if (chosen.size() == 2 && chosen[false] != chosen[true]) {
+        State.SkipWithError("the bounded search chose other consoles than the exhaustive one");
+    }
+}
+
 void BM_Rebuild10(benchmark::State& S) {
     BM_Rebuild(S, 10, false);
 }
@@ -215,6 +306,12 @@ void BM_Rebuild50CapturedExhaustive(benchmark::State& S) {
 }
 void BM_Reload50(benchmark::State& S) {
     BM_Reload(S, 50);
+}
+void BM_RebuildDrawnBounded(benchmark::State& S) {
+    BM_RebuildDrawn(S, false);
+}
+void BM_RebuildDrawnExhaustive(benchmark::State& S) {
+    BM_RebuildDrawn(S, true);
 }
 } // namespace
 
@@ -259,6 +356,16 @@ BENCHMARK(BM_RebuildOneOf50)
     ->Iterations(1)
     ->Repetitions(3);
 BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_RebuildDrawnExhaustive)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
+BENCHMARK(BM_RebuildDrawnBounded)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(2);
 
 QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
 // At least 7 times faster than building every variant.
@@ -266,5 +373,7 @@ QV_BENCH_RATIO(BM_Rebuild50, BM_Rebuild50Exhaustive, 0.143);
 QV_BENCH_RATIO(BM_Rebuild200, BM_Rebuild50, 4.0);
 QV_BENCH_RATIO(BM_RebuildOneOf50, BM_Rebuild50, 0.05);
 QV_BENCH_RATIO(BM_Rebuild50Multithreading, BM_Rebuild50, 0.75);
+// Points drawn off the raster: as on the raster, at least 7 times faster.
+QV_BENCH_RATIO(BM_RebuildDrawnBounded, BM_RebuildDrawnExhaustive, 0.143);
 // No goal of its own: where nothing connects, the bound cuts little.
 QV_BENCH_RATIO(BM_Rebuild50Captured, BM_Rebuild50CapturedExhaustive, 1.0);

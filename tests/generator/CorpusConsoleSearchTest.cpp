@@ -53,6 +53,13 @@ std::map<std::string, std::vector<std::string>> PartsByGroup(TModelQv& M) {
             for (double v : E.TM()) {
                 s += " " + FloatToStrTrim(std::abs(v) < 5e-7 ? 0 : v, 6);
             }
+            // and its extent: a cuboid's length is not in its placement
+            auto& e = const_cast<TQvElement&>(E);
+            e.MakeValid();
+            const TVector3D lo = e.MinVector(), hi = e.MaxVector();
+            for (int k = 0; k < 3; ++k) {
+                s += " " + FloatToStrTrim(std::abs(hi[k] - lo[k]) < 5e-7 ? 0 : hi[k] - lo[k], 6);
+            }
             res[Key].push_back(s);
             if (const auto* sub = dynamic_cast<const TQvContainer*>(&E)) {
                 for (int i = 0; i < sub->Count(); ++i) {
