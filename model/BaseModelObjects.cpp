@@ -33,6 +33,7 @@ namespace {
 const char* const FrameSection = "Rahmen";
 const char* const DefsSection = "Allgemein";
 const char* const DeaSection = "DIZUrir";
+constexpr int DeaColumnTypes = 9;
 const char* const CNCSection = "CNC";
 const char* const UnreadableText = "Datei konnte nicht gelesen werden oder ist fehlerhaft!";
 // The oldest revision still read.
@@ -581,12 +582,32 @@ void TBaseModel::ReadFaces(TSysIniFile& Ini) {
     FacePropList.LoadFromStrings(lines, FProjectItem ? FProjectItem->FileDir() : std::string());
 }
 
+namespace {
+// A machine line's cell as the toolbox's grid holds it.
+std::string ReadMachineCell(TSysIniFile& Ini, const std::string& Section, const std::string& Key,
+                            DesignValues::TMachineCell Cell) {
+    std::string text = BaseModelObjects::ReadCheckedText(Ini, Section, Key);
+    const std::string fault = DesignValues::MachineCellFault(Cell, text);
+    if (!fault.empty()) {
+        BaseModelObjects::RefuseValue(Section, Key, text, fault);
+    }
+    return text;
+}
+} // namespace
+
 void TBaseModel::ReadDea(TSysIniFile& Ini) {
     const char* s = DeaSection;
     int n = BaseModelObjects::ReadInt(Ini, s, "N", 0);
     CheckCount(n, EntryCount(Ini, s));
+    // the toolbox's grid and the builder hold one count per column type
+    if (n > DeaColumnTypes) {
+        BaseModelObjects::RefuseValue(s, "N", IntToStr(n), "more than the nine column types");
+    }
     for (int i = 1; i <= n; ++i) {
-        DeaSL.Add(Ini.ReadStringDef(s, "S" + IntToStr(i), "0"));
+        const std::string key = "S" + IntToStr(i);
+        DeaSL.Add(Ini.EntryExists(s, key)
+                      ? ReadMachineCell(Ini, s, key, DesignValues::TMachineCell::Count)
+                      : std::string("0"));
     }
     DeaX = BaseModelObjects::ReadBool(Ini, s, "DEAX", DeaX);
     DeaGridPos = BaseModelObjects::ReadBool(Ini, s, "Gerastert", DeaGridPos);
@@ -634,37 +655,14 @@ void TBaseModel::WriteCNC(TSysIniFile& Ini) const {
     Ini.WriteInteger(CNCSection, "N", counter);
 }
 
-namespace {
-// A CNC line's field as the builder reads it: the size (0 for none) and the position in whole
-// millimetres, the cable as axis letters and signs. A row left blank is empty.
-std::string ReadCNCField(TSysIniFile& Ini, const std::string& Section, const std::string& Key) {
-    std::string text = BaseModelObjects::ReadCheckedText(Ini, Section, Key);
-    if (text.find_first_not_of(" \t") == std::string::npos) {
-        return text;
-    }
-    if (Key == "K") {
-        if (text.find_first_not_of("XYZxyz+-") != std::string::npos) {
-            BaseModelObjects::RefuseValue(Section, Key, text, "no axis of X, Y, Z, + and -");
-        }
-        return text;
-    }
-    int v;
-    if (!BaseModelObjects::TryIntText(text, v) || std::abs(v) > BaseModelObjects::MaxMeasure ||
-        (Key == "S" && v < 0)) {
-        BaseModelObjects::RefuseValue(Section, Key, text,
-                                      Key == "S" ? "no size of whole millimetres"
-                                                 : "no whole millimetres within 100000 mm");
-    }
-    return text;
-}
-} // namespace
-
 void TBaseModel::ReadCNCItem(TSysIniFile& Ini, int Index, int Target) {
     std::string s = CNCSection + IntToStr(Target < 0 ? Index + 1 : Target);
-    std::string line = ReadCNCField(Ini, s, "S");
-    for (const char* key : {"X", "Y", "Z", "K"}) {
-        line += "\t" + ReadCNCField(Ini, s, key);
+    using DesignValues::TMachineCell;
+    std::string line = ReadMachineCell(Ini, s, "S", TMachineCell::Size);
+    for (const char* key : {"X", "Y", "Z"}) {
+        line += "\t" + ReadMachineCell(Ini, s, key, TMachineCell::Position);
     }
+    line += "\t" + ReadMachineCell(Ini, s, "K", TMachineCell::Cable);
     if (Index >= 0 && Index < CNCSL.Count()) {
         CNCSL.SetStrings(Index, line);
     } else {

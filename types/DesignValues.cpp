@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 
 #include "RtlStrings.h"
@@ -108,6 +109,35 @@ bool DesignValues::TryEnumText(std::string_view Text, int Count, int (*Index)(st
     }
     Ord = Index(t);
     return Ord >= 0;
+}
+
+std::string DesignValues::MachineCellFault(TMachineCell Cell, std::string_view Text) {
+    const std::string_view t = TrimmedText(Text);
+    if (t.empty()) {
+        return {};
+    }
+    if (Cell == TMachineCell::Cable) {
+        return t.find_first_not_of("XYZxyz+-") == std::string_view::npos
+                   ? std::string()
+                   : "no axis of X, Y, Z, + and -";
+    }
+    int v;
+    const bool Signed = Cell == TMachineCell::Position;
+    if (TryIntText(t, v) && std::abs(v) <= MaxMeasure && (Signed || v >= 0)) {
+        return {};
+    }
+    switch (Cell) {
+    case TMachineCell::Size:
+        return "no size of whole millimetres";
+    case TMachineCell::Count:
+        return "no count of columns";
+    default:
+        return "no whole millimetres within 100000 mm";
+    }
+}
+
+bool DesignValues::IsMachineCellStart(TMachineCell Cell, std::string_view Text) {
+    return MachineCellFault(Cell, std::string(Text) + "1").empty();
 }
 
 void DesignValues::RefuseValue(const std::string& Section, const std::string& Key,

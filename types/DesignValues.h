@@ -38,6 +38,16 @@ bool TryBoolText(std::string_view Text, bool& Value);
 // The ordinal of an enumeration's value from its name (without regard to case) or ordinal.
 bool TryEnumText(std::string_view Text, int Count, int (*Index)(std::string_view), int& Ord);
 
+// The cells of a design's machine lines: a CNC slide's size, position (X, Y and the stroke Z)
+// and cable, a measuring machine's count of columns of one type. A blank cell is empty; the
+// others are whole numbers within MaxMeasure, sizes and counts not below 0, a cable only X, Y, Z,
+// + and -. The toolbox's grids take what the reader takes.
+enum class TMachineCell { Size, Position, Cable, Count };
+// Why the reader refuses the cell's text; empty when it takes it.
+std::string MachineCellFault(TMachineCell Cell, std::string_view Text);
+// A text being typed that one more digit makes a cell's ("-" of a position).
+bool IsMachineCellStart(TMachineCell Cell, std::string_view Text);
+
 // "[Section] Key=Value: Why"; a value too long to show whole is named by its length.
 [[noreturn]] void RefuseValue(const std::string& Section, const std::string& Key,
                               const std::string& Value, const std::string& Why);

@@ -184,7 +184,7 @@ TEST_F(TBaseModelRead, GeneralRatiosDefaults) {
 }
 
 TEST_F(TBaseModelRead, MeasuringMachineAdapterIsMatchedExactly) {
-    TBaseModel* m = Read("[DIZUrir]\nN=2\nS1=a\nAdapter=deaTol\n");
+    TBaseModel* m = Read("[DIZUrir]\nN=2\nS1=3\nAdapter=deaTol\n");
     ASSERT_NE(m, nullptr) << ShownText();
     EXPECT_EQ(m->DeaType, deaTol);
     ASSERT_EQ(m->DeaSL.Count(), 2);
@@ -425,6 +425,13 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
         {"a slide's position in parts of a millimetre", Cnc + "S=40\nX=2.5\n", {}, "[CNC1] X=2.5"},
         {"a slide's stroke that is no number", Cnc + "S=40\nZ=hoch\n", {}, "[CNC1] Z=hoch"},
         {"a cable of no axis", Cnc + "S=40\nK=K1\n", {}, "[CNC1] K=K1"},
+        {"a column count that is no number", "[DIZUrir]\nN=1\nS1=a\n", {}, "[DIZUrir] S1=a"},
+        {"a column count below 0", "[DIZUrir]\nN=2\nS1=1\nS2=-2\n", {}, "[DIZUrir] S2=-2"},
+        {"a column count in parts", "[DIZUrir]\nN=1\nS1=2.5\n", {}, "[DIZUrir] S1=2.5"},
+        {"more column types than the machine has",
+         "[DIZUrir]\nN=10\nS1=\nS2=\nS3=\nS4=\nS5=\nS6=\nS7=\nS8=\nS9=\nS10=1\n",
+         {},
+         "[DIZUrir] N=10"},
         {"a face enabled by neither",
          "[Faces]\nN=1\n0=Source=\"a\";Enabled=vielleicht\n",
          {},
@@ -495,7 +502,7 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
     TBaseModel* m = Load(
         IniText(V13000 + WithDesignSections(
                              "[CNC]\nN=2\n[CNC1]\nS=40\nX=-5\nY=\nZ= 12 \nK=-Y\n[CNC2]\nS=\nX=\n"
-                             "Y=\nZ=\nK=\n[Faces]\nN=1\n0=Source=\"a.stp\";Enabled=False;"
+                             "Y=\nZ=\nK=\n[DIZUrir]\nN=3\nS1=2\nS2=\nS3= 1 \n[Faces]\nN=1\n0=Source=\"a.stp\";Enabled=False;"
                              "Color=-16\n[Rahmen]\n" +
                              Views + written("800") + Ada)),
         faceCut("[Main]\nStatus=fcsOk\nEdge=0,5\nOffset=-1.25\n[PassBoolStd]\nCount=1\n"
@@ -504,6 +511,9 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
     ASSERT_EQ(m->CNCSL.Count(), 2);
     EXPECT_EQ(m->CNCSL[0], "40\t-5\t\t12\t-Y");
     EXPECT_EQ(m->CNCSL[1], "\t\t\t\t") << "a row left blank";
+    ASSERT_EQ(m->DeaSL.Count(), 3);
+    EXPECT_EQ(m->DeaSL[1], "") << "a cell left blank";
+    EXPECT_EQ(m->DeaSL[2], "1");
     ASSERT_EQ(m->FacePropList.Count(), 1);
     EXPECT_FALSE(m->FacePropList.Items(0).Enabled());
     EXPECT_EQ(m->FacePropList.Items(0).Color(), TColor(-16));

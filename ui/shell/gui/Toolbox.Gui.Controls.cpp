@@ -11,7 +11,11 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QValidator>
+#include <functional>
+#include <optional>
 
+#include "DesignValues.h"
 #include "SysBitmap.h"
 #include "SysColors.h"
 #include "SysWin.Gui.h"
@@ -268,25 +272,93 @@ void TKeyFilter::Attach(QWidget* Edit, TKeyKind Kind) {
 }
 
 namespace {
-class TCncDelegate : public QStyledItemDelegate {
+using DesignValues::TMachineCell;
+
+// A machine grid cell's editor holds what the design's reader takes; a beginning left unfinished
+// ("-") is dropped.
+class TMachineCellValidator : public QValidator {
 public:
-    TCncDelegate(TKeyFilter& Keys, QObject* Parent) : QStyledItemDelegate(Parent), FKeys(Keys) {}
+    TMachineCellValidator(TMachineCell Cell, QObject* Parent) : QValidator(Parent), FCell(Cell) {}
+    State validate(QString& Input, int&) const override {
+        const std::string text = Input.toStdString();
+        if (DesignValues::MachineCellFault(FCell, text).empty()) {
+            return Acceptable;
+        }
+        return DesignValues::IsMachineCellStart(FCell, text) ? Intermediate : Invalid;
+    }
+    void fixup(QString& Input) const override {
+        if (!DesignValues::MachineCellFault(FCell, Input.toStdString()).empty()) {
+            Input.clear();
+        }
+    }
+
+private:
+    TMachineCell FCell;
+};
+
+// The cells of the CNC and measuring-machine grids: the kind of each editable cell, none for
+// the headers.
+using TCellKind = std::function<std::optional<TMachineCell>(const QModelIndex&)>;
+
+class TMachineGridDelegate : public QStyledItemDelegate {
+public:
+    TMachineGridDelegate(TKeyFilter& Keys, TCellKind Kind, QObject* Parent)
+        : QStyledItemDelegate(Parent), FKeys(Keys), FKind(std::move(Kind)) {}
     QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option,
                           const QModelIndex& Index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(Parent, Option, Index);
-        if (editor && Index.column() >= 1) {
-            FKeys.Attach(editor, Index.column() == 5 ? kkCable : kkNumber);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const std::optional<TMachineCell> cell = FKind(Index);
+        if (line && cell) {
+            line->setValidator(new TMachineCellValidator(*cell, line));
+            if (*cell == TMachineCell::Cable) {
+                FKeys.Attach(line, kkCable);
+            }
         }
         return editor;
+    }
+    // Leaving the cell takes its text without the check of Return.
+    void setModelData(QWidget* Editor, QAbstractItemModel* Model,
+                      const QModelIndex& Index) const override {
+        auto* line = qobject_cast<QLineEdit*>(Editor);
+        if (line && line->validator() && !line->hasAcceptableInput()) {
+            QString text = line->text();
+            line->validator()->fixup(text);
+            line->setText(text);
+        }
+        QStyledItemDelegate::setModelData(Editor, Model, Index);
     }
 
 private:
     TKeyFilter& FKeys;
+    TCellKind FKind;
 };
 } // namespace
 
 void TKeyFilter::AttachCncGrid(QTableWidget* Grid) {
-    Grid->setItemDelegate(new TCncDelegate(*this, Grid));
+    Grid->setItemDelegate(new TMachineGridDelegate(
+        *this,
+        [](const QModelIndex& I) -> std::optional<TMachineCell> {
+            if (I.row() < 1 || I.column() < 1) {
+                return std::nullopt;
+            }
+            return I.column() == 1   ? TMachineCell::Size
+                   : I.column() == 5 ? TMachineCell::Cable
+                                     : TMachineCell::Position;
+        },
+        Grid));
+}
+
+void TKeyFilter::AttachDeaGrid(QTableWidget* Grid) {
+    Grid->setItemDelegate(new TMachineGridDelegate(
+        *this,
+        [](const QModelIndex& I) -> std::optional<TMachineCell> {
+            if (I.row() != 1 || I.column() < 1) {
+                return std::nullopt;
+            }
+            return TMachineCell::Count;
+        },
+        Grid));
 }
 
 bool TKeyFilter::eventFilter(QObject* Watched, QEvent* Event) {

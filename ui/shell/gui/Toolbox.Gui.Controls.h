@@ -79,9 +79,8 @@ private:
     std::vector<QToolButton*> FButtons;
 };
 
-// What a key press may type into an edit: whole numbers (sizes), numbers with "." (positions
-// and the CNC columns 1 to 4), the CNC cable column ("X", "Y", "Z", "+", "-" in capitals) and
-// capitals (options).
+// What a key press may type into an edit: whole numbers (sizes), numbers with "." (positions),
+// the CNC cable column ("X", "Y", "Z", "+", "-" in capitals) and capitals (options).
 enum TKeyKind { kkInteger, kkNumber, kkCable, kkUpper };
 // The typed character as it goes in; a null character drops it.
 QChar FilterKey(TKeyKind Kind, QChar Key);
@@ -92,8 +91,11 @@ class TKeyFilter : public QObject {
 public:
     explicit TKeyFilter(QObject* Parent) : QObject(Parent) {}
     void Attach(QWidget* Edit, TKeyKind Kind);
-    // The grid's cell editors: columns 1 to 4 numbers, column 5 the cable column.
+    // The machine grids' cell editors take what the design's reader takes: the CNC grid's size
+    // and positions whole millimetres, its column 5 the cable; the measuring machine's counts
+    // whole numbers.
     void AttachCncGrid(QTableWidget* Grid);
+    void AttachDeaGrid(QTableWidget* Grid);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;

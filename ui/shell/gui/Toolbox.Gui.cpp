@@ -439,6 +439,7 @@ QWidget* TToolboxWindow::BuildDeaPage() {
     FDea = new QTableWidget(2, DeaColumns + 1, page);
     FDea->horizontalHeader()->hide();
     FDea->verticalHeader()->hide();
+    FKeys->AttachDeaGrid(FDea);
     connect(FDea, &QTableWidget::cellChanged, this, [this](int R, int C) {
         if (!FRefreshing && R == 1 && C > 0) {
             FCore.State.DEA[1][static_cast<size_t>(C)] = Str(FDea->item(R, C)->text());

@@ -36,6 +36,7 @@
 #include "QvTestSupport.h"
 #include "SysBitmap.h"
 #include "SysColors.h"
+#include "SysIniFile.h"
 #include "SysRegistry.h"
 #include "SysTicket.h"
 #include "SysUiHook.h"
@@ -281,20 +282,74 @@ TEST_F(ToolboxGuiTest, EditsAndTheCncGridLetThroughWhatTheyMayHold) {
     QKeyEvent umlaut(QEvent::KeyPress, Qt::Key_Adiaeresis, Qt::NoModifier, "ä");
     QApplication::sendEvent(options, &umlaut);
     EXPECT_EQ(options->text().toStdString(), "FR1,Ä");
-    auto* grid = Box.Page(Toolbox::tabCNC)->findChild<QTableWidget*>();
-    ASSERT_TRUE(grid);
-    Box.Core().SetCurrPage(Toolbox::tabCNC);
-    const auto cell = [grid, typed](int Column, const char* Keys) {
-        grid->setCurrentCell(1, Column);
-        grid->editItem(grid->item(1, Column));
-        auto* editor = grid->viewport()->findChild<QLineEdit*>();
-        const std::string text = editor ? typed(editor, Keys) : std::string("no editor");
-        grid->setCurrentCell(2, 0);
+}
+
+// The CNC and measuring-machine grids' editors take what the design's reader takes, typed or
+// pasted; what they hold is saved and read back as it stands.
+TEST_F(ToolboxGuiTest, TheMachineGridsHoldWhatTheDesignReads) {
+    Model.System = sysCNC;
+    Box.Core().ChangeSys(sysCNC, true);
+    Box.show();
+    auto* cnc = Box.Page(Toolbox::tabCNC)->findChild<QTableWidget*>();
+    auto* dea = Box.Page(Toolbox::tabDEA)->findChild<QTableWidget*>();
+    ASSERT_TRUE(cnc && dea);
+    // Typed (or pasted with Ctrl+V) into the cell's editor, then another cell chosen, which
+    // takes the text as it stands; the cell's text.
+    const auto cell = [](QTableWidget* Grid, int Column, const char* Keys, bool Paste) {
+        Grid->setCurrentCell(1, Column);
+        Grid->editItem(Grid->item(1, Column));
+        auto* editor = Grid->viewport()->findChild<QLineEdit*>();
+        if (!editor) {
+            return std::string("no editor");
+        }
+        editor->clear();
+        if (Paste) {
+            QGuiApplication::clipboard()->setText(Keys);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(editor, Keys);
+        }
+        Grid->setCurrentCell(1, 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        return text;
+        return Grid->item(1, Column)->text().toStdString();
     };
-    EXPECT_EQ(cell(1, "2,5x"), "2.5");
-    EXPECT_EQ(cell(5, "x+y-z1a"), "X+Y-Z");
+    struct Case {
+        const char* Why;
+        QTableWidget* Grid;
+        int Column;
+        const char* Keys;
+        bool Paste;
+        const char* Held;
+    };
+    const Case Cases[] = {
+        {"a size takes no decimal", cnc, 1, "2,5.x", false, "25"},
+        {"a size takes no sign", cnc, 1, "-40", false, "40"},
+        {"a size of more than 100000 mm", cnc, 1, "1000000", false, "100000"},
+        {"a pasted decimal", cnc, 2, "2.5", true, ""},
+        {"a position below 0", cnc, 2, "-12.5", false, "-125"},
+        {"a sign alone is dropped", cnc, 3, "-", false, ""},
+        {"a stroke", cnc, 4, "30a", false, "30"},
+        {"a cable in capitals", cnc, 5, "x+y-z1a", false, "X+Y-Z"},
+        {"a pasted cable of no axis", cnc, 5, "K1", true, ""},
+        {"a column count", dea, 1, "-2,5", false, "25"},
+        {"a pasted column count", dea, 2, "3", true, "3"},
+    };
+    for (const Case& c : Cases) {
+        SCOPED_TRACE(c.Why);
+        Box.Core().SetCurrPage(c.Grid == cnc ? Toolbox::tabCNC : Toolbox::tabDEA);
+        EXPECT_EQ(cell(c.Grid, c.Column, c.Keys, c.Paste), c.Held);
+    }
+    // every cell as the last case left it, saved and read back
+    Box.Core().CtrlsToBaseModel();
+    TSysIniFile ini(Folders.Tmp / "qvx-main.ini", TSysIniFile::iReadWrite);
+    Model.WriteAll(ini);
+    TBaseModel back;
+    ASSERT_TRUE(back.ReadAll(ini)) << (Hook.Shown.empty() ? "" : Hook.Shown.back().Text);
+    ASSERT_GE(back.CNCSL.Count(), 1);
+    EXPECT_EQ(back.CNCSL[0], "100000\t-125\t\t30\t");
+    ASSERT_GE(back.DeaSL.Count(), 2);
+    EXPECT_EQ(back.DeaSL[0], "25");
+    EXPECT_EQ(back.DeaSL[1], "3");
 }
 
 TEST_F(ToolboxGuiTest, TheIndividualConsoleFormPutsTheEditorPanelBack) {
