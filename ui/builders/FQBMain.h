@@ -173,6 +173,8 @@ public:
     // calls CancelRebuild.
     TProgressView* RebuildProgressView = nullptr;
     void CancelRebuild();
+    bool RunGoing() const override { return IsBusy(); }
+    void BreakRun() override { CancelRebuild(); }
     TProgress* RebuildProgress() const { return FProgress.get(); }
     // The progress of the multi-page run under way; null when none is.
     TProgress* PageProgress() const { return FPageProgress; }

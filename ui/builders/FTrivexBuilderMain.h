@@ -49,6 +49,11 @@ public:
     // The builder's own pages in its view's parameter panel, shown while the design may be
     // edited.
     virtual void SetParameterPagesVisible(bool Visible) {}
+    // A run that lets events through its progress window (a build, a multi-page print, an
+    // export) is going on; BreakRun breaks it off at its next step. Only the standard builder
+    // has such runs.
+    virtual bool RunGoing() const { return false; }
+    virtual void BreakRun() {}
     // The design and the builder model are about to be freed: a builder that keeps pointers
     // into them between draws lets them go; the others draw the model itself and keep none.
     virtual void ForgetDesign() {}
@@ -83,6 +88,12 @@ public:
     // has no export of its own); false when there is no such view.
     bool ExportData(const std::string& Format, const std::string& Mode, bool AskFN);
     void UpdateBuilderProject();
+    // The current builder's run that lets events through, and its break.
+    bool RunGoing() const { return Current() && Current()->RunGoing(); }
+    void BreakRun() {
+        if (Current())
+            Current()->BreakRun();
+    }
 
     // The main project's file name and work name; MainProjectItem's when unset.
     std::function<std::string()> ProjectFileName;

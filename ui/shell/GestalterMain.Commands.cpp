@@ -720,6 +720,15 @@ bool TGestalterMF::FormCloseQuery() {
     return true;
 }
 
+bool TGestalterMF::RunGoing() const {
+    return FBuilding || (FCompanions.BuilderHost && FCompanions.BuilderHost->RunGoing());
+}
+
+void TGestalterMF::BreakRun() {
+    if (FCompanions.BuilderHost)
+        FCompanions.BuilderHost->BreakRun();
+}
+
 void TGestalterMF::FormDestroy() {
     if (FInitialized > 0)
         WriteSettings();

@@ -211,6 +211,12 @@ void TGestalterMF::UnloadLeavingModule(TDockedModule Leaving) {
 }
 
 void TGestalterMF::ExecQvBuilder(TQvBuilderCommand C) {
+    struct TBuilding {
+        bool& Flag;
+        const bool Was = Flag;
+        ~TBuilding() { Flag = Was; }
+    } Building{FBuilding};
+    FBuilding = true;
     Projects().SpeichernDatei();
     Run(GestalterMain::dmQB, C);
     Toolbox().SelectBuilderEntry();

@@ -172,6 +172,10 @@ public:
     void ApplicationShowHint(std::string& Text, bool& CanShow, const std::string& Info);
     // False when closing is refused.
     bool FormCloseQuery();
+    // A build or another run with its progress window is going on; the window's close waits
+    // for its end (BreakRun breaks it off), so that nothing it holds is freed under it.
+    bool RunGoing() const;
+    void BreakRun();
     void FormDestroy();
     bool Checked(TGestalterControl Control) const;
     bool Enabled(TGestalterControl Control) const;
@@ -278,6 +282,8 @@ private:
     std::string FLastFBText;
     TObject* FPreview = nullptr;
     bool FMFCanceled = false;
+    // ExecQvBuilder runs: the build and the fault it shows after it.
+    bool FBuilding = false;
     TObject* FCurrVF = nullptr;
     TObject* FPseudoModalControl = nullptr;
     std::unique_ptr<std::vector<int>> FDisabledTabSheets;

@@ -20,6 +20,8 @@
 //             the workpiece into a new adaptation of that frame, a second into it, an edit undone
 //   flange    a new adaptation under a cast cover's flange: its preview's fitting piece, and the
 //             build's, stand below the flange
+//   close     the sample's full rebuild closed by the window manager: the build broken off,
+//             the change question asked, the program ended
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -49,6 +51,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <xcb/xcb.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -63,6 +66,7 @@
 #include <string>
 #include <vector>
 
+#include "FBuilderLog.h"
 #include "FMeasure.h"
 #include "FMessageBox.h"
 #include "FProgress.Gui.h"
@@ -1955,6 +1959,88 @@ void MultiFrame(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// ---- close ---------------------------------------------------------------------------------
+
+// The close of the window's title bar: the window manager's WM_DELETE_WINDOW, sent by a client
+// of its own as the window manager sends it.
+void WindowManagerClose(QWidget& Window) {
+    xcb_connection_t* C = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(C)) {
+        Check(false, "no connection to the X server for the close");
+        xcb_disconnect(C);
+        return;
+    }
+    auto Atom = [C](const char* Name) {
+        xcb_intern_atom_reply_t* R = xcb_intern_atom_reply(
+            C, xcb_intern_atom(C, 0, static_cast<uint16_t>(std::strlen(Name)), Name), nullptr);
+        const xcb_atom_t A = R ? R->atom : xcb_atom_t{XCB_ATOM_NONE};
+        std::free(R);
+        return A;
+    };
+    xcb_client_message_event_t E{};
+    E.response_type = XCB_CLIENT_MESSAGE;
+    E.format = 32;
+    E.window = static_cast<xcb_window_t>(Window.winId());
+    E.type = Atom("WM_PROTOCOLS");
+    E.data.data32[0] = Atom("WM_DELETE_WINDOW");
+    E.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(C, 0, E.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&E));
+    xcb_flush(C);
+    xcb_disconnect(C);
+}
+
+bool BuildProgressShows() {
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<TProgressView*>(W) && W->isVisible()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BuilderLogHas(const std::string& Text) {
+    if (!TBuilderLogForm::HasInstance()) {
+        return false;
+    }
+    const auto& List = TBuilderLogForm::Instance().List();
+    return std::any_of(List.begin(), List.end(),
+                       [&](const auto& Item) { return Item->Msg().find(Text) != std::string::npos; });
+}
+
+void ClosePhase(TMainWindowParts& Main) {
+    const std::string File = Shown();
+    Step("start: " + File);
+    const std::string Before = ReadText(File);
+    bool Sent = false;
+    QTimer Poll;
+    // the build lets events through when its window shows, a second or two before its end
+    Poll.setInterval(10);
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        if (!Sent && BuildProgressShows()) {
+            Sent = true;
+            Step("the window manager closes the window");
+            WindowManagerClose(Main.Window());
+        }
+    });
+    Poll.start();
+    const QPointer<QWidget> Window = &Main.Window();
+    const auto Seen = Answering(
+        [&] {
+            Step("full rebuild (Shift+F9)");
+            QTest::keyClick(Window, Qt::Key_F9, Qt::ShiftModifier);
+            Check(QTest::qWaitFor([&] { return !Window || !Window->isVisible(); }, 120000),
+                  "the window closes");
+        },
+        {Press("Nein")});
+    Poll.stop();
+    Check(Sent, "the close came while the build's window showed");
+    Check(BuilderLogHas(TQBMF::BreakText), "the build was broken off");
+    Check(Asked(Seen, ChangeQuestion), "the change question is asked");
+    NoErrorBox(Seen, "close");
+    Check(ReadText(File) == Before, "the design is not saved over");
+    EndPhase();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -1985,9 +2071,11 @@ int main(int argc, char** argv) {
         ProgramDriver() = MultiFrame;
     } else if (Phase == "flange") {
         ProgramDriver() = Flange;
+    } else if (Phase == "close") {
+        ProgramDriver() = ClosePhase;
     } else {
         std::cerr << "usage: window_road "
-                     "road|again|entries|outputs|red|marked|day|dayagain|frames|flange "
+                     "road|again|entries|outputs|red|marked|day|dayagain|frames|flange|close "
                      "[program arguments]\n";
         return 2;
     }

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -61,11 +62,66 @@ protected:
     }
 };
 
-// The rebuild's window blocks the other windows while its steps let events run.
+// The rebuild's window keeps the designer's input from the other windows while its steps let
+// events run. Not by modality: the window system's close of the main window would be dropped
+// then before the program sees it.
 class TRebuildProgressGui : public TIterationProgressGui {
 public:
-    explicit TRebuildProgressGui(QWidget* Parent) : TIterationProgressGui(Parent) {
-        setWindowModality(Qt::ApplicationModal);
+    using TIterationProgressGui::TIterationProgressGui;
+
+protected:
+    // While it shows, however it was hidden. It takes the activation and gives it back, as a
+    // modal window does: the field left for the build ends its edit, and the next keys reach
+    // the window they were typed into.
+    void showEvent(QShowEvent* Event) override {
+        qApp->installEventFilter(this);
+        FActiveBefore = QApplication::activeWindow();
+        TIterationProgressGui::showEvent(Event);
+        activateWindow();
+    }
+    void hideEvent(QHideEvent* Event) override {
+        qApp->removeEventFilter(this);
+        TIterationProgressGui::hideEvent(Event);
+        if (FActiveBefore) {
+            FActiveBefore->activateWindow();
+        }
+    }
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        // a question asked during the run is answered
+        auto* w = qobject_cast<QWidget*>(Watched);
+        if (IsInput(Event->type()) && w && w->window() != this &&
+            w->window() != QApplication::activeModalWidget()) {
+            Event->accept();
+            return true;
+        }
+        return TIterationProgressGui::eventFilter(Watched, Event);
+    }
+
+private:
+    QPointer<QWidget> FActiveBefore;
+    static bool IsInput(QEvent::Type T) {
+        switch (T) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TabletPress:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::Drop:
+            return true;
+        default:
+            return false;
+        }
     }
 };
 

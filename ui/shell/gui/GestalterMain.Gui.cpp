@@ -106,6 +106,14 @@ TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
     connect(FCreateTimer, &QTimer::timeout, this, [this] { RunDelayedCreate(); });
     FCreateTimer->start(DelayedCreateMs);
     qApp->installEventFilter(this);
+    FCloseAfterRun = new QTimer(this);
+    FCloseAfterRun->setInterval(100);
+    connect(FCloseAfterRun, &QTimer::timeout, this, [this] {
+        if (!FCore.RunGoing()) {
+            FCloseAfterRun->stop();
+            close();
+        }
+    });
     FShowTimer = new QTimer(this);
     FShowTimer->setSingleShot(true);
     connect(FShowTimer, &QTimer::timeout, this, [this] { RunDelayedShow(); });
@@ -600,6 +608,13 @@ void TGestalterMFWindow::showEvent(QShowEvent* Event) {
 }
 
 void TGestalterMFWindow::closeEvent(QCloseEvent* Event) {
+    // The run's steps let events through: closing under it would free what it works on.
+    if (FCore.RunGoing()) {
+        Event->ignore();
+        FCore.BreakRun();
+        FCloseAfterRun->start();
+        return;
+    }
     if (!FCore.FormCloseQuery()) {
         Event->ignore();
         return;

@@ -141,6 +141,8 @@ private:
     std::array<bool, 3> FLampLit{};
     QTimer* FCreateTimer = nullptr;
     QTimer* FShowTimer = nullptr;
+    // A close during a run: the run is broken off and the window closes when it has ended.
+    QTimer* FCloseAfterRun = nullptr;
     bool FCreated = false, FFirstShown = false, FShown = false, FDestroyed = false;
     std::string FProjectFolder;
 };
