@@ -183,6 +183,15 @@ def main():
             return set_key(t, "CNC", "N", "1") + "\r\n[CNC1]\r\n" + text
         return design_with(base, "cnc-" + key, change)
 
+    def column_counts(counts):
+        """The measuring machine's [DIZUrir] with these column counts."""
+        lines = "".join("S%d=%s\r\n" % (i + 1, c) for i, c in enumerate(counts))
+        def change(t):
+            t = re.sub(r"^\[DIZUrir\]\r?\n(?:(?!\[).*\r?\n?)*", "", t, flags=re.M)
+            return t + "\r\n[DIZUrir]\r\nN=%d\r\n%s" % (len(counts), lines)
+        return design_with(base, "dea-%d" % len(counts) + re.sub(r"[^a-z0-9]", "", "".join(counts)),
+                           change)
+
     def face_item(old, new):
         return design_with(base, "face-" + re.sub(r"[^A-Za-z]", "", new),
                            lambda t: re.sub(r"^(\s*0=Source=.*)" + re.escape(old),
@@ -276,6 +285,11 @@ def main():
         ("a CNC slide's position in parts of a mm", cnc_line("X", "2.5"), [], 60, 4,
          "[CNC1] X=2.5", 20),
         ("a CNC cable of no axis", cnc_line("K", "K1"), [], 60, 4, "[CNC1] K=K1", 20),
+        ("a column count that is no number", column_counts(["2", "a"]), [], 60, 4,
+         "[DIZUrir] S2=a", 20),
+        ("a column count below 0", column_counts(["-1"]), [], 60, 4, "[DIZUrir] S1=-1", 20),
+        ("more column types than the machine's", column_counts(["1"] * 10), [], 60, 4,
+         "[DIZUrir] N=10", 20),
         ("a face enabled by neither", face_item("Enabled=1", "Enabled=vielleicht"), [], 60, 4,
          "Enabled=vielleicht: neither True nor False", 20),
         ("a face colour of no number", face_item(";Color=", ";Color=rot;x="), [], 60, 4,
