@@ -502,7 +502,8 @@ TEST_F(TBaseModelRead, ThePartsOfADesignAreReadAsWrittenOrRefused) {
     TBaseModel* m = Load(
         IniText(V13000 + WithDesignSections(
                              "[CNC]\nN=2\n[CNC1]\nS=40\nX=-5\nY=\nZ= 12 \nK=-Y\n[CNC2]\nS=\nX=\n"
-                             "Y=\nZ=\nK=\n[DIZUrir]\nN=3\nS1=2\nS2=\nS3= 1 \n[Faces]\nN=1\n0=Source=\"a.stp\";Enabled=False;"
+                             "Y=\nZ=\nK=\n[DIZUrir]\nN=3\nS1=2\nS2=\nS3= 1 "
+                             "\n[Faces]\nN=1\n0=Source=\"a.stp\";Enabled=False;"
                              "Color=-16\n[Rahmen]\n" +
                              Views + written("800") + Ada)),
         faceCut("[Main]\nStatus=fcsOk\nEdge=0,5\nOffset=-1.25\n[PassBoolStd]\nCount=1\n"

@@ -2003,8 +2003,9 @@ bool BuilderLogHas(const std::string& Text) {
         return false;
     }
     const auto& List = TBuilderLogForm::Instance().List();
-    return std::any_of(List.begin(), List.end(),
-                       [&](const auto& Item) { return Item->Msg().find(Text) != std::string::npos; });
+    return std::any_of(List.begin(), List.end(), [&](const auto& Item) {
+        return Item->Msg().find(Text) != std::string::npos;
+    });
 }
 
 void ClosePhase(TMainWindowParts& Main) {
