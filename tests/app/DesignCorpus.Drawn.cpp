@@ -57,6 +57,14 @@ struct TSheet {
     std::function<bool(std::unique_ptr<TOccObject>&)> Blank;
     // Whether a clamp may stand beyond its edges (a tray's walls stand there).
     bool OpenEdges = true;
+    // A flange's outer face a stop meets along -X: its x, and its z from Low to High.
+    double FlangeX = 0, FlangeLow = 0, FlangeHigh = 0;
+    // Where a rim's holes are drawn: the rim's underside at RimZ, from RimIn to RimOut outside
+    // the wall's foot on each side of the plan rectangle.
+    double RimZ = 0, RimIn = 0, RimOut = 0;
+    // Whether its top lies its thickness above the underside in z (a prism of the underside's
+    // face), not along the normal.
+    bool ThickAlongZ = false;
 };
 
 // ---- the sheets ------------------------------------------------------------------------------
@@ -79,10 +87,15 @@ TSheet CylinderSheet(const std::string& File, double R, double Mid, double Half,
         const double z = zc - std::sqrt(R * R - (X - Mid) * (X - Mid));
         return TSurfacePoint{{{X, Y, z}}, Unit({{Mid - X, 0, zc - z}})};
     };
+    const double edgeZ = zc - std::sqrt(R * R - Half * Half);
+    if (Flange > 0) {
+        s.FlangeX = Mid + Half;
+        s.FlangeLow = edgeZ - Flange + 10;
+        s.FlangeHigh = edgeZ - 15;
+    }
     s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
         std::unique_ptr<TOccObject> inner, left, right, top, flange;
         const double x0 = Mid - Half, x1 = Mid + Half, far = 5000;
-        const double edgeZ = zc - std::sqrt(R * R - Half * Half);
         return TOccMaker::MakeCylinder({{Mid, -halfY, zc}}, {{0, 1, 0}}, R, 2 * halfY, Res) &&
                TOccMaker::MakeCylinder({{Mid, -halfY - 1, zc}}, {{0, 1, 0}}, R - t, 2 * halfY + 2,
                                        inner) &&
@@ -99,33 +112,28 @@ TSheet CylinderSheet(const std::string& File, double R, double Mid, double Half,
     return s;
 }
 
-// A sheet over x 0..600, y -200..200 whose underside rises from z 450 at its edges to a crown
-// of 30 mm in its middle, a B-spline surface through a grid of the crown's points.
-TSheet CrownSheet() {
-    constexpr double t = 2, h = 30, halfX = 300, halfY = 200;
-    const auto z = [](double X, double Y) {
-        const double u = (X - halfX) / halfX, v = Y / halfY;
-        return Bottom + h * (1 - u * u) * (1 - v * v);
-    };
+// A sheet 2 mm thick over x 0..2 HalfX, y -HalfY..HalfY whose underside is the B-spline surface
+// through Z on a grid of Steps + 1 points each way, with the unit normal N there; its top lies
+// its thickness above in z.
+TSheet SurfaceSheet(const std::string& File, double HalfX, double HalfY, int Steps,
+                    const std::function<double(double, double)>& Z,
+                    const std::function<TVector3D(double, double)>& N) {
+    constexpr double t = 2;
     TSheet s;
-    s.File = "Kuppelblech.stp";
+    s.File = File;
     s.Thickness = t;
     s.S0 = 0;
-    s.S1 = 2 * halfX;
-    s.T0 = -halfY;
-    s.T1 = halfY;
-    s.At = [=](double X, double Y) {
-        const double u = (X - halfX) / halfX, v = Y / halfY;
-        const double dx = h * -2 * u / halfX * (1 - v * v), dy = h * (1 - u * u) * -2 * v / halfY;
-        return TSurfacePoint{{{X, Y, z(X, Y)}}, Unit({{-dx, -dy, 1}})};
-    };
+    s.S1 = 2 * HalfX;
+    s.T0 = -HalfY;
+    s.T1 = HalfY;
+    s.At = [=](double X, double Y) { return TSurfacePoint{{{X, Y, Z(X, Y)}}, N(X, Y)}; };
     s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
         std::vector<std::vector<TVector3D>> grid;
-        for (int i = 0; i <= 6; ++i) {
+        for (int i = 0; i <= Steps; ++i) {
             grid.emplace_back();
-            for (int j = 0; j <= 6; ++j) {
-                const double x = 2 * halfX * j / 6, y = -halfY + 2 * halfY * i / 6;
-                grid.back().push_back({{x, y, z(x, y)}});
+            for (int j = 0; j <= Steps; ++j) {
+                const double x = 2 * HalfX * j / Steps, y = -HalfY + 2 * HalfY * i / Steps;
+                grid.back().push_back({{x, y, Z(x, y)}});
             }
         }
         TOccTools::TApproxParams params;
@@ -138,7 +146,23 @@ TSheet CrownSheet() {
         face.AssignShape(MakeFaceBuilderOn(*surface)->Face());
         return TOccMaker::MakePrism(face, {{0, 0, t}}, Res);
     };
+    s.ThickAlongZ = true;
     return s;
+}
+
+// A sheet over x 0..600, y -200..200 whose underside rises from z 450 at its edges to a crown
+// of 30 mm in its middle.
+TSheet CrownSheet() {
+    constexpr double h = 30, halfX = 300, halfY = 200;
+    const auto z = [](double X, double Y) {
+        const double u = (X - halfX) / halfX, v = Y / halfY;
+        return Bottom + h * (1 - u * u) * (1 - v * v);
+    };
+    return SurfaceSheet("Kuppelblech.stp", halfX, halfY, 6, z, [](double X, double Y) {
+        const double u = (X - halfX) / halfX, v = Y / halfY;
+        const double dx = h * -2 * u / halfX * (1 - v * v), dy = h * (1 - u * u) * -2 * v / halfY;
+        return Unit({{-dx, -dy, 1}});
+    });
 }
 
 // A rectangle of x X0..X1, y Y0..Y1 at z Z whose sides lean out by Draft as they rise Height,
@@ -196,30 +220,56 @@ bool DraftedBlock(double X0, double X1, double Y0, double Y1, double Z, double H
 }
 
 // A tray drawn 70 mm deep from a 2 mm sheet: its bottom x 80..520, y -140..140 at z 450, its
-// walls with a draft of 8 degrees and corners of radius 20.
-TSheet Tray() {
+// walls with a draft of 8 degrees and corners of radius 20; with a flat rim Rim wide around its
+// top when Rim is given, as a deep-drawn part keeps its flange.
+TSheet Tray(const std::string& File, double Rim) {
     constexpr double t = 2, depth = 70, draft = 8 * Deg, r = 20;
     constexpr double x0 = 80, x1 = 520, y0 = -140, y1 = 140;
     TSheet s;
-    s.File = "Wanne.stp";
+    s.File = File;
     s.Thickness = t;
     s.S0 = x0;
     s.S1 = x1;
     s.T0 = y0;
     s.T1 = y1;
     s.OpenEdges = false;
+    if (Rim > 0) {
+        // measured from the wall's foot: the wall leans out by its draft up to the rim
+        const double lean = (depth - t) * std::tan(draft);
+        s.RimZ = Bottom + depth - t;
+        s.RimIn = lean;
+        s.RimOut = lean + Rim;
+    }
     s.At = [](double X, double Y) { return TSurfacePoint{{{X, Y, Bottom}}, {{0, 0, 1}}}; };
     s.Blank = [=](std::unique_ptr<TOccObject>& Res) {
         // the inside: the outside moved in by the sheet, open above
         const double in = t / std::cos(draft), lift = t;
-        std::unique_ptr<TOccObject> inside;
+        const double grow = depth * std::tan(draft), out = grow + Rim;
+        std::unique_ptr<TOccObject> inside, rim;
         return DraftedBlock(x0, x1, y0, y1, Bottom, depth, draft, r, Res) &&
+               (Rim <= 0 || (TOccMaker::MakeBox({{x0 - out, y0 - out, Bottom + depth - t}},
+                                                {{x1 - x0 + 2 * out, y1 - y0 + 2 * out, t}}, rim) &&
+                             Combine(true, Res, *rim))) &&
                DraftedBlock(x0 + in - lift * std::tan(draft), x1 - in + lift * std::tan(draft),
                             y0 + in - lift * std::tan(draft), y1 - in + lift * std::tan(draft),
                             Bottom + lift, depth, draft, r - t, inside) &&
                Combine(false, Res, *inside);
     };
     return s;
+}
+
+// A hood of x 0..400, y -150..150 whose underside rises from z 450 in its middle to slopes of
+// 60 degrees at its four edges: the sides a designer sets side rests on. Its grid is dense enough
+// for the steep edges to stay within a few hundredths of the drawn surface.
+TSheet HoodSheet() {
+    constexpr double halfX = 200, halfY = 150;
+    const double slope = std::tan(60 * Deg), a = slope / (2 * halfX), b = slope / (2 * halfY);
+    const auto z = [=](double X, double Y) {
+        return Bottom + a * (X - halfX) * (X - halfX) + b * Y * Y;
+    };
+    return SurfaceSheet("Haube.stp", halfX, halfY, 24, z, [=](double X, double Y) {
+        return Unit({{-2 * a * (X - halfX), -2 * b * Y, 1}});
+    });
 }
 
 // A blank 500 x 300 x 4 turned 10 degrees about X and then -7 about Y, its underside's middle at
@@ -267,6 +317,8 @@ struct TPiece {
     TSurfacePoint Hole, Slot;
     // The slot's length, in the tangent plane along S.
     TVector3D SlotDir;
+    // The holes of its rim, when it has one.
+    std::vector<TSurfacePoint> RimHoles;
 };
 
 TVector3D AlongS(const TSheet& Sheet, double S, double T) {
@@ -301,7 +353,7 @@ bool DrillSlot(std::unique_ptr<TOccObject>& Res, const TPiece& P) {
 }
 
 TPiece Drawn(TSheet Sheet, TDraw& R) {
-    TPiece p{std::move(Sheet), {}, {}, {}};
+    TPiece p{std::move(Sheet), {}, {}, {}, {}};
     const TSheet& s = p.Sheet;
     const double sh = R.Uniform(s.S0 + 40, (s.S0 + s.S1) / 2 - 40);
     const double th = R.Uniform(s.T0 + 40, s.T1 - 40);
@@ -312,34 +364,76 @@ TPiece Drawn(TSheet Sheet, TDraw& R) {
     const TVector3D along = AlongS(s, ss, ts);
     p.SlotDir =
         Unit(SubtractVector3D(along, ScaleVector3D(p.Slot.N, DotProduct3D(along, p.Slot.N))));
+    // a rim's holes 12 to 30 mm outside its wall, one on each side, away from the corners
+    if (s.RimOut > 0) {
+        for (int side = 0; side < 4; ++side) {
+            const double out = s.RimIn + R.Uniform(12, 30);
+            const double along =
+                side < 2 ? R.Uniform(s.S0 + 40, s.S1 - 40) : R.Uniform(s.T0 + 40, s.T1 - 40);
+            const TVector3D at = side == 0   ? TVector3D{{along, s.T0 - out, s.RimZ}}
+                                 : side == 1 ? TVector3D{{along, s.T1 + out, s.RimZ}}
+                                 : side == 2 ? TVector3D{{s.S0 - out, along, s.RimZ}}
+                                             : TVector3D{{s.S1 + out, along, s.RimZ}};
+            p.RimHoles.push_back({at, {{0, 0, 1}}});
+        }
+    }
     return p;
 }
 
 bool MakePiece(const TPiece& P, std::unique_ptr<TOccObject>& Res) {
-    return P.Sheet.Blank(Res) && Drill(Res, P.Hole, P.Sheet.Thickness) && DrillSlot(Res, P);
+    if (!P.Sheet.Blank(Res) || !Drill(Res, P.Hole, P.Sheet.Thickness) || !DrillSlot(Res, P)) {
+        return false;
+    }
+    return std::all_of(P.RimHoles.begin(), P.RimHoles.end(),
+                       [&](const TSurfacePoint& H) { return Drill(Res, H, P.Sheet.Thickness); });
 }
 
 // What a design holds: its kinds in order.
-enum class TKind { Point, Face, Line, PointClamp, FaceClamp, LineClamp, Pair, PinHole, PinSlot };
+// Side rests stand where the sheet leans 45 to 60 degrees, their contact along the horizontal
+// axis nearest the normal; stops meet a flange's outer face from beyond it; a rim's pins stand in
+// its holes beside the wall; hold-downs press on the sheet's top from above.
+enum class TKind {
+    Point,
+    Face,
+    Line,
+    PointClamp,
+    FaceClamp,
+    LineClamp,
+    Pair,
+    PinHole,
+    PinSlot,
+    Side,
+    SideClamp,
+    Stop,
+    PinRim,
+    HoldDown
+};
 
 // The adaptations of one design: each point drawn under a random place of the sheet, away from
-// its edges and from the points before it, its normal no steeper than MaxTilt; a clamp's point
+// its edges and from the points before it, its normal leaning MinTilt to MaxTilt; a clamp's point
 // 12 to 18 mm inside the edge its clamp stands beyond; a pair's second ball 25 to 40 mm from
 // the ball drawn before it (a designer sets a second support beside a ball, not onto another
-// rest's face). Pins stand in the piece's hole and slot.
+// rest's face). Pins stand in the piece's hole and slot and in its rim's holes.
 // Apart keeps the rests that far from each other along X (on a robot base each stands on a
 // robot, the robots side by side).
 std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
-                                        double MaxTilt, TDraw& R, double Apart = 0) {
+                                        double MinTilt, double MaxTilt, TDraw& R,
+                                        double Apart = 0) {
     const TSheet& s = P.Sheet;
     std::vector<TVector3D> taken{P.Hole.P, P.Slot.P};
+    for (const TSurfacePoint& h : P.RimHoles) {
+        taken.push_back(h.P);
+    }
     std::vector<TDesignAda> res;
     const auto free = [&](const TVector3D& At, double Apart) {
         return std::all_of(taken.begin(), taken.end(),
                            [&](const TVector3D& T) { return Distance3D(At, T) >= Apart; });
     };
-    const auto steep = [&](const TSurfacePoint& Sp) { return Sp.N[2] < std::cos(MaxTilt); };
+    const auto leans = [](const TSurfacePoint& Sp, double Lo, double Hi) {
+        return Sp.N[2] <= std::cos(Lo) + 1e-12 && Sp.N[2] >= std::cos(Hi);
+    };
     double ballS = 0, ballT = 0;
+    std::size_t rimHole = 0;
     for (const TKind k : Kinds) {
         const int n = static_cast<int>(res.size()) + 1;
         if (k == TKind::PinHole) {
@@ -352,8 +446,29 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
                            AdaptationObjects::clNone, "", cnStnd, P.Slot.N});
             continue;
         }
-        const bool clamp = s.OpenEdges && (k == TKind::PointClamp || k == TKind::FaceClamp ||
-                                           k == TKind::LineClamp);
+        if (k == TKind::PinRim) {
+            QV_ASSERT_MSG(rimHole < P.RimHoles.size(), "no rim hole left on " + s.File);
+            const TSurfacePoint& h = P.RimHoles[rimHole++];
+            res.push_back({SafeFormat("Bolzen Rand %d", {n}), anBmB, Dims::Pin, dirZP, h.P,
+                           AdaptationObjects::clNone, "", cnStnd, h.N});
+            continue;
+        }
+        if (k == TKind::Stop) {
+            QV_ASSERT_MSG(s.FlangeX > 0, "no flange on " + s.File);
+            TVector3D at;
+            do {
+                at = {{s.FlangeX, R.Uniform(s.T0 + 40, s.T1 - 40),
+                       R.Uniform(s.FlangeLow, s.FlangeHigh)}};
+            } while (!free(at, 60));
+            taken.push_back(at);
+            res.push_back({SafeFormat("Anschlag %d", {n}), anStop, "DA20 L50", dirXM, at,
+                           AdaptationObjects::clNone, "", cnStnd, TVector3D{{-1, 0, 0}}});
+            continue;
+        }
+        const bool side = k == TKind::Side || k == TKind::SideClamp;
+        const bool clamp = k == TKind::SideClamp ||
+                           (s.OpenEdges && (k == TKind::PointClamp || k == TKind::FaceClamp ||
+                                            k == TKind::LineClamp));
         TSurfacePoint sp;
         int rot = 0;
         double ps = 0, pt = 0;
@@ -363,7 +478,7 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
                 const double a = R.Uniform(0, 2 * std::numbers::pi), d = R.Uniform(25, 40);
                 ps = ballS + d * std::cos(a);
                 pt = ballT + d * std::sin(a);
-            } else if (clamp) {
+            } else if (clamp && !side) {
                 const bool high = R.Chance(0.5);
                 const double in = R.Uniform(12, 18);
                 ps = R.Uniform(s.S0 + 40, s.S1 - 40);
@@ -377,28 +492,45 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
                 continue;
             }
             sp = s.At(ps, pt);
+            const bool slope = side ? leans(sp, 45 * Deg, 60 * Deg) : leans(sp, MinTilt, MaxTilt);
             const bool apart = std::all_of(res.begin(), res.end(), [&](const TDesignAda& A) {
                 return std::abs(sp.P[0] - A.At[0]) >= Apart;
             });
-            if (!steep(sp) && free(sp.P, k == TKind::Pair ? 25 : 60) && apart) {
+            if (slope && free(sp.P, k == TKind::Pair ? 25 : 60) && apart) {
                 break;
             }
         }
         taken.push_back(sp.P);
         TAnlage kind = anPkt;
         const char* dim = Dims::Point;
-        if (k == TKind::Face || k == TKind::FaceClamp) {
+        TDir dir = dirZP;
+        if (k == TKind::Face || k == TKind::FaceClamp || side) {
             kind = anFlach;
             dim = Dims::Face;
         } else if (k == TKind::Line || k == TKind::LineClamp) {
             kind = anLin;
             dim = Dims::Line;
         }
-        if (kind == anPkt) {
+        if (side) {
+            // the contact pushes along the horizontal axis nearest the normal into the sheet
+            dir = std::abs(sp.N[0]) >= std::abs(sp.N[1]) ? (sp.N[0] > 0 ? dirXP : dirXM)
+                                                         : (sp.N[1] > 0 ? dirYP : dirYM);
+        }
+        if (k == TKind::HoldDown) {
+            // on the top over the drawn place, pressing down against the normal
+            const TVector3D up =
+                s.ThickAlongZ ? TVector3D{{0, 0, s.Thickness}} : ScaleVector3D(sp.N, s.Thickness);
+            sp = {AddVector3D(sp.P, up), ScaleVector3D(sp.N, -1)};
+            dir = dirZM;
+        }
+        if (kind == anPkt && k != TKind::HoldDown) {
             ballS = ps;
             ballT = pt;
         }
-        res.push_back({SafeFormat("Punkt %d", {n}), kind, dim, dirZP, sp.P,
+        const char* what = k == TKind::HoldDown ? "Niederhalter %d"
+                           : side               ? "Seite %d"
+                                                : "Punkt %d";
+        res.push_back({SafeFormat(what, {n}), kind, dim, dir, sp.P,
                        clamp ? AdaptationObjects::clKnieh : AdaptationObjects::clNone,
                        clamp ? ToggleClampOver(Dims::Toggle, s.Thickness) : "", cnStnd, sp.N});
         res.back().RotSpanner = rot;
@@ -419,27 +551,55 @@ void NewAdaDefaults(std::vector<TDesignAda>& Adas, TSystem System, bool Fitting)
     }
 }
 
+// How a setting of the adaptations is chosen: never, drawn for each with even chances, always.
+enum class TShare { Never, Drawn, Always };
+
 struct TPlan {
     const char* Name;
     int Piece;
     TSystem System;
     TBauart Frame;
+    // Whether the designer may keep the fitting piece the editor gives.
     bool Fitting;
     double MaxTilt;
     std::vector<TKind> Kinds;
     // The frames of a multi-frame design, side by side along X, each taking the points over it.
     int Frames = 0;
+    // Where Fitting allows it, whether each adaptation keeps the piece; whether it keeps the
+    // editor's tuning block.
+    TShare PieceShare = TShare::Drawn;
+    TShare BlockShare = TShare::Drawn;
+    int Height = 300;
+    double MinTilt = 0;
 };
 
 // A robot's foot is 200 mm across, its arm folded under the rest reaches out along its base's
 // X: the robots stand side by side along the sheet, their arms turned across it.
 constexpr double RobotApart = 230, RobotTurn = 90;
 
+// What the designer left of the editor's defaults on each adaptation, drawn by the plan's
+// shares.
+void DrawSettings(std::vector<TDesignAda>& Adas, const TPlan& Plan, TDraw& R) {
+    const auto keep = [&](TShare S) {
+        return S == TShare::Always || (S == TShare::Drawn && R.Chance(0.5));
+    };
+    for (TDesignAda& a : Adas) {
+        const bool piece = keep(Plan.PieceShare);
+        const TPass pass = EditorPass(Plan.System, Plan.Fitting && piece);
+        const TAbst block = keep(Plan.BlockShare) ? abstShimStd : abstNone;
+        a.Prepare = [pass, block](TBaseModel::TAdaptation& A) {
+            EditorDefaults(A, pass);
+            A.Abst = block;
+        };
+    }
+}
+
 std::vector<TSheet> Sheets() {
-    return {CylinderSheet("Zylinderblech.stp", 900, 300, 300, 50), CrownSheet(), Tray(),
-            TiltedBlank(),
+    return {CylinderSheet("Zylinderblech.stp", 900, 300, 300, 50), CrownSheet(),
+            Tray("Wanne.stp", 0), TiltedBlank(),
             // bent so tightly that its underside leans up to 44 degrees at its edges
-            CylinderSheet("Rundblech.stp", 420, 300, 290, 0)};
+            CylinderSheet("Rundblech.stp", 420, 300, 290, 0), Tray("Randwanne.stp", 45),
+            HoodSheet()};
 }
 
 std::vector<TPiece> Pieces(std::uint64_t Seed) {
@@ -466,7 +626,7 @@ std::vector<TPlan> Plans() {
          0,
          sysStdBase,
          frT,
-         false,
+         true,
          tilt,
          {Point, Line, Face, LineClamp, PinHole, PinSlot, Point, Pair}},
         {"gezogen-krone-u",
@@ -480,7 +640,7 @@ std::vector<TPlan> Plans() {
          1,
          sysStdBase,
          frC,
-         false,
+         true,
          tilt,
          {Point, Line, Point, FaceClamp, PinHole, PinSlot, Point, Pair}},
         {"gezogen-wanne-o",
@@ -494,7 +654,7 @@ std::vector<TPlan> Plans() {
          2,
          sysStdBase,
          frL,
-         false,
+         true,
          tilt,
          {Face, Point, Line, Point, PinHole, PinSlot, Point, Pair}},
         {"gezogen-schraeg-o",
@@ -508,7 +668,7 @@ std::vector<TPlan> Plans() {
          3,
          sysStdBase,
          frT,
-         false,
+         true,
          tilt,
          {Point, Line, Face, PointClamp, PinHole, PinSlot, Point, Pair, Face}},
         {"gezogen-hebelplatte-zylinder",
@@ -522,7 +682,7 @@ std::vector<TPlan> Plans() {
          2,
          sysVJQ,
          frO,
-         false,
+         true,
          tilt,
          {Point, Face, Line, Point, PinHole, PinSlot, Point, Pair}},
         {"gezogen-cnc-rund",
@@ -574,6 +734,86 @@ std::vector<TPlan> Plans() {
          tilt,
          {Point, Line, Point, FaceClamp, PinHole, PinSlot, Face, Pair, Line},
          3},
+        // what the plans above lack: side rests on a hood leaning to 60 degrees, stops on a
+        // flange, pins in a rim's holes beside its wall, a part inside a tall box frame held
+        // down from its top rails, pairs without tuning blocks, rests on their fitting piece
+        // without a block leaning 10 to 30 degrees, rests leaning about two axes on the CNC
+        // table and on measuring-machine columns
+        {"gezogen-haube-o",
+         6,
+         sysStdBase,
+         frO,
+         true,
+         steep,
+         {Point, Side, Face, SideClamp, Side, Line, PinHole, PinSlot, Side, Point}},
+        {"gezogen-haube-u",
+         6,
+         sysStdBase,
+         frU,
+         true,
+         steep,
+         {Side, Side, Point, SideClamp, Face, Side, PinHole, PinSlot}},
+        {"gezogen-flansch-c",
+         0,
+         sysStdBase,
+         frC,
+         true,
+         tilt,
+         {Point, Stop, Face, Line, Stop, PinHole, PinSlot, Point}},
+        {"gezogen-randwanne-o",
+         5,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, PinRim, Face, PinRim, Line, PinRim, Point, Pair}},
+        {"gezogen-krone-hoch",
+         1,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, HoldDown, Point, Line, HoldDown, PinHole, PinSlot, Face, HoldDown},
+         0,
+         TShare::Drawn,
+         TShare::Drawn,
+         650},
+        {"gezogen-krone-paare",
+         1,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Point, Pair, Point, Pair, Line, Point, Pair, PinHole, PinSlot},
+         0,
+         TShare::Drawn,
+         TShare::Never},
+        {"gezogen-rund-kipp",
+         4,
+         sysStdBase,
+         frO,
+         true,
+         tilt,
+         {Face, Line, Face, Line, Point, Face, Line},
+         0,
+         TShare::Always,
+         TShare::Never,
+         300,
+         10 * Deg},
+        {"gezogen-cnc-krone",
+         1,
+         sysCNC,
+         frO,
+         false,
+         tilt,
+         {Face, Line, Face, Line, Point, Pair, PinHole, PinSlot}},
+        {"gezogen-messmaschine-schraeg",
+         3,
+         sysDEA,
+         frO,
+         true,
+         tilt,
+         {Face, Line, Face, Line, Point, Pair, PinHole, PinSlot}},
     };
 }
 
@@ -633,28 +873,28 @@ void CncTable(TDesign& D, const TSheet& S, double Z) {
     D.Position = CentredUnder(S, D.Len, D.Wid, Z);
 }
 
-TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R) {
+TDesign DesignOf(const TPlan& Plan, const TPiece& Piece, TDraw& R, TDraw& Settings) {
     TDesign d;
     d.System = Plan.System;
     d.Frame = Plan.Frame;
     d.Len = 800;
     d.Wid = 500;
-    d.Hei = 300;
+    d.Hei = Plan.Height;
     d.Workpiece = Piece.Sheet.File;
-    d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MaxTilt, R,
+    d.Adaptations = DrawAdaptations(Piece, Plan.Kinds, Plan.MinTilt, Plan.MaxTilt, R,
                                     Plan.System == sysRobot ? RobotApart : 0);
-    NewAdaDefaults(d.Adaptations, Plan.System, Plan.Fitting);
+    DrawSettings(d.Adaptations, Plan, Settings);
     const TSheet& s = Piece.Sheet;
     const auto centred = [&](double L, double W, double Z) { return CentredUnder(s, L, W, Z); };
     // On a machine base the points too close for a base each share one; on those the designer
     // unticks "Konsole muss an Rahmen", which would keep each on a base of its own.
     const auto share = [&](double Apart) {
         const std::vector<std::vector<std::size_t>> groups = SharedBases(d.Adaptations, Apart);
-        const TPass pass = EditorPass(Plan.System, Plan.Fitting);
         for (const auto& g : groups) {
             for (std::size_t k = 0; g.size() > 1 && k < g.size(); ++k) {
-                d.Adaptations[g[k]].Prepare = [pass](TBaseModel::TAdaptation& A) {
-                    EditorDefaults(A, pass);
+                auto drawn = d.Adaptations[g[k]].Prepare;
+                d.Adaptations[g[k]].Prepare = [drawn](TBaseModel::TAdaptation& A) {
+                    drawn(A);
                     A.KanR = false;
                 };
             }
@@ -831,12 +1071,14 @@ std::vector<TEntry> DrawnDesigns(std::uint64_t Seed) {
     const std::vector<TPiece> pieces = Pieces(Seed);
     std::vector<TEntry> res;
     TDraw r(Seed + 1);
+    // the settings of their own stream: the points stay where they were drawn before
+    TDraw settings(Seed ^ 0x5e7711265ULL);
     for (const TPlan& plan : Plans()) {
         const TPiece& piece = pieces[static_cast<std::size_t>(plan.Piece)];
         if (plan.Frames > 0) {
-            FramesOf(plan, DesignOf(plan, piece, r), piece.Sheet, res);
+            FramesOf(plan, DesignOf(plan, piece, r, settings), piece.Sheet, res);
         } else {
-            res.push_back({plan.Name, DesignOf(plan, piece, r)});
+            res.push_back({plan.Name, DesignOf(plan, piece, r, settings)});
         }
     }
     res.push_back({"cnc-schraeg", CncSlopes(pieces[4])});

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """How many of the drawn points a seed's designs serve: the corpus generator writes the designs
 of the seed into a fresh folder, each drawn design ("gezogen-") is built through the batch, and
-an adaptation counts as served when neither standard error nor the report names it. Prints each
-design's figure, the messages of those not served, and the sum. Run by hand, with a private home
+an adaptation counts as served when neither standard error nor the report names it, a design as
+whole when it serves all its points with exit 0. Prints each design's figure, the messages of
+those not served, and the sums. Run by hand, with a private home
 for each command as the tests give them.
 
 Usage: drawn-corpus-served.py <seed> [--only=<word>,...] <generator> -- <batch command> [args...]
@@ -57,8 +58,11 @@ def main():
                XDG_DATA_HOME=os.path.join(work, "data"), XDG_CACHE_HOME=os.path.join(work, "cache"))
     try:
         corpus = os.path.join(work, "corpus")
-        subprocess.run(GENERATOR + [corpus, SEED], env=env, check=True, capture_output=True)
-        served = total = 0
+        gen = subprocess.run(GENERATOR + [corpus, SEED], env=env, capture_output=True)
+        if gen.returncode != 0:
+            sys.exit("the generator ended with %d: %s" % (
+                gen.returncode, gen.stderr.decode("utf-8", "replace")[-2000:]))
+        served = total = whole = designs = 0
         drawn = sorted(f for f in os.listdir(corpus) if f.startswith("gezogen-"))
         inner = {f for qvx in drawn for f in frames(os.path.join(corpus, qvx))}
         for qvx in (f for f in drawn if f not in inner and
@@ -75,11 +79,14 @@ def main():
                 a, re.escape(n[len(a):])), text)}
             served += len(adas) - len(short)
             total += len(adas)
+            designs += 1
+            whole += not short and p.returncode == 0
             print("%s: %d of %d served, exit %d" % (name, len(adas) - len(short), len(adas),
                                                    p.returncode))
             for line in sorted(set(l for l in err.splitlines() if l.startswith("Adaption"))):
                 print("    " + line)
-        print("seed %s: %d of %d points served" % (SEED, served, total))
+        print("seed %s: %d of %d points served, %d of %d designs whole" % (
+            SEED, served, total, whole, designs))
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

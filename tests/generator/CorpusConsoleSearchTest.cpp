@@ -272,4 +272,4 @@ TEST_P(CorpusChangedRebuild, ResultsWithoutTheirSearchedConsolesAreSearchedInFul
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusChangedRebuild,
-                         testing::Values("platte-punkt", "gezogen-krone-u"));
+                         testing::Values("platte-punkt", "gezogen-krone-c"));
