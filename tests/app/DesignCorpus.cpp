@@ -649,6 +649,13 @@ std::vector<TEntry> Corpus(std::uint64_t Seed) {
                                               {{-0.056439, -0.713722, 0.698151}})});
         c.push_back({"kipp-flaeche-frei", alone(anFlach, "L40 B40 H50", At(114.08, 450.49, 596.214),
                                                 {{0.355043, -0.112692, 0.928033}})});
+        // a pin as a designer sets one in a hole leaning about two axes, on the C frame
+        TDesign pin =
+            alone(anBmB, Pin, At(18.37, 513.47, 522.393), {{-0.285955, 0.193645, 0.938473}});
+        pin.Frame = frC;
+        pin.Len = 900;
+        pin.Position = {{-150, 100, 0}};
+        c.push_back({"kipp-bolzen-frei", pin});
     }
     // a point inside the box frame's bounds, between its rails at half its height: a console
     // from the bottom rail reaches it
