@@ -245,13 +245,16 @@ TStepRead FreeCadRead(const std::string& FreeCad, const fs::path& File, const fs
 }
 
 // The designs of the corpus, where it has been written, copied into Folder: loading a
-// workpiece writes the kernel's cache beside its file, which must not land in the sources.
+// workpiece writes the kernel's cache beside its file, which must not land in the sources. The
+// drawn hood's designs are left out: their side rests take minutes each to build, and what they
+// export the other designs' parts export too.
 std::vector<fs::path> CorpusDesigns(const fs::path& Folder) {
     std::vector<fs::path> designs;
     if (std::error_code ec; fs::is_directory(QV_DESIGNS_DIR, ec)) {
         fs::copy(QV_DESIGNS_DIR, Folder, fs::copy_options::recursive);
         for (const auto& e : fs::recursive_directory_iterator(Folder)) {
-            if (e.is_regular_file() && e.path().extension() == ".qvx") {
+            if (e.is_regular_file() && e.path().extension() == ".qvx" &&
+                !e.path().stem().string().starts_with("gezogen-haube")) {
                 designs.push_back(e.path());
             }
         }
