@@ -21,9 +21,15 @@ With "--exhaustive=<program>", a program that builds like the batch but without 
 search's bound, the design is built a third time by it: the part list, the bill of materials
 and the report must be those of the bounded build, bar creation ids and the results' folder.
 
+With "--expected=<file>", the part list without creation ids and the bill of materials must be
+those the file holds, so that a change in which consoles are chosen shows as a diff; with
+QV_WRITE_EXPECTED=1 in the environment the build writes the file instead
+(tests/app/write-expected.sh writes them all).
+
 Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] [--frame]
-       [--exhaustive=program] <command> [args...]
+       [--exhaustive=program] [--expected=file] <command> [args...]
 """
+import difflib
 import os
 import re
 import shutil
@@ -45,6 +51,9 @@ if FRAME:
 EXHAUSTIVE = None
 if CMD and CMD[0].startswith("--exhaustive="):
     EXHAUSTIVE = CMD.pop(0)[len("--exhaustive="):]
+EXPECTED = None
+if CMD and CMD[0].startswith("--expected="):
+    EXPECTED = CMD.pop(0)[len("--expected="):]
 NAME = os.path.splitext(os.path.basename(DESIGN))[0]
 WORK = tempfile.mkdtemp(prefix="qv-design-")
 FAILED = []
@@ -277,6 +286,27 @@ def main():
         check(a == b, "the part list differs at a second run: " + differs)
     if EXHAUSTIVE:
         check_exhaustive(out, a, report)
+    if EXPECTED:
+        check_expected(a)
+
+
+def check_expected(results):
+    """The build gives the part list and bill kept beside the design, or writes them there."""
+    text = "\n".join(without_creation(r) for r in results) + "\n"
+    if os.environ.get("QV_WRITE_EXPECTED") == "1":
+        os.makedirs(os.path.dirname(EXPECTED), exist_ok=True)
+        with open(EXPECTED, "w", encoding="utf-8") as f:
+            f.write(text)
+        print("wrote " + EXPECTED)
+        return
+    if not os.path.exists(EXPECTED):
+        check(False, "no expected result %s: write it with tests/app/write-expected.sh" % EXPECTED)
+        return
+    kept = open(EXPECTED, encoding="utf-8").read()
+    diff = list(difflib.unified_diff(kept.split("\n"), text.split("\n"), "expected", "built",
+                                     lineterm="", n=1))
+    check(not diff, "the build differs from %s (accept it with tests/app/write-expected.sh):\n%s"
+          % (EXPECTED, "\n".join(diff[:80])))
 
 
 def check_exhaustive(out, results, report):
