@@ -13,6 +13,7 @@
 #include "KBCreator.h"
 #include "QvAdapter.h"
 #include "QvIndiconsUtils.h"
+#include "QvKinRobot.h"
 #include "QvOccElement.h"
 #include "QvParts2.h"
 #include "QvPassStueck.h"
@@ -94,6 +95,16 @@ double ConsoleReach(const TKonsolenProfile& P, const TQvDockList& Docks, int N) 
         take(Docks[static_cast<std::size_t>(i)]->Profil());
     }
     return 4 * (3 * r + w);
+}
+
+// The robot an adaptation stands on, on a robot base.
+TQvKinRobotBase* RobotOf(TQvContainer& Ada) {
+    for (int i = 0; i < Ada.Count(); ++i) {
+        if (auto* r = dynamic_cast<TQvKinRobotBase*>(Ada.GetElement(i))) {
+            return r;
+        }
+    }
+    return nullptr;
 }
 
 bool BoxesMeet(TQvElement& E, const TVector3D& Lo, const TVector3D& Hi) {
@@ -1159,6 +1170,11 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
         }
     }
     TConsoleFit::AddFittingPieces(*tree, placed);
+    // A robot's arm stands where its joints were solved to: the candidate places it too.
+    TQvKinRobotBase* robot = RobotOf(*own);
+    if (robot) {
+        TConsoleFit::AddSolids(*robot, placed, true);
+    }
     TConsoleFit::AddSolids(*own, all, true);
     TConsoleFit::AddScrews(*own, all);
     // Only what the candidate places can meet another adaptation's parts, and only one whose
@@ -1180,7 +1196,14 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
         if (a != own && TBaseModel::TAdaptation::AktivOf(a->AdaObj()) &&
             !TAnlagenTraeger::Paired(*a, *own) && a->Status() != astErrorExternal &&
             a->Status() != astErrorInternal && BoxesMeet(*a, lo, hi)) {
-            TConsoleFit::AddSolids(*a, others);
+            // a robot not solved yet has no arm's posture to meet
+            TQvKinRobotBase* arm = a->Status() == astOk ? nullptr : RobotOf(*a);
+            TConsoleFit::TSolids solids;
+            TConsoleFit::AddSolids(*a, solids);
+            std::copy_if(solids.begin(), solids.end(), std::back_inserter(others),
+                         [&](const TConsoleFit::TSolid& S) {
+                             return !arm || !S.E->IsDescendantOf(arm);
+                         });
         }
     }
     // said as the closing check says it, in a multi-frame design with the frame
@@ -1387,6 +1410,138 @@ bool TKResList::StandPieceBesideBlock(TQvTreeContainer& Tree) {
     block->SetStackOffsSeq("");
     ps->SetStackOffsSeq("");
     Tree.StackRebuild();
+    return true;
+}
+
+bool TKResList::AlignRobot() {
+    TQvCustomAdaptation* ada = Ada();
+    TQvKinRobotBase* robot = ada ? RobotOf(*ada) : nullptr;
+    if (!robot) {
+        return ExecAusrichtung();
+    }
+    // The joints solved from the design's start reach one posture of the arm; from the others
+    // the arm folds the other way or turns on its base, and a start the solver does not bring
+    // down onto the foot's place may lead there from another. Each posture reached is tested
+    // as the closing check tests the robot, and those that pass are taken in turn until one
+    // joins its foot; where none passes, the first reached, whose fault the closing check
+    // names.
+    const std::string start = ada->VariatorSettings();
+    TQvVariator* base = nullptr;
+    std::vector<TQvVariator*> bends;
+    for (int i = 0; i < robot->Count(); ++i) {
+        auto* v = dynamic_cast<TQvVariator*>(robot->GetElement(i));
+        if (!v || v == robot->RZBase() || v->Fixed()) {
+            continue;
+        }
+        if (dynamic_cast<TQvVariatorRotateZ*>(v)) {
+            base = v;
+        } else if (dynamic_cast<TQvVariatorRotateY*>(v) || dynamic_cast<TQvVariatorRotateX*>(v)) {
+            bends.push_back(v);
+        }
+    }
+    const auto turned = [](double V, double By) {
+        const double t = V + By;
+        return t > 180 ? t - 360 : t <= -180 ? t + 360 : t;
+    };
+    // a start that does not lead onto the place is no failure while another one does: the
+    // search after an alignment that failed says so
+    struct TQuiet {
+        TQuiet() { BuilderMessages().Suspend(); }
+        ~TQuiet() { BuilderMessages().Continue(); }
+        TQuiet(const TQuiet&) = delete;
+        TQuiet& operator=(const TQuiet&) = delete;
+    } quiet;
+    std::string reached;
+    std::vector<std::string> passed;
+    const auto tryPostures = [&] {
+        reached.clear();
+        passed.clear();
+        for (const double turn : {0.0, 180.0, 90.0, -90.0}) {
+            // the turned postures start from the first one reached, whose arm folded the
+            // other way lies close to a solution when the contact stands over the foot
+            ada->SetVariatorSettings(reached.empty() ? start : reached);
+            if (turn != 0) {
+                if (!base) {
+                    break;
+                }
+                base->SetValue(turned(base->Value(), turn));
+                if (turn == 180) {
+                    for (TQvVariator* v : bends) {
+                        v->SetValue(-v->Value());
+                    }
+                }
+                ada->StackRebuild();
+            }
+            ada->SaveInitialVariatorSettings();
+            // a solve that stopped short goes on once from where it stopped
+            if (!ExecAusrichtung() && !ExecAusrichtung()) {
+                continue;
+            }
+            if (reached.empty()) {
+                reached = ada->VariatorSettings();
+            }
+            if (const std::string fault = CandidateFault(nullptr); !fault.empty()) {
+                if (GlobalLoggerExists()) {
+                    GlobalLogger().Info("%s: Roboterstellung verworfen: %s",
+                                        {FFSAdaBlock->Name(), fault});
+                }
+                continue;
+            }
+            passed.push_back(ada->VariatorSettings());
+        }
+    };
+    tryPostures();
+    // Where every posture meets a robot solved before, that one may stand in another of the
+    // postures that passed for it, which leaves room.
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    for (TQvAdaptation* other : adas) {
+        const auto it = FRobotPassed.find(other->Name());
+        if (!passed.empty() || reached.empty() || other == ada || other->Status() != astOk ||
+            it == FRobotPassed.end()) {
+            continue;
+        }
+        const std::string was = other->VariatorSettings();
+        for (const std::string& alt : it->second) {
+            if (alt == was) {
+                continue;
+            }
+            other->SetVariatorSettings(alt);
+            tryPostures();
+            if (!passed.empty()) {
+                other->SaveInitialVariatorSettings();
+                TKBParams& params = FModel->KBParamsDict().FindOrCreate(other->Name());
+                params.InitialVariatorSettings = alt;
+                params.OptimizedVariatorSettings = alt;
+                if (GlobalLoggerExists()) {
+                    GlobalLogger().Info("%s: Roboter der Adaption %s anders gestellt",
+                                        {FFSAdaBlock->Name(), other->Name()});
+                }
+                break;
+            }
+        }
+        if (passed.empty()) {
+            other->SetVariatorSettings(was);
+        }
+    }
+    FRobotPassed[FFSAdaBlock->Name()] = passed;
+    FRobotPostures = passed;
+    if (FRobotPostures.empty()) {
+        FRobotPostures.push_back(!reached.empty() ? reached : start);
+    }
+    return NextRobotPosture() && !reached.empty();
+}
+
+bool TKResList::NextRobotPosture() {
+    TQvCustomAdaptation* ada = Ada();
+    if (FRobotPostures.empty() || !ada) {
+        return false;
+    }
+    ada->SetVariatorSettings(FRobotPostures.front());
+    FRobotPostures.erase(FRobotPostures.begin());
+    ada->SaveInitialVariatorSettings();
+    // the search starts from this posture, not from where the last one started
+    FTakeUpStart.erase(FFSAdaBlock->Name());
     return true;
 }
 
@@ -1737,7 +1892,9 @@ void TKResList::BuildKonsole() {
     const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
     const bool aligned =
         (!robot && IsFrameConnectorAxisParallel()) ||
-        (MachineBaseTree() ? AlignOnMachineBase() : ExecAusrichtung() || AlignByFittingPiece());
+        (robot               ? AlignRobot()
+         : MachineBaseTree() ? AlignOnMachineBase()
+                             : ExecAusrichtung() || AlignByFittingPiece());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;
@@ -1762,6 +1919,18 @@ void TKResList::BuildKonsole() {
     };
     if (!search()) {
         return;
+    }
+    // A robot posture whose foot no console joins gives way to the next one that passed.
+    while (robot && !(found && res && res->VAResult() == varOk) && !FRobotPostures.empty()) {
+        if (TQvFrameConnector* fc = b.FC()) {
+            fc->SetDest(nullptr);
+        }
+        b.SetFD(nullptr);
+        Clear();
+        NextRobotPosture();
+        if (!search()) {
+            return;
+        }
     }
     // A console that must reach the frame and meets another's on its way stands on that one,
     // which reaches it: the two meet as one console. Where it cannot, the search goes as

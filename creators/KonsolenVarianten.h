@@ -152,6 +152,11 @@ public:
     // Aligns a connector that nothing of the adaptation could turn upright with that piece set
     // in, on every base whose adaptations take one.
     bool AlignByFittingPiece();
+    // On a robot base the robot's joints bring its foot onto the place the plate gives it, in
+    // a posture whose arm meets nothing.
+    bool AlignRobot();
+    // The next of the robot's postures taken; false when none is left.
+    bool NextRobotPosture();
     // On a machine base or lever plate, before the base places its slides or columns under the
     // connectors and again in the console build: the connector is aligned, with that piece
     // where nothing else turns it upright; false when it cannot be, or on another base.
@@ -339,6 +344,10 @@ private:
     // The workpiece the candidates are tested against, for the model it was read for.
     std::unique_ptr<TWorkpieceFaces> FWorkpiece;
     std::unique_ptr<TConsoleFit> FFit;
+    // The robot's postures that passed and are not tried yet, in the order they are taken.
+    std::vector<std::string> FRobotPostures;
+    // The postures that passed for each robot searched in this build, by its adaptation.
+    std::map<std::string, std::vector<std::string>> FRobotPassed;
     std::string FFitFault;
     // the candidates the closing check's tests refused in this search
     int FFitRefused = 0;
