@@ -591,14 +591,29 @@ void NameSubFilesInProject(const std::string& PartList) {
     if (!item || item->WorkDir().empty()) {
         return;
     }
-    const std::string root = IncludeTrailingPathDelimiter(NormalizePathDelimiters(item->WorkDir()));
+    // A frame design of a multi-frame design has a work folder of its own, numbered as the
+    // run opened it: its files are named by the frame design's file and their place in it.
+    std::vector<std::pair<std::string, std::string>> roots{
+        {IncludeTrailingPathDelimiter(NormalizePathDelimiters(item->WorkDir())), ""}};
+    if (const TSysProjectManager* pm = GlobalProjectManager()) {
+        for (const auto& other : pm->ItemList()) {
+            if (other.get() != item && !other->WorkDir().empty()) {
+                roots.emplace_back(
+                    IncludeTrailingPathDelimiter(NormalizePathDelimiters(other->WorkDir())),
+                    ExtractFileName(other->FileName()) + "/");
+            }
+        }
+    }
     TSysIniFile ini(PartList, TSysIniFile::iReadWrite);
     const int n = ini.ReadIntegerDef("Qv", "N", 0);
     for (int i = 1; i <= n; ++i) {
         const std::string s = SafeFormat("Qv-%0.4d", {i});
         const std::string f = NormalizePathDelimiters(ini.ReadString(s, "FileName"));
-        if (f.size() > root.size() && f.starts_with(root)) {
-            ini.WriteString(s, "FileName", f.substr(root.size()));
+        for (const auto& [root, name] : roots) {
+            if (f.size() > root.size() && f.starts_with(root)) {
+                ini.WriteString(s, "FileName", name + f.substr(root.size()));
+                break;
+            }
         }
     }
 }

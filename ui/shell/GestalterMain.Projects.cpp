@@ -389,7 +389,14 @@ bool TGestalterMF::SpeichernProjektIntern() {
             return false;
         }
         SpeichernDatei();
-        ProjectManager().SaveAll();
+        // A run that never saves the design writes only its copy: the frame designs a
+        // multi-frame design read stay as they were, or its next run would build on this one's
+        // results.
+        if (SavesDesign) {
+            ProjectManager().SaveAll();
+        } else if (TSysProjectManager::TItem* main = ProjectManager().MainItem()) {
+            main->Save();
+        }
         TakeDesignLock();
         FView.SetStatusPanel(SavedPanel, TranslateText("Datei gespeichert"));
         UpdateHistory(GetShownProjectFileName());

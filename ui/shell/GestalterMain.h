@@ -65,7 +65,8 @@ public:
     // disk since it was read or written asks first.
     void TakeDesignLock();
     bool MaySaveOverDisk();
-    // A run that never saves the design (the batch) takes no lock and warns of none.
+    // A run that never saves the design (the batch) takes no lock and warns of none, and
+    // writes no design but the copy it is told to save.
     bool SavesDesign = true;
     bool SpeichernProjektUnter(bool SavePreview);
     // False when the user cancels or saving fails: the caller must then stop.
