@@ -1200,10 +1200,9 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
             TQvKinRobotBase* arm = a->Status() == astOk ? nullptr : RobotOf(*a);
             TConsoleFit::TSolids solids;
             TConsoleFit::AddSolids(*a, solids);
-            std::copy_if(solids.begin(), solids.end(), std::back_inserter(others),
-                         [&](const TConsoleFit::TSolid& S) {
-                             return !arm || !S.E->IsDescendantOf(arm);
-                         });
+            std::copy_if(
+                solids.begin(), solids.end(), std::back_inserter(others),
+                [&](const TConsoleFit::TSolid& S) { return !arm || !S.E->IsDescendantOf(arm); });
         }
     }
     // said as the closing check says it, in a multi-frame design with the frame
@@ -1890,11 +1889,10 @@ void TKResList::BuildKonsole() {
     // On a robot the joints are the variators that bring the foot onto the destination the
     // robot stands on: a foot square to the plate but above it is not there.
     const bool robot = FModel->BaseModel() && FModel->BaseModel()->System == sysRobot;
-    const bool aligned =
-        (!robot && IsFrameConnectorAxisParallel()) ||
-        (robot               ? AlignRobot()
-         : MachineBaseTree() ? AlignOnMachineBase()
-                             : ExecAusrichtung() || AlignByFittingPiece());
+    const bool aligned = (!robot && IsFrameConnectorAxisParallel()) ||
+                         (robot               ? AlignRobot()
+                          : MachineBaseTree() ? AlignOnMachineBase()
+                                              : ExecAusrichtung() || AlignByFittingPiece());
     if (ada->OnlyAda()) {
         ada->SetStatus(aligned ? astOk : astErrorInternal);
         return;
