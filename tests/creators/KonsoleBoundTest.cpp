@@ -44,6 +44,15 @@ double Uniform(std::mt19937& R, double Lo, double Hi) {
 bool Chance(std::mt19937& R, double P) {
     return Uniform(R, 0, 1) < P;
 }
+
+// Under the address sanitizer's unoptimised build a search takes some 35 times as long, spread
+// over the search's own code (the sanitizer's checks are a tenth of it): there every row's first
+// three fixtures are searched the three ways, and the ordinary build compares all 250 consoles.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int ConsolesPerRow = 30;
+#else
+constexpr int ConsolesPerRow = 250;
+#endif
 } // namespace KonsoleBoundTest
 
 class KonsoleBound : public CreatorTest {
@@ -151,7 +160,7 @@ protected:
     void Compare(std::uint32_t Seed, const std::vector<TSystem>& Systems, bool Mirror) {
         std::mt19937 r(Seed);
         int consoles = 0, found = 0;
-        for (int f = 0; consoles < 250; ++f) {
+        for (int f = 0; consoles < KonsoleBoundTest::ConsolesPerRow; ++f) {
             for (TQvAdaptation* a : Generate(r, 10, Systems, Mirror)) {
                 SCOPED_TRACE(SafeFormat("fixture %d, %s", {f, a->Name()}));
                 const std::string ref = Search(*a, true, false);
@@ -227,7 +236,6 @@ struct TRow {
     std::vector<TSystem> Systems;
     bool Mirror;
 };
-// 250 consoles a row, 2,000 in all.
 const TRow Rows[] = {
     {"StandardBase", 20261217, {sysStdBase}, false},
     {"StandardBaseAgain", 31, {sysStdBase}, false},
