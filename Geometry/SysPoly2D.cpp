@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "SysDXF.h"
 #include "SysDraw2D.h"
@@ -197,8 +198,17 @@ void TPolyEdge2D::ChangeP2(TPolyPoint2D* PP) {
 
 void TPolyArc2D::Init(TPolyPoint2D* P1, TPolyPoint2D* P2, const TVector2D& M, TArcDir ArcDir) {
     TPolyObject2D::Init(P1, P2);
-    const double r = (Distance2D(P1->P(), M) + Distance2D(P2->P(), M)) / 2;
+    const double d1 = Distance2D(P1->P(), M);
+    const double d2 = Distance2D(P2->P(), M);
+    const double r = (d1 + d2) / 2;
     FArcDir = ArcDir;
+    // A centre that both ends are as far from as the last bits tell (an arc copied, reversed or
+    // saved and read again) stays: met anew from the ends, a flat arc's centre moves far with
+    // those bits, past the limit it was checked against.
+    if (FValid && std::fabs(d1 - d2) <= 64 * std::numeric_limits<double>::epsilon() * r) {
+        FC = {M, r};
+        return;
+    }
     TVector2D c1, c2;
     if (IntersectCircles2D({P1->P(), r}, {P2->P(), r}, c1, c2, 0.0001) > 0) {
         FC = {Distance2D(c1, M) < Distance2D(c2, M) ? c1 : c2, r};

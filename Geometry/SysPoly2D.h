@@ -111,7 +111,8 @@ class TPolyArc2D : public TPolyObject2D {
     QV_CLASS(TPolyArc2D, TPolyObject2D)
 public:
     // The centre comes from the circles of the mean radius through both points, the one nearer
-    // to M; invalid with M as centre when they do not meet.
+    // to M (M itself where both points lie as far from it); invalid with M as centre when they
+    // do not meet.
     void Init(TPolyPoint2D* P1, TPolyPoint2D* P2, const TVector2D& M, TArcDir ArcDir);
     // The centre on the side that ArcDir and LongArc ask for.
     void Init(TPolyPoint2D* P1, TPolyPoint2D* P2, double R, TArcDir ArcDir, bool LongArc);

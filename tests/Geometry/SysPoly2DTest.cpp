@@ -517,6 +517,21 @@ TEST(Poly2D, StreamRoundTripAtTheLimit) {
     EXPECT_NO_THROW(back.xLoadFromStream(out));
 }
 
+TEST(Poly2D, FlatArcReversedKeepsItsCentre) {
+    // 20 mm of a circle of 1e9: the centre hangs on the last bit of the ends. A reversed copy has
+    // the centre the arc was checked with, so an arc kept near the limit is not refused in a copy.
+    for (double y : {-1e8, -999999999.9}) {
+        TPolygon2D arc;
+        arc.Start(10, 1.5e-4, 0.001);
+        ASSERT_NE(arc.AddArc({7629.4, y}, {-10, 0}, arcRight, 0), nullptr) << y;
+        const TVector2D m = static_cast<TPolyArc2D*>(arc.GetObjects(0))->M();
+        TPolygon2D rev;
+        ASSERT_NO_THROW(rev.CopyFrom(arc, true, 0)) << y;
+        ASSERT_EQ(rev.Count(), 1) << y;
+        EXPECT_EQ(static_cast<TPolyArc2D*>(rev.GetObjects(0))->M(), m) << y;
+    }
+}
+
 TEST(Poly2D, DXFAndISO) {
     TPolygon2D cw;
     cw.Start(0, 10, 0.001);
