@@ -206,8 +206,10 @@ void CheckDimensionValue(const std::string& Text) {
     if (ok != refOk || (ok && v != (ref == 0 ? 0.0 : ref))) {
         Mismatch(ok ? "dimension read otherwise" : "dimension refused, though a value", Text);
     }
-    if (ok) {
-        // written with three decimals: read again, the same line
+    // Written with three decimals: read again, the same line. From 1e12 on the double's 17
+    // significant digits, as which the number texts round, no longer hold half the third
+    // decimal: there the last decimal may move once.
+    if (ok && std::fabs(v) < 1e12) {
         TAdaMeasureItem once, twice;
         once.SetText(item.GetText());
         twice.SetText(once.GetText());
