@@ -82,8 +82,10 @@ if [ -z "$xvfb" ]; then
     echo "the window part skipped: no xvfb-run"
     exit 0
 fi
-run "$work/window" "$share" "$xvfb" -a -s "-screen 0 1280x1024x24" "$prog" /Quit \
-    >"$work/window.out" 2>&1
+# As for the other tests on a screen: the X GL driver is unloaded before a sanitizer build's leak
+# check, which then cannot tell its allocations from ours.
+LSAN_OPTIONS=detect_leaks=0 run "$work/window" "$share" "$xvfb" -a -s "-screen 0 1280x1024x24" \
+    "$prog" /Quit >"$work/window.out" 2>&1
 rc=$?
 cat "$work/window.out"
 [ $rc -eq 0 ] || fail "the installed program's window: exit code $rc"
