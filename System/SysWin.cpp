@@ -674,8 +674,10 @@ bool TryParseNumber(std::string_view Text, bool DotIsDecimal, bool AllowExponent
         std::string canonical = digits + "e" + Format("%d", {e10});
         auto res = std::from_chars(canonical.data(), canonical.data() + canonical.size(), m);
         if (res.ec == std::errc::result_out_of_range) {
-            // Too small reads as 0; too large is no number a measure can hold.
-            if (digits.find_first_not_of('0') != std::string::npos && e10 > 0) {
+            // Too small reads as 0; too large is no number a measure can hold. The digits
+            // before the exponent count: 400 digits without one are too large as well.
+            const std::size_t first = digits.find_first_not_of('0');
+            if (first != std::string::npos && static_cast<long>(digits.size() - first) + e10 > 0) {
                 return false;
             }
             m = 0;

@@ -285,6 +285,20 @@ TEST(Parser, TryParseNumberTable) {
         EXPECT_TRUE(TryParseNumber(text, true, true, v)) << text;
         EXPECT_EQ(v, expected) << text;
     }
+    // Beyond the doubles by their digits, not by the exponent: too large is none, too small 0.
+    const std::string zeros(400, '0');
+    for (const auto& [text, ok] : std::initializer_list<std::pair<std::string, bool>>{
+             {"4" + zeros, false},
+             {"+00" + zeros + "4" + zeros + "511", false},
+             {"4" + zeros + "e-50", false},
+             {"4" + zeros + ".5", false},
+             {"0." + zeros + "4", true},
+             {"4" + zeros + "e-400", true},
+         }) {
+        double v = 99;
+        EXPECT_EQ(TryParseNumber(text, true, true, v), ok) << text.size();
+        EXPECT_EQ(v, ok && text[0] != '0' ? 4.0 : 0.0) << text.size();
+    }
     EXPECT_EQ(ParseNumberDef("x", true, false, 7), 7);
     EXPECT_EQ(StrToFloatCommaOrZero("2,5"), 2.5);
     EXPECT_EQ(StrToFloatDotNoExpDef("2.5e1", -1), 2.5);
