@@ -90,8 +90,25 @@ bool RefNumber(const std::string& Text, double& V, bool* OutOfRange = nullptr) {
         if (OutOfRange) {
             *OutOfRange = true;
         }
-        // below the smallest number: 0, above the largest: none
-        if (exponent.empty() || exponent[0] != '-') {
+        // below the smallest number: 0, above the largest: none; the first digit's place
+        // tells which, the digits before the exponent as well as the exponent
+        const std::string whole = plain.substr(0, plain.find('.'));
+        const size_t lead = whole.find_first_not_of('0');
+        long long place = 0;
+        if (lead != std::string::npos) {
+            place = static_cast<long long>(whole.size() - lead) - 1;
+        } else {
+            const std::string frac = plain.substr(std::min(plain.size(), whole.size() + 1));
+            place = -static_cast<long long>(frac.find_first_not_of('0')) - 1;
+        }
+        const size_t expSign = !exponent.empty() && (exponent[0] == '+' || exponent[0] == '-');
+        const std::string expDigits = exponent.substr(std::min(exponent.size(), expSign));
+        const size_t expLead = std::min(expDigits.find_first_not_of('0'), expDigits.size());
+        const long long e10 = expDigits.size() - expLead > 12
+                                  ? 1000000000000LL
+                                  : std::stoll("0" + expDigits.substr(expLead));
+        place += !exponent.empty() && exponent[0] == '-' ? -e10 : e10;
+        if (place >= 0) {
             return false;
         }
         v = 0;
