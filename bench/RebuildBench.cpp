@@ -313,59 +313,24 @@ void BM_RebuildDrawnBounded(benchmark::State& S) {
 void BM_RebuildDrawnExhaustive(benchmark::State& S) {
     BM_RebuildDrawn(S, true);
 }
+
+// Each repetition times one whole build, in wall time: the builds start threads of their own.
+template <int Repetitions> void OneBuildEach(benchmark::internal::Benchmark* B) {
+    B->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(Repetitions);
+}
 } // namespace
 
-BENCHMARK(BM_Rebuild10)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_Rebuild50Exhaustive)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_Rebuild50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_Rebuild50Multithreading)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
-BENCHMARK(BM_Rebuild200)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_Rebuild50CapturedExhaustive)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_Rebuild50Captured)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_RebuildOneOf50)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(3);
+BENCHMARK(BM_Rebuild10)->Apply(OneBuildEach<3>);
+BENCHMARK(BM_Rebuild50Exhaustive)->Apply(OneBuildEach<2>);
+BENCHMARK(BM_Rebuild50)->Apply(OneBuildEach<3>);
+BENCHMARK(BM_Rebuild50Multithreading)->Apply(OneBuildEach<3>);
+BENCHMARK(BM_Rebuild200)->Apply(OneBuildEach<2>);
+BENCHMARK(BM_Rebuild50CapturedExhaustive)->Apply(OneBuildEach<2>);
+BENCHMARK(BM_Rebuild50Captured)->Apply(OneBuildEach<2>);
+BENCHMARK(BM_RebuildOneOf50)->Apply(OneBuildEach<3>);
 BENCHMARK(BM_Reload50)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
-BENCHMARK(BM_RebuildDrawnExhaustive)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
-BENCHMARK(BM_RebuildDrawnBounded)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(2);
+BENCHMARK(BM_RebuildDrawnExhaustive)->Apply(OneBuildEach<2>);
+BENCHMARK(BM_RebuildDrawnBounded)->Apply(OneBuildEach<2>);
 
 QV_BENCH_RATIO(BM_Rebuild50, BM_Reload50, 20.0);
 // At least 7 times faster than building every variant.
