@@ -395,7 +395,7 @@ void TProgramEditor::AttachUndo(TMainWindowParts& Main) {
     // the fields still live.
     FUndo = new TUndoManagerGui(&Main.Toolbox());
     FUndo->Core().ButtonsFollowLastPanel = true;
-    FUndo->Add(FPanel);
+    TUndoPanel* fields = &FUndo->Add(FPanel);
     FUndoEntry = std::make_unique<TUndoEntry>(Main, false, nullptr);
     FRedoEntry = std::make_unique<TUndoEntry>(Main, true, FUndoEntry.get());
     FUndoEntry->SetOther(FRedoEntry.get());
@@ -415,6 +415,13 @@ void TProgramEditor::AttachUndo(TMainWindowParts& Main) {
             [this](bool Redo) { return (Redo ? FRedoEntry : FUndoEntry)->Enabled(); },
             [this](bool Redo) { (Redo ? FRedoEntry : FUndoEntry)->Step(); }};
     }
+    FForm->OnOneUndoStep = [this, fields](const std::function<void()>& Change) {
+        if (FUndo) {
+            fields->RecordCommand(Change);
+        } else {
+            Change();
+        }
+    };
     // The steps name fields, not adaptations: another adaptation filled in forgets them.
     FUndoAdaptation = FForm->CurrAda();
     auto sync = FForm->OnStateChanged;

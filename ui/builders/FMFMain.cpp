@@ -518,6 +518,9 @@ void TMFMF::PickElement(TQvElement* Picked, const TPickResult& Res, bool Select)
             RefreshView();
             return;
         }
+        // a measuring click that found no point leaves the designer's frame as it was
+        if (ViewerEditMode() == vemMeasure)
+            return;
     }
     SetCenterWithoutMove(E->Center());
     TModelQv* M = FModelQv->FindSubModell(E);

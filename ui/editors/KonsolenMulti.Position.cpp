@@ -313,11 +313,18 @@ void TKonsolenMultiForm::AcceptMeasuredPoint(const TMeasureForm& Form, bool NewA
         TAdaptation& a = bm->Adaptations().CreateNew();
         FHost.RebuildAdaTable();
         TGestalterUtils::ActivateAdaptation(&a, false);
+        // shown before the take-over, so that undo returns to the new adaptation's own values
+        StateChanged();
     }
+    AsOneUndoStep([&] { TakeMeasuredPoint(Form, NewAda, bm); });
+}
+
+void TKonsolenMultiForm::TakeMeasuredPoint(const TMeasureForm& Form, bool NewAda,
+                                           const TBaseModel* Model) {
     if (!FMultiList.empty() && FMultiList.front()->Aktiv()) {
         RestartOkCheckTimer(-1);
     }
-    const TSystem sys = bm ? bm->System : sysStdBase;
+    const TSystem sys = Model ? Model->System : sysStdBase;
     bool set = true;
     TVector3D p, n;
     if (Form.CircleValid()) {
@@ -385,12 +392,14 @@ void TKonsolenMultiForm::AcceptMeasuredDirection(const TMeasureForm& Form) {
                            "mit den Werten des Messfensters überschrieben.")})) != IDYES) {
         return;
     }
-    for (int i = 0; i < 3; ++i) {
-        SetTextSilent(UVW[i], ComponentText(n[i]));
-    }
-    SetDirFromUVW();
-    RestartOkCheckTimer(0);
-    StateChanged();
+    AsOneUndoStep([&] {
+        for (int i = 0; i < 3; ++i) {
+            SetTextSilent(UVW[i], ComponentText(n[i]));
+        }
+        SetDirFromUVW();
+        RestartOkCheckTimer(0);
+        StateChanged();
+    });
 }
 
 // ---- tickets of the measuring window and the field hints ----

@@ -268,6 +268,16 @@ public:
             OnStateChanged();
         }
     }
+    // Runs a change the form makes for the designer over several fields (a point taken over
+    // from the measuring window) as one step of the field undo; without one it just runs.
+    std::function<void(const std::function<void()>& Change)> OnOneUndoStep;
+    void AsOneUndoStep(const std::function<void()>& Change) {
+        if (OnOneUndoStep) {
+            OnOneUndoStep(Change);
+        } else {
+            Change();
+        }
+    }
 
     // ---- state ----
     TControl& Ctrl(const std::string& Name);
@@ -351,6 +361,8 @@ public:
     void ShowCheckedMark(const std::string& Box);
     void CheckedImageClick();
     void AcceptMeasuredPoint(const TMeasureForm& Form, bool NewAda);
+    // The point and direction of the measuring window into the shown adaptation.
+    void TakeMeasuredPoint(const TMeasureForm& Form, bool NewAda, const TBaseModel* Model);
     void AcceptMeasuredDirection(const TMeasureForm& Form);
     void PnAdaRefIdMouseMove();
     void PosPanelMouseMove();

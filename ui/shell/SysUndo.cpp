@@ -1,6 +1,8 @@
 // The undo manager's panels, fields and items.
 #include "SysUndo.h"
 
+#include <algorithm>
+
 #include "SysTicket.h"
 #include "SysUiHook.h"
 
@@ -129,6 +131,48 @@ public:
     }
 };
 
+// The fields one command set: put back together, the lists first, since a list's own change
+// handler fills the fields that belong to its choice.
+class TUndoItemCommand : public TUndoItem {
+public:
+    explicit TUndoItemCommand(std::vector<std::unique_ptr<TUndoItem>> Items)
+        : TUndoItem(Items.front()->UndoField()), FItems(std::move(Items)) {
+        std::stable_partition(FItems.begin(), FItems.end(), [](const auto& I) {
+            return I->Control().Kind() == TUndoControlKind::ComboBox;
+        });
+        for (const auto& i : FItems) {
+            FText += (FText.empty() ? "" : " ") + i->Control().Name();
+        }
+    }
+    std::string ClassName() const override { return "TUndoItemCommand"; }
+    bool ValueChanged() const override {
+        return std::any_of(FItems.begin(), FItems.end(),
+                           [](const auto& I) { return I->ValueChanged(); });
+    }
+    void PrepareUndo() override {
+        for (const auto& i : FItems) {
+            i->PrepareUndo();
+        }
+    }
+    TUndoControl* Undo() override {
+        for (const auto& i : FItems) {
+            i->Undo();
+            i->UndoField().OnValueChanged();
+        }
+        return &FItems.front()->Control();
+    }
+    std::unique_ptr<TUndoItem> Capture() const override {
+        std::vector<std::unique_ptr<TUndoItem>> now;
+        for (const auto& i : FItems) {
+            now.push_back(i->Capture());
+        }
+        return std::make_unique<TUndoItemCommand>(std::move(now));
+    }
+
+private:
+    std::vector<std::unique_ptr<TUndoItem>> FItems;
+};
+
 template <class T> std::unique_ptr<TUndoItem> Make(TUndoField& F) {
     return std::make_unique<T>(F);
 }
@@ -141,6 +185,12 @@ TUndoItem::TUndoItem(TUndoField& Field) : FField(Field) {}
 
 TUndoControl& TUndoItem::Control() const {
     return FField.Control();
+}
+
+std::unique_ptr<TUndoItem> TUndoItem::Capture() const {
+    std::unique_ptr<TUndoItem> now = FField.NewItem();
+    now->PrepareUndo();
+    return now;
 }
 
 TUndoField::TUndoField(TUndoControl& Control, TNotify Notify,
@@ -417,8 +467,7 @@ void TUndoPanel::ReEnter() {
 void TUndoPanel::ApplyItem() {
     QV_ASSERT_MSG(FUndoStatus == usIdle, "TUndoPanel.ApplyItem");
     std::unique_ptr<TUndoItem>& slot = FItems[FItemIndex];
-    std::unique_ptr<TUndoItem> fresh = slot->UndoField().NewItem();
-    fresh->PrepareUndo();
+    std::unique_ptr<TUndoItem> fresh = slot->Capture();
     SetFocusControl = slot->Undo();
     // the entry now holds the value just replaced: the same entry serves undo and redo
     slot = std::move(fresh);
@@ -475,6 +524,31 @@ void TUndoPanel::Undo(TUndoDirection Direction) {
     }
     if (applied && OnFieldChanged) {
         OnFieldChanged(applied);
+    }
+}
+
+void TUndoPanel::RecordCommand(const std::function<void()>& Command) {
+    TUndoControl* open = FItem ? &FItem->Control() : nullptr;
+    CloseCapture();
+    std::vector<std::unique_ptr<TUndoItem>> before;
+    for (const auto& f : FFields) {
+        before.push_back(f->NewItem());
+        before.back()->PrepareUndo();
+    }
+    Command();
+    std::erase_if(before, [](const auto& I) { return !I->ValueChanged(); });
+    if (!before.empty()) {
+        FItems.insert(FItems.begin() + FItemIndex,
+                      std::make_unique<TUndoItemCommand>(std::move(before)));
+        ++FItemIndex;
+        Info("Insert " + FItems[FItemIndex - 1]->Text());
+    }
+    // the entries serve this panel though none of its fields has the keys
+    FParent.FLastActivePanel = this;
+    if (open && !FItem) {
+        DoEnter(*open);
+    } else {
+        UpdateButtons();
     }
 }
 

@@ -80,6 +80,8 @@ public:
     virtual void PrepareUndo() = 0;
     // Puts the capture back; the control to focus.
     virtual TUndoControl* Undo() = 0;
+    // A capture of the same fields as they are now: the entry that takes the other direction.
+    virtual std::unique_ptr<TUndoItem> Capture() const;
 
     TUndoField& UndoField() const { return FField; }
     TUndoControl& Control() const;
@@ -139,6 +141,9 @@ public:
     bool ClickTimerRunning() const { return FClickTimer != 0; }
 
     void Undo(TUndoDirection Direction);
+    // A command of the form that sets several fields at once (a value taken over from another
+    // window) runs as one step: whatever fields it changed are undone and done again together.
+    void RecordCommand(const std::function<void()>& Command);
     void xReset(TUndoControl* Control);
     void CheckChanged();
     void Remove();

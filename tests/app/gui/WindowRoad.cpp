@@ -73,6 +73,7 @@
 #include "FQvViewer.Export.h"
 #include "FICMain.Gui.h"
 #include "FMFMain.Gui.h"
+#include "QvModelTree.h"
 #include "FQBMain.Gui.h"
 #include "FViewer.Gui.h"
 #include "FViewer.Pick.Gui.h"
@@ -1460,10 +1461,47 @@ double Number(const QLineEdit* E) {
     return E ? E->text().toDouble() : NAN;
 }
 
+// Whether the editor's fields show a point.
+std::function<bool(const TVector3D&)> PointShown(const QLineEdit* X, const QLineEdit* Y,
+                                                 const QLineEdit* Z) {
+    return [=](const TVector3D& P) {
+        return std::fabs(Number(X) - P[0]) < 1e-3 && std::fabs(Number(Y) - P[1]) < 1e-3 &&
+               std::fabs(Number(Z) - P[2]) < 1e-3;
+    };
+}
+
 // Where the keys go: the widget with the focus, else the toolbox window.
 QWidget* Focused(TMainWindowParts& Main) {
     QWidget* W = QApplication::focusWidget();
     return W ? W : &Main.Toolbox();
+}
+
+// The keys right after the take-over, the focus still in the measuring window: Ctrl+Z puts the
+// point before back in every field, Ctrl+Y the taken one, as with any edit.
+void TakeOverUndone(TMainWindowParts& Main, QWidget* Measuring,
+                    const std::function<bool(const TVector3D&)>& At, const TVector3D& Before,
+                    const TVector3D& Taken) {
+    Step("the take-over undone and done again");
+    Check(Distance3D(Before, Taken) > 1e-3, "the take-over changed the point");
+    // the question's box gone, the window manager gives the measuring window the keys again
+    Activate(Measuring);
+    const auto Keys = [&] {
+        QWidget* W = QApplication::focusWidget();
+        return W ? W : Measuring;
+    };
+    auto* Undo = Main.Window().Action(miUndo);
+    Check(QTest::qWaitFor([&] { return Undo->isEnabled(); }, 5000),
+          "Bearbeiten's undo entry is enabled after the take-over");
+    NoErrorBox(Answering([&] { QTest::keyClick(Keys(), Qt::Key_Z, Qt::ControlModifier); }),
+               "Ctrl+Z after the take-over");
+    Check(QTest::qWaitFor([&] { return At(Before); }, 5000),
+          "Ctrl+Z puts the point before the take-over back");
+    // the undo gives the field its focus back in the toolbox, which Xvfb leaves inactive
+    Activate(Measuring);
+    NoErrorBox(Answering([&] { QTest::keyClick(Keys(), Qt::Key_Y, Qt::ControlModifier); }),
+               "Ctrl+Y after the take-over's undo");
+    Check(QTest::qWaitFor([&] { return At(Taken); }, 5000),
+          "Ctrl+Y takes the measured point over again");
 }
 
 void Day(TMainWindowParts& Main) {
@@ -1544,11 +1582,10 @@ void Day(TMainWindowParts& Main) {
     auto* X = AdaField<QLineEdit>(Main, "meX");
     auto* Y = AdaField<QLineEdit>(Main, "meY");
     auto* Z = AdaField<QLineEdit>(Main, "meZ");
+    const auto At = PointShown(X, Y, Z);
     ClickPage(Main, Toolbox::tabAda);
     if (Picked) {
-        Check(std::fabs(Number(X) - P1[0]) < 1e-3 && std::fabs(Number(Y) - P1[1]) < 1e-3 &&
-                  std::fabs(Number(Z) - P1[2]) < 1e-3,
-              "the new adaptation stands at the picked point");
+        Check(At(P1), "the new adaptation stands at the picked point");
     }
 
     Step("a second point into the current adaptation");
@@ -1564,10 +1601,9 @@ void Day(TMainWindowParts& Main) {
     }
     Check(CurrentBaseModel() && CurrentBaseModel()->Adaptations().Count() == Second,
           "no adaptation more");
+    Check(PickedAgain && At(P2), "the current adaptation takes the second point");
     if (PickedAgain) {
-        Check(std::fabs(Number(X) - P2[0]) < 1e-3 && std::fabs(Number(Y) - P2[1]) < 1e-3 &&
-                  std::fabs(Number(Z) - P2[2]) < 1e-3,
-              "the current adaptation takes the second point");
+        TakeOverUndone(Main, Measuring, At, P1, P2);
     }
     if (Measuring) {
         Measuring->close();
@@ -1840,6 +1876,54 @@ std::string CurrentDesign() {
     return P && P->CurrItem() ? ExtractFileName(P->CurrItem()->FileName()) : std::string();
 }
 
+// With M down, a click on the other frame's top beam farthest from the second frame, beside the
+// plate, where the pick finds no point: the frame the designer works on stays the current one.
+void FirstFramesBeamClicked(TMainWindowParts& Main, TMFMFGui& Frames) {
+    Step("a measuring click on the first frame's beam");
+    TQvElement* Beam = nullptr;
+    std::function<void(const TModelTreeNode::TList&)> Find = [&](const auto& Nodes) {
+        for (const auto& N : Nodes) {
+            auto* Frame = dynamic_cast<TModelQv*>(N->Data);
+            if (Frame && N->Text.find("mehrfach-platte-1") != std::string::npos) {
+                Frame->Aufbau().ForEachElementDo(
+                    [&](TQvElement& E) {
+                        const auto Key = [](TQvElement& B) {
+                            return std::pair(B.MaxVector()[2], -B.Center()[0]);
+                        };
+                        if (E.ChildCount() == 0 && (!Beam || Key(E) > Key(*Beam))) {
+                            Beam = &E;
+                        }
+                    },
+                    true);
+            }
+            Find(N->Children);
+        }
+    };
+    Find(Frames.MF().TreeNodes());
+    Check(Beam != nullptr, "the first frame has beams");
+    QWidget* Panel = Frames.GLPanel();
+    TMeasureForm* Measure = MeasureForm();
+    if (!Beam || !Measure) {
+        return;
+    }
+    // the drawing's coordinates count from the panel's foot
+    const TVector3D At = Frames.MF().DrawKernel().R3ToView(Beam->Center());
+    const QPoint Click(static_cast<int>(At[0]), Panel->height() - static_cast<int>(At[1]));
+    Step("the beam " + Beam->Name() + " at " + Coords(Beam->Center()) + ", clicked at " +
+         std::to_string(Click.x()) + " " + std::to_string(Click.y()));
+    const int Count = Measure->Idx();
+    const TVector3D Before = Measure->V2();
+    NoErrorBox(Answering([&] {
+                   QTest::mouseClick(Panel, Qt::LeftButton, {}, Click);
+                   QTest::qWait(QApplication::doubleClickInterval() + 1000);
+               }),
+               "the click on the beam");
+    Check(Measure->Idx() == Count && Distance3D(Measure->V2(), Before) < 1e-6,
+          "the beam gives no point");
+    Check(CurrentDesign() == "mehrfach-platte-2.qvx",
+          "a click that gives no point leaves the current frame: " + CurrentDesign());
+}
+
 // The multi-frame design opened by the script: the frames' view from Bearbeiten, the second
 // frame clicked in its tree, and there a point picked on the workpiece with the measuring
 // window into a new adaptation of that frame's design; a second point into the same
@@ -1899,6 +1983,7 @@ void MultiFrame(TMainWindowParts& Main) {
     QWidget* Measuring = MeasureWindowGui().data();
     auto* Accept = Measuring ? Measuring->findChild<QPushButton*>("btnAccept") : nullptr;
     Check(Accept && Accept->isVisible(), "M shows the measuring window with its take-over");
+    FirstFramesBeamClicked(Main, *Frames);
     TVector3D P1, P2;
     // seen from above: the plate inside the frame, beside its beams
     const bool Picked = PickOnWorkpiece(Main, P1, {{10, 9}, {9, 9}, {11, 9}});
@@ -1920,10 +2005,7 @@ void MultiFrame(TMainWindowParts& Main) {
     auto* X = AdaField<QLineEdit>(Main, "meX");
     auto* Y = AdaField<QLineEdit>(Main, "meY");
     auto* Z = AdaField<QLineEdit>(Main, "meZ");
-    const auto At = [&](const TVector3D& P) {
-        return std::fabs(Number(X) - P[0]) < 1e-3 && std::fabs(Number(Y) - P[1]) < 1e-3 &&
-               std::fabs(Number(Z) - P[2]) < 1e-3;
-    };
+    const auto At = PointShown(X, Y, Z);
     Check(Picked && At(P1), "the new adaptation stands at the picked point");
 
     Step("a second point into the current adaptation");
@@ -1939,6 +2021,9 @@ void MultiFrame(TMainWindowParts& Main) {
         QTest::qWait(300);
     }
     Check(PickedAgain && At(P2), "the current adaptation takes the second point");
+    if (PickedAgain) {
+        TakeOverUndone(Main, Measuring, At, P1, P2);
+    }
     if (Measuring) {
         Measuring->close();
     }

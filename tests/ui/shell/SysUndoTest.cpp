@@ -40,14 +40,27 @@ public:
     void SetItemIndex(int I) override { Index = I; }
     std::string GridText() const override { return Value; }
     void SetGridText(const std::string& T) override { Value = T; }
-    void OwnExit() override { ++Exits; }
+    void OwnExit() override {
+        ++Exits;
+        Note("exit ");
+    }
     void OwnClick() override { ++Clicks; }
-    void OwnChange() override { ++Changes; }
+    void OwnChange() override {
+        ++Changes;
+        Note("change ");
+    }
+    void Note(const std::string& What) const {
+        if (Log) {
+            Log->push_back(What + FName);
+        }
+    }
 
     std::string Value;
     bool On = false;
     int Index = 0, Exits = 0, Clicks = 0, Changes = 0;
     TFake** Focus = nullptr;
+    // the own handlers run, in their order
+    std::vector<std::string>* Log = nullptr;
 
 private:
     TUndoControlKind FKind;
@@ -223,6 +236,56 @@ TEST_F(SysUndo, GroupsComboAndGrid) {
     Panel.Undo(udBack);
     EXPECT_TRUE(Radio1.On) << "the sibling selected before comes back";
     EXPECT_FALSE(Radio2.On);
+}
+
+// A point taken over from another window sets several fields at once: one step, undone and
+// done again whole, whether a field was being typed in or none had the keys.
+TEST_F(SysUndo, ACommandOverSeveralFieldsIsOneStep) {
+    const auto TakeOver = [this] {
+        Edit.Value = "10";
+        Combo.Index = 2;
+    };
+    for (const bool Typing : {false, true}) {
+        SCOPED_TRACE(Typing ? "typing in Edit2" : "no field has the keys");
+        TUndoManager M;
+        M.ButtonsFollowLastPanel = true;
+        TButton U, R;
+        M.SetUndoButton(&U);
+        M.SetRedoButton(&R);
+        TUndoPanel& P = M.Add(Box);
+        Edit.Value = "1";
+        Combo.Index = 0;
+        Edit2.Value = "";
+        if (Typing) {
+            P.DoEnter(Edit2);
+            Edit2.Value = "typed";
+            P.DoChange(Edit2);
+        }
+        P.RecordCommand(TakeOver);
+        ASSERT_EQ(P.ItemCount(), Typing ? 2 : 1) << "the typing before is a step of its own";
+        EXPECT_EQ(P.CaptureControl(), Typing ? &Edit2 : nullptr)
+            << "the field typed in takes the keys on";
+        EXPECT_TRUE(U.Enabled) << "the undo entry serves the panel no field of which is entered";
+        std::vector<std::string> Log;
+        Edit.Log = Combo.Log = &Log;
+        ASSERT_TRUE(U.Click());
+        EXPECT_EQ(Edit.Value, "1");
+        EXPECT_EQ(Combo.Index, 0);
+        EXPECT_EQ(Edit2.Value, Typing ? "typed" : "") << "only the command's fields";
+        ASSERT_GE(Log.size(), 2u);
+        EXPECT_EQ(Log.front(), "change Combo")
+            << "the list before the fields its own handler fills";
+        EXPECT_TRUE(R.Enabled);
+        ASSERT_TRUE(R.Click());
+        EXPECT_EQ(Edit.Value, "10");
+        EXPECT_EQ(Combo.Index, 2);
+        Edit.Log = Combo.Log = nullptr;
+        if (TUndoControl* C = P.CaptureControl()) {
+            P.DoExit(*C);
+        }
+    }
+    Panel.RecordCommand([] {});
+    EXPECT_EQ(Panel.ItemCount(), 0) << "a command that changed nothing is no step";
 }
 
 TEST_F(SysUndo, SpeedButtonsOfAGroupAndCommands) {
