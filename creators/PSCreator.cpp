@@ -165,6 +165,15 @@ void TPSCreator::SetDraftVisu(TQvTreeContainer& TC) {
     }
 }
 
+void TPSCreator::HideFittingPiece(TQvTreeContainer& TC) {
+    if (auto* ps = FirstChild<TQvCustomPassstueck>(TC)) {
+        ps->SetDraftVisu(false);
+        if (TQvOccElement* solid = ps->Solid()) {
+            solid->SetTag(tgUnsichtbar);
+        }
+    }
+}
+
 bool TPSCreator::GetResObjValid() const {
     return FResObj && HasShape(*FResObj);
 }

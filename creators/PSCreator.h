@@ -48,6 +48,9 @@ public:
     // exception passes to the caller.
     void ExecuteSingleCmd(TPassBoolItem& Item);
     static void SetDraftVisu(TQvTreeContainer& TC);
+    // The tree's fitting piece whose solid could not be made: neither its blank nor a solid
+    // shows, as a build leaves such a piece out.
+    static void HideFittingPiece(TQvTreeContainer& TC);
     bool GetResObjValid() const;
     bool ResObjValid() const { return GetResObjValid(); }
 

@@ -93,8 +93,11 @@ TInitState TICBuildQvPort::BuildFittingPiece(TBaseModel::TAdaptation* Ada, TQvTr
     if (C.State() != sInitialized)
         return C.State();
     C.SetStopBeforeItem(StopItem);
-    if (!C.Execute())
+    if (!C.Execute()) {
+        if (!StopItem)
+            TPSCreator::HideFittingPiece(Tree);
         return C.State();
+    }
     Status = C.FaceCutStatus();
     if (!StopItem) {
         FSolid = C.PS()->Solid();

@@ -1789,6 +1789,36 @@ double PieceTop(TQvContainer& Root) {
     return Top;
 }
 
+// Whether a message box showed while it lived; one shown and answered within a call seen after
+// it.
+class TBoxWatch : public QObject {
+public:
+    TBoxWatch() { QApplication::instance()->installEventFilter(this); }
+    ~TBoxWatch() override { QApplication::instance()->removeEventFilter(this); }
+    bool Shown = false;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        Shown = Shown || (Event->type() == QEvent::Show && dynamic_cast<TMessageBoxForm*>(Watched));
+        return false;
+    }
+};
+
+// A fitting piece shown as its blank: its rough blocks, uncut.
+bool BlankShown(TQvContainer& Root) {
+    bool Shown = false;
+    Root.ForEachElementDo(
+        [&](TQvElement& E) {
+            if (auto* Piece = dynamic_cast<TQvCustomPassstueck*>(&E)) {
+                for (TQvOccElement* Part : {Piece->Flex(), Piece->Mid(), Piece->Base()}) {
+                    Shown = Shown || (Part && !Part->Tagged(tgUnsichtbar));
+                }
+            }
+        },
+        true);
+    return Shown;
+}
+
 // The cast cover's flange lies flat, its underside at z 427.19; a new adaptation's pin under
 // it with the fitting piece "Maximal" a new adaptation has, 20 mm inside the flange's edge. The
 // piece that carries the default clamp is 225 mm long and reaches under the whole flange: in the
@@ -1860,6 +1890,26 @@ void Flange(TMainWindowParts& Main) {
     Check(std::fabs(Built - Preview) < 0.01,
           "the build's fitting piece ends where the preview's does");
     Picture("flange-built");
+
+    Step("a kind whose fitting piece the preview cannot make: Voreinweiser");
+    auto* Kind = AdaField<QComboBox>(Main, "cbAnlageOrg");
+    const int Row = Kind ? Kind->findText("Voreinweiser") : -1;
+    Check(Row >= 0, "the Anlage list offers Voreinweiser");
+    if (Row >= 0) {
+        TBoxWatch Boxes;
+        const auto Seen = Answering([&] {
+            ChooseFromList(Kind, Row);
+            // the box comes from the preview's load, which has ended once it is seen
+            if (!QTest::qWaitFor([&] { return Boxes.Shown; }, 20000)) {
+                Step("no box about the fitting piece");
+            }
+        });
+        Check(Asked(Seen, "Basis-Solid konnte nicht erzeugt werden"),
+              "the preview names the piece it could not make");
+        TQvTreeContainer* Tree = Main.IndividualBuilder().IC().CurrIndicons();
+        Check(Tree && !BlankShown(*Tree),
+              "the piece left out as the build leaves it, not shown as its uncut blank");
+    }
 
     Step("the position table beside the view");
     ClickPage(Main, Toolbox::tabRPS);
