@@ -867,7 +867,10 @@ private:
         for (TQvAdaptation* a : adas) {
             if (a->Name() == A.Carrier()) {
                 if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
-                    Fault(A, TranslateFormat("Adaption %s: keine Konsole", {A.Name()}));
+                    // its own fault is its carrier's, which is named too
+                    Fault(A, TranslateFormat("Adaption %s: keine Konsole (sie steht auf der "
+                                             "Trägerplatte von Adaption %s, die keine hat)",
+                                             {A.Name(), a->Name()}));
                     return;
                 }
                 for (int i = 0; i < a->Count(); ++i) {
@@ -929,7 +932,8 @@ private:
     }
 
     // On a CNC table the cuboids under A's slider: the console the slider's stroke cannot
-    // take up, named after the slider.
+    // take up, named after the slider, and the plate a shared slider carries with A's own block
+    // on it; the blocks of the others on that plate are theirs.
     std::vector<TQvElement*> CncSpacers(const TQvAdaptation& A) const {
         std::vector<TQvElement*> res;
         if (!A.CncBasis() || A.CncBasis()->Name().empty()) {
@@ -940,6 +944,7 @@ private:
         for (int i = 0; i < kons.Count(); ++i) {
             TQvElement* e = kons.GetElement(i);
             if (e && !e->IsContainer() && e->Name().starts_with(prefix) &&
+                !TBaseCarrier::LaidForAnother(A.CncBasis()->Name(), e->Name(), A.Name()) &&
                 TKonsolenPruefung::TakesPart(*e)) {
                 e->MakeValid();
                 res.push_back(e);

@@ -1210,6 +1210,58 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
     return f ? NamingFrame(*FModel, own->Name(), TConsoleFit::Text(*own, f)) : std::string();
 }
 
+std::string TKResList::CarrierBlockedBy() {
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    TQvCustomAdaptation* ada = Ada();
+    if (!mq || !ada) {
+        return {};
+    }
+    // the block's top, where its docks lie, a millimetre in from its edges
+    TQvElement* top = nullptr;
+    for (TQvElement* e : TBaseCarrier::LaidFor(*mq, ada->Name())) {
+        e->MakeValid();
+        if (!top || e->NPlus(alZ) > top->NPlus(alZ)) {
+            top = e;
+        }
+    }
+    if (!top) {
+        return {};
+    }
+    const TVector3D lo{{top->NMinus(alX) + 1, top->NMinus(alY) + 1, top->NPlus(alZ)}};
+    const TVector3D hi{{top->NPlus(alX) - 1, top->NPlus(alY) - 1, top->NPlus(alZ)}};
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a == ada || a->Status() == astErrorExternal || a->Status() == astErrorInternal ||
+            !TBaseModel::TAdaptation::AktivOf(a->AdaObj())) {
+            continue;
+        }
+        // its parts, and the block and cuboid laid for it beside this one's
+        TQvList<TQvElement> parts;
+        parts.AddFrom(*a, true);
+        for (TQvElement* e : TBaseCarrier::LaidFor(*mq, a->Name())) {
+            parts.push_back(e);
+        }
+        for (TQvElement* e : parts) {
+            if (!e->IsContainer() && !e->Tagged(TQvTagSet{tgNoCollision, tgUnsichtbar}) &&
+                BoxesMeet(*e, lo, hi)) {
+                return a->Name();
+            }
+        }
+    }
+    return {};
+}
+
+std::string TKResList::CarrierFault() {
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    TQvCustomAdaptation* ada = Ada();
+    if (!mq || !ada) {
+        return {};
+    }
+    const TQvElement::TObjectListX laid = TBaseCarrier::LaidFor(*mq, ada->Name());
+    return laid.empty() ? std::string() : CandidateFault(&laid);
+}
+
 bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     TQvCustomPassstueck* ps = nullptr;
     TQvCustomAdaptation* ada = Ada();
@@ -1916,6 +1968,18 @@ void TKResList::BuildKonsole() {
         return true;
     };
     if (!search()) {
+        // no dock left to it: on a machine base's plate, what stands on the block laid for it,
+        // or what that block stands in, says why
+        if (const std::string laid = CarrierFault(); !laid.empty()) {
+            BuilderMessages().Add(laid);
+            ada->SetStatus(astErrorExternal);
+            ada->SetError(laid, true);
+        } else if (const std::string on = CarrierBlockedBy(); !on.empty()) {
+            SetAdaStatus(astErrorExternal,
+                         TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {on}));
+            const TStringList& l = BuilderMessages().List();
+            ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), true);
+        }
         return;
     }
     // A robot posture whose foot no console joins gives way to the next one that passed.
@@ -2016,6 +2080,15 @@ void TKResList::BuildKonsole() {
                 // the consoles that reached it were refused: the best one's fault says why
                 BuilderMessages().Add(FFitFault);
                 ada->SetStatus(astErrorExternal);
+            } else if (const std::string laid = CarrierFault(); !laid.empty()) {
+                // the block a machine base's plate carries for it stands in another's part,
+                // and its docks with it
+                BuilderMessages().Add(laid);
+                ada->SetStatus(astErrorExternal);
+            } else if (const std::string on = CarrierBlockedBy(); !on.empty()) {
+                SetAdaStatus(astErrorExternal,
+                             TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
+                                             {on}));
             } else if (!aligned && !IsFrameConnectorAxisParallel()) {
                 // the consoles run along the frame's axes: one from a connector left askew
                 // reaches no rail

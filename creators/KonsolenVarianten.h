@@ -248,6 +248,12 @@ public:
     // stand, against the workpiece, the console and the other adaptations' parts; empty when
     // it passes.
     std::string CandidateFault(const TQvElement::TObjectListX* Console);
+    // What the block laid for the adaptation on a machine base's plate runs into, said as the
+    // closing check says it; empty where nothing or no such block.
+    std::string CarrierFault();
+    // The other adaptation whose part, or block laid beside, stands on the top of that block,
+    // over its docks; empty where none or no such block.
+    std::string CarrierBlockedBy();
     // What kept the best candidate of the last search from being taken; empty when none was.
     const std::string& FitFault() const { return FFitFault; }
 

@@ -2,6 +2,7 @@
 #include "RahmenSysteme.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "IAComm.h"
 #include "QvDocks.h"
@@ -75,6 +76,36 @@ void TBaseFaults::Meeting(TQvElement& Part, const std::string& Kind, const std::
                         "Adaptionen können sich eine Basis teilen ('Konsole muss an "
                         "Rahmen' abwählen)",
                         {Kind, First, JoinNames(FirstAdas), Kind, Second, JoinNames(SecondAdas)}));
+}
+
+bool TBaseCarrier::LaidForAnother(const std::string& Base, const std::string& Part,
+                                  const std::string& Ada) {
+    const std::string prefix = Base + "-";
+    if (!Part.starts_with(prefix)) {
+        return false;
+    }
+    std::string rest = Part.substr(prefix.size());
+    if (rest.ends_with("-Q")) {
+        rest.resize(rest.size() - 2);
+    }
+    const bool spacer = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char C) {
+        return std::isdigit(static_cast<unsigned char>(C)) != 0;
+    });
+    return !spacer && rest != TranslateText("Trägerplatte") && rest != Ada;
+}
+
+TQvElement::TObjectListX TBaseCarrier::LaidFor(TModelQv& Model, const std::string& Ada) {
+    TQvElement::TObjectListX res;
+    TQvContainer& kons = Model.Konsolen();
+    for (int i = 0; i < kons.Count(); ++i) {
+        TQvElement* e = kons.GetElement(i);
+        if (e && !e->IsContainer() &&
+            (e->Name().ends_with("-" + Ada) || e->Name().ends_with("-" + Ada + "-Q")) &&
+            e->Name().size() > Ada.size() + 1) {
+            res.push_back(e);
+        }
+    }
+    return res;
 }
 
 double TBaseCarrier::Allowance(TQvProfile Profile) {

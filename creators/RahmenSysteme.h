@@ -93,4 +93,10 @@ public:
     static std::vector<TQvElement*> Lay(TModelQv& Model, const std::string& Base, TQvElement& Top,
                                         TQvProfile Profile, TQvContainer& Blocks,
                                         const std::vector<std::string>& Names);
+    // Whether Part, one of the base's parts in the consoles' group, is laid for another
+    // adaptation than Ada: its block or cuboid. The plate and the base's spacers serve all.
+    static bool LaidForAnother(const std::string& Base, const std::string& Part,
+                               const std::string& Ada);
+    // The block and cuboid laid for Ada on any base's plate; none where Ada has no plate.
+    static TQvElement::TObjectListX LaidFor(TModelQv& Model, const std::string& Ada);
 };

@@ -15,7 +15,8 @@ test names, "BillComplete" or "SecondRun"): each of them must still fail, so tha
 noticed, and the others must pass.
 
 A "fehler-" design may name the reason its standard error and its report must give
-("--reason=text"); one whose fault lies in the frame ("--frame") names no adaptation.
+("--reason=text"); one whose fault lies in the frame ("--frame") names no adaptation; with
+"--alone" its standard error names no adaptation but its last one, whose fault is not theirs.
 
 With "--exhaustive=<program>", a program that builds like the batch but without the console
 search's bound, the design is built a third time by it: the part list, the bill of materials
@@ -27,7 +28,7 @@ QV_WRITE_EXPECTED=1 in the environment the build writes the file instead
 (tests/app/write-expected.sh writes them all).
 
 Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] [--frame]
-       [--exhaustive=program] [--expected=file] <command> [args...]
+       [--alone] [--exhaustive=program] [--expected=file] <command> [args...]
 """
 import difflib
 import os
@@ -47,6 +48,9 @@ if CMD and CMD[0].startswith("--reason="):
     REASON = CMD.pop(0)[len("--reason="):]
 FRAME = bool(CMD) and CMD[0] == "--frame"
 if FRAME:
+    CMD.pop(0)
+ALONE = bool(CMD) and CMD[0] == "--alone"
+if ALONE:
     CMD.pop(0)
 EXHAUSTIVE = None
 if CMD and CMD[0].startswith("--exhaustive="):
@@ -244,6 +248,9 @@ def main():
         if REASON:
             check(REASON in err, "standard error does not say %r:\n%s" % (REASON, err))
             check(REASON in report, "the report does not say %r" % REASON)
+        if ALONE:
+            named = set(re.findall(r"^Adaption (Ada-\d+)", err, re.M)) - {last}
+            check(not named, "standard error names %s as well:\n%s" % (sorted(named), err))
         return
     sys.stderr.write(err)
     check(code == 0, "exit code %d, expected 0" % code)

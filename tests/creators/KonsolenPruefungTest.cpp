@@ -255,8 +255,8 @@ TEST_F(KonsolenPruefungTest, AnAdaptationTheCreatorLeftShortIsAFault) {
 }
 
 // A ball carried on another rest's plate has no console of its own: it passes while its carrier
-// has one, touching the carrier's plate, and is named when the carrier has none or when its ball
-// and a third adaptation's console run into each other.
+// has one, touching the carrier's plate, and is named with its carrier when the carrier has none,
+// or when its ball and a third adaptation's console run into each other.
 TEST_F(KonsolenPruefungTest, ACarriedRestStandsOnItsCarriersConsole) {
     struct TCase {
         const char* Why;
@@ -269,7 +269,9 @@ TEST_F(KonsolenPruefungTest, ACarriedRestStandsOnItsCarriersConsole) {
          true,
          300,
          50,
-         {"Adaption Ada-01: keine Konsole", "Adaption Ada-02: keine Konsole"}},
+         {"Adaption Ada-01: keine Konsole",
+          "Adaption Ada-02: keine Konsole (sie steht auf der Trägerplatte von Adaption Ada-01, "
+          "die keine hat)"}},
         {"its ball in a third console",
          false,
          160,
