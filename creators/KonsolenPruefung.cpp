@@ -682,6 +682,10 @@ public:
                 for (TQvElement* g : ConsoleGroups(*a)) {
                     FLeftShort.push_back(g);
                 }
+                // and the block a machine base's plate carries for it
+                for (TQvElement* e : TBaseCarrier::LaidFor(FModel, a->Name())) {
+                    FLeftShort.push_back(e);
+                }
             }
         }
         // a carried rest after its carrier, whose console it needs
