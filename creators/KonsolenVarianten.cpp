@@ -2086,9 +2086,9 @@ void TKResList::BuildKonsole() {
                 BuilderMessages().Add(laid);
                 ada->SetStatus(astErrorExternal);
             } else if (const std::string on = CarrierBlockedBy(); !on.empty()) {
-                SetAdaStatus(astErrorExternal,
-                             TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
-                                             {on}));
+                SetAdaStatus(
+                    astErrorExternal,
+                    TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {on}));
             } else if (!aligned && !IsFrameConnectorAxisParallel()) {
                 // the consoles run along the frame's axes: one from a connector left askew
                 // reaches no rail
