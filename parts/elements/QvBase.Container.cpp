@@ -416,7 +416,9 @@ void TQvContainer::Dump(TStringList& SL, int Offs) const {
 void TQvContainer::Dump(const std::string& FileName) const {
     TStringList sl;
     Dump(sl, 0);
-    sl.SaveToFile(FileName);
+    // A diagnostic rewritten for every console of every build: waiting for the disk each time
+    // cost more than the build.
+    SaveFileBytesReplacing(FileName, sl.Text());
 }
 
 // ---- Element behaviour for the children ----
