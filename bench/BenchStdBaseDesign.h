@@ -24,6 +24,7 @@
 #include "SolidModules.h"
 #include "SysModules.h"
 #include "SysProject.h"
+#include "StdBaseRow.h"
 #include "SysWinDirs.h"
 
 namespace BenchStdBase {
@@ -70,10 +71,6 @@ inline void StartModules() {
     (void)started;
 }
 
-inline double FrameLength(int N, TLayout Layout = TLayout::Captured) {
-    return N * Pitch(Layout) + 200;
-}
-
 // The design of N adaptations in a project of its own, written once per size and layout; the
 // first one made is the project manager's main item.
 inline TSysProjectManager::TItem* Project(int N, TLayout Layout = TLayout::Captured) {
@@ -86,24 +83,7 @@ inline TSysProjectManager::TItem* Project(int N, TLayout Layout = TLayout::Captu
         (Layout == TLayout::Reachable ? "reachable-" : "design-") + std::to_string(N) + ".qvx";
     TSysProjectManager::TItem* item = nullptr;
     GlobalProjectManager()->Load(JoinPath(Root().string(), name), item);
-    TBaseModel b;
-    b.Initialize(item);
-    b.System = sysStdBase;
-    b.SetFrame(frO);
-    b.Profile = pfQv25D;
-    b.SideMode = sm_LeftPlus;
-    b.Len = static_cast<int>(FrameLength(N, Layout));
-    b.Wid = 400;
-    b.Hei = 300;
-    for (int i = 0; i < N; ++i) {
-        TBaseModel::TAdaptation& a = b.Adaptations().CreateNew();
-        a.SetAktiv(true);
-        a.Anlage = anPkt;
-        const std::string pos = "X" + std::to_string(100 + i * Pitch(Layout)) + " Y0 Z450";
-        a.StndSL.Add("0;apQv25D;TQvRefPunkt;997;" + pos + ";;;-1");
-        a.StndSL.Add("0;apQv25D;TQvFrameConnector;;RX180;;;0");
-    }
-    b.WriteAllToFile(item->WorkName());
+    StdBaseRow::Write(*item, N, Pitch(Layout));
     projects[{N, Layout}] = item;
     return item;
 }

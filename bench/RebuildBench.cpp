@@ -211,13 +211,12 @@ void BM_RebuildOneOf50(benchmark::State& State) {
     };
     build(false);
     TBaseModel::TAdaptation& a = base.Adaptations().Items(moved);
-    const int x = 100 + moved * BenchStdBase::Pitch(TLayout::Reachable);
+    const double x = StdBaseRow::X(moved, BenchStdBase::Pitch(TLayout::Reachable));
     bool there = false;
     for (auto _ : State) {
         State.PauseTiming();
         there = !there;
-        a.StndSL.SetStrings(0, "0;apQv25D;TQvRefPunkt;997;X" + std::to_string(x + (there ? 7 : 0)) +
-                                   " Y0 Z450;;;-1");
+        a.StndSL.SetStrings(0, StdBaseRow::Point(x + (there ? 7 : 0)));
         a.SetStatus(astChanged);
         State.ResumeTiming();
         build(true);

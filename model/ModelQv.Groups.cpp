@@ -350,10 +350,13 @@ void ForEachConsoleGroupOf(
 }
 
 using TBox = TModelQv::TPartBoxes::TBox;
+using TAda = TModelQv::TPartBoxes::TAda;
+using TBoxes = std::map<TAda, std::vector<TBox>>;
 
-// Boxes that touch meet: a rest carried on its neighbour's plate stands on it.
-bool Meet(const TBox& A, const TBox& B) {
-    constexpr double eps = 0.01;
+// Boxes that touch meet (a rest carried on its neighbour's plate stands on it), or with Into
+// only those that run into each other.
+bool Meet(const TBox& A, const TBox& B, bool Into = false) {
+    const double eps = Into ? -0.01 : 0.01;
     for (int k = 0; k < 3; ++k) {
         if (A.first[k] > B.second[k] + eps || B.first[k] > A.second[k] + eps) {
             return false;
@@ -362,17 +365,67 @@ bool Meet(const TBox& A, const TBox& B) {
     return true;
 }
 
-TBox BoxOf(TQvElement& E) {
-    return {E.MinVector(), E.MaxVector()};
+const std::vector<TBox>& BoxesOf(const TBoxes& M, TAda A) {
+    static const std::vector<TBox> none;
+    const auto it = M.find(A);
+    return it == M.end() ? none : it->second;
+}
+
+bool AnyMeet(const std::vector<TBox>& A, const std::vector<TBox>& B, bool Into = false) {
+    return std::any_of(A.begin(), A.end(), [&](const TBox& P) {
+        return std::any_of(B.begin(), B.end(), [&](const TBox& Q) { return Meet(P, Q, Into); });
+    });
+}
+
+bool SameBoxes(const std::vector<TBox>& A, const std::vector<TBox>& B) {
+    constexpr double eps = 1e-6;
+    return A.size() == B.size() &&
+           std::equal(A.begin(), A.end(), B.begin(), [](const TBox& P, const TBox& Q) {
+               for (int k = 0; k < 3; ++k) {
+                   if (std::fabs(P.first[k] - Q.first[k]) > eps ||
+                       std::fabs(P.second[k] - Q.second[k]) > eps) {
+                       return false;
+                   }
+               }
+               return true;
+           });
+}
+
+// Each part's own box: the group's would reach neighbours that its parts keep clear of.
+void AddBoxesOf(TQvContainer& Root, std::vector<TBox>& To) {
+    TQvList<TQvElement> all;
+    all.AddFrom(Root, true);
+    for (TQvElement* e : all) {
+        if (e->ChildCount() == 0) {
+            To.push_back({e->MinVector(), e->MaxVector()});
+        }
+    }
 }
 
 void AddBoxes(TModelQv::TPartBoxes& To, const TModelQv::TPartBoxes& From) {
-    for (const auto& [a, boxes] : From.Consoles) {
-        To.Consoles[a].insert(To.Consoles[a].end(), boxes.begin(), boxes.end());
+    for (const auto maps : {&TModelQv::TPartBoxes::Consoles, &TModelQv::TPartBoxes::Elements}) {
+        for (const auto& [a, boxes] : From.*maps) {
+            std::vector<TBox>& to = (To.*maps)[a];
+            to.insert(to.end(), boxes.begin(), boxes.end());
+        }
     }
-    for (const auto& [a, boxes] : From.Parts) {
-        To.Parts[a].insert(To.Parts[a].end(), boxes.begin(), boxes.end());
-    }
+    To.Carried.insert(From.Carried.begin(), From.Carried.end());
+}
+
+// The same console, on the same carrier. The element's parts stand where the console puts them;
+// a kept one's lack the frame connector's docking that the search adds.
+bool SameConsole(const TModelQv::TPartBoxes& A, const TModelQv::TPartBoxes& B, TAda Ada) {
+    const auto pairsOf = [&](const TModelQv::TPartBoxes& P) {
+        std::set<std::pair<TAda, TAda>> res;
+        for (const auto& p : P.Carried) {
+            if (p.first == Ada || p.second == Ada) {
+                res.insert(p);
+            }
+        }
+        return res;
+    };
+    return SameBoxes(BoxesOf(A.Consoles, Ada), BoxesOf(B.Consoles, Ada)) &&
+           pairsOf(A) == pairsOf(B);
 }
 } // namespace
 
@@ -392,58 +445,74 @@ std::set<const TBaseModel::TAdaptation*> TModelQv::AdaptationsWithConsole() {
 TModelQv::TPartBoxes TModelQv::PartBoxes() {
     TPartBoxes res;
     ForEachConsoleGroupOf(*this, [&](const TBaseModel::TAdaptation& A, TQvElement& G) {
-        if (G.ChildCount() > 0) {
-            res.Consoles[&A].push_back(BoxOf(G));
-            res.Parts[&A].push_back(BoxOf(G));
+        if (auto* c = dynamic_cast<TQvContainer*>(&G); c && c->ChildCount() > 0) {
+            AddBoxesOf(*c, res.Consoles[&A]);
         }
     });
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(Adaptionen(), true);
+    std::map<std::string, TAda> byName;
     for (TQvAdaptation* a : adas) {
-        if (a->AdaObj() && a->ChildCount() > 0) {
-            res.Parts[a->AdaObj()].push_back(BoxOf(*a));
+        if (a->AdaObj()) {
+            byName[a->Name()] = a->AdaObj();
+            if (a->ChildCount() > 0) {
+                AddBoxesOf(*a, res.Elements[a->AdaObj()]);
+            }
+        }
+    }
+    for (TQvAdaptation* a : adas) {
+        if (const auto it = byName.find(a->Carrier()); a->AdaObj() && it != byName.end()) {
+            res.Carried.insert({a->AdaObj(), it->second});
         }
     }
     return res;
 }
 
-bool TModelQv::AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew,
-                                     const TPartBoxes& Boxes) {
-    using TAda = const TBaseModel::TAdaptation*;
-    static const std::vector<TBox> none;
-    const auto partsOf = [&](TAda A) -> const std::vector<TBox>& {
-        const auto it = Boxes.Parts.find(A);
-        return it == Boxes.Parts.end() ? none : it->second;
+std::map<const TBaseModel::TAdaptation*, int> TModelQv::BuildOrder() {
+    // The search takes the blocks by their adaptation's place in the design.
+    std::map<TAda, int> res;
+    ForEachAdaptation(
+        [&](TBaseModel::TAdaptation& a) { res.emplace(&a, static_cast<int>(res.size())); });
+    return res;
+}
+
+std::set<TAda> TModelQv::AddReachedAdaptations(std::set<TAda>& Anew, const std::set<TAda>& From,
+                                               const TPartBoxes& Boxes,
+                                               const std::map<TAda, int>& Order) {
+    const auto place = [&](TAda A) {
+        const auto it = Order.find(A);
+        return it == Order.end() ? -1 : it->second;
     };
-    // What the parts searched anew meet is searched with them, and what that meets in turn.
-    std::vector<TAda> open(Anew.begin(), Anew.end());
-    bool added = false;
-    while (!open.empty()) {
-        const TAda a = open.back();
-        open.pop_back();
-        const std::vector<TBox>& parts = partsOf(a);
+    std::set<TAda> added;
+    for (const TAda s : From) {
+        const std::vector<TBox>& elements = BoxesOf(Boxes.Elements, s);
+        const std::vector<TBox>& console = BoxesOf(Boxes.Consoles, s);
         for (const auto& [k, boxes] : Boxes.Consoles) {
             // one the designer fixed stays as it is
-            if (Anew.count(k) || (k->Fixed() && !k->TempFixed)) {
+            if (k == s || Anew.count(k) || (k->Fixed() && !k->TempFixed)) {
                 continue;
             }
-            const bool meets = std::any_of(boxes.begin(), boxes.end(), [&](const TBox& B) {
-                return std::any_of(parts.begin(), parts.end(),
-                                   [&](const TBox& P) { return Meet(B, P); });
-            });
-            if (meets) {
-                Anew.insert(k);
-                open.push_back(k);
-                added = true;
+            // a console, or the fitting piece its take-up moved, that runs into another
+            // element's parts is searched again with every console in place
+            const bool later = place(k) > place(s);
+            const bool reached = Boxes.Carried.count({s, k}) || Boxes.Carried.count({k, s}) ||
+                                 AnyMeet(boxes, elements, !later) ||
+                                 AnyMeet(BoxesOf(Boxes.Elements, k), elements, true) ||
+                                 (later && AnyMeet(boxes, console));
+            if (reached) {
+                added.insert(k);
             }
         }
     }
+    Anew.insert(added.begin(), added.end());
     return added;
 }
 
 void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
     QV_ASSERT(FBaseModel != nullptr);
     FSearchedAnew.clear();
+    FChanged.clear();
+    FKeptBoxes = {};
     FRestoreSearched = false;
     // The load before the build has emptied the model: the consoles come from the build file
     // as the last search left them, before the merging joined cuboids of neighbours. Where the
@@ -468,12 +537,12 @@ void TModelQv::ActivateAdaptationsForRebuild(bool ChangedOnly) {
                 FSearchedAnew.insert(&a);
             }
         });
+        FChanged = FSearchedAnew;
         // The model holds the last search's results: the old parts of the changed adaptations.
-        TPartBoxes old;
         for (TModelQv* m : CreateModelList()) {
-            AddBoxes(old, m->PartBoxes());
+            AddBoxes(FKeptBoxes, m->PartBoxes());
         }
-        AddTouchedAdaptations(FSearchedAnew, old);
+        AddReachedAdaptations(FSearchedAnew, FChanged, FKeptBoxes, BuildOrder());
         SearchAllWhenMostAreTouched();
     }
     ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
@@ -503,16 +572,30 @@ void TModelQv::SearchAllWhenMostAreTouched() {
 }
 
 bool TModelQv::ActivateTouchedByRebuilt() {
+    if (FSearchedAnew.empty()) {
+        return false;
+    }
     // The new parts as the search left them: the merging may have joined kept consoles' cuboids
     // into theirs.
     TPartBoxes searched;
     for (TModelQv* m : CreateModelList()) {
         AddBoxes(searched, m->FSearchedBoxes);
     }
-    if (FSearchedAnew.empty() || !AddTouchedAdaptations(FSearchedAnew, searched)) {
+    // A console searched anew to the result it had reaches no further than before; one with
+    // another result may free the place it stood in and take another.
+    std::set<TAda> moved;
+    for (const TAda a : FSearchedAnew) {
+        if (FChanged.count(a) || !SameConsole(FKeptBoxes, searched, a)) {
+            moved.insert(a);
+        }
+    }
+    const std::map<TAda, int> order = BuildOrder();
+    const bool added = !AddReachedAdaptations(FSearchedAnew, moved, FKeptBoxes, order).empty();
+    if (!AddReachedAdaptations(FSearchedAnew, moved, searched, order).empty() || added) {
+        SearchAllWhenMostAreTouched();
+    } else {
         return false;
     }
-    SearchAllWhenMostAreTouched();
     // Searched again together, in the order of a full build.
     ForEachAdaptation([&](TBaseModel::TAdaptation& a) {
         if (FSearchedAnew.count(&a)) {
@@ -525,6 +608,8 @@ bool TModelQv::ActivateTouchedByRebuilt() {
 
 void TModelQv::ReleaseTempFixedAdaptations() {
     FSearchedAnew.clear();
+    FChanged.clear();
+    FKeptBoxes = {};
     FRestoreSearched = false;
     ForEachAdaptation([](TBaseModel::TAdaptation& a) { a.TempFixed = false; });
 }

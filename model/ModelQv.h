@@ -313,27 +313,37 @@ public:
     void InitAndMoveFrameDestToNearestRaster(TQvFrameDestinator& FD, TBaseModel::TAdaptation* Ada,
                                              TQvFrameConnector& FC, const TQvElement* On = nullptr);
     // ChangedOnly: adaptations built before (with their consoles in the model) stay as they are,
-    // but for those whose consoles the last build's parts of a changed adaptation meet. Where
-    // the build file holds no consoles as the last search left them, every one is searched.
+    // but for those whose search the last build's parts of a changed adaptation could reach.
+    // Where the build file holds no consoles as the last search left them, every one is
+    // searched.
     void ActivateAdaptationsForRebuild(bool ChangedOnly);
-    // After a changed-only build: the kept adaptations whose consoles the new parts meet are
-    // made ready, with those searched anew, for the build to run again; false when none is.
+    // After a changed-only build: the kept adaptations whose search the new or old parts of one
+    // searched anew with another result could reach are made ready, with those searched anew,
+    // for the build to run again; false when none is.
     bool ActivateTouchedByRebuilt();
     void ReleaseTempFixedAdaptations();
     std::set<const TBaseModel::TAdaptation*> AdaptationsWithConsole();
     void
     ForEachConsoleGroup(const std::function<void(const TBaseModel::TAdaptation&, TQvElement&)>& F);
-    // The boxes of each adaptation's console groups and of its parts (console and element).
+    // The boxes of each adaptation's console parts and of its element's parts, and the rests
+    // carried on another's plate with their carriers.
     struct TPartBoxes {
         using TBox = std::pair<TVector3D, TVector3D>;
-        std::map<const TBaseModel::TAdaptation*, std::vector<TBox>> Consoles, Parts;
+        using TAda = const TBaseModel::TAdaptation*;
+        std::map<TAda, std::vector<TBox>> Consoles, Elements;
+        std::set<std::pair<TAda, TAda>> Carried;
     };
     // Of this model alone, as it stands.
     TPartBoxes PartBoxes();
-    // Adds to Anew each adaptation not fixed by the designer whose consoles the parts of one in
-    // Anew meet (boxes that touch), and so on; true when one was added.
-    static bool AddTouchedAdaptations(std::set<const TBaseModel::TAdaptation*>& Anew,
-                                      const TPartBoxes& Boxes);
+    // Adds to Anew each adaptation not fixed by the designer whose console search the parts of
+    // one in From could reach, and returns those added. A console is searched with the consoles
+    // before it in the build's order in place, and the parts of its own and earlier adaptations:
+    // a later one whose console those parts meet (boxes that touch) is reached, an earlier one
+    // only where its console runs into the element's parts (searched again through them) or
+    // where one stands on the other's plate.
+    static std::set<TPartBoxes::TAda>
+    AddReachedAdaptations(std::set<TPartBoxes::TAda>& Anew, const std::set<TPartBoxes::TAda>& From,
+                          const TPartBoxes& Boxes, const std::map<TPartBoxes::TAda, int>& Order);
 
     double QuaderProfilweite() const { return FQuaderProfilweite; }
     double RastermassRahmen() const { return FRastermassRahmen; }
@@ -396,6 +406,12 @@ private:
     // parts' boxes before the merging.
     std::unique_ptr<TSysIniFile> FSearchedResults;
     TPartBoxes FSearchedBoxes;
+    // Of the changed-only build under way: the parts as the last build left them, and the
+    // adaptations the designer changed.
+    TPartBoxes FKeptBoxes;
+    std::set<const TBaseModel::TAdaptation*> FChanged;
+    // Each adaptation's place in the order in which a full build searches the consoles.
+    std::map<const TBaseModel::TAdaptation*, int> BuildOrder();
     void SearchAllWhenMostAreTouched();
     // The stored consoles as searched, read into the model for every adaptation; false where
     // the build file holds none that go with its results.

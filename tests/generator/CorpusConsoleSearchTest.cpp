@@ -20,6 +20,7 @@
 #include "OcdTopoModules.h"
 #include "QvTestSupport.h"
 #include "RerovazoStandardGenerieren.h"
+#include "StdBaseRow.h"
 #include "SysIniFile.h"
 #include "SysProject.h"
 #include "SysWin.Files.h"
@@ -193,6 +194,41 @@ protected:
         TRerovazoStandardGenerieren::Execute(A);
         A.SetStatus(astChanged);
     }
+    // Each adaptation in turn moved, as the editor saves it: the full rebuild of the changed
+    // design and the changed-only one, each from the last build's results as the work folder
+    // holds them (a fitting piece's solid made once is kept by the next build), give the same
+    // parts. Checked is called with the consoles the changed-only one kept at its start; the
+    // answer is their sum.
+    int CompareEachMoved(const std::function<void(TBaseModel::TAdaptation&)>& MoveOne,
+                         const std::function<void(int)>& Checked) {
+        namespace fs = std::filesystem;
+        Base.Initialize(Item);
+        Rebuild(false);
+        EXPECT_GT(M.Konsolen().Count(), 0) << "the design has consoles";
+        const fs::path work = Item->WorkDir(), kept = Tmp / "kept";
+        int keptAtAll = 0;
+        for (int i = 0; i < Base.Adaptations().Count(); ++i) {
+            TBaseModel::TAdaptation& a = Base.Adaptations().Items(i);
+            if (!a.Aktiv() || a.Status() != astOk) {
+                continue;
+            }
+            fs::remove_all(kept);
+            fs::copy(work, kept, fs::copy_options::recursive);
+            MoveOne(a);
+            Rebuild(false);
+            const auto full = StoredParts();
+            fs::remove_all(work);
+            fs::copy(kept, work, fs::copy_options::recursive);
+            a.SetStatus(astChanged);
+            Rebuild(true);
+            keptAtAll += Kept;
+            SCOPED_TRACE(a.SectionName() + " moved");
+            Checked(Kept);
+            const auto changedOnly = StoredParts();
+            EXPECT_TRUE(changedOnly == full) << Differences(changedOnly, full);
+        }
+        return keptAtAll;
+    }
     TSysProjectManager::TItem* Item = nullptr;
     TBaseModel Base;
     TModelQv M;
@@ -200,38 +236,35 @@ protected:
     int Kept = 0;
 };
 
-// Each adaptation in turn moved by 7 mm, as the editor saves it: the full rebuild of the
-// changed design and the changed-only one, each from the last build's results as the work
-// folder holds them (a fitting piece's solid made once is kept by the next build).
+// A row of points on the standard base's front rail, 75 mm apart, whose consoles' tops are as
+// long and touch their neighbours'. A console is searched with those before it in place: a
+// moved one reaches the next, and that one, built as before, no further.
+class RowChangedRebuild : public CorpusChangedRebuild {
+protected:
+    static constexpr int N = 8, Pitch = 75;
+    void MakeRow() {
+        // a design not yet written is opened empty
+        (void)GlobalProjectManager()->Load(Tmp / "reihe.qvx", Item);
+        ASSERT_NE(Item, nullptr);
+        StdBaseRow::Write(*Item, N, Pitch);
+    }
+};
+
+TEST_F(RowChangedRebuild, AMovedPointsConsoleReachesTheNextOneNotTheRow) {
+    MakeRow();
+    const auto move = [&](TBaseModel::TAdaptation& A) {
+        A.StndSL.SetStrings(
+            0, StdBaseRow::Point(StdBaseRow::X(Base.Adaptations().IndexOf(&A), Pitch) + 7));
+        A.SetStatus(astChanged);
+    };
+    // the moved one and the one after it are searched at the start
+    CompareEachMoved(move, [](int Kept) { EXPECT_GE(Kept, N - 2); });
+}
+
 TEST_P(CorpusChangedRebuild, TheChangedOnlyRebuildGivesTheFullRebuildsParts) {
-    namespace fs = std::filesystem;
     Item = LoadDesign();
     ASSERT_NE(Item, nullptr);
-    Base.Initialize(Item);
-    Rebuild(false);
-    ASSERT_GT(M.Konsolen().Count(), 0) << "the design has consoles";
-    const fs::path work = Item->WorkDir(), kept = Tmp / "kept";
-    int keptAtAll = 0;
-    for (int i = 0; i < Base.Adaptations().Count(); ++i) {
-        TBaseModel::TAdaptation& a = Base.Adaptations().Items(i);
-        if (!a.Aktiv() || a.Status() != astOk) {
-            continue;
-        }
-        fs::remove_all(kept);
-        fs::copy(work, kept, fs::copy_options::recursive);
-        Move(a);
-        Rebuild(false);
-        const auto full = StoredParts();
-        fs::remove_all(work);
-        fs::copy(kept, work, fs::copy_options::recursive);
-        a.SetStatus(astChanged);
-        Rebuild(true);
-        keptAtAll += Kept;
-        const auto changedOnly = StoredParts();
-        EXPECT_TRUE(changedOnly == full) << a.SectionName() << " moved:\n"
-                                         << Differences(changedOnly, full);
-    }
-    EXPECT_GT(keptAtAll, 0) << "the changed-only rebuilds kept consoles";
+    EXPECT_GT(CompareEachMoved(Move, [](int) {}), 0) << "the changed-only rebuilds kept consoles";
 }
 
 // Where the build file holds no consoles as the last search left them, or holds them beside
