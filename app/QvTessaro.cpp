@@ -214,6 +214,18 @@ void ShowSampleIsometric(TMainWindowParts& Main) {
 // What the start's build ends with (at once where there is none to wait for): for unattended
 // runs the design the window opened on, the pictures of the windows ("/Screenshot=<file>",
 // "/WindowShots=<folder>") and the end ("/Quit").
+// The driver acts as a designer does, from the main loop: not inside the events that a run of the
+// start lets through, whose end a close would wait for.
+void StartProgramDriver(TMainWindowParts& Main) {
+    QTimer::singleShot(RunEventsGoing() ? 50 : 0, qApp, [&Main] {
+        if (RunEventsGoing()) {
+            StartProgramDriver(Main);
+        } else {
+            ProgramDriver()(Main);
+        }
+    });
+}
+
 void AfterStartBuilt(TMainWindowParts& Main) {
     ShowSampleIsometric(Main);
     std::cout << "Project: " << GetShownProjectFileName()
@@ -228,7 +240,7 @@ void AfterStartBuilt(TMainWindowParts& Main) {
                            }
                        });
     if (ProgramDriver()) {
-        QTimer::singleShot(0, qApp, [&Main] { ProgramDriver()(Main); });
+        StartProgramDriver(Main);
     }
 }
 

@@ -28,6 +28,7 @@
 #include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysGuiApp.Gui.h"
+#include "SysUiHook.Gui.h"
 #include "SysHelper.Gui.h"
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
@@ -409,7 +410,7 @@ void TLanguageFormEntry::Translate() {
                 item->Translate();
                 break;
             } catch (const std::exception&) {
-                QCoreApplication::processEvents();
+                ProcessRunEvents();
             }
         }
     }

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "SysGuiApp.Gui.h"
+#include "SysUiHook.Gui.h"
 #include "SysWin.Messages.h"
 #include "SysWin.h"
 
@@ -95,7 +96,7 @@ void TProgressForm::SetBar(int Position, int Max) {
 }
 
 void TProgressForm::ProcessMessages() {
-    QApplication::processEvents();
+    ProcessRunEvents();
 }
 
 void TProgressForm::RunModal(const std::function<void()>& Start) {

@@ -16,6 +16,7 @@
 #include <QScreen>
 
 #include "SysGuiApp.Gui.h"
+#include "SysUiHook.Gui.h"
 
 QColor ToQColor(TColor color) {
     int r, g, b;
@@ -209,7 +210,7 @@ TBitmapJPEG CaptureScreenRect(const QRect& rect, float scale) {
     // Windows closed or moved just before get the chance to repaint.
     for (int i = 0; i < 10; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        QCoreApplication::processEvents();
+        ProcessRunEvents();
     }
     TBitmapJPEG result;
     const int w = static_cast<int>(std::lround(rect.width() * static_cast<double>(scale)));

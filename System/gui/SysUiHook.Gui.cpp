@@ -50,8 +50,33 @@ bool TQtUiHook::AskYesNo(const std::string& text, const std::string& caption) {
     return ShowMessage(text, caption, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
+namespace {
+int& RunEventsDepth() {
+    static int depth = 0;
+    return depth;
+}
+} // namespace
+
+void ProcessRunEvents(int MaxMs) {
+    struct TDepth {
+        TDepth() { ++RunEventsDepth(); }
+        ~TDepth() { --RunEventsDepth(); }
+        TDepth(const TDepth&) = delete;
+        TDepth& operator=(const TDepth&) = delete;
+    } depth;
+    if (MaxMs > 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, MaxMs);
+    } else {
+        QCoreApplication::processEvents();
+    }
+}
+
+bool RunEventsGoing() {
+    return RunEventsDepth() > 0;
+}
+
 void TQtUiHook::ProcessMessages() {
-    QCoreApplication::processEvents();
+    ProcessRunEvents();
 }
 
 void TQtUiHook::Terminate() {

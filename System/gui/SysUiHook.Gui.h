@@ -42,6 +42,12 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 };
 
+// Lets the pending events run from within a run that steps or waits (a progress, a process
+// waited for, a delay). A window closed meanwhile must wait for RunEventsGoing to end: what
+// the run works on is still on its stack. MaxMs as QCoreApplication::processEvents takes it.
+void ProcessRunEvents(int MaxMs = 0);
+bool RunEventsGoing();
+
 // Installs the Qt hook (the program does this at start, once the Qt application exists);
 // the uninstall puts the headless default back.
 void InstallQtUiHook();

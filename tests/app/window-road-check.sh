@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The program driven through its window, one start per phase on the same folders: the road of
 # a design, the second start that opens it again, every menu entry once, every output read back,
-# a design whose lamp turns red, and a build closed by the window manager.
+# a design whose lamp turns red, and a build and a printout closed by the window manager.
 # Usage: window-road-check.sh <window_road program> <a workpiece STEP file>
 set -u
 program=$1
@@ -29,12 +29,13 @@ export PATH="$HOME/bin:$PATH"
 # no printer of the machine: every printout is the PDF the user names
 export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries outputs red marked day dayagain frames flange close; do
+for phase in road again entries outputs red marked day dayagain frames flange close closeprint; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
     [ "$phase" = outputs ] && args=("$sample")
     [ "$phase" = close ] && args=("$sample")
+    [ "$phase" = closeprint ] && args=("$sample")
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     [ "$phase" = marked ] && args=("$HOME/road/werkstueck/fehler-im-werkstueck.qvx")
     [ "$phase" = frames ] && args=("$HOME/road/mehrfach/mehrfach-platte.qvx")

@@ -173,7 +173,7 @@ public:
     // calls CancelRebuild.
     TProgressView* RebuildProgressView = nullptr;
     void CancelRebuild();
-    bool RunGoing() const override { return IsBusy(); }
+    bool RunGoing() const override { return IsBusy() || FPageProgress; }
     void BreakRun() override { CancelRebuild(); }
     TProgress* RebuildProgress() const { return FProgress.get(); }
     // The progress of the multi-page run under way; null when none is.

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include "SysGuiApp.Gui.h"
+#include "SysUiHook.Gui.h"
 
 namespace {
 template <class T> T* Named(T* W, const char* Name) {
@@ -198,7 +199,7 @@ void TCADOutFormGui::ShowNewLines() {
     TV()->addTopLevelItems(items);
     FShown = static_cast<int>(lines.size());
     TV()->repaint();
-    QApplication::processEvents();
+    ProcessRunEvents();
 }
 
 void TCADOutFormGui::Refresh() {

@@ -22,6 +22,7 @@
 //             build's, stand below the flange
 //   close     the sample's full rebuild closed by the window manager: the build broken off,
 //             the change question asked, the program ended
+//   closeprint the same during the built sample's printout of every reference view: no PDF
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
@@ -29,6 +30,7 @@
 #include <QCompleter>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
@@ -93,6 +95,7 @@
 #include "Stueckliste.Gui.h"
 #include "SysProject.h"
 #include "SysSTL.h"
+#include "SysWinDirs.h"
 #include "Toolbox.Gui.Controls.h"
 #include "Toolbox.Gui.h"
 #include "Toolbox.h"
@@ -2143,38 +2146,83 @@ bool BuilderLogHas(const std::string& Text) {
     });
 }
 
-void ClosePhase(TMainWindowParts& Main) {
+// A run closed by the window manager while its progress window shows: the run broken off
+// (BrokenOff tells), the change question asked as any close asks it and answered Nein, the
+// program ended and the design not saved over. The other boxes the run shows are closed.
+void CloseDuring(TMainWindowParts& Main, const std::string& What, const std::function<void()>& Run,
+                 const std::function<bool()>& BrokenOff) {
     const std::string File = Shown();
     Step("start: " + File);
     const std::string Before = ReadText(File);
-    bool Sent = false;
+    int Sent = 0;
+    QElapsedTimer SinceSent;
     QTimer Poll;
-    // the build lets events through when its window shows, a second or two before its end
+    // The run lets events through when its window shows, a second or two before its end. A
+    // close that comes while one of its boxes is open is dropped, as with every modal box: it
+    // is sent again.
     Poll.setInterval(10);
     QObject::connect(&Poll, &QTimer::timeout, [&] {
-        if (!Sent && BuildProgressShows()) {
-            Sent = true;
-            Step("the window manager closes the window");
+        if (BuildProgressShows() && !QApplication::activeModalWidget() &&
+            (Sent == 0 || SinceSent.elapsed() > 300)) {
+            if (Sent++ == 0) {
+                Step("the window manager closes the window");
+            }
+            SinceSent.start();
             WindowManagerClose(Main.Window());
         }
     });
     Poll.start();
     const QPointer<QWidget> Window = &Main.Window();
+    const TAnswer No = [](QWidget& W) {
+        return Describe(W).Text.find(ChangeQuestion) != std::string::npos && Press("Nein")(W);
+    };
     const auto Seen = Answering(
         [&] {
-            Step("full rebuild (Shift+F9)");
-            QTest::keyClick(Window, Qt::Key_F9, Qt::ShiftModifier);
+            Step(What);
+            Run();
             Check(QTest::qWaitFor([&] { return !Window || !Window->isVisible(); }, 120000),
                   "the window closes");
         },
-        {Press("Nein")});
+        std::vector<TAnswer>(50, No));
     Poll.stop();
-    Check(Sent, "the close came while the build's window showed");
-    Check(BuilderLogHas(TQBMF::BreakText), "the build was broken off");
+    Check(Sent > 0, "the close came while the run's window showed");
+    Check(BrokenOff(), "the run was broken off");
     Check(Asked(Seen, ChangeQuestion), "the change question is asked");
     NoErrorBox(Seen, "close");
     Check(ReadText(File) == Before, "the design is not saved over");
     EndPhase();
+}
+
+void ClosePhase(TMainWindowParts& Main) {
+    CloseDuring(
+        Main, "full rebuild (Shift+F9)",
+        [&] { QTest::keyClick(&Main.Window(), Qt::Key_F9, Qt::ShiftModifier); },
+        [] { return BuilderLogHas(TQBMF::BreakText); });
+}
+
+// The builder's multi-page printout of every reference view (its context menu's entry), its
+// progress window the build's. A printout broken off writes no PDF.
+void ClosePrintPhase(TMainWindowParts& Main) {
+    Step("the sample built: F9");
+    NoErrorBox(Answering([&] { Rebuild(Main); }), "F9");
+    const QString Pdf = QString::fromStdString(AppTempDir() + "/Print/Temp.pdf");
+    QFile::remove(Pdf);
+    QAction* Print = nullptr;
+    for (QWidget* W : QApplication::topLevelWidgets()) {
+        for (QAction* A : W->findChildren<QAction*>()) {
+            if (A->text() == "alle RP-Ansichten") {
+                Print = A;
+            }
+        }
+    }
+    Check(Print != nullptr, "no entry \"alle RP-Ansichten\"");
+    if (!Print) {
+        EndPhase();
+        return;
+    }
+    CloseDuring(
+        Main, "print alle RP-Ansichten", [&] { Print->trigger(); },
+        [&] { return !QFile::exists(Pdf); });
 }
 
 } // namespace
@@ -2209,10 +2257,13 @@ int main(int argc, char** argv) {
         ProgramDriver() = Flange;
     } else if (Phase == "close") {
         ProgramDriver() = ClosePhase;
+    } else if (Phase == "closeprint") {
+        ProgramDriver() = ClosePrintPhase;
     } else {
-        std::cerr << "usage: window_road "
-                     "road|again|entries|outputs|red|marked|day|dayagain|frames|flange|close "
-                     "[program arguments]\n";
+        std::cerr
+            << "usage: window_road "
+               "road|again|entries|outputs|red|marked|day|dayagain|frames|flange|close|closeprint "
+               "[program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

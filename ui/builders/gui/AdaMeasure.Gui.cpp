@@ -25,6 +25,7 @@
 #include "FQvViewer.Gui.h"
 #include "SysBitmap.h"
 #include "SysGuiApp.Gui.h"
+#include "SysUiHook.Gui.h"
 #include "SysPrint.h"
 #include "SysTicket.h"
 #include "SysWin.Messages.h"
@@ -163,7 +164,7 @@ TAdaMeasureFormGui::TAdaMeasureFormGui(QWidget* Parent)
         QElapsedTimer T;
         T.start();
         while (T.elapsed() < MSec)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            ProcessRunEvents(20);
     };
     PrintProgress = new TIterationProgressGui(this);
     PrintProgress->OnCancel = [this] { FCore.PrintCancel(); };

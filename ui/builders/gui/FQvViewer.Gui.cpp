@@ -26,6 +26,7 @@
 #include "FQvViewer.h"
 #include "FViewer.Form.Gui.h"
 #include "SysBitmap.h"
+#include "SysUiHook.Gui.h"
 #include "SysVCLColors.h"
 
 namespace {
@@ -83,7 +84,7 @@ void TIterationProgressGui::SetBar(int Position, int Max) {
 }
 
 void TIterationProgressGui::ProcessMessages() {
-    QCoreApplication::processEvents();
+    ProcessRunEvents();
 }
 
 void TIterationProgressGui::closeEvent(QCloseEvent* Event) {

@@ -39,6 +39,7 @@
 #include "SysWin.Files.h"
 #include "SysWin.Messages.h"
 #include "SysScreenArea.Gui.h"
+#include "SysUiHook.Gui.h"
 #include "Toolbox.Gui.h"
 
 namespace {
@@ -109,7 +110,7 @@ TGestalterMFWindow::TGestalterMFWindow(const TGestalterCompanions& Companions,
     FCloseAfterRun = new QTimer(this);
     FCloseAfterRun->setInterval(100);
     connect(FCloseAfterRun, &QTimer::timeout, this, [this] {
-        if (!FCore.RunGoing()) {
+        if (!RunGoing()) {
             FCloseAfterRun->stop();
             close();
         }
@@ -609,7 +610,7 @@ void TGestalterMFWindow::showEvent(QShowEvent* Event) {
 
 void TGestalterMFWindow::closeEvent(QCloseEvent* Event) {
     // The run's steps let events through: closing under it would free what it works on.
-    if (FCore.RunGoing()) {
+    if (RunGoing()) {
         Event->ignore();
         FCore.BreakRun();
         FCloseAfterRun->start();
@@ -622,6 +623,11 @@ void TGestalterMFWindow::closeEvent(QCloseEvent* Event) {
     Event->accept();
     FCore.FormDestroy();
     FDestroyed = true;
+}
+
+// A run that cannot be broken off (a workpiece load, a FreeCAD job, a converter) is waited for.
+bool TGestalterMFWindow::RunGoing() const {
+    return FCore.RunGoing() || RunEventsGoing();
 }
 
 // Every tool tip of the application passes the main window's hint handler.

@@ -108,6 +108,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // A run is on the stack whose steps or waits let events through: a close waits for it.
+    bool RunGoing() const;
     void BuildToolBar();
     void BuildMenus();
     void BuildStatusBar();
