@@ -2,17 +2,21 @@
 // rest is the text of one entry or of one item of a face entry's or a dimension's line. What
 // reads must be the value a reference reading of the text gives, the same whatever the default,
 // and must read back the same once written as the program writes it; what does not read must be
-// refused, naming section, key and value (or the item).
+// refused, naming section, key and value (or the item). First bytes from 0xE0 on feed a cell of
+// the machine grids (the earlier inputs keep their kinds): the cell check must take what a
+// reference reading takes, and a CNC slide's line must read, write and read again the same.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "AdaMeasureObjects.h"
 #include "BaseModelObjects.Read.h"
 #include "BaseModelObjects.h"
 #include "FaceDataObjects.h"
 #include "FuzzSupport.h"
+#include "RtlClasses.h"
 #include "RtlStrings.h"
 #include "SysIniFile.h"
 #include "SysWin.h"
@@ -236,6 +240,126 @@ void CheckDimensionValue(const std::string& Text) {
     }
 }
 
+// A blank cell is empty; a cable only X, Y, Z, + and -; the others whole millimetres within the
+// limit, sizes and counts not below 0.
+bool RefCell(DesignValues::TMachineCell Cell, const std::string& Text) {
+    const std::string t = Trimmed(Text);
+    if (t.empty()) {
+        return true;
+    }
+    if (Cell == DesignValues::TMachineCell::Cable) {
+        return t.find_first_not_of("XYZxyz+-") == std::string::npos;
+    }
+    long long v = 0;
+    const long long limit = static_cast<long long>(MaxMeasure);
+    const long long low = Cell == DesignValues::TMachineCell::Position ? -limit : 0;
+    return RefInt(t, v) && v >= low && v <= limit;
+}
+
+std::vector<std::string> TabFields(const std::string& Line) {
+    std::vector<std::string> fields(1);
+    for (char c : Line) {
+        if (c == '\t') {
+            fields.emplace_back();
+        } else {
+            fields.back() += c;
+        }
+    }
+    return fields;
+}
+
+// The slide's line, or refused naming the cell; the cells are the entries of a design file's
+// section as its bytes hold them.
+void LoadCnc(TSysIniFile& Ini, const std::vector<std::string>& Cells) {
+    static const char* const keys[] = {"S", "X", "Y", "Z", "K"};
+    std::string file = "[CNC1]\r\n";
+    for (size_t i = 0; i < Cells.size(); ++i) {
+        file += std::string(keys[i]) + "=" + Cells[i] + "\r\n";
+    }
+    TMemoryStream bytes(file);
+    Ini.LoadFromStream(bytes);
+}
+
+// The cell's text as the file's reader gives it (its blanks and encoding taken).
+std::string FileCell(const std::string& Text) {
+    TSysIniFile ini;
+    LoadCnc(ini, {Text});
+    return ini.ReadString("CNC1", "S");
+}
+
+bool ReadCncLine(const std::vector<std::string>& Cells, std::string& Line, std::string* Fault) {
+    TSysIniFile ini;
+    LoadCnc(ini, Cells);
+    TBaseModel model;
+    try {
+        model.ReadCNCItem(ini, 0, -1);
+    } catch (const TBaseModel::eUnreadable& e) {
+        if (Fault) {
+            *Fault = e.what();
+        }
+        return false;
+    }
+    Line = model.CNCSL[0];
+    return true;
+}
+
+void CheckMachineCell(std::uint8_t Kind, const std::string& Bytes) {
+    using DesignValues::TMachineCell;
+    static const TMachineCell cells[] = {TMachineCell::Size, TMachineCell::Position,
+                                         TMachineCell::Cable, TMachineCell::Count};
+    const TMachineCell cell = cells[Kind % 4];
+    const std::string Text = FileCell(Bytes);
+    const bool ref = RefCell(cell, Text);
+    if (DesignValues::MachineCellFault(cell, Text).empty() != ref) {
+        Mismatch(ref ? "cell refused, though a value" : "cell taken, though no value", Text);
+    }
+    if (cell == TMachineCell::Count) {
+        return;
+    }
+    // the cell in its column of a slide whose other cells are good
+    const size_t column = cell == TMachineCell::Size    ? 0
+                          : cell == TMachineCell::Cable ? 4
+                                                        : 1 + Kind / 4 % 3;
+    std::vector<std::string> cells5 = {"40", "1", "-2", "3", "X-"};
+    cells5[column] = Bytes;
+    std::string line, fault;
+    const bool ok = ReadCncLine(cells5, line, &fault);
+    if (ok != ref) {
+        Mismatch(ok ? "slide read, though a cell is no value" : "slide refused (" + fault + ")",
+                 Text);
+    }
+    if (!ok) {
+        static const char* const keys[] = {"S", "X", "Y", "Z", "K"};
+        if (fault.rfind(std::string("[CNC1] ") + keys[column] + "=", 0) != 0) {
+            Mismatch("slide refused without the cell's name (" + fault + ")", Text);
+        }
+        return;
+    }
+    const std::vector<std::string> fields = TabFields(line);
+    if (fields.size() != 5 || Trimmed(fields[column]) != Trimmed(Text)) {
+        Mismatch("slide's line holds another cell", Text);
+    }
+    for (size_t i = 0; i < fields.size() && fields.size() == 5; ++i) {
+        if (i != column && fields[i] != cells5[i]) {
+            Mismatch("slide's other cells moved", Text);
+        }
+    }
+    // written as the design writes it, and read again
+    TBaseModel model;
+    model.CNCSL.Add(line);
+    TSysIniFile back;
+    int counter = 0;
+    model.WriteCNCItem(back, 0, counter, -1);
+    std::vector<std::string> again;
+    for (const char* key : {"S", "X", "Y", "Z", "K"}) {
+        again.push_back(back.ReadString("CNC1", key));
+    }
+    std::string line2;
+    if (!ReadCncLine(again, line2, nullptr) || line2 != line) {
+        Mismatch("slide does not read back as written", Text);
+    }
+}
+
 template <class T, class Fn>
 void Check(const std::string& Text, bool RefOk, T RefValue, T A, T B, Fn&& Read,
            const std::function<void(TSysIniFile&, T)>& Write) {
@@ -274,6 +398,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         text = ini.ReadString(S, K);
     }
     FuzzRun([&] {
+        if (data[0] >= 0xE0) {
+            CheckMachineCell(static_cast<std::uint8_t>(data[0] - 0xE0), text);
+            return;
+        }
         switch (data[0] % 7) {
         case 5:
             if (IsWord(text)) {
