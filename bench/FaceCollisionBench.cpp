@@ -5,12 +5,15 @@
 // 45 x 45 raster over the plate) alternate between standing 2 mm into its top face and
 // hovering 5 mm above it, so about half of them are marked (fewer over the holes). Also printed:
 // the pair check of the collision check window over 500 and 2,000 of the cuboids, quadratic by
-// design.
+// design. And the closing check's tests of each cuboid (whether it meets the faces, whether its
+// centre lies inside the solid): subject with the plate's triangles in a tree of boxes,
+// baseline scanning every triangle for each test.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "BenchKernel.h"
 #include "BenchRatio.h"
@@ -144,6 +147,51 @@ BENCHMARK(BM_FaceCheckSequential)
     ->Repetitions(3);
 
 QV_BENCH_RATIO(BM_FaceCheckParallel, BM_FaceCheckSequential, 0.65);
+
+void ClosingTests(benchmark::State& State, bool Indexed) {
+    TScene& s = Scene();
+    if (s.Faces->Count() == 0) {
+        State.SkipWithError("the face file did not load");
+        return;
+    }
+    const TFaceData& fd = *(*s.Faces)[0];
+    std::optional<TFaceCollisionChecker::TIndexScope> index;
+    if (Indexed) {
+        index.emplace(fd);
+    }
+    int meets = 0, inside = 0;
+    for (auto _ : State) {
+        meets = inside = 0;
+        for (TQvElement* e : s.Elements) {
+            meets += TFaceCollisionChecker::Meets(*e, fd, 0.1) ? 1 : 0;
+            const TVector3D c = ScaleVector3D(AddVector3D(e->MinVector(), e->MaxVector()), 0.5);
+            inside += TFaceCollisionChecker::Encloses(fd, c) ? 1 : 0;
+        }
+    }
+    State.counters["triangles"] = static_cast<double>(s.Triangles);
+    State.counters["meets"] = meets;
+    State.counters["inside"] = inside;
+}
+
+void BM_ClosingTestsIndexed(benchmark::State& State) {
+    ClosingTests(State, true);
+}
+BENCHMARK(BM_ClosingTestsIndexed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void BM_ClosingTestsScanned(benchmark::State& State) {
+    ClosingTests(State, false);
+}
+BENCHMARK(BM_ClosingTestsScanned)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+QV_BENCH_RATIO(BM_ClosingTestsIndexed, BM_ClosingTestsScanned, 0.1);
 
 void BM_ExecutePairs(benchmark::State& State) {
     Scene();

@@ -1157,6 +1157,21 @@ std::string TWorkpieceFaces::Signature() {
     return res;
 }
 
+namespace {
+constexpr int IndexedTriangles = 10000;
+
+int TriangleCount(const TFaceData& FD) {
+    int n = 0;
+    for (const auto& face : FD.TessFaces()) {
+        for (const auto& fan : face->TriaFanList()) {
+            TFaceData::ForEachTriangle(
+                *face, *fan, [&n](const TVector3D&, const TVector3D&, const TVector3D&) { ++n; });
+        }
+    }
+    return n;
+}
+} // namespace
+
 TFaceDataList& TWorkpieceFaces::Faces() {
     if (!FFaces) {
         // the window's load, when it has one
@@ -1166,6 +1181,10 @@ TFaceDataList& TWorkpieceFaces::Faces() {
             // A file that cannot be read is the face data window's to report.
             if (TFaceData* fd = FFaces->FindOrCreate(&b->FacePropList.Items(i))) {
                 fd->Obj().TryValidateTess();
+                // every test of a part would look at each of a large mesh's triangles
+                if (TriangleCount(*fd) >= IndexedTriangles) {
+                    FIndexes.push_back(std::make_unique<TFaceCollisionChecker::TIndexScope>(*fd));
+                }
             }
         }
     }

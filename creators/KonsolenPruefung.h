@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FaceCollisionChecker.h"
 #include "FaceData.h"
 #include "ModelQv.h"
 #include "SysGeom3D.h"
@@ -40,6 +41,8 @@ public:
 private:
     TModelQv& FModel;
     std::unique_ptr<TFaceDataList> FFaces;
+    // the large faces' triangles in trees, gone before the faces
+    std::vector<std::unique_ptr<TFaceCollisionChecker::TIndexScope>> FIndexes;
     std::map<const TFaceData*, std::pair<TVector3D, TVector3D>> FBoxes;
     std::map<const TFaceData*, std::shared_ptr<const TTopoDS_Shape>> FExact;
 };

@@ -1,7 +1,11 @@
 #include "FaceCollisionChecker.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <shared_mutex>
+#include <unordered_map>
 
 #include "CollisionChecker.h"
 #include "QvUtils.h"
@@ -93,6 +97,14 @@ struct TNear {
             Hi[k] += By;
         }
     }
+    bool Misses(const double (&BoxLo)[3], const double (&BoxHi)[3]) const {
+        for (int k = 0; k < 3; ++k) {
+            if (BoxLo[k] > Hi[k] || BoxHi[k] < Lo[k]) {
+                return true;
+            }
+        }
+        return false;
+    }
     bool Misses(const TVector3D& A, const TVector3D& B, const TVector3D& C) const {
         for (int k = 0; k < 3; ++k) {
             if (std::min({A[k], B[k], C[k]}) > Hi[k] || std::max({A[k], B[k], C[k]}) < Lo[k]) {
@@ -102,6 +114,266 @@ struct TNear {
         return false;
     }
 };
+
+// Whether the ray from P along Dir passes through the triangle ABC.
+bool RayCrosses(const TVector3D& P, const TVector3D& Dir, const TVector3D& A, const TVector3D& B,
+                const TVector3D& C) {
+    const TVector3D e1 = SubtractVector3D(B, A), e2 = SubtractVector3D(C, A);
+    const TVector3D h = CrossProduct3D(Dir, e2);
+    const double det = DotProduct3D(e1, h);
+    if (std::abs(det) < 1e-12) {
+        return false;
+    }
+    const TVector3D s = SubtractVector3D(P, A);
+    const double u = DotProduct3D(s, h) / det;
+    if (u < 0 || u > 1) {
+        return false;
+    }
+    const TVector3D q = CrossProduct3D(s, e1);
+    const double v = DotProduct3D(Dir, q) / det;
+    if (v < 0 || u + v > 1) {
+        return false;
+    }
+    return DotProduct3D(e2, q) / det > 0;
+}
+
+// Rays in three directions that no face of a fixture lies along; one that grazes an edge of the
+// tessellation and counts it twice is outvoted.
+const TVector3D EnclosureRays[] = {
+    {{0.5773, 0.5774, 0.5774}}, {{-0.6247, 0.4851, 0.6119}}, {{0.3152, -0.7071, -0.6329}}};
+constexpr int RayCount = 3;
+
+bool IsFinite(const TVector3D& V) {
+    return std::isfinite(V[0]) && std::isfinite(V[1]) && std::isfinite(V[2]);
+}
+
+// The triangles of a face data in a tree of boxes. A box query visits the triangles of the
+// nodes whose boxes meet it and tests each as the scan of every triangle does, so it finds the
+// same ones. A ray passes only the nodes its line may cross, their boxes widened far beyond the
+// rounding of RayCrosses; a triangle the ray runs nearly along (or with a point not finite) is
+// tested by every query of that ray, as the scan tests it.
+class TTriangleIndex {
+public:
+    struct TTri {
+        TVector3D A, B, C;
+    };
+
+    explicit TTriangleIndex(const TFaceData& FaceData) {
+        for (const auto& face : FaceData.TessFaces()) {
+            for (const auto& fan : face->TriaFanList()) {
+                TFaceData::ForEachTriangle(
+                    *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                        FTris.push_back({A, B, C});
+                    });
+            }
+        }
+        std::vector<int> tree;
+        for (int i = 0; i < static_cast<int>(FTris.size()); ++i) {
+            const TTri& t = FTris[static_cast<size_t>(i)];
+            if (!IsFinite(t.A) || !IsFinite(t.B) || !IsFinite(t.C)) {
+                FUnboxed.push_back(i);
+                for (auto& always : FAlongRay) {
+                    always.push_back(i);
+                }
+                continue;
+            }
+            tree.push_back(i);
+            const TVector3D n =
+                CrossProduct3D(SubtractVector3D(t.B, t.A), SubtractVector3D(t.C, t.A));
+            const double area = VectorLength3D(n);
+            for (int r = 0; r < RayCount; ++r) {
+                // the ray's slope to the plane: below a thousandth, RayCrosses' rounding may
+                // take it a long way off the triangle
+                if (!(std::abs(DotProduct3D(n, EnclosureRays[r])) >
+                      1e-3 * area * VectorLength3D(EnclosureRays[r]))) {
+                    FAlongRay[static_cast<size_t>(r)].push_back(i);
+                }
+            }
+        }
+        FOrder = std::move(tree);
+        if (!FOrder.empty()) {
+            FNodes.resize(1);
+            Build(0, 0, static_cast<int>(FOrder.size()));
+        }
+    }
+
+    // Whether Test holds for a triangle that Near does not miss.
+    template <class TTest> bool AnyNear(const TNear& Near, TTest&& Test) const {
+        for (int i : FUnboxed) {
+            const TTri& t = FTris[static_cast<size_t>(i)];
+            if (!Near.Misses(t.A, t.B, t.C) && Test(t.A, t.B, t.C)) {
+                return true;
+            }
+        }
+        if (FNodes.empty()) {
+            return false;
+        }
+        std::vector<int> stack{0};
+        while (!stack.empty()) {
+            const TNode& node = FNodes[static_cast<size_t>(stack.back())];
+            stack.pop_back();
+            // a box the node's box misses is missed by each of its triangles' boxes
+            if (Near.Misses(node.Lo, node.Hi)) {
+                continue;
+            }
+            if (node.Count == 0) {
+                stack.push_back(node.First);
+                stack.push_back(node.First + 1);
+                continue;
+            }
+            for (int k = node.First; k < node.First + node.Count; ++k) {
+                const TTri& t = FTris[static_cast<size_t>(FOrder[static_cast<size_t>(k)])];
+                if (!Near.Misses(t.A, t.B, t.C) && Test(t.A, t.B, t.C)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // The triangles RayCrosses takes for the ray from P along EnclosureRays[Ray].
+    int Crossings(const TVector3D& P, int Ray) const {
+        const TVector3D& dir = EnclosureRays[Ray];
+        const auto& along = FAlongRay[static_cast<size_t>(Ray)];
+        int n = 0;
+        for (int i : along) {
+            const TTri& t = FTris[static_cast<size_t>(i)];
+            n += RayCrosses(P, dir, t.A, t.B, t.C) ? 1 : 0;
+        }
+        if (FNodes.empty()) {
+            return n;
+        }
+        // those tested already are not counted twice
+        const auto isAlong = [&](int I) {
+            return std::binary_search(along.begin(), along.end(), I);
+        };
+        std::vector<int> stack{0};
+        while (!stack.empty()) {
+            const TNode& node = FNodes[static_cast<size_t>(stack.back())];
+            stack.pop_back();
+            if (!RayMeetsBox(P, dir, node)) {
+                continue;
+            }
+            if (node.Count > 0) {
+                for (int k = node.First; k < node.First + node.Count; ++k) {
+                    const int i = FOrder[static_cast<size_t>(k)];
+                    const TTri& t = FTris[static_cast<size_t>(i)];
+                    if (!isAlong(i) && RayCrosses(P, dir, t.A, t.B, t.C)) {
+                        ++n;
+                    }
+                }
+            } else {
+                stack.push_back(node.First);
+                stack.push_back(node.First + 1);
+            }
+        }
+        return n;
+    }
+
+private:
+    struct TNode {
+        double Lo[3], Hi[3];
+        // a leaf: its triangles FOrder[First .. First + Count); else its children First and
+        // First + 1
+        int First = 0, Count = 0;
+    };
+    static constexpr int LeafSize = 8;
+
+    void Bound(TNode& Node, int From, int To) const {
+        for (int k = 0; k < 3; ++k) {
+            Node.Lo[k] = std::numeric_limits<double>::infinity();
+            Node.Hi[k] = -std::numeric_limits<double>::infinity();
+        }
+        for (int j = From; j < To; ++j) {
+            const TTri& t = FTris[static_cast<size_t>(FOrder[static_cast<size_t>(j)])];
+            for (const TVector3D* v : {&t.A, &t.B, &t.C}) {
+                for (int k = 0; k < 3; ++k) {
+                    Node.Lo[k] = std::min(Node.Lo[k], (*v)[k]);
+                    Node.Hi[k] = std::max(Node.Hi[k], (*v)[k]);
+                }
+            }
+        }
+    }
+
+    // The node in Slot over FOrder[From .. To), with its subtree; its children side by side.
+    void Build(int Slot, int From, int To) {
+        TNode node;
+        Bound(node, From, To);
+        if (To - From <= LeafSize) {
+            node.First = From;
+            node.Count = To - From;
+            FNodes[static_cast<size_t>(Slot)] = node;
+            return;
+        }
+        int axis = 0;
+        for (int k = 1; k < 3; ++k) {
+            if (node.Hi[k] - node.Lo[k] > node.Hi[axis] - node.Lo[axis]) {
+                axis = k;
+            }
+        }
+        const auto centre = [&](int I) {
+            const TTri& t = FTris[static_cast<size_t>(I)];
+            return t.A[axis] + t.B[axis] + t.C[axis];
+        };
+        const int mid = From + (To - From) / 2;
+        std::nth_element(FOrder.begin() + From, FOrder.begin() + mid, FOrder.begin() + To,
+                         [&](int L, int R) { return centre(L) < centre(R); });
+        node.First = static_cast<int>(FNodes.size());
+        node.Count = 0;
+        FNodes[static_cast<size_t>(Slot)] = node;
+        FNodes.resize(FNodes.size() + 2);
+        Build(node.First, From, mid);
+        Build(node.First + 1, mid, To);
+    }
+
+    static bool RayMeetsBox(const TVector3D& P, const TVector3D& Dir, const TNode& Node) {
+        double enter = -1, leave = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            const double widen =
+                1e-6 * (1 + std::max(std::abs(Node.Lo[k]), std::abs(Node.Hi[k])) + std::abs(P[k]));
+            const double lo = Node.Lo[k] - widen, hi = Node.Hi[k] + widen;
+            if (Dir[k] == 0) {
+                if (P[k] < lo || P[k] > hi) {
+                    return false;
+                }
+                continue;
+            }
+            double t1 = (lo - P[k]) / Dir[k], t2 = (hi - P[k]) / Dir[k];
+            if (t1 > t2) {
+                std::swap(t1, t2);
+            }
+            enter = std::max(enter, t1);
+            leave = std::min(leave, t2);
+        }
+        return enter <= leave && leave >= -1;
+    }
+
+    std::vector<TTri> FTris;
+    std::vector<int> FOrder, FUnboxed;
+    std::array<std::vector<int>, RayCount> FAlongRay;
+    std::vector<TNode> FNodes;
+};
+
+// The indexes of the face data whose scopes live.
+struct TIndexRegistry {
+    std::shared_mutex Lock;
+    std::unordered_map<const TFaceData*, std::pair<int, std::shared_ptr<const TTriangleIndex>>>
+        Indexes;
+};
+TIndexRegistry& Registry() {
+    static TIndexRegistry registry;
+    return registry;
+}
+std::shared_ptr<const TTriangleIndex> IndexOf(const TFaceData& FaceData,
+                                              TFaceCollisionChecker::TTriangles Which) {
+    if (Which != TFaceCollisionChecker::TTriangles::Near) {
+        return nullptr;
+    }
+    TIndexRegistry& r = Registry();
+    std::shared_lock lock(r.Lock);
+    const auto it = r.Indexes.find(&FaceData);
+    return it == r.Indexes.end() ? nullptr : it->second.second;
+}
 
 // The box of the quads' corners, widened well beyond the tolerance of the triangles' test: a
 // triangle outside it meets none of them.
@@ -127,6 +399,12 @@ bool QuadsMeetFaces(const TQvVolumeItem::TQuadList& Quads, const TFaceData& Face
         return false;
     }
     const TNear near = NearQuads(Quads, Which);
+    if (const auto index = IndexOf(FaceData, Which)) {
+        return index->AnyNear(
+            near, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                return TriangleHitsQuads(TQvVolumeItem::TTria::Create(A, B, C), Quads);
+            });
+    }
     for (const auto& face : FaceData.TessFaces()) {
         bool hit = false;
         for (const auto& fan : face->TriaFanList()) {
@@ -206,27 +484,6 @@ void AddDrawnIn(const TQvVolumeItem& Item, double By, const TFaceCollisionChecke
     }
 }
 
-// Whether the ray from P along Dir passes through the triangle ABC.
-bool RayCrosses(const TVector3D& P, const TVector3D& Dir, const TVector3D& A, const TVector3D& B,
-                const TVector3D& C) {
-    const TVector3D e1 = SubtractVector3D(B, A), e2 = SubtractVector3D(C, A);
-    const TVector3D h = CrossProduct3D(Dir, e2);
-    const double det = DotProduct3D(e1, h);
-    if (std::abs(det) < 1e-12) {
-        return false;
-    }
-    const TVector3D s = SubtractVector3D(P, A);
-    const double u = DotProduct3D(s, h) / det;
-    if (u < 0 || u > 1) {
-        return false;
-    }
-    const TVector3D q = CrossProduct3D(s, e1);
-    const double v = DotProduct3D(Dir, q) / det;
-    if (v < 0 || u + v > 1) {
-        return false;
-    }
-    return DotProduct3D(e2, q) / det > 0;
-}
 } // namespace
 
 bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
@@ -242,18 +499,23 @@ bool TFaceCollisionChecker::BallMeets(const TVector3D& Centre, double Radius,
         near.Lo = near.Hi = Centre;
         near.Widen(reach);
     }
+    const auto meets = [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+        return !near.Misses(A, B, C) &&
+               Distance3D(Centre, NearestOnTriangle(Centre, A, B, C)) < reach;
+    };
     bool hit = false;
-    for (const auto& face : FaceData.TessFaces()) {
-        for (const auto& fan : face->TriaFanList()) {
-            TFaceData::ForEachTriangle(
-                *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-                    if (!hit && !near.Misses(A, B, C) &&
-                        Distance3D(Centre, NearestOnTriangle(Centre, A, B, C)) < reach) {
-                        hit = true;
-                    }
-                });
-            if (hit) {
-                break;
+    if (const auto index = IndexOf(FaceData, Triangles)) {
+        hit = index->AnyNear(near, meets);
+    } else {
+        for (const auto& face : FaceData.TessFaces()) {
+            for (const auto& fan : face->TriaFanList()) {
+                TFaceData::ForEachTriangle(
+                    *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                        hit = hit || meets(A, B, C);
+                    });
+                if (hit) {
+                    break;
+                }
             }
         }
     }
@@ -308,25 +570,53 @@ bool TFaceCollisionChecker::Meets(TQvElement& E, const TFaceData& FaceData, doub
     return QuadsMeetFaces(quads, FaceData, Triangles);
 }
 
-bool TFaceCollisionChecker::Encloses(const TFaceData& FaceData, const TVector3D& P) {
-    // Rays in three directions that no face of a fixture lies along; one that grazes an edge
-    // of the tessellation and counts it twice is outvoted.
-    static const TVector3D Rays[] = {
-        {{0.5773, 0.5774, 0.5774}}, {{-0.6247, 0.4851, 0.6119}}, {{0.3152, -0.7071, -0.6329}}};
+bool TFaceCollisionChecker::Encloses(const TFaceData& FaceData, const TVector3D& P,
+                                     TTriangles Triangles) {
+    const auto index = IsFinite(P) ? IndexOf(FaceData, Triangles) : nullptr;
     int inside = 0;
-    for (const TVector3D& ray : Rays) {
+    for (int r = 0; r < RayCount; ++r) {
+        const TVector3D& ray = EnclosureRays[r];
         int crossings = 0;
-        for (const auto& face : FaceData.TessFaces()) {
-            for (const auto& fan : face->TriaFanList()) {
-                TFaceData::ForEachTriangle(
-                    *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
-                        if (RayCrosses(P, ray, A, B, C)) {
-                            ++crossings;
-                        }
-                    });
+        if (index) {
+            crossings = index->Crossings(P, r);
+        } else {
+            for (const auto& face : FaceData.TessFaces()) {
+                for (const auto& fan : face->TriaFanList()) {
+                    TFaceData::ForEachTriangle(
+                        *face, *fan,
+                        [&](const TVector3D& A, const TVector3D& B, const TVector3D& C) {
+                            if (RayCrosses(P, ray, A, B, C)) {
+                                ++crossings;
+                            }
+                        });
+                }
             }
         }
         inside += crossings % 2;
     }
     return inside >= 2;
+}
+
+TFaceCollisionChecker::TIndexScope::TIndexScope(const TFaceData& FaceData) : FFaceData(FaceData) {
+    TIndexRegistry& r = Registry();
+    {
+        std::unique_lock lock(r.Lock);
+        if (const auto it = r.Indexes.find(&FaceData); it != r.Indexes.end()) {
+            ++it->second.first;
+            return;
+        }
+    }
+    // built outside the lock: the other checks go on meanwhile
+    auto index = std::make_shared<const TTriangleIndex>(FaceData);
+    std::unique_lock lock(r.Lock);
+    ++r.Indexes.try_emplace(&FaceData, 0, std::move(index)).first->second.first;
+}
+
+TFaceCollisionChecker::TIndexScope::~TIndexScope() {
+    TIndexRegistry& r = Registry();
+    std::unique_lock lock(r.Lock);
+    const auto it = r.Indexes.find(&FFaceData);
+    if (it != r.Indexes.end() && --it->second.first == 0) {
+        r.Indexes.erase(it);
+    }
 }

@@ -2,6 +2,7 @@
 // optionally spread over the thread pool.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "FaceData.h"
@@ -40,7 +41,22 @@ public:
                       const TPlane* Before = nullptr, TTriangles Triangles = TTriangles::Near);
     // Whether P lies inside the solid the faces close: a part wholly inside the workpiece
     // crosses none of its faces.
-    static bool Encloses(const TFaceData& FaceData, const TVector3D& P);
+    static bool Encloses(const TFaceData& FaceData, const TVector3D& P,
+                         TTriangles Triangles = TTriangles::Near);
+
+    // While it lives, the tests of the face data's near triangles find them in a tree of boxes
+    // instead of looking at every triangle: the same answers, for the many tests of a large
+    // workpiece. The face data's tessellation must not change meanwhile.
+    class TIndexScope {
+    public:
+        explicit TIndexScope(const TFaceData& FaceData);
+        ~TIndexScope();
+        TIndexScope(const TIndexScope&) = delete;
+        TIndexScope& operator=(const TIndexScope&) = delete;
+
+    private:
+        const TFaceData& FFaceData;
+    };
 
 private:
     TFaceDataList FFaceDataList{false};

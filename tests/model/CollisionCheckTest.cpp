@@ -3,6 +3,8 @@
 // parallel and while edges are collected, and the drawing of the faces and their window.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 #include <sstream>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -691,8 +694,9 @@ TEST_F(CollisionCheck, APointInsideTheSolidAndAPartBeyondItsAllowance) {
     }
 }
 
-// The face tests take only the triangles whose boxes meet what they test: on drawn parts and
-// balls about a ball's tessellation they answer as the test of every triangle does.
+// The face tests take only the triangles whose boxes meet what they test, scanned or found in a
+// tree of boxes: on drawn parts, balls and points about a ball's tessellation (on its corners and
+// edges too) they answer as the test of every triangle does.
 TEST_F(CollisionCheck, TheFaceTestsOfNearTrianglesAnswerAsThoseOfEveryTriangle) {
     const std::string file = Tmp / "ball.stp";
     {
@@ -717,31 +721,69 @@ TEST_F(CollisionCheck, TheFaceTestsOfNearTrianglesAnswerAsThoseOfEveryTriangle) 
         return TVector3D{{d * r * std::cos(a), d * r * std::sin(a), d * z}};
     };
     using T = TFaceCollisionChecker::TTriangles;
-    TQvContainer root("root", apNone, false);
-    int hits[2] = {0, 0};
-    for (int i = 0; i < 300; ++i) {
-        const double l = draw(2, 60), b = draw(2, 60), h = draw(2, 60);
-        const TVector3D at = SubtractVector3D(near150(25), {{l / 2, b / 2, h / 2}});
-        TQvElement* e = root.Add(Box(l, b, h, at, "Teil"));
-        const double allowance = i % 2 == 0 ? 0 : 0.25;
-        const bool meets = TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Near);
-        EXPECT_EQ(meets, TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Every))
-            << "box " << l << " x " << b << " x " << h << " at " << at[0] << " " << at[1] << " "
-            << at[2];
-        ++hits[meets ? 1 : 0];
+    // the points the rays of the enclosure test start from: about the sphere, on its
+    // tessellation's corners (rays through its edges), and not finite
+    std::vector<TVector3D> points;
+    for (int i = 0; i < 400; ++i) {
+        points.push_back(near150(40));
     }
-    int balls[2] = {0, 0};
-    for (int i = 0; i < 300; ++i) {
-        const TVector3D c = near150(15);
-        const double r = draw(3, 15);
-        const bool meets = TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Near);
-        EXPECT_EQ(meets, TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Every))
-            << "ball " << r << " at " << c[0] << " " << c[1] << " " << c[2];
-        ++balls[meets ? 1 : 0];
+    for (const auto& face : fd->TessFaces()) {
+        for (const auto& fan : face->TriaFanList()) {
+            TFaceData::ForEachTriangle(
+                *face, *fan, [&](const TVector3D& A, const TVector3D& B, const TVector3D&) {
+                    if (points.size() < 600) {
+                        points.push_back(A);
+                        points.push_back(ScaleVector3D(AddVector3D(A, B), 0.5));
+                    }
+                });
+        }
     }
-    // the draws meet the faces and miss them
-    EXPECT_GT(std::min(hits[0], hits[1]), 30);
-    EXPECT_GT(std::min(balls[0], balls[1]), 50);
+    const double inf = std::numeric_limits<double>::infinity();
+    points.push_back({{inf, 0, 0}});
+    points.push_back({{std::nan(""), 0, 0}});
+    // the face data's triangles scanned, then found in their tree: the same answers
+    for (bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "triangles in a tree" : "triangles scanned");
+        std::optional<TFaceCollisionChecker::TIndexScope> index;
+        if (indexed) {
+            index.emplace(*fd);
+        }
+        TQvContainer root("root", apNone, false);
+        std::uint64_t seed = state;
+        int hits[2] = {0, 0};
+        for (int i = 0; i < 300; ++i) {
+            const double l = draw(2, 60), b = draw(2, 60), h = draw(2, 60);
+            const TVector3D at = SubtractVector3D(near150(25), {{l / 2, b / 2, h / 2}});
+            TQvElement* e = root.Add(Box(l, b, h, at, "Teil"));
+            const double allowance = i % 2 == 0 ? 0 : 0.25;
+            const bool meets = TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Near);
+            EXPECT_EQ(meets, TFaceCollisionChecker::Meets(*e, *fd, allowance, nullptr, T::Every))
+                << "box " << l << " x " << b << " x " << h << " at " << at[0] << " " << at[1] << " "
+                << at[2];
+            ++hits[meets ? 1 : 0];
+        }
+        int balls[2] = {0, 0};
+        for (int i = 0; i < 300; ++i) {
+            const TVector3D c = near150(15);
+            const double r = draw(3, 15);
+            const bool meets = TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Near);
+            EXPECT_EQ(meets, TFaceCollisionChecker::BallMeets(c, r, *fd, 0.1, nullptr, T::Every))
+                << "ball " << r << " at " << c[0] << " " << c[1] << " " << c[2];
+            ++balls[meets ? 1 : 0];
+        }
+        int inside[2] = {0, 0};
+        for (const TVector3D& p : points) {
+            const bool in = TFaceCollisionChecker::Encloses(*fd, p, T::Near);
+            EXPECT_EQ(in, TFaceCollisionChecker::Encloses(*fd, p, T::Every))
+                << "point " << p[0] << " " << p[1] << " " << p[2];
+            ++inside[in ? 1 : 0];
+        }
+        // the draws meet the faces and miss them, the same draws both times
+        EXPECT_GT(std::min(hits[0], hits[1]), 30);
+        EXPECT_GT(std::min(balls[0], balls[1]), 50);
+        EXPECT_GT(std::min(inside[0], inside[1]), 100);
+        state = seed;
+    }
 }
 
 TEST_F(CollisionCheck, FaceCheckRunsPlainWhileTheWindowCollectsEdges) {
