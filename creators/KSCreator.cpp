@@ -124,27 +124,89 @@ void TKSCreator::SearchAgainThroughParts() {
             GlobalLogger().Info("%s: Konsole läuft durch eine andere Adaption, neu gesucht",
                                 {block->Name()});
         }
-        if (TQvFrameConnector* fc = block->FC()) {
-            fc->SetDest(nullptr);
+        SearchAgain(*block, group);
+    }
+    for (const auto& block : FFSBList) {
+        auto* qa = dynamic_cast<TQvAdaptation*>(block->Adaptation());
+        if (qa && qa->Status() == astErrorExternal && !block->AdaObj()->Fixed()) {
+            SearchShortAgain(*block);
         }
-        block->SetFD(nullptr);
-        FModel->Konsolen().Delete(group);
-        // The fitting piece this pass made stood on the old console; made again on the new one.
-        TQvCustomPassstueck* ps = nullptr;
-        if (TryFindFirst(qa, ps, false) && ps && ps->Solid()) {
-            const std::string file = ps->Solid()->GetFN(TQvOccElement::fnSolid);
-            if (std::find(FMadeSolids.begin(), FMadeSolids.end(), file) != FMadeSolids.end()) {
-                DeleteFileQuiet(file);
-                // as in the first search: the solid is made after the console
-                ps->ForgetSolidSize();
-            }
-        }
-        bool stop = false;
-        DoBlock(*block, stop);
     }
 }
 
-bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) const {
+void TKSCreator::SearchAgain(TFreeStyleAdaptationBlock& Block, TQvContainer* Group) {
+    std::erase_if(FBuilt, [&](const auto& B) { return B.first == &Block && B.second == Group; });
+    if (TQvFrameConnector* fc = Block.FC()) {
+        fc->SetDest(nullptr);
+    }
+    Block.SetFD(nullptr);
+    // a console left short is out of the model with what it held
+    if (Group) {
+        std::erase_if(FSetAside, [&](const auto& S) { return S.first == Group; });
+        FModel->Konsolen().Delete(Group);
+    }
+    auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    // The fitting piece this pass made stood on the old console; made again on the new one.
+    TQvCustomPassstueck* ps = nullptr;
+    if (qa && TryFindFirst(qa, ps, false) && ps && ps->Solid()) {
+        const std::string file = ps->Solid()->GetFN(TQvOccElement::fnSolid);
+        if (std::find(FMadeSolids.begin(), FMadeSolids.end(), file) != FMadeSolids.end()) {
+            DeleteFileQuiet(file);
+            // as in the first search: the solid is made after the console
+            ps->ForgetSolidSize();
+        }
+    }
+    bool stop = false;
+    DoBlock(Block, stop);
+}
+
+// An adaptation left short was searched after consoles that did not see its rest and tuning
+// block, which were not in place yet; one of them may stand where they keep every console of
+// this one off. Searched again with them in place, it makes room, and this one is searched once
+// more, its first search's lines taken back.
+void TKSCreator::SearchShortAgain(TFreeStyleAdaptationBlock& Block) {
+    auto* qa = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    if (!qa) {
+        return;
+    }
+    // a search that found no console at all left no group
+    const auto own = std::find_if(FBuilt.begin(), FBuilt.end(),
+                                  [&](const auto& B) { return B.first == &Block; });
+    TQvContainer* group = own == FBuilt.end() ? nullptr : own->second;
+    // its parts are in the others' way as any adaptation's
+    qa->SetStatus(astReady);
+    bool room = false;
+    const auto built = FBuilt;
+    for (const auto& [block, g] : built) {
+        auto* other = dynamic_cast<TQvAdaptation*>(block->Adaptation());
+        if (block != &Block && other && other->Status() == astOk &&
+            MeetsOtherAdaptation(*g, *other, qa)) {
+            if (GlobalLoggerExists()) {
+                GlobalLogger().Info("%s: Konsole steht, wo %s keine Konsole findet, neu gesucht",
+                                    {block->Name(), Block.Name()});
+            }
+            SearchAgain(*block, g);
+            room = true;
+        }
+    }
+    if (!room) {
+        qa->SetStatus(astErrorExternal);
+        return;
+    }
+    if (const auto it = FMessagesOf.find(&Block); it != FMessagesOf.end()) {
+        TBuilderMessages& m = BuilderMessages();
+        for (const std::string& line : it->second) {
+            if (const int i = m.List().IndexOf(line); i >= 0) {
+                m.Delete(i);
+            }
+            TBuilderLogTicket::Withdraw(line);
+        }
+    }
+    SearchAgain(Block, group);
+}
+
+bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own,
+                                      const TQvAdaptation* Only) const {
     auto solids = [](TQvElement& Root) {
         TQvList<TQvElement> all;
         all.AddFrom(Root, true);
@@ -179,7 +241,7 @@ bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) c
     adas.AddFrom(FModel->Adaptionen(), true);
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
     for (TQvAdaptation* a : adas) {
-        if (a == &Own || !TBaseModel::TAdaptation::AktivOf(a->AdaObj()) ||
+        if (a == &Own || (Only && a != Only) || !TBaseModel::TAdaptation::AktivOf(a->AdaObj()) ||
             a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
             continue;
         }
@@ -232,12 +294,18 @@ void TKSCreator::DoBlock(TFreeStyleAdaptationBlock& Block, bool& Stop) {
             FKBCreator = std::make_unique<TKBCreator>(*FModel);
             FFPCreator = std::make_unique<TFPCreator>(*FModel);
             FBuiltGroup = nullptr;
+            const int before = BuilderMessages().Count();
             BuildConsole(Block);
             if (FKBCreator->Execute()) {
                 FModel->ApplyProperties();
             }
             if (FFPCreator->Execute()) {
                 FModel->ApplyProperties();
+            }
+            std::vector<std::string>& lines = FMessagesOf[&Block];
+            lines.clear();
+            for (int i = before; i < BuilderMessages().Count(); ++i) {
+                lines.push_back(BuilderMessages().List()[i]);
             }
             if (FBuiltGroup) {
                 FBuilt.emplace_back(&Block, FBuiltGroup);

@@ -3,6 +3,7 @@
 // a fixed adaptation, the kept console checked on the raster of a cuboid.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,11 @@ private:
     void SetAsideUnconnected(TFreeStyleAdaptationBlock& Block);
     void PutBackSetAside();
     void SearchAgainThroughParts();
-    bool MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own) const;
+    void SearchAgain(TFreeStyleAdaptationBlock& Block, TQvContainer* Group);
+    void SearchShortAgain(TFreeStyleAdaptationBlock& Block);
+    // With Only, whether the group or what its take-up moved meets that adaptation's parts.
+    bool MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own,
+                              const TQvAdaptation* Only = nullptr) const;
 
     // The consoles that did not reach their adaptations, out of the model until the pass ends:
     // each group with the elements it held.
@@ -69,6 +74,8 @@ private:
     TQvContainer* FBuiltGroup = nullptr;
     // Each console searched in this pass with its block.
     std::vector<std::pair<TFreeStyleAdaptationBlock*, TQvContainer*>> FBuilt;
+    // The builder's lines each block's search added, taken out when it is searched again.
+    std::map<const TFreeStyleAdaptationBlock*, std::vector<std::string>> FMessagesOf;
     // The fitting pieces' solid files this pass wrote.
     std::vector<std::string> FMadeSolids;
 

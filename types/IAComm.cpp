@@ -81,6 +81,14 @@ void TBuilderLogTicket::CreateAndSend(TLogCategory Cat, const std::string& Msg) 
         Cat, SafeFormat("Message=\"%s\"", {Msg}), static_cast<TObject*>(nullptr)));
 }
 
+void TBuilderLogTicket::Withdraw(const std::string& Msg) {
+    if (TMuted::Active()) {
+        return;
+    }
+    TSysTicket::SendAndFree(std::make_unique<TSysStringTicket>(
+        nullptr, "cmd.WithdrawLog", SafeFormat("Message=\"%s\"", {Msg}), nullptr));
+}
+
 void TBuilderLogTicket::CreateAndSendSectionMessage(TLogCategory Cat, const std::string& Section,
                                                     const std::string& Msg) {
     if (TMuted::Active()) {

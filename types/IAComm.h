@@ -90,6 +90,8 @@ public:
     static void CreateAndSend(TLogCategory Cat, const std::string& Msg);
     static void CreateAndSendSectionMessage(TLogCategory Cat, const std::string& Section,
                                             const std::string& Msg);
+    // The last error of this text taken back: the step that reported it was done again.
+    static void Withdraw(const std::string& Msg);
     // Nothing is sent while one lives: a build step whose results are thrown away.
     class TMuted {
     public:

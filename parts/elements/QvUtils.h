@@ -377,6 +377,8 @@ public:
     int Add(std::string_view Fmt, TVarRecs Args);
     // A line put before the one at Index, whether or not logging is open.
     void Insert(int Index, std::string_view Text) { FList->Insert(Index, std::string(Text)); }
+    // The line at Index taken out, as when what it said no longer holds.
+    void Delete(int Index) { FList->Delete(Index); }
     bool Empty() const { return FList->Empty(); }
     int GetCount() const { return FList->Count(); }
     int Count() const { return GetCount(); }

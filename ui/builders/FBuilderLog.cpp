@@ -116,6 +116,24 @@ void TBuilderLogForm::AddMessage(TLogCategory Category, const std::string& Msg) 
     }
 }
 
+void TBuilderLogForm::Withdraw(const std::string& Msg) {
+    const auto it = std::find_if(FList.rbegin(), FList.rend(), [&](const auto& Item) {
+        return Item->Cat() == lcError && Item->Msg() == Msg;
+    });
+    if (it == FList.rend()) {
+        return;
+    }
+    FList.erase(std::next(it).base());
+    --FCount[lcError];
+    if (FView) {
+        FView->ClearLines();
+        for (const auto& item : FList) {
+            FView->AddLine(item->AsString(), LineColor(item->Cat()));
+        }
+    }
+    SetMarker(MarkerColorOf(FCount));
+}
+
 int TBuilderLogForm::NonInfoCount() const {
     return FCount[lcHint] + FCount[lcWarn] + FCount[lcError];
 }
@@ -159,6 +177,8 @@ void TBuilderLogForm::TicketHandler(TSysTicket* Ticket) {
         if (!Ticket->Params().empty()) {
             AddMessage(lcNone, Ticket->Params());
         }
+    } else if (SameText(Ticket->Command(), "cmd.WithdrawLog")) {
+        Withdraw(Ticket->Params());
     } else if (SameText(Ticket->Command(), "cmd.HideLog")) {
         int delay = 0;
         TryScanIntDef("Delay", Ticket->Params(), delay, 0);

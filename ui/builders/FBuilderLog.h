@@ -56,6 +56,8 @@ public:
     // After DelayMilliSecs; a pending hide keeps its own delay.
     void Hide(int DelayMilliSecs);
     void AddMessage(TLogCategory Category, const std::string& Msg);
+    // The last error of this text taken out of the list.
+    void Withdraw(const std::string& Msg);
     // Every message added; a rebuild's progress window steps with them.
     std::function<void(const std::string& Msg)> OnMessage;
     int NonInfoCount() const;

@@ -296,6 +296,31 @@ TEST_F(BuilderLog, TicketsWriteShowAndHide) {
     EXPECT_EQ(Log->HideJob(), nullptr);
 }
 
+// A build step done again takes back the error it reported: only the last error of that text,
+// not a warning of the same text, and the window shows what is left.
+TEST_F(BuilderLog, AWithdrawnErrorLeavesTheListAndTheView) {
+    TBuilderLogTicket::CreateAndSend(lcError, "Adaption Ada-06a: keine Konsole");
+    TBuilderLogTicket::CreateAndSend(lcWarn, "Adaption Ada-03a: keine Konsole");
+    TBuilderLogTicket::CreateAndSend(lcError, "Adaption Ada-03a: keine Konsole");
+    TBuilderLogTicket::CreateAndSend(lcError, "Adaption Ada-03a: keine Konsole");
+    TBuilderLogTicket::Withdraw("Adaption Ada-03a: keine Konsole");
+    ASSERT_EQ(Log->List().size(), 3u);
+    EXPECT_EQ(Log->Count()[lcError], 2);
+    EXPECT_EQ(Log->List()[1]->Cat(), lcWarn);
+    EXPECT_EQ(Log->List()[2]->Msg(), "Message=\"Adaption Ada-03a: keine Konsole\"");
+    ASSERT_EQ(View->Lines.size(), 3u);
+    EXPECT_EQ(View->Lines[2], Log->List()[2]->AsString());
+    TBuilderLogTicket::Withdraw("Adaption Ada-03a: keine Konsole");
+    TBuilderLogTicket::Withdraw("Adaption Ada-03a: keine Konsole");
+    EXPECT_EQ(Log->List().size(), 2u) << "the warning stays";
+    EXPECT_EQ(Log->Count()[lcError], 1);
+    {
+        const TBuilderLogTicket::TMuted muted;
+        TBuilderLogTicket::Withdraw("Adaption Ada-06a: keine Konsole");
+    }
+    EXPECT_EQ(Log->Count()[lcError], 1) << "a muted step sent nothing and takes nothing back";
+}
+
 TEST_F(BuilderLog, APendingHideKeepsItsDelayAndATouchCancelsIt) {
     Log->Show();
     Log->Hide(3000);
