@@ -40,6 +40,8 @@ test: build
 	cd build && ctest --output-on-failure --timeout $(CTEST_TIMEOUT) -j $(JOBS)
 
 # The asan test preset stops each test at the first sanitizer report (CMakePresets.json).
+# It compiles at -O1 with assertions on: at -O0 the program's own unoptimised code, not the
+# sanitizer, took most of a corpus design's time.
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
