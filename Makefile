@@ -41,7 +41,8 @@ test: build
 
 # The asan test preset stops each test at the first sanitizer report (CMakePresets.json).
 # It compiles at -O1 with assertions on: at -O0 the program's own unoptimised code, not the
-# sanitizer, took most of a corpus design's time.
+# sanitizer, took most of a corpus design's time. Line tables (-g1) are all the reports' stacks
+# need; full debug information made the sanitizer tree's programs 20 GB.
 test-asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
