@@ -231,6 +231,18 @@ bool InPressurePiece(const TQvElement& E, const TQvAdaptation& A) {
     return false;
 }
 
+// Whether E is a part of A's clamp: its pressure piece or what stands on it.
+bool InClamp(const TQvElement& E, const TQvAdaptation& A) {
+    for (const TQvElement* p = &E; p && p != &A; p = p->Parent()) {
+        for (const TQvElement* s = p; s; s = s->StackRef()) {
+            if (IsPressurePiece(*s)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // Whether one of Solids runs into the workpiece beyond Allowance: the chords' test first, the
 // workpiece's solid deciding where they find it in.
 bool SolidsEnterWorkpiece(const TSolids& Solids, TWorkpieceFaces& Workpiece, double Allowance) {
@@ -648,6 +660,11 @@ TConsoleFit::TFault TConsoleFit::Check(const TQvAdaptation& A, const TSolids& Co
 std::string TConsoleFit::Text(const TQvAdaptation& A, const TFault& F) {
     switch (F.What) {
     case TWhat::Workpiece:
+        // the clamp stands at the contact whatever console is taken
+        if (InClamp(*F.Part, A)) {
+            return TranslateFormat("Adaption %s: Spanner kollidiert mit dem Werkstück (%s)",
+                                   {A.Name(), PartNameOf(*F.Part, A)});
+        }
         return TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
                                {A.Name(), PartNameOf(*F.Part, A)});
     case TWhat::OwnConsole:
@@ -767,7 +784,12 @@ private:
         }
         TSolids parts;
         AddSolids(A, parts);
-        if (A.ClampTurn() != 0) {
+        if (A.ClampTurn() != 0 && !A.ClampTurnedFrom().empty()) {
+            Note(A, TranslateFormat("Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
+                                    "er stand in Adaption %s",
+                                    {A.Name(), IntToStr(A.ClampTurn()),
+                                     IntToStr(A.AdaObj()->RotSpanner), A.ClampTurnedFrom()}));
+        } else if (A.ClampTurn() != 0) {
             Note(A, TranslateFormat(
                         "Spanner der Adaption %s um %s° gedreht (Sp.-Rot. %s), "
                         "er lief ins Werkstück",
@@ -1202,13 +1224,9 @@ std::vector<TQvElement*> PressurePieces(const TQvList<TQvElement>& All) {
     return res;
 }
 
-// Whether Piece stays out of the workpiece bar its contact, and what it carries, the clamp
-// above all, wholly.
-bool Clear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& Workpiece) {
+// Whether what Piece carries, the clamp above all, stays wholly out of the workpiece.
+bool CarriedClear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& Workpiece) {
     const TFaceDataList& Faces = Workpiece.Faces();
-    if (PieceEntersWorkpiece(Piece, Workpiece)) {
-        return false;
-    }
     for (TQvElement* e : All) {
         if (e != &Piece && e->IsStackDescendantOf(&Piece) && !IsPressurePiece(*e) &&
             EntersWorkpiece(*e, Faces, 0)) {
@@ -1216,6 +1234,34 @@ bool Clear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& W
         }
     }
     return true;
+}
+
+// What of Piece and what it carries stands in Others, the other adaptations' parts, as the
+// closing check tests parts against parts; none without Others.
+TConsoleFit::TFault OthersHit(TQvElement& Piece, TQvAdaptation& A, const TSolids* Others) {
+    if (!Others || Others->empty()) {
+        return {};
+    }
+    TSolids parts, branch;
+    TConsoleFit::AddSolids(A, parts);
+    for (const TSolid& s : parts) {
+        if (s.E == &Piece || s.E->IsDescendantOf(&Piece) || s.E->IsStackDescendantOf(&Piece)) {
+            branch.push_back(s);
+        }
+    }
+    return TConsoleFit::OtherPartsHit(branch, *Others);
+}
+
+bool ClearOfOthers(TQvElement& Piece, TQvAdaptation& A, const TSolids* Others) {
+    return !OthersHit(Piece, A, Others);
+}
+
+// Whether Piece stays out of the workpiece bar its contact, and what it carries wholly, and
+// both out of Others: the cheap tests before the kernel's cuts of the piece.
+bool Clear(TQvElement& Piece, const TQvList<TQvElement>& All, TWorkpieceFaces& Workpiece,
+           TQvAdaptation& A, const TSolids* Others) {
+    return CarriedClear(Piece, All, Workpiece) && ClearOfOthers(Piece, A, Others) &&
+           !PieceEntersWorkpiece(Piece, Workpiece);
 }
 
 // Piece placed by Offset before its own offsets Seq, and A built anew; no offset puts it back.
@@ -1229,13 +1275,13 @@ void OffsetPiece(TQvAdaptation& A, TQvElement& Piece, const std::string& Seq,
 // the nearest place where it is clear, a quarter raster at a time up to a raster and a half:
 // the shift, or empty with the piece left where it was.
 std::string MoveClear(TQvAdaptation& A, TQvElement& Piece, const TQvList<TQvElement>& All,
-                      TWorkpieceFaces& Workpiece) {
+                      TWorkpieceFaces& Workpiece, const TSolids* Others = nullptr) {
     const std::string seq = Piece.StackOffsSeq();
     for (int k = 1; k <= 6; ++k) {
         for (const int sign : {-1, 1}) {
             const std::string shift = "X" + FloatToStrDec3(sign * 6.25 * k);
             OffsetPiece(A, Piece, seq, shift);
-            if (Clear(Piece, All, Workpiece)) {
+            if (Clear(Piece, All, Workpiece, A, Others)) {
                 return shift;
             }
         }
@@ -1320,20 +1366,61 @@ int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& 
     }
     TQvElement& piece = *pieces.front();
     const std::string seq = piece.StackOffsSeq();
+    // The other adaptations' parts as they stand at their contacts, the clamps turned before
+    // this one with them: a turn that frees the clamp of the workpiece only to put it into a
+    // neighbour's rest is refused by the closing check.
+    TSolids others;
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(Workpiece.Model().Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a != &A && TBaseModel::TAdaptation::AktivOf(a->AdaObj()) && !a->OnlyAda()) {
+            AddSolids(*a, others);
+        }
+    }
     // Turned about the contact's normal, as the clamp rotation turns it, and moved along its
-    // length where that frees it, as the build moves it once the console stands.
-    auto clearAt = [&](int Turn, bool Moved) {
+    // length where that frees it, as the build moves it once the console stands. Each turn's
+    // own test is made once: the kernel's cuts against the workpiece's faces are the cost of
+    // the search, and moving is tried at a turn only where the piece itself enters.
+    std::map<int, bool> enters;
+    const auto turned = [&](int Turn) {
         OffsetPiece(A, piece, seq, Turn == 0 ? "" : "RZ" + std::to_string(Turn));
-        return Clear(piece, all, Workpiece) || (Moved && PieceEntersWorkpiece(piece, Workpiece) &&
-                                                !MoveClear(A, piece, all, Workpiece).empty());
     };
+    const auto clearAt = [&](int Turn) {
+        turned(Turn);
+        if (!CarriedClear(piece, all, Workpiece) || !ClearOfOthers(piece, A, &others)) {
+            return false;
+        }
+        const bool in = PieceEntersWorkpiece(piece, Workpiece);
+        enters[Turn] = in;
+        return !in;
+    };
+    const auto movedClearAt = [&](int Turn) {
+        const auto known = enters.find(Turn);
+        if (known != enters.end() && !known->second) {
+            return false;
+        }
+        turned(Turn);
+        if (known == enters.end() && !PieceEntersWorkpiece(piece, Workpiece)) {
+            return false;
+        }
+        return !MoveClear(A, piece, all, Workpiece, &others).empty();
+    };
+    // where the clamp as set stands clear of the workpiece, the neighbour it stands in
+    turned(0);
+    const TQvAdaptation* inWay = nullptr;
+    if (CarriedClear(piece, all, Workpiece)) {
+        if (const TConsoleFit::TFault f = OthersHit(piece, A, &others);
+            f && !PieceEntersWorkpiece(piece, Workpiece)) {
+            inWay = TQvAdaptation::FindAssociatedParent(f.With);
+        }
+    }
     int turn = 0;
-    if (!clearAt(0, true)) {
+    if (!clearAt(0) && !movedClearAt(0)) {
         // pressing right over the rest first, then moved along its length
         for (int i = 0; i < 2 && turn == 0; ++i) {
             for (int d = TurnStep; d <= 180 && turn == 0; d += TurnStep) {
                 for (const int t : {d, -d}) {
-                    if (t != -180 && clearAt(t, i == 1)) {
+                    if (t != -180 && (i == 0 ? clearAt(t) : movedClearAt(t))) {
                         turn = t;
                         break;
                     }
@@ -1355,10 +1442,15 @@ int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& 
     }
     A.Indicons().Assign(rec->StndSL);
     A.LoadFromStrings(A.Indicons());
-    A.SetClampTurn(turn);
+    A.SetClampTurn(turn, inWay ? inWay->Name() : std::string());
     if (GlobalLoggerExists()) {
-        GlobalLogger().Info("%s: Spanner um %d° gedreht (Sp.-Rot. %d), er lief ins Werkstück",
-                            {A.Name(), turn, rec->RotSpanner});
+        if (!A.ClampTurnedFrom().empty()) {
+            GlobalLogger().Info("%s: Spanner um %d° gedreht (Sp.-Rot. %d), er stand in %s",
+                                {A.Name(), turn, rec->RotSpanner, A.ClampTurnedFrom()});
+        } else {
+            GlobalLogger().Info("%s: Spanner um %d° gedreht (Sp.-Rot. %d), er lief ins Werkstück",
+                                {A.Name(), turn, rec->RotSpanner});
+        }
     }
     return turn;
 }

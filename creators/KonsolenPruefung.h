@@ -29,6 +29,7 @@ public:
     explicit TWorkpieceFaces(TModelQv& Model);
     ~TWorkpieceFaces();
     const TModelQv& Model() const { return FModel; }
+    TModelQv& Model() { return FModel; }
     TFaceDataList& Faces();
     // The face's own shape (TFaceData::ExactShape), taken when first asked for.
     const TTopoDS_Shape* Exact(const TFaceData& FD);

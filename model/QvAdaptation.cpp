@@ -462,6 +462,7 @@ void TQvAdaptation::AssignFrom(const TCloneObject& Base, const std::string& NewN
         FUnpaired = src->FUnpaired;
         FUnpairedWhy = src->FUnpairedWhy;
         FClampTurn = src->FClampTurn;
+        FClampTurnedFrom = src->FClampTurnedFrom;
     }
 }
 

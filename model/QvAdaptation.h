@@ -138,7 +138,13 @@ public:
     // How many degrees the build turned the clamp from where the design set it; 0 for a clamp
     // as set.
     int ClampTurn() const { return FClampTurn; }
-    void SetClampTurn(int Degrees) { FClampTurn = Degrees; }
+    // The adaptation whose parts the clamp stood in, where that and not the workpiece made the
+    // build turn it.
+    const std::string& ClampTurnedFrom() const { return FClampTurnedFrom; }
+    void SetClampTurn(int Degrees, const std::string& From = {}) {
+        FClampTurn = Degrees;
+        FClampTurnedFrom = From;
+    }
 
     // The adaptation element E belongs to: itself, a reference group's, or its parent's.
     static TQvAdaptation* FindAssociatedParent(const TQvElement* E);
@@ -185,6 +191,7 @@ private:
     std::string FStandsOn;
     std::string FUnpaired, FUnpairedWhy;
     int FClampTurn = 0;
+    std::string FClampTurnedFrom;
 };
 
 class TQvFreestyleAdaptation : public TQvCustomAdaptation {

@@ -734,7 +734,7 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
             }
             EXPECT_EQ(Check(), move && frees ? std::vector<std::string>{}
                                              : std::vector<std::string>{
-                                                   "Adaption Ada-01: Konsole kollidiert mit dem "
+                                                   "Adaption Ada-01: Spanner kollidiert mit dem "
                                                    "Werkstück (GD)"});
         }
     }
@@ -744,9 +744,10 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
 // whose flange stands 20 mm before the point where the design turns the clamp, too near for the
 // piece's move along its length: the build turns it by the smallest turn of 5 degrees that frees
 // it, pressing over the point, the design takes
-// the turn and the adaptation is built from the list written for it. Walled in on every side,
-// and without the generator that writes the list, it stays where the design put it and is
-// named.
+// the turn and the adaptation is built from the list written for it. On the plate alone with a
+// neighbour's rest where it lies, it is turned off the rest as well, and the note names the
+// neighbour. Walled in on every side, and without the generator that writes the list, it stays
+// where the design put it and is named as the clamp.
 TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesignTakesTheTurn) {
     const auto lines = [](int Rot) {
         TStringList l;
@@ -763,12 +764,13 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
     };
     struct TCase {
         const char* Why;
-        bool Walled, Generator;
+        bool Flange, Neighbour, Walled, Generator;
         int Turn;
     } cases[] = {
-        {"the flange before it", false, true, 90},
-        {"walled in", true, true, 0},
-        {"without the generator", false, false, 0},
+        {"the flange before it", true, false, false, true, 90},
+        {"a neighbour's rest before it", false, true, false, true, 35},
+        {"walled in", true, false, true, true, 0},
+        {"without the generator", true, false, false, false, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Why);
@@ -779,7 +781,11 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
         std::unique_ptr<TOccObject> plate, wall, piece;
         ASSERT_TRUE(TOccMaker::MakeBox({{0, -150, 200}}, {{500, 300, 20}}, plate));
         ASSERT_TRUE(TOccMaker::MakeBox({{120, -150, 200}}, {{20, 300, 100}}, wall));
-        ASSERT_TRUE(TOccBoolOps::Fuse(*plate, *wall, piece));
+        if (c.Flange) {
+            ASSERT_TRUE(TOccBoolOps::Fuse(*plate, *wall, piece));
+        } else {
+            piece = std::move(plate);
+        }
         if (c.Walled) {
             std::unique_ptr<TOccObject> box, pocket, ring, walled;
             ASSERT_TRUE(TOccMaker::MakeBox({{40, -60, 200}}, {{120, 120, 100}}, box));
@@ -796,6 +802,12 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
         a.Initialize();
         a.LoadFromStrings(a.Indicons());
         Console(a, 100, 150);
+        if (c.Neighbour) {
+            // a rest on the plate 50 mm beyond the point, its console below the plate
+            TQvAdaptation& n = Ada("Ada-02");
+            Block(n, "Auflage", {150, -10, 220}, {170, 10, 240});
+            Console(n, 400, 150);
+        }
         TWorkpieceFaces workpiece(M);
         EXPECT_EQ(TKonsolenPruefung::TurnClampOffWorkpiece(a, workpiece), c.Turn);
         EXPECT_EQ(rec.RotSpanner, c.Turn);
@@ -813,10 +825,13 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
         if (c.Turn != 0) {
             EXPECT_TRUE(faults.empty()) << faults.front();
             ASSERT_EQ(notes.size(), 1u);
-            EXPECT_EQ(notes[0].Text, "Spanner der Adaption Ada-01 um 90° gedreht (Sp.-Rot. 90), "
-                                     "er lief ins Werkstück");
+            EXPECT_EQ(notes[0].Text,
+                      c.Neighbour ? "Spanner der Adaption Ada-01 um 35° gedreht (Sp.-Rot. 35), "
+                                    "er stand in Adaption Ada-02"
+                                  : "Spanner der Adaption Ada-01 um 90° gedreht (Sp.-Rot. 90), "
+                                    "er lief ins Werkstück");
         } else {
-            EXPECT_EQ(faults, std::vector<std::string>{"Adaption Ada-01: Konsole kollidiert mit "
+            EXPECT_EQ(faults, std::vector<std::string>{"Adaption Ada-01: Spanner kollidiert mit "
                                                        "dem Werkstück (886082)"});
         }
     }
