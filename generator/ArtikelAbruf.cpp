@@ -355,8 +355,50 @@ TArtikelAbruf::TChoice TArtikelAbruf::PrepareParams(TArtikelCreateParamBlock& Bl
     return choice;
 }
 
+namespace {
+// The choices made for the references created so far, by their whole text: a build asks for the
+// same few articles over and over, and the rules' text work costs a third of a creation.
+using TChoices = std::unordered_map<std::string, TArtikelAbruf::TChoice>;
+TChoices& Choices() {
+    static TChoices choices;
+    return choices;
+}
+
+std::string ChoiceKey(const TArtikelCreateParamBlock& Block) {
+    std::string key = Block.ArtNr();
+    for (const std::string* s : {&Block.Bez(), &Block.Dim(), &Block.Params(),
+                                 &Block.NoneDBParams(), &Block.XmlName()}) {
+        key += '\0';
+        key += *s;
+    }
+    key += '\0';
+    key += std::to_string(static_cast<int>(Block.Profil()));
+    return key;
+}
+
+// A reference that names a class no one has registered is chosen again each time: the class may
+// be registered later, and the missing kit class is reported on every creation.
+bool Remembered(const TArtikelCreateParamBlock& Block, const TArtikelAbruf::TChoice& Choice) {
+    return Choice.Class || !(StartsText("TQv", Block.Bez()) || StartsText("TQv", Block.ArtNr()) ||
+                             StartsText("KTRX_", Block.ArtNr()));
+}
+
+const TArtikelAbruf::TChoice& ChoiceFor(TArtikelCreateParamBlock& Block, std::string Key,
+                                        TArtikelAbruf::TChoice& Fresh) {
+    if (const auto known = Choices().find(Key); known != Choices().end()) {
+        return known->second;
+    }
+    Fresh = TArtikelAbruf::PrepareParams(Block);
+    if (!Remembered(Block, Fresh)) {
+        return Fresh;
+    }
+    return Choices().emplace(std::move(Key), Fresh).first->second;
+}
+} // namespace
+
 std::unique_ptr<TQvElement> TArtikelAbruf::CreateFromParamBlock(TArtikelCreateParamBlock& Block) {
-    const TChoice choice = PrepareParams(Block);
+    TChoice fresh;
+    const TChoice& choice = ChoiceFor(Block, ChoiceKey(Block), fresh);
     const TClass cls = choice.Class ? choice.Class : ClassByName(choice.ClassName);
     if (!cls->CanCreate()) {
         // An article or description may name a base kind that has no parts of its own.
@@ -498,5 +540,6 @@ void ArtikelAbrufFinalize() {
     FreeArtikelListe();
     KnownClasses().clear();
     ForgetArtikelRuleChoices();
+    Choices().clear();
     TQvModelServices::SetCreateQv(nullptr);
 }

@@ -2,8 +2,11 @@
 // class names, the completion of the parameters and the whole synthetic catalogue.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <map>
+#include <numeric>
+#include <vector>
 
 #include "DbUtils.h"
 #include "QvCatalogueConfig.h"
@@ -170,14 +173,56 @@ TEST_F(ArtikelAbruf_, AMultiPartArmGetsItsSubPart) {
 }
 
 TEST_F(ArtikelAbruf_, AnUnregisteredKitClassIsLoggedAndBecomesAPlainElement) {
-    std::unique_ptr<TQvElement> e =
-        TArtikelAbruf::CreateQv("KTRX_StirnplatteShimwinkel20_25D", "", "", apKB25D, "", "");
-    EXPECT_EQ(e->ClassName(), "TQvElement");
-    bool logged = false;
-    for (const std::string& l : Log->Lines) {
-        logged = logged || l.find("\"TQvKTRX_StirnplatteShimwinkel20_25D\"") != std::string::npos;
+    for (int round = 1; round <= 2; ++round) {
+        std::unique_ptr<TQvElement> e =
+            TArtikelAbruf::CreateQv("KTRX_StirnplatteShimwinkel20_25D", "", "", apKB25D, "", "");
+        EXPECT_EQ(e->ClassName(), "TQvElement");
+        int logged = 0;
+        for (const std::string& l : Log->Lines) {
+            logged += l.find("\"TQvKTRX_StirnplatteShimwinkel20_25D\"") != std::string::npos;
+        }
+        EXPECT_EQ(logged, round) << "the composed name in the log at each creation";
     }
-    EXPECT_TRUE(logged) << "the composed name in the log";
+}
+
+// References that differ in one text each, created in turn and again in the other order: each
+// element is made as a lookup of its reference alone would make it.
+TEST_F(ArtikelAbruf_, AReferenceCreatedAgainIsCreatedFromItsOwnTexts) {
+    Insert("101205", "Quader", " 25x  50x 500", 25);
+    Insert("101206", "Quader", " 25x  50x 400", 25);
+    struct TRef {
+        std::string ArtNr, Bez, Dim;
+        TQvProfile Profil;
+        std::string Params, XmlName;
+    };
+    const std::vector<TRef> refs = {
+        {"", "QUADER", "30x60x120", apQv40D, "", ""},
+        {"", "QUADER", "30x60x130", apQv40D, "", ""},
+        {"", "QUADER", "30x60x120", apQv25D, "", ""},
+        {"", "QUADER", "30x60x120|Z5", apQv40D, "", ""},
+        {"", "QUADER", "30x60x120", apQv40D, "P=1", ""},
+        {"", "QUADER", "30x60x120", apQv40D, "", "X.xml"},
+        {"", "Arm einseitig", "", apQv25D, "", ""},
+        {"101205", "", "", apNone, "", ""},
+        {"101206", "", "", apNone, "", ""},
+        {"4711", "Irgendwas", "", apNone, "", ""},
+        {"KTRX_CoverPlate_40D", "", "", apKB40D, "", ""},
+    };
+    std::vector<std::size_t> order(refs.size());
+    std::iota(order.begin(), order.end(), 0);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const std::size_t i : order) {
+            const TRef& r = refs[i];
+            SCOPED_TRACE(r.ArtNr + " " + r.Bez + " " + r.Dim + " pass " + std::to_string(pass));
+            const TArtikelAbruf::TChoice alone = Prepare(r.ArtNr, r.Bez, r.Dim, r.Profil,
+                                                         r.Params, r.XmlName);
+            std::unique_ptr<TQvElement> e =
+                TArtikelAbruf::CreateQv(r.ArtNr, r.Bez, r.Dim, r.Profil, r.Params, r.XmlName);
+            EXPECT_EQ(e->CParam(), alone.Params);
+            EXPECT_EQ(e->ClassName(), alone.Class ? alone.Class->Name() : alone.ClassName);
+        }
+        std::reverse(order.begin(), order.end());
+    }
 }
 
 TEST_F(ArtikelAbruf_, AFailingQueryIsShownAndTheArticleCountsAsAbsent) {
