@@ -115,7 +115,8 @@ TOpenBinaryObject::TOpenBinaryObject(TOpenBinaryType _BinType, std::int32_t _Siz
     } else {
         FData = std::make_unique<TOpenBinDataFixed>();
     }
-    if (FSize > 0) {
+    // A record being read gets memory of its payload's length as the payload arrives.
+    if (_Size > 0) {
         FData->SetSize(FSize);
     }
 }

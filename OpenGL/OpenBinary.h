@@ -43,7 +43,8 @@ class TOpenBinaryObject : public TOpenGLObject {
 public:
     QV_EXCEPTIONS(TOpenBinaryObject);
 
-    // A negative size S presizes for |S| div 8 (the reader's negated payload length).
+    // A negative size S is the reader's negated payload length: Size() gives |S| div 8 and
+    // nothing is presized.
     TOpenBinaryObject(TOpenBinaryType _BinType, std::int32_t _Size);
 
     TOpenBinaryType BinType() const { return FBinType; }

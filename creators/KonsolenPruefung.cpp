@@ -49,6 +49,24 @@ constexpr double KitReach = 3000;
 using TSolid = TConsoleFit::TSolid;
 using TSolids = TConsoleFit::TSolids;
 
+// The box around the frame's parts; false for a design without a frame.
+bool FrameBox(TModelQv& Model, TVector3D& Lo, TVector3D& Hi) {
+    TSolids frame;
+    TConsoleFit::AddSolids(Model.Rahmen(), frame);
+    if (frame.empty()) {
+        return false;
+    }
+    Lo = frame.front().Lo;
+    Hi = frame.front().Hi;
+    for (const TSolid& f : frame) {
+        for (int k = 0; k < 3; ++k) {
+            Lo[k] = std::min(Lo[k], f.Lo[k]);
+            Hi[k] = std::max(Hi[k], f.Hi[k]);
+        }
+    }
+    return true;
+}
+
 void AddSolids(TQvElement& Root, TSolids& Res, bool Marked = false) {
     TConsoleFit::AddSolids(Root, Res, Marked);
 }
@@ -924,35 +942,22 @@ private:
             return {};
         }
         const TVector3D p{{rec->XVal(), rec->YVal(), rec->ZVal()}};
-        TSolids frame;
-        AddSolids(FModel.Rahmen(), frame);
-        if (frame.empty()) {
+        TVector3D lo, hi;
+        if (!FrameBox(FModel, lo, hi)) {
             return {};
         }
         if (TQvElement* rail = TKonsolenPruefung::FramePartAt(FModel, p)) {
             return TranslateFormat("Adaption %s: der Punkt liegt im Rahmen (%s)",
                                    {A.Name(), Info(*rail)});
         }
-        TVector3D lo = frame.front().Lo, hi = frame.front().Hi;
-        for (const TSolid& f : frame) {
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], f.Lo[k]);
-                hi[k] = std::max(hi[k], f.Hi[k]);
-            }
-        }
         if (p[2] < lo[2]) {
             return TranslateFormat("Adaption %s: der Punkt liegt unter dem Rahmen", {A.Name()});
         }
-        double d2 = 0;
-        for (int k = 0; k < 3; ++k) {
-            const double d = std::max({lo[k] - p[k], 0.0, p[k] - hi[k]});
-            d2 += d * d;
-        }
-        if (std::sqrt(d2) > KitReach) {
+        if (const double d = TKonsolenPruefung::DistanceBeyondReach(FModel, p); d > 0) {
             return TranslateFormat(
                 "Adaption %s: der Punkt liegt außerhalb der Reichweite der Konsolen (%s mm vom "
                 "Rahmen)",
-                {A.Name(), FloatToStrDec3(std::round(std::sqrt(d2)))});
+                {A.Name(), FloatToStrDec3(std::round(d))});
         }
         return {};
     }
@@ -1103,6 +1108,20 @@ private:
     std::vector<const TQvAdaptation*> FChecked;
 };
 } // namespace
+
+double TKonsolenPruefung::DistanceBeyondReach(TModelQv& Model, const TVector3D& P) {
+    TVector3D lo, hi;
+    if (!FrameBox(Model, lo, hi)) {
+        return 0;
+    }
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d = std::max({lo[k] - P[k], 0.0, P[k] - hi[k]});
+        d2 += d * d;
+    }
+    const double d = std::sqrt(d2);
+    return d > KitReach ? d : 0;
+}
 
 TQvElement* TKonsolenPruefung::FramePartAt(TModelQv& Model, const TVector3D& P) {
     TSolids frame;

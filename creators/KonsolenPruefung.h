@@ -126,6 +126,9 @@ public:
     // The frame's part whose volume holds P, null where P lies in free space (inside a box
     // frame's outer bounds too).
     static TQvElement* FramePartAt(TModelQv& Model, const TVector3D& P);
+    // How far P lies from the box around the frame's parts where that is beyond the reach of
+    // the kit's longest cuboid, so that no console can reach P; 0 where one might.
+    static double DistanceBeyondReach(TModelQv& Model, const TVector3D& P);
     // Whether the collision tests take E: a part with a volume, not hidden; one the console
     // search marks as its adaptation's (tgTempNoCollision) only when Marked.
     static bool TakesPart(const TQvElement& E, bool Marked = false);

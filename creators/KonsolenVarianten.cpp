@@ -37,6 +37,7 @@ bool UseMultithreading = false;
 std::atomic<int> KResIdCounter{900000};
 bool KonsolenExhaustive = false;
 bool KonsolenBoundCheck = false;
+bool KonsolenSearchBeyondReach = false;
 std::function<void(const std::string&)> KonsoleStatusInfo;
 
 namespace {
@@ -1954,6 +1955,20 @@ void TKResList::BuildKonsole() {
         SetAdaStatus(astErrorExternal, "keine passende Konsole gefunden");
         return;
     }
+    // A point farther from the frame than the kit's longest cuboid: every console the search
+    // would try ends short of the frame, and saying so costs no search.
+    auto* own = dynamic_cast<TQvAdaptation*>(ada);
+    auto* model = dynamic_cast<TModelQv*>(FModel);
+    if (!KonsolenSearchBeyondReach && model && model->BaseModel() &&
+        model->BaseModel()->System == sysStdBase && own && own->AdaObj() &&
+        TKonsolenPruefung::DistanceBeyondReach(
+            *model, {{own->AdaObj()->XVal(), own->AdaObj()->YVal(), own->AdaObj()->ZVal()}}) > 0) {
+        own->SetStandsOn("");
+        SetAdaStatus(astErrorExternal, "nicht verbunden: keine Konsole erreicht den Rahmen");
+        const TStringList& l = BuilderMessages().List();
+        ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), false);
+        return;
+    }
     const std::string variators = ada->VariatorSettings();
     TKRes* res = nullptr;
     bool found = false;
@@ -2030,8 +2045,8 @@ void TKResList::BuildKonsole() {
             }
         }
     }
-    if (auto* qa = dynamic_cast<TQvAdaptation*>(ada)) {
-        qa->SetStandsOn(standsOn);
+    if (own) {
+        own->SetStandsOn(standsOn);
     }
     TKBParams& params = FModel->KBParamsDict().FindOrCreate(b.Name());
     if (found) {

@@ -36,6 +36,8 @@ extern std::atomic<int> KResIdCounter;
 extern bool KonsolenExhaustive;
 // For tests: every variant built asserts that no lower bound met on its way exceeds its score.
 extern bool KonsolenBoundCheck;
+// For tests: a point beyond every console's reach is searched in full all the same.
+extern bool KonsolenSearchBeyondReach;
 // Shows a status text; logs it unless the builder window puts it into its status bar.
 extern std::function<void(const std::string&)> KonsoleStatusInfo;
 

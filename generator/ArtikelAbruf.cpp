@@ -366,8 +366,8 @@ TChoices& Choices() {
 
 std::string ChoiceKey(const TArtikelCreateParamBlock& Block) {
     std::string key = Block.ArtNr();
-    for (const std::string* s : {&Block.Bez(), &Block.Dim(), &Block.Params(),
-                                 &Block.NoneDBParams(), &Block.XmlName()}) {
+    for (const std::string* s :
+         {&Block.Bez(), &Block.Dim(), &Block.Params(), &Block.NoneDBParams(), &Block.XmlName()}) {
         key += '\0';
         key += *s;
     }

@@ -214,8 +214,8 @@ TEST_F(ArtikelAbruf_, AReferenceCreatedAgainIsCreatedFromItsOwnTexts) {
         for (const std::size_t i : order) {
             const TRef& r = refs[i];
             SCOPED_TRACE(r.ArtNr + " " + r.Bez + " " + r.Dim + " pass " + std::to_string(pass));
-            const TArtikelAbruf::TChoice alone = Prepare(r.ArtNr, r.Bez, r.Dim, r.Profil,
-                                                         r.Params, r.XmlName);
+            const TArtikelAbruf::TChoice alone =
+                Prepare(r.ArtNr, r.Bez, r.Dim, r.Profil, r.Params, r.XmlName);
             std::unique_ptr<TQvElement> e =
                 TArtikelAbruf::CreateQv(r.ArtNr, r.Bez, r.Dim, r.Profil, r.Params, r.XmlName);
             EXPECT_EQ(e->CParam(), alone.Params);

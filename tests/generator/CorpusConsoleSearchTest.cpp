@@ -3,7 +3,8 @@
 // Under ThreadSanitizer (make test-tsan) these are the searches whose threads meet real designs:
 // a plate of three points and a drawn tray of eight on its workpiece.
 // After one adaptation changed, the rebuild of the changed adaptations (F9) gives what the full
-// rebuild gives, part for part.
+// rebuild gives, part for part. A point beyond every console's reach is refused without a search
+// as the search in full refuses it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include "Aufbau.h"
 #include "BaseModelObjects.h"
+#include "KonsolenPruefung.h"
 #include "KonsolenVarianten.h"
 #include "OcdGeomModules.h"
 #include "OcdModules.h"
@@ -45,11 +47,22 @@ std::string Consoles(const TQvContainer& C, const std::string& Indent = "") {
 
 // Every part the build adds to the design (frame, plates, consoles, struts, connectors) by the
 // top group it stands in: class, profile and placement, without names and creation ids, which a
-// kept console has from an earlier build.
-std::map<std::string, std::vector<std::string>> PartsByGroup(TModelQv& M) {
+// kept console has from an earlier build. Hidden parts (a refused console's) are left out where
+// only the shown ones are asked for.
+std::map<std::string, std::vector<std::string>> PartsByGroup(TModelQv& M, bool ShownOnly = false) {
     std::map<std::string, std::vector<std::string>> res;
     const std::function<void(const std::string&, const TQvElement&)> add =
         [&](const std::string& Key, const TQvElement& E) {
+            // a part list holds parts, not the groups they stand in
+            if (ShownOnly && (E.Tagged(tgUnsichtbar) || E.IsContainer())) {
+                if (const auto* sub = dynamic_cast<const TQvContainer*>(&E);
+                    sub && !E.Tagged(tgUnsichtbar)) {
+                    for (int i = 0; i < sub->Count(); ++i) {
+                        add(Key, *(*sub)[i]);
+                    }
+                }
+                return;
+            }
             std::string s = E.ClassName() + " " + IntToStr(E.Profil());
             for (double v : E.TM()) {
                 s += " " + FloatToStrTrim(std::abs(v) < 5e-7 ? 0 : v, 6);
@@ -306,3 +319,71 @@ TEST_P(CorpusChangedRebuild, ResultsWithoutTheirSearchedConsolesAreSearchedInFul
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusChangedRebuild,
                          testing::Values("platte-punkt", "gezogen-krone-c"));
+
+class CorpusBeyondReach : public CorpusConsoleSearch {};
+
+// The far adaptation moved to points around the frame (its box 800 x 500 x 300), most of them
+// beyond every console's reach, each built with
+// the search in full and without it, and checked as the build checks it: the same status, the
+// same reasons and the same parts shown.
+TEST_P(CorpusBeyondReach, APointNoConsoleReachesIsRefusedAsTheFullSearchRefusesIt) {
+    TSysProjectManager::TItem* item = LoadDesign();
+    ASSERT_NE(item, nullptr);
+    struct TResult {
+        TAdaStatus Status = astNone;
+        std::vector<std::string> Messages;
+        std::map<std::string, std::vector<std::string>> Parts;
+        bool Beyond = false;
+    };
+    const auto build = [&](const TVector3D& P, bool Search) {
+        TResult r;
+        TBaseModel base;
+        base.Initialize(item);
+        TBaseModel::TAdaptation& a = base.Adaptations().Items(base.Adaptations().Count() - 1);
+        a.SetXVal(P[0]);
+        a.SetYVal(P[1]);
+        a.SetZVal(P[2]);
+        TRerovazoStandardGenerieren::Execute(a);
+        a.SetStatus(astChanged);
+        TModelQv m;
+        m.Initialize(item, &base, nullptr);
+        EXPECT_TRUE(m.xxLoadFromQvxMainIni());
+        m.ActivateAdaptationsForRebuild(false);
+        KonsolenSearchBeyondReach = Search;
+        MkAufbau(m, false);
+        KonsolenSearchBeyondReach = false;
+        for (const TKonsolenMangel& f : TKonsolenPruefung::Execute(m)) {
+            r.Messages.push_back(f.Text);
+        }
+        r.Status = a.Status();
+        r.Parts = PartsByGroup(m, true);
+        r.Beyond = TKonsolenPruefung::DistanceBeyondReach(m, P) > 0;
+        return r;
+    };
+    const TVector3D directions[] = {{{1, 0, 0}},   {{-1, 0, 0}},     {{0, 1, 0}},
+                                    {{0, -1, 0}},  {{0, 0, 1}},      {{0, 0, -1}},
+                                    {{1, 1, 0.5}}, {{-1, 0.3, 0.2}}, {{0.2, -1, 1}}};
+    for (const TVector3D& d : directions) {
+        // within the reach too: there the two builds are one
+        for (const double r : {2000.0, 3500.0, 5000.0}) {
+            const double n = VectorLength3D(d);
+            const TVector3D p{{400 + d[0] / n * r, 250 + d[1] / n * r, 150 + d[2] / n * r}};
+            SCOPED_TRACE(FloatToStrDec3(p[0]) + " " + FloatToStrDec3(p[1]) + " " +
+                         FloatToStrDec3(p[2]));
+            const TResult searched = build(p, true);
+            const TResult refused = build(p, false);
+            EXPECT_EQ(refused.Beyond, r > 3000 + 450) << "no console reaches the point";
+            if (refused.Beyond) {
+                EXPECT_TRUE(searched.Status == astErrorExternal ||
+                            searched.Status == astErrorInternal)
+                    << TEnum<TAdaStatus>::Name(searched.Status);
+            }
+            EXPECT_EQ(refused.Status, searched.Status);
+            EXPECT_EQ(refused.Messages, searched.Messages);
+            EXPECT_TRUE(refused.Parts == searched.Parts)
+                << Differences(refused.Parts, searched.Parts);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, CorpusBeyondReach, testing::Values("fehler-weit-weg"));
