@@ -514,7 +514,7 @@ void TOpenBinaryDirect::Execute() {
         ~TDepth() { --PlayDepth; }
     } depth;
     // Playing a record into itself would read what it writes.
-    QV_ASSERT_MSG(GlxRecordStream() != FData.get(), "TOpenBinaryDirect.Execute");
+    QV_ASSERT_MSG(GlxRecordStream() != FData, "TOpenBinaryDirect.Execute");
     TReader r(d);
     const std::int64_t size = r.Size();
     while (!r.AtEnd()) {

@@ -111,9 +111,9 @@ void TOpenBinaryDrawParams::SetColors(TColor C) {
 TOpenBinaryObject::TOpenBinaryObject(TOpenBinaryType _BinType, std::int32_t _Size)
     : FBinType(_BinType), FSize(_Size >= 0 ? _Size : -(_Size / 8)) {
     if (_BinType == obDirect || _BinType == obTFDHeader) {
-        FData = std::make_unique<TOpenBinDataFlex>();
+        FData = &FPayload.emplace<TOpenBinDataFlex>();
     } else {
-        FData = std::make_unique<TOpenBinDataFixed>();
+        FData = &FPayload.emplace<TOpenBinDataFixed>();
     }
     // A record being read gets memory of its payload's length as the payload arrives.
     if (_Size > 0) {
@@ -122,7 +122,7 @@ TOpenBinaryObject::TOpenBinaryObject(TOpenBinaryType _BinType, std::int32_t _Siz
 }
 
 TOpenBinDataFixed& TOpenBinaryObject::Fixed() const {
-    auto* f = dynamic_cast<TOpenBinDataFixed*>(FData.get());
+    auto* f = dynamic_cast<TOpenBinDataFixed*>(FData);
     if (!f) {
         throw eMinor("Invalid class typecast: " + FData->ClassName());
     }
@@ -150,7 +150,7 @@ void TOpenBinaryObject::SaveToStrings(TStringList& SL, std::int32_t TabLevel) {
 
 void TOpenBinaryObject::DoSaveToStrings(TStringList& SL, std::int32_t TabLevel) {
     std::int32_t count = 0;
-    std::int32_t n = dynamic_cast<TOpenBinDataFixed*>(FData.get()) ? FixedValues() : FData->N();
+    std::int32_t n = dynamic_cast<TOpenBinDataFixed*>(FData) ? FixedValues() : FData->N();
     while (count < n && FData->Remaining() > 0) {
         AddDumpValues(SL, TabLevel, count, "", std::min(15, n - count));
     }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "OpenBasics.h"
@@ -100,7 +101,9 @@ protected:
 
     TOpenBinaryType FBinType;
     std::int32_t FSize;
-    std::unique_ptr<TOpenBinData> FData;
+    // The payload stands inside the record: a list read from a file makes thousands of them.
+    std::variant<std::monostate, TOpenBinDataFixed, TOpenBinDataFlex> FPayload;
+    TOpenBinData* FData = nullptr; // the payload's
     bool FMarkedNear = true;
     std::int32_t FSelectedSubItem = -1;
     TOpenBinaryDrawParams* FDrawParams = nullptr; // not owned
