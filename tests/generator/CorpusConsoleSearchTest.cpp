@@ -138,16 +138,20 @@ protected:
             CreateProjectManager("qvx-main.ini");
         }
     }
+    // A full rebuild of the design into M on Base, as the builder runs one.
+    static void FullRebuild(TSysProjectManager::TItem* Item, TBaseModel& Base, TModelQv& M) {
+        M.Initialize(Item, &Base, nullptr);
+        EXPECT_TRUE(M.xxLoadFromQvxMainIni());
+        M.ActivateAdaptationsForRebuild(false);
+        MkAufbau(M, false);
+    }
     std::string Build(TSysProjectManager::TItem* Item, bool Parallel) {
         TBaseModel base;
         base.Initialize(Item);
         TModelQv m;
-        m.Initialize(Item, &base, nullptr);
-        EXPECT_TRUE(m.xxLoadFromQvxMainIni());
-        m.ActivateAdaptationsForRebuild(false);
         UseMultithreading = Parallel;
         KonsoleIdCounter = 1000;
-        MkAufbau(m, false);
+        FullRebuild(Item, base, m);
         UseMultithreading = false;
         return Consoles(m.Konsolen());
     }
@@ -346,11 +350,8 @@ TEST_P(CorpusBeyondReach, APointNoConsoleReachesIsRefusedAsTheFullSearchRefusesI
         TRerovazoStandardGenerieren::Execute(a);
         a.SetStatus(astChanged);
         TModelQv m;
-        m.Initialize(item, &base, nullptr);
-        EXPECT_TRUE(m.xxLoadFromQvxMainIni());
-        m.ActivateAdaptationsForRebuild(false);
         KonsolenSearchBeyondReach = Search;
-        MkAufbau(m, false);
+        FullRebuild(item, base, m);
         KonsolenSearchBeyondReach = false;
         for (const TKonsolenMangel& f : TKonsolenPruefung::Execute(m)) {
             r.Messages.push_back(f.Text);
