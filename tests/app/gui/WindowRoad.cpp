@@ -142,6 +142,9 @@ TSeen Describe(QWidget& W) {
     return {"window", W.windowTitle().toStdString(), W.metaObject()->className()};
 }
 
+// The non-modal progress windows of builds seen while Answering ran its command.
+std::vector<QPointer<QWidget>> ProgressShown;
+
 // How a modal window is answered; false: it was not the one expected (it is closed).
 using TAnswer = std::function<bool(QWidget& Modal)>;
 
@@ -155,7 +158,15 @@ std::vector<TSeen> Answering(const std::function<void()>& Do, std::vector<TAnswe
     size_t Next = 0;
     QTimer Poll;
     Poll.setInterval(50);
+    ProgressShown.clear();
     QObject::connect(&Poll, &QTimer::timeout, [&] {
+        // a build's progress window is not modal: only the shown windows tell it
+        for (QWidget* W : QApplication::topLevelWidgets()) {
+            if (W->isVisible() && dynamic_cast<TProgressView*>(W) &&
+                std::find(ProgressShown.begin(), ProgressShown.end(), W) == ProgressShown.end()) {
+                ProgressShown.emplace_back(W);
+            }
+        }
         QPointer<QWidget> Modal = QApplication::activeModalWidget();
         if (!Modal || !Modal->isVisible()) {
             return;
@@ -1068,6 +1079,9 @@ void Entries(TMainWindowParts& Main) {
         const auto Seen = Answering([&] { A->trigger(); }, {Press("Nein")});
         const TState After = StateOf(Main);
         std::string Did = Seen.empty() ? Difference(Before, After) : Seen[0].Line();
+        if (Did.empty() && !ProgressShown.empty()) {
+            Did = "a build's progress window";
+        }
         if (Did.empty() && A->actionGroup() && A->isChecked()) {
             Did = "already the one chosen";
         }
