@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 
 #include "DesignCorpus.h"
@@ -416,9 +417,13 @@ enum class TKind {
 // rest's face). Pins stand in the piece's hole and slot and in its rim's holes.
 // Apart keeps the rests that far from each other along X (on a robot base each stands on a
 // robot, the robots side by side).
-std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
-                                        double MinTilt, double MaxTilt, TDraw& R,
-                                        double Apart = 0) {
+constexpr int MaxTries = 10000;
+
+// Empty where the points drawn first leave no place for a later one.
+std::optional<std::vector<TDesignAda>> TryDrawAdaptations(const TPiece& P,
+                                                          const std::vector<TKind>& Kinds,
+                                                          double MinTilt, double MaxTilt,
+                                                          TDraw& R, double Apart) {
     const TSheet& s = P.Sheet;
     std::vector<TVector3D> taken{P.Hole.P, P.Slot.P};
     for (const TSurfacePoint& h : P.RimHoles) {
@@ -456,7 +461,11 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
         if (k == TKind::Stop) {
             QV_ASSERT_MSG(s.FlangeX > 0, "no flange on " + s.File);
             TVector3D at;
+            int tries = 0;
             do {
+                if (++tries > MaxTries) {
+                    return std::nullopt;
+                }
                 at = {{s.FlangeX, R.Uniform(s.T0 + 40, s.T1 - 40),
                        R.Uniform(s.FlangeLow, s.FlangeHigh)}};
             } while (!free(at, 60));
@@ -473,7 +482,9 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
         int rot = 0;
         double ps = 0, pt = 0;
         for (int tries = 0;; ++tries) {
-            QV_ASSERT_MSG(tries < 10000, "no place left on " + s.File);
+            if (tries >= MaxTries) {
+                return std::nullopt;
+            }
             if (k == TKind::Pair && n > 1) {
                 const double a = R.Uniform(0, 2 * std::numbers::pi), d = R.Uniform(25, 40);
                 ps = ballS + d * std::cos(a);
@@ -536,6 +547,20 @@ std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind
         res.back().RotSpanner = rot;
     }
     return res;
+}
+
+// A crowded draw starts the design's points again from the stream's next numbers, so that every
+// seed gives a corpus; a draw that succeeds at once is the same as before.
+std::vector<TDesignAda> DrawAdaptations(const TPiece& P, const std::vector<TKind>& Kinds,
+                                        double MinTilt, double MaxTilt, TDraw& R,
+                                        double Apart = 0) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (auto res = TryDrawAdaptations(P, Kinds, MinTilt, MaxTilt, R, Apart)) {
+            return std::move(*res);
+        }
+    }
+    QV_ASSERT_MSG(false, "no place left on " + P.Sheet.File);
+    return {};
 }
 
 // The editor's defaults for a new adaptation, with its fitting piece on the standard base (none
