@@ -251,6 +251,7 @@ struct TCorrection {
     bool Scan();
     void InitialClusters(TStringList& AndockListe);
     void MergeClusters();
+    bool PlatesMeet(TCncCluster& X, TCncCluster& Y) const;
     void AssignByTableId();
     void AssignByDistance();
     void NameUnserved();
@@ -331,6 +332,34 @@ void MergeInto(TCncCluster& A, TCncCluster& C) {
     QV_ASSERT(C.AufbauListe->Count() == 0);
 }
 
+// Whether a plate one of the two carries would cover what the other stands on: what a cluster
+// covers across the slides' alignment is its docking blocks and the adapter centred under them,
+// whichever slide it gets. Two single adaptations whose slides meet are named as they are.
+bool TCorrection::PlatesMeet(TCncCluster& X, TCncCluster& Y) const {
+    if (X.ADListe->Count() < 2 && Y.ADListe->Count() < 2) {
+        return false;
+    }
+    const TQvAlign a = Bases.front()->Align();
+    for (const TQvAlign b : {FirstOther(a), SecondOther(a)}) {
+        double half = 0;
+        for (TCncBasis* base : Bases) {
+            if (TCncAdapter* ad = base->Adapter()) {
+                half = std::max(half, ad->Length(b) / 2);
+            }
+        }
+        const auto lo = [&](TCncCluster& C) {
+            return std::min(C.ADListe->NMinus(b), C.ADListe->NMitte(b) - half);
+        };
+        const auto hi = [&](TCncCluster& C) {
+            return std::max(C.ADListe->NPlus(b), C.ADListe->NMitte(b) + half);
+        };
+        if (std::min(hi(X), hi(Y)) - std::max(lo(X), lo(Y)) <= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void TCorrection::MergeClusters() {
     // Where the slides move under their clusters, two clusters whose slides would stand in each
     // other share one as well, as on the measuring machine: the plate's least distance is the
@@ -341,6 +370,11 @@ void TCorrection::MergeClusters() {
         // each asks for a slide of its own
         if (X.DestTableId != 0 && Y.DestTableId != 0 && X.DestTableId != Y.DestTableId) {
             return apart;
+        }
+        // clusters that reach into each other would lay their plates one in the other's
+        // cuboids: they stand on one plate
+        if (a == alZ && PlatesMeet(X, Y)) {
+            return -1.0;
         }
         const TVector3D d = SubtractVector3D(X.Center(), Y.Center());
         return std::max(std::abs(d[TQvAlignHelper::AxisIndex(FirstOther(a))]),

@@ -461,6 +461,36 @@ TEST_F(CncBase, TwoAdaptationsOnOneSliderStandOnItsPlate) {
     EXPECT_NEAR(top + 262.4, docks[0]->Center()[2], 1e-6);
 }
 
+// The nearest pairs of a drawn crown on three slides make two clusters whose plates, each over
+// the blocks of its own, would reach into each other: the two stand on one plate, the single
+// pin beside them keeps its slide.
+TEST_F(CncBase, ClustersWhosePlatesMeetShareOne) {
+    Entry(150, 325, 325, 100);
+    Entry(150, 325, 875, 100);
+    Entry(150, 525, 325, 100);
+    Build();
+    const double top = Basis("CNC1").Adapter()->NPlus(alZ) + 200;
+    const std::vector<std::pair<double, double>> points{{276, 59},     {200.5, 116.4}, {428.6, 59},
+                                                        {37.6, -102},  {80, 41},       {53.2, 46},
+                                                        {160.6, -142}, {560, -147.7}};
+    std::vector<TQvAdaptation*> adas;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto [x, y] = points[i];
+        adas.push_back(&Ada("A" + std::to_string(i + 1), {x + 300, y + 300, top}));
+    }
+    Correct();
+    EXPECT_EQ("", Errors.Lines);
+    for (std::size_t i = 1; i + 1 < adas.size(); ++i) {
+        EXPECT_EQ(BaseOf(*adas[0]), BaseOf(*adas[i])) << adas[i]->Name();
+    }
+    EXPECT_NE(BaseOf(*adas[0]), BaseOf(*adas.back()));
+    int plates = 0;
+    for (int i = 0; i < M.Konsolen().Count(); ++i) {
+        plates += M.Konsolen().GetElement(i)->Name().ends_with("-Trägerplatte") ? 1 : 0;
+    }
+    EXPECT_EQ(1, plates) << Names(M.Konsolen());
+}
+
 // Without a reference point the height is taken from the middle of the adaptations, and the
 // build goes on.
 TEST_F(CncBase, ReferencePointOrFallback) {
