@@ -350,6 +350,28 @@ TFaceCollisionChecker::TPlane ContactPlane(const TQvAdaptation& A) {
     return {rec ? TVector3D{{rec->XVal(), rec->YVal(), rec->ZVal()}} : ZeroVector3D, n};
 }
 
+// How far the stop part E belongs to stands past the face its point lies on. A stop bears on
+// the face with its docking point; a part whose solid goes on beyond it (an attachment part's
+// ring) stands that far in a workpiece that does not end at the point, on any console.
+double StopReachBeyondFace(TQvElement& E, const TQvAdaptation& A) {
+    if (TBaseModel::TAdaptation::AnlageOf(A.AdaObj()) != anStop ||
+        dynamic_cast<const TQvQuader*>(&E) || ContactOf(E, A) != TContact::Touch) {
+        return 0;
+    }
+    TQvElement* part = &E;
+    while (part->Parent() && part->Parent() != &A) {
+        part = part->Parent();
+    }
+    const TFaceCollisionChecker::TPlane face = ContactPlane(A);
+    const TVector3D lo = part->MinVector(), hi = part->MaxVector();
+    double reach = 0;
+    for (int k = 0; k < 8; ++k) {
+        const TVector3D c{{k & 1 ? hi[0] : lo[0], k & 2 ? hi[1] : lo[1], k & 4 ? hi[2] : lo[2]}};
+        reach = std::max(reach, DotProduct3D(SubtractVector3D(c, face.At), face.Normal));
+    }
+    return reach;
+}
+
 // The fitting piece E is a solid of, or null.
 TQvCustomPassstueck* PieceOf(TQvElement& E, const TQvAdaptation& A) {
     for (TQvElement* p = &E; p && p != &A; p = p->Parent()) {
@@ -682,6 +704,12 @@ std::string TConsoleFit::Text(const TQvAdaptation& A, const TFault& F) {
         if (InClamp(*F.Part, A)) {
             return TranslateFormat("Adaption %s: Spanner kollidiert mit dem Werkstück (%s)",
                                    {A.Name(), PartNameOf(*F.Part, A)});
+        }
+        if (const double reach = StopReachBeyondFace(*F.Part, A); reach > ContactAllowance) {
+            return TranslateFormat(
+                "Adaption %s: Anschlag %s ragt %s mm über seine Anlage "
+                "hinaus ins Werkstück",
+                {A.Name(), PartNameOf(*F.Part, A), FloatToStrDec3(std::round(reach * 10) / 10)});
         }
         return TranslateFormat("Adaption %s: Konsole kollidiert mit dem Werkstück (%s)",
                                {A.Name(), PartNameOf(*F.Part, A)});
