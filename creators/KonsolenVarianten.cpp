@@ -1,6 +1,7 @@
 #include "KonsolenVarianten.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -475,6 +476,90 @@ void TKResList::PrepareAndBuild() {
     finish();
 }
 
+namespace {
+// The connector's deviation from the square position nearest to it: its axis off Along in the
+// two other axes, and its turn about Along off Square (a unit axis across Along).
+std::array<double, 3> SquareDeviation(const TQvFrameConnector& FC, TQvAlign Along,
+                                      const TVector3D& Square) {
+    const TMatrix& tm = FC.TM();
+    const TVector3D u = MatrixXAxis(tm), w = MatrixZAxis(tm);
+    const TQvAlign first = A::NextAxis(A::Positive(Along));
+    const TVector3D across = CrossProduct3D(A::AsVector(Along), Square);
+    return {DotProduct3D(w, A::AsVector(first)), DotProduct3D(w, A::AsVector(A::NextAxis(first))),
+            DotProduct3D(u, across) / std::max(VectorLength3D(u), 1e-12)};
+}
+
+// A rest leaning about two axes carries a turn about the connector's axis that aligning the axis
+// alone leaves: the three turns of the fitting piece bring axis and turn square together (Newton
+// steps on the three deviations). False, with the turns as they were, where they cannot.
+bool SquareByPieceTurns(TQvTreeContainer& Tree, TQvFrameConnector& FC,
+                        const std::array<TQvVariator*, 3>& Turns) {
+    const TQvAlign along = FC.BestAlign();
+    if (along == alNone) {
+        return false;
+    }
+    const TVector3D u = MatrixXAxis(FC.TM());
+    const TQvAlign first = A::NextAxis(A::Positive(along));
+    const TVector3D a = A::AsVector(first), b = A::AsVector(A::NextAxis(first));
+    const double ua = DotProduct3D(u, a), ub = DotProduct3D(u, b);
+    const TVector3D square = std::fabs(ua) >= std::fabs(ub) ? ScaleVector3D(a, ua < 0 ? -1 : 1)
+                                                            : ScaleVector3D(b, ub < 0 ? -1 : 1);
+    std::array<double, 3> start{};
+    for (int k = 0; k < 3; ++k) {
+        start[k] = Turns[k]->Value();
+    }
+    const auto set = [&](const std::array<double, 3>& V) {
+        for (int k = 0; k < 3; ++k) {
+            Turns[k]->SetValue(V[k]);
+        }
+        Tree.StackRebuild();
+    };
+    const auto squared = [&] {
+        const std::array<double, 3> e = SquareDeviation(FC, along, square);
+        return std::max({std::fabs(e[0]), std::fabs(e[1]), std::fabs(e[2])}) < 1e-10;
+    };
+    constexpr double H = 1e-3; // degrees
+    std::array<double, 3> x = start;
+    for (int it = 0; it < 8 && !squared(); ++it) {
+        const std::array<double, 3> e = SquareDeviation(FC, along, square);
+        double j[3][3];
+        for (int c = 0; c < 3; ++c) {
+            std::array<double, 3> p = x;
+            p[c] += H;
+            set(p);
+            const std::array<double, 3> f = SquareDeviation(FC, along, square);
+            for (int r = 0; r < 3; ++r) {
+                j[r][c] = (f[r] - e[r]) / H;
+            }
+        }
+        const auto det3 = [](const double(&M)[3][3]) {
+            return M[0][0] * (M[1][1] * M[2][2] - M[1][2] * M[2][1]) -
+                   M[0][1] * (M[1][0] * M[2][2] - M[1][2] * M[2][0]) +
+                   M[0][2] * (M[1][0] * M[2][1] - M[1][1] * M[2][0]);
+        };
+        const double d = det3(j);
+        if (!(std::fabs(d) > 1e-12)) {
+            break;
+        }
+        for (int c = 0; c < 3; ++c) {
+            double m[3][3];
+            for (int r = 0; r < 3; ++r) {
+                for (int k = 0; k < 3; ++k) {
+                    m[r][k] = k == c ? -e[r] : j[r][k];
+                }
+            }
+            x[c] += det3(m) / d;
+        }
+        set(x);
+    }
+    if (squared()) {
+        return true;
+    }
+    set(start);
+    return false;
+}
+} // namespace
+
 bool TKResList::IsFrameConnectorAxisParallel() {
     TQvFrameConnector* fc = FFSAdaBlock->FC();
     if (!fc) {
@@ -528,8 +613,16 @@ bool TKResList::PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
         }
     }
     int count = 0;
-    const bool ok =
+    bool ok =
         CalcIndiconsPreAdjustment(&Tree, &FC, Ada()->VariatorList(), nullptr, true, count, 20);
+    // the solver aligns the connector's axis; its turn about that axis is left to the piece
+    TQvCustomPassstueck* piece = ps;
+    if ((piece || TryFindFirst(&Tree, piece, false)) && piece->RotX() && piece->RotY() &&
+        piece->RotZ() && !piece->RotZ()->Tagged(tgTempLocked) && !IsFrameConnectorAxisParallel()) {
+        const bool square =
+            SquareByPieceTurns(Tree, FC, {piece->RotZ(), piece->RotY(), piece->RotX()});
+        ok = (square && IsFrameConnectorAxisParallel()) || ok;
+    }
     for (TQvVariator* v : turns) {
         v->ClrTag(tgTempLocked);
     }
