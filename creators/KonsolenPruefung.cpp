@@ -1475,6 +1475,23 @@ int TKonsolenPruefung::TurnClampOffWorkpiece(TQvAdaptation& A, TWorkpieceFaces& 
             }
         }
     }
+    // A clamp no turn frees of the workpiece is refused for it; standing in a neighbour's part
+    // as well, it is turned out of that one's way, so that the neighbour is not refused with it.
+    if (turn == 0) {
+        turned(0);
+        if (const TConsoleFit::TFault f = OthersHit(piece, A, &others)) {
+            inWay = TQvAdaptation::FindAssociatedParent(f.With);
+            for (int d = TurnStep; d <= 180 && turn == 0; d += TurnStep) {
+                for (const int t : {d, -d}) {
+                    turned(t);
+                    if (t != -180 && ClearOfOthers(piece, A, &others)) {
+                        turn = t;
+                        break;
+                    }
+                }
+            }
+        }
+    }
     OffsetPiece(A, piece, seq, "");
     if (turn == 0) {
         return 0;

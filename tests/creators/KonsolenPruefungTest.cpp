@@ -747,7 +747,8 @@ TEST_F(KonsolenPruefungTest, APressurePieceRunningIntoTheWorkpieceIsMovedAlongIt
 // the turn and the adaptation is built from the list written for it. On the plate alone with a
 // neighbour's rest where it lies, it is turned off the rest as well, and the note names the
 // neighbour. Walled in on every side, and without the generator that writes the list, it stays
-// where the design put it and is named as the clamp.
+// where the design put it and is named as the clamp; walled in with a neighbour's rest beyond
+// the wall where it lies, it is named all the same but turned off the rest, which is served.
 TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesignTakesTheTurn) {
     const auto lines = [](int Rot) {
         TStringList l;
@@ -770,6 +771,7 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
         {"the flange before it", true, false, false, true, 90},
         {"a neighbour's rest before it", false, true, false, true, 35},
         {"walled in", true, false, true, true, 0},
+        {"walled in, a neighbour's rest beyond the wall", true, true, true, true, 25},
         {"without the generator", true, false, false, false, 0},
     };
     for (const TCase& c : cases) {
@@ -803,9 +805,11 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
         a.LoadFromStrings(a.Indicons());
         Console(a, 100, 150);
         if (c.Neighbour) {
-            // a rest on the plate 50 mm beyond the point, its console below the plate
+            // a rest on the plate 50 mm beyond the point (beyond the wall 65 mm), its console
+            // below the plate
             TQvAdaptation& n = Ada("Ada-02");
-            Block(n, "Auflage", {150, -10, 220}, {170, 10, 240});
+            const double x = c.Walled ? 165 : 150;
+            Block(n, "Auflage", {x, -10, 220}, {x + 20, 10, 240});
             Console(n, 400, 150);
         }
         TWorkpieceFaces workpiece(M);
@@ -823,11 +827,15 @@ TEST_F(KonsolenPruefungTest, AClampRunningIntoTheWorkpieceIsTurnedFreeAndTheDesi
             faults.push_back(m.Text);
         }
         if (c.Turn != 0) {
-            EXPECT_TRUE(faults.empty()) << faults.front();
+            EXPECT_EQ(faults, c.Walled ? std::vector<std::string>{"Adaption Ada-01: Spanner "
+                                                                  "kollidiert mit dem Werkstück "
+                                                                  "(886082)"}
+                                       : std::vector<std::string>{});
             ASSERT_EQ(notes.size(), 1u);
             EXPECT_EQ(notes[0].Text,
-                      c.Neighbour ? "Spanner der Adaption Ada-01 um 35° gedreht (Sp.-Rot. 35), "
-                                    "er stand in Adaption Ada-02"
+                      c.Neighbour ? SafeFormat("Spanner der Adaption Ada-01 um %d° gedreht "
+                                               "(Sp.-Rot. %d), er stand in Adaption Ada-02",
+                                               {c.Turn, c.Turn})
                                   : "Spanner der Adaption Ada-01 um 90° gedreht (Sp.-Rot. 90), "
                                     "er lief ins Werkstück");
         } else {
