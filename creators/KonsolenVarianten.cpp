@@ -816,7 +816,7 @@ struct TKResList::TTakeUp {
 
     // The lever plate's dock this attempt aims at, or null.
     const TVector3D* Across() const {
-        return Lever && Attempt > 0 && L.FLeverNext < L.FLeverAims.size()
+        return Lever && (Attempt > 0 || Roam) && L.FLeverNext < L.FLeverAims.size()
                    ? &L.FLeverAims[L.FLeverNext]
                    : nullptr;
     }
@@ -947,6 +947,33 @@ struct TKResList::TTakeUp {
         return SolveOnFlips(added) || (L.StandPieceBesideBlock(Tree) && SolveOnFlips(added));
     }
 
+    // Refused at the dock next to the connector, a fitting piece by a neighbour's rest or a
+    // tilted rest sinking below a piece too low, the console may stand clear at one of the docks
+    // around it, the attempts after this one aiming at the docks beyond; else on the dock next
+    // to it a raster higher or lower, on a piece a raster shorter or taller.
+    bool AimAcrossAtLeverDocks(const TVector3D& Before) {
+        Roam = true;
+        bool ok = false;
+        while (!ok && Across()) {
+            Ada.RestoreInitialVariatorSettings();
+            Aim();
+            ok = Solve(ZeroVector3D);
+            if (!ok) {
+                ++L.FLeverNext;
+            }
+        }
+        Next();
+        Roam = false;
+        for (int side = 0; side < 2 && !ok && Before[Up] != 0; ++side) {
+            Ada.RestoreInitialVariatorSettings();
+            Aim();
+            TVector3D flip = ZeroVector3D;
+            flip[Up] = (Before[Up] < 0) == (side == 0) ? Raster : -Raster;
+            ok = Solve(flip);
+        }
+        return ok;
+    }
+
     // A dock the connector cannot be brought onto gives way to the next; with none left the
     // raster point next to the connector is aimed at once more, and no attempt follows.
     bool AimAtLeverDocks(bool Ok, TVector3D& Before) {
@@ -984,6 +1011,8 @@ struct TKResList::TTakeUp {
     TModelQv& Model;
     TQvTreeContainer& Tree;
     const bool Lever;
+    // the first attempt aiming at the lever plate's docks around the connector
+    bool Roam = false;
     const TQvAlign Al;
     // the axis the connector stands along
     const int Up;
@@ -1028,8 +1057,8 @@ TVector3D TKResList::TakeUpRasterOffset(int Attempt, bool Adjust) {
     if (!ok && Attempt == 0) {
         ok = t->TakeUpByFittingPiece();
     }
-    if (t->Lever && Attempt > 0) {
-        ok = t->AimAtLeverDocks(ok, before);
+    if (t->Lever) {
+        ok = Attempt > 0 ? t->AimAtLeverDocks(ok, before) : ok || t->AimAcrossAtLeverDocks(before);
     }
     return t->Take(ok, before);
 }
