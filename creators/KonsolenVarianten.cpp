@@ -1770,13 +1770,16 @@ bool TKResList::AlignOnMachineBase() {
     return true;
 }
 
-std::string TKResList::CollisionPartner(double Chosen) const {
+std::string TKResList::CollisionPartner(double Chosen, double* Score) const {
     // A connected result is taken over a not connected one below 1.5 times its score.
     const std::pair<double, std::string>* best = nullptr;
     for (const auto& b : FBlocked) {
         if (b.first < 1.5 * Chosen && (!best || b < *best)) {
             best = &b;
         }
+    }
+    if (Score && best) {
+        *Score = best->first;
     }
     return best ? best->second : std::string();
 }
@@ -2195,15 +2198,19 @@ void TKResList::BuildKonsole() {
         case varOk:
             SetAdaStatus(astOk, "");
             break;
-        case varOkButNotConnected:
+        case varOkButNotConnected: {
+            // A console that reached the connector and was refused by the closing check, scoring
+            // no worse than the best one that met a neighbour on its way, says why.
+            double blocked = 0;
+            const std::string other = CollisionPartner(res->SortValue(), &blocked);
+            const bool fitFirst = !FFitFault.empty() && FFitScore <= blocked;
             if (FInsideFrame) {
                 SetAdaStatus(astErrorExternal, "Punkt liegt im Rahmen");
             } else if (VectorLength(FRasterRest) > 0 && !FTookUp) {
                 // the connector stands off the raster only where no raster point around it
                 // could be reached; at those reached, what kept the console from them counts
                 SetAdaStatus(astErrorExternal, RasterRestText());
-            } else if (const std::string other = CollisionPartner(res->SortValue());
-                       !other.empty()) {
+            } else if (!other.empty() && !fitFirst) {
                 // a neighbour too close to stand beside says why neither carries the other
                 const auto* qa = dynamic_cast<const TQvAdaptation*>(ada);
                 SetAdaStatus(astErrorExternal,
@@ -2236,6 +2243,7 @@ void TKResList::BuildKonsole() {
                              "nicht verbunden: keine Konsole erreicht den Rahmen");
             }
             break;
+        }
         case varStructError:
             SetAdaStatus(astErrorInternal, "Strukturfehler");
             break;
@@ -2789,6 +2797,7 @@ bool TKResList::TryFindBestRes(bool FirstSolution, TKRes*& Res) {
                     ListingAdd(SafeFormat("%s.%s.item-%d: %s", {cls, fn, r->Id(), fault}));
                     if (FFitFault.empty()) {
                         FFitFault = fault;
+                        FFitScore = v;
                     }
                     ++FFitRefused;
                     ok = false;

@@ -167,7 +167,8 @@ public:
     std::string RasterRestText() const;
     // The adaptation whose console or parts alone kept a console from its connector that would
     // have been chosen over one scoring Chosen and not connected; empty when none did.
-    std::string CollisionPartner(double Chosen) const;
+    // the neighbour met by the best connected console blocked on its way, and that one's score
+    std::string CollisionPartner(double Chosen, double* Score = nullptr) const;
     // The adaptation whose console (or parts) a console docked on FD stands on; empty for the
     // frame.
     static std::string ConsoleOwner(TQvDock& FD);
@@ -357,6 +358,8 @@ private:
     // The postures that passed for each robot searched in this build, by its adaptation.
     std::map<std::string, std::vector<std::string>> FRobotPassed;
     std::string FFitFault;
+    // the score of the console whose fault FFitFault is
+    double FFitScore = 0;
     // the candidates the closing check's tests refused in this search
     int FFitRefused = 0;
     std::mutex FListingLock;
