@@ -17,6 +17,7 @@
 #include "QvKolbrin.Footplate.h"
 #include "QvProperties.h"
 #include "QvQuader.h"
+#include "RahmenSysteme.h"
 #include "SysLogger.h"
 #include "SysGeom3D.h"
 #include "SysKernel.h"
@@ -175,7 +176,7 @@ void TKSCreator::SearchShortAgain(TFreeStyleAdaptationBlock& Block) {
     TQvContainer* group = own == FBuilt.end() ? nullptr : own->second;
     // its parts are in the others' way as any adaptation's
     qa->SetStatus(astReady);
-    bool room = false;
+    std::vector<TFreeStyleAdaptationBlock*> moved;
     const auto built = FBuilt;
     for (const auto& [block, g] : built) {
         auto* other = dynamic_cast<TQvAdaptation*>(block->Adaptation());
@@ -186,23 +187,54 @@ void TKSCreator::SearchShortAgain(TFreeStyleAdaptationBlock& Block) {
                                     {block->Name(), Block.Name()});
             }
             SearchAgain(*block, g);
-            room = true;
+            moved.push_back(block);
         }
     }
-    if (!room) {
+    if (moved.empty()) {
         qa->SetStatus(astErrorExternal);
         return;
     }
-    if (const auto it = FMessagesOf.find(&Block); it != FMessagesOf.end()) {
-        TBuilderMessages& m = BuilderMessages();
-        for (const std::string& line : it->second) {
-            if (const int i = m.List().IndexOf(line); i >= 0) {
-                m.Delete(i);
-            }
-            TBuilderLogTicket::Withdraw(line);
+    // A neighbour that finds no console with this one's parts in its way made no room: it gets
+    // back the one it had, and this one stays short with its first refusal, no obstacle then.
+    bool lost = false;
+    for (TFreeStyleAdaptationBlock* block : moved) {
+        auto* other = dynamic_cast<TQvAdaptation*>(block->Adaptation());
+        if (!other || other->Status() == astOk) {
+            continue;
         }
+        if (!lost) {
+            qa->SetStatus(astErrorExternal);
+            lost = true;
+        }
+        const auto it = std::find_if(FBuilt.begin(), FBuilt.end(),
+                                     [&](const auto& B) { return B.first == block; });
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: fand keine Konsole neben %s, wieder gesucht",
+                                {block->Name(), Block.Name()});
+        }
+        WithdrawMessages(*block);
+        other->SetStatus(astReady);
+        const TLeftShortAside aside(*FModel, {qa});
+        SearchAgain(*block, it == FBuilt.end() ? nullptr : it->second);
     }
-    SearchAgain(Block, group);
+    if (!lost) {
+        WithdrawMessages(Block);
+        SearchAgain(Block, group);
+    }
+}
+
+void TKSCreator::WithdrawMessages(const TFreeStyleAdaptationBlock& Block) {
+    const auto it = FMessagesOf.find(&Block);
+    if (it == FMessagesOf.end()) {
+        return;
+    }
+    TBuilderMessages& m = BuilderMessages();
+    for (const std::string& line : it->second) {
+        if (const int i = m.List().IndexOf(line); i >= 0) {
+            m.Delete(i);
+        }
+        TBuilderLogTicket::Withdraw(line);
+    }
 }
 
 bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own,

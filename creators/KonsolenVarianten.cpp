@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "AnlagenTraeger.h"
 #include "KonsolenPruefung.h"
@@ -1894,6 +1895,20 @@ std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks(int Nearest) {
         QV_ASSERT_MSG(!q->Tagged(tgTempLocked), "TKResList.CreateFrameDestList: tgTempLocked");
         q->SetTag(tgTempLocked);
     }
+    // an adaptation left short is no obstacle to the closing check: no dock is refused for it
+    std::vector<TQvAdaptation*> shortOnes;
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a != ada && (a->Status() == astErrorExternal || a->Status() == astErrorInternal)) {
+            shortOnes.push_back(a);
+        }
+    }
+    auto* mq = dynamic_cast<TModelQv*>(FModel);
+    std::optional<TLeftShortAside> aside;
+    if (mq) {
+        aside.emplace(*mq, shortOnes);
+    }
     std::unique_ptr<TQvDockList> res;
     try {
         res = Nearest > 0 ? CreateNearestFrameDocks(*FModel, master, ada->KProfile(), FKModus, *ada,
@@ -2107,19 +2122,26 @@ void TKResList::BuildKonsole() {
         }
         return true;
     };
-    if (!search()) {
-        // no dock left to it: on a machine base's plate, what stands on the block laid for it,
-        // or what that block stands in, says why
+    // No dock left to it: on a machine base's plate, what stands on the block laid for it, or
+    // what that block stands in, says why. Left ready, it would stand in its neighbours' way as
+    // if it had a console.
+    const auto noDock = [&] {
         if (const std::string laid = CarrierFault(); !laid.empty()) {
             BuilderMessages().Add(laid);
             ada->SetStatus(astErrorExternal);
             ada->SetError(laid, true);
-        } else if (const std::string on = CarrierBlockedBy(); !on.empty()) {
-            SetAdaStatus(astErrorExternal,
-                         TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {on}));
-            const TStringList& l = BuilderMessages().List();
-            ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), true);
+            return;
         }
+        const std::string on = CarrierBlockedBy();
+        SetAdaStatus(astErrorExternal,
+                     on.empty() ? std::string("nicht verbunden: keine Konsole erreicht den Rahmen")
+                                : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
+                                                  {on}));
+        const TStringList& l = BuilderMessages().List();
+        ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), true);
+    };
+    if (!search()) {
+        noDock();
         return;
     }
     // A robot posture whose foot no console joins gives way to the next one that passed.
@@ -2131,6 +2153,7 @@ void TKResList::BuildKonsole() {
         Clear();
         NextRobotPosture();
         if (!search()) {
+            noDock();
             return;
         }
     }
@@ -2157,6 +2180,7 @@ void TKResList::BuildKonsole() {
         };
         restart(true);
         if (!search()) {
+            noDock();
             return;
         }
         standsOn = found && res && res->VAResult() == varOk ? ConsoleOwner(*b.FD()) : "";
@@ -2166,6 +2190,7 @@ void TKResList::BuildKonsole() {
         if (!found || !res || res->VAResult() != varOk) {
             restart(false);
             if (!search()) {
+                noDock();
                 return;
             }
         }

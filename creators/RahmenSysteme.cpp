@@ -108,6 +108,27 @@ TQvElement::TObjectListX TBaseCarrier::LaidFor(TModelQv& Model, const std::strin
     return res;
 }
 
+TLeftShortAside::TLeftShortAside(TModelQv& Model, const std::vector<TQvAdaptation*>& Adas) {
+    for (TQvAdaptation* a : Adas) {
+        for (int i = 0; i < a->Count(); ++i) {
+            FAside.push_back(a->GetElement(i));
+        }
+        for (TQvElement* e : TBaseCarrier::LaidFor(Model, a->Name())) {
+            FAside.push_back(e);
+        }
+    }
+    std::erase_if(FAside, [](TQvElement* E) { return !E || E->Tagged(tgTempNoCollision); });
+    for (TQvElement* e : FAside) {
+        e->SetTag(tgTempNoCollision);
+    }
+}
+
+TLeftShortAside::~TLeftShortAside() {
+    for (TQvElement* e : FAside) {
+        e->ClrTag(tgTempNoCollision);
+    }
+}
+
 double TBaseCarrier::Allowance(TQvProfile Profile) {
     // the plate one raster thick, the lowest connector's cuboid one raster long
     return 2 * QvProfileRastermass(Profile);

@@ -100,3 +100,16 @@ public:
     // The block and cuboid laid for Ada on any base's plate; none where Ada has no plate.
     static TQvElement::TObjectListX LaidFor(TModelQv& Model, const std::string& Ada);
 };
+
+// While it lives, the parts of adaptations left short and the blocks laid for them stand in no
+// console's way (tgTempNoCollision), as they stand in none in the closing check.
+class TLeftShortAside {
+public:
+    TLeftShortAside(TModelQv& Model, const std::vector<TQvAdaptation*>& Adas);
+    ~TLeftShortAside();
+    TLeftShortAside(const TLeftShortAside&) = delete;
+    TLeftShortAside& operator=(const TLeftShortAside&) = delete;
+
+private:
+    std::vector<TQvElement*> FAside;
+};
