@@ -1,6 +1,7 @@
 // The rests and contact elements.
 #include "QvParts2.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CatalogueModules.h"
@@ -76,12 +77,22 @@ void WriteNumber(TQvElement& E, TSysIniFile& File, const char* Key, double V) {
 
 void TQvKugelspitze::Init(const std::string& AName, double K, double D1, double D2, double L,
                           int Typ) {
+    // a tip made longer keeps no cylinder of its earlier length
+    if (FirstVolumeItem().Kind() == TQvVolumeItem::kCylFit) {
+        VolumeList().Clear();
+        VolumeList().AddNewItem(this, IdCreate());
+    }
     InitUprightTip(AName, D2, L);
     KK = K;
     DD1 = D1;
     DD2 = D2;
     LL = L;
     TTyp = Typ;
+    // Round from foot to ball: two tips closer than their boxes' diagonals stand apart.
+    const double d = std::max({K, D1, D2});
+    if (d > 0 && L > 0) {
+        FirstVolumeItem().InitCyl(TVector3D{0, 0, 0}, TVector3D{0, 0, L}, d / 2);
+    }
 }
 
 void TQvKugelspitze::OnCreateByParam() {

@@ -436,6 +436,19 @@ TQvVolumeItem::TCollResult TQvVolumeItem::CheckCollision(const TQvVolumeItem& It
         return collNone;
     }
     if (Item1.FState == sOrtho && Item2.FState == sOrtho) {
+        // A round body beside another or beside a box's edge meets it by its axis' distance,
+        // not by its box's corners.
+        const bool round1 = Item1.FKind == kCylFit, round2 = Item2.FKind == kCylFit;
+        if (round1 && round2) {
+            return CheckCylinderCollision(Item1, Item2) ? collCyclinderFit : collNone;
+        }
+        if (round1 != round2) {
+            const TQvVolumeItem& box = round1 ? Item2 : Item1;
+            if (box.FLocalCylinder.FQuality == TLocalCylinder::qNone) {
+                return RoundMeetsOrthoBox(round1 ? Item1 : Item2, box) ? collCyclinderFit
+                                                                      : collNone;
+            }
+        }
         return collOrthoBox;
     }
     using TQuality = TLocalCylinder::TQuality;
@@ -473,6 +486,20 @@ bool WithinAxis(const TAxis& A, const TVector3D& Q, double M) {
     return s >= -M - 1e-6 && s <= A.Len + M + 1e-6;
 }
 } // namespace
+
+bool TQvVolumeItem::RoundMeetsOrthoBox(const TQvVolumeItem& Round, const TQvVolumeItem& Box) {
+    const TAxis a = AxisOf(Round);
+    const double lo[3] = {Box.CX(), Box.CY(), Box.CZ()}, hi[3] = {Box.DX(), Box.DY(), Box.DZ()};
+    // the boxes overlap along the axis already: what is left is the plan across it
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        if (std::abs(a.U[k]) < 0.5) {
+            const double d = std::max({lo[k] - a.P[k], 0.0, a.P[k] - hi[k]});
+            d2 += d * d;
+        }
+    }
+    return a.R - std::sqrt(d2) > EpsOrientation;
+}
 
 bool TQvVolumeItem::CheckCylinderCollision(const TQvVolumeItem& Item1, const TQvVolumeItem& Item2) {
     const TAxis a = AxisOf(Item1), b = AxisOf(Item2);

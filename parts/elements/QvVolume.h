@@ -204,6 +204,9 @@ public:
     static TCollResult CheckCollision(const TQvVolumeItem& Item1, const TQvVolumeItem& Item2);
     // The enclosing cylinders meet.
     static bool CheckCylinderCollision(const TQvVolumeItem& Item1, const TQvVolumeItem& Item2);
+    // Round, an exact cylinder along a world axis, against Box, a plain box along the axes,
+    // whose boxes overlap.
+    static bool RoundMeetsOrthoBox(const TQvVolumeItem& Round, const TQvVolumeItem& Box);
     // collTriangle when a triangle of one surface meets one of the other, or when the centre
     // of one item lies inside the other (a part within a part, or two equal parts in one place).
     static TCollResult CheckTriangleCollision(const TQvVolumeItem& Item1,

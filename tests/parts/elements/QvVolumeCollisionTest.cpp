@@ -214,6 +214,50 @@ TEST(QvVolumeCollision, StagesCylinders) {
     }
 }
 
+// Upright round bodies, as two ball tips 29 mm apart on a diagonal whose square boxes of 24
+// overlap: the axes' distance decides, against a box too.
+TEST(QvVolumeCollision, UprightRoundBodiesByTheirAxes) {
+    const auto upright = [](double Len, double R, const TV& At) {
+        TItem item;
+        item.InitCone(ZeroVector3D, {0, 0, Len}, R, R);
+        item.MakeValid(TCreateMatrix::TXYZ(At), false);
+        return item;
+    };
+    const TMatrix id = IdentityMatrix;
+    struct TCase {
+        const char* Why;
+        TItem A, B;
+        const char* Result;
+    };
+    const TCase cases[] = {
+        {"diagonal 29 apart, boxes overlapping", upright(50, 12, {0, 0, 0}),
+         upright(50, 12, {20.5, 20.5, 6}), "collNone"},
+        {"diagonal 22.6 apart", upright(50, 12, {0, 0, 0}), upright(50, 12, {16, 16, 6}),
+         "collCyclinderFit"},
+        {"side by side, one above the other's end", upright(50, 12, {0, 0, 0}),
+         upright(50, 12, {10, 0, 60}), "collNone"},
+        {"beside a box's corner, clear of it", upright(50, 12, {0, 0, 0}),
+         Box({9, 9, 0}, {40, 40, 50}, id, false), "collNone"},
+        {"into a box's corner", upright(50, 12, {0, 0, 0}), Box({8, 8, 0}, {40, 40, 50}, id, false),
+         "collCyclinderFit"},
+        {"into a box's face", upright(50, 12, {0, 0, 0}), Box({11, -30, 0}, {40, 30, 50}, id, false),
+         "collCyclinderFit"},
+        {"the axis inside the box", upright(50, 12, {0, 0, 0}),
+         Box({-5, -5, 10}, {5, 5, 20}, id, false), "collCyclinderFit"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        EXPECT_EQ(ResultName(TItem::CheckCollision(c.A, c.B)), c.Result);
+        EXPECT_EQ(ResultName(TItem::CheckCollision(c.B, c.A)), c.Result);
+    }
+    // A cone is no exact cylinder: its box stays what collides.
+    TItem cone;
+    cone.InitCone(ZeroVector3D, {0, 0, 50}, 12, 6);
+    cone.MakeValid(id, false);
+    EXPECT_EQ(ResultName(TItem::CheckCollision(cone, Box({9, 9, 0}, {40, 40, 50}, id, false))),
+              "collOrthoBox");
+}
+
 TEST(QvVolumeCollision, PartsWithinPartsCollide) {
     struct TCase {
         const char* Why;
