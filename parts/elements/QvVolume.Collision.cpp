@@ -422,6 +422,11 @@ TQvVolumeItem::TPlainCheckScope::~TPlainCheckScope() {
 
 // ---- Item tests ----
 
+namespace {
+// The item's cylinder axis runs along one of the world's axes.
+bool AlongAnAxis(const TItem& Round);
+} // namespace
+
 TQvVolumeItem::TCollResult TQvVolumeItem::CheckCollision(const TQvVolumeItem& Item1,
                                                          const TQvVolumeItem& Item2) {
     if (Item1.FState == sEmpty || Item2.FState == sEmpty) {
@@ -444,9 +449,9 @@ TQvVolumeItem::TCollResult TQvVolumeItem::CheckCollision(const TQvVolumeItem& It
         }
         if (round1 != round2) {
             const TQvVolumeItem& box = round1 ? Item2 : Item1;
-            if (box.FLocalCylinder.FQuality == TLocalCylinder::qNone) {
-                return RoundMeetsOrthoBox(round1 ? Item1 : Item2, box) ? collCyclinderFit
-                                                                      : collNone;
+            const TQvVolumeItem& round = round1 ? Item1 : Item2;
+            if (box.FLocalCylinder.FQuality == TLocalCylinder::qNone && AlongAnAxis(round)) {
+                return RoundMeetsOrthoBox(round, box) ? collCyclinderFit : collNone;
             }
         }
         return collOrthoBox;
@@ -484,6 +489,12 @@ TAxis AxisOf(const TItem& Item) {
 bool WithinAxis(const TAxis& A, const TVector3D& Q, double M) {
     const double s = DotProduct3D(Sub(Q, A.P), A.U);
     return s >= -M - 1e-6 && s <= A.Len + M + 1e-6;
+}
+
+bool AlongAnAxis(const TItem& Round) {
+    const TVector3D u = AxisOf(Round).U;
+    return std::any_of(u.begin(), u.end(),
+                       [](double C) { return std::abs(std::abs(C) - 1) < 1e-9; });
 }
 } // namespace
 

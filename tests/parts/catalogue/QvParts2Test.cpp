@@ -277,6 +277,27 @@ TEST_F(QvParts2, TheBallTipsContactBall) {
               " Anlagekugel korrigiert X0 Y0 Z26.5 R3.5");
 }
 
+// Two tips 29 mm apart on a diagonal: their boxes of 24 overlap, their round bodies do not. One
+// made longer, as a carried ball is, reaches down to the other's foot by its new length.
+TEST_F(QvParts2, BallTipsMeetByTheirRoundBodies) {
+    auto a = CreatePart("TQvKugelspitze", "K12 DA10 DB24 L50");
+    auto b = CreatePart("TQvKugelspitze", "K12 DA10 DB24 L50");
+    b->TX(20.5);
+    b->TY(20.5);
+    b->TZ(6);
+    EXPECT_FALSE(a->Collision(b.get()));
+    EXPECT_FALSE(b->Collision(a.get()));
+    auto c = CreatePart("TQvKugelspitze", "K12 DA10 DB24 L50");
+    c->TX(16);
+    c->TY(16);
+    c->TZ(60);
+    EXPECT_FALSE(a->Collision(c.get())) << "above the other's end";
+    auto& k = dynamic_cast<TQvKugelspitze&>(*a);
+    k.Init("", 12, 10, 24, 80, 0);
+    k.Invalidate();
+    EXPECT_TRUE(a->Collision(c.get())) << "made 80 long";
+}
+
 TEST_F(QvParts2, TheBallTipsPickPointsCarryTangents) {
     auto e = CreatePart("TQvKugelspitze", "K10 DA8 DB20 L30");
     e->RY90();

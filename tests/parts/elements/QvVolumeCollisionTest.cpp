@@ -240,8 +240,8 @@ TEST(QvVolumeCollision, UprightRoundBodiesByTheirAxes) {
          Box({9, 9, 0}, {40, 40, 50}, id, false), "collNone"},
         {"into a box's corner", upright(50, 12, {0, 0, 0}), Box({8, 8, 0}, {40, 40, 50}, id, false),
          "collCyclinderFit"},
-        {"into a box's face", upright(50, 12, {0, 0, 0}), Box({11, -30, 0}, {40, 30, 50}, id, false),
-         "collCyclinderFit"},
+        {"into a box's face", upright(50, 12, {0, 0, 0}),
+         Box({11, -30, 0}, {40, 30, 50}, id, false), "collCyclinderFit"},
         {"the axis inside the box", upright(50, 12, {0, 0, 0}),
          Box({-5, -5, 10}, {5, 5, 20}, id, false), "collCyclinderFit"},
     };
