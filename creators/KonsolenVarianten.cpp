@@ -2134,9 +2134,9 @@ void TKResList::BuildKonsole() {
         }
         const std::string on = CarrierBlockedBy();
         SetAdaStatus(astErrorExternal,
-                     on.empty() ? std::string("nicht verbunden: keine Konsole erreicht den Rahmen")
-                                : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s",
-                                                  {on}));
+                     on.empty()
+                         ? std::string("nicht verbunden: keine Konsole erreicht den Rahmen")
+                         : TranslateFormat("nicht verbunden: Konsole stößt an Adaption %s", {on}));
         const TStringList& l = BuilderMessages().List();
         ada->SetError(l.Count() > 0 ? l[l.Count() - 1] : std::string(), true);
     };

@@ -422,8 +422,8 @@ constexpr int MaxTries = 10000;
 // Empty where the points drawn first leave no place for a later one.
 std::optional<std::vector<TDesignAda>> TryDrawAdaptations(const TPiece& P,
                                                           const std::vector<TKind>& Kinds,
-                                                          double MinTilt, double MaxTilt,
-                                                          TDraw& R, double Apart) {
+                                                          double MinTilt, double MaxTilt, TDraw& R,
+                                                          double Apart) {
     const TSheet& s = P.Sheet;
     std::vector<TVector3D> taken{P.Hole.P, P.Slot.P};
     for (const TSurfacePoint& h : P.RimHoles) {
