@@ -274,7 +274,7 @@ bool TKSCreator::MeetsOtherAdaptation(TQvContainer& Group, TQvAdaptation& Own,
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
     for (TQvAdaptation* a : adas) {
         if (a == &Own || (Only && a != Only) || !TBaseModel::TAdaptation::AktivOf(a->AdaObj()) ||
-            a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+            a->Failed()) {
             continue;
         }
         // a rest carried on the other's plate touches it by design

@@ -740,7 +740,7 @@ public:
         // An adaptation the creator left short is named already; its console and parts in the
         // way of another would make that one fail as well.
         for (TQvAdaptation* a : adas) {
-            if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+            if (a->Failed()) {
                 FLeftShort.push_back(a);
                 for (TQvElement* g : ConsoleGroups(*a)) {
                     FLeftShort.push_back(g);
@@ -763,7 +763,7 @@ public:
         }
         CheckFrame();
         for (TQvAdaptation* a : adas) {
-            if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+            if (a->Failed()) {
                 for (TQvElement* g : ConsoleGroups(*a)) {
                     HideFailedConsole(*g);
                 }
@@ -802,7 +802,7 @@ private:
             Fault(A, why);
         }
         // The console creator left it short and said so; the build's status follows it.
-        if (A.Status() == astErrorExternal || A.Status() == astErrorInternal) {
+        if (A.Failed()) {
             MarkWhatStoppedIt(A);
             FFaults.push_back(
                 {A.Name(), NamingFrame(FModel, A.Name(),
@@ -938,7 +938,7 @@ private:
         adas.AddFrom(FModel.Adaptionen(), true);
         for (TQvAdaptation* a : adas) {
             if (a->Name() == A.Carrier()) {
-                if (a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+                if (a->Failed()) {
                     // its own fault is its carrier's, which is named too
                     Fault(A, TranslateFormat("Adaption %s: keine Konsole (sie steht auf der "
                                              "Trägerplatte von Adaption %s, die keine hat)",

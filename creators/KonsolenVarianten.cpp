@@ -1356,8 +1356,7 @@ std::string TKResList::CarrierBlockedBy() {
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(FModel->Adaptionen(), true);
     for (TQvAdaptation* a : adas) {
-        if (a == ada || a->Status() == astErrorExternal || a->Status() == astErrorInternal ||
-            !TBaseModel::TAdaptation::AktivOf(a->AdaObj())) {
+        if (a == ada || a->Failed() || !TBaseModel::TAdaptation::AktivOf(a->AdaObj())) {
             continue;
         }
         // its parts, and the block and cuboid laid for it beside this one's
@@ -1419,7 +1418,7 @@ bool TKResList::TakeUpClear(TQvTreeContainer& Tree) const {
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
     for (TQvAdaptation* a : adas) {
         if (a == ada || (own ? TAnlagenTraeger::Paired(*a, *own) : a->Carrier() == ada->Name()) ||
-            a->Status() == astErrorExternal || a->Status() == astErrorInternal) {
+            a->Failed()) {
             continue;
         }
         a->MakeValid();
@@ -1900,7 +1899,7 @@ std::unique_ptr<TQvDockList> TKResList::MakeFrameDocks(int Nearest) {
     TQvList<TQvAdaptation> adas;
     adas.AddFrom(FModel->Adaptionen(), true);
     for (TQvAdaptation* a : adas) {
-        if (a != ada && (a->Status() == astErrorExternal || a->Status() == astErrorInternal)) {
+        if (a != ada && a->Failed()) {
             shortOnes.push_back(a);
         }
     }
@@ -2327,8 +2326,7 @@ void TKResList::NarrowCollisionLists() {
     // fail as well.
     auto near = [&](TQvElement* E) {
         const auto* a = dynamic_cast<const TQvCustomAdaptation*>(E);
-        const bool short_ =
-            a && (a->Status() == astErrorExternal || a->Status() == astErrorInternal);
+        const bool short_ = a && a->Failed();
         if (E && !short_ && BoxesMeet(*E, lo, hi)) {
             FNearAdaptations.push_back(E);
         }

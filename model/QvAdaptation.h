@@ -27,6 +27,11 @@ public:
     TKonsolenProfile& KProfile() { return FKProfile; }
     const TKonsolenProfile& KProfile() const { return FKProfile; }
     TAdaStatus Status() const { return GetStatus(); }
+    // refused by the build, for either side's reason
+    bool Failed() const {
+        const TAdaStatus s = GetStatus();
+        return s == astErrorExternal || s == astErrorInternal;
+    }
     void SetStatus(TAdaStatus Value) { SetStatusInt(Value); }
     bool MussAnRahmen() const { return GetMussAnRahmen(); }
     bool NoYMerging() const { return GetNoYMerging(); }

@@ -23,7 +23,7 @@ TQvElement* WhereItStands(TQvElement* E) {
     for (TQvElement* P = E; P; P = P->Parent()) {
         if (auto* G = dynamic_cast<TQvAdaReferenceGroup*>(P)) {
             TQvAdaptation* A = G->RefAda();
-            if (A && (A->Status() == astErrorExternal || A->Status() == astErrorInternal))
+            if (A && A->Failed())
                 return A;
             break;
         }

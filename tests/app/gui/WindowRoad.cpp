@@ -1205,7 +1205,7 @@ TMarks Marks() {
     for (int i = 0; i < M->Konsolen().Count(); ++i) {
         auto* G = dynamic_cast<TQvAdaReferenceGroup*>(M->Konsolen().GetElement(i));
         const TQvAdaptation* A = G ? G->RefAda() : nullptr;
-        if (A && (A->Status() == astErrorExternal || A->Status() == astErrorInternal)) {
+        if (A && A->Failed()) {
             G->ForEachElementDo([&](TQvElement& E) { Failed.insert(&E); }, true);
         }
     }
