@@ -662,10 +662,11 @@ protected:
                 << "the part " << PathText(at) << " (" << node.Name << ") of volume " << node.Volume
                 << " holds solids of " << v;
         }
-        // the workpiece is the solid of the workpiece file's volume that comes last
+        // the workpiece is the solid of the workpiece file's volume that comes last; a B-spline
+        // solid's volume moves by a few millionths through a STEP round trip
         const double wv = OcdShapeKernel::Volume(*workpiece);
         for (size_t i = Solids.size(); i-- > 0;) {
-            if (std::abs(Solids[i].Volume - wv) <= 1e-6 * wv) {
+            if (std::abs(Solids[i].Volume - wv) <= 1e-4 * wv) {
                 Workpiece = &Solids[i];
                 break;
             }
