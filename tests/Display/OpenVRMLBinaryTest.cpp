@@ -109,6 +109,8 @@ TEST_F(OpenVRMLBinary, BuildNumbersOfOtherPrograms) {
     } cases[] = {{11753, false}, {11754, true}, {999999, true}, {1000000, false}, {-1, false}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Build);
+        // the last case's cache may carry this source's date: written in the same clock tick
+        fs::remove(Cache);
         WriteTextFile(Source, VrmlTriangleScene(1));
         ASSERT_TRUE(Load(Source).Ok);
         Patch(Cache, 8, &c.Build, 4);
