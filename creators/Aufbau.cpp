@@ -169,6 +169,11 @@ TAufbauSwitches& AufbauSwitches() {
     return switches;
 }
 
+bool CuboidsCutApartAfterConsoles(const TModelCustom& Model) {
+    // a stepped multi-frame's master builds no block connectors for its sub-models
+    return !Model.MasterGestuft() && !AufbauSwitches().NoDecollision2;
+}
+
 void MkAufbau(TModelQv& Model, bool FrameOnly) {
     AufbauSwitches().FrameOnly = FrameOnly;
     Aufbau::MkAufbauIntern(Model, TModelQv::rmFixed);

@@ -21,6 +21,10 @@ struct TAufbauSwitches {
 };
 TAufbauSwitches& AufbauSwitches();
 
+// Whether the build cuts overlapping cuboids of the model apart after its consoles are made:
+// only then may the console search leave a console standing a little in another one.
+bool CuboidsCutApartAfterConsoles(const TModelCustom& Model);
+
 // Builds the model completely, or recalculates its frame only.
 void MkAufbau(TModelQv& Model, bool FrameOnly);
 

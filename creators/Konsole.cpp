@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "Aufbau.h"
+#include "CollisionChecker.h"
 #include "KonsolenPruefung.h"
 #include "QvAdapter.h"
 #include "QvAdaptation.h"
@@ -927,7 +929,13 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
     }
     if (KonsoleCollisionList) {
         const double r = E->RasterMass();
-        const double lim = r * r * r;
+        // What the build does not cut apart afterwards the closing check refuses at any depth.
+        const bool cut = !KonsoleModel || CuboidsCutApartAfterConsoles(*KonsoleModel);
+        const double lim = cut ? r * r * r : 0;
+        const auto hits = [&](TQvElement& Solid) {
+            const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
+            return cut || E->Collision(&Solid);
+        };
         // The new element's box once, not once for every element of the list.
         double em[3], ep[3];
         for (int k = 0; k < 3; ++k) {
@@ -950,7 +958,7 @@ bool TKonsole::CheckAndAdd(std::unique_ptr<TQvElement> E) {
                     break;
                 }
             }
-            if (overlap && E->InnerDistanceVolume(*solid) > lim && !meets(*c)) {
+            if (overlap && E->InnerDistanceVolume(*solid) > lim && hits(*solid) && !meets(*c)) {
                 return false;
             }
         }

@@ -324,6 +324,17 @@ TEST_F(KonsoleTest, CollisionSourcesRefuseTheLeg) {
     k2->SetVariante(kbaIStumpf * 256 + 2 * 16 + 1);
     k2->GetNext();
     EXPECT_FALSE(k2->Error()) << "an overlap below one raster cubed is tolerated";
+    // nothing cuts a stepped multi-frame's frame apart afterwards: there it counts
+    TBaseModel subBase;
+    TModelQv sub;
+    sub.Initialize(nullptr, &subBase, &M);
+    Base.MultiFrType = mfGestuft;
+    KonsoleModel = &sub;
+    auto k4 = Make(kbaIStumpf);
+    k4->SetVariante(kbaIStumpf * 256 + 2 * 16 + 1);
+    k4->GetNext();
+    KonsoleModel = &M;
+    EXPECT_EQ(k4->ErrorText().rfind("Collision \"", 0), 0u) << k4->ErrorText();
     // A body of faces, as an adapter plate of the lever plates is one, is what the leg sinks
     // into: its faces have no thickness of their own.
     TQvVjkAdapterPlatte& plate = *M.Rahmen().Add(TQvVjkAdapterPlatte::CreateHT(
