@@ -650,6 +650,27 @@ void TConsoleFit::AddScrews(TQvElement& Root, TSolids& Res) {
     }
 }
 
+std::vector<TQvElement*> TConsoleFit::CncSpacers(TModelQv& Model, const TQvAdaptation& A,
+                                                 bool Laid) {
+    std::vector<TQvElement*> res;
+    if (!A.CncBasis() || A.CncBasis()->Name().empty()) {
+        return res;
+    }
+    const std::string& base = A.CncBasis()->Name();
+    const std::string prefix = base + "-";
+    TQvContainer& kons = Model.Konsolen();
+    for (int i = 0; i < kons.Count(); ++i) {
+        TQvElement* e = kons.GetElement(i);
+        if (e && !e->IsContainer() && e->Name().starts_with(prefix) &&
+            !TBaseCarrier::LaidForAnother(base, e->Name(), A.Name()) &&
+            (Laid || TBaseCarrier::Spacer(base, e->Name())) && TKonsolenPruefung::TakesPart(*e)) {
+            e->MakeValid();
+            res.push_back(e);
+        }
+    }
+    return res;
+}
+
 TConsoleFit::TFault TConsoleFit::OwnConsoleHit(const TSolids& Parts, const TSolids& Console) {
     const TEpsOrientationScope eps(ContactAllowance);
     for (const TSolid& s : Parts) {
@@ -818,7 +839,7 @@ private:
         for (TQvElement* g : groups) {
             AddSolids(*g, own);
         }
-        for (TQvElement* q : CncSpacers(A)) {
+        for (TQvElement* q : TConsoleFit::CncSpacers(FModel, A)) {
             groups.push_back(q);
             own.push_back({q, q->MinVector(), q->MaxVector()});
         }
@@ -988,28 +1009,6 @@ private:
                 {A.Name(), FloatToStrDec3(std::round(d))});
         }
         return {};
-    }
-
-    // On a CNC table the cuboids under A's slider: the console the slider's stroke cannot
-    // take up, named after the slider, and the plate a shared slider carries with A's own block
-    // on it; the blocks of the others on that plate are theirs.
-    std::vector<TQvElement*> CncSpacers(const TQvAdaptation& A) const {
-        std::vector<TQvElement*> res;
-        if (!A.CncBasis() || A.CncBasis()->Name().empty()) {
-            return res;
-        }
-        const std::string prefix = A.CncBasis()->Name() + "-";
-        TQvContainer& kons = FModel.Konsolen();
-        for (int i = 0; i < kons.Count(); ++i) {
-            TQvElement* e = kons.GetElement(i);
-            if (e && !e->IsContainer() && e->Name().starts_with(prefix) &&
-                !TBaseCarrier::LaidForAnother(A.CncBasis()->Name(), e->Name(), A.Name()) &&
-                TKonsolenPruefung::TakesPart(*e)) {
-                e->MakeValid();
-                res.push_back(e);
-            }
-        }
-        return res;
     }
 
     static bool StandsOnADock(const std::vector<TQvElement*>& Groups) {

@@ -87,6 +87,12 @@ public:
     // The screws under Root: they stand through the parts they hold, so no other test takes
     // them, but a screw beside a cuboid's bores stands in its solid.
     static void AddScrews(TQvElement& Root, TSolids& Res);
+    // On a CNC table the cuboids under A's slider: the console the slider's stroke cannot
+    // take up, named after the slider, and the plate a shared slider carries with A's own block
+    // on it; the blocks of the others on that plate are theirs. Without Laid only the cuboids
+    // under the slider: the plate and the blocks on it move over their carrier after the search.
+    static std::vector<TQvElement*> CncSpacers(TModelQv& Model, const TQvAdaptation& A,
+                                               bool Laid = true);
     // The first part that runs into a cuboid of Console by more than the contact it stands on
     // allows; a screw of Parts by more than that beside the cuboid's bores.
     static TFault OwnConsoleHit(const TSolids& Parts, const TSolids& Console);

@@ -1285,6 +1285,10 @@ std::string TKResList::CandidateFault(const TQvElement::TObjectListX* Console) {
             }
         }
     }
+    // the slider's cuboids stand under every candidate on a CNC table, a pin's screw in them
+    for (TQvElement* q : TConsoleFit::CncSpacers(*mq, *own, false)) {
+        console.push_back({q, q->MinVector(), q->MaxVector()});
+    }
     // What the candidate places of the adaptation: the fitting piece, tested as it is machined,
     // and the tuning blocks. The rest and the clamp stand at the contact whatever is taken, and
     // the build moves a pressure piece and machines a rest to the face once the console stands.

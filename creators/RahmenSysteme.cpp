@@ -78,20 +78,33 @@ void TBaseFaults::Meeting(TQvElement& Part, const std::string& Kind, const std::
                         {Kind, First, JoinNames(FirstAdas), Kind, Second, JoinNames(SecondAdas)}));
 }
 
-bool TBaseCarrier::LaidForAnother(const std::string& Base, const std::string& Part,
-                                  const std::string& Ada) {
+namespace {
+// Part's name after the base's, without the cuboid's "-Q"; empty for another base's part.
+std::string AfterBase(const std::string& Base, const std::string& Part) {
     const std::string prefix = Base + "-";
     if (!Part.starts_with(prefix)) {
-        return false;
+        return {};
     }
     std::string rest = Part.substr(prefix.size());
     if (rest.ends_with("-Q")) {
         rest.resize(rest.size() - 2);
     }
-    const bool spacer = !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char C) {
+    return rest;
+}
+} // namespace
+
+bool TBaseCarrier::Spacer(const std::string& Base, const std::string& Part) {
+    const std::string rest = AfterBase(Base, Part);
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](char C) {
         return std::isdigit(static_cast<unsigned char>(C)) != 0;
     });
-    return !spacer && rest != TranslateText("Trägerplatte") && rest != Ada;
+}
+
+bool TBaseCarrier::LaidForAnother(const std::string& Base, const std::string& Part,
+                                  const std::string& Ada) {
+    const std::string rest = AfterBase(Base, Part);
+    return Part.starts_with(Base + "-") && !Spacer(Base, Part) &&
+           rest != TranslateText("Trägerplatte") && rest != Ada;
 }
 
 TQvElement::TObjectListX TBaseCarrier::LaidFor(TModelQv& Model, const std::string& Ada) {

@@ -93,6 +93,8 @@ public:
     static std::vector<TQvElement*> Lay(TModelQv& Model, const std::string& Base, TQvElement& Top,
                                         TQvProfile Profile, TQvContainer& Blocks,
                                         const std::vector<std::string>& Names);
+    // Whether Part is one of the cuboids under the base's slide or column ("<base>-<n>").
+    static bool Spacer(const std::string& Base, const std::string& Part);
     // Whether Part, one of the base's parts in the consoles' group, is laid for another
     // adaptation than Ada: its block or cuboid. The plate and the base's spacers serve all.
     static bool LaidForAnother(const std::string& Base, const std::string& Part,

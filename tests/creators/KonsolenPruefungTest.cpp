@@ -18,6 +18,7 @@
 #include "OcdShapeKernel.h"
 #include "OcdTopoModules.h"
 #include "QvAdaptation.h"
+#include "QvFreeStyleUtils.h"
 #include "QvModelServices.h"
 #include "QvOccElement.h"
 #include "QvParts1.h"
@@ -1216,6 +1217,41 @@ TEST_F(KonsolenPruefungTest, AScrewBesideItsConsolesBoresIsNamed) {
         screw->Reset(c.Place);
         a.Add(std::move(screw));
         EXPECT_EQ(Check(), c.Faults);
+    }
+}
+
+// The search asks on each candidate what the closing check asks, with the cuboids under the
+// adaptation's CNC slider as its console: a part standing in one refuses the candidate. The
+// slider's plate is moved over its carriers after the search and is left to the closing check.
+TEST_F(KonsolenPruefungTest, TheSearchTestsThePartsAgainstTheSlidersCuboids) {
+    struct TCase {
+        const char* Why;
+        const char* Under; // the cuboid under the slider's block
+        std::string Fault;
+    } cases[] = {
+        {"the slider's cuboid", "CNC1-1",
+         "Adaption Ada-01: Block kollidiert mit der eigenen Konsole (CNC1-1)"},
+        {"the plate a shared slider carries", "CNC1-Trägerplatte", ""},
+        {"another slider's cuboid", "CNC2-1", ""},
+    };
+    TQvElement& basis = Block(M.Rahmen(), "CNC1", {100, 0, 0}, {150, 50, 50});
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Clear();
+        Workpiece({0, -100, 400}, {500, 300, 20});
+        TQvAdaptation& a = Ada("Ada-01");
+        a.InitCNC(&basis, nullptr);
+        Cuboid(M.Konsolen(), c.Under, 150, alZ, {100, 0, 50});
+        // the block sinks 5 mm into the cuboid under it
+        Block(a, "Block", {105, 5, 195}, {145, 45, 205});
+        auto fc = std::make_unique<TQvFrameConnector>();
+        fc->Init("FC", apQv25D);
+        auto* connector = dynamic_cast<TQvFrameConnector*>(a.Add(std::move(fc)));
+        TFreeStyleAdaptationBlock fs("", 0);
+        fs.InitFromAdaptation(&a, connector);
+        TKResList search;
+        search.Bind(&M, &fs);
+        EXPECT_EQ(search.CandidateFault(nullptr), c.Fault);
     }
 }
 
