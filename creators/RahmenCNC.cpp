@@ -728,6 +728,7 @@ void CncRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
     if (!c.Scan()) {
         return;
     }
+    SpreadConnectors(AndockListe);
     c.InitialClusters(AndockListe);
     c.MergeClusters();
     c.AssignByTableId();

@@ -425,6 +425,7 @@ void DeaRahmenKorrekturVK(TObject& Model, TStringList& AndockListe) {
         BuilderMessages().Add(TranslateText("Keine DizUrir-Säulen definiert"));
         return;
     }
+    SpreadConnectors(AndockListe);
     TClusters clusters;
     for (int i = 0; i < AndockListe.Count(); ++i) {
         auto* blk = dynamic_cast<TFreeStyleAdaptationBlock*>(AndockListe.Objects(i));

@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <sstream>
 
+#include "AnlagenTraeger.h"
 #include "IAComm.h"
 #include "QvDocks.h"
+#include "QvFreeStyleUtils.h"
 #include "QvParts2.h"
+#include "QvPassStueck.h"
 #include "QvQuader.h"
 #include "QvUtils.h"
 #include "SysGeom3D.h"
@@ -119,6 +123,111 @@ TQvElement::TObjectListX TBaseCarrier::LaidFor(TModelQv& Model, const std::strin
         }
     }
     return res;
+}
+
+namespace {
+// The X and Y of an offset that moves in the plane alone; false for none or any other.
+bool PlaneOffset(const std::string& Seq, double& X, double& Y) {
+    X = Y = 0;
+    std::istringstream words(Seq);
+    for (std::string w; words >> w;) {
+        double v = 0;
+        if (w.size() < 2 || (w[0] != 'X' && w[0] != 'Y') ||
+            !TryStrToFloatAuto(std::string_view(w).substr(1), v)) {
+            return false;
+        }
+        (w[0] == 'X' ? X : Y) = v;
+    }
+    return X != 0 || Y != 0;
+}
+
+bool PlaneBoxesMeet(TQvElement& A, TQvElement& B) {
+    constexpr double eps = 0.01;
+    return A.NMinus(alX) < B.NPlus(alX) - eps && B.NMinus(alX) < A.NPlus(alX) - eps &&
+           A.NMinus(alY) < B.NPlus(alY) - eps && B.NMinus(alY) < A.NPlus(alY) - eps;
+}
+
+// What sets the connector off its rest, and moves what hangs under it: the connector itself, or
+// else the tuning block above it (with the fitting piece between). None under a carrier plate,
+// which stands over the middle of what carries it.
+TQvElement* OffsetCarrier(TQvFrameConnector& FC) {
+    double x = 0, y = 0;
+    for (TQvElement* e = &FC; e; e = e->StackRef()) {
+        const bool block = dynamic_cast<TQvCustomAbstimmblock*>(e) != nullptr;
+        if (e != &FC && !block && !dynamic_cast<TQvCustomPassstueck*>(e)) {
+            return nullptr;
+        }
+        if ((e == &FC || block) && PlaneOffset(e->StackOffsSeq(), x, y)) {
+            const TQvElement* on = e->StackRef();
+            return on && TAnlagenTraeger::IsPlate(*on) ? nullptr : e;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+void SpreadConnectors(TStringList& Blocks) {
+    // each connector with what sets it off its rest, which moves with it
+    std::vector<std::pair<TQvFrameConnector*, TQvElement*>> fcs;
+    for (int i = 0; i < Blocks.Count(); ++i) {
+        auto* blk = dynamic_cast<TFreeStyleAdaptationBlock*>(Blocks.Objects(i));
+        if (TQvFrameConnector* fc = blk ? blk->FC() : nullptr) {
+            fc->MakeValid();
+            TQvElement* carrier = OffsetCarrier(*fc);
+            if (carrier) {
+                carrier->MakeValid();
+            }
+            fcs.emplace_back(fc, carrier);
+        }
+    }
+    // The block laid up to a connector stands in no other's, nor under what sets another off
+    // its rest below its own top; where the carrier moved, it stands in no other carrier.
+    const auto under = [](TQvElement& FC, TQvElement* Part) {
+        return Part && PlaneBoxesMeet(FC, *Part) && Part->NMinus(alZ) < FC.NPlus(alZ);
+    };
+    const auto clear = [&](TQvFrameConnector& FC, TQvElement* Moved) {
+        return std::none_of(fcs.begin(), fcs.end(), [&](const auto& O) {
+            const auto* mine = dynamic_cast<const TQvAdaptation*>(FC.Parent());
+            const auto* theirs = dynamic_cast<const TQvAdaptation*>(O.first->Parent());
+            if (O.first == &FC || (mine && theirs && TAnlagenTraeger::Paired(*mine, *theirs))) {
+                return false;
+            }
+            if (PlaneBoxesMeet(FC, *O.first)) {
+                return true;
+            }
+            TQvElement* hit = nullptr;
+            return Moved && (under(FC, O.second) || under(*O.first, Moved) ||
+                             (O.second && Moved->FirstCollision(O.second, hit)));
+        });
+    };
+    for (auto& [fc, carrier] : fcs) {
+        auto* tree = dynamic_cast<TQvTreeContainer*>(fc->Parent());
+        double x = 0, y = 0;
+        if (!tree || !carrier || clear(*fc, nullptr) ||
+            !PlaneOffset(carrier->StackOffsSeq(), x, y)) {
+            continue;
+        }
+        const std::string was = carrier->StackOffsSeq();
+        const auto set = [&](const std::string& Seq) {
+            carrier->SetStackOffsSeq(Seq);
+            tree->StackRebuild();
+            fc->MakeValid();
+            carrier->MakeValid();
+        };
+        const std::pair<double, double> tries[] = {{-x, y}, {x, -y}, {-x, -y}, {0, 0}};
+        bool moved = false;
+        for (const auto& [tx, ty] : tries) {
+            set(Trim((tx != 0 ? "X" + FloatToStrDec3(tx) : std::string()) + " " +
+                     (ty != 0 ? "Y" + FloatToStrDec3(ty) : std::string())));
+            if (clear(*fc, carrier)) {
+                moved = true;
+                break;
+            }
+        }
+        if (!moved) {
+            set(was);
+        }
+    }
 }
 
 TLeftShortAside::TLeftShortAside(TModelQv& Model, const std::vector<TQvAdaptation*>& Adas) {

@@ -103,6 +103,14 @@ public:
     static TQvElement::TObjectListX LaidFor(TModelQv& Model, const std::string& Ada);
 };
 
+// On a slide or column the base is put under the connectors where they stand: the half raster
+// by which the editor sets a connector off its rest serves a frame's raster only. A connector
+// whose docking block would stand in another's, in the base's plane, takes that offset to
+// another side of its rest, or none, where its block then stands clear of all others; the
+// blocks laid up to the connectors would otherwise stand in each other's way. The objects of
+// Blocks are the adaptations' blocks, as the frame corrections receive them.
+void SpreadConnectors(TStringList& Blocks);
+
 // While it lives, the parts of adaptations left short and the blocks laid for them stand in no
 // console's way (tgTempNoCollision), as they stand in none in the closing check.
 class TLeftShortAside {
