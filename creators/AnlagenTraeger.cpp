@@ -277,9 +277,11 @@ TPlan PlanOf(const TRest& C, TQvKugelspitze& Carried) {
 }
 
 // What E meets of the workpiece, of the parts outside the carrier C and the carried D and of
-// C's beside its contact and what carries it (its clamp); empty for nothing.
+// C's beside its contact and what carries it (its clamp); with Consoles, of the consoles built
+// but C's own and a refused one's, and of the parts held in Aside. Empty for nothing.
 std::string Meets(TModelQv& Model, TWorkpieceFaces& Workpiece, TQvElement& E, TQvAdaptation& C,
-                  TQvAdaptation& D, bool WithWorkpiece) {
+                  TQvAdaptation& D, bool WithWorkpiece, bool Consoles = false,
+                  const TAnlagenTraeger::TAside& Aside = {}) {
     E.MakeValid();
     for (TFaceData* fd : Workpiece.Faces()) {
         if (WithWorkpiece && TFaceCollisionChecker::Meets(E, *fd, 0)) {
@@ -288,7 +290,12 @@ std::string Meets(TModelQv& Model, TWorkpieceFaces& Workpiece, TQvElement& E, TQ
     }
     const TVector3D lo = E.MinVector(), hi = E.MaxVector();
     const TEpsOrientationScope eps(TCollisionChecker::CheckEps);
-    for (TQvContainer* root : {&Model.Aufbau(), &Model.Adaptionen()}) {
+    TAnlagenTraeger::TAside roots{{&Model.Aufbau(), ""}, {&Model.Adaptionen(), ""}};
+    if (Consoles) {
+        roots.emplace_back(&Model.Konsolen(), "");
+        roots.insert(roots.end(), Aside.begin(), Aside.end());
+    }
+    for (const auto& [root, held] : roots) {
         TQvList<TQvElement> all;
         all.AddFrom(*root, true);
         for (TQvElement* o : all) {
@@ -296,11 +303,19 @@ std::string Meets(TModelQv& Model, TWorkpieceFaces& Workpiece, TQvElement& E, TQ
                 TAnlagenTraeger::Carries(*o, C)) {
                 continue;
             }
+            if (root == &Model.Konsolen()) {
+                // the plate stands on its own console
+                const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
+                if (!a || a == &C || a->Failed()) {
+                    continue;
+                }
+            }
             o->MakeValid();
             if (Overlap(lo, hi, o->MinVector(), o->MaxVector(), 0) && E.Collision(o)) {
                 const TQvAdaptation* a = TQvAdaptation::FindAssociatedParent(o);
-                return a ? TranslateFormat("Adaption %s", {a->Name()})
-                         : TranslateText("den Rahmen");
+                return a               ? TranslateFormat("Adaption %s", {a->Name()})
+                       : !held.empty() ? TranslateFormat("Adaption %s", {held})
+                                       : TranslateText("den Rahmen");
             }
         }
     }
@@ -481,7 +496,7 @@ std::vector<TAnlagenTraeger::TPair> TAnlagenTraeger::Execute(TModelQv& Model) {
 }
 
 bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
-                                  TWorkpieceFaces& Workpiece) {
+                                  TWorkpieceFaces& Workpiece, const TAside& Aside) {
     bool connector = false;
     TQvElement* contact = ContactPart(Carrier, connector);
     TQvElement *plate = nullptr, *support = nullptr;
@@ -536,7 +551,9 @@ bool TAnlagenTraeger::CentrePlate(TModelQv& Model, TQvAdaptation& Carrier,
     }
     TQvElement* p = HangPlate(Carrier, *contact, *support, reach.Lo[0], reach.Hi[0], reach.Lo[1],
                               reach.Hi[1], support->Profil(), carried->Name());
-    const std::string hit = Meets(Model, Workpiece, *p, Carrier, *carried, true);
+    // moved, it may reach over a console built before its carrier's or over the parts of an
+    // adaptation searched after it, which no search saw it in
+    const std::string hit = Meets(Model, Workpiece, *p, Carrier, *carried, true, true, Aside);
     TQvElement* gone = hit.empty() ? plate : p;
     if (!hit.empty()) {
         support->SetStackRef(plate);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ModelQv.h"
@@ -29,8 +30,11 @@ public:
     // was searched, stands on what the console put under it with its whole foot, or reaches
     // out beyond it evenly on both sides. Along an axis where the rests reach beyond that top
     // the plate is laid over its middle, unless the plate would meet the workpiece or another
-    // part there; true when it was laid anew.
-    static bool CentrePlate(TModelQv& Model, TQvAdaptation& Carrier, TWorkpieceFaces& Workpiece);
+    // part there, a console built or the parts held aside (of the adaptations not searched
+    // yet, each with its adaptation's name); true when it was laid anew.
+    using TAside = std::vector<std::pair<TQvContainer*, std::string>>;
+    static bool CentrePlate(TModelQv& Model, TQvAdaptation& Carrier, TWorkpieceFaces& Workpiece,
+                            const TAside& Aside = {});
     // E lies in what a rest the carrier carries stands on: the carrier's contact, its plate and
     // the console under them; not in its clamp.
     static bool Carries(TQvElement& E, TQvAdaptation& Carrier);

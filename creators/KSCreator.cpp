@@ -95,6 +95,12 @@ void TKSCreator::Execute() {
     }
     if (!stop) {
         SearchAgainThroughParts();
+        // once no search makes room for a carrier any more; a rest left to stand on its own
+        // joins the list
+        const std::size_t searched = FFSBList.size();
+        for (std::size_t i = 0; i < searched; ++i) {
+            StandAloneWhatItCarried(*FFSBList[i]);
+        }
     }
     PutBackSetAside();
     FModel->Adaptionen().FreeTaggedElements(tgFreigeben);
@@ -131,6 +137,53 @@ void TKSCreator::SearchAgainThroughParts() {
         auto* qa = dynamic_cast<TQvAdaptation*>(block->Adaptation());
         if (qa && qa->Status() == astErrorExternal && !block->AdaObj()->Fixed()) {
             SearchShortAgain(*block);
+        }
+    }
+}
+
+// A carried rest has no console of its own: refused with its carrier, it would keep no point
+// although its own console may well stand. Its plate stays on the refused carrier, whose parts
+// no search counts.
+void TKSCreator::StandAloneWhatItCarried(const TFreeStyleAdaptationBlock& Block) {
+    auto* carrier = dynamic_cast<TQvAdaptation*>(Block.Adaptation());
+    if (!carrier || !carrier->Failed()) {
+        return;
+    }
+    TQvList<TQvAdaptation> adas;
+    adas.AddFrom(FModel->Adaptionen(), true);
+    for (TQvAdaptation* a : adas) {
+        if (a->Carrier() != carrier->Name()) {
+            continue;
+        }
+        a->LoadFromStrings(a->Indicons());
+        a->SetStatus(astReady);
+        TQvFrameConnector* fc = nullptr;
+        for (int i = 0; i < a->Count() && !fc; ++i) {
+            fc = dynamic_cast<TQvFrameConnector*>(a->GetElement(i));
+        }
+        if (!fc) {
+            continue;
+        }
+        // A machine base stood no slide or column under the carried rest: the block laid for
+        // the refused carrier stands beside it and is free now.
+        for (TQvElement* e : TBaseCarrier::LaidFor(*FModel, carrier->Name())) {
+            std::string name = e->Name();
+            name.replace(name.rfind(carrier->Name()), carrier->Name().size(), a->Name());
+            e->SetName(name);
+        }
+        if (GlobalLoggerExists()) {
+            GlobalLogger().Info("%s: Träger ohne Konsole, steht auf einer eigenen", {a->Name()});
+        }
+        AddBlock(*a, fc);
+        // its parts stayed in the model: out of its own search's way as a detached block's are
+        SetTempNoCollision(a, true);
+        TFreeStyleAdaptationBlock& own = *FFSBList.back();
+        bool stop = false;
+        DoBlock(own, stop);
+        SetTempNoCollision(a, false);
+        // refused, it may make room as any other
+        if (a->Status() == astErrorExternal) {
+            SearchShortAgain(own);
         }
     }
 }
@@ -586,7 +639,14 @@ void TKSCreator::BuildConsole(TFreeStyleAdaptationBlock& Block) {
             FWorkpiece = std::make_unique<TWorkpieceFaces>(*FModel);
         }
         TKonsolenPruefung::CentreRestsOnCarriers(*qa);
-        TAnlagenTraeger::CentrePlate(*FModel, *qa, *FWorkpiece);
+        // the adaptations searched later hold their parts aside until then
+        TAnlagenTraeger::TAside aside;
+        for (const auto& b : FFSBList) {
+            if (b->AdaTmp().Count() > 0 && b->AdaOrg()) {
+                aside.emplace_back(&b->AdaTmp(), b->AdaOrg()->Name());
+            }
+        }
+        TAnlagenTraeger::CentrePlate(*FModel, *qa, *FWorkpiece, aside);
         TKonsolenPruefung::MovePressurePiecesOffWorkpiece(*qa, *FWorkpiece);
         TKonsolenPruefung::MachineRestsToWorkpiece(*qa, *FWorkpiece);
         BuildFittingPieceSolid(*qa);

@@ -64,6 +64,8 @@ private:
     void SearchAgainThroughParts();
     void SearchAgain(TFreeStyleAdaptationBlock& Block, TQvContainer* Group);
     void SearchShortAgain(TFreeStyleAdaptationBlock& Block);
+    // The rests the block's adaptation carried, when it was refused: each searched on its own.
+    void StandAloneWhatItCarried(const TFreeStyleAdaptationBlock& Block);
     // Takes the builder's lines of the block's last search back from the messages and the log.
     void WithdrawMessages(const TFreeStyleAdaptationBlock& Block);
     // With Only, whether the group or what its take-up moved meets that adaptation's parts.

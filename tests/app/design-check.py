@@ -16,7 +16,8 @@ noticed, and the others must pass.
 
 A "fehler-" design may name the reason its standard error and its report must give
 ("--reason=text"); one whose fault lies in the frame ("--frame") names no adaptation; with
-"--alone" its standard error names no adaptation but its last one, whose fault is not theirs.
+"--alone" its standard error names no adaptation but its last one, whose fault is not theirs;
+"--refused=Ada-NN" names the one refused in place of its last.
 
 With "--exhaustive=<program>", a program that builds like the batch but without the console
 search's bound, the design is built a third time by it: the part list, the bill of materials
@@ -28,7 +29,7 @@ QV_WRITE_EXPECTED=1 in the environment the build writes the file instead
 (tests/app/write-expected.sh writes them all).
 
 Usage: design-check.py <design.qvx> <step checker> [--known=checks] [--reason=text] [--frame]
-       [--alone] [--exhaustive=program] [--expected=file] <command> [args...]
+       [--alone] [--refused=Ada-NN] [--exhaustive=program] [--expected=file] <command> [args...]
 """
 import difflib
 import os
@@ -52,6 +53,9 @@ if FRAME:
 ALONE = bool(CMD) and CMD[0] == "--alone"
 if ALONE:
     CMD.pop(0)
+REFUSED = None
+if CMD and CMD[0].startswith("--refused="):
+    REFUSED = CMD.pop(0)[len("--refused="):]
 EXHAUSTIVE = None
 if CMD and CMD[0].startswith("--exhaustive="):
     EXHAUSTIVE = CMD.pop(0)[len("--exhaustive="):]
@@ -239,7 +243,7 @@ def main():
     report_file = os.path.join(out, NAME + ".report.txt")
     report = open(report_file, encoding="utf-8").read() if os.path.exists(report_file) else ""
     if NAME.startswith("fehler-"):
-        last = adas[-1][0]
+        last = REFUSED or adas[-1][0]
         check(code == 5, "exit code %d, expected 5" % code)
         if not FRAME:
             check(last in err, "standard error does not name %s:\n%s" % (last, err))
