@@ -96,9 +96,11 @@ void TKSCreator::Execute() {
     if (!stop) {
         SearchAgainThroughParts();
         // once no search makes room for a carrier any more; a rest left to stand on its own
-        // joins the list
+        // joins the list. Not in a pass whose results are thrown away: the lever plate's first
+        // pass shows where the consoles stand with the rests carried, and a carrier refused
+        // there may well stand in the build.
         const std::size_t searched = FFSBList.size();
-        for (std::size_t i = 0; i < searched; ++i) {
+        for (std::size_t i = 0; i < searched && !TBuilderLogTicket::TMuted::Active(); ++i) {
             StandAloneWhatItCarried(*FFSBList[i]);
         }
     }
