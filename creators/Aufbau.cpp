@@ -77,6 +77,7 @@ public:
             b->Suspend();
         }
         FMuted.emplace();
+        ++Depth();
         if (TBaseModel* bm = M.BaseModel()) {
             for (int i = 0; i < bm->Adaptations().Count(); ++i) {
                 TBaseModel::TAdaptation& a = bm->Adaptations().Items(i);
@@ -93,6 +94,7 @@ public:
             return;
         }
         FMuted.reset();
+        --Depth();
         for (TBuilderMessages* b : Logs()) {
             b->Continue();
         }
@@ -108,6 +110,11 @@ public:
         for (TQvAdaptation* a : adas) {
             RebuildAdaptationUnlessFixed(*a);
         }
+    }
+
+    static int& Depth() {
+        static int depth = 0;
+        return depth;
     }
 
 private:
@@ -167,6 +174,10 @@ void CarryRests(TModelQv& M, bool Report) {
 TAufbauSwitches& AufbauSwitches() {
     static TAufbauSwitches switches;
     return switches;
+}
+
+bool ConsolesProbed() {
+    return TProbePass::Depth() > 0;
 }
 
 bool CuboidsCutApartAfterConsoles(const TModelCustom& Model) {

@@ -25,6 +25,10 @@ TAufbauSwitches& AufbauSwitches();
 // only then may the console search leave a console standing a little in another one.
 bool CuboidsCutApartAfterConsoles(const TModelCustom& Model);
 
+// Whether the consoles being made are a first pass that only shows where they stand, and go
+// again (the adapter generation's).
+bool ConsolesProbed();
+
 // Builds the model completely, or recalculates its frame only.
 void MkAufbau(TModelQv& Model, bool FrameOnly);
 

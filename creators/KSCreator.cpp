@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "AnlagenTraeger.h"
+#include "Aufbau.h"
 #include "CollisionChecker.h"
 #include "FPCreator.h"
 #include "IAComm.h"
@@ -100,7 +101,7 @@ void TKSCreator::Execute() {
         // pass shows where the consoles stand with the rests carried, and a carrier refused
         // there may well stand in the build.
         const std::size_t searched = FFSBList.size();
-        for (std::size_t i = 0; i < searched && !TBuilderLogTicket::TMuted::Active(); ++i) {
+        for (std::size_t i = 0; i < searched && !ConsolesProbed(); ++i) {
             StandAloneWhatItCarried(*FFSBList[i]);
         }
     }
