@@ -839,7 +839,9 @@ struct TKResList::TTakeUp {
         Model.InitAndMoveFrameDestToNearestRaster(FD, L.FFSAdaBlock->AdaObj(), FC, Plate);
         Place();
         const TVector3D v = PieceUnderContact(Tree, Rest(), Up, R0);
-        if (CentresOnADock(Lever ? Docks.get() : nullptr, FD.Center(), v, Up)) {
+        // A console aimed at a dock across stands on it: centred under the contact, it would
+        // stand on the dock next to the connector again, the one refused.
+        if (!Across() && CentresOnADock(Lever ? Docks.get() : nullptr, FD.Center(), v, Up)) {
             FD.Move(v[0], v[1], v[2]);
         }
         return Rest();
