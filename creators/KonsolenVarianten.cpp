@@ -1540,16 +1540,17 @@ bool TKResList::AddFittingPiece(TQvTreeContainer& Tree, TQvFrameConnector& FC) {
     // plate it takes the link's half-raster offset, and on any base the one the block took, so
     // that the parts under it stay where they were and the piece stands on them corner on
     // corner; under a tilted block it stands under the block's middle. A machine's column or
-    // slide takes the link where it stands.
+    // slide takes the link where it stands, but its tilted block too stands under the rest's
+    // foot, not with its corner there.
     const bool column = base->System == sysCNC || base->System == sysDEA;
     FCentredOnColumn = false;
     if (under == &FC && !column) {
         if (!StandUnderTiltedBlock(FC, *ps)) {
             FC.HandHalfRasterOn(FC, *ps);
         }
-    } else if (under == &FC && base->System == sysCNC) {
+    } else if (under == &FC) {
         FCentredOnColumn = StandUnderTiltedBlock(FC, *ps);
-    } else if (under != &FC) {
+    } else {
         FC.HandHalfRasterOn(*under, *ps);
     }
     if (auto* qa = dynamic_cast<TQvAdaptation*>(Ada());

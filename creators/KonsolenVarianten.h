@@ -283,9 +283,9 @@ private:
     // stays above the piece's foot: within the foot's outline, or with AllOver everywhere, where
     // the console under the piece is wider than the piece.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver = false);
-    // A piece on a CNC plate stood under its tilted block's middle goes back under the block's
-    // corner, the link's half raster back on the link, where the block reaches below the
-    // piece's foot; false where it did not stand so.
+    // A piece on a CNC plate or a measuring column stood under its tilted block's middle goes
+    // back under the block's corner, the link's half raster back on the link, where the block
+    // reaches below the piece's foot; false where it did not stand so.
     bool StandPieceBesideBlock(TQvTreeContainer& Tree);
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
@@ -322,7 +322,8 @@ private:
     std::vector<std::pair<double, std::string>> FBlocked;
     // The adaptation's point lies inside the frame's box: nothing is set to reach it.
     bool FInsideFrame = false;
-    // The fitting piece on a CNC plate stands under the middle of the tilted block it carries.
+    // The fitting piece on a CNC plate or a measuring column stands under the middle of the
+    // tilted block it carries.
     bool FCentredOnColumn = false;
     std::string FVariatorsBefore;
     // Per adaptation, its variators as its first search of this build found them.
