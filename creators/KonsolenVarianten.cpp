@@ -1748,10 +1748,63 @@ bool TKResList::AlignByFittingPiece() {
     if (res && !FittingPieceHoldsItsFoot(*tree, FCentredOnColumn) && StandPieceBesideBlock(*tree)) {
         res = ExecAusrichtung();
     }
+    if (res) {
+        StandTiltedBlockOnAnotherBore(*tree);
+    }
     if (res && GlobalLoggerExists()) {
         GlobalLogger().Info("%s: mit Passstück ausgerichtet", {FFSAdaBlock->Name()});
     }
     return res;
+}
+
+void TKResList::StandTiltedBlockOnAnotherBore(TQvTreeContainer& Tree) {
+    TQvCustomPassstueck* ps = nullptr;
+    TQvFrameConnector* fc = FFSAdaBlock->FC();
+    TQvCustomAdaptation* ada = Ada();
+    if (!fc || !ada || !TryFindFirst(&Tree, ps, false)) {
+        return;
+    }
+    auto* block = dynamic_cast<TQvCustomAbstimmblock*>(ps->StackRef());
+    const double r = TQvProfileHelper::Rastermass(fc->Profil());
+    const std::string half = fc->HalfRasterText();
+    // The rest stands in the block's first bore, or, on a block too steep for the piece to
+    // stand under its middle, on its corner; the block reaches its width from there towards
+    // one side.
+    const bool bore = block && block->StackOffsSeq() == half;
+    const bool corner = block && block->StackOffsSeq().empty() && fc->StackOffsSeq() == half;
+    if (r <= 0 || half.empty() || (!bore && !corner) || TQvAdaptation::StandsLevel(*block) ||
+        CandidateFault(nullptr).empty()) {
+        return;
+    }
+    // It may stand in any bore or on any corner of the block's top alike, the block and the
+    // chain under it moved by whole rasters: the first where the block meets nothing is taken.
+    const std::string first = block->StackOffsSeq(), settings = ada->VariatorSettings();
+    const double from = bore ? r / 2 : 0;
+    const double stepX = bore ? r : block->Len(), stepY = bore ? r : block->Wid();
+    for (double x = from; x < block->Len() + 1e-6; x += stepX) {
+        for (double y = from; y < block->Wid() + 1e-6; y += stepY) {
+            const std::string offset =
+                x < 1e-6 && y < 1e-6 ? std::string()
+                                 : SafeFormat("X%s Y%s", {FloatToStrDec3(-x), FloatToStrDec3(-y)});
+            if (offset == first) {
+                continue;
+            }
+            ada->RestoreInitialVariatorSettings();
+            block->SetStackOffsSeq(offset);
+            Tree.StackRebuild();
+            if (ExecAusrichtung() && CandidateFault(nullptr).empty()) {
+                if (GlobalLoggerExists()) {
+                    GlobalLogger().Info("%s: Abstimmblock steht mit %s unter der Auflage",
+                                        {FFSAdaBlock->Name(), offset});
+                }
+                return;
+            }
+        }
+    }
+    block->SetStackOffsSeq(first);
+    Tree.StackRebuild();
+    ada->SetVariatorSettings(settings);
+    Tree.StackRebuild();
 }
 
 bool TKResList::AlignOnMachineBase() {

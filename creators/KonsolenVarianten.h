@@ -287,6 +287,11 @@ private:
     // back under the block's corner, the link's half raster back on the link, where the block
     // reaches below the piece's foot; false where it did not stand so.
     bool StandPieceBesideBlock(TQvTreeContainer& Tree);
+    // A tilted block over the piece put in for it that meets another adaptation's parts or the
+    // workpiece where it stands under the rest stands with the rest in another bore or on
+    // another corner of its top where it meets nothing, aligned there; where none is, it stays.
+    // Before the base places its columns or slides under the connectors.
+    void StandTiltedBlockOnAnotherBore(TQvTreeContainer& Tree);
     // One search from the connector's alignment on; Retry: its best console missed the
     // connector and another raster point around it is left to aim at.
     bool SearchOnce(int Attempt, bool Aligned, TKRes*& Res, bool& Retry);
