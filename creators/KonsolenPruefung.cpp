@@ -585,45 +585,52 @@ std::vector<TScrewStep> ScrewSteps(const TQvSchraube& Screw) {
 // raster cell, half a raster wide, and a screw stands in one only along its axis.
 bool ScrewEntersCuboid(const TQvSchraube& Screw, TQvElement& Cuboid) {
     const double r = TQvProfileHelper::Rastermass(Cuboid.Profil());
-    const std::vector<TScrewStep> steps = ScrewSteps(Screw);
     for (const auto& item : Cuboid.VolumeList()) {
-        const TQvVolumeItem::TLocalBox& q = item->LocalBox();
-        const TMatrix toCuboid = MultiplyMatrix(Screw.TM(), InvertMatrix(item->TM()));
-        const double lo[3] = {q.HCX, q.HCY, q.HCZ}, hi[3] = {q.HDX, q.HDY, q.HDZ};
-        for (const TScrewStep& st : steps) {
-            const TVector3D a = TransformPoint3D(TVector3D{{0, 0, st.H0}}, toCuboid);
-            const TVector3D b = TransformPoint3D(TVector3D{{0, 0, st.H1}}, toCuboid);
-            const TVector3D d = SubtractVector3D(b, a);
-            const double len = VectorLength3D(d), radius = st.R;
-            bool enters = len > 0;
-            for (int k = 0; k < 3 && enters; ++k) {
-                // the step's round side reaches out across its axis only
-                const double along = d[k] / len;
-                const double w = radius * std::sqrt(std::max(0.0, 1 - along * along));
-                enters = std::min(a[k], b[k]) - w < hi[k] - ContactAllowance &&
-                         std::max(a[k], b[k]) + w > lo[k] + ContactAllowance;
-            }
-            if (!enters) {
-                continue;
-            }
-            bool inBore = r > 0 && radius <= r / 4 + 1e-3;
-            for (int k = 0; k < 3 && inBore; ++k) {
-                if (std::abs(std::abs(d[k]) - len) < 1e-6 * len) {
-                    continue;
-                }
-                // across the bore's axis: on the middle of a raster cell
-                const double cell = (a[k] - lo[k]) / r;
-                inBore = std::abs(d[k] / len) < 1e-6 &&
-                         std::abs(cell - std::floor(cell) - 0.5) * r < ContactAllowance;
-            }
-            if (!inBore) {
-                return true;
-            }
+        if (TConsoleFit::ScrewEntersBox(Screw, item->LocalBox(), item->TM(), r)) {
+            return true;
         }
     }
     return false;
 }
 } // namespace
+
+bool TConsoleFit::ScrewEntersBox(const TQvSchraube& Screw, const TQvVolumeItem::TLocalBox& q,
+                                 const TMatrix& BoxTM, double r) {
+    const std::vector<TScrewStep> steps = ScrewSteps(Screw);
+    const TMatrix toCuboid = MultiplyMatrix(Screw.TM(), InvertMatrix(BoxTM));
+    const double lo[3] = {q.HCX, q.HCY, q.HCZ}, hi[3] = {q.HDX, q.HDY, q.HDZ};
+    for (const TScrewStep& st : steps) {
+        const TVector3D a = TransformPoint3D(TVector3D{{0, 0, st.H0}}, toCuboid);
+        const TVector3D b = TransformPoint3D(TVector3D{{0, 0, st.H1}}, toCuboid);
+        const TVector3D d = SubtractVector3D(b, a);
+        const double len = VectorLength3D(d), radius = st.R;
+        bool enters = len > 0;
+        for (int k = 0; k < 3 && enters; ++k) {
+            // the step's round side reaches out across its axis only
+            const double along = d[k] / len;
+            const double w = radius * std::sqrt(std::max(0.0, 1 - along * along));
+            enters = std::min(a[k], b[k]) - w < hi[k] - ContactAllowance &&
+                     std::max(a[k], b[k]) + w > lo[k] + ContactAllowance;
+        }
+        if (!enters) {
+            continue;
+        }
+        bool inBore = r > 0 && radius <= r / 4 + 1e-3;
+        for (int k = 0; k < 3 && inBore; ++k) {
+            if (std::abs(std::abs(d[k]) - len) < 1e-6 * len) {
+                continue;
+            }
+            // across the bore's axis: on the middle of a raster cell
+            const double cell = (a[k] - lo[k]) / r;
+            inBore = std::abs(d[k] / len) < 1e-6 &&
+                     std::abs(cell - std::floor(cell) - 0.5) * r < ContactAllowance;
+        }
+        if (!inBore) {
+            return true;
+        }
+    }
+    return false;
+}
 
 void TConsoleFit::AddScrews(TQvElement& Root, TSolids& Res) {
     TQvList<TQvSchraube> screws;

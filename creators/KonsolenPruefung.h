@@ -87,6 +87,10 @@ public:
     // The screws under Root: they stand through the parts they hold, so no other test takes
     // them, but a screw beside a cuboid's bores stands in its solid.
     static void AddScrews(TQvElement& Root, TSolids& Res);
+    // Whether a step of the screw reaches into the cuboid's box Box, placed by BoxTM and bored
+    // on the raster R, by more than a contact's tolerance beside its bores.
+    static bool ScrewEntersBox(const TQvSchraube& Screw, const TQvVolumeItem::TLocalBox& Box,
+                               const TMatrix& BoxTM, double R);
     // On a CNC table the cuboids under A's slider: the console the slider's stroke cannot
     // take up, named after the slider, and the plate a shared slider carries with A's own block
     // on it; the blocks of the others on that plate are theirs. Without Laid only the cuboids

@@ -876,8 +876,9 @@ struct TKResList::TTakeUp {
     // On the raster, the fitting piece holding its foot and clear of the other adaptations, and
     // what was placed passing the closing check's tests.
     bool Test() {
+        // on a lever plate's dock a cuboid stands under every piece
         if (VectorLength(Rest()) != 0 || !L.FittingPieceHoldsItsFoot(Tree, L.FCentredOnColumn) ||
-            !L.TakeUpClear(Tree)) {
+            (Lever && !L.ScrewsClearOfFoot(Tree)) || !L.TakeUpClear(Tree)) {
             return false;
         }
         const std::string fault = L.CandidateFault(nullptr);
@@ -1105,6 +1106,44 @@ bool TKResList::FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver) {
         if (SinksBelowFoot(item->LocalBox(), MultiplyMatrix(item->TM(), base.TMI()), f,
                            Tolerance)) {
             return false;
+        }
+    }
+    return true;
+}
+
+bool TKResList::ScrewsClearOfFoot(TQvTreeContainer& Tree) {
+    // A pin's screw reaching below the piece's foot stands in the cuboid under it, as the
+    // closing check tests it.
+    TQvCustomPassstueck* ps = nullptr;
+    TQvList<TQvSchraube> screws;
+    screws.AddFrom(Tree, true);
+    if (screws.empty() || !TryFindFirst(&Tree, ps, false) || !ps->Base()) {
+        return true;
+    }
+    TQvElement& base = *ps->Base();
+    base.MakeValid();
+    const TQvVolumeItem& foot = base.FirstVolumeItem();
+    TQvVolumeItem::TLocalBox under = foot.LocalBox();
+    under.HDZ = under.HCZ;
+    under.HCZ -= 1e3;
+    // the cuboid's bores lie on the raster through the connector the console ends in
+    double r = 0;
+    for (int i = 0; i < Tree.Count() && r == 0; ++i) {
+        if (auto* fc = dynamic_cast<TQvFrameConnector*>(Tree.GetElement(i))) {
+            r = TQvProfileHelper::Rastermass(fc->Profil());
+            const TVector3D p0 = TransformPoint3D(fc->MinVector(), InvertMatrix(foot.TM()));
+            if (r > 0) {
+                under.HCX = p0[0] - std::ceil((p0[0] - under.HCX) / r - 1e-6) * r;
+                under.HCY = p0[1] - std::ceil((p0[1] - under.HCY) / r - 1e-6) * r;
+            }
+        }
+    }
+    for (TQvSchraube* e : screws) {
+        if (!e->Tagged(TQvTagSet{tgNoVolume, tgUnsichtbar})) {
+            e->MakeValid();
+            if (TConsoleFit::ScrewEntersBox(*e, under, foot.TM(), r)) {
+                return false;
+            }
         }
     }
     return true;

@@ -283,6 +283,9 @@ private:
     // stays above the piece's foot: within the foot's outline, or with AllOver everywhere, where
     // the console under the piece is wider than the piece.
     static bool FittingPieceHoldsItsFoot(TQvTreeContainer& Tree, bool AllOver = false);
+    // Whether the tree's screws stay above its fitting piece's foot or go down the bores of a
+    // cuboid under it.
+    static bool ScrewsClearOfFoot(TQvTreeContainer& Tree);
     // A piece on a CNC plate or a measuring column stood under its tilted block's middle goes
     // back under the block's corner, the link's half raster back on the link, where the block
     // reaches below the piece's foot; false where it did not stand so.
