@@ -1823,8 +1823,9 @@ void TKResList::StandTiltedBlockOnAnotherBore(TQvTreeContainer& Tree) {
     for (double x = from; x < block->Len() + 1e-6; x += stepX) {
         for (double y = from; y < block->Wid() + 1e-6; y += stepY) {
             const std::string offset =
-                x < 1e-6 && y < 1e-6 ? std::string()
-                                 : SafeFormat("X%s Y%s", {FloatToStrDec3(-x), FloatToStrDec3(-y)});
+                x < 1e-6 && y < 1e-6
+                    ? std::string()
+                    : SafeFormat("X%s Y%s", {FloatToStrDec3(-x), FloatToStrDec3(-y)});
             if (offset == first) {
                 continue;
             }

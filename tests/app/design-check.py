@@ -278,9 +278,11 @@ def main():
     flt = "--gtest_filter=DesignStep.*" + ("-" + ":".join("DesignStep." + k for k in known)
                                            if known else "")
     check(subprocess.run([CHECKER, flt], env=env).returncode == 0, "the STEP checks failed")
+    # the known faults in one run, which reads the files once
+    said = subprocess.run([CHECKER, "--gtest_filter=" + ":".join("DesignStep." + k for k in known)],
+                          env=env, capture_output=True).stdout.decode("utf-8", "replace") if known else ""
     for k in known:
-        shown = subprocess.run([CHECKER, "--gtest_filter=DesignStep." + k], env=env,
-                               capture_output=True).returncode != 0
+        shown = re.search(r"^\[  FAILED  \] DesignStep\.%s \(" % k, said, re.M) is not None
         print("known fault %s: %s" % (k, "still shows" if shown else "gone"))
         check(shown, "the known fault %s is gone: take it off the design's list" % k)
     again = os.path.join(WORK, "b")

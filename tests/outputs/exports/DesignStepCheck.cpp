@@ -635,11 +635,30 @@ TEST_F(BoredRaster, APartStandsOnItsWholeFoot) {
 
 class DesignStep : public TOcdDocumentsTest {
 protected:
+    // the shapes go before the kernel's bridges do
+    static void TearDownTestSuite() {
+        Fixture.clear();
+        Workpiece = nullptr;
+        Tree.clear();
+        Solids.clear();
+        Read = false;
+        TOcdDocumentsTest::TearDownTestSuite();
+    }
     void SetUp() override {
         TOcdDocumentsTest::SetUp();
         if (Env("QV_DESIGN_STEP").empty()) {
             GTEST_SKIP() << "run by tests/app/design-check.py";
         }
+        // the files are the same for every check of the run: read once
+        if (!Read) {
+            ReadFiles();
+        }
+    }
+    static void ReadFiles() {
+        Solids.clear();
+        Tree.clear();
+        Workpiece = nullptr;
+        Fixture.clear();
         std::unique_ptr<TTopoDS_Shape> file, workpiece;
         ASSERT_TRUE(TCommonReader::TrySmartExecute(Env("QV_DESIGN_STEP"), file))
             << TCommonReader::LastError();
@@ -677,6 +696,7 @@ protected:
                 Fixture.push_back(&s);
             }
         }
+        Read = true;
     }
     // The fixture's solids as kernel objects with their boxes and, for the bored raster
     // elements of the part list, their rasters.
@@ -692,10 +712,11 @@ protected:
         }
         return res;
     }
-    std::vector<TSolid> Solids;
-    TStepTree Tree;
-    const TSolid* Workpiece = nullptr;
-    std::vector<const TSolid*> Fixture;
+    static inline bool Read = false;
+    static inline std::vector<TSolid> Solids;
+    static inline TStepTree Tree;
+    static inline const TSolid* Workpiece = nullptr;
+    static inline std::vector<const TSolid*> Fixture;
     std::vector<std::unique_ptr<TOccObject>> Objects;
 };
 
