@@ -21,6 +21,7 @@
 #include "SysModules.h"
 #include "SysWin.Files.Gui.h"
 #include "SysWin.Gui.h"
+#include "SysWin.Messages.h"
 
 namespace {
 
@@ -145,6 +146,23 @@ void CollectPlatformReports(QtMsgType type, const QMessageLogContext& context,
 
 } // namespace
 
+namespace {
+// Qt ends the program on an exception out of an event handler; the user sees its message and
+// goes on, as after any command that fails.
+class TGuiApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* Receiver, QEvent* Event) override {
+        try {
+            return QApplication::notify(Receiver, Event);
+        } catch (const std::exception& e) {
+            ShowExceptionMessage(e);
+            return false;
+        }
+    }
+};
+} // namespace
+
 std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv) {
     if (!DisplayAvailable()) {
         return nullptr;
@@ -169,7 +187,7 @@ std::unique_ptr<QApplication> CreateGuiApplication(int& argc, char** argv) {
 
     GPlatformReports.clear();
     GPreviousHandler = qInstallMessageHandler(CollectPlatformReports);
-    auto app = std::make_unique<QApplication>(count, args.data());
+    std::unique_ptr<QApplication> app = std::make_unique<TGuiApplication>(count, args.data());
     qInstallMessageHandler(GPreviousHandler);
     if (!offscreenChosen && QGuiApplication::platformName() == "offscreen") {
         app.reset();
