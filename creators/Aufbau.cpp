@@ -16,6 +16,7 @@
 #include "Merging.h"
 #include "QvFreeStyleUtils.h"
 #include "QvIndicons.h"
+#include "QvOccElement.h"
 #include "Rahmen.h"
 #include "SysGeom3D.h"
 #include "SysLogger.h"
@@ -441,6 +442,12 @@ void RebuildAdaptationUnlessFixed(TQvAdaptation& A) {
     if (const TQvAdaptation::TAdaObj* ada = A.AdaObj(); ada && ada->Fixed()) {
         status = ada->TempFixed ? "tempfixed" : "fixed";
     } else {
+        // The part files of a searched console belong to the last search's parts, which need
+        // not be this one's; an individual console keeps what its editor machined.
+        if (const TQvAdaptation::TAdaObj* ada = A.AdaObj();
+            ada && !ada->IsRovedid && !ada->LocalDir().empty()) {
+            TQvOccElement::DeleteSubFiles(ada->LocalDir());
+        }
         A.LoadFromStrings(A.Indicons());
     }
     GlobalLogger().Add("%s %s", {A.Name(), status});

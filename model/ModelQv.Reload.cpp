@@ -491,11 +491,17 @@ void TModelQv::RestoreContainer(TReloadContext& Ctx, const std::string& Section,
     if (!PassesFilter(Ctx, Section)) {
         return;
     }
+    // The parts a machine base lays among the consoles (spacers, blocks, carrier plates) are
+    // laid again by the build that follows; kept, they would stand where the new ones go.
+    const bool laidAnew = Ctx.Mode == rmFixed && Depth == 0 && &C == &Konsolen();
     TStringList lines;
     ReadListSection(Ctx.Ini, Section, lines, Ctx.FileName);
     for (int i = 0; i < lines.Count(); ++i) {
         std::unique_ptr<TQvElement> e = StringToQvElement(lines[i], Ctx.LegacyTMS);
         const std::string sub = Section + "|" + Field5(lines[i]);
+        if (laidAnew && !e->Tagged(tgGroup) && !dynamic_cast<TQvAdaptation*>(e.get())) {
+            continue;
+        }
         if (auto* a = dynamic_cast<TQvAdaptation*>(e.get())) {
             RestoreAdaptation(Ctx, sub, *a, Main, Depth + 1);
         } else if (e->Tagged(tgGroup)) {

@@ -145,6 +145,26 @@ void TQvOccElement::SetFileNameMask(const std::string& Prefix, int LocalId, bool
     }
 }
 
+void TQvOccElement::DeleteSubFiles(const std::string& Folder) {
+    std::error_code ec;
+    const std::string prefix = "TQvOccElement-";
+    std::vector<fs::path> doomed;
+    for (const auto& entry : fs::directory_iterator(Folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) {
+            continue;
+        }
+        for (TSubFileName k : {fnWorkpiece, fnSolid, fnLayer, fnChamFill}) {
+            if (name.ends_with("-" + SubFileText(k) + ".stp")) {
+                doomed.push_back(entry.path());
+            }
+        }
+    }
+    for (const fs::path& f : doomed) {
+        fs::remove(f, ec);
+    }
+}
+
 void TQvOccElement::AssignFileNames(const TQvElement& Container, const std::string& Prefix,
                                     bool Delete) {
     auto list = TQvList<TQvOccElement>::CreateFrom(Container, true);

@@ -38,6 +38,8 @@ public:
     // Every kernel-shape element below Container, numbered from 1.
     static void AssignFileNames(const TQvElement& Container, const std::string& Prefix,
                                 bool Delete);
+    // The sub-files that SetFileNameMask deletes, of every id in Folder.
+    static void DeleteSubFiles(const std::string& Folder);
     const std::string& FileNameMask() const { return FFileNameMask; }
     std::string GetFN(TSubFileName Kind) const;
     std::string GetFileNameLayerList() const;

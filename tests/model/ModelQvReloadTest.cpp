@@ -228,14 +228,18 @@ TEST_F(ModelQvReload, FixedOnlyKeepsTheFixedAdaptations) {
     }
     Box(M->Fussplatten(), "FP");
     Box(M->Rahmen(), "R");
+    // what a measuring column lays on its top for a console, beside the consoles' groups
+    Box(M->Konsolen(), "KSA1-1-" + a1.Name());
     kept.SetFixed(true);
     M->SaveForReload();
     auto r = Reloaded(TModelQv::rmFixed);
     EXPECT_EQ(r->Fussplatten().Count(), 1) << "the foot plates come back";
     EXPECT_EQ(r->Rahmen().Count(), 0) << "the frame stays empty";
-    ASSERT_EQ(r->Konsolen().Count(), 1) << "the loose adaptation's group is removed";
+    ASSERT_EQ(r->Konsolen().Count(), 1)
+        << "the loose adaptation's group is removed, the column's block is laid anew";
     EXPECT_EQ(r->Konsolen()[0]->Name(), a2.Name());
     EXPECT_EQ(dynamic_cast<TQvContainer*>(r->Konsolen()[0])->Count(), 1);
+    EXPECT_EQ(Reloaded(TModelQv::rmAll)->Konsolen().Count(), 3) << "opened, all come back";
 }
 
 TEST_F(ModelQvReload, BrokenResultsFilesAreRefused) {
