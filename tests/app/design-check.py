@@ -3,8 +3,8 @@
 exports in a fresh folder, then what the build must give. A design whose name starts with "fehler-" cannot
 be built: it ends with exit 5 naming its last adaptation. Every other one ends with exit 0 and
 status statGo, its report without warnings, its part list and bill of materials with article
-number, dimensions and weight on every part and both the same at a second run bar the creation
-ids; the STEP checks (solids against the part list, no solid meeting the workpiece or another
+number, dimensions and weight on every part and both the same, bar the creation ids, when the
+design the build saved is built again; the STEP checks (solids against the part list, no solid meeting the workpiece or another
 group, every part standing with its whole foot on what carries it, every adaptation's point on
 the fixture, the STL drawing every part) run in the kernel
 checker; the run's log names no missing mesh piece. A multi-frame design is copied with its
@@ -73,10 +73,10 @@ def check(ok, what):
         print("FAILED: %s: %s" % (NAME, what))
 
 
-def run(out, export=True, program=None):
+def run(out, export=True, program=None, design=None):
     """The batch build into out, with the STEP, STL and IGES files unless told otherwise; returns
     (code, stderr)."""
-    args = [os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
+    args = [design or os.path.join(WORK, NAME + ".qvx"), "/Batch", "/Out=" + out]
     cmd = CMD[:-1] + [program] if program else CMD
     p = subprocess.run(cmd + args + (["/Export=step,stl,igs"] if export else []),
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=600)
@@ -285,18 +285,25 @@ def main():
         shown = re.search(r"^\[  FAILED  \] DesignStep\.%s \(" % k, said, re.M) is not None
         print("known fault %s: %s" % (k, "still shows" if shown else "gone"))
         check(shown, "the known fault %s is gone: take it off the design's list" % k)
+    # as a designer builds it again: the design the build saved, with its results and the
+    # consoles' files, beside the files it reads
+    saved = os.path.join(WORK, "saved")
+    shutil.copytree(WORK, saved, ignore=lambda d, names: ["a", "saved"] if d == WORK else [])
+    shutil.copy(os.path.join(out, NAME + ".qvx"), saved)
     again = os.path.join(WORK, "b")
-    code2, _ = run(again, export=False)
+    code2, _ = run(again, export=False, design=os.path.join(saved, NAME + ".qvx"))
     check(code2 == 0, "second run: exit code %d" % code2)
     qv2 = open(os.path.join(again, "Qv.txt"), encoding="utf-8", errors="replace").read()
     a = without_ids(qv).split("\n") + [";".join(r) for r in bill_rows(out) or []]
     b = without_ids(qv2).split("\n") + [";".join(r) for r in bill_rows(again) or []]
-    differs = " | ".join("%s / %s" % (x, y) for x, y in zip(a, b) if x != y)[:600]
+    # the saved results' elements have taken creation ids the first run's did not
+    a2, b2 = [without_creation(x) for x in a], [without_creation(x) for x in b]
+    differs = " | ".join("%s / %s" % (x, y) for x, y in zip(a2, b2) if x != y)[:600]
     if "SecondRun" in KNOWN:
         print("known fault SecondRun: " + (differs or "gone"))
-        check(a != b, "the known fault SecondRun is gone: take it off the design's list")
+        check(a2 != b2, "the known fault SecondRun is gone: take it off the design's list")
     else:
-        check(a == b, "the part list differs at a second run: " + differs)
+        check(a2 == b2, "the part list differs at a second run: " + differs)
     if EXHAUSTIVE:
         check_exhaustive(out, a, report)
     if EXPECTED:

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program driven through its window, one start per phase on the same folders: the road of
 # a design, the second start that opens it again, every menu entry once, every output read back,
-# a design whose lamp turns red, and a build and a printout closed by the window manager.
+# a design whose lamp turns red, designs on a robot and on measuring columns built twice, one on
+# rails without its rails file, and a build and a printout closed by the window manager.
 # Usage: window-road-check.sh <window_road program> <a workpiece STEP file>
 set -u
 program=$1
@@ -16,6 +17,14 @@ cp "$designs/fehler-weit-weg.qvx" "$designs/Platte.stp" "$HOME/road/rot/"
 # a design whose console runs into its workpiece
 mkdir -p "$HOME/road/werkstueck"
 cp "$designs/fehler-im-werkstueck.qvx" "$designs/Block.stp" "$HOME/road/werkstueck/"
+# designs on a robot and on measuring columns, each built twice
+for d in robot-platte messmaschine-saeulen; do
+    mkdir -p "$HOME/road/$d"
+    cp "$designs/$d.qvx" "$designs/Platte.stp" "$HOME/road/$d/"
+done
+# a design on rails without its rails file
+mkdir -p "$HOME/road/schienen"
+cp "$designs/extern-platte.qvx" "$designs/Platte.stp" "$HOME/road/schienen/"
 # a multi-frame design: two frame designs on one workpiece
 mkdir -p "$HOME/road/mehrfach"
 cp "$designs"/mehrfach-platte*.qvx "$designs/Platte.stp" "$HOME/road/mehrfach/"
@@ -29,7 +38,8 @@ export PATH="$HOME/bin:$PATH"
 # no printer of the machine: every printout is the PDF the user names
 export CUPS_SERVER=/nonexistent/cups.sock
 failed=0
-for phase in road again entries outputs red marked day dayagain frames flange close closeprint; do
+for phase in road again entries outputs red marked twice twice2 norails day dayagain frames \
+    flange close closeprint; do
     echo "=== $phase"
     args=()
     [ "$phase" = entries ] && args=("$sample")
@@ -39,9 +49,12 @@ for phase in road again entries outputs red marked day dayagain frames flange cl
     [ "$phase" = red ] && args=("$HOME/road/rot/fehler-weit-weg.qvx")
     [ "$phase" = marked ] && args=("$HOME/road/werkstueck/fehler-im-werkstueck.qvx")
     [ "$phase" = frames ] && args=("$HOME/road/mehrfach/mehrfach-platte.qvx")
+    [ "$phase" = twice ] && args=("$HOME/road/robot-platte/robot-platte.qvx")
+    [ "$phase" = twice2 ] && args=("$HOME/road/messmaschine-saeulen/messmaschine-saeulen.qvx")
+    [ "$phase" = norails ] && args=("$HOME/road/schienen/extern-platte.qvx")
     start=$(date +%s)
     # a sanitizer build runs each phase several times slower
-    timeout "${QV_ROAD_PHASE_SECONDS:-300}" "$program" "$phase" "${args[@]}"
+    timeout "${QV_ROAD_PHASE_SECONDS:-300}" "$program" "${phase%2}" "${args[@]}"
     rc=$?
     echo "=== $phase: $(( $(date +%s) - start )) s"
     if [ $rc -ne 0 ]; then

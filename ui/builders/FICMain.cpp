@@ -30,6 +30,8 @@
 #include "SysWin.Messages.h"
 #include "SysWin.Scan.h"
 #include "SysJobScheduler.h"
+#include "SysKernel.h"
+#include "SysWinDirs.h"
 
 namespace {
 TICMF*& SingleIC() {
@@ -45,9 +47,11 @@ constexpr int ShowModeShow = 1;
 
 // ---- The port over the solver, the creators and the program-wide model ----
 
-void TICBuildQvPort::PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation& Ada,
+void TICBuildQvPort::PrepareTree(TQvTreeContainer& Tree, const std::string& Folder,
                                  double CutRadius) {
-    TQvOccElement::AssignFileNames(Tree, IncludeTrailingPathDelimiter(Ada.LocalDir()), true);
+    if (!Folder.empty())
+        ForceFolderPath(Folder);
+    TQvOccElement::AssignFileNames(Tree, IncludeTrailingPathDelimiter(Folder), true);
     TQvList<TQvRefPunkt> Points;
     Points.AddFrom(Tree, true);
     for (TQvRefPunkt* P : Points)
@@ -390,7 +394,13 @@ void TICMF::LoadAdaptation(TICLoadMode Mode, TBaseModel::TAdaptation* Ada) {
         return;
     }
     BuildIndiconsTree();
-    FPort->PrepareTree(*FCurrIndicons, *FCurrAdaptation, FaceCutRadius);
+    // A console shown only is not the built one: its parts' files, written under the built
+    // parts' names in the adaptation's folder, would be read by the next build and saved with
+    // the design.
+    FPort->PrepareTree(*FCurrIndicons,
+                       FIsReadOnly ? JoinPath(AppTempDir(), "Adaptions-Vorschau")
+                                   : FCurrAdaptation->LocalDir(),
+                       FaceCutRadius);
     FCurrVariators = TQvVariatorList::CreateFrom(*FCurrIndicons, true);
     FPort->SpannDruck(*FCurrIndicons, *FCurrVariators, FICOptions.SpannerFix() ? xBoth : xLeft);
 
@@ -417,7 +427,10 @@ void TICMF::LoadAdaptation(TICLoadMode Mode, TBaseModel::TAdaptation* Ada) {
     }
     if (PlaceOk && DoSolid)
         SolidError = BuildSolidNow(nullptr) == sInitialized;
-    SaveDynamicSettings();
+    // The build starts from these settings: a console the designer could not change leaves
+    // them as the last edit wrote them.
+    if (!FIsReadOnly)
+        SaveDynamicSettings();
     TQvList<TQvKTRX_ZVerstell1247> Adjusters;
     Adjusters.AddFrom(*FCurrIndicons, true);
     for (TQvKTRX_ZVerstell1247* Z : Adjusters)

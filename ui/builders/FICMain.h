@@ -32,9 +32,9 @@ class TStringList;
 class TICBuildPort {
 public:
     virtual ~TICBuildPort() = default;
-    // Part files in the adaptation's folder, cut lines of the reference points, the stack
-    // rebuilt and the fitting piece in draft view.
-    virtual void PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation& Ada,
+    // Part files in the folder given, cut lines of the reference points, the stack rebuilt
+    // and the fitting piece in draft view.
+    virtual void PrepareTree(TQvTreeContainer& Tree, const std::string& Folder,
                              double CutRadius) = 0;
     // The destinator onto the raster position nearest the connector; false without a model.
     virtual void InitAndMoveFrameDest(TQvFrameDestinator& FD, TBaseModel::TAdaptation& Ada,
@@ -71,8 +71,7 @@ public:
 
 class TICBuildQvPort : public TICBuildPort {
 public:
-    void PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation& Ada,
-                     double CutRadius) override;
+    void PrepareTree(TQvTreeContainer& Tree, const std::string& Folder, double CutRadius) override;
     void InitAndMoveFrameDest(TQvFrameDestinator& FD, TBaseModel::TAdaptation& Ada,
                               TQvFrameConnector& FC) override;
     bool PreAdjust(TQvTreeContainer& Tree, TQvFrameConnector& FC, TQvVariatorList& V,

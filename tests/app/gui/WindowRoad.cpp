@@ -1284,6 +1284,44 @@ void MarkedPhase(TMainWindowParts& Main) {
     EndPhase();
 }
 
+// F9 twice on the design the phase started with, what each round showed judged; then the
+// program ends.
+void RebuildTwice(
+    TMainWindowParts& Main,
+    const std::function<void(const std::string& Round, const std::vector<TSeen>& Seen)>& Judge) {
+    Step("start: " + Shown());
+    for (const std::string Round : {"rebuild (F9)", "rebuild (F9) again"}) {
+        Step(Round);
+        Judge(Round, Answering([&] { Rebuild(Main); }));
+    }
+    Answering([&] { Main.Window().Action(miBeenden)->trigger(); }, {Press("Nein")});
+    EndPhase();
+}
+
+// A design on a machine base, its first console shown by the editor as it opens: the window
+// builds it whole, and again on the results its first build left.
+void TwicePhase(TMainWindowParts& Main) {
+    RebuildTwice(Main, [&](const std::string& Round, const std::vector<TSeen>& Seen) {
+        NoErrorBox(Seen, Round);
+        Step("lamp: " + Lamp(Main));
+        Check(Main.Window().LampLit(TLamp::Green) && !Main.Window().LampLit(TLamp::Red),
+              Round + ": the lamp is green");
+    });
+}
+
+// A design on rails whose rails file has gone: each F9 says so in an error box, and the window
+// stays for the next command.
+void NoRailsPhase(TMainWindowParts& Main) {
+    RebuildTwice(Main, [](const std::string& Round, const std::vector<TSeen>& Seen) {
+        Check(std::any_of(Seen.begin(), Seen.end(),
+                          [](const TSeen& S) {
+                              return S.IsError() &&
+                                     S.Text.find("Schienen.txt") != std::string::npos;
+                          }),
+              Round + ": an error box names the rails file");
+    });
+}
+
 // ---- a designer's day ----------------------------------------------------------------------
 // Only what a designer does: clicks at the widgets' places and keys on the widgets that have
 // the focus, the menus opened from their tool buttons.
@@ -1798,8 +1836,9 @@ double PieceTop(TQvContainer& Root) {
             if (Box.Count() == 0) {
                 return;
             }
-            // the solid's shape lies in the frame of the piece's foot, which stands upright here
-            const double Z = Solid->MinVector()[2] + Box.MaxVector()[2];
+            // drawn with the solid's placement, which stands upright here: the preview's shape
+            // lies in the frame of the piece's foot, the build's where it stands
+            const double Z = Solid->TM()[14] + Box.MaxVector()[2];
             Top = std::isnan(Top) ? Z : std::max(Top, Z);
         },
         true);
@@ -2261,6 +2300,10 @@ int main(int argc, char** argv) {
         ProgramDriver() = Red;
     } else if (Phase == "marked") {
         ProgramDriver() = MarkedPhase;
+    } else if (Phase == "twice") {
+        ProgramDriver() = TwicePhase;
+    } else if (Phase == "norails") {
+        ProgramDriver() = NoRailsPhase;
     } else if (Phase == "day") {
         ProgramDriver() = Day;
     } else if (Phase == "dayagain") {
@@ -2274,10 +2317,11 @@ int main(int argc, char** argv) {
     } else if (Phase == "closeprint") {
         ProgramDriver() = ClosePrintPhase;
     } else {
-        std::cerr
-            << "usage: window_road "
-               "road|again|entries|outputs|red|marked|day|dayagain|frames|flange|close|closeprint "
-               "[program arguments]\n";
+        std::cerr << "usage: window_road "
+                     "road|again|entries|outputs|red|marked|twice|norails|day|dayagain|frames|"
+                     "flange|close|"
+                     "closeprint "
+                     "[program arguments]\n";
         return 2;
     }
     const int Code = QvTessaroMain(N, Args.data());

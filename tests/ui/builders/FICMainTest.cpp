@@ -36,8 +36,9 @@ namespace {
 
 class TICSpyPort : public TICBuildPort {
 public:
-    void PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation&, double) override {
+    void PrepareTree(TQvTreeContainer& Tree, const std::string& Folder, double) override {
         Calls.push_back("Prepare");
+        PreparedIn = Folder;
         Tree.StackRebuild();
     }
     void InitAndMoveFrameDest(TQvFrameDestinator& FD, TBaseModel::TAdaptation&,
@@ -83,6 +84,7 @@ public:
     TModelQv* Model() override { return nullptr; }
 
     std::vector<std::string> Calls;
+    std::string PreparedIn;
     bool StepFails = false;
     bool PreOk = true, PostOk = true;
     int PreCount = 3;
@@ -371,9 +373,9 @@ TEST_F(IndividualBuilder, LoadSetsStepsSelectsAndMarksTheAdaptation) {
 // ---- "Config.ini" ----
 
 TEST_F(IndividualBuilder, ConfigIniWithConnectorAndFlexElement) {
-    TBaseModel::TAdaptation& A = NewAda(WithConnector());
+    TBaseModel::TAdaptation& A = NewAda(WithConnector(), true);
     IC->ICOptions().PageVisible = true;
-    IC->LoadAdaptation(iclNormal, &A);
+    IC->LoadAdaptation(iclEdit, &A);
     // The writer keeps sections in name order and indents its keys.
     EXPECT_EQ(ConfigText(A), "[Indicons]\n"
                              "\tCount=3\n"
@@ -404,14 +406,34 @@ TEST_F(IndividualBuilder, ConfigIniWithConnectorAndFlexElement) {
 
 TEST_F(IndividualBuilder, ConfigIniOfAConsoleWithoutConnectorAfterOneWith) {
     IC->ICOptions().PageVisible = true;
-    IC->LoadAdaptation(iclNormal, &NewAda(WithConnector()));
+    IC->LoadAdaptation(iclEdit, &NewAda(WithConnector(), true));
     ASSERT_TRUE(IC->CurrFD());
-    TBaseModel::TAdaptation& B = NewAda(Lines({";apQv25D;A;;;;;-1"}));
-    IC->LoadAdaptation(iclNormal, &B);
+    TBaseModel::TAdaptation& B = NewAda(Lines({";apQv25D;A;;;;;-1"}), true);
+    IC->LoadAdaptation(iclEdit, &B);
     EXPECT_TRUE(IC->CurrFD()) << "the destinator stays for reuse";
     const std::string T = ConfigText(B);
     EXPECT_NE(T.find("[Main]\n\tHasFrameDest=False\n\tVariatorSettings=N=0\n"), std::string::npos)
         << "no destinator keys: " << T;
+}
+
+// The build reads the settings and the part files of the adaptation's folder: a console only
+// looked at (a standard one, or an individual one not opened for editing) must not steer it.
+TEST_F(IndividualBuilder, OnlyAConsoleOpenForEditingWritesIntoTheAdaptationsFolder) {
+    IC->ICOptions().PageVisible = true;
+    const struct {
+        bool Rovedid;
+        TICLoadMode Mode;
+        bool Writes;
+    } Cases[] = {{false, iclNormal, false}, {true, iclNormal, false}, {true, iclEdit, true}};
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(std::string(C.Rovedid ? "individual, " : "standard, ") +
+                     TEnum<TICLoadMode>::Name(C.Mode));
+        TBaseModel::TAdaptation& A = NewAda(WithConnector(), C.Rovedid);
+        std::ofstream(A.ConfigFileName(), std::ios::binary) << "[Main]\n\tHasFrameDest=False\n";
+        IC->LoadAdaptation(C.Mode, &A);
+        EXPECT_EQ(ConfigText(A).find("FrameDestTMS") != std::string::npos, C.Writes);
+        EXPECT_EQ(Spy->PreparedIn == A.LocalDir(), C.Writes) << Spy->PreparedIn;
+    }
 }
 
 TEST_F(IndividualBuilder, ConfigIniDimsOfAFlexElement) {

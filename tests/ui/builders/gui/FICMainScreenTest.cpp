@@ -22,7 +22,7 @@ namespace {
 // The console as the load builds it, without solver and creators.
 class TPlainPort : public TICBuildPort {
 public:
-    void PrepareTree(TQvTreeContainer& Tree, TBaseModel::TAdaptation&, double) override {
+    void PrepareTree(TQvTreeContainer& Tree, const std::string&, double) override {
         Tree.StackRebuild();
     }
     void InitAndMoveFrameDest(TQvFrameDestinator&, TBaseModel::TAdaptation&,
