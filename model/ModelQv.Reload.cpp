@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <regex>
 
 #include "CncParts.h"
 #include "ModelQv.h"
@@ -477,6 +478,20 @@ bool TModelQv::PassesFilter(const TReloadContext& Ctx, const std::string& Sectio
     return false;
 }
 
+// A part laid for one adaptation ("KSA1-1-Ada-01a", its cuboid "...-Q") comes back with that
+// adaptation's console, one laid for several (a carrier plate, a slide's spacer) while any
+// console stays: the base lays again what the consoles searched anew stand on, and kept, the
+// old parts would stand where it lays the new ones.
+bool TModelQv::LaidPartKept(const TReloadContext& Ctx, const std::string& Name) {
+    static const std::regex forOne(R"(-(Ada-[0-9]+)[a-z]?(-Q)?$)");
+    std::smatch m;
+    if (!std::regex_search(Name, m, forOne)) {
+        return !Ctx.FixedSections.empty();
+    }
+    return std::find(Ctx.FixedSections.begin(), Ctx.FixedSections.end(), m[1].str()) !=
+           Ctx.FixedSections.end();
+}
+
 void TModelQv::CheckDepth(const TReloadContext& Ctx, const std::string& Section, int Depth) {
     if (Depth > MaxDepth) {
         throw eMinor(SafeFormat("%s: Abschnitt \"%s\" tiefer als %d Ebenen (\"%s\")",
@@ -491,15 +506,15 @@ void TModelQv::RestoreContainer(TReloadContext& Ctx, const std::string& Section,
     if (!PassesFilter(Ctx, Section)) {
         return;
     }
-    // The parts a machine base lays among the consoles (spacers, blocks, carrier plates) are
-    // laid again by the build that follows; kept, they would stand where the new ones go.
-    const bool laidAnew = Ctx.Mode == rmFixed && Depth == 0 && &C == &Konsolen();
+    // The parts a machine base lays among the consoles (blocks, spacers, carrier plates)
+    const bool laid = Ctx.Mode == rmFixed && Depth == 0 && &C == &Konsolen();
     TStringList lines;
     ReadListSection(Ctx.Ini, Section, lines, Ctx.FileName);
     for (int i = 0; i < lines.Count(); ++i) {
         std::unique_ptr<TQvElement> e = StringToQvElement(lines[i], Ctx.LegacyTMS);
         const std::string sub = Section + "|" + Field5(lines[i]);
-        if (laidAnew && !e->Tagged(tgGroup) && !dynamic_cast<TQvAdaptation*>(e.get())) {
+        if (laid && !e->Tagged(tgGroup) && !dynamic_cast<TQvAdaptation*>(e.get()) &&
+            !LaidPartKept(Ctx, e->Name())) {
             continue;
         }
         if (auto* a = dynamic_cast<TQvAdaptation*>(e.get())) {

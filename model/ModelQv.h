@@ -432,6 +432,7 @@ private:
     };
     // Searched: the consoles as the last search left them.
     void ReloadResults(TReloadMode Mode, bool Searched, bool EveryAdaptation);
+    static bool LaidPartKept(const TReloadContext& Ctx, const std::string& Name);
     // This model and its sub-models, in the order the build file numbers them.
     std::vector<TModelQv*> StoredModels();
     void SaveSearchedResults(TSysIniFile& Ini, const std::vector<TModelQv*>& Models);

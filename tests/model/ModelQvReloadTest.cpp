@@ -228,18 +228,30 @@ TEST_F(ModelQvReload, FixedOnlyKeepsTheFixedAdaptations) {
     }
     Box(M->Fussplatten(), "FP");
     Box(M->Rahmen(), "R");
-    // what a measuring column lays on its top for a console, beside the consoles' groups
-    Box(M->Konsolen(), "KSA1-1-" + a1.Name());
+    // what a measuring column lays among the consoles: a block and its cuboid for each, the
+    // carrier plate under both
+    for (TQvAdaptation* a : {&a1, &a2}) {
+        Box(M->Konsolen(), "KSA1-1-" + a->Name());
+        Box(M->Konsolen(), "KSA1-1-" + a->Name() + "-Q");
+    }
+    Box(M->Konsolen(), "KSA1-1-Trägerplatte");
     kept.SetFixed(true);
     M->SaveForReload();
     auto r = Reloaded(TModelQv::rmFixed);
     EXPECT_EQ(r->Fussplatten().Count(), 1) << "the foot plates come back";
     EXPECT_EQ(r->Rahmen().Count(), 0) << "the frame stays empty";
-    ASSERT_EQ(r->Konsolen().Count(), 1)
-        << "the loose adaptation's group is removed, the column's block is laid anew";
-    EXPECT_EQ(r->Konsolen()[0]->Name(), a2.Name());
+    std::vector<std::string> back;
+    for (int i = 0; i < r->Konsolen().Count(); ++i) {
+        back.push_back(r->Konsolen()[i]->Name());
+    }
+    EXPECT_EQ(back, (std::vector<std::string>{a2.Name(), "KSA1-1-" + a2.Name(),
+                                              "KSA1-1-" + a2.Name() + "-Q", "KSA1-1-Trägerplatte"}))
+        << "the loose adaptation's group and what the column laid for it are gone";
     EXPECT_EQ(dynamic_cast<TQvContainer*>(r->Konsolen()[0])->Count(), 1);
-    EXPECT_EQ(Reloaded(TModelQv::rmAll)->Konsolen().Count(), 3) << "opened, all come back";
+    kept.SetFixed(false);
+    EXPECT_EQ(Reloaded(TModelQv::rmFixed)->Konsolen().Count(), 0)
+        << "every console searched anew: the column lays everything again";
+    EXPECT_EQ(Reloaded(TModelQv::rmAll)->Konsolen().Count(), 7) << "opened, all come back";
 }
 
 TEST_F(ModelQvReload, BrokenResultsFilesAreRefused) {
