@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -325,15 +326,67 @@ bool Touches(const TOccObject& A, const TOccObject* B) {
     return dist->IsDone() && dist->Value() <= PointTolerance;
 }
 
-TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
-             const TOccObject* Workpiece = nullptr, bool AskCarriers = true) {
+// With its whole foot; or wider than what carries it and over its middle, reaching out beyond it
+// evenly on both sides along each axis: a plate laid over the middle of the top under it. A part
+// set off to one side of its carrier leaves more of the carried area on that side of its middle.
+bool StandsOnItsCarriers(const TFoot& F) {
+    return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed ||
+           F.Uneven <= FootOverhang * F.Needed;
+}
+
+// A part's underside as FootOf asks for it: the layer one slab thick there, the area of the layer
+// four slabs thick, and the layer moved one slab down.
+struct TUnderside {
+    double Area = -1, Area4 = -1;
+    std::unique_ptr<TOccObject> Own, Foot;
+};
+
+// What FootOf asks of a part again for every part standing on it: its underside and whether
+// anything carries it.
+struct TFootCache {
+    std::map<std::size_t, TUnderside> Undersides;
+    std::map<std::size_t, bool> Free;
+};
+
+const TUnderside& UndersideOf(std::size_t I, const std::vector<TPlaced>& Parts,
+                              TFootCache& Cache) {
+    if (const auto it = Cache.Undersides.find(I); it != Cache.Undersides.end()) {
+        return it->second;
+    }
+    TUnderside& u = Cache.Undersides[I];
+    const TPlaced& p = Parts[I];
+    const double z = p.Box.MinVector()[2];
+    u.Area = LayerArea(p, z, FootSlab, &u.Foot);
+    u.Area4 = LayerArea(p, z, 4 * FootSlab);
+    if (u.Area >= 1 && u.Area >= 0.9 * u.Area4) {
+        LayerArea(p, z, FootSlab, &u.Own);
+        u.Foot->Move(TranslationMatrixXYZ(0, 0, -FootSlab));
+    }
+    return u;
+}
+
+TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts, const TOccObject* Workpiece,
+             bool AskCarriers, TFootCache& Cache);
+
+// Whether nothing carries the part I, asked of a carrier: a part standing on it hangs under it.
+bool CarriedByNothing(std::size_t I, const std::vector<TPlaced>& Parts,
+                      const TOccObject* Workpiece, TFootCache& Cache) {
+    if (const auto it = Cache.Free.find(I); it != Cache.Free.end()) {
+        return it->second;
+    }
+    return Cache.Free[I] = FootOf(I, Parts, Workpiece, false, Cache).Carriers.empty();
+}
+
+// The costly steps are taken only where they can change the verdict: the halves of the foot for a
+// foot not carried whole, the test against the workpiece for a part that would not stand.
+TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts, const TOccObject* Workpiece,
+             bool AskCarriers, TFootCache& Cache) {
     TFoot res;
     const TPlaced& p = Parts[I];
     const TVector3D lo = p.Box.MinVector(), hi = p.Box.MaxVector();
-    std::unique_ptr<TOccObject> foot;
-    const double area = LayerArea(p, lo[2], FootSlab, &foot);
-    const double area4 = LayerArea(p, lo[2], 4 * FootSlab);
-    if (area < 1 || area < 0.9 * area4 || Touches(*foot, Workpiece)) {
+    const TUnderside& u = UndersideOf(I, Parts, Cache);
+    const double area = u.Area;
+    if (area < 1 || area < 0.9 * u.Area4) {
         return res;
     }
     res.Needed = area;
@@ -342,24 +395,12 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
     if ((p.Raster > 0 || l >= 2 * w) && l > hi[2] - lo[2]) {
         res.Needed = std::min(area, w * w);
     }
-    std::unique_ptr<TOccObject> own;
-    LayerArea(p, lo[2], FootSlab, &own);
-    foot->Move(TranslationMatrixXYZ(0, 0, -FootSlab));
+    TOccObject& foot = *u.Foot;
     const double z = lo[2] - FootSlab / 2;
-    // the foot's halves below its middle along X and along Y, and the carried area in them
-    std::unique_ptr<TOccObject> low[2];
-    double carriedLow[2] = {0, 0};
-    const TSysPointStatRec footBox = foot->GetTessBox();
-    const TVector3D flo = footBox.MinVector(), fhi = footBox.MaxVector();
-    for (int k = 0; k < 2; ++k) {
-        TVector3D size{fhi[0] - flo[0] + 2, fhi[1] - flo[1] + 2, 3 * FootSlab};
-        size[k] = (fhi[k] - flo[k]) / 2 + 1;
-        std::unique_ptr<TOccObject> half;
-        if (!TOccMaker::MakeBox({flo[0] - 1, flo[1] - 1, lo[2] - 2 * FootSlab}, size, half) ||
-            !TOccBoolOps::Common(*foot, *half, low[k]) || !low[k] || !low[k]->Shape()) {
-            low[k].reset();
-        }
-    }
+    // what carries the foot: a kit cuboid as its plain box, made anew, since the kernel's common
+    // of a foot with the box as the file holds it may leave out a strip of the foot
+    std::vector<std::unique_ptr<TOccObject>> boxes;
+    std::vector<const TOccObject*> carriers;
     bool hangUnder = true;
     for (std::size_t j = 0; j < Parts.size(); ++j) {
         const TVector3D blo = Parts[j].Box.MinVector(), bhi = Parts[j].Box.MaxVector();
@@ -367,46 +408,64 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
             blo[1] >= hi[1] || bhi[1] <= lo[1]) {
             continue;
         }
-        // A kit cuboid is its plain box: made anew, since the kernel's common of a foot with the
-        // box as the file holds it may leave out a strip of the foot.
         std::unique_ptr<TOccObject> box;
         if (Parts[j].Raster > 0 && !TOccMaker::MakeBox(blo, SubtractVector3D(bhi, blo), box)) {
             continue;
         }
         const TOccObject& carrier = box ? *box : *Parts[j].Object;
-        const double v = CommonVolume(*foot, carrier);
+        const double v = CommonVolume(foot, carrier);
         if (v >= Refused || v / FootSlab <= 0.01) {
             continue;
         }
         // reaching up into the foot: fixed in it, not under it
-        if (own && CommonVolume(*own, carrier) > 0.01 * FootSlab) {
+        if (u.Own && CommonVolume(*u.Own, carrier) > 0.01 * FootSlab) {
             return {};
         }
         res.Carried += v / FootSlab;
         res.Carriers.push_back(j);
-        for (int k = 0; k < 2; ++k) {
-            carriedLow[k] += low[k] ? CommonVolume(*low[k], carrier) / FootSlab : Refused;
+        carriers.push_back(&carrier);
+        boxes.push_back(std::move(box));
+        hangUnder = hangUnder && AskCarriers && std::abs(bhi[2] - lo[2]) < 1e-3;
+        if (hangUnder) {
+            const double top = LayerArea(Parts[j], lo[2] - FootSlab, FootSlab);
+            hangUnder = top < area && v / FootSlab >= (1 - FootOverhang) * top &&
+                        CarriedByNothing(j, Parts, Workpiece, Cache);
         }
-        const double top = LayerArea(Parts[j], lo[2] - FootSlab, FootSlab);
-        hangUnder = hangUnder && AskCarriers && std::abs(bhi[2] - lo[2]) < 1e-3 && top < area &&
-                    v / FootSlab >= (1 - FootOverhang) * top &&
-                    FootOf(j, Parts, Workpiece, false).Carriers.empty();
     }
     if (!res.Carriers.empty() && !hangUnder) {
         res.Area = area;
     }
-    for (double c : carriedLow) {
-        res.Uneven = std::max(res.Uneven, std::abs(2 * c - res.Carried));
+    if (AskCarriers && res.Area != 0 && res.Carried < (1 - FootOverhang) * res.Needed) {
+        // the foot's halves below its middle along X and along Y, and the carried area in them
+        const TSysPointStatRec footBox = foot.GetTessBox();
+        const TVector3D flo = footBox.MinVector(), fhi = footBox.MaxVector();
+        for (int k = 0; k < 2; ++k) {
+            TVector3D size{fhi[0] - flo[0] + 2, fhi[1] - flo[1] + 2, 3 * FootSlab};
+            size[k] = (fhi[k] - flo[k]) / 2 + 1;
+            std::unique_ptr<TOccObject> half, low;
+            if (!TOccMaker::MakeBox({flo[0] - 1, flo[1] - 1, lo[2] - 2 * FootSlab}, size, half) ||
+                !TOccBoolOps::Common(foot, *half, low) || !low || !low->Shape()) {
+                low.reset();
+            }
+            double carriedLow = 0;
+            for (const TOccObject* c : carriers) {
+                carriedLow += low ? CommonVolume(*low, *c) / FootSlab : Refused;
+            }
+            res.Uneven = std::max(res.Uneven, std::abs(2 * carriedLow - res.Carried));
+        }
+    }
+    const bool decides = AskCarriers ? !StandsOnItsCarriers(res) : !res.Carriers.empty();
+    // a foot on the workpiece: the face a pressure piece clamps with
+    if (decides && u.Own && Touches(*u.Own, Workpiece)) {
+        return {};
     }
     return res;
 }
 
-// With its whole foot; or wider than what carries it and over its middle, reaching out beyond it
-// evenly on both sides along each axis: a plate laid over the middle of the top under it. A part
-// set off to one side of its carrier leaves more of the carried area on that side of its middle.
-bool StandsOnItsCarriers(const TFoot& F) {
-    return F.Area == 0 || F.Carried >= (1 - FootOverhang) * F.Needed ||
-           F.Uneven <= FootOverhang * F.Needed;
+TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts,
+             const TOccObject* Workpiece = nullptr) {
+    TFootCache cache;
+    return FootOf(I, Parts, Workpiece, true, cache);
 }
 
 // An assembly of an adaptation: its parts, or its console ("Ada-07a").
@@ -800,8 +859,9 @@ TEST_F(DesignStep, EveryPartStandsOnWhatCarriesIt) {
     const std::vector<TPlaced> parts = Placed();
     TOccObject workpiece;
     workpiece.AssignShape(*Workpiece->Shape);
+    TFootCache cache;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        const TFoot f = FootOf(i, parts, &workpiece);
+        const TFoot f = FootOf(i, parts, &workpiece, true, cache);
         if (StandsOnItsCarriers(f)) {
             continue;
         }
@@ -888,15 +948,16 @@ void ExpectEverySolidDrawn(const std::vector<const TSolid*>& Fixture,
     }
 }
 
-// Each face by the box of the kernel's triangles for it.
+// Each face by the box of the kernel's triangles for it, the shape meshed as a whole: its faces
+// share no edges, so each is meshed as it would be alone.
 std::vector<TPieceBox> FaceBoxes(const TTopoDS_Shape& S) {
+    TOccObject all;
+    all.AssignShape(S);
+    all.ValidateTess();
     std::vector<TPieceBox> res;
-    for (TTopoDS_Face& f : EnumerateFaces(S)) {
-        TOccObject face;
-        face.AssignShape(f);
-        const TSysPointStatRec box = face.GetTessBox();
-        if (box.FXStat.FN > 0) {
-            res.push_back({box.MinVector(), box.MaxVector()});
+    for (const auto& f : all.Tesselation().FaceList()) {
+        if (f->Box().FXStat.FN > 0) {
+            res.push_back({f->Box().MinVector(), f->Box().MaxVector()});
         }
     }
     return res;
