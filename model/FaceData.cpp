@@ -419,7 +419,9 @@ TFaceData* TFaceDataList::CreateAndLoadFaceData(TFaceProp* Props) {
     if (const auto failed = FFailed.find(key); failed != FFailed.end() && failed->second == state) {
         return nullptr;
     }
-    if (!TreeRoot().empty() && !IsInsideTree(Props->FileName(), TreeRoot())) {
+    if (!TreeRoot().empty() && !IsInsideTree(Props->FileName(), TreeRoot()) &&
+        (Props->DesignFolder().empty() ||
+         !IsInsideTree(Props->FileName(), Props->DesignFolder()))) {
         FFailed[key] = state;
         ShowError(TranslateFormat(
             "Datei \"%s\"\rliegt außerhalb des Projektordners \"%s\" und wird nicht geladen.",

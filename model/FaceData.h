@@ -112,7 +112,9 @@ public:
     void SetTMSeq(const std::string& Value);
 
     // For every list of the program: files outside this folder's tree are refused unread, since
-    // loading one writes marker and cache files beside it. Empty (the default): files anywhere.
+    // loading one writes marker and cache files beside it; a file in the folder of the design
+    // that names it is that design's own (a frame design kept where it lay when its multi-frame
+    // design was saved elsewhere). Empty (the default): files anywhere.
     static void SetTreeRoot(const std::string& Folder);
     // Whether the file lies in the folder's tree, as that refusal decides it.
     static bool IsInsideTree(const std::string& FileName, const std::string& Folder);

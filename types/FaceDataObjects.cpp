@@ -30,6 +30,7 @@ void TFaceProp::Init(const std::string& AFileName, const std::string& RootName) 
     QV_ASSERT_MSG(!RootName.empty(), "TFaceProp.Init: root folder");
     RefuseQuote("TFaceProp.Init", AFileName);
     FFileName = AFileName;
+    FDesignFolder = RootName;
     // The root is a folder whether or not it ends in a delimiter.
     FSourceName =
         ExtractRelativePathTo(AFileName, RootName.back() == '/' ? RootName : RootName + "/");
@@ -39,6 +40,8 @@ void TFaceProp::Init(const std::string& AFileName, const std::string& RootName) 
 
 void TFaceProp::Init(const std::string& AFileName) {
     Init(AFileName, ExtractFilePath(AFileName));
+    // the file's own folder is no design's
+    FDesignFolder.clear();
 }
 
 std::string TFaceProp::DataToStr() const {
@@ -74,12 +77,17 @@ void TFaceProp::StrToData(const std::string& Text) {
 
 void TFaceProp::UpdateFileName(const std::string& RootPath) {
     FFileName = ExpandPathFrom(FSourceName, RootPath);
+    FDesignFolder = RootPath;
 }
 
 // A file inside the design's folder moves with the design; one outside it stays where it is and
 // is named from the new folder.
 void TFaceProp::Rebase(const std::string& RootPath) {
-    if (RootPath.empty() || FSourceName.empty() || FSourceName.front() == '/') {
+    if (RootPath.empty() || FSourceName.empty()) {
+        return;
+    }
+    FDesignFolder = RootPath;
+    if (FSourceName.front() == '/') {
         return;
     }
     if (FSourceName.rfind("../", 0) != 0 || FFileName.empty()) {

@@ -36,6 +36,8 @@ public:
 
     const std::string& SourceName() const { return FSourceName; }
     const std::string& FileName() const { return FFileName; }
+    // The folder of the design that names the file (empty for a bare name).
+    const std::string& DesignFolder() const { return FDesignFolder; }
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool Value) { FEnabled = Value; }
     TColor Color() const { return FColor; }
@@ -51,6 +53,7 @@ public:
 private:
     std::string FSourceName;
     std::string FFileName;
+    std::string FDesignFolder;
     bool FEnabled = false;
     TColor FColor = 0;
 };

@@ -143,6 +143,45 @@ TEST_F(CollisionCheck, AFaceFileOutsideTheTreeRootIsRefusedUnread) {
     EXPECT_NE(list.FindOrCreate(own.get()), nullptr) << "inside the tree";
 }
 
+// A multi-frame design saved elsewhere names its frame designs where they lay: built from
+// there, a frame design's workpiece beside it is its own though it lies outside the tree, and
+// is read; a file that climbs out of the frame design's folder, or that the design names in the
+// frame design's folder, is not.
+TEST_F(CollisionCheck, AFrameDesignsFaceFileIsItsOwnOutsideTheTree) {
+    const std::string master = Tmp / "gespeichert";
+    const std::string frame = Tmp / "rahmen";
+    std::filesystem::create_directories(master);
+    std::filesystem::create_directories(frame);
+    WriteBox("rahmen/teil.stp", 0, 0, 0, 100, 100, 10);
+    WriteBox("rahmen/anderes.stp", 0, 0, 0, 100, 100, 10);
+    WriteBox("daneben.stp", 0, 0, 0, 100, 100, 10);
+    struct TRootScope {
+        explicit TRootScope(const std::string& Root) { TFaceDataList::SetTreeRoot(Root); }
+        ~TRootScope() { TFaceDataList::SetTreeRoot(""); }
+    } root(master);
+    const struct {
+        const char* Source;
+        std::string DesignFolder;
+        bool Read;
+    } cases[] = {
+        {"teil.stp", frame, true},
+        {"../daneben.stp", frame, false},
+        {"../rahmen/anderes.stp", master, false},
+    };
+    TFaceDataList list(true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Source);
+        TFacePropList faces;
+        TStringList lines;
+        lines.Add(std::string("Source=\"") + c.Source + "\";Enabled=1;Color=10518528");
+        faces.LoadFromStrings(lines, c.DesignFolder);
+        ASSERT_EQ(faces.Count(), 1);
+        Hook.Shown.clear();
+        EXPECT_EQ(list.FindOrCreate(&faces.Items(0)) != nullptr, c.Read) << ShownText();
+        EXPECT_EQ(ShownText().find("außerhalb des Projektordners") == std::string::npos, c.Read);
+    }
+}
+
 TEST_F(CollisionCheck, FaceDataLoadsReusesAndFrees) {
     auto p1 = Prop(FaceFile);
     p1->SetColor(0x0000FF);
