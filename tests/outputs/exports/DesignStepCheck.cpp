@@ -348,8 +348,7 @@ struct TFootCache {
     std::map<std::size_t, bool> Free;
 };
 
-const TUnderside& UndersideOf(std::size_t I, const std::vector<TPlaced>& Parts,
-                              TFootCache& Cache) {
+const TUnderside& UndersideOf(std::size_t I, const std::vector<TPlaced>& Parts, TFootCache& Cache) {
     if (const auto it = Cache.Undersides.find(I); it != Cache.Undersides.end()) {
         return it->second;
     }
@@ -369,8 +368,8 @@ TFoot FootOf(std::size_t I, const std::vector<TPlaced>& Parts, const TOccObject*
              bool AskCarriers, TFootCache& Cache);
 
 // Whether nothing carries the part I, asked of a carrier: a part standing on it hangs under it.
-bool CarriedByNothing(std::size_t I, const std::vector<TPlaced>& Parts,
-                      const TOccObject* Workpiece, TFootCache& Cache) {
+bool CarriedByNothing(std::size_t I, const std::vector<TPlaced>& Parts, const TOccObject* Workpiece,
+                      TFootCache& Cache) {
     if (const auto it = Cache.Free.find(I); it != Cache.Free.end()) {
         return it->second;
     }
