@@ -444,8 +444,7 @@ void RebuildAdaptationUnlessFixed(TQvAdaptation& A) {
     } else {
         // The part files of a searched console belong to the last search's parts, which need
         // not be this one's; an individual console keeps what its editor machined.
-        if (const TQvAdaptation::TAdaObj* ada = A.AdaObj();
-            ada && !ada->IsRovedid && !ada->LocalDir().empty()) {
+        if (ada && !ada->IsRovedid && !ada->LocalDir().empty()) {
             TQvOccElement::DeleteSubFiles(ada->LocalDir());
         }
         A.LoadFromStrings(A.Indicons());

@@ -160,10 +160,7 @@ void TKSCreator::StandAloneWhatItCarried(const TFreeStyleAdaptationBlock& Block)
         }
         a->LoadFromStrings(a->Indicons());
         a->SetStatus(astReady);
-        TQvFrameConnector* fc = nullptr;
-        for (int i = 0; i < a->Count() && !fc; ++i) {
-            fc = dynamic_cast<TQvFrameConnector*>(a->GetElement(i));
-        }
+        TQvFrameConnector* fc = a->GetFirstFrameConnector();
         if (!fc) {
             continue;
         }

@@ -1128,14 +1128,12 @@ bool TKResList::ScrewsClearOfFoot(TQvTreeContainer& Tree) {
     under.HCZ -= 1e3;
     // the cuboid's bores lie on the raster through the connector the console ends in
     double r = 0;
-    for (int i = 0; i < Tree.Count() && r == 0; ++i) {
-        if (auto* fc = dynamic_cast<TQvFrameConnector*>(Tree.GetElement(i))) {
-            r = TQvProfileHelper::Rastermass(fc->Profil());
-            const TVector3D p0 = TransformPoint3D(fc->MinVector(), InvertMatrix(foot.TM()));
-            if (r > 0) {
-                under.HCX = p0[0] - std::ceil((p0[0] - under.HCX) / r - 1e-6) * r;
-                under.HCY = p0[1] - std::ceil((p0[1] - under.HCY) / r - 1e-6) * r;
-            }
+    if (TQvFrameConnector* fc = nullptr; TryFindFirst(&Tree, fc, false)) {
+        r = TQvProfileHelper::Rastermass(fc->Profil());
+        const TVector3D p0 = TransformPoint3D(fc->MinVector(), InvertMatrix(foot.TM()));
+        if (r > 0) {
+            under.HCX = p0[0] - std::ceil((p0[0] - under.HCX) / r - 1e-6) * r;
+            under.HCY = p0[1] - std::ceil((p0[1] - under.HCY) / r - 1e-6) * r;
         }
     }
     for (TQvSchraube* e : screws) {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
+#include <cmath>
 
 #include "AnlagenTraeger.h"
 #include "IAComm.h"
@@ -14,6 +14,7 @@
 #include "QvQuader.h"
 #include "QvUtils.h"
 #include "SysGeom3D.h"
+#include "SysTMS.h"
 #include "SysKernel.h"
 #include "SysWin.Messages.h"
 
@@ -128,15 +129,13 @@ TQvElement::TObjectListX TBaseCarrier::LaidFor(TModelQv& Model, const std::strin
 namespace {
 // The X and Y of an offset that moves in the plane alone; false for none or any other.
 bool PlaneOffset(const std::string& Seq, double& X, double& Y) {
-    X = Y = 0;
-    std::istringstream words(Seq);
-    for (std::string w; words >> w;) {
-        double v = 0;
-        if (w.size() < 2 || (w[0] != 'X' && w[0] != 'Y') ||
-            !TryStrToFloatAuto(std::string_view(w).substr(1), v)) {
+    const TMatrix m = TMSTextToMatrix(Seq);
+    X = m[12];
+    Y = m[13];
+    for (int i = 0; i < 16; ++i) {
+        if (i != 12 && i != 13 && std::fabs(m[i] - IdentityMatrix[i]) > 1e-9) {
             return false;
         }
-        (w[0] == 'X' ? X : Y) = v;
     }
     return X != 0 || Y != 0;
 }
